@@ -1,0 +1,43 @@
+#include "common/controls/FontColorFunctions.h"
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+TEST(FontColorFunctions, ColoursAndFontHeights) {
+    EXPECT_EQ(ColorToGray(RGB(255, 0, 0)), RGB(76, 76, 76));
+    EXPECT_EQ(ColorToGray(RGB(255, 255, 255)), RGB(255, 255, 255));
+    EXPECT_EQ(ScaleColor(RGB(255, 0, 0), 2), RGB(255, 0, 0));
+    EXPECT_EQ(ScaleColor(RGB(100, 51, 3), 0.5), RGB(50, 25, 1));
+    EXPECT_EQ(ScaleColor(RGB(100, 51, 3), -1), RGB(0, 0, 0));
+    EXPECT_EQ(PointsToPixels(9, 96), -12);
+    EXPECT_EQ(PointsToPixels(10, 96), -13); // 13.33 + 0.5 truncates to 13
+
+    LOGFONT lf;
+    lf.lfItalic = 1;
+    InitLogFont(&lf, -13, FW_BOLD);
+    EXPECT_EQ(lf.lfHeight, -13);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+    EXPECT_EQ(lf.lfItalic, 0);
+    EXPECT_STREQ(lf.lfFaceName, "Times New Roman");
+    InitLogFont(nullptr, 1, 1); // tolerated
+}
+
+#include "common/controls/KindSymbol.h"
+
+TEST(KindSymbol, ShapesFollowTheSwatch) {
+    const CRect r(10, 20, 40, 40); // w 30, h 20
+    std::vector<CPoint> analog = KindSymbolPoints(0, r);
+    ASSERT_EQ(analog.size(), 6u);
+    EXPECT_EQ(analog.front(), CPoint(10, 30));
+    EXPECT_EQ(analog[3], CPoint(28, 35));
+    EXPECT_EQ(analog.back(), CPoint(40, 30));
+    std::vector<CPoint> pulse = KindSymbolPoints(2, r);
+    ASSERT_EQ(pulse.size(), 10u);
+    EXPECT_EQ(pulse[2], CPoint(16, 25)); // offsets from the swatch's corner
+    std::vector<CPoint> xy = KindSymbolPoints(3, r);
+    ASSERT_EQ(xy.size(), 5u);
+    EXPECT_EQ(xy.front(), xy.back()); // closed
+    EXPECT_TRUE(KindSymbolPoints(-1, r).empty());
+    EXPECT_TRUE(KindSymbolPoints(4, r).empty());
+}
