@@ -1,0 +1,24 @@
+#pragma once
+// Parsers of numbers typed by the user or read from header texts. Decimal numbers use the
+// cached locale decimal character. A malformed text gives false (or 0) and leaves the
+// output untouched; no parser reads past the text's terminating NUL.
+#include <cstdint>
+
+// Accepts exactly: leading blanks, an optional sign, then digits with an optional decimal
+// character and digits, or the decimal character and at least one digit, then optionally
+// e/E, an optional sign and at least one digit, and nothing after. Values beyond the range
+// of a double are refused.
+bool ParseDouble(const char* text, double& value);
+// Leading blanks, an optional sign, at least one digit and nothing after; values beyond
+// the type's range are refused.
+bool ParseInt(const char* text, int& value);
+bool ParseInt64(const char* text, std::int64_t& value);
+// True when the text starts like a number: a digit, or a sign and a digit.
+bool IsNumericText(const char* text);
+// The leading number of the text, scaled by the first letter after it that is not part of
+// a number: G 1e9, M 1e6, k 1e3, m 1e-3, u 1e-6 (2.5k gives 2500, 3E gives 3).
+double ParseSiValue(const char* text);
+// '0'..'9', 'A'..'F', 'a'..'f' give 0..15; anything else 0.
+int HexDigitValue(char c);
+// The two signed 16-bit halves of a 32-bit value.
+void SplitLong(std::int32_t value, std::int16_t& high, std::int16_t& low);
