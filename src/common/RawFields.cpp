@@ -29,9 +29,10 @@ void CopyStringToBuffer(char* dst, const char* text) { std::strcpy(dst, text ? t
 void CopyStringToField(char* dst, const char* text, int n) {
     if (!text)
         text = "";
-    size_t len = std::strlen(text);
     if (n < 0)
         n = 0;
+    // The text need not be terminated within n bytes: look no further than that.
+    size_t len = strnlen(text, static_cast<size_t>(n));
     if (static_cast<size_t>(n) > len)
         n = static_cast<int>(len);
     std::memcpy(dst, text, static_cast<size_t>(n));
@@ -54,18 +55,19 @@ CString FormatHex64(std::uint64_t value) {
 CString TruncateMbcs(const char* text, int maxBytes) {
     if (!text || maxBytes <= 0)
         return CString();
+    // Never touches text[maxBytes] or beyond: the text may be a field that fills its width.
     int len = 0;
-    for (;;) {
+    while (len < maxBytes) {
         unsigned char c = static_cast<unsigned char>(text[len]);
         if (c == 0)
             break;
         int count = 1;
         if (IsSjisLeadByte(c)) {
+            if (len + 2 > maxBytes)
+                break; // the pair would straddle the limit: dropped whole
             // A lead byte at the very end of the text has no partner: it counts alone.
             count = text[len + 1] != '\0' ? 2 : 1;
         }
-        if (len + count > maxBytes)
-            break;
         len += count;
     }
     return CString(text, len);
@@ -73,6 +75,15 @@ CString TruncateMbcs(const char* text, int maxBytes) {
 
 CString TrimString(const char* text) {
     CString s(text);
+    s.TrimRight();
+    s.TrimLeft();
+    return s;
+}
+
+CString TrimString(const char* text, int length) {
+    if (!text || length <= 0)
+        return CString();
+    CString s(text, static_cast<int>(strnlen(text, static_cast<size_t>(length))));
     s.TrimRight();
     s.TrimLeft();
     return s;

@@ -13,7 +13,8 @@ CString MakeStringFromBytes(const void* buf, int n);
 void CopyBytesTerminated(char* dst, const void* src, int n);
 // Copies the whole text and its NUL.
 void CopyStringToBuffer(char* dst, const char* text);
-// Copies the text's first n bytes and writes a NUL at dst[n]; n is clamped to the text.
+// Copies the text's first n bytes and writes a NUL at dst[n]; n is clamped to the text,
+// and the text is read no further than n bytes.
 void CopyStringToField(char* dst, const char* text, int n);
 // The eight bytes of value as 16 upper-case hex digits, most significant first, and a NUL.
 void FormatHex64(char* dst, std::uint64_t value);
@@ -23,6 +24,8 @@ CString FormatHex64(std::uint64_t value);
 CString TruncateMbcs(const char* text, int maxBytes);
 // The text without white space at its right and then its left end.
 CString TrimString(const char* text);
+// The same for a field of `length` bytes that need not be terminated.
+CString TrimString(const char* text, int length);
 
 // Allocation that reports failure by the "Memory error" box and a null result.
 // Release with FreeChecked.
