@@ -1,0 +1,524 @@
+#pragma once
+// CWaveHeadInfo: the parsed header of one waveform file. The readers (formats layer) fill
+// it once when a file is opened: they copy the file's header blocks verbatim into the raw
+// slots below and decode counts, time base and per-channel records. From then on every
+// view, dialog, printout and export asks it about the file and its channels through the
+// accessors, which branch on DataFormatCode (m_nDataFormat) and the model family.
+//
+// The record is one large fixed block: every table has its full capacity, nothing is
+// allocated per file except the event marks and the four comment buffers. Allocate it on
+// the heap. The document owns its records; only the UI thread fills or edits one, the
+// worker threads read it while it does not change.
+//
+// Accessors take (unit block, channel) and never fail: an index or offset that comes from
+// file bytes is checked, and anything out of range gives the neutral answer (-1 for
+// finders, "-" or "" for texts, 1.0 for factors, 0.0 for offsets, pure red for colours).
+//
+// The code is split by topic: WaveHeadInfoLifecycle.cpp (reset, copy, graph names, data
+// range, fixed-field readers), ...TimeBase.cpp, ...Names.cpp, ...Scaling.cpp,
+// ...Counts.cpp, ...Marks.cpp, ...Colours.cpp, ...Sections.cpp, ...DataSlots.cpp, and
+// the model-identification, text, range and used-channel topics in their own files.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "header/WaveHeadRecords.h"
+#include "platform/base/CString.h"
+#include "platform/base/Colour.h"
+#include "platform/base/Types.h"
+
+// Application values that Reset copies into a record. The application installs the
+// provider at start-up; without one the defaults below are used.
+struct WaveHeadAppValues {
+    char separator = ',';
+    char decimalChar = '.';
+    BYTE hackMode = 0;
+    BYTE waveDispWideSize = 0;
+};
+
+class CWaveHeadInfo {
+public:
+    CWaveHeadInfo();
+    ~CWaveHeadInfo();
+    CWaveHeadInfo(const CWaveHeadInfo&) = delete;
+    // Copies identification, counts, channel records and five raw slots; the event
+    // marks, comment buffers and the other raw slots are not copied.
+    CWaveHeadInfo& operator=(const CWaveHeadInfo& other);
+
+    // ---------------------------------------------------------------------------------
+    // Lifecycle, graph names, stored range, fixed-field readers
+    // ---------------------------------------------------------------------------------
+    void Reset();
+    CString GetGraphName(int i) const;
+    void SetGraphName(int i, const CString& name);
+    void GetDataRange(std::uint32_t& start, std::uint32_t& end) const;
+    void SetDataRange(std::uint32_t a, std::uint32_t b);
+    CString GetUnitEntryText(int unit, int i) const;
+    void SetUnitEntryText(int unit, int i, const CString& text);
+    bool IsFormatZero() const { return m_nDataFormat == 0; }
+    int GetDataFormatCode() const { return m_nDataFormat; }
+    BYTE GetStoredFlag(int unit, int ch) const;
+    BYTE GetPulseStoredFlag(int unit, int ch) const;
+    BYTE GetLogicStoredFlag(int unit, int ch, int bit) const;
+
+    // Field readers over one 512-byte block (never past its end).
+    CString GetFieldString(const BYTE* block, int i) const;
+    int GetFieldInt(const BYTE* block, int i) const;
+    double GetFieldDouble(const BYTE* block, int i) const;
+    // Converts a decimal text after replacing every '.' by m_cDecimalChar.
+    double ParseDecimal(const CString& text) const;
+    int GetHeaderBlockCount() const;
+    CString GetChannelFieldText(int ch) const;
+    std::int64_t GetFixedFieldInt64() const; // the 64-bit sample count m_nSampleCount
+    CString GetFormatText(int i) const;
+    CString GetFixedText(bool shortForm) const;
+    CString GetFixedText1(bool shortForm) const;
+    CString GetFixedText2(bool shortForm) const;
+    CString GetFixedText3(bool shortForm) const;
+    CString GetFixedText4(bool shortForm) const;
+    CString GetFixedText5(bool shortForm) const;
+
+    // Checked views of the raw slots: an index outside the table gives an all-zero
+    // block, so every field of it reads as empty.
+    const BYTE* ChBlock(int ch) const;
+    const BYTE* ChBlock2(int ch) const;
+    const BYTE* PulseBlock(int ch) const;
+    const BYTE* PulseBlock2(int ch) const;
+    const BYTE* LogicBlock(int ch) const;
+    const BYTE* LogicBlock2(int ch) const;
+    const BYTE* FBlock(int i) const;
+    const BYTE* VBlock(int i) const;
+    const BYTE* EBlock(int i) const;
+    const BYTE* XBlock(int i) const;
+    bool IsChBlockPresent(int ch) const;
+    bool IsChBlock2Present(int ch) const;
+    bool IsPulseBlockPresent(int ch) const;
+    bool IsPulseBlock2Present(int ch) const;
+    bool IsLogicBlockPresent(int ch) const;
+    bool IsFBlockPresent(int i) const;
+    bool IsVBlockPresent(int i) const;
+    bool IsXBlockPresent(int i) const;
+    // Checked channel records; out of range gives a reset record that is never written.
+    const AnalogChannelRecord& AnalogCh(int unit, int ch) const;
+    const PulseChannelRecord& PulseCh(int unit, int ch) const;
+    const LogicChannelRecord& LogicCh(int unit, int ch) const;
+
+    // ---------------------------------------------------------------------------------
+    // Time base, sampling and file extent
+    // ---------------------------------------------------------------------------------
+    double GetSampleInterval() const;
+    double GetSampleInterval2() const;
+    double GetSampleIntervalOf(int index) const;
+    double GetStoredTimePerDiv() const;
+    int GetSamplesPerDiv() const;
+    DWORD GetWaveDivideNum(DWORD screen) const;
+    double GetTriggerFraction() const;
+    std::int64_t GetDataCount() const;
+    std::int64_t GetDataCountDifference() const;
+    bool IsSizeLoadable() const;
+    DWORD GetHeaderSize() const;
+    int GetFileCategory() const;
+    bool HasFlaggedChannel() const;
+    bool IsHeaderSwitchOn() const;
+    int GetTimePrecision() const;
+    int GetValuePrecision(int ch) const;
+    int GetPrecisionOfFormat(int ch) const;
+
+    // ---------------------------------------------------------------------------------
+    // Channel names, units and comments
+    // ---------------------------------------------------------------------------------
+    CString GetChannelName(int unit, int ch, int style) const;
+    CString GetLogicChannelName(int unit, int ch, int style) const;
+    CString GetLogicBitName(int unit, int ch, int bit, int style) const;
+    CString GetPulseChannelName(int unit, int ch, int style) const;
+    CString GetChannelUnit(int unit, int ch) const;
+    CString GetPulseUnit(int unit, int ch) const;
+    void SetChannelUnitText(int unit, int ch, const CString& text);
+    void SetPulseUnitText(int unit, int ch, const CString& text);
+    CString GetChannelComment(int unit, int ch, bool fallback) const;
+    CString GetPulseComment(int unit, int ch) const;
+    CString GetLogicBitComment(int unit, int ch, int bit) const;
+    void SetChannelComment(int unit, int ch, const CString& text);
+    void SetPulseComment(int unit, int ch, const CString& text);
+    void SetLogicBitComment(int unit, int ch, int bit, const CString& text);
+    int GetMaxCommentLen() const;
+    int GetMaxChCommentLen() const;
+    int GetMaxUnitLen() const;
+    CString GetChannelRangeLabel(int ch) const;
+    CString SplitUnitSuffix(const CString& text) const;
+    CString GetLeadingDigits(const CString& text) const;
+    CString ReplaceUnitCodes(const CString& text) const;
+    CString ExpandUnitSymbols(const CString& text) const;
+
+    // ---------------------------------------------------------------------------------
+    // Raw-to-physical scaling and display gain
+    // ---------------------------------------------------------------------------------
+    double GetResolution(int unit, int ch) const;
+    double GetZeroOffset(int unit, int ch) const;
+    bool IsInverted(int unit, int ch) const;
+    double GetPolaritySign(int unit, int ch) const;
+    DWORD GetScalingMode(int unit, int ch) const;
+    void SetScalingMode(int unit, int ch, DWORD mode);
+    DWORD GetPulseScalingMode(int unit, int ch) const;
+    void SetPulseScalingMode(int unit, int ch, DWORD mode);
+    void SetScalingGain(int unit, int ch, double v);
+    void SetScalingOffset(int unit, int ch, double v);
+    void SetScalingX1(int unit, int ch, double v);
+    void SetScalingX2(int unit, int ch, double v);
+    void SetScalingY1(int unit, int ch, double v);
+    void SetScalingY2(int unit, int ch, double v);
+    double GetScalingX1(int unit, int ch) const;
+    double GetScalingX2(int unit, int ch) const;
+    double GetScalingY1(int unit, int ch) const;
+    double GetScalingY2(int unit, int ch) const;
+    void SetPulseScalingGain(int unit, int ch, double v);
+    void SetPulseScalingOffset(int unit, int ch, double v);
+    void SetPulseScalingX1(int unit, int ch, double v);
+    void SetPulseScalingX2(int unit, int ch, double v);
+    void SetPulseScalingY1(int unit, int ch, double v);
+    void SetPulseScalingY2(int unit, int ch, double v);
+    double GetPulseScalingX1(int unit, int ch) const;
+    double GetPulseScalingX2(int unit, int ch) const;
+    double GetPulseScalingY1(int unit, int ch) const;
+    double GetPulseScalingY2(int unit, int ch) const;
+    double GetScalingGain(int unit, int ch) const;
+    double GetScalingOffset(int unit, int ch) const;
+    double GetPulseScalingGain(int unit, int ch) const;
+    double GetPulseScalingOffset(int unit, int ch) const;
+    double GetPulseResolution(int unit, int ch) const;
+    double GetPulseBaseResolution(int unit, int ch) const;
+    double GetPulseDivisor(int unit, int ch) const;
+    double GetPulseOffset(int unit, int ch) const { return 0.0; }
+    int GetRangeDivisor(int unit, int ch) const;
+    double GetPowerCycleFrequency(int unit, int ch) const;
+    double GetValuePerDiv(int unit, int ch) const;
+    DWORD GetAxisDivNum() const;
+    void CalcDisplayGainOffset(int unit, int ch, double upper, double lower, double& gain,
+                               double& position) const;
+    void CalcPulseDisplayGainOffset(int unit, int ch, double upper, double lower,
+                                    double& gain, double& position) const;
+    double CalcChannelResolutionEx(int ch) const;
+    double CalcChannelOffsetEx(int ch) const;
+    double GetPulseValuePerCount(int ch) const;
+    double GetPulseZeroOffset(int ch) const;
+    CString GetChannelResolutionText(int ch) const;
+    CString GetChannelOffsetText(int ch) const;
+    CString GetPulseResolutionText(int ch) const;
+    CString GetPulseOffsetText(int ch) const;
+    // Physical value of a raw analog count: (resolution * r + offset) * polarity * gain + offset.
+    double ToPhysical(int unit, int ch, double raw) const;
+
+    // ---------------------------------------------------------------------------------
+    // Channel counts, enumeration, graphs and storage positions
+    // ---------------------------------------------------------------------------------
+    int GetAnalogChannelCount(int flag) const;
+    int GetLogicChannelCount() const;
+    int GetPulseChannelCount() const;
+    int GetCalcChannelCount() const;
+    int GetWaveCalcChannelCount() const;
+    int GetExtraChannelCount(int) const { return 0; }
+    int CountUsedChannels() const;
+    int CountUsedCalcChannels() const;
+    int CountUsedChannelsAll() const;
+    int FindUsedChannel(int k) const;
+    int FindUsedLogicChannel(int k) const;
+    int CountChannelsOfGroup(int n) const;
+    int CountChannelsOfGroup2(int n) const;
+    int CountAssignedOfGroup(int n) const;
+    int CountPulseChannelsOfGroup(int n) const;
+    int CountLogicChannelsOfGroup(int n) const;
+    int CountLogicBitsOfGroup(int n) const;
+    int FindChannelOfGroup(int n, int k) const;
+    int FindAssignedOfGroup(int n, int k) const;
+    int FindPulseOfGroup(int n, int k) const;
+    int FindLogicOfGroup(int n, int k) const;
+    int FindEnabledLogicBitOfGroup(int n, int k) const;
+    std::int64_t GetChannelDataPos(int unit, int ch, int word) const;
+    int GetLogicBitPos(int unit, int ch, int bit) const;
+    std::int64_t GetDataPosEntry(int i) const;
+    std::int64_t GetDataPosEntry2(int i) const;
+    bool SetChannelGraph(int unit, int ch, int graph);
+    bool SetPulseGraph(int unit, int ch, int graph);
+    bool SetLogicGraph(int unit, int ch, int graph);
+    int CountGraphChannels(int graph) const;
+    int CountPulseGraphChannels(int graph) const;
+    int CountLogicGraphBits(int graph) const;
+    bool MoveAnalogToFreeGraph(int n);
+    bool MovePulseToFreeGraph(int n);
+    bool MoveLogicToFreeGraph(int n);
+    bool MoveChannelsToFreeGraph(int n);
+    void ResetGraphNumbers();
+    void ClearGraphAssignment();
+
+    // ---------------------------------------------------------------------------------
+    // Event marks
+    // ---------------------------------------------------------------------------------
+    int GetEventMarkCount() const;
+    EventMark* FindEventMark(DWORD key, bool byPosition) const;
+    int AddEventMark(DWORD position, DWORD value, const char* text, DWORD id = 0xFFFFFFFFu);
+    bool RemoveEventMark(DWORD key, bool byPosition);
+    void ClearEventMarks();
+    CWaveHeadInfo& CopyEventMarksTo(CWaveHeadInfo& dest) const;
+
+    // ---------------------------------------------------------------------------------
+    // Colours, display switches, GPS fields, X-Y descriptors
+    // ---------------------------------------------------------------------------------
+    COLORREF GetChannelColor(int ch) const;
+    COLORREF GetPulseColor(int ch) const;
+    COLORREF GetLogicColor(int idx) const;
+    bool IsChannelDisplayOn(int ch) const;
+    bool IsPulseDisplayOn(int ch) const;
+    bool IsLogicBitDisplayOn(int idx) const;
+    DWORD GetGpsFieldMask(int ch) const;
+    int GetGpsFieldShift(int ch) const;
+    double GetChannelRatio(int ch) const;
+    double GetPulseRatio(int ch) const;
+    CString GetMachineSubText() const;
+    int GetChannelNumberField(int ch) const;
+    int GetPulseNumberField(int ch) const;
+    int GetLogicNumberField(int ch) const;
+    CString GetLogicLabelText(int ch) const;
+    int GetXyAxisChannel(int i, bool y) const;
+    COLORREF GetXyColor(int i) const;
+    bool IsXyColorSet(int i) const;
+    int GetXyGraphNumber(int i) const;
+    int GetXyGraphSub(int i) const;
+
+    // ---------------------------------------------------------------------------------
+    // Sections of the chunked family (code 9) in the copied information chunks
+    // ---------------------------------------------------------------------------------
+    const BYTE* FindSectionInFirstBlock(const char* tag, int index, int subIndex) const;
+    double GetRecordTimeSeconds(int i) const;
+    int GetRecordTimeRatio() const;
+    CString FormatSectionRateText(int i) const;
+    DWORD GetSampleCountFromSection() const;
+    bool GetTriggerDateTime();
+    int GetWaveSectionA(int i, int s) const;
+    int GetWaveSectionB(int i, int s) const;
+    const BYTE* GetWaveSectionC(int i, int s) const;
+    const BYTE* FindCalcSection(int n) const;
+    double GetSectionScaleA(int ch) const;
+    double GetSectionScaleB(int ch) const;
+    double GetSectionCountsPerDiv(int ch) const;
+    DWORD GetSectionBaseCode(int ch) const;
+    std::int32_t GetSectionChannelWord(int ch) const;
+
+    // ---------------------------------------------------------------------------------
+    // Data-slot descriptors of codes 14 and 15 ("HX" blocks)
+    // ---------------------------------------------------------------------------------
+    bool GetDataSlot(int slot, int& kind, int& unit, int& channel, int& extra) const;
+    bool GetDataSlotInfo(int slot, int& kind, int& unit, int& channel, int& extra) const;
+
+    // ---------------------------------------------------------------------------------
+    // Model identification (c2)
+    // ---------------------------------------------------------------------------------
+
+    // ---------------------------------------------------------------------------------
+    // Waveform information texts and time base texts (c2)
+    // ---------------------------------------------------------------------------------
+
+    // ---------------------------------------------------------------------------------
+    // Channel settings column texts (c2)
+    // ---------------------------------------------------------------------------------
+
+    // ---------------------------------------------------------------------------------
+    // Input modes, ranges and value per count (c2)
+    // ---------------------------------------------------------------------------------
+
+    // ---------------------------------------------------------------------------------
+    // Channel setting texts (c2)
+    // ---------------------------------------------------------------------------------
+
+    // ---------------------------------------------------------------------------------
+    // Variable display range, zero position and magnification (c2)
+    // ---------------------------------------------------------------------------------
+
+    // ---------------------------------------------------------------------------------
+    // Channel classes, used and stored channels (c2)
+    // ---------------------------------------------------------------------------------
+
+    // Installs the source of the application values that Reset copies.
+    using AppValuesProvider = WaveHeadAppValues (*)();
+    static void SetAppValuesProvider(AppValuesProvider provider);
+
+public:
+    // =================================================================================
+    // Data members, in the record's order (public: the readers of the formats layer
+    // fill them directly).
+    // =================================================================================
+
+    // 1. Recording
+    DWORD m_nFunction = 0;           // 0 MEM, 1 REC, 2 RMS, 3 XYC, 4 HAR, 5 R_M, 6 FFT, 7 POW, 10 MEM_RMS
+    CString m_strRecordingText;
+    DWORD m_nRecordingCounters[2] = {};
+    DWORD m_nSampleIntervalIndex = 0; // codes 3, 5: index into the logger interval table
+    DWORD m_nTimeBaseIndex[5] = {};
+    double m_dTimePerDiv = 0.0;      // seconds per horizontal division
+    DWORD m_nPointsPerDiv = 100;
+    DWORD m_bRecordingFlag = 1;
+    DWORD m_nRecordingTable1[5] = {};
+    DWORD m_nRecordingTable2[5] = {};
+    double m_dTimeSpan = 0.0;
+    DWORD m_nDisplayFormat = 0;
+    DWORD m_nScreenDivideNum[4] = {}; // codes 9, 14, 15: graphs of screens 0..3
+    DWORD m_bTwoPointScaling = 0;    // file-wide: every channel scales by its two points
+    CString m_strRecordingText2, m_strRecordingText3;
+    DWORD m_bDivision24 = 0;         // the recording's 24-division flag (axis divisions)
+    DWORD m_nLogicWidth = 0;
+    BYTE m_bLogicWide = 0;
+    BYTE m_bLengthInSamples = 0;     // recording lengths are sample counts ("S" suffix)
+
+    // 2. Unit block 0
+    UnitBlockRecord m_Unit;
+
+    // 4. Channel records
+    AnalogChannelRecord m_AnalogCh[lm::header::kAnalogSlots];
+    PulseChannelRecord m_PulseCh[lm::header::kPulseSlots];
+    LogicChannelRecord m_LogicCh[lm::header::kLogicSlots];
+
+    // 5. Unit entry texts
+    CString m_UnitNames[lm::header::kGraphCount];
+
+    // 6. X-Y graphs
+    XyGraphEntry m_XyGraph[lm::header::kXyGraphCount];
+
+    // 7. Dates and trigger
+    WaveDateTime m_dtTrigger;        // trigger date and time
+    WaveDateTime m_dtTrigger2;
+    WaveDateTime m_dtDates[4];
+    double m_dSpans[4] = {};
+    DWORD m_nTriggerFraction = 0;    // 1/10000 s (1/1000000 s for code 13)
+    DWORD m_nTriggerFraction2 = 0;
+    BYTE m_bTriggerFraction2 = 0;    // selects m_nTriggerFraction2
+    BYTE m_bTriggerTimeSet = 0;
+    std::int64_t m_nSampleCount = 0;   // 64-bit data count as the readers store it
+    std::int64_t m_nTriggerSample = 0;
+    BYTE m_bExternalSampling = 0;
+    CString m_strTitleComment;
+    int m_nHeaderNumber = 0;
+
+    // 8. Ranges
+    std::int32_t m_nLimits[8] = {};  // [0] 400, [1] -400 after Reset
+    DWORD m_nRangeStart = 0xFFFFFFFFu, m_nRangeEnd = 0xFFFFFFFFu; // stored sample range, -1 none
+    DWORD m_nRangeStart2 = 0xFFFFFFFFu, m_nRangeEnd2 = 0xFFFFFFFFu;
+    std::int32_t m_nRangeTable[8] = {};
+
+    // 9. Event marks (owned)
+    DWORD m_nEventMarkNextId = 0;
+    std::vector<std::unique_ptr<EventMark>> m_EventMarks;
+
+    // 10. Identification and state
+    BYTE m_bLoaded = 0;
+    DWORD m_nLoadCounter = 0;
+    int m_nDataFormat = 1;           // DataFormatCode
+    BYTE m_bAppFile = 0;             // combined file
+    DWORD m_nAppScreenDivide = 0;    // source files joined in the combined file
+    BYTE m_bRealMem = 0;
+    BYTE m_bEnvelope = 0;            // function 1 or 2: two words per sample
+    DWORD m_nModelFamily = 4;
+    DWORD m_nUnitBlocks = 0;
+    DWORD m_nDataCount = 0;          // samples per channel
+    char m_cSeparator = ',';
+    char m_cDecimalChar = '.';
+    DWORD m_nDataCount2 = 0;
+    CString m_strIdentText;
+    BYTE m_bGraphNamesFlag = 0;
+    CString m_strGraphName[lm::header::kGraphCount];
+
+    // 11. Data positions (filled by the readers). 64-bit: files over 4 GiB exist.
+    std::int64_t m_nDataPos[lm::header::kDataPosEntries][2] = {};
+    std::int64_t m_nDataPosLogger[22 * 4] = {};
+    std::int64_t m_nDataPosLogic9[lm::header::kLogicSlots] = {};
+    std::int64_t m_nDataPos28[lm::header::kAnalogSlots] = {};
+    std::int64_t m_nDataPosLogic28[lm::header::kLogicSlots] = {}; // by logic channel (ch - 288)
+    DWORD m_nLwbbChAxis[lm::header::kAnalogSlots] = {};     // code 9: per-channel axis words
+    DWORD m_nLwbbLogicAxis[lm::header::kLogicSlots] = {};
+    std::int64_t m_nLwbbDataPos = 0;
+    std::int64_t m_nLwbbAxisDataPos[4] = {};
+    BYTE m_bLwbbAxisData[4] = {};
+
+    // 12. Counts decided at load
+    DWORD m_nAnalogCount = 0;
+    DWORD m_nCalcCount = 0;          // 16 for codes 11 and 15, 8 for 14
+    DWORD m_nWaveCalcCount = 0;      // 8 for 14, 16 for 15
+    DWORD m_nGpsCount = 0;           // 16 for 14
+    DWORD m_nPulseCount = 0;         // 4 for 3, 2 for 14
+    DWORD m_nLogicCount = 0;
+    DWORD m_nLogicBitCount = 0;      // logic count * 4
+    DWORD m_nExtraCounts[2] = {};
+    DWORD m_nAppChPerUnit = 16;      // combined file: analog slots per source file
+    DWORD m_nAppLogicPerUnit = 1;    // combined file: logic slots per source file
+    DWORD m_nAppFBlocksPerUnit = 4;
+    DWORD m_nAppVRowsPerUnit = 4;
+
+    // 13. Per-channel byte tables and display-range records
+    BYTE m_bAnalogFlags[lm::header::kAnalogSlots] = {};
+    BYTE m_bPulseFlags[lm::header::kPulseSlots] = {};
+    BYTE m_bLogicBitFlags[lm::header::kLogicBitSlots] = {};
+    BYTE m_bFlags28[28] = {};
+    WORD m_nValue257 = 257;
+
+    // 14. Comment buffers (owned, allocated with AllocChecked)
+    char* m_pCommentBuf[4] = {};
+    DWORD m_nCommentBufLen[4] = {};
+
+    // 15. Paths
+    CString m_strPathName;
+    CString m_strFileName;
+
+    // 16. Application settings copied by Reset
+    BYTE m_bHackMode = 0;
+    BYTE m_bWaveDispWideSize = 0;
+
+    // 17. Raw header block slots, verbatim, with their present flags
+    HeaderBlock m_HeaderBlock0{};
+    HeaderBlock m_HeaderBlockW0{};
+    HeaderBlock m_HeaderBlockW1[4]{};
+    BYTE m_bHeaderBlockW1[4] = {};
+    HeaderBlock m_HeaderBlockS{};
+    BYTE m_bHeaderBlockS = 0;
+    HeaderBlock m_HeaderBlockQ{};
+    BYTE m_bHeaderBlockQ = 0;
+    HeaderBlock m_HeaderBlockT{};
+    BYTE m_bHeaderBlockT = 0;
+    HeaderBlock m_ChBlock[lm::header::kAnalogSlots]{};
+    BYTE m_bChStored[lm::header::kAnalogSlots] = {};
+    HeaderBlock m_ChBlock2[lm::header::kAnalogSlots]{};
+    BYTE m_bChBlock2[lm::header::kAnalogSlots] = {};
+    HeaderBlock m_PulseBlock[lm::header::kPulseSlots]{};
+    BYTE m_bPulseStored[lm::header::kPulseSlots] = {};
+    HeaderBlock m_PulseBlock2[lm::header::kPulseSlots]{};
+    BYTE m_bPulseBlock2[lm::header::kPulseSlots] = {};
+    HeaderBlock m_LogicBlock[lm::header::kLogicSlots]{};
+    BYTE m_bLogicBlock[lm::header::kLogicSlots] = {};
+    HeaderBlock m_LogicBlock2[lm::header::kLogicSlots]{};
+    BYTE m_bLogicBlock2[lm::header::kLogicSlots] = {};
+    // "HX" blocks. Code 14 places "HX01"/"HX02" in slots 0/1; code 15 places "HX01" to
+    // "HX04" in slots 0 to 3 (40 data slots each, 160 in all), all with present flags.
+    HeaderBlock m_XBlock[4]{};
+    BYTE m_bXBlock[4] = {};
+    HeaderBlock m_PModelBlock{};
+    BYTE m_bPModelBlock = 0;
+    BYTE m_Header2048[lm::header::kHeader2048Size] = {};
+    HeaderBlock m_MBlock[4]{};
+    BYTE m_bMBlock[4] = {};
+    HeaderBlock m_AppBlock0{};
+    HeaderBlock m_AppFileBlock[8]{};
+    HeaderBlock m_AppNameBlock[8]{};
+    HeaderBlock m_FBlock[40]{};
+    BYTE m_bFBlock[40] = {};
+    HeaderBlock m_VBlock[480]{};     // 32 rows of 15
+    BYTE m_bVBlock[480] = {};
+    HeaderBlock m_EBlock[200]{};
+    BYTE m_bEBlock[200] = {};
+    DWORD m_nEBlockCount = 0;
+    HeaderBlock m_BaBlock[4]{}, m_BlBlock[4]{}, m_BpBlock[4]{};
+    BYTE m_bBaBlock[4] = {}, m_bBlBlock[4] = {}, m_bBpBlock[4] = {};
+    BYTE m_LwbbInfo[lm::header::kLwbbInfoSlots][lm::header::kLwbbInfoSize] = {};
+    DWORD m_nLwbbInfoCount = 0;
+
+
+private:
+    void ResetChannelRecords();
+    void FreeCommentBuffers();
+};
