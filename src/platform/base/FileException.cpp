@@ -1,0 +1,68 @@
+#include "platform/base/FileException.h"
+
+#include <cerrno>
+
+CFileException::CFileException(int cause, long osError, const char* fileName)
+    : m_cause(cause), m_lOsError(osError), m_strFileName(fileName) {
+    m_message = GetErrorMessage();
+}
+
+int CFileException::OsErrorToCause(int e) {
+    switch (e) {
+    case 0: return none;
+    case ENOENT: return fileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return badPath;
+    case EMFILE:
+    case ENFILE: return tooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY: return accessDenied;
+    case EBADF: return invalidFile;
+    case EBUSY: return removeCurrentDir;
+    case EMLINK: return directoryFull;
+    case EINVAL:
+    case ESPIPE:
+    case EOVERFLOW: return badSeek;
+    case EIO: return hardIO;
+    case EWOULDBLOCK: return sharingViolation;
+    case ENOLCK:
+    case EDEADLK: return lockViolation;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return diskFull;
+    default: return genericException;
+    }
+}
+
+void CFileException::ThrowOsError(int osError, const char* fileName) {
+    throw CFileException(OsErrorToCause(osError), osError, fileName);
+}
+
+CString CFileException::GetErrorMessage() const {
+    const char* name = m_strFileName.IsEmpty() ? "the file" : m_strFileName.GetString();
+    CString text;
+    switch (m_cause) {
+    case none: text = "No error occurred."; break;
+    case fileNotFound: text.Format("%s was not found.", name); break;
+    case badPath: text.Format("%s contains an invalid path.", name); break;
+    case tooManyOpenFiles: text.Format("%s could not be opened because there are too many open files.", name); break;
+    case accessDenied: text.Format("Access to %s was denied.", name); break;
+    case invalidFile: text.Format("An invalid file handle was used with %s.", name); break;
+    case removeCurrentDir: text.Format("%s is in use and could not be removed.", name); break;
+    case directoryFull: text.Format("%s could not be created because the directory is full.", name); break;
+    case badSeek: text.Format("Seek failed on %s.", name); break;
+    case hardIO: text.Format("A hardware I/O error was reported while accessing %s.", name); break;
+    case sharingViolation: text.Format("A sharing violation occurred while accessing %s.", name); break;
+    case lockViolation: text.Format("A locking violation occurred while accessing %s.", name); break;
+    case diskFull: text.Format("The disk is full while writing %s.", name); break;
+    case endOfFile: text.Format("An attempt was made to access %s past its end.", name); break;
+    default: text.Format("An unexpected error occurred while accessing %s.", name); break;
+    }
+    return text;
+}
+
+const char* CFileException::what() const noexcept { return m_message.GetString(); }

@@ -1,0 +1,45 @@
+#pragma once
+// CFileException: what CFile throws when the operating system refuses an operation. The
+// cause is the portable reason, m_lOsError the errno behind it. Thrown and caught as a C++
+// exception, by value or reference.
+#include <exception>
+
+#include "platform/base/CString.h"
+
+class CFileException : public std::exception {
+public:
+    enum Cause {
+        none = 0,
+        genericException,
+        fileNotFound,
+        badPath,
+        tooManyOpenFiles,
+        accessDenied,
+        invalidFile,
+        removeCurrentDir,
+        directoryFull,
+        badSeek,
+        hardIO,
+        sharingViolation,
+        lockViolation,
+        diskFull,
+        endOfFile,
+    };
+
+    CFileException(int cause = none, long osError = -1, const char* fileName = nullptr);
+
+    // The portable cause of an errno value.
+    static int OsErrorToCause(int osError);
+    [[noreturn]] static void ThrowOsError(int osError, const char* fileName = nullptr);
+
+    // A sentence for the user naming the file, e.g. "The disk is full while writing x.MEM."
+    CString GetErrorMessage() const;
+    const char* what() const noexcept override;
+
+    int m_cause;
+    long m_lOsError;
+    CString m_strFileName;
+
+private:
+    CString m_message;
+};

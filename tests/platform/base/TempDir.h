@@ -1,0 +1,25 @@
+#pragma once
+// A fresh folder under the build tree's test output, removed with everything in it.
+#include <filesystem>
+#include <string>
+
+#include <cstdlib>
+
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = std::string(LM_TEST_OUTPUT_DIR) + "/base-XXXXXX";
+        std::filesystem::create_directories(LM_TEST_OUTPUT_DIR);
+        char* p = mkdtemp(tmpl.data());
+        path_ = p ? p : tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string File(const char* name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
