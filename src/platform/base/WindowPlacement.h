@@ -1,0 +1,24 @@
+#pragma once
+// A window's placement as the profile keeps it: show state, minimised and maximised
+// positions and the normal rectangle.
+#include "platform/base/Geometry.h"
+#include "platform/base/Types.h"
+
+enum : UINT {
+    SW_HIDE = 0,
+    SW_SHOWNORMAL = 1,
+    SW_SHOWMINIMIZED = 2,
+    SW_SHOWMAXIMIZED = 3,
+    SW_SHOW = 5,
+    SW_MINIMIZE = 6,
+    SW_RESTORE = 9,
+};
+
+struct WINDOWPLACEMENT {
+    UINT length = 44; // the size of the record on the original platform, kept for the profile
+    UINT flags = 0;
+    UINT showCmd = SW_SHOWNORMAL;
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;
+};
