@@ -1,0 +1,165 @@
+#include "platform/gdi/CDC.h"
+
+#include <cmath>
+#include <cstring>
+
+#include <QPainter>
+
+#include "platform/gdi/CDcCanvas.h"
+#include "platform/gdi/CDcImpl.h"
+#include "platform/gdi/CIcon.h"
+
+namespace {
+
+// Puts src (already the size of dst) onto the destination through a source blit code.
+void BlitImage(CDcImpl& m, const QRect& dst, const QImage& src, DWORD rop) {
+    if (!m.dev || dst.isEmpty()) return;
+    if (!m.dev->IsRaster()) {
+        CDcCanvas c(m, dst, R2_COPYPEN);
+        if (!c.IsActive()) return;
+        c.Painter().drawImage(dst, rop == NOTSRCCOPY ? [&] {
+            QImage inv = src;
+            inv.invertPixels();
+            return inv;
+        }() : src);
+        return;
+    }
+    QImage& img = *m.dev->GetImage();
+    const QImage s = src.format() == QImage::Format_RGB32 ? src : src.convertToFormat(QImage::Format_RGB32);
+    for (const QRect& c : m.Clip()) {
+        const QRect r = c.intersected(dst);
+        if (r.isEmpty()) continue;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* d = reinterpret_cast<quint32*>(img.scanLine(y));
+            const auto* sp = reinterpret_cast<const quint32*>(s.constScanLine(y - dst.top())) - dst.left();
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const quint32 sv = sp[x], dv = d[x];
+                quint32 v;
+                switch (rop) {
+                case SRCINVERT: v = sv ^ dv; break;
+                case SRCAND: v = sv & dv; break;
+                case SRCPAINT: v = sv | dv; break;
+                case NOTSRCCOPY: v = ~sv; break;
+                case SRCERASE: v = sv & ~dv; break;
+                case NOTSRCERASE: v = ~(sv | dv); break;
+                case MERGEPAINT: v = ~sv | dv; break;
+                default: v = sv; break;
+                }
+                d[x] = v | 0xFF000000u;
+            }
+        }
+    }
+}
+
+bool IsDestinationOnly(DWORD rop) {
+    return rop == PATCOPY || rop == PATINVERT || rop == DSTINVERT || rop == BLACKNESS || rop == WHITENESS;
+}
+
+}  // namespace
+
+BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, DWORD rop) {
+    return StretchBlt(x, y, width, height, src, xSrc, ySrc, width, height, rop);
+}
+
+BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, int ySrc, int srcWidth,
+                     int srcHeight, DWORD rop) {
+    CDcImpl& m = *m_impl;
+    const bool same = srcWidth == width && srcHeight == height;
+    if (IsDestinationOnly(rop)) {
+        CDcNested nested(m);
+        if (m.sink) {
+            CDcCall call{same ? DcOp::BitBlt : DcOp::StretchBlt, m.depth - 1,
+                         {x, y, width, height, xSrc, ySrc, srcWidth, srcHeight, static_cast<long>(rop)}, {}};
+            m.sink->OnCall(*this, call);
+        }
+        return PatBlt(x, y, width, height, rop);
+    }
+    if (!src) return FALSE;
+    CDcImpl& sm = *src->m_impl;
+    const QRect dst = m.DevRect(x, y, x + width, y + height);
+    const QPoint s0 = sm.Dev(xSrc, ySrc), s1 = sm.Dev(xSrc + srcWidth, ySrc + srcHeight);
+    const bool mirrorX = (s1.x() < s0.x()) != (m.DevX(x + width) < m.DevX(x));
+    const bool mirrorY = (s1.y() < s0.y()) != (m.DevY(y + height) < m.DevY(y));
+    const QRect srcRect = QRect(QPoint(std::min(s0.x(), s1.x()), std::min(s0.y(), s1.y())),
+                                QSize(std::abs(s1.x() - s0.x()), std::abs(s1.y() - s0.y())));
+    QImage block;
+    if (sm.dev && sm.dev->IsRaster() && !srcRect.isEmpty() && !dst.isEmpty()) {
+        // copy() fills the part outside the source with zeros, as a blit from outside reads black.
+        block = sm.dev->GetImage()->copy(srcRect);
+        if (block.size() != dst.size()) {
+            block = block.scaled(dst.size(), Qt::IgnoreAspectRatio,
+                                 m.st.stretchMode == HALFTONE ? Qt::SmoothTransformation : Qt::FastTransformation);
+        }
+        if (mirrorX || mirrorY) block = block.mirrored(mirrorX, mirrorY);
+    }
+    if (m.sink) {
+        CDcCall call{same ? DcOp::BitBlt : DcOp::StretchBlt, m.depth,
+                     {x, y, width, height, xSrc, ySrc, srcWidth, srcHeight, static_cast<long>(rop)}, {}};
+        call.image = block.isNull() ? nullptr : &block;
+        m.sink->OnCall(*this, call);
+    }
+    if (block.isNull()) return sm.dev && sm.dev->IsRaster() ? TRUE : FALSE;
+    BlitImage(m, dst, block, rop);
+    return TRUE;
+}
+
+BOOL CDC::ScrollDC(int dx, int dy, const RECT* scroll, const RECT* clip, CRgn* updateRgn, RECT* updateRect) {
+    CDcImpl& m = *m_impl;
+    m.Emit(DcOp::ScrollDC, {dx, dy});
+    if (!m.dev || !m.dev->IsRaster()) return FALSE;
+    QImage& img = *m.dev->GetImage();
+    const QRect bounds = img.rect();
+    const QRect sr = scroll ? m.DevRect(scroll->left, scroll->top, scroll->right, scroll->bottom) : bounds;
+    QRect area = sr;
+    if (clip) area = m.DevRect(clip->left, clip->top, clip->right, clip->bottom);
+    area = area.intersected(bounds);
+    const int ddx = static_cast<int>(std::lround(dx * m.ScaleX()));
+    const int ddy = static_cast<int>(std::lround(dy * m.ScaleY()));
+    const QRect moved = sr.translated(ddx, ddy).intersected(area);
+    if (!moved.isEmpty()) {
+        const QImage tmp = img.copy(moved.translated(-ddx, -ddy));
+        for (int y = 0; y < moved.height(); ++y) {
+            std::memcpy(img.scanLine(moved.top() + y) + moved.left() * 4, tmp.constScanLine(y),
+                        static_cast<std::size_t>(moved.width()) * 4);
+        }
+    }
+    const QRegion update = QRegion(area).subtracted(QRegion(moved));
+    if (updateRgn) updateRgn->SetRegion(update);
+    if (updateRect) {
+        const QRect b = update.boundingRect();
+        *updateRect = b.isEmpty() ? RECT{} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
+    }
+    return TRUE;
+}
+
+void CDC::DrawImage(int x, int y, const QImage& image) {
+    CDcImpl& m = *m_impl;
+    if (!m.dev || image.isNull()) return;
+    const QRect r(QPoint(x, y), image.size());
+    CDcCanvas c(m, r, R2_COPYPEN);
+    if (c.IsActive()) c.Painter().drawImage(r.topLeft(), image);
+}
+
+BOOL CDC::DrawIcon(int x, int y, HICON icon) {
+    if (!icon || icon->IsNull()) return FALSE;
+    return DrawIconEx(x, y, icon, 0, 0, 0, nullptr, DI_NORMAL);
+}
+
+BOOL CDC::DrawIconEx(int x, int y, HICON icon, int width, int height, UINT /*step*/, CBrush* flickerFree,
+                     UINT flags) {
+    CDcImpl& m = *m_impl;
+    if (!icon || icon->IsNull()) return FALSE;
+    const int w = width > 0 ? width : icon->Width(), h = height > 0 ? height : icon->Height();
+    m.Emit(DcOp::DrawIcon, {x, y, w, h});
+    const QRect d = m.DevRect(x, y, x + w, y + h);
+    if (flickerFree) {
+        CDcNested nested(m);
+        RECT r{x, y, x + w, y + h};
+        FillRect(&r, flickerFree);
+    }
+    QImage img = icon->Image();
+    if (img.size() != d.size() && !d.isEmpty()) img = img.scaled(d.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if ((flags & DI_IMAGE) && !(flags & DI_MASK)) img = img.convertToFormat(QImage::Format_RGB32);
+    DrawImage(d.left(), d.top(), img);
+    return TRUE;
+}

@@ -1,0 +1,173 @@
+#include "platform/gdi/RasterOps.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <QImage>
+
+namespace RasterOps {
+namespace {
+
+inline std::uint32_t* Row(QImage& image, int y) {
+    return reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+}
+
+inline bool InClip(const ClipRects& clip, int x, int y) {
+    for (const QRect& r : clip) {
+        if (x >= r.left() && x <= r.right() && y >= r.top() && y <= r.bottom()) return true;
+    }
+    return false;
+}
+
+// Position in a dash pattern: true while on.
+inline bool StyleOn(const std::vector<int>& runs, int phase) {
+    int i = 0;
+    const int n = static_cast<int>(runs.size());
+    bool on = true;
+    while (phase >= runs[static_cast<std::size_t>(i)]) {
+        phase -= runs[static_cast<std::size_t>(i)];
+        on = !on;
+        i = (i + 1) % n;
+    }
+    return on;
+}
+
+int StylePeriod(const std::vector<int>& runs) {
+    int p = 0;
+    for (int r : runs) p += r;
+    // An odd count of runs swaps on and off in the second round.
+    return (runs.size() % 2) ? 2 * p : p;
+}
+
+void StyledLine(QImage& image, const ClipRects& clip, int x0, int y0, int x1, int y1, const PixelPen& pen) {
+    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    const int sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? 1 : -1;
+    const int n = std::max(dx, dy);
+    const bool styled = pen.runs && !pen.runs->empty();
+    const int period = styled ? std::max(1, StylePeriod(*pen.runs)) : 1;
+    int phaseLocal = 0;
+    int& phase = pen.phase ? *pen.phase : phaseLocal;
+    int x = x0, y = y0;
+    int err = (dx >= dy ? dx : dy) / 2;
+    for (int i = 0; i < n; ++i) {
+        bool on = true;
+        if (styled) {
+            on = StyleOn(*pen.runs, phase % period);
+            phase = (phase + 1) % period;
+        }
+        if ((on || pen.opaqueGaps) && InClip(clip, x, y)) {
+            std::uint32_t* p = Row(image, y) + x;
+            *p = Rop2(pen.rop, on ? pen.colour : pen.gapColour, *p);
+        }
+        if (dx >= dy) {
+            x += sx;
+            err -= dy;
+            if (err < 0) { y += sy; err += dx; }
+        } else {
+            y += sy;
+            err -= dx;
+            if (err < 0) { x += sx; err += dy; }
+        }
+    }
+}
+
+}  // namespace
+
+void Line(QImage& image, const ClipRects& clip, int x0, int y0, int x1, int y1, const PixelPen& pen) {
+    if (clip.empty() || (x0 == x1 && y0 == y1)) return;
+    const bool simple = !pen.runs || pen.runs->empty();
+    if (simple && x0 == x1) {
+        // The hot path of the traces: a solid vertical run.
+        const int lo = y1 > y0 ? y0 : y1 + 1;
+        const int hi = y1 > y0 ? y1 - 1 : y0;
+        const std::size_t stride = static_cast<std::size_t>(image.bytesPerLine()) / 4;
+        for (const QRect& r : clip) {
+            if (x0 < r.left() || x0 > r.right()) continue;
+            const int a = std::max(lo, r.top()), b = std::min(hi, r.bottom());
+            if (a > b) continue;
+            std::uint32_t* p = Row(image, a) + x0;
+            if (pen.rop == 13) {
+                for (int y = a; y <= b; ++y, p += stride) *p = pen.colour;
+            } else {
+                for (int y = a; y <= b; ++y, p += stride) *p = Rop2(pen.rop, pen.colour, *p);
+            }
+        }
+        return;
+    }
+    if (simple && y0 == y1) {
+        const int lo = x1 > x0 ? x0 : x1 + 1;
+        const int hi = x1 > x0 ? x1 - 1 : x0;
+        for (const QRect& r : clip) {
+            if (y0 < r.top() || y0 > r.bottom()) continue;
+            const int a = std::max(lo, r.left()), b = std::min(hi, r.right());
+            if (a > b) continue;
+            std::uint32_t* p = Row(image, y0);
+            if (pen.rop == 13) {
+                std::fill(p + a, p + b + 1, pen.colour);
+            } else {
+                for (int x = a; x <= b; ++x) p[x] = Rop2(pen.rop, pen.colour, p[x]);
+            }
+        }
+        return;
+    }
+    StyledLine(image, clip, x0, y0, x1, y1, pen);
+}
+
+void Pixel(QImage& image, const ClipRects& clip, int x, int y, std::uint32_t colour, int rop) {
+    if (!InClip(clip, x, y)) return;
+    std::uint32_t* p = Row(image, y) + x;
+    *p = Rop2(rop, colour, *p);
+}
+
+void FillRect(QImage& image, const ClipRects& clip, const QRect& rect, std::uint32_t colour, int rop) {
+    for (const QRect& c : clip) {
+        const QRect r = c.intersected(rect);
+        if (r.isEmpty()) continue;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            std::uint32_t* p = Row(image, y);
+            if (rop == 13) {
+                std::fill(p + r.left(), p + r.right() + 1, colour);
+            } else {
+                for (int x = r.left(); x <= r.right(); ++x) p[x] = Rop2(rop, colour, p[x]);
+            }
+        }
+    }
+}
+
+void ApplyToRect(QImage& image, const ClipRects& clip, const QRect& rect, int ropKind, std::uint32_t pattern) {
+    for (const QRect& c : clip) {
+        const QRect r = c.intersected(rect);
+        if (r.isEmpty()) continue;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            std::uint32_t* p = Row(image, y);
+            for (int x = r.left(); x <= r.right(); ++x) {
+                switch (ropKind) {
+                case 0: p[x] = 0xFF000000u; break;
+                case 1: p[x] = 0xFFFFFFFFu; break;
+                case 2: p[x] = ~p[x] | 0xFF000000u; break;
+                case 3: p[x] = pattern; break;
+                default: p[x] = (p[x] ^ pattern) | 0xFF000000u; break;
+                }
+            }
+        }
+    }
+}
+
+void CombineLayer(QImage& image, const ClipRects& clip, const QImage& layer, int x, int y, int rop) {
+    const QRect placed(x, y, layer.width(), layer.height());
+    for (const QRect& c : clip) {
+        const QRect r = c.intersected(placed);
+        if (r.isEmpty()) continue;
+        for (int yy = r.top(); yy <= r.bottom(); ++yy) {
+            std::uint32_t* p = Row(image, yy);
+            const auto* s = reinterpret_cast<const std::uint32_t*>(layer.constScanLine(yy - y));
+            for (int xx = r.left(); xx <= r.right(); ++xx) {
+                const std::uint32_t src = s[xx - x];
+                if ((src >> 24) == 0) continue;
+                p[xx] = Rop2(rop, src | 0xFF000000u, p[xx]);
+            }
+        }
+    }
+}
+
+}  // namespace RasterOps
