@@ -27,14 +27,8 @@
 #include "platform/base/Colour.h"
 #include "platform/base/Types.h"
 
-// Application values that Reset copies into a record. The application installs the
-// provider at start-up; without one the defaults below are used.
-struct WaveHeadAppValues {
-    char separator = ',';
-    char decimalChar = '.';
-    BYTE hackMode = 0;
-    BYTE waveDispWideSize = 0;
-};
+// Colour i of a gradient of `steps` red levels (free function of the colour topic).
+COLORREF GetColorOfStep(int steps, int i);
 
 class CWaveHeadInfo {
 public:
@@ -102,6 +96,9 @@ public:
     const AnalogChannelRecord& AnalogCh(int unit, int ch) const;
     const PulseChannelRecord& PulseCh(int unit, int ch) const;
     const LogicChannelRecord& LogicCh(int unit, int ch) const;
+    // Writable twins for the setters; a bad address writes into a scratch record.
+    AnalogChannelRecord& AnalogChW(int unit, int ch);
+    PulseChannelRecord& PulseChW(int unit, int ch);
 
     // ---------------------------------------------------------------------------------
     // Time base, sampling and file extent
@@ -249,6 +246,12 @@ public:
     bool MoveChannelsToFreeGraph(int n);
     void ResetGraphNumbers();
     void ClearGraphAssignment();
+    // Scan limits: the record holds unit block 0 only; slot counts cut to its tables.
+    int UnitBlocksToScan() const;
+    int UnitAnalogSlots() const;
+    int UnitPulseSlots() const;
+    int UnitLogicSlots() const;
+    bool IsXyEntryAssigned(int i) const;
 
     // ---------------------------------------------------------------------------------
     // Event marks
@@ -283,11 +286,21 @@ public:
     bool IsXyColorSet(int i) const;
     int GetXyGraphNumber(int i) const;
     int GetXyGraphSub(int i) const;
+    // The colour field of an analog channel's block (30, or 3/4 for calculation channels).
+    int ChannelColourField(int ch) const;
 
     // ---------------------------------------------------------------------------------
     // Sections of the chunked family (code 9) in the copied information chunks
     // ---------------------------------------------------------------------------------
+    // The first copied "LWBBWINF" chunk image (among the first m_nLwbbInfoCount), or null.
+    const BYTE* FirstLwbbInfo() const;
+    // End of the chunk image that holds p; null when p is in none of them.
+    const BYTE* LwbbInfoEnd(const BYTE* p) const;
+    // Walks from a section inside one of our chunk images (a chunk + 32, or a first child).
+    const BYTE* FindSection(const BYTE* first, const char* tag, int index, int subIndex) const;
     const BYTE* FindSectionInFirstBlock(const char* tag, int index, int subIndex) const;
+    const BYTE* FindDataBlock(const BYTE* first, std::uint16_t blockId, const BYTE* areaStart,
+                              std::size_t areaSize, int startCount) const;
     double GetRecordTimeSeconds(int i) const;
     int GetRecordTimeRatio() const;
     CString FormatSectionRateText(int i) const;
@@ -312,10 +325,16 @@ public:
     // ---------------------------------------------------------------------------------
     // Model identification (c2)
     // ---------------------------------------------------------------------------------
+    // Declared here by c1 because the topics above call them; defined with this topic.
+    CString GetModelNumber() const;
+    CString GetUnitModelText(int ch) const;
+    int GetUnitType(int ch) const;
+    CString GetFunctionSubText() const;
 
     // ---------------------------------------------------------------------------------
     // Waveform information texts and time base texts (c2)
     // ---------------------------------------------------------------------------------
+    DWORD GetPointsPerDiv() const;
 
     // ---------------------------------------------------------------------------------
     // Channel settings column texts (c2)
@@ -324,6 +343,17 @@ public:
     // ---------------------------------------------------------------------------------
     // Input modes, ranges and value per count (c2)
     // ---------------------------------------------------------------------------------
+    CString GetInputModeName(int ch) const;
+    CString GetRangeName(int ch, bool removeBlanks) const;
+    double GetCountsPerDiv(int ch) const;
+    double CalcChannelResolution(int ch) const;
+    double GetRangePerDiv(int ch) const;
+    double GetProbeRatio(int ch) const;
+    int GetChannelBaseCode(int ch) const;
+    int GetHeaderCountsPerDiv(int ch) const;
+    bool IsScalingOnFromHeader() const;
+    double GetScalingValue1FromHeader() const;
+    double GetScalingValue2FromHeader() const;
 
     // ---------------------------------------------------------------------------------
     // Channel setting texts (c2)
@@ -332,14 +362,18 @@ public:
     // ---------------------------------------------------------------------------------
     // Variable display range, zero position and magnification (c2)
     // ---------------------------------------------------------------------------------
+    bool IsVariableOn(int ch) const;
 
     // ---------------------------------------------------------------------------------
     // Channel classes, used and stored channels (c2)
     // ---------------------------------------------------------------------------------
-
-    // Installs the source of the application values that Reset copies.
-    using AppValuesProvider = WaveHeadAppValues (*)();
-    static void SetAppValuesProvider(AppValuesProvider provider);
+    bool IsCalcChannel(int ch) const;
+    int IsCalcResultChannel(int ch) const;
+    CString GetUsedChannelString() const;
+    bool IsChannelUsed(int ch) const;
+    bool IsLogicChannelUsed(int ch, bool withSlotTest) const;
+    bool IsPulseChannelUsed(int ch) const;
+    bool IsLogicBitUsed(int i) const;
 
 public:
     // =================================================================================

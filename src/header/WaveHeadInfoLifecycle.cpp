@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/AppServices.h"
 #include "common/RawFields.h"
 #include "header/HeaderFields.h"
 #include "platform/base/StringTable.h"
@@ -16,8 +17,6 @@ const AnalogChannelRecord kResetAnalog{};
 const PulseChannelRecord kResetPulse{};
 const LogicChannelRecord kResetLogic{};
 
-CWaveHeadInfo::AppValuesProvider g_appValues = nullptr;
-
 template <typename Table> const BYTE* SlotOrZero(const Table& table, int n, int i) {
     return (i >= 0 && i < n) ? table[i].data() : kZeroBlock.data();
 }
@@ -25,8 +24,6 @@ template <typename Flags> bool FlagAt(const Flags& flags, int n, int i) {
     return i >= 0 && i < n && flags[i] != 0;
 }
 } // namespace
-
-void CWaveHeadInfo::SetAppValuesProvider(AppValuesProvider provider) { g_appValues = provider; }
 
 CWaveHeadInfo::CWaveHeadInfo() {
     Reset();
@@ -93,11 +90,11 @@ void CWaveHeadInfo::Reset() {
     m_strIdentText.Empty();
 
     // 2. Copies of the application's settings; later changes reach us at the next reset.
-    WaveHeadAppValues app = g_appValues ? g_appValues() : WaveHeadAppValues{};
-    m_cSeparator = app.separator;
-    m_cDecimalChar = app.decimalChar;
-    m_bHackMode = app.hackMode;
-    m_bWaveDispWideSize = app.waveDispWideSize;
+    const IAppServices& app = GetAppServices();
+    m_cSeparator = app.GetCsvSeparator();
+    m_cDecimalChar = app.GetDecimalChar();
+    m_bHackMode = app.GetHackMode() ? 1 : 0;
+    m_bWaveDispWideSize = app.GetWaveDispWideSize() ? 1 : 0;
 
     // 3. Per-channel byte tables, data positions, counts
     std::fill(std::begin(m_bAnalogFlags), std::end(m_bAnalogFlags), BYTE{1});
