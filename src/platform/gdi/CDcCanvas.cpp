@@ -26,7 +26,7 @@ CDcCanvas::CDcCanvas(CDcImpl& m, const QRect& bounds, int rop) : m_m(m), m_rop(r
         }
         m_painter = &m_own;
         m_painter->setRenderHint(QPainter::Antialiasing, false);
-    } else if (QPainter* p = m.dev->GetPainter()) {
+    } else if (QPainter* p = m.dev->GetPainter(); p && p->isActive()) {
         m_painter = p;
         p->save();
         m_saved = true;

@@ -1,0 +1,42 @@
+#include "platform/gdi/CMetaFileDC.h"
+
+#include <cstdio>
+
+#include "platform/gdi/CDcDevice.h"
+#include "platform/gdi/EmfWriter.h"
+
+CMetaFileDC::CMetaFileDC() = default;
+
+CMetaFileDC::~CMetaFileDC() { SetSink(nullptr); }
+
+BOOL CMetaFileDC::CreateEnhanced(CDC* /*refDC*/, const char* fileName, const RECT* frame, const char* /*description*/) {
+    if (m_writer) return FALSE;
+    m_device = CDcDevice::Null();
+    m_device->sizePixels = CSize(1920, 1080);
+    if (frame) {
+        const double k = 96.0 / 2540.0;
+        m_device->sizePixels = CSize(std::max(1, static_cast<int>((frame->right - frame->left) * k)),
+                                     std::max(1, static_cast<int>((frame->bottom - frame->top) * k)));
+    }
+    AttachDevice(m_device.get());
+    m_hAttribDC = nullptr;
+    m_writer = std::make_unique<CEmfWriter>(frame);
+    m_fileName = fileName ? fileName : "";
+    SetSink(m_writer.get());
+    return TRUE;
+}
+
+std::vector<std::uint8_t> CMetaFileDC::CloseEnhanced() {
+    if (!m_writer) return {};
+    SetSink(nullptr);
+    std::vector<std::uint8_t> bytes = m_writer->Finish();
+    m_writer.reset();
+    m_hDC = nullptr;
+    if (!m_fileName.empty()) {
+        std::FILE* f = std::fopen(m_fileName.c_str(), "wb");
+        if (!f) return {};
+        const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        if (std::fclose(f) != 0 || !ok) return {};
+    }
+    return bytes;
+}

@@ -1,0 +1,32 @@
+#include "platform/gdi/CSvgDC.h"
+
+#include <cstring>
+
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include "platform/gdi/CDcDevice.h"
+#include "platform/gdi/GdiText.h"
+
+CSvgDC::CSvgDC(const char* path, int width, int height, const char* title)
+    : m_generator(std::make_unique<QSvgGenerator>()), m_painter(std::make_unique<QPainter>()) {
+    m_generator->setFileName(GdiText::ToQString(path, path ? static_cast<int>(std::strlen(path)) : 0));
+    m_generator->setSize(QSize(width, height));
+    m_generator->setViewBox(QRect(0, 0, width, height));
+    m_generator->setResolution(96);
+    if (title) m_generator->setTitle(GdiText::ToQString(title, static_cast<int>(std::strlen(title))));
+    m_painter->begin(m_generator.get());
+    m_device = CDcDevice::ForPainter(m_generator.get(), m_painter.get());
+    m_device->dpiX = m_device->dpiY = 96;
+    m_device->sizePixels = CSize(width, height);
+    AttachDevice(m_device.get());
+}
+
+CSvgDC::~CSvgDC() { Close(); }
+
+bool CSvgDC::IsOpen() const { return m_painter && m_painter->isActive(); }
+
+bool CSvgDC::Close() {
+    if (!IsOpen()) return false;
+    return m_painter->end();
+}
