@@ -22,10 +22,14 @@
 #include <memory>
 #include <vector>
 
+#include "header/WaveHeadLoadRecords.h"
 #include "header/WaveHeadRecords.h"
 #include "platform/base/CString.h"
 #include "platform/base/Colour.h"
 #include "platform/base/Types.h"
+
+class CArchive;
+class CHeaderSource;
 
 // Colour i of a gradient of `steps` red levels (free function of the colour topic).
 COLORREF GetColorOfStep(int steps, int i);
@@ -375,6 +379,54 @@ public:
     bool IsPulseChannelUsed(int ch) const;
     bool IsLogicBitUsed(int i) const;
 
+    // =================================================================================
+    // Loading, recognition, family parsers and settings files. Defined in the formats
+    // layer (src/formats): whatever calls these links lm_formats.
+    // =================================================================================
+    // Load mode fills the record from the archive; m_bLoaded is 1 only on success and
+    // m_nLoadErrorId names the refusal (20100 unreadable or truncated, 20101 not a
+    // waveform file). Store mode writes the text-export header lines.
+    void Serialize(CArchive& ar);
+    bool LoadFileHeader(CArchive& ar);
+    bool LoadFileHeaderFrom(CHeaderSource& src);
+    bool AnalyzeTextHeader();
+    bool AnalyzeBinaryHeader();
+    bool AnalyzeTextHeaderFormat1();
+    bool AnalyzeBinaryHeaderFormat1();
+    bool AnalyzeAppTextHeader();
+    bool AnalyzeAppBinaryHeader();
+    bool AnalyzeTextHeaderFormat9();
+    bool AnalyzeBinaryHeaderFormat9();
+    bool AnalyzeTextHeaderFormat14();
+    bool AnalyzeTextHeaderFormat15();
+    // Text export header (its body belongs to the export writers).
+    void WriteTextHeader(CArchive& ar);
+    CString GetTitleComment() const;
+    CString GetAnalogCommentFromSection(int ch) const;
+    CString GetLogicCommentFromSection(int bit) const;
+
+    // Settings file (TPS) and display-condition template (TPT).
+    int PrepareFileBuffer(BYTE* buf, int size, bool tpt) const;
+    int ExtractFileBuffer(const BYTE* image, int length, bool tpt);
+    int SearchFileBlock(const BYTE* image, int length, int type) const;
+    int PrepareFileBaseBuffer(BYTE* content, int room, int rev, bool tpt) const;
+    int PrepareFileFoundationBuffer(BYTE* content, int room, int rev) const;
+    int PrepareFileMachineBuffer(BYTE* content, int room, int rev) const;
+    int PrepareFileWaveViewBuffer(BYTE* content, int room, int rev) const;
+    int PrepareFileSearchBuffer(BYTE* content, int room, int rev) const;
+    int PrepareFileMeasureBuffer(BYTE* content, int room, int rev) const;
+    bool ExtractFileBaseBuffer(const BYTE* content, int length, int rev, bool compare);
+    bool ExtractFileFoundationBuffer(const BYTE* content, int length, int rev);
+    bool ExtractFileMachineBuffer(const BYTE* content, int length, int rev);
+    bool ExtractFileWaveViewBuffer(const BYTE* content, int length, int rev, bool tpt);
+    bool ExtractFileSearchBuffer(const BYTE* content, int length, int rev);
+    bool ExtractFileMeasureBuffer(const BYTE* content, int length, int rev);
+    bool SetWaveCommentBuf(int i, char* data, DWORD length, bool copy);
+    void FreeWaveCommentBuf(int i);
+    bool WriteWaveSettingFile(const char* path, bool tpt) const;
+    bool ReadWaveSettingFile(const char* path, bool tpt);
+    bool CheckWaveSettingFile(const char* path);
+
 public:
     // =================================================================================
     // Data members, in the record's order (public: the readers of the formats layer
@@ -425,11 +477,6 @@ public:
     DWORD m_nTriggerFraction2 = 0;
     BYTE m_bTriggerFraction2 = 0;    // selects m_nTriggerFraction2
     BYTE m_bTriggerTimeSet = 0;
-    std::int64_t m_nSampleCount = 0;   // 64-bit data count as the readers store it
-    std::int64_t m_nTriggerSample = 0;
-    BYTE m_bExternalSampling = 0;
-    CString m_strTitleComment;
-    int m_nHeaderNumber = 0;
 
     // 8. Ranges
     std::int32_t m_nLimits[8] = {};  // [0] 400, [1] -400 after Reset
@@ -551,6 +598,40 @@ public:
     BYTE m_LwbbInfo[lm::header::kLwbbInfoSlots][lm::header::kLwbbInfoSize] = {};
     DWORD m_nLwbbInfoCount = 0;
 
+    // Filled by the readers of the formats layer (see WaveHeadLoadRecords.h).
+    UINT m_nLoadErrorId = 0;         // 0, 20100 or 20101 after a load
+    DWORD m_nStoredAnalog = 0, m_nStoredAnalog2 = 0, m_nStoredLogic = 0;
+    DWORD m_nSampleRecordSize = 0, m_nSampleRecordSize2 = 0;
+    DWORD m_nAnalogOrder[lm::header::kAnalogSlots] = {};
+    DWORD m_nLogicOrder[lm::header::kLogicSlots] = {};
+    std::int64_t m_nSampleCount = 0;
+    BYTE m_bExternalSampling = 0;
+    CString m_strTitleComment;
+    TriggerSettings m_Trigger;
+    XyGraphDisplay m_XyDisplay[lm::header::kXyGraphCount];
+    AnalogLoadExtra m_AnalogExtra[lm::header::kAnalogSlots];
+    LogicLoadExtra m_LogicExtra[lm::header::kLogicSlots];
+    // QJ families (codes 14 and 15)
+    DWORD m_nUsedAnalogCount = 0, m_nUsedAnalogCount2 = 0, m_nUsedCalcCount = 0;
+    DWORD m_nUsedPulseCount = 0, m_nUsedLogicCount = 0;
+    std::int32_t m_nHeaderValue8 = 0, m_nHeaderValue8b = 0, m_nHeaderNumber = 0;
+    std::int64_t m_nTriggerSample = 0;
+    std::int32_t m_nStreamOrder[lm::header::kAnalogSlots] = {};
+    int m_nStreamOrderCount = 0;
+    std::int32_t m_nPulseStreamOrder[lm::header::kPulseSlots] = {};
+    int m_nPulseStreamOrderCount = 0;
+    std::int32_t m_nPulseSetting[lm::header::kPulseSlots] = {};
+    // Chunked family (code 9)
+    DWORD m_nLwbbAxisValueA[4] = {}, m_nLwbbAxisValueA2[4] = {};
+    std::int32_t m_nLwbbAxisItems[4] = {};
+    DWORD m_nLwbbAxisAnalogCount[2] = {}, m_nLwbbAxisLogicBits[2] = {};
+    BYTE m_bLwbbLayoutRead = 0;
+    DWORD m_nSectionSampleCount = 0;
+    int m_nRecordTimeRatio = 1;
+    std::int32_t m_nSheetValue = 0;
+    // Settings-file values (TPS/TPT)
+    std::unique_ptr<WaveSettingValues> m_pSettings;
+    DWORD m_nFileSize = 0;
 
 private:
     void ResetChannelRecords();
