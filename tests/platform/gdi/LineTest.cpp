@@ -1,24 +1,13 @@
+#include <functional>
+#include <string>
+
 #include <gtest/gtest.h>
 
-#include <QImage>
-
+#include "GdiTestUtil.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/SysColor.h"
 
 namespace {
-
-// A white memory context of the given size.
-struct MemDC {
-    CDC dc;
-    CBitmap bitmap;
-    MemDC(int w, int h) {
-        dc.CreateCompatibleDC(nullptr);
-        bitmap.CreateCompatibleBitmap(&dc, w, h);
-        dc.SelectObject(&bitmap);
-        CRect r(0, 0, w, h);
-        dc.FillSolidRect(&r, RGB(255, 255, 255));
-    }
-    bool Black(int x, int y) const { return dc.GetPixel(x, y) == RGB(0, 0, 0); }
-};
 
 TEST(LineTo, HorizontalAndVerticalExcludeTheEndPoint) {
     MemDC m(20, 20);
@@ -28,6 +17,223 @@ TEST(LineTo, HorizontalAndVerticalExcludeTheEndPoint) {
     m.dc.MoveTo(15, 12);
     m.dc.LineTo(15, 3);  // upward: 12 down to 4
     for (int y = 0; y < 20; ++y) EXPECT_EQ(m.Black(15, y), y >= 4 && y <= 12) << y;
+    EXPECT_EQ(m.dc.GetCurrentPosition(), CPoint(15, 3));
+}
+
+TEST(LineTo, DiagonalCoversOnePixelPerStepWithoutTheEnd) {
+    MemDC m(20, 20);
+    m.dc.MoveTo(0, 0);
+    m.dc.LineTo(10, 10);
+    EXPECT_EQ(m.CountInk(), 10);
+    EXPECT_TRUE(m.Black(9, 9));
+    EXPECT_FALSE(m.Black(10, 10));
+}
+
+TEST(Pens, WidthZeroStaysOnePixelUnderHimetric) {
+    MemDC m(200, 200);
+    m.dc.SetMapMode(MM_HIMETRIC);  // y grows upward: 1 mm = 100 units
+    CPen thin(PS_SOLID, 0, RGB(0, 0, 0));
+    CPen* old = m.dc.SelectObject(&thin);
+    m.dc.MoveTo(500, -1000);
+    m.dc.LineTo(4000, -1000);
+    CRect box;
+    m.CountInk(&box);
+    EXPECT_EQ(box.Height(), 1);
+    EXPECT_NEAR(box.Width(), 132, 1);  // 35 mm at 96 dpi
+
+    // A geometric width is in logical units: 1 mm is about 4 pixels.
+    CPen thick(PS_SOLID, 100, RGB(0, 0, 0));
+    m.dc.SelectObject(&thick);
+    m.dc.MoveTo(500, -3000);
+    m.dc.LineTo(4000, -3000);
+    int column = 0;
+    for (int y = 0; y < 200; ++y) column += (m.Image().pixel(60, y) & 0xFFFFFF) == 0 ? 1 : 0;
+    EXPECT_GE(column, 1 + 3);
+    EXPECT_LE(column, 1 + 5);
+    m.dc.SelectObject(old);
+}
+
+TEST(Pens, SelectReturnsPreviousAndReadsBack) {
+    MemDC m(4, 4);
+    CPen red(PS_SOLID, 3, RGB(255, 0, 0));
+    CPen* first = m.dc.SelectObject(&red);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsStock());
+    LOGPEN lp;
+    ASSERT_TRUE(static_cast<CPen*>(m.dc.GetCurrentObject(OBJ_PEN))->GetLogPen(&lp));
+    EXPECT_EQ(lp.lopnColor, RGB(255, 0, 0));
+    EXPECT_EQ(lp.lopnWidth.x, 3);
+    EXPECT_EQ(m.dc.SelectObject(first), &red);
+    // Deleting a pen that is selected leaves the context drawing with its data.
+    CPen* blue = new CPen(PS_SOLID, 1, RGB(0, 0, 255));
+    m.dc.SelectObject(blue);
+    delete blue;
+    m.dc.MoveTo(0, 1);
+    m.dc.LineTo(4, 1);
+    EXPECT_EQ(m.At(0, 1), RGB(0, 0, 255));
+}
+
+// Pixels along a horizontal line drawn with a cosmetic style; '#' ink, '.' paper.
+std::string StyledRow(CPen& pen, int bkMode) {
+    MemDC m(16, 3);
+    m.dc.SetBkMode(bkMode);
+    m.dc.SetBkColor(RGB(255, 0, 0));
+    m.dc.SelectObject(&pen);
+    m.dc.MoveTo(0, 1);
+    m.dc.LineTo(12, 1);
+    std::string s;
+    for (int x = 0; x < 12; ++x) {
+        const COLORREF c = m.At(x, 1);
+        s += c == RGB(0, 0, 0) ? '#' : c == RGB(255, 0, 0) ? 'o' : '.';
+    }
+    return s;
+}
+
+TEST(Pens, CosmeticStyles) {
+    const LOGBRUSH black{BS_SOLID, RGB(0, 0, 0), 0};
+    const DWORD twoTwo[] = {2, 2};
+    const DWORD twoOneOne[] = {2, 1, 1};
+    CPen dot(PS_DOT, 1, RGB(0, 0, 0));
+    CPen user22, user211;
+    ASSERT_TRUE(user22.CreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &black, 2, twoTwo));
+    ASSERT_TRUE(user211.CreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &black, 3, twoOneOne));
+    EXPECT_EQ(StyledRow(dot, TRANSPARENT), "#.#.#.#.#.#.");
+    // An opaque background fills the gaps with the background colour.
+    EXPECT_EQ(StyledRow(dot, OPAQUE), "#o#o#o#o#o#o");
+    EXPECT_EQ(StyledRow(user22, TRANSPARENT), "##..##..##..");
+    // An odd count swaps ink and gap on the second round: 2 on, 1 off, 1 on, 2 off, 1 on, 1 off.
+    EXPECT_EQ(StyledRow(user211, TRANSPARENT), "##.#..#.##.#");
+    // A cosmetic pen of another width is refused.
+    CPen wide;
+    EXPECT_FALSE(wide.CreatePen(PS_COSMETIC | PS_USERSTYLE, 2, &black, 2, twoTwo));
+}
+
+// Draws the same primitive twice under XOR: the image must come back unchanged.
+struct Primitive {
+    const char* name;
+    std::function<void(CDC&)> draw;
+};
+
+const Primitive kPrimitives[] = {
+    {"LineTo", [](CDC& dc) { dc.MoveTo(3, 3); dc.LineTo(37, 21); }},
+    {"Polyline", [](CDC& dc) { POINT p[] = {{2, 2}, {30, 5}, {10, 30}, {2, 2}}; dc.Polyline(p, 4); }},
+    {"Rectangle", [](CDC& dc) { dc.Rectangle(5, 5, 30, 25); }},
+    {"Ellipse", [](CDC& dc) { dc.Ellipse(4, 6, 36, 30); }},
+    {"RoundRect", [](CDC& dc) { dc.RoundRect(4, 4, 36, 30, 10, 8); }},
+    {"Polygon", [](CDC& dc) { POINT p[] = {{20, 2}, {38, 30}, {2, 30}}; dc.Polygon(p, 3); }},
+    {"Arc", [](CDC& dc) { dc.Arc(4, 4, 36, 36, 36, 20, 20, 4); }},
+    {"ThickLine", [](CDC& dc) { CPen p(PS_SOLID, 5, RGB(0, 0, 255)); CPen* o = dc.SelectObject(&p); dc.MoveTo(3, 20); dc.LineTo(37, 8); dc.SelectObject(o); }},
+    {"FocusRect", [](CDC& dc) { CRect r(3, 3, 30, 20); dc.DrawFocusRect(&r); }},
+    {"Text", [](CDC& dc) { dc.TextOut(2, 2, "Xy"); }},
+};
+
+TEST(Rop2, XorTwiceRestoresEveryPrimitive) {
+    for (const Primitive& p : kPrimitives) {
+        MemDC m(40, 40);
+        // A background with structure, so that a lost or doubled pixel shows.
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x) m.dc.SetPixelV(x, y, RGB(x * 6, y * 6, (x ^ y) * 8));
+        }
+        CPen pen(PS_SOLID, 0, RGB(200, 120, 40));
+        CBrush brush(RGB(20, 200, 90));
+        m.dc.SelectObject(&pen);
+        m.dc.SelectObject(&brush);
+        m.dc.SetBkMode(TRANSPARENT);
+        const QImage before = m.Image().copy();
+        m.dc.SetROP2(R2_XORPEN);
+        p.draw(m.dc);
+        if (std::string(p.name) != "Text") { EXPECT_NE(m.Image(), before) << p.name << " drew nothing"; }
+        p.draw(m.dc);
+        if (std::string(p.name) != "Text") { EXPECT_EQ(m.Image(), before) << p.name; }
+    }
+}
+
+TEST(Rop2, NotInvertsAndNotXorMixes) {
+    MemDC m(10, 3, RGB(10, 20, 30));
+    m.dc.SetROP2(R2_NOT);
+    m.dc.MoveTo(0, 1);
+    m.dc.LineTo(5, 1);
+    EXPECT_EQ(m.At(0, 1), RGB(245, 235, 225));
+    EXPECT_EQ(m.At(5, 1), RGB(10, 20, 30));
+    m.dc.SetROP2(R2_NOTXORPEN);
+    CPen pen(PS_SOLID, 1, RGB(0xF0, 0x0F, 0xFF));
+    m.dc.SelectObject(&pen);
+    m.dc.MoveTo(0, 2);
+    m.dc.LineTo(1, 2);
+    EXPECT_EQ(m.At(0, 2), RGB(~(0xF0 ^ 10) & 0xFF, ~(0x0F ^ 20) & 0xFF, ~(0xFF ^ 30) & 0xFF));
+    EXPECT_EQ(m.dc.GetROP2(), R2_NOTXORPEN);
+}
+
+TEST(Clipping, ClipRegionLimitsEveryPrimitive) {
+    for (const Primitive& p : kPrimitives) {
+        for (int rop : {R2_COPYPEN, R2_XORPEN}) {
+            MemDC m(40, 40);
+            CRgn rgn;
+            rgn.CreateRectRgn(10, 8, 22, 18);
+            m.dc.SelectClipRgn(&rgn);
+            CBrush brush(HS_DIAGCROSS, RGB(0, 0, 0));
+            m.dc.SelectObject(&brush);
+            m.dc.SetROP2(rop);
+            p.draw(m.dc);
+            CRect ink;
+            m.CountInk(&ink);
+            if (ink.IsRectEmpty()) continue;
+            EXPECT_GE(ink.left, 10) << p.name;
+            EXPECT_GE(ink.top, 8) << p.name;
+            EXPECT_LE(ink.right, 22) << p.name;
+            EXPECT_LE(ink.bottom, 18) << p.name;
+        }
+    }
+}
+
+TEST(Clipping, IntersectExcludeClipBoxAndRestore) {
+    MemDC m(100, 50);
+    CRect box;
+    EXPECT_EQ(m.dc.GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, CRect(0, 0, 100, 50));
+    const int saved = m.dc.SaveDC();
+    m.dc.IntersectClipRect(10, 10, 60, 40);
+    EXPECT_EQ(m.dc.ExcludeClipRect(20, 10, 30, 40), COMPLEXREGION);
+    m.dc.GetClipBox(&box);
+    EXPECT_EQ(box, CRect(10, 10, 60, 40));
+    m.dc.FillSolidRect(0, 0, 100, 50, RGB(0, 0, 0));
+    EXPECT_TRUE(m.Black(15, 20));
+    EXPECT_FALSE(m.Black(25, 20));
+    EXPECT_FALSE(m.Black(5, 5));
+    EXPECT_TRUE(m.dc.RestoreDC(saved));
+    m.dc.GetClipBox(&box);
+    EXPECT_EQ(box, CRect(0, 0, 100, 50));
+    EXPECT_FALSE(m.dc.RestoreDC(5));
+}
+
+TEST(Shapes, RectangleCoversLeftTopAndExcludesRightBottom) {
+    MemDC m(20, 20);
+    CBrush grey(RGB(128, 128, 128));
+    m.dc.SelectObject(&grey);
+    m.dc.Rectangle(2, 3, 10, 12);
+    CRect ink;
+    m.CountInk(&ink);
+    EXPECT_EQ(ink, CRect(2, 3, 10, 12));
+    EXPECT_TRUE(m.Black(9, 11));
+    EXPECT_EQ(m.At(5, 5), RGB(128, 128, 128));
+    // Without a pen the filled area is one pixel smaller, as the classic call does.
+    MemDC n(20, 20);
+    n.dc.SelectStockObject(NULL_PEN);
+    n.dc.SelectStockObject(BLACK_BRUSH);
+    n.dc.Rectangle(2, 3, 10, 12);
+    n.CountInk(&ink);
+    EXPECT_EQ(ink, CRect(2, 3, 9, 11));
+}
+
+TEST(Shapes, HollowBrushAndEdges) {
+    MemDC m(30, 30);
+    m.dc.SelectStockObject(HOLLOW_BRUSH);
+    m.dc.Ellipse(0, 0, 30, 30);
+    EXPECT_EQ(m.At(15, 15), RGB(255, 255, 255));
+    CRect r(2, 2, 28, 28);
+    m.dc.DrawEdge(&r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    EXPECT_EQ(r, CRect(4, 4, 26, 26));
+    EXPECT_EQ(m.At(2, 10), GetSysColor(COLOR_BTNSHADOW));
 }
 
 }  // namespace
