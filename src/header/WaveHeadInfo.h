@@ -327,57 +327,266 @@ public:
     bool GetDataSlotInfo(int slot, int& kind, int& unit, int& channel, int& extra) const;
 
     // ---------------------------------------------------------------------------------
-    // Model identification (c2)
+    // Model identification (c2: WaveHeadInfoModel.cpp)
     // ---------------------------------------------------------------------------------
-    // Declared here by c1 because the topics above call them; defined with this topic.
+    CString GetModelCodeText() const;
     CString GetModelNumber() const;
+    int GetModelFamilyByName() const; // DataFormatCode from the model code
+    int GetModelFamily() const;       // model family 0..19 from the model number
+    CString GetModelName(bool withNumber) const;
+    CString GetRomVersionText() const;
+    double GetRomVersionNumber() const;
+    int GetFunctionCode() const;
     CString GetUnitModelText(int ch) const;
-    int GetUnitType(int ch) const;
+    int GetUnitType(int ch) const;    // 128 when no table row matches
+    int GetHeaderFieldInt5() const;
+    CString GetCode8UnitModel(int slot) const;
+    bool IsQj5881Variant() const;
+
+    // ---------------------------------------------------------------------------------
+    // Waveform information texts and time base texts (c2: WaveHeadInfoInfoTexts.cpp,
+    // WaveHeadInfoTriggerTexts.cpp)
+    // ---------------------------------------------------------------------------------
+    CString GetFunctionText(bool detail) const;
     CString GetFunctionSubText() const;
-
-    // ---------------------------------------------------------------------------------
-    // Waveform information texts and time base texts (c2)
-    // ---------------------------------------------------------------------------------
+    CString GetShotText(bool withShot, bool withCount, bool countInParens) const;
+    CString GetTriggerDateText() const;
+    CString GetTriggerDateText2() const;
+    CString GetTriggerTimeText(bool withDate, bool withTime, bool withPrefix) const;
+    CString GetTriggerTimeFullText(bool withDate, bool withTime) const;
+    CString GetTimePerDivText() const;
+    CString GetTriggerModeText() const;
+    CString GetTriggerSourceText() const;
+    CString GetPreTriggerValueText() const;
+    CString GetPreTriggerText() const;
+    CString GetTimerTriggerText() const;
+    CString GetManualTriggerText() const;
+    CString GetExternalTriggerText(bool first) const;
+    CString GetUseChannelText() const;
+    CString GetTriggerSettingText() const;
+    CString GetTimerStartText() const;
+    CString GetTimerStopText() const;
+    CString GetTimerIntervalText() const;
+    bool HasTriggerSetting() const;
+    bool IsTimerTriggerOn() const;
+    bool IsExternalSampling() const;
+    bool IsShotUnset() const;
+    bool IsRecordFieldSet(int i) const;
+    int GetJudgement() const;
+    CString GetJudgementText() const;
+    CString GetFileNumberText() const;
     DWORD GetPointsPerDiv() const;
+    DWORD GetDataLength() const;
+    double GetTimePerDiv() const;
+    double GetSampleIntervalFromText() const;
+    CString GetMagnificationText() const;
+    CString GetTriggerTimePrefix() const;
+    CString GetChannelCalcText(int unit, int ch) const;
+    int GetPulseModeCode(int ch) const;
+    CString GetSourceDateText(int i) const;
+    CString GetSourceTimeText(int i) const;
+    int CountUsedPulseChannels() const;
+    int CountUsedLogicChannels() const;
+    CString GetLoggerIntervalText() const;
+    CString GetShotDivText() const;
+    CString GetTriggerDateField() const;
+    CString GetMemoryDivText() const;
+    // The sample interval the shot text uses: logger table, GetSampleInterval or 1.0.
+    double GetShotSampleInterval() const;
+    CString Code8IndexText(int offset, const char* const* texts, int n) const;
+    bool IsContRoundFamily15() const;
+    CString TimerFieldText(int code0Field, int otherField) const;
 
     // ---------------------------------------------------------------------------------
-    // Channel settings column texts (c2)
+    // Channel settings column texts (c2: WaveHeadInfoColumnTexts.cpp)
     // ---------------------------------------------------------------------------------
+    CString GetCalcOrInputText(int unit, int ch, bool withCalcNo) const;
+    CString GetInputModeText(int unit, int ch, bool dash) const;
+    CString GetRangeText(int unit, int ch, bool dash) const;
+    CString GetScalingModeText(int unit, int ch, bool alt) const;
+    CString GetScalingGainText(int unit, int ch, bool dash) const;
+    CString GetScalingOffsetText(int unit, int ch, bool dash) const;
+    CString GetPulseModeText(int unit, int ch) const;
+    CString GetPulseSettingText(int unit, int ch, bool dash) const;
+    CString GetPulseRangeColumnText(int unit, int ch, bool dash) const;
+    CString GetSettingText1(int unit, int ch) const;
+    CString GetSettingText2(int unit, int ch) const;
+    CString GetSettingText3(int unit, int ch) const;
+    CString GetSettingText4(int unit, int ch) const;
+    CString GetSettingText5(int unit, int ch) const;
+    CString GetSettingText6(int unit, int ch) const;
+    CString GetPulseScalingModeText(int unit, int ch, bool alt) const;
+    CString GetPulseScalingGainText(int unit, int ch, bool dash) const;
+    CString GetPulseScalingOffsetText(int unit, int ch, bool dash) const;
+    CString GetFilterText(int unit, int ch) const;
+    CString GetSettingText7(int unit, int ch) const;
+    CString GetSettingText8(int unit, int ch) const;
+    CString GetClampText(int unit, int ch) const;
+    CString GetPercentText(int unit, int ch) const;
+    CString GetRatioText(int unit, int ch) const;
+    CString GetOnOffText(int unit, int ch) const;
+    CString GetChannelSettingLine(int unit, int ch) const;
+    CString GetPulseSettingLine(int unit, int ch) const;
 
     // ---------------------------------------------------------------------------------
-    // Input modes, ranges and value per count (c2)
+    // Input modes, ranges and value per count (c2: WaveHeadInfoRanges.cpp)
     // ---------------------------------------------------------------------------------
     CString GetInputModeName(int ch) const;
     CString GetRangeName(int ch, bool removeBlanks) const;
-    double GetCountsPerDiv(int ch) const;
-    double CalcChannelResolution(int ch) const;
     double GetRangePerDiv(int ch) const;
-    double GetProbeRatio(int ch) const;
-    int GetChannelBaseCode(int ch) const;
+    CString GetBitText(int ch) const;
     int GetHeaderCountsPerDiv(int ch) const;
-    bool IsScalingOnFromHeader() const;
-    double GetScalingValue1FromHeader() const;
-    double GetScalingValue2FromHeader() const;
+    double GetCountsPerDiv(int ch) const;
+    int GetChannelBaseCode(int ch) const;
+    double GetSectionResolution(int ch) const;
+    double GetVernierFactor(int ch) const;
+    double CalcChannelResolution(int ch) const;
+    double CalcZeroOffset(int ch) const;
+    int GetZeroStub(int) const { return 0; }
+    int GetCode8CountBase(int ch) const;
+    int GetPulseCountsPerDiv(int ch) const;
+    // Unit group of formats 1, 10, 11: the 15 "HPV"/"HOV" blocks of a unit of 8 channels,
+    // read as one 7680-byte area; 0 outside it.
+    BYTE UnitGroupByte(int unit, int n) const;
+    std::int16_t UnitGroupBE16(int unit, int n) const;
+    std::int32_t UnitGroupBE32(int unit, int n) const;
+    bool IsUnitGroupPresent(int unit) const;
+    bool ReadFirstVBlockDouble(int pos, double& value) const;
+    bool IsCalcOrWaveCalc15(int ch) const;
+    double ParseRangeValue(const CString& text, bool refuseLowerE) const;
 
     // ---------------------------------------------------------------------------------
-    // Channel setting texts (c2)
+    // Channel setting texts (c2: WaveHeadInfoSettingTexts.cpp)
     // ---------------------------------------------------------------------------------
+    CString GetLpfText(int ch) const;
+    CString GetAafText(int ch) const;
+    CString GetDigitalFilterText(int ch) const;
+    CString GetCouplingText(int ch) const;
+    bool HasProbeSetting(int ch) const;
+    double GetProbeRatio(int ch) const;
+    CString GetProbeText(int ch) const;
+    CString GetVernierText(int ch) const;
+    double GetInvertSign(int ch) const;
+    CString GetInvertText(int ch) const;
+    CString GetInvertMark(int ch) const;
+    CString GetScalingTextFromHeader(int ch) const;
+    bool IsScalingOnFromHeader(int ch) const;
+    double GetScalingValue1FromHeader(int ch) const;
+    double GetScalingValue2FromHeader(int ch) const;
+    CString GetScalingValue1Text(int ch) const;
+    CString GetScalingValue2Text(int ch) const;
+    CString GetScalingUnitFromHeader(int ch) const;
+    CString GetPulseModeTextFromHeader(int ch) const;
+    CString GetPulseSettingTextFromHeader(int ch) const;
+    CString GetPulseRangeText(int ch, bool removeBlanks) const;
+    CString GetPulseField6Text(int ch) const;
+    CString GetPulseBlock2Field37Text(int ch) const;
+    CString GetPulseBlock2Field36Text(int ch) const;
+    CString GetPulseScalingText(int ch) const;
+    bool IsPulseScalingOnFromHeader(int ch) const;
+    double GetPulseScalingValue1FromHeader(int ch) const;
+    double GetPulseScalingValue2FromHeader(int ch) const;
+    CString GetPulseScalingValue1Text(int ch) const;
+    CString GetPulseScalingValue2Text(int ch) const;
+    CString GetPulseScalingUnit(int ch) const;
+    CString GetPulseUnitTextFromHeader(int ch) const;
+    double GetPulseValuePerCountIf14(int ch) const;
+    double GetPulseZeroOffsetIf14(int ch) const;
+    CString GetHeaderField33Text() const;
+    CString GetLoggerField34Text() const;
+    CString GetDashText1(int) const { return "-"; }
+    CString GetDashText2(int) const { return "-"; }
+    CString GetDashText3(int) const { return "-"; }
+    // Code 14: the channel's numbers are written as 16 hexadecimal digits (its second
+    // channel block "HC02" is present); the pulse twin tests "HJ02".
+    bool HasHexValues(int ch) const;
+    bool HasPulseHexValues(int ch) const;
+    // Text at byte offset `pos` of the "HPV" area (all "HPV"/"HOV" slots read as one
+    // area), when the block holding it is present; empty otherwise.
+    CString VAreaText(std::int64_t pos, int maxLen, bool& present) const;
+    double ScalingValueFromHeader(int ch, int k) const;
+    CString ScalingValueText(int ch, int k) const;
+    CString PulseAreaOrField(int ch, int areaOffset, int field) const;
 
     // ---------------------------------------------------------------------------------
-    // Variable display range, zero position and magnification (c2)
+    // Variable display range, zero position and magnification (c2:
+    // WaveHeadInfoDisplayRange.cpp)
     // ---------------------------------------------------------------------------------
+    CString GetVariableText(int ch) const;
     bool IsVariableOn(int ch) const;
+    double GetVariableUpper(int ch) const;
+    double GetVariableLower(int ch) const;
+    CString GetZeroPositionText(int ch) const;
+    int GetZeroPositionPercent(int ch) const;
+    double GetZeroPosition(int ch) const;
+    CString GetPulseVariableText(int ch) const;
+    bool IsPulseVariableOn(int ch) const;
+    double GetPulseVariableUpper(int ch) const;
+    double GetPulseVariableLower(int ch) const;
+    CString GetPulseZeroPositionText(int ch) const;
+    double GetPulseZeroPosition(int ch) const;
+    int GetPulseZeroPositionPercent(int ch) const;
+    // The file's time-axis magnification "x<m>[/<d>]": magnification and divisor (never 0).
+    void ParseMagnification(int& magnification, int& divisor) const;
+    double VariableLimit(int ch, bool upper) const;
 
     // ---------------------------------------------------------------------------------
-    // Channel classes, used and stored channels (c2)
+    // Channel classes, used and stored channels (c2: WaveHeadInfoUsedChannels.cpp,
+    // WaveHeadInfoStoredChannels.cpp)
     // ---------------------------------------------------------------------------------
+    bool IsGpsChannel(int ch) const;
+    bool IsGpsGroupA(int ch) const;
+    bool IsGpsGroupB(int ch) const;
+    bool IsWaveCalcChannel(int ch) const;
     bool IsCalcChannel(int ch) const;
-    int IsCalcResultChannel(int ch) const;
     CString GetUsedChannelString() const;
+    CString GetUsedPulseString() const;
+    CString GetUsedLogicString() const;
+    CString GetUsedCalcString() const;
+    CString GetUsedWaveCalcString() const;
+    CString GetUsedGpsString() const;
     bool IsChannelUsed(int ch) const;
     bool IsLogicChannelUsed(int ch, bool withSlotTest) const;
-    bool IsPulseChannelUsed(int ch) const;
     bool IsLogicBitUsed(int i) const;
+    bool IsPulseChannelUsed(int ch) const;
+    int IsCalcResultChannel(int ch) const;
+    bool HasSpecialUnit() const;
+    bool IsUnitType36(int ch) const;
+    bool IsUnitType36Plain(int ch) const;
+    bool IsUnitType36Result(int ch) const;
+    bool IsClampInput(int ch) const;
+    bool IsCountInput(int ch) const;
+    bool IsClampDisplayOn(int ch) const;
+    bool HasGpsData() const;
+    bool IsRealMemFile() const;
+    bool IsRealRecFile() const;
+    bool IsPulseSlotChannel(int ch) const;
+    int CountPulseSlotChannels() const;
+    bool HasUsedChannel() const;
+    bool HasUsedLogicChannel() const;
+    int GetNthUsedChannel(int n) const;
+    int GetNthUsedPulse(int n) const;
+    int GetNthUsedLogic(int n, bool withSlotTest) const;
+    int GetLogicUsedPosition(int ch) const;
+    DWORD GetChannelDataCount(int ch) const;
+    DWORD GetLogicDataCount(int ch) const;
+    DWORD GetPulseDataCount(int ch) const;
+    std::int64_t ChannelToDataIndex(int ch) const; // byte position; files over 4 GiB exist
+    std::int64_t LogicToDataIndex(int ch) const;
+    int GetChannelDataWidth(int ch) const;
+    int GetLogicDataWidth(int ch) const;
+    CString GetSavedAnalogText(int line) const;
+    CString GetSavedLogicText() const;
+    CString GetSavedPulseText() const;
+    CString GetSavedCalcText() const;
+    CString GetSavedWaveCalcText() const;
+    CString GetSavedGpsText() const;
+    char AppNameBlockChar(int file, int field, int index) const;
+    bool PassesLwbbAxisTest(DWORD axisWord) const;
+    int CountStoredAnalogBefore(int ch) const;
+    const BYTE* FindCode2Entry(const HeaderBlock* blocks, const BYTE* present, int ch) const;
+    const BYTE* FindCode2AnalogEntry(int ch) const;
+    const BYTE* FindCode2LogicEntry(int ch) const;
 
     // =================================================================================
     // Loading, recognition, family parsers and settings files. Defined in the formats
@@ -632,6 +841,7 @@ public:
     // Settings-file values (TPS/TPT)
     std::unique_ptr<WaveSettingValues> m_pSettings;
     DWORD m_nFileSize = 0;
+    int m_nMagnification = 1, m_nMagnificationDivisor = 1; // the file's time-axis magnification
 
 private:
     void ResetChannelRecords();

@@ -351,8 +351,8 @@ double CWaveHeadInfo::CalcChannelResolutionEx(int ch) const {
         if (IsChBlock2Present(ch))
             return GetProbeRatio(ch) * GetLEDouble(ChBlock2(ch) + 216);
         double v = textValue(1.0);
-        if (IsScalingOnFromHeader())
-            v = SafeDiv(v, GetScalingValue1FromHeader(), v);
+        if (IsScalingOnFromHeader(ch))
+            v = SafeDiv(v, GetScalingValue1FromHeader(ch), v);
         return v;
     }
     default:
@@ -402,8 +402,8 @@ double CWaveHeadInfo::CalcChannelOffsetEx(int ch) const {
         if (IsChBlock2Present(ch))
             return GetLEDouble(ChBlock2(ch) + 228);
         double v = textValue();
-        if (IsScalingOnFromHeader())
-            v = SafeDiv(v - GetScalingValue2FromHeader(), GetScalingValue1FromHeader(), v);
+        if (IsScalingOnFromHeader(ch))
+            v = SafeDiv(v - GetScalingValue2FromHeader(ch), GetScalingValue1FromHeader(ch), v);
         return v;
     }
     default:

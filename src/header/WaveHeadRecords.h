@@ -158,6 +158,7 @@ struct UnitBlockRecord {
     BYTE m_bUnitOptions[6] = {1, 1, 0, 0, 0, 1};
     DWORD m_nVertDivisions = 10;
     DWORD m_nVertDivisions2 = 10;
+    DWORD m_nFilterSetting = 0; // codes 3 and 5: filter of the unit (0 off, 1 average, 2 hard)
 };
 
 struct EventMark {
