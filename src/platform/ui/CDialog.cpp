@@ -1,0 +1,240 @@
+#include "platform/ui/CDialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWindow>
+
+#include "platform/base/MessageBox.h"
+#include "platform/ui/CDataExchange.h"
+#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/DialogWidget.h"
+#include "platform/ui/ModalHooks.h"
+#include "platform/ui/UiText.h"
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
+
+QWidget* CDialog::CreateWidget(QWidget*) {
+    auto* w = new DialogWidget(nullptr);
+    w->setSizeGripEnabled(false);
+    return w;
+}
+
+BOOL CDialog::BuildFromTemplate(const DialogTemplate& tmpl, CWnd* parent) {
+    m_nIDTemplate = tmpl.id;
+    m_pParentWnd = parent;
+    if (tmpl.defaultButton)
+        m_defId = static_cast<DWORD>(tmpl.defaultButton);
+    CWnd* owner = parent ? parent->GetTopLevelParent() : AfxGetMainWnd();
+    if (!CWnd::CreateEx(0, nullptr, tmpl.caption.GetString(), WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                        CRect(), owner, 0))
+        return FALSE;
+    m_kind = WndKind::Dialog;
+    m_widget->setWindowTitle(ToQString(tmpl.caption));
+    m_widget->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    BuildDialogControls(this, tmpl);
+    if (owner && owner->GetWidget() && owner->GetWidget()->window()->windowHandle()) {
+        m_widget->winId();
+        if (m_widget->windowHandle())
+            m_widget->windowHandle()->setTransientParent(owner->GetWidget()->window()->windowHandle());
+    }
+    m_widget->adjustSize();
+    if (SendMessage(WM_INITDIALOG) != 0) {
+        // OnInitDialog asked for the default focus: the first control that takes it.
+        for (CWnd* child : GetChildren()) {
+            QWidget* w = child->GetWidget();
+            if (w && w->isEnabled() && w->focusPolicy() & Qt::TabFocus &&
+                !(child->GetStyle() & WS_DISABLED) && (child->GetStyle() & WS_VISIBLE)) {
+                GotoDlgCtrl(child);
+                break;
+            }
+        }
+    }
+    return TRUE;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+    const DialogTemplate* tmpl = FindDialogTemplate(templateId);
+    return tmpl ? CreateIndirect(*tmpl, parent) : FALSE;
+}
+
+BOOL CDialog::CreateIndirect(const DialogTemplate& tmpl, CWnd* parent) {
+    if (IsWindow())
+        return FALSE;
+    m_bModal = false;
+    m_nModalResult = -1;
+    MapMessage(WM_INITDIALOG, [this](WPARAM, LPARAM) { return static_cast<LRESULT>(OnInitDialog()); });
+    if (!BuildFromTemplate(tmpl, parent ? parent : m_pParentWnd))
+        return FALSE;
+    if (IsWindow() && m_nModalResult == -1)
+        ShowWindow(SW_SHOW);
+    return IsWindow();
+}
+
+INT_PTR CDialog::DoModal() {
+    const DialogTemplate* tmpl = m_pIndirect ? m_pIndirect : FindDialogTemplate(m_nIDTemplate);
+    if (!tmpl || IsWindow())
+        return -1;
+    m_bModal = true;
+    m_nModalResult = -1;
+    MapMessage(WM_INITDIALOG, [this](WPARAM, LPARAM) { return static_cast<LRESULT>(OnInitDialog()); });
+    if (!BuildFromTemplate(*tmpl, m_pParentWnd)) {
+        m_bModal = false;
+        return -1;
+    }
+    if (m_nModalResult == -1 && IsWindow()) {
+        if (HasModalDialogHandler()) {
+            const int answer = RunModalDialogHandler(*this);
+            if (m_nModalResult == -1)
+                m_nModalResult = answer;
+        } else {
+            auto* dlg = static_cast<QDialog*>(m_widget.data());
+            dlg->setWindowModality(Qt::ApplicationModal);
+            CenterWindow();
+            dlg->exec();
+            if (m_nModalResult == -1)
+                m_nModalResult = IDCANCEL;
+        }
+    }
+    DestroyWindow();
+    m_bModal = false;
+    return m_nModalResult;
+}
+
+void CDialog::EndDialog(int result) {
+    m_nModalResult = result;
+    if (!IsWindow())
+        return;
+    if (m_bModal) {
+        auto* dlg = static_cast<QDialog*>(m_widget.data());
+        if (dlg->isVisible())
+            dlg->done(result);
+    } else {
+        ShowWindow(SW_HIDE);
+    }
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::OnClose() {
+    // Closing the window is the Cancel command, as the window library's dialogs have it.
+    SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+BOOL CDialog::UpdateData(BOOL save) {
+    CDataExchange dx(this, save);
+    try {
+        DoDataExchange(&dx);
+    } catch (const CUserException&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CDialog::GotoDlgCtrl(CWnd* ctrl) {
+    if (!ctrl || !ctrl->GetWidget())
+        return;
+    ctrl->SetFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(ctrl->GetWidget()))
+        e->selectAll();
+}
+
+void CDialog::NextDlgCtrl() const {
+    if (QWidget* w = QApplication::focusWidget())
+        w->nextInFocusChain()->setFocus(Qt::TabFocusReason);
+}
+
+void CDialog::PrevDlgCtrl() const {
+    if (QWidget* w = QApplication::focusWidget())
+        w->previousInFocusChain()->setFocus(Qt::BacktabFocusReason);
+}
+
+void CDialog::SetDefID(UINT id) {
+    if (CWnd* old = GetDlgItem(static_cast<int>(m_defId)))
+        if (auto* b = qobject_cast<QPushButton*>(old->GetWidget()))
+            b->setDefault(false);
+    m_defId = id;
+    if (CWnd* now = GetDlgItem(static_cast<int>(id)))
+        if (auto* b = qobject_cast<QPushButton*>(now->GetWidget()))
+            b->setDefault(true);
+}
+
+void CDialog::ClickButton(int id) {
+    CWnd* button = GetDlgItem(id);
+    if (button && !button->IsWindowEnabled())
+        return;
+    SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED),
+                reinterpret_cast<LPARAM>(button));
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message != WM_KEYDOWN)
+        return CWnd::PreTranslateMessage(pMsg);
+    if (pMsg->wParam == VK_ESCAPE) {
+        ClickButton(IDCANCEL);
+        return TRUE;
+    }
+    if (pMsg->wParam == VK_RETURN) {
+        CWnd* focus = pMsg->hwnd;
+        QWidget* fw = focus ? focus->GetWidget() : nullptr;
+        if (qobject_cast<QPlainTextEdit*>(fw) && (focus->GetStyle() & ES_WANTRETURN))
+            return FALSE;
+        auto* button = qobject_cast<QPushButton*>(fw);
+        if (button && !button->isCheckable() && focus->GetParent() == this) {
+            ClickButton(focus->GetDlgCtrlID());
+            return TRUE;
+        }
+        ClickButton(static_cast<int>(m_defId));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (CWnd::OnCommand(wParam, lParam))
+        return TRUE;
+    if (lParam != 0 || HIWORD(wParam) != 0)
+        return FALSE;
+    // A menu or accelerator command the dialog does not handle goes on to its owner and
+    // then to the application, so the main window's shortcuts work inside tool dialogs.
+    const UINT id = LOWORD(wParam);
+    if (id == IDOK || id == IDCANCEL)
+        return FALSE;
+    CWnd* owner = GetOwner();
+    if (!owner)
+        owner = AfxGetMainWnd();
+    if (owner && owner != this && owner->OnCmdMsg(id, CN_COMMAND, nullptr))
+        return TRUE;
+    CCmdTarget* app = AfxGetAppCommandTarget();
+    return app && app->OnCmdMsg(id, CN_COMMAND, nullptr);
+}
+
+BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra))
+        return TRUE;
+    if (nCode != CN_COMMAND || (nID != IDOK && nID != IDCANCEL))
+        return FALSE;
+    if (pExtra)
+        return TRUE;
+    if (nID == IDOK)
+        OnOK();
+    else
+        OnCancel();
+    return TRUE;
+}

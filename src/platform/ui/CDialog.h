@@ -1,0 +1,68 @@
+#pragma once
+// CDialog: a dialog built from a template in resources/dialogs (see DialogTemplate.h),
+// modal through DoModal or modeless through Create/DestroyWindow. Every template control
+// becomes a child window with its id; a member control object takes one over through
+// DDX_Control or SubclassDlgItem. Enter clicks the default button (or the focused push
+// button), Esc cancels. DoModal passes through the modal hook (ModalHooks.h), so tests drive
+// a dialog without a display. User-interface thread only.
+#include "platform/base/MessageBox.h"
+#include "platform/ui/CWnd.h"
+
+class CDataExchange;
+struct DialogTemplate;
+
+class CDialog : public CWnd {
+public:
+    CDialog() = default;
+    explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+
+    // Modeless: builds and shows the dialog; false when the template does not exist.
+    virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
+    // Modal: IDOK, IDCANCEL or what EndDialog was given; -1 when the template is missing.
+    virtual INT_PTR DoModal();
+    void EndDialog(int result);
+    BOOL IsModal() const { return m_bModal; }
+    // The result given to EndDialog; -1 while the dialog runs.
+    int GetModalResult() const { return m_nModalResult; }
+    UINT GetTemplateId() const { return m_nIDTemplate; }
+
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+    virtual void DoDataExchange(CDataExchange* pDX);
+    // save: controls to members (validating); false when a check failed.
+    BOOL UpdateData(BOOL save = TRUE);
+    void GotoDlgCtrl(CWnd* ctrl);
+    void NextDlgCtrl() const;
+    void PrevDlgCtrl() const;
+    void SetDefID(UINT id);
+    DWORD GetDefID() const { return m_defId; }
+    // Clicks a button as the user would (BN_CLICKED to this dialog).
+    void ClickButton(int id);
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // OK and Cancel reach OnOK and OnCancel unless a handler of their own is registered.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
+    void OnClose() override;
+
+    // Modeless creation from a template given directly instead of by id.
+    BOOL CreateIndirect(const DialogTemplate& tmpl, CWnd* parent = nullptr);
+    // Makes the next DoModal use this template instead of the one of the id; the template
+    // must outlive the call.
+    void InitModalIndirect(const DialogTemplate* tmpl) { m_pIndirect = tmpl; }
+
+protected:
+    QWidget* CreateWidget(QWidget* qtParent) override;
+    // Builds the window and its controls and runs OnInitDialog.
+    BOOL BuildFromTemplate(const DialogTemplate& tmpl, CWnd* parent);
+
+    UINT m_nIDTemplate = 0;
+    CWnd* m_pParentWnd = nullptr;
+
+private:
+    const DialogTemplate* m_pIndirect = nullptr;
+    bool m_bModal = false;
+    int m_nModalResult = -1;
+    DWORD m_defId = IDOK;
+};

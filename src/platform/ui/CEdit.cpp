@@ -1,0 +1,184 @@
+#include "platform/ui/CEdit.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+#include "platform/ui/UiText.h"
+
+namespace {
+QLineEdit* Line(const CWnd* w) { return qobject_cast<QLineEdit*>(w->GetWidget()); }
+QPlainTextEdit* Multi(const CWnd* w) { return qobject_cast<QPlainTextEdit*>(w->GetWidget()); }
+
+QString Text(const CWnd* w) {
+    if (auto* e = Line(w))
+        return e->text();
+    if (auto* e = Multi(w))
+        return e->toPlainText().replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    return QString();
+}
+
+// Byte offset in the window text <-> character index of the widget (whose multi-line text
+// has "\n" where the window text has "\r\n").
+int CharToByte(const QString& windowText, int chars, bool multi) {
+    if (multi) {
+        int i = 0, seen = 0;
+        for (; i < windowText.size() && seen < chars; ++i, ++seen)
+            if (windowText[i] == QLatin1Char('\r'))
+                ++i;
+        return FromQString(windowText.left(i)).GetLength();
+    }
+    return FromQString(windowText.left(chars)).GetLength();
+}
+
+int ByteToChar(const QString& windowText, int bytes, bool multi) {
+    int chars = 0, used = 0;
+    for (int i = 0; i < windowText.size(); ++i) {
+        if (used >= bytes)
+            break;
+        used += FromQString(windowText.mid(i, 1)).GetLength();
+        if (!(multi && windowText[i] == QLatin1Char('\r')))
+            ++chars;
+    }
+    return chars;
+}
+} // namespace
+
+BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    return CreateControl(WndKind::Edit, nullptr, style, rect, parent, id);
+}
+
+void CEdit::SetSel(int start, int end, BOOL noScroll) {
+    const QString text = Text(this);
+    const bool multi = Multi(this) != nullptr;
+    if (start < 0) {
+        if (auto* l = Line(this))
+            l->deselect();
+        else if (auto* m = Multi(this)) {
+            QTextCursor c = m->textCursor();
+            c.clearSelection();
+            m->setTextCursor(c);
+        }
+        return;
+    }
+    const int len = ByteToChar(text, FromQString(text).GetLength(), multi);
+    const int s = std::clamp(ByteToChar(text, start, multi), 0, len);
+    const int e = end < 0 ? len : std::clamp(ByteToChar(text, end, multi), 0, len);
+    if (auto* l = Line(this)) {
+        // The caret ends at 'end', as the window library has it.
+        if (s == e)
+            l->setCursorPosition(s);
+        else
+            l->setSelection(s, e - s);
+    } else if (auto* m = Multi(this)) {
+        QTextCursor c = m->textCursor();
+        c.setPosition(s);
+        c.setPosition(e, QTextCursor::KeepAnchor);
+        m->setTextCursor(c);
+        if (!noScroll)
+            m->ensureCursorVisible();
+    }
+}
+
+void CEdit::GetSel(int& start, int& end) const {
+    const QString text = Text(this);
+    int s = 0, e = 0;
+    if (auto* l = Line(this)) {
+        if (l->hasSelectedText()) {
+            s = l->selectionStart();
+            e = s + static_cast<int>(l->selectedText().size());
+        } else {
+            s = e = l->cursorPosition();
+        }
+        start = CharToByte(text, s, false);
+        end = CharToByte(text, e, false);
+    } else if (auto* m = Multi(this)) {
+        const QTextCursor c = m->textCursor();
+        start = CharToByte(text, c.selectionStart(), true);
+        end = CharToByte(text, c.selectionEnd(), true);
+    } else {
+        start = end = 0;
+    }
+}
+
+DWORD CEdit::GetSel() const {
+    int s = 0, e = 0;
+    GetSel(s, e);
+    return static_cast<DWORD>((s & 0xFFFF) | ((e & 0xFFFF) << 16));
+}
+
+void CEdit::ReplaceSel(const char* text, BOOL) {
+    const QString q = ToQString(text);
+    if (auto* l = Line(this))
+        l->insert(q);
+    else if (auto* m = Multi(this))
+        m->insertPlainText(QString(q).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+}
+
+void CEdit::SetLimitText(UINT max) {
+    if (auto* l = Line(this))
+        l->setMaxLength(max == 0 || max > 32767 ? 32767 : static_cast<int>(max));
+}
+
+UINT CEdit::GetLimitText() const {
+    auto* l = Line(this);
+    return l ? static_cast<UINT>(l->maxLength()) : 0;
+}
+
+BOOL CEdit::SetReadOnly(BOOL readOnly) {
+    ModifyStyle(readOnly ? 0 : ES_READONLY, readOnly ? ES_READONLY : 0);
+    return IsWindow();
+}
+
+int CEdit::GetLineCount() const {
+    if (auto* m = Multi(this))
+        return m->document()->blockCount();
+    return IsWindow() ? 1 : 0;
+}
+
+void CEdit::ScrollCaret() {
+    if (auto* m = Multi(this))
+        m->ensureCursorVisible();
+    else if (auto* l = Line(this))
+        l->setCursorPosition(l->cursorPosition());
+}
+
+void CEdit::Clear() {
+    if (auto* l = Line(this))
+        l->del();
+    else if (auto* m = Multi(this))
+        m->textCursor().removeSelectedText();
+}
+
+void CEdit::Copy() {
+    if (auto* l = Line(this))
+        l->copy();
+    else if (auto* m = Multi(this))
+        m->copy();
+}
+
+void CEdit::Cut() {
+    if (auto* l = Line(this))
+        l->cut();
+    else if (auto* m = Multi(this))
+        m->cut();
+}
+
+void CEdit::Paste() {
+    if (auto* l = Line(this))
+        l->paste();
+    else if (auto* m = Multi(this))
+        m->paste();
+}
+
+BOOL CEdit::Undo() {
+    if (auto* l = Line(this)) {
+        l->undo();
+        return TRUE;
+    }
+    if (auto* m = Multi(this)) {
+        m->undo();
+        return TRUE;
+    }
+    return FALSE;
+}

@@ -1,0 +1,131 @@
+#include "platform/ui/ModalHooks.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/base/CommonDialogs.h"
+#include "platform/base/MessageBox.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/UiText.h"
+
+namespace {
+ModalDialogHandler& DialogHandler() {
+    static ModalDialogHandler h;
+    return h;
+}
+FolderBrowseHandler& FolderHandler() {
+    static FolderBrowseHandler h;
+    return h;
+}
+QWidget* ParentWidget(CWnd* wnd) {
+    if (!wnd)
+        wnd = AfxGetMainWnd();
+    return wnd && wnd->GetWidget() ? wnd->GetWidget()->window() : QApplication::activeWindow();
+}
+
+int ShowQtMessageBox(const MessageBoxRequest& req) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setText(ToQString(req.text));
+    box.setWindowTitle(req.caption.IsEmpty() ? QApplication::applicationDisplayName()
+                                             : ToQString(req.caption));
+    switch (req.type & MB_ICONMASK) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    struct B { QMessageBox::StandardButton qt; int id; };
+    std::vector<B> buttons;
+    switch (req.type & MB_TYPEMASK) {
+    case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_ABORTRETRYIGNORE:
+        buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+        break;
+    case MB_YESNOCANCEL:
+        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+    case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+    }
+    QMessageBox::StandardButtons set;
+    for (const B& b : buttons)
+        set |= b.qt;
+    box.setStandardButtons(set);
+    const size_t def = std::min<size_t>((req.type & MB_DEFMASK) >> 8, buttons.size() - 1);
+    box.setDefaultButton(buttons[def].qt);
+    const int clicked = box.exec();
+    for (const B& b : buttons)
+        if (b.qt == clicked)
+            return b.id;
+    return DefaultMessageBoxAnswer(req.type);
+}
+
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+} // namespace
+
+ModalDialogHandler SetModalDialogHandler(ModalDialogHandler handler) {
+    ModalDialogHandler old = std::move(DialogHandler());
+    DialogHandler() = std::move(handler);
+    return old;
+}
+
+bool HasModalDialogHandler() { return static_cast<bool>(DialogHandler()); }
+
+int RunModalDialogHandler(CDialog& dialog) {
+    ModalDialogHandler h = DialogHandler();
+    return h ? h(dialog) : IDCANCEL;
+}
+
+FolderBrowseHandler SetFolderBrowseHandler(FolderBrowseHandler handler) {
+    FolderBrowseHandler old = std::move(FolderHandler());
+    FolderHandler() = std::move(handler);
+    return old;
+}
+
+bool RunFolderBrowser(FolderBrowseRequest& request) {
+    if (FolderBrowseHandler h = FolderHandler())
+        return h(request);
+    const QString dir = QFileDialog::getExistingDirectory(ParentWidget(request.owner),
+                                                          ToQString(request.title),
+                                                          ToQString(request.initialFolder));
+    if (dir.isEmpty())
+        return false;
+    request.folder = FromQString(dir);
+    return true;
+}
+
+void InstallQtModalHandlers() {
+    SetMessageBoxHandler(ShowQtMessageBox);
+    SetColorDialogHandler([](ColorDialogRequest& req) {
+        const QColor c = QColorDialog::getColor(ToQColor(req.colour), ParentWidget(req.parent));
+        if (!c.isValid())
+            return false;
+        req.colour = RGB(c.red(), c.green(), c.blue());
+        return true;
+    });
+    SetFontDialogHandler([](FontDialogRequest& req) {
+        bool ok = false;
+        QFont initial(QString::fromLatin1(req.font.lfFaceName));
+        if (req.font.lfHeight != 0)
+            initial.setPixelSize(std::abs(req.font.lfHeight));
+        initial.setBold(req.font.lfWeight >= FW_BOLD);
+        initial.setItalic(req.font.lfItalic != 0);
+        const QFont f = QFontDialog::getFont(&ok, initial, ParentWidget(req.parent));
+        if (!ok)
+            return false;
+        const QByteArray face = f.family().toLatin1();
+        std::snprintf(req.font.lfFaceName, LF_FACESIZE, "%s", face.constData());
+        req.font.lfHeight = -(f.pixelSize() > 0 ? f.pixelSize() : f.pointSize() * 96 / 72);
+        req.font.lfWeight = f.bold() ? FW_BOLD : FW_NORMAL;
+        req.font.lfItalic = f.italic() ? 1 : 0;
+        req.font.lfUnderline = f.underline() ? 1 : 0;
+        req.font.lfStrikeOut = f.strikeOut() ? 1 : 0;
+        return true;
+    });
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The hooks of the modal interactions of the window layer. Like the message box of the
+// base layer, every modal dialog and picker passes through a handler: the program runs
+// the real Qt dialog (no handler installed), tests install one that drives and answers.
+#include <functional>
+
+#include "platform/base/CString.h"
+#include "platform/base/Types.h"
+
+class CDialog;
+class CWnd;
+
+// Called by DoModal after OnInitDialog with the dialog on screen-less standby. The handler
+// drives the controls and ends the dialog (EndDialog, or a click of OK or Cancel); when it
+// returns without ending it, its return value is the dialog's result.
+using ModalDialogHandler = std::function<int(CDialog&)>;
+ModalDialogHandler SetModalDialogHandler(ModalDialogHandler handler);
+bool HasModalDialogHandler();
+int RunModalDialogHandler(CDialog& dialog);
+
+// The folder browser. The handler fills folder and answers true for OK.
+struct FolderBrowseRequest {
+    CWnd* owner = nullptr;
+    CString title;
+    CString initialFolder;
+    UINT flags = 0;
+    CString folder; // out
+};
+using FolderBrowseHandler = std::function<bool(FolderBrowseRequest&)>;
+FolderBrowseHandler SetFolderBrowseHandler(FolderBrowseHandler handler);
+// Runs the handler, or Qt's folder dialog when none is installed.
+bool RunFolderBrowser(FolderBrowseRequest& request);
+
+// Installs handlers that show Qt's message box, colour and font dialogs (the program).
+void InstallQtModalHandlers();

@@ -1,0 +1,10 @@
+#pragma once
+// Text conversion at the window boundary: CString bytes (single-byte or Shift-JIS) to the
+// QString a widget shows, and back. Every window text passes through these two.
+#include <QString>
+
+#include "platform/base/CString.h"
+
+QString ToQString(const char* text);
+inline QString ToQString(const CString& text) { return ToQString(text.GetString()); }
+CString FromQString(const QString& text);

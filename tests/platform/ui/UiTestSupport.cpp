@@ -1,0 +1,36 @@
+#include "UiTestSupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+void EnsureApplication() {
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "test_platform_ui";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+void PumpFor(int ms) {
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    } while (t.elapsed() < ms);
+}
+
+MessageBoxRecorder::MessageBoxRecorder(int answer) {
+    m_old = SetMessageBoxHandler([this, answer](const MessageBoxRequest& r) {
+        texts.emplace_back(r.text.GetString());
+        return answer;
+    });
+}
+
+MessageBoxRecorder::~MessageBoxRecorder() { SetMessageBoxHandler(m_old); }
+
+ModalAnswer::ModalAnswer(std::function<int(CDialog&)> fn) { m_old = SetModalDialogHandler(std::move(fn)); }
+
+ModalAnswer::~ModalAnswer() { SetModalDialogHandler(m_old); }

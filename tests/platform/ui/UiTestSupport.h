@@ -1,0 +1,35 @@
+#pragma once
+// Test support for the window layer: one offscreen QApplication for the whole program, a
+// message-box recorder and a modal-dialog answerer installed for a scope.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/base/MessageBox.h"
+#include "platform/ui/ModalHooks.h"
+
+class QWidget;
+
+// Creates the application on first use (offscreen unless a platform is set).
+void EnsureApplication();
+// Delivers pending events, timers included, for about ms milliseconds.
+void PumpFor(int ms);
+
+class MessageBoxRecorder {
+public:
+    explicit MessageBoxRecorder(int answer = IDOK);
+    ~MessageBoxRecorder();
+    std::vector<std::string> texts;
+
+private:
+    MessageBoxHandler m_old;
+};
+
+class ModalAnswer {
+public:
+    explicit ModalAnswer(std::function<int(CDialog&)> fn);
+    ~ModalAnswer();
+
+private:
+    ModalDialogHandler m_old;
+};

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "UiTestSupport.h"
+#include "platform/gdi/CBrush.h"
+#include "platform/ui/CClientDC.h"
+#include "platform/ui/CEdit.h"
+#include "platform/ui/CPaintDC.h"
+#include "platform/ui/CWnd.h"
+
+namespace {
+
+// A custom window that records what reaches its handlers.
+class RecordingWnd : public CWnd {
+public:
+    std::vector<std::string> log;
+    UINT lastFlags = 0;
+    CPoint lastPoint;
+    std::vector<UINT> keys;
+    std::vector<UINT_PTR> timers;
+    CWnd* focusFrom = nullptr;
+    COLORREF fill = RGB(0, 0, 255);
+
+    void OnLButtonDown(UINT flags, CPoint pt) override {
+        log.push_back("ldown");
+        lastFlags = flags;
+        lastPoint = pt;
+    }
+    void OnLButtonDblClk(UINT, CPoint) override { log.push_back("ldbl"); }
+    void OnMouseMove(UINT flags, CPoint pt) override {
+        lastFlags = flags;
+        lastPoint = pt;
+    }
+    void OnKeyDown(UINT vk, UINT, UINT) override { keys.push_back(vk); }
+    void OnTimer(UINT_PTR id) override { timers.push_back(id); }
+    void OnSetFocus(CWnd* old) override {
+        log.push_back("setfocus");
+        focusFrom = old;
+    }
+    void OnKillFocus(CWnd*) override { log.push_back("killfocus"); }
+    void OnSize(UINT, int cx, int cy) override { log.push_back("size " + std::to_string(cx) + "x" + std::to_string(cy)); }
+    void OnPaint() override {
+        CPaintDC dc(this);
+        CRect r;
+        GetClientRect(&r);
+        dc.FillSolidRect(&r, fill);
+        log.push_back("paint");
+    }
+    void OnDestroy() override { log.push_back("destroy"); }
+};
+
+class WndTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureApplication(); }
+};
+
+void SendMouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::KeyboardModifiers mods) {
+    QMouseEvent ev(type, QPointF(p), w->mapToGlobal(QPointF(p)), b, b, mods);
+    QCoreApplication::sendEvent(w, &ev);
+}
+
+void SendKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+    QKeyEvent down(QEvent::KeyPress, key, mods, text);
+    QCoreApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, mods, text);
+    QCoreApplication::sendEvent(w, &up);
+}
+
+} // namespace
+
+TEST_F(WndTest, SendMessageIsSynchronousAndPostMessageIsQueued) {
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "top", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr, 0));
+    std::vector<LPARAM> seen;
+    wnd.MapMessage(WM_USER + 7, [&](WPARAM w, LPARAM l) {
+        seen.push_back(l);
+        return static_cast<LRESULT>(w * 2);
+    });
+    EXPECT_EQ(wnd.SendMessage(WM_USER + 7, 21, 1), 42);
+    EXPECT_TRUE(wnd.PostMessage(WM_USER + 7, 0, 2));
+    EXPECT_EQ(seen.size(), 1u);
+    PumpFor(1);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], 2);
+    // A message posted to a window destroyed before delivery is dropped.
+    wnd.PostMessage(WM_USER + 7, 0, 3);
+    wnd.DestroyWindow();
+    PumpFor(1);
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(wnd.log.back(), "destroy");
+}
+
+TEST_F(WndTest, MouseAndKeyEventsArriveAsMessagesWithFlags) {
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "top", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr, 0));
+    QWidget* w = wnd.GetWidget();
+    SendMouse(w, QEvent::MouseButtonPress, QPoint(12, 34), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(wnd.lastFlags, MK_LBUTTON | MK_SHIFT);
+    EXPECT_EQ(wnd.lastPoint, CPoint(12, 34));
+    SendMouse(w, QEvent::MouseButtonDblClick, QPoint(12, 34), Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(wnd.log.back(), "ldbl");
+    // Messages sent by code reach the same handlers.
+    wnd.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(-5, 7));
+    EXPECT_EQ(wnd.lastFlags, MK_LBUTTON | MK_CONTROL);
+    EXPECT_EQ(wnd.lastPoint, CPoint(-5, 7));
+
+    SendKey(w, Qt::Key_F6);
+    SendKey(w, Qt::Key_F12);
+    SendKey(w, Qt::Key_Escape);
+    SendKey(w, Qt::Key_A, Qt::NoModifier, "a");
+    SendKey(w, Qt::Key_Delete);
+    EXPECT_EQ(wnd.keys, (std::vector<UINT>{VK_F6, VK_F12, VK_ESCAPE, 'A', VK_DELETE}));
+}
+
+TEST_F(WndTest, LeftAndRightShiftAreToldApartByTheNativeKey) {
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "top", WS_OVERLAPPEDWINDOW, CRect(0, 0, 50, 50), nullptr, 0));
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, 62, 0xffe2, 0);
+    QCoreApplication::sendEvent(wnd.GetWidget(), &down);
+    EXPECT_TRUE(GetKeyState(VK_RSHIFT) & 0x8000);
+    EXPECT_FALSE(GetKeyState(VK_LSHIFT) & 0x8000);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier, 62, 0xffe2, 0);
+    QCoreApplication::sendEvent(wnd.GetWidget(), &up);
+    EXPECT_FALSE(GetKeyState(VK_RSHIFT) & 0x8000);
+}
+
+TEST_F(WndTest, TimersDeliverUntilKilled) {
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "top", WS_OVERLAPPEDWINDOW, CRect(0, 0, 50, 50), nullptr, 0));
+    EXPECT_EQ(wnd.SetTimer(5, 1), 5u);
+    PumpFor(30);
+    ASSERT_FALSE(wnd.timers.empty());
+    EXPECT_EQ(wnd.timers.front(), 5u);
+    EXPECT_TRUE(wnd.KillTimer(5));
+    EXPECT_FALSE(wnd.KillTimer(5));
+    const size_t n = wnd.timers.size();
+    PumpFor(20);
+    EXPECT_EQ(wnd.timers.size(), n);
+}
+
+TEST_F(WndTest, ChildrenHaveIdsParentsAndNotifyTheirParent) {
+    RecordingWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 110, 30), &top, 1234));
+    EXPECT_EQ(top.GetDlgItem(1234), &edit);
+    EXPECT_EQ(edit.GetDlgCtrlID(), 1234);
+    EXPECT_EQ(edit.GetParent(), &top);
+    EXPECT_EQ(edit.GetTopLevelParent(), &top);
+    EXPECT_EQ(top.GetDlgItem(99), nullptr);
+
+    int changes = 0;
+    top.MapControl(EN_CHANGE, 1234, [&] { ++changes; });
+    edit.SetWindowText("abc");
+    EXPECT_EQ(changes, 1);
+    EXPECT_STREQ(edit.GetWindowText(), "abc");
+    // A reflected notification that the control keeps never reaches the parent.
+    edit.MapReflectCommand(EN_CHANGE, [] { return true; });
+    edit.SetWindowText("def");
+    EXPECT_EQ(changes, 1);
+
+    CRect r;
+    edit.GetClientRect(&r);
+    EXPECT_EQ(r, CRect(0, 0, 100, 20));
+    CPoint p(0, 0);
+    edit.ClientToScreen(&p);
+    top.ScreenToClient(&p);
+    EXPECT_EQ(p, CPoint(10, 10));
+    top.DestroyWindow();
+    EXPECT_FALSE(edit.IsWindow());
+}
+
+TEST_F(WndTest, FocusChangesTellTheOtherWindow) {
+    RecordingWnd top, a, b;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+    ASSERT_TRUE(a.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &top, 1));
+    ASSERT_TRUE(b.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(60, 0, 110, 50), &top, 2));
+    a.SetFocus();
+    EXPECT_EQ(CWnd::GetFocus(), &a);
+    b.SetFocus();
+    EXPECT_EQ(CWnd::GetFocus(), &b);
+    EXPECT_EQ(b.focusFrom, &a);
+    EXPECT_EQ(a.log.back(), "killfocus");
+}
+
+TEST_F(WndTest, PaintDrawsIntoTheSurfaceAndClientDcDrawsWithoutRepainting) {
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "paint", WS_OVERLAPPEDWINDOW, CRect(0, 0, 40, 30), nullptr, 0));
+    wnd.ShowWindow(SW_SHOW);
+    QImage shot = wnd.GetWidget()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(5, 5)), QColor(0, 0, 255));
+    const size_t paints = std::count(wnd.log.begin(), wnd.log.end(), "paint");
+    {
+        CClientDC dc(&wnd);
+        const CRect red(0, 0, 10, 10);
+        dc.FillSolidRect(&red, RGB(255, 0, 0));
+    }
+    shot = wnd.GetWidget()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(2, 2)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(shot.pixel(20, 20)), QColor(0, 0, 255));
+    EXPECT_EQ(std::count(wnd.log.begin(), wnd.log.end(), "paint"), static_cast<long>(paints));
+    // Invalidate runs OnPaint again.
+    wnd.fill = RGB(0, 255, 0);
+    wnd.Invalidate();
+    shot = wnd.GetWidget()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(2, 2)), QColor(0, 255, 0));
+}
+
+TEST_F(WndTest, OpacityEnableAndVisibility) {
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "w", WS_OVERLAPPEDWINDOW, CRect(0, 0, 40, 30), nullptr, 0));
+    wnd.SetWindowOpacity(76);
+    EXPECT_EQ(wnd.GetWindowOpacity(), 76);
+    EXPECT_FALSE(wnd.EnableWindow(FALSE));
+    EXPECT_FALSE(wnd.IsWindowEnabled());
+    EXPECT_TRUE(wnd.EnableWindow(TRUE));
+    EXPECT_FALSE(wnd.ShowWindow(SW_SHOW));
+    EXPECT_TRUE(wnd.IsWindowVisible());
+    EXPECT_TRUE(wnd.ShowWindow(SW_HIDE));
+}
