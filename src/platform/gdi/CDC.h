@@ -234,7 +234,5 @@ protected:
     BOOL m_bPrinting = FALSE;
 
 private:
-    friend class CDcDraw;
-    friend class CDcText;
     std::unique_ptr<CDcImpl> m_impl;
 };
