@@ -1,0 +1,164 @@
+// Whole loads of the chunked family (code 9) and the QJ series (codes 14 and 15), with
+// their damaged variants.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "common/ByteOrder.h"
+#include "fixtures/WaveFileWriter.h"
+#include "formats/WaveFileLoader.h"
+#include "header/WaveHeadInfo.h"
+
+namespace {
+using wavefix::Bytes;
+
+std::unique_ptr<CWaveHeadInfo> LoadBytes(const Bytes& b, bool* ok) {
+    auto rec = std::make_unique<CWaveHeadInfo>();
+    *ok = LoadWaveHeaderFromMemory(*rec, b.data(), b.size(), "/data/X.MEM");
+    return rec;
+}
+
+size_t FindText(const Bytes& b, const char* text, size_t from = 0) {
+    const size_t n = std::strlen(text);
+    for (size_t i = from; i + n <= b.size(); ++i)
+        if (std::memcmp(b.data() + i, text, n) == 0) return i;
+    return std::string::npos;
+}
+} // namespace
+
+TEST(ChunkedLoad, SectionsGiveTitleCommentsAndLayout) {
+    wavefix::Code9Options o;
+    o.usedAnalog = "10";
+    o.comments = {{0, "Chunked comment"}};
+    bool ok = false;
+    auto r = LoadBytes(wavefix::WriteCode9File(o), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(r->m_nDataFormat, 9);
+    EXPECT_EQ(r->m_nModelFamily, 14u);
+    EXPECT_EQ(r->m_nLwbbInfoCount, 1u);
+    EXPECT_EQ(r->m_strTitleComment, CString("Chunked title"));
+    EXPECT_EQ(r->GetAnalogCommentFromSection(0), CString("Chunked comment"));
+    EXPECT_EQ(r->m_bLwbbAxisData[0], 1);
+    // The samples start right after the data chunk's head and its 64-byte sub-head.
+    EXPECT_EQ(static_cast<std::int64_t>(r->GetHeaderSize()), r->m_nLwbbDataPos + 32 + 64);
+    EXPECT_EQ(r->m_nDataPos[0][0], 0);
+    EXPECT_EQ(r->m_dtTrigger.year, 2024);
+    EXPECT_EQ(r->m_nTriggerFraction, 7800u);
+}
+
+TEST(ChunkedLoad, DamagedChunksAreRefused) {
+    struct Case {
+        const char* name;
+        wavefix::Code9Options o;
+    };
+    Case noData{"no data chunk", {}};
+    noData.o.withDataChunk = false;
+    Case zero{"information chunk of length 0", {}};
+    zero.o.infoChunkLength = 0xFFFFFFFF;  // patched below to 0
+    Case past{"information chunk past the end", {}};
+    past.o.infoChunkLength = 0x40000;
+    for (Case* c : {&noData, &zero, &past}) {
+        Bytes b = wavefix::WriteCode9File(c->o);
+        if (c == &zero) {
+            const size_t at = FindText(b, "LWBBWINF", 1024);
+            ASSERT_NE(at, std::string::npos);
+            PutBE32(b.data() + at + 12, 0);
+        }
+        bool ok = true;
+        auto r = LoadBytes(b, &ok);
+        EXPECT_FALSE(ok) << c->name;
+        EXPECT_EQ(r->m_nLoadErrorId, kIdsNotWaveFile) << c->name;
+    }
+}
+
+TEST(ChunkedLoad, LayoutItemsStayInsideTheirSection) {
+    wavefix::Code9Options o;
+    o.usedAnalog = "S0";  // eight channels of unit 0
+    Bytes b = wavefix::WriteCode9File(o);
+    // The item count of the axis descriptor claims far more items than the section holds.
+    const size_t at = FindText(b, "SXIIWEDT", 1024);
+    ASSERT_NE(at, std::string::npos);
+    b[at + 18] = 0xFF;
+    b[at + 19] = 0x7F;
+    bool ok = false;
+    auto r = LoadBytes(b, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(r->m_nLwbbAxisItems[0], 0x7FFF);
+    EXPECT_EQ(r->m_nDataPos[7][0], 14);
+    EXPECT_EQ(r->m_nDataPos[8][0], -1);
+}
+
+TEST(Code14Load, NormalisedHeader) {
+    wavefix::Code14Options o;
+    o.eventMarks = {3, 9};
+    bool ok = false;
+    auto r = LoadBytes(wavefix::WriteCode14File(o), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(r->m_nDataFormat, 14);
+    EXPECT_EQ(r->m_nModelFamily, 18u);
+    EXPECT_EQ(r->m_nGpsCount, 16u);
+    EXPECT_EQ(r->m_nPulseCount, 2u);
+    EXPECT_EQ(r->m_nScreenDivideNum[0], 2u);  // "TY2"
+    EXPECT_EQ(r->m_dtTrigger.year, 2024);
+    EXPECT_EQ(r->m_dtTrigger.month, 3);
+    EXPECT_EQ(r->m_dtTrigger.day, 15);
+    EXPECT_EQ(r->m_dtTrigger.hour, 12);
+    EXPECT_EQ(r->m_dtTrigger.minute, 34);
+    EXPECT_EQ(r->m_nTriggerFraction, 7890u);
+    EXPECT_EQ(r->m_nHeaderValue8, 3);
+    EXPECT_EQ(r->m_nHeaderNumber, 7);
+    EXPECT_EQ(r->m_nTriggerSample, 10);
+    ASSERT_EQ(r->GetEventMarkCount(), 2);
+    EXPECT_EQ(r->m_EventMarks[0]->m_nPosition, 3u);
+    EXPECT_EQ(r->m_EventMarks[1]->m_nPosition, 9u);
+    // Data slots: channels 0 and 1 at words 0 and 1.
+    EXPECT_EQ(r->m_nDataPos[0][0], 0);
+    EXPECT_EQ(r->m_nDataPos[1][0], 2);
+    EXPECT_EQ(r->m_nStreamOrderCount, 2);
+    // Packed GPS items are hidden without the hack mode.
+    EXPECT_EQ(r->m_AnalogCh[246].m_bShown[0], 0);
+    EXPECT_EQ(r->m_AnalogCh[250].m_bShown[2], 1);
+    EXPECT_EQ(r->m_AnalogCh[246].m_nGpsMask, 0x000FFC00);
+    EXPECT_EQ(r->m_AnalogCh[246].m_nGpsShift, 10u);
+}
+
+TEST(Code14Load, MarkCountsAreBoundedByTheBlock) {
+    struct Case {
+        int count;
+        int want;
+    } cases[] = {{-1, 0}, {0, 0}, {2, 2}, {30000, (512 - 24) / 8}};
+    for (const Case& c : cases) {
+        wavefix::Code14Options o;
+        o.eventMarks = {1, 2};
+        o.eventCount = c.count;
+        bool ok = false;
+        auto r = LoadBytes(wavefix::WriteCode14File(o), &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(r->GetEventMarkCount(), c.want) << c.count;
+    }
+}
+
+TEST(Code15Load, NormalisedHeader) {
+    wavefix::Code15Options o;
+    o.eventMarks = {4, 11, 20};
+    bool ok = false;
+    auto r = LoadBytes(wavefix::WriteCode15File(o), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(r->m_nDataFormat, 15);
+    EXPECT_EQ(r->m_nModelFamily, 19u);
+    EXPECT_EQ(r->m_nScreenDivideNum[0], 4u);  // "TY4"
+    EXPECT_EQ(r->m_nLogicWidth, 2u);          // "WIDE"
+    EXPECT_EQ(r->m_dtTrigger.year, 2024);
+    EXPECT_EQ(r->m_dtTrigger.second, 56);
+    EXPECT_EQ(r->m_nTriggerFraction, 7890u);
+    EXPECT_EQ(r->m_nTriggerSample, 10);
+    EXPECT_EQ(r->m_nHeaderValue8, 9);
+    ASSERT_EQ(r->GetEventMarkCount(), 3);
+    EXPECT_EQ(r->m_EventMarks[2]->m_nPosition, 20u);
+    EXPECT_TRUE(r->m_EventMarks[2]->GetText().IsEmpty());
+    // Data slots hold byte positions; channel 8 is the second slot.
+    EXPECT_EQ(r->m_nDataPos[0][0], 0);
+    EXPECT_EQ(r->m_nDataPos[8][0], 2);
+    EXPECT_TRUE(r->m_bXBlock[0]);
+}
