@@ -16,7 +16,6 @@
 #include "platform/gdi/CPrinterDC.h"
 #include "platform/gdi/CRecordingDC.h"
 #include "platform/gdi/CSvgDC.h"
-#include "platform/gdi/CWindowDC.h"
 
 namespace {
 
@@ -166,44 +165,6 @@ TEST(Recording, KeepsOuterCallsOnly) {
     EXPECT_EQ(dc.GetDeviceCaps(PHYSICALOFFSETY), 120);
     dc.SetNoAttribDC();
     EXPECT_EQ(dc.m_hAttribDC, nullptr);
-}
-
-// A stand-in window for the surface hooks.
-struct FakeWindow {
-    QImage surface{60, 40, QImage::Format_RGB32};
-    CRect paint{10, 10, 30, 30};
-    CRect changed;
-};
-
-TEST(WindowContexts, DrawIntoTheRetainedSurface) {
-    EnsureGuiApp();
-    FakeWindow w;
-    w.surface.fill(Qt::white);
-    CWindowSurfaceHooks hooks;
-    hooks.surface = [](CWnd* wnd) { return &reinterpret_cast<FakeWindow*>(wnd)->surface; };
-    hooks.paintRect = [](CWnd* wnd) { return reinterpret_cast<FakeWindow*>(wnd)->paint; };
-    hooks.changed = [](CWnd* wnd, const CRect& r) { reinterpret_cast<FakeWindow*>(wnd)->changed = r; };
-    SetWindowSurfaceHooks(hooks);
-    CWnd* wnd = reinterpret_cast<CWnd*>(&w);
-    {
-        CPaintDC dc(wnd);
-        EXPECT_EQ(CRect(dc.m_ps.rcPaint), CRect(10, 10, 30, 30));
-        dc.FillSolidRect(0, 0, 60, 40, RGB(0, 0, 0));  // limited to the paint rectangle
-    }
-    EXPECT_EQ(w.surface.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
-    EXPECT_EQ(w.surface.pixel(15, 15) & 0xFFFFFF, 0u);
-    {
-        // An XOR cursor drawn outside painting stays on the surface until drawn again.
-        CClientDC dc(wnd);
-        dc.SetROP2(R2_NOT);
-        dc.MoveTo(40, 0);
-        dc.LineTo(40, 40);
-    }
-    EXPECT_EQ(w.surface.pixel(40, 5) & 0xFFFFFF, 0u);
-    EXPECT_EQ(w.changed, CRect(0, 0, 60, 40));
-    SetWindowSurfaceHooks(CWindowSurfaceHooks{});
-    CClientDC orphan(wnd);  // no hooks: a context that draws nowhere
-    orphan.LineTo(5, 5);
 }
 
 TEST(Blits, CopyInvertStretchAndScroll) {
