@@ -17,6 +17,7 @@
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/GdiText.h"
 #include "platform/ui/HostWidget.h"
+#include "platform/ui/ListCtrlWidget.h"
 #include "platform/ui/UpDownWidget.h"
 
 namespace {
@@ -221,6 +222,7 @@ QWidget* CreateControlWidget(WndKind kind, DWORD style, QWidget* parent) {
         break;
     }
     case WndKind::UpDown: w = new UpDownWidget(style, parent); break;
+    case WndKind::ListCtrl: w = new ListCtrlWidget(style, parent); break;
     case WndKind::Slider: {
         auto* s = new QSlider((style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
         s->setRange(0, 100);

@@ -1,0 +1,520 @@
+#include "platform/ui/ListCtrlWidget.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/gdi/CImageList.h"
+#include "platform/gdi/SysColor.h"
+#include "platform/ui/CImageDC.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/OwnerDraw.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/UiText.h"
+#include "platform/ui/WndEventFilter.h"
+
+namespace {
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+constexpr COLORREF kNone = 0xFFFFFFFF;
+} // namespace
+
+// ---- model ----------------------------------------------------------------------------------
+
+int ListCtrlModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
+
+int ListCtrlModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : std::max<int>(1, static_cast<int>(columns.size()));
+}
+
+UINT ListCtrlModel::State(int row) const {
+    if (ownerData)
+        return row >= 0 && row < static_cast<int>(virtualStates.size()) ? virtualStates[static_cast<size_t>(row)] : 0;
+    return row >= 0 && row < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(row)].state : 0;
+}
+
+void ListCtrlModel::SetState(int row, UINT state) {
+    if (ownerData) {
+        if (row >= 0 && row < static_cast<int>(virtualStates.size()))
+            virtualStates[static_cast<size_t>(row)] = state;
+    } else if (row >= 0 && row < static_cast<int>(rows.size())) {
+        rows[static_cast<size_t>(row)].state = state;
+    }
+}
+
+QString ListCtrlModel::Text(int row, int column) const {
+    if (row < 0 || row >= Count() || column < 0)
+        return QString();
+    if (!ownerData) {
+        const Row& r = rows[static_cast<size_t>(row)];
+        return column < static_cast<int>(r.texts.size()) ? r.texts[static_cast<size_t>(column)] : QString();
+    }
+    CWnd* wnd = m_owner->Wnd();
+    if (!wnd)
+        return QString();
+    char buffer[260] = {};
+    NMLVDISPINFO info;
+    info.item.mask = LVIF_TEXT;
+    info.item.iItem = row;
+    info.item.iSubItem = column;
+    info.item.pszText = buffer;
+    info.item.cchTextMax = static_cast<int>(sizeof buffer);
+    wnd->NotifyParent(&info.hdr, LVN_GETDISPINFO);
+    // The parent may point pszText at its own text instead of filling the buffer.
+    if (!info.item.pszText)
+        return QString();
+    if (info.item.pszText == buffer)
+        buffer[sizeof buffer - 1] = '\0';
+    return ToQString(info.item.pszText);
+}
+
+int ListCtrlModel::Image(int row, int column) const {
+    if (row < 0 || row >= Count())
+        return -1;
+    if (!ownerData) {
+        const Row& r = rows[static_cast<size_t>(row)];
+        return column < static_cast<int>(r.images.size()) ? r.images[static_cast<size_t>(column)] : -1;
+    }
+    CWnd* wnd = m_owner->Wnd();
+    if (!wnd || column != 0)
+        return -1;
+    NMLVDISPINFO info;
+    info.item.mask = LVIF_IMAGE;
+    info.item.iItem = row;
+    info.item.iImage = -1;
+    wnd->NotifyParent(&info.hdr, LVN_GETDISPINFO);
+    return info.item.iImage;
+}
+
+QVariant ListCtrlModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    const int row = index.row();
+    const int col = index.column();
+    const bool ownerDraw = m_owner->Style() & LVS_OWNERDRAWFIXED;
+    switch (role) {
+    case Qt::DisplayRole:
+        return ownerDraw ? QVariant() : QVariant(Text(row, col));
+    case Qt::DecorationRole: {
+        if (ownerDraw || !m_owner->smallImages)
+            return {};
+        if (col != 0 && !(m_owner->ExStyle() & LVS_EX_SUBITEMIMAGES))
+            return {};
+        const QImage* img = m_owner->smallImages->GetImage(Image(row, col));
+        return img ? QVariant(*img) : QVariant();
+    }
+    case Qt::CheckStateRole:
+        if (col != 0 || ownerDraw || !(m_owner->ExStyle() & LVS_EX_CHECKBOXES))
+            return {};
+        return STATEIMAGEMASKTOINDEX(State(row)) == 2 ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole: {
+        const int fmt = col < static_cast<int>(columns.size()) ? columns[static_cast<size_t>(col)].fmt : 0;
+        const Qt::Alignment h = (fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT    ? Qt::AlignRight
+                                : (fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER ? Qt::AlignHCenter
+                                                                              : Qt::AlignLeft;
+        return QVariant::fromValue(h | Qt::AlignVCenter);
+    }
+    case Qt::ForegroundRole:
+        return m_owner->textColour == kNone ? QVariant() : QVariant(ToQColor(m_owner->textColour));
+    case Qt::BackgroundRole:
+        return m_owner->textBkColour == kNone ? QVariant() : QVariant(ToQColor(m_owner->textBkColour));
+    default:
+        return {};
+    }
+}
+
+bool ListCtrlModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::CheckStateRole || !index.isValid() || index.column() != 0)
+        return false;
+    const bool checked = value.toInt() == Qt::Checked;
+    return m_owner->ChangeState(index.row(), INDEXTOSTATEIMAGEMASK(checked ? 2 : 1), LVIS_STATEIMAGEMASK);
+}
+
+QVariant ListCtrlModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(columns.size()))
+        return {};
+    const Column& c = columns[static_cast<size_t>(section)];
+    switch (role) {
+    case Qt::DisplayRole: return c.title;
+    case Qt::TextAlignmentRole: {
+        const int j = c.fmt & LVCFMT_JUSTIFYMASK;
+        return QVariant::fromValue((j == LVCFMT_RIGHT ? Qt::AlignRight : j == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft) |
+                                   Qt::AlignVCenter);
+    }
+    case Qt::DecorationRole: {
+        if (c.image < 0 || !m_owner->smallImages)
+            return {};
+        const QImage* img = m_owner->smallImages->GetImage(c.image);
+        return img ? QVariant(*img) : QVariant();
+    }
+    default: return {};
+    }
+}
+
+Qt::ItemFlags ListCtrlModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == 0 && (m_owner->ExStyle() & LVS_EX_CHECKBOXES) && !(m_owner->Style() & LVS_OWNERDRAWFIXED))
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+void ListCtrlModel::RowChanged(int row) {
+    if (row >= 0 && row < Count())
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void ListCtrlModel::Reset(const std::function<void()>& change) {
+    beginResetModel();
+    change();
+    endResetModel();
+}
+
+void ListCtrlModel::InsertRow(int row, Row r) {
+    beginInsertRows(QModelIndex(), row, row);
+    rows.insert(rows.begin() + row, std::move(r));
+    endInsertRows();
+}
+
+void ListCtrlModel::RemoveRow(int row) {
+    beginRemoveRows(QModelIndex(), row, row);
+    if (ownerData) {
+        --virtualCount;
+        virtualStates.erase(virtualStates.begin() + row);
+    } else {
+        rows.erase(rows.begin() + row);
+    }
+    endRemoveRows();
+}
+
+void ListCtrlModel::InsertColumn(int col, const Column& c) {
+    if (columns.empty()) {
+        // The model shows one column even without any; the first real one replaces it.
+        Reset([&] { columns.push_back(c); });
+        return;
+    }
+    beginInsertColumns(QModelIndex(), col, col);
+    columns.insert(columns.begin() + col, c);
+    for (auto& row : rows) {
+        if (static_cast<int>(row.texts.size()) > col)
+            row.texts.insert(row.texts.begin() + col, QString());
+        if (static_cast<int>(row.images.size()) > col && col > 0)
+            row.images.insert(row.images.begin() + col, -1);
+    }
+    endInsertColumns();
+}
+
+// ---- view -----------------------------------------------------------------------------------
+
+ListCtrlWidget::ListCtrlWidget(DWORD style, QWidget* parent)
+    : QTreeView(parent), textColour(kNone), textBkColour(kNone), bkColour(kNone),
+      m_model(new ListCtrlModel(this)), m_style(style) {
+    m_model->setParent(this);
+    m_model->ownerData = style & LVS_OWNERDATA;
+    setModel(m_model);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
+                                             : QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTextElideMode(Qt::ElideRight);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    header()->setSectionsClickable(!(style & LVS_NOSORTHEADER));
+    header()->setVisible(!(style & LVS_NOCOLUMNHEADER));
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(header(), &QHeaderView::sectionClicked, this,
+            [this](int section) { Notify(LVN_COLUMNCLICK, -1, section, CPoint()); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection&, const QItemSelection&) { OnSelectionChanged(); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) { OnCurrentChanged(current); });
+}
+
+CWnd* ListCtrlWidget::Wnd() const {
+    CWnd* wnd = CWnd::FromWidget(this);
+    return wnd && wnd->GetWidget() == this ? wnd : nullptr;
+}
+
+void ListCtrlWidget::SetStyle(DWORD style) {
+    m_style = style;
+    setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
+                                             : QAbstractItemView::ExtendedSelection);
+    header()->setVisible(!(style & LVS_NOCOLUMNHEADER));
+    viewport()->update();
+}
+
+void ListCtrlWidget::SetExStyle(DWORD exStyle) {
+    m_exStyle = exStyle;
+    // Check boxes start unchecked, as state image 1.
+    if (exStyle & LVS_EX_CHECKBOXES)
+        for (int r = 0; r < m_model->Count(); ++r)
+            if (STATEIMAGEMASKTOINDEX(m_model->State(r)) == 0)
+                m_model->SetState(r, m_model->State(r) | INDEXTOSTATEIMAGEMASK(1));
+    viewport()->update();
+}
+
+LRESULT ListCtrlWidget::Notify(UINT code, int item, int subItem, const CPoint& pt) {
+    CWnd* wnd = Wnd();
+    if (!wnd)
+        return 0;
+    NMLISTVIEW nm;
+    nm.iItem = item;
+    nm.iSubItem = subItem;
+    nm.ptAction = pt;
+    if (item >= 0 && item < m_model->Count() && !m_model->ownerData)
+        nm.lParam = m_model->rows[static_cast<size_t>(item)].param;
+    return wnd->NotifyParent(&nm.hdr, code);
+}
+
+bool ListCtrlWidget::ChangeState(int row, UINT state, UINT mask) {
+    if (row < 0 || row >= m_model->Count())
+        return false;
+    const UINT old = m_model->State(row);
+    const UINT next = (old & ~mask) | (state & mask);
+    if (next == old)
+        return true;
+    CWnd* wnd = Wnd();
+    NMLISTVIEW nm;
+    nm.iItem = row;
+    nm.uNewState = next;
+    nm.uOldState = old;
+    nm.uChanged = LVIF_STATE;
+    if (!m_model->ownerData)
+        nm.lParam = m_model->rows[static_cast<size_t>(row)].param;
+    if (wnd && wnd->NotifyParent(&nm.hdr, LVN_ITEMCHANGING) != 0)
+        return false;
+    // One focused row; one selected row in a single-selection list.
+    if ((next & LVIS_FOCUSED) && !(old & LVIS_FOCUSED))
+        for (int r = 0; r < m_model->Count(); ++r)
+            if (r != row && (m_model->State(r) & LVIS_FOCUSED))
+                ChangeState(r, 0, LVIS_FOCUSED);
+    if ((m_style & LVS_SINGLESEL) && (next & LVIS_SELECTED) && !(old & LVIS_SELECTED))
+        for (int r = 0; r < m_model->Count(); ++r)
+            if (r != row && (m_model->State(r) & LVIS_SELECTED))
+                ChangeState(r, 0, LVIS_SELECTED);
+    m_model->SetState(row, next);
+    m_model->RowChanged(row);
+    if ((old ^ next) & (LVIS_SELECTED | LVIS_FOCUSED))
+        SyncViewFromStates();
+    if (wnd) {
+        NMLISTVIEW done = nm;
+        wnd->NotifyParent(&done.hdr, LVN_ITEMCHANGED);
+    }
+    return true;
+}
+
+void ListCtrlWidget::SyncViewFromStates() {
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    QItemSelection sel;
+    int focus = -1;
+    const int last = m_model->columnCount() - 1;
+    for (int r = 0; r < m_model->Count(); ++r) {
+        const UINT s = m_model->State(r);
+        if (s & LVIS_SELECTED)
+            sel.select(m_model->index(r, 0), m_model->index(r, last));
+        if (s & LVIS_FOCUSED)
+            focus = r;
+    }
+    selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+    selectionModel()->setCurrentIndex(focus >= 0 ? m_model->index(focus, 0) : QModelIndex(),
+                                      QItemSelectionModel::NoUpdate);
+    m_syncing = false;
+}
+
+void ListCtrlWidget::OnSelectionChanged() {
+    if (m_syncing)
+        return;
+    // The user changed the selection: losses first, then gains, each through the parent.
+    std::vector<int> lost, gained;
+    for (int r = 0; r < m_model->Count(); ++r) {
+        const bool inView = selectionModel()->isRowSelected(r, QModelIndex());
+        const bool inState = m_model->State(r) & LVIS_SELECTED;
+        if (inState && !inView)
+            lost.push_back(r);
+        else if (!inState && inView)
+            gained.push_back(r);
+    }
+    m_syncing = true;
+    for (int r : lost)
+        ChangeState(r, 0, LVIS_SELECTED);
+    for (int r : gained)
+        ChangeState(r, LVIS_SELECTED, LVIS_SELECTED);
+    m_syncing = false;
+    SyncViewFromStates(); // puts back what the parent refused
+}
+
+void ListCtrlWidget::OnCurrentChanged(const QModelIndex& current) {
+    if (m_syncing || !current.isValid())
+        return;
+    m_syncing = true;
+    ChangeState(current.row(), LVIS_FOCUSED, LVIS_FOCUSED);
+    m_syncing = false;
+}
+
+QPoint ListCtrlWidget::ViewportOffset() const { return viewport()->pos(); }
+
+int ListCtrlWidget::StateImageWidth() const {
+    if (stateImages)
+        return stateImages->GetIconSize().cx;
+    return (m_exStyle & LVS_EX_CHECKBOXES) ? 16 : 0;
+}
+
+CRect ListCtrlWidget::SubItemRect(int row, int column, int code) const {
+    if (row < 0 || row >= m_model->Count() || column < 0 || column >= m_model->columnCount())
+        return CRect();
+    const QRect cell = visualRect(m_model->index(row, column));
+    QRect r = cell;
+    if (column == 0 && code != LVIR_BOUNDS) {
+        const int stateW = StateImageWidth();
+        const int iconW = smallImages ? smallImages->GetIconSize().cx : 0;
+        if (code == LVIR_ICON)
+            r = QRect(cell.left() + stateW, cell.top(), iconW, cell.height());
+        else if (code == LVIR_LABEL)
+            r = QRect(cell.left() + stateW + iconW, cell.top(), std::max(0, cell.width() - stateW - iconW), cell.height());
+    }
+    const QPoint off = ViewportOffset();
+    return CRect(r.left() + off.x(), r.top() + off.y(), r.left() + off.x() + r.width(),
+                 r.top() + off.y() + r.height());
+}
+
+CRect ListCtrlWidget::ItemRect(int row, int code) const {
+    if (row < 0 || row >= m_model->Count())
+        return CRect();
+    if (code == LVIR_ICON || code == LVIR_LABEL)
+        return SubItemRect(row, 0, code);
+    CRect first = SubItemRect(row, 0, LVIR_BOUNDS);
+    first.right = first.left + header()->length();
+    if (code == LVIR_SELECTBOUNDS)
+        first.left = SubItemRect(row, 0, LVIR_ICON).left;
+    return first;
+}
+
+int ListCtrlWidget::HitTest(LVHITTESTINFO& info, bool subItem) const {
+    const QPoint off = ViewportOffset();
+    const QPoint vp(info.pt.x - off.x(), info.pt.y - off.y());
+    info.iItem = -1;
+    info.iSubItem = 0;
+    info.flags = 0;
+    if (vp.y() < 0) {
+        info.flags = LVHT_ABOVE;
+        return -1;
+    }
+    if (vp.y() >= viewport()->height()) {
+        info.flags = LVHT_BELOW;
+        return -1;
+    }
+    const QModelIndex idx = indexAt(vp);
+    if (!idx.isValid()) {
+        info.flags = LVHT_NOWHERE;
+        return -1;
+    }
+    info.iItem = idx.row();
+    info.iSubItem = subItem ? idx.column() : 0;
+    if (idx.column() == 0) {
+        const CRect icon = SubItemRect(idx.row(), 0, LVIR_ICON);
+        const CRect cell = SubItemRect(idx.row(), 0, LVIR_BOUNDS);
+        if (info.pt.x < icon.left && info.pt.x >= cell.left)
+            info.flags = LVHT_ONITEMSTATEICON;
+        else if (info.pt.x < icon.right)
+            info.flags = LVHT_ONITEMICON;
+        else
+            info.flags = LVHT_ONITEMLABEL;
+    } else {
+        info.flags = LVHT_ONITEMLABEL;
+    }
+    return info.iItem;
+}
+
+void ListCtrlWidget::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    CWnd* wnd = Wnd();
+    if (!(m_style & LVS_OWNERDRAWFIXED) || !wnd) {
+        QTreeView::drawRow(painter, option, index);
+        return;
+    }
+    const int row = index.row();
+    const CRect rc = ItemRect(row, LVIR_BOUNDS);
+    if (rc.IsRectEmpty())
+        return;
+    QImage image(QSize(rc.Width(), rc.Height()), QImage::Format_RGB32);
+    image.fill(bkColour == kNone ? palette().color(QPalette::Base) : ToQColor(bkColour));
+    {
+        CImageDC dc(&image);
+        dc.SetViewportOrg(-rc.left, -rc.top);
+        DRAWITEMSTRUCT dis;
+        dis.CtlType = ODT_LISTVIEW;
+        dis.CtlID = static_cast<UINT>(wnd->GetDlgCtrlID());
+        dis.itemID = static_cast<UINT>(row);
+        dis.itemAction = ODA_DRAWENTIRE;
+        const UINT state = m_model->State(row);
+        if (state & LVIS_SELECTED)
+            dis.itemState |= ODS_SELECTED;
+        if ((state & LVIS_FOCUSED) && hasFocus())
+            dis.itemState |= ODS_FOCUS;
+        dis.hwndItem = wnd;
+        dis.pDC = &dc;
+        dis.hDC = dc.GetSafeHdc();
+        dis.rcItem = rc;
+        dis.itemData = m_model->ownerData ? 0 : static_cast<DWORD_PTR>(m_model->rows[static_cast<size_t>(row)].param);
+        wnd->DrawItem(&dis);
+    }
+    const QPoint off = ViewportOffset();
+    painter->drawImage(QPoint(rc.left - off.x(), rc.top - off.y()), image);
+    (void)option;
+}
+
+void ListCtrlWidget::mousePressEvent(QMouseEvent* event) {
+    QTreeView::mousePressEvent(event);
+    LVHITTESTINFO info;
+    const QPoint p = viewport()->mapTo(this, event->position().toPoint());
+    info.pt = CPoint(p.x(), p.y());
+    HitTest(info, true);
+    if (CWnd* wnd = Wnd()) {
+        NMITEMACTIVATE nm;
+        nm.iItem = info.iItem;
+        nm.iSubItem = info.iSubItem;
+        nm.ptAction = info.pt;
+        nm.uKeyFlags = 0;
+        wnd->NotifyParent(&nm.hdr, event->button() == Qt::RightButton ? NM_RCLICK : NM_CLICK);
+    }
+}
+
+void ListCtrlWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTreeView::mouseDoubleClickEvent(event);
+    LVHITTESTINFO info;
+    const QPoint p = viewport()->mapTo(this, event->position().toPoint());
+    info.pt = CPoint(p.x(), p.y());
+    HitTest(info, true);
+    if (CWnd* wnd = Wnd()) {
+        NMITEMACTIVATE nm;
+        nm.iItem = info.iItem;
+        nm.iSubItem = info.iSubItem;
+        nm.ptAction = info.pt;
+        wnd->NotifyParent(&nm.hdr, event->button() == Qt::RightButton ? NM_RDBLCLK : NM_DBLCLK);
+    }
+}
+
+void ListCtrlWidget::keyPressEvent(QKeyEvent* event) {
+    if (CWnd* wnd = Wnd()) {
+        NMLVKEYDOWN nm;
+        nm.wVKey = static_cast<WORD>(VirtualKeyFromQt(event->key(), event->modifiers(), event->nativeVirtualKey()));
+        wnd->NotifyParent(&nm.hdr, LVN_KEYDOWN);
+    }
+    // Space toggles the check box of the focused row, as in the window library.
+    if (event->key() == Qt::Key_Space && (m_exStyle & LVS_EX_CHECKBOXES)) {
+        const int row = currentIndex().row();
+        if (row >= 0) {
+            const UINT img = STATEIMAGEMASKTOINDEX(m_model->State(row));
+            ChangeState(row, INDEXTOSTATEIMAGEMASK(img == 2 ? 1 : 2), LVIS_STATEIMAGEMASK);
+            return;
+        }
+    }
+    QTreeView::keyPressEvent(event);
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The list control's widget: a report view (QTreeView without a tree) over a model that
+// holds the columns, the rows with their sub-item texts, images, states and item data, or,
+// in owner-data mode, only the row count and states, the texts coming from the parent
+// through LVN_GETDISPINFO. Item states are the truth; the view's selection and current row
+// follow them, and user changes go through LVN_ITEMCHANGING / LVN_ITEMCHANGED. With the
+// owner-draw style each row is drawn by the wrapping window's DrawItem into a CDC.
+#include <QAbstractTableModel>
+#include <QTreeView>
+
+#include <functional>
+
+#include "platform/base/Colour.h"
+#include "platform/ui/ListCtrlTypes.h"
+
+class CImageList;
+class CWnd;
+class ListCtrlWidget;
+
+class ListCtrlModel : public QAbstractTableModel {
+public:
+    struct Column {
+        QString title;
+        int fmt = LVCFMT_LEFT;
+        int width = 60;
+        int image = -1;
+    };
+    struct Row {
+        std::vector<QString> texts; // per column
+        std::vector<int> images;    // per column; column 0 is the item's image
+        UINT state = 0;
+        LPARAM param = 0;
+        int indent = 0;
+    };
+
+    explicit ListCtrlModel(ListCtrlWidget* owner) : m_owner(owner) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    void RowChanged(int row);
+    void Reset(const std::function<void()>& change);
+    // Structural changes made by CListCtrl, announced to the view.
+    void InsertRow(int row, Row r);
+    void RemoveRow(int row);
+    void InsertColumn(int col, const Column& c);
+
+    std::vector<Column> columns;
+    std::vector<Row> rows;
+    // Owner-data mode: the item count and the states, kept here.
+    bool ownerData = false;
+    int virtualCount = 0;
+    std::vector<UINT> virtualStates;
+
+    int Count() const { return ownerData ? virtualCount : static_cast<int>(rows.size()); }
+    UINT State(int row) const;
+    void SetState(int row, UINT state);
+    // The text of a cell: stored, or asked from the parent in owner-data mode.
+    QString Text(int row, int column) const;
+    int Image(int row, int column) const;
+
+private:
+    ListCtrlWidget* m_owner;
+};
+
+class ListCtrlWidget : public QTreeView {
+public:
+    ListCtrlWidget(DWORD style, QWidget* parent);
+
+    ListCtrlModel* Model() const { return m_model; }
+    CWnd* Wnd() const;
+    DWORD Style() const { return m_style; }
+    void SetStyle(DWORD style);
+    DWORD ExStyle() const { return m_exStyle; }
+    void SetExStyle(DWORD exStyle);
+
+    // Changes a row's state with the notifications; false when the parent refused.
+    bool ChangeState(int row, UINT state, UINT mask);
+    // The view's selection and current row made to match the states.
+    void SyncViewFromStates();
+
+    CImageList* smallImages = nullptr;
+    CImageList* stateImages = nullptr;
+    COLORREF textColour;
+    COLORREF textBkColour;
+    COLORREF bkColour;
+
+    // Rectangles in the window's client coordinates (the widget's, header included).
+    CRect ItemRect(int row, int code) const;
+    CRect SubItemRect(int row, int column, int code) const;
+    int HitTest(LVHITTESTINFO& info, bool subItem) const;
+    int StateImageWidth() const;
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void OnSelectionChanged();
+    void OnCurrentChanged(const QModelIndex& current);
+    LRESULT Notify(UINT code, int item, int subItem, const CPoint& pt);
+    QPoint ViewportOffset() const;
+
+    ListCtrlModel* m_model;
+    DWORD m_style;
+    DWORD m_exStyle = 0;
+    bool m_syncing = false;
+};
