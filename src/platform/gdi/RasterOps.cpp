@@ -40,35 +40,58 @@ int StylePeriod(const std::vector<int>& runs) {
 }
 
 void StyledLine(QImage& image, const ClipRects& clip, int x0, int y0, int x1, int y1, const PixelPen& pen) {
-    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    const long long dx = std::llabs(static_cast<long long>(x1) - x0), dy = std::llabs(static_cast<long long>(y1) - y0);
     const int sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? 1 : -1;
-    const int n = std::max(dx, dy);
+    const long long n = std::max(dx, dy);
     const bool styled = pen.runs && !pen.runs->empty();
     const int period = styled ? std::max(1, StylePeriod(*pen.runs)) : 1;
     int phaseLocal = 0;
     int& phase = pen.phase ? *pen.phase : phaseLocal;
-    int x = x0, y = y0;
-    int err = (dx >= dy ? dx : dy) / 2;
-    for (int i = 0; i < n; ++i) {
+    if (n == 0) return;
+
+    // Only the steps whose major coordinate lies inside the clip box are walked; the
+    // Bresenham state at the first of them is computed directly, so far-away end points
+    // cost nothing and the pixels are the same as a walk from the start.
+    QRect box;
+    for (const QRect& r : clip) box = box.united(r);
+    const bool xMajor = dx >= dy;
+    const long long major0 = xMajor ? x0 : y0, minor0 = xMajor ? y0 : x0;
+    const int smaj = xMajor ? sx : sy, smin = xMajor ? sy : sx;
+    const long long big = xMajor ? dx : dy, small = xMajor ? dy : dx;
+    const long long lo = xMajor ? box.left() : box.top(), hi = xMajor ? box.right() : box.bottom();
+    long long first = smaj > 0 ? lo - major0 : major0 - hi;
+    long long last = smaj > 0 ? hi - major0 : major0 - lo;
+    first = std::max(0LL, first);
+    last = std::min(n - 1, last);
+    if (first > last) {
+        if (styled) phase = static_cast<int>((phase + n) % period);
+        return;
+    }
+    const long long half = big / 2;
+    const long long over = first * small - half;
+    const long long k = over > 0 ? (over + big - 1) / big : 0;
+    long long err = half - first * small + k * big;
+    long long major = major0 + smaj * first, minor = minor0 + smin * k;
+    if (styled) phase = static_cast<int>((phase + first) % period);
+    for (long long i = first; i <= last; ++i) {
         bool on = true;
         if (styled) {
-            on = StyleOn(*pen.runs, phase % period);
+            on = StyleOn(*pen.runs, phase);
             phase = (phase + 1) % period;
         }
+        const int x = static_cast<int>(xMajor ? major : minor), y = static_cast<int>(xMajor ? minor : major);
         if ((on || pen.opaqueGaps) && InClip(clip, x, y)) {
             std::uint32_t* p = Row(image, y) + x;
             *p = Rop2(pen.rop, on ? pen.colour : pen.gapColour, *p);
         }
-        if (dx >= dy) {
-            x += sx;
-            err -= dy;
-            if (err < 0) { y += sy; err += dx; }
-        } else {
-            y += sy;
-            err -= dx;
-            if (err < 0) { x += sx; err += dy; }
+        major += smaj;
+        err -= small;
+        if (err < 0) {
+            minor += smin;
+            err += big;
         }
     }
+    if (styled) phase = static_cast<int>((phase + (n - 1 - last)) % period);
 }
 
 }  // namespace

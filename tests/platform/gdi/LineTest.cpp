@@ -237,3 +237,27 @@ TEST(Shapes, HollowBrushAndEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines whose end points lie far outside the image are clipped without walking every step,
+// and the visible pixels are those of the full line.
+TEST(LineTo, FarEndPointsAreClippedExactly) {
+    MemDC near(50, 50), far(50, 50);
+    near.dc.MoveTo(-30, -10);
+    near.dc.LineTo(70, 40);
+    // The same line continued for two billion pixels in both directions.
+    far.dc.MoveTo(-30 - 1000000000 * 2 / 2, -10 - 1000000000 / 2);
+    far.dc.LineTo(70 + 1000000000 * 2 / 2, 40 + 1000000000 / 2);
+    EXPECT_EQ(near.Image(), far.Image());
+    EXPECT_GT(near.CountInk(), 40);
+    CPen dot(PS_DOT, 1, RGB(0, 0, 0));
+    MemDC styled(50, 50);
+    styled.dc.SetBkMode(TRANSPARENT);
+    styled.dc.SelectObject(&dot);
+    styled.dc.MoveTo(-1000001, 5);
+    styled.dc.LineTo(1000000, 5);
+    EXPECT_NE(styled.At(10, 5) == RGB(0, 0, 0), styled.At(11, 5) == RGB(0, 0, 0));
+}
+
+}  // namespace
