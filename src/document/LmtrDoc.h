@@ -1,0 +1,186 @@
+#pragma once
+// CLmtrDoc: the document of one opened instrument waveform file. It classifies the file
+// from its first block, maps the whole file read-only, lets its header record parse the
+// header, and answers every question about samples, positions and values; it loads the
+// settings file beside the waveform file at open and saves it at close. A two-timebase
+// file is never opened as it is: it is copied into a new file that opens instead. In
+// store mode Serialize is the entry of a text conversion. The document never changes
+// the waveform file.
+//
+// The document owns three header records (record slots) with one mapping each; every
+// operation of the system uses slot 0. Opening, closing, conversion and formatting run on
+// the user-interface thread; the sample readers (the Get...Raw, GetValue and GetLogicBit
+// families) are const and lock-free and are also called by the calculation and search
+// workers while the document is open.
+//
+// The code is split by topic: LmtrDoc.cpp (lifecycle, open, close, serialise, settings
+// file), FileClassification.cpp (CheckFile and friends), WaveMapping.cpp (mapping and
+// the size checks), TwoTimebaseConversion.cpp, PhysicalValues.cpp and
+// PositionFormatting.cpp.
+#include <cstdint>
+#include <memory>
+
+#include "document/SampleReader.h"
+#include "platform/base/CString.h"
+#include "platform/base/DateTime.h"
+#include "platform/base/Document.h"
+#include "platform/base/MappedFile.h"
+#include "platform/base/Types.h"
+
+class CArchive;
+class CWaveHeadInfo;
+
+// What CheckFile makes of a file.
+enum WaveFileKind : int {
+    kWaveRefused = 0,
+    kWaveFile = 1,
+    kSiblingWaveFile = 2,
+    kSiblingSettingFile = 3,
+    kRealMemWaveFile = 4,
+    kRealTimeIndexFile = 5,
+    kMemoryIndexFile = 6,
+    kRealIdxIndexFile = 7,
+    kRmsIndexFile = 8,
+    kTwoTimebaseFile = 9,
+    kNewIndexFile = 11,
+};
+
+class CLmtrDoc : public CDocument {
+    DECLARE_DYNCREATE(CLmtrDoc)
+public:
+    static constexpr int kRecordSlots = 3;
+
+    CLmtrDoc();
+    ~CLmtrDoc() override;
+
+    // --- lifecycle -------------------------------------------------------------------
+    BOOL OnNewDocument() override;
+    BOOL OnOpenDocument(const char* path) override;
+    void OnCloseDocument() override;
+    void Serialize(CArchive& ar) override;
+
+    CString GetSettingFilePath() const { return m_strSettingPath; }
+    bool IsSettingLoaded() const { return m_bSettingLoaded; }
+    // The settings file beside a waveform file: DATA.MEM has DATA_MEM.TPS, DATA has DATA.TPS.
+    static CString MakeSettingFilePath(const CString& wavePath);
+    bool LoadSettingFile(const CString& settingPath, const CString& wavePath, bool check);
+    // The writer's result: false when the settings file could not be written.
+    bool SaveSettingFile(const CString& settingPath);
+    // The member list of a combined document; fills nothing.
+    BOOL ReturnTrue(void* names, int count) { (void)names; (void)count; return TRUE; }
+
+    // --- classification (no document needed) -----------------------------------------
+    static int CheckFile(const CString& path, bool showMessages, bool quietTwoTimebase);
+    static CString GetFileFunctionKind(const CString& path, CString* subFunction);
+    static int GetTimebaseCount(const CString& path);
+
+    // --- two-timebase conversion -----------------------------------------------------
+    // The save dialog for the converted copy; empty when cancelled or when the user picks
+    // the source file itself (by identity, not only by spelling).
+    static CString AskConvertedFileName(const CString& sourcePath);
+    // 0 done; 1 a file cannot be opened; 2 a file error (or a damaged data chunk) ended
+    // the copy; 3 there was nothing to copy. On 2 and 3 the new file is deleted and the
+    // user is told.
+    static int ConvertTwoTimebaseFile(const CString& sourcePath, const CString& newPath);
+
+    // --- mapping ---------------------------------------------------------------------
+    bool MappingWaveFile(const char* path, int slot);
+    bool UnmappingWaveFile(int slot);
+    bool IsMapped(int slot) const { return ValidSlot(slot) && m_slot[slot].mapped; }
+    const BYTE* GetDataBase(int slot, int reserved = 0) const;
+    const BYTE* GetMapView(int slot) const;
+    std::uint64_t GetDataOffset(int slot) const { return ValidSlot(slot) ? m_slot[slot].dataOffset : 0; }
+    const CString& GetWavePath(int slot) const;
+    // Size of the file mapped last (the block-file writers read it).
+    std::uint64_t GetMappedSize() const { return m_mappedSize; }
+    const CSampleReader& GetReader(int slot) const { return m_slot[ValidSlot(slot) ? slot : 0].reader; }
+
+    CWaveHeadInfo& GetHead(int slot = 0) { return *m_head[ValidSlot(slot) ? slot : 0]; }
+    const CWaveHeadInfo& GetHead(int slot = 0) const { return *m_head[ValidSlot(slot) ? slot : 0]; }
+    int GetCurrentRecord() const { return m_curRecord; }
+
+    // --- sample readers (any thread) -------------------------------------------------
+    WORD GetAnalogRaw(int unit, int ch, std::int64_t index, int word, int slot, bool keepZero,
+                      bool swapInverted) const {
+        return ValidSlot(slot) ? m_slot[slot].reader.AnalogRaw(ch, index, word, keepZero, swapInverted) : 0;
+    }
+    std::uint32_t GetRaw32(int unit, int ch, std::int64_t index, int word, int slot) const {
+        return ValidSlot(slot) ? m_slot[slot].reader.Raw32(ch, index, word) : 0;
+    }
+    double GetFloatRaw(int unit, int ch, std::int64_t index, int word, int slot) const {
+        return ValidSlot(slot) ? m_slot[slot].reader.FloatRaw(ch, index, word) : 0.0;
+    }
+    WORD GetPulseRaw(int unit, int ch, std::int64_t index, int word, int slot) const {
+        return ValidSlot(slot) ? m_slot[slot].reader.PulseRaw(ch, index) : 0;
+    }
+    int GetLogicBit(int unit, int logicCh, int bit, std::int64_t index, int word, int slot) const {
+        return ValidSlot(slot) ? m_slot[slot].reader.LogicBit(logicCh, bit, index, word) : 0;
+    }
+    double GetValue(int unit, int ch, std::int64_t index, int word, int slot) const;
+    double RawToPhysical(int unit, int ch, double raw, int slot, bool noZero, bool useDivisor,
+                         bool noPolarity) const;
+    double ScaleValue(int unit, int ch, double value, int slot) const;
+    double GetPulseValue(int unit, int ch, std::int64_t index, int word, int slot) const;
+    double PulseToPhysical(int unit, int ch, double raw, int slot) const;
+    double ScaleCountValue(int unit, int ch, double value, int slot) const;
+    // Record-0 conveniences: mode 0 first value, 1 second value, 2 mean of both.
+    bool HasPairedSamples() const;
+    double GetChannelValue(int ch, std::int64_t index, int mode) const;
+    double GetChannelValueEx(int ch, std::int64_t index, int mode) const;
+    int GetLogicChannelBit(int packedCh, std::int64_t index, int mode) const;
+    bool IsFrequencyChannel(int ch) const;
+
+    // --- positions and values as text ------------------------------------------------
+    CString FormatTimeAxisValue(std::int64_t index, int notation, bool fromFirstSample, bool multiline,
+                                int slot, bool precise) const;
+    CString FormatTimeAxisLabel(std::int64_t index, int notation, bool fromFirstSample, bool multiline,
+                                int slot, bool precise) const {
+        return FormatTimeAxisValue(index, notation, fromFirstSample, multiline, slot, precise);
+    }
+    CString FormatTimeAxisValueEx(std::int64_t index, int notation, bool fromFirstSample, bool multiline) const;
+    CString FormatAbsoluteTime(DWORD index) const;
+    CString FormatElapsedTime(DWORD index, int style) const;
+    // The time cell of a text row. A |seconds| below 1e-10 is set to exactly 0 first.
+    static CString FormatCsvTimeCell(int csvNotation, const COleDateTime* triggerTime,
+                                     const double* resolution, double* seconds, std::int64_t point,
+                                     int digits);
+    static CString GetLogicStateText(int level);
+    CString ConvertMessageText(const CString& target) const;
+    CString ProgressText() const;
+    // The trigger time's fraction of a second of record 0.
+    double GetSamplePeriod() const;
+    CString GetPathNameText() const { return GetPathName(); }
+    // The trigger date-time of a record (its date and time fields; invalid when unset).
+    COleDateTime GetTriggerDateTime(int slot) const;
+
+    // --- conversion state (written by the conversion drivers and row writers) ----------
+    BYTE m_bConvertFailed = 0;
+    BYTE m_bConvertCancelled = 0;
+    BYTE m_bWriteTimeColumn = 1;
+    DWORD m_convertCount = 0;
+    int m_convertIndex = 0;
+    BYTE m_bCombined = 0;
+    int m_combinedCount = 0;
+    char m_separator = ',';
+
+private:
+    struct Slot {
+        CMappedFile map;
+        std::uint64_t dataOffset = 0;
+        bool mapped = false;
+        CString wavePath;
+        CSampleReader reader;
+    };
+    static bool ValidSlot(int slot) { return slot >= 0 && slot < kRecordSlots; }
+    // After the header parse: checks the header's promises against the file's size,
+    // clamps a cut-off recording's count and builds the slot's reader. False when the
+    // header does not fit in the file.
+    bool AttachSamples(int slot);
+
+    std::unique_ptr<CWaveHeadInfo> m_head[kRecordSlots];
+    Slot m_slot[kRecordSlots];
+    std::uint64_t m_mappedSize = 0;
+    CString m_strSettingPath;
+    bool m_bSettingLoaded = false;
+    int m_curRecord = 0;
+};

@@ -1,0 +1,329 @@
+#include "document/SampleReader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "header/WaveHeadInfo.h"
+#include "header/WaveHeadLoadRecords.h"
+
+namespace {
+constexpr std::uint64_t kNowhere = std::numeric_limits<std::uint64_t>::max();
+
+// Bytes of one code-14 data slot by its kind (16-bit inputs, logic and pulses; 32-bit
+// calculation, float and GPS values).
+int Code14SlotWidth(int kind) {
+    switch (kind) {
+    case 1: case 3: case 4: case 5: return 2;
+    default: return 4;
+    }
+}
+int Code15SlotWidth(int kind) { return (kind == 1 || kind == 3) ? 2 : 4; }
+
+// The record size of codes 14 and 15: the end of the furthest data slot (the slots
+// describe the whole record; an envelope keeps its second value right after the first).
+std::uint32_t SlotRecordSize(const CWaveHeadInfo& h) {
+    std::int64_t end = 0;
+    if (h.m_nDataFormat == 14) {
+        for (int s = 0; s < 120; ++s) {
+            int kind = 0, unit = 0, ch = 0, word = 0;
+            if (h.GetDataSlot(s, kind, unit, ch, word) && word >= 0)
+                end = std::max<std::int64_t>(end, 2 * static_cast<std::int64_t>(word) + Code14SlotWidth(kind));
+        }
+    } else {
+        const int pairs = h.m_nFunction == 0 ? 1 : 2;
+        for (int s = 0; s < 160; ++s) {
+            int kind = 0, unit = 0, ch = 0, pos = 0;
+            if (h.GetDataSlotInfo(s, kind, unit, ch, pos) && pos >= 0)
+                end = std::max<std::int64_t>(end, pos + static_cast<std::int64_t>(pairs) * Code15SlotWidth(kind));
+        }
+    }
+    return static_cast<std::uint32_t>(std::min<std::int64_t>(end, 0xFFFFFFFF));
+}
+
+// Code 9: the bytes per record of each of the four groups, from the sub-section heads
+// of the data chunk (16-bit count at byte 48), walked inside the mapping only.
+void Code9RecordSizes(const CWaveHeadInfo& h, const BYTE* base, std::uint64_t size, std::uint32_t out[4]) {
+    const std::int64_t chunk = h.m_nLwbbDataPos;
+    for (int k = 0; k < 4; ++k) {
+        out[k] = 0;
+        if (chunk <= 0)
+            continue;
+        std::uint64_t sub = static_cast<std::uint64_t>(chunk) + 32;
+        for (int n = 0; n < 5; ++n) {
+            if (sub > size || size - sub < 64)
+                break;
+            const BYTE* sh = base + sub;
+            const std::uint32_t len = GetLE32(sh + 12);
+            if (sh[8] == (k & 1) && sh[9] == (k >= 2 ? 'b' : 0)) {
+                out[k] = GetLE16(sh + 48);
+                break;
+            }
+            if (len == 0)
+                break;
+            sub += len;
+        }
+    }
+}
+} // namespace
+
+void CSampleReader::Attach(const CWaveHeadInfo& h, const BYTE* base, std::uint64_t size,
+                           std::uint64_t dataOffset) {
+    *this = CSampleReader();
+    if (!base)
+        return;
+    m_mapSize = size;
+    m_dataOffset = dataOffset;
+    if (dataOffset <= size) {
+        m_data = base + dataOffset;
+        m_dataSize = size - dataOffset;
+    }
+    m_code = h.m_nDataFormat;
+    m_paired = h.m_bEnvelope != 0;
+    m_realTime = h.m_bRealMem != 0 && (m_code == 1 || m_code == 10);
+    m_count = h.m_nSampleCount > 0 ? h.m_nSampleCount : 0;
+    m_storedAnalog = static_cast<std::int32_t>(h.m_nStoredAnalog);
+
+    switch (m_code) {
+    case 9:
+        Code9RecordSizes(h, base, size, m_record);
+        m_secondStart = h.m_nSectionSampleCount;
+        m_secondRatio = h.m_nRecordTimeRatio > 0 ? h.m_nRecordTimeRatio : 1;
+        break;
+    case 14: case 15:
+        m_record[0] = m_record[1] = m_record[2] = m_record[3] = SlotRecordSize(h);
+        break;
+    default:
+        m_record[0] = m_record[2] = h.m_nSampleRecordSize;
+        m_record[1] = m_record[3] = h.m_nSampleRecordSize2 ? h.m_nSampleRecordSize2 : h.m_nSampleRecordSize;
+        break;
+    }
+
+    for (int ch = 0; ch < kAnalog; ++ch) {
+        Channel& c = m_ch[ch];
+        const AnalogChannelRecord& r = h.m_AnalogCh[ch];
+        switch (m_code) {
+        case 1: case 10:
+            // Word positions; the pair's second word is addressed by `word`.
+            c.pos[0] = c.pos[1] = h.GetChannelDataPos(0, ch, 0);
+            break;
+        case 2: case 8:
+            c.pos[0] = c.pos[1] = h.GetChannelDataPos(0, ch, 0);
+            break;
+        default:
+            c.pos[0] = h.GetChannelDataPos(0, ch, 0);
+            c.pos[1] = h.GetChannelDataPos(0, ch, 1);
+            break;
+        }
+        c.group = static_cast<BYTE>(h.m_nLwbbChAxis[ch] & 3);
+        c.kind = static_cast<BYTE>(h.m_AnalogExtra[ch].m_nStreamKind);
+        c.inverted = r.m_bInverted != 0;
+        c.zero = static_cast<WORD>(m_code == 9 ? r.m_nLwbbBaseCode : r.m_nBaseCode);
+        c.mask = static_cast<std::uint32_t>(r.m_nGpsMask);
+        c.shift = static_cast<BYTE>(std::min<DWORD>(r.m_nGpsShift, 31));
+    }
+    for (int l = 0; l < kLogic; ++l) {
+        Logic& g = m_logic[l];
+        g.pos[0] = h.GetDataPosEntry(kDataPosLogicBase + l);
+        g.pos[1] = h.GetDataPosEntry2(kDataPosLogicBase + l);
+        if (m_code == 2 || m_code == 8)
+            g.pos[0] = g.pos[1] = h.GetChannelDataPos(0, 288 + l, 0);
+        g.ordinal = static_cast<std::int32_t>(h.m_nLogicOrder[l]);
+        g.group = static_cast<BYTE>(h.m_nLwbbLogicAxis[l] & 3);
+        for (int b = 0; b < 4; ++b)
+            g.bitPos[b] = static_cast<BYTE>(h.GetLogicBitPos(0, l, b) & 15);
+    }
+    for (int p = 0; p < kPulse; ++p)
+        m_pulsePos[p] = h.GetDataPosEntry(kDataPosPulseBase + p);
+}
+
+std::int64_t CSampleReader::SamplesThatFit() const {
+    if (!m_data)
+        return 0;
+    const std::uint64_t avail = m_dataSize;
+    switch (m_code) {
+    case 2: case 8: {
+        // Channel-major: each stored channel's run must fit behind its start.
+        std::int64_t fit = std::numeric_limits<std::int64_t>::max();
+        const std::uint64_t per = m_paired ? 4 : 2;
+        bool any = false;
+        for (const Channel& c : m_ch) {
+            if (c.pos[0] < 0)
+                continue;
+            any = true;
+            const std::uint64_t start = 2 * static_cast<std::uint64_t>(c.pos[0]);
+            fit = std::min<std::int64_t>(fit, start >= avail ? 0 : static_cast<std::int64_t>((avail - start) / per));
+        }
+        return any ? fit : static_cast<std::int64_t>(avail / per);
+    }
+    default: {
+        const std::uint32_t r = m_record[0];
+        if (r == 0)
+            return m_count; // nothing to measure by; the readers still test every byte
+        return static_cast<std::int64_t>(avail / r);
+    }
+    }
+}
+
+std::uint64_t CSampleReader::RecordOffset(int g, std::int64_t index, std::int64_t p) const {
+    if (p < 0 || index < 0 || static_cast<std::uint64_t>(p) >= m_dataSize)
+        return kNowhere;
+    return static_cast<std::uint64_t>(index) * m_record[g & 3] + static_cast<std::uint64_t>(p);
+}
+
+WORD CSampleReader::AnalogRawSlow(int ch, std::int64_t index, int word, bool keepZero) const {
+    const Channel& c = m_ch[ch];
+    const int w = word ? 1 : 0;
+    switch (m_code) {
+    case 1: case 10: {
+        const std::int64_t p = c.pos[0];
+        if (p < 0 || static_cast<std::uint64_t>(p) >= m_dataSize)
+            return 0;
+        const std::uint64_t rec = static_cast<std::uint64_t>(index) * m_record[0];
+        if (m_paired && !m_realTime)
+            return Word16(rec + 2 * static_cast<std::uint64_t>(p) + 2 * w, false);
+        const WORD v = Word16(rec + 2 * static_cast<std::uint64_t>(p), false);
+        if (!m_realTime)
+            return v;
+        return static_cast<WORD>((v & 0x0FFF) - c.zero);
+    }
+    case 2: case 8: {
+        const std::int64_t p = c.pos[0];
+        if (p < 0 || static_cast<std::uint64_t>(p) >= m_dataSize)
+            return 0;
+        const std::uint64_t i = static_cast<std::uint64_t>(index);
+        const std::uint64_t k = m_paired ? 2 * i + w : i;
+        const WORD v = Word16(2 * static_cast<std::uint64_t>(p) + 2 * k, false);
+        return m_code == 8 ? static_cast<WORD>(v - c.zero) : v;
+    }
+    case 9: {
+        const int g = c.group;
+        std::int64_t row = index;
+        if (g & 1) {
+            row = index - m_secondStart;
+            if (row < 0)
+                return 0;
+            row /= m_secondRatio;
+        }
+        const WORD v = Word16(RecordOffset(g, row, c.pos[w]), true);
+        return keepZero ? v : static_cast<WORD>(v - c.zero);
+    }
+    case 11: case 13: case 14: case 15: {
+        const WORD v = Word16(RecordOffset(c.group, index, c.pos[w]), false);
+        return keepZero ? v : static_cast<WORD>(v - c.zero);
+    }
+    default:
+        return 0;
+    }
+}
+
+std::uint32_t CSampleReader::Raw32(int ch, std::int64_t index, int word) const {
+    if (static_cast<unsigned>(ch) >= static_cast<unsigned>(kAnalog) || m_count == 0 || index < 0)
+        return 0;
+    const Channel& c = m_ch[ch];
+    const std::int64_t p = c.pos[word ? 1 : 0];
+    switch (m_code) {
+    case 14: case 15: {
+        const BYTE* q = At(RecordOffset(c.group, index, p), 4);
+        if (!q)
+            return 0;
+        const std::uint32_t v = GetBEUInt32(q);
+        if (c.kind == kindBitField || c.kind == kindBitField7)
+            return (v & c.mask) >> c.shift;
+        return v;
+    }
+    case 11: {
+        // A 32-bit value spans a record pair: high half in the even record, low half in
+        // the odd one, so both indexes of a pair give the same value.
+        const std::int64_t even = index & ~std::int64_t{1};
+        const BYTE* hi = At(RecordOffset(c.group, even, p), 2);
+        const BYTE* lo = At(RecordOffset(c.group, even + 1, p), 2);
+        if (!hi || !lo)
+            return 0;
+        return (static_cast<std::uint32_t>(GetBE16(hi)) << 16) | GetBE16(lo);
+    }
+    default:
+        return 0;
+    }
+}
+
+double CSampleReader::FloatRaw(int ch, std::int64_t index, int word) const {
+    if (static_cast<unsigned>(ch) >= static_cast<unsigned>(kAnalog) || m_count == 0 || index < 0)
+        return 0.0;
+    if (m_code != 11 && m_code != 14 && m_code != 15)
+        return 0.0;
+    const Channel& c = m_ch[ch];
+    const BYTE* q = At(RecordOffset(c.group, index, c.pos[word ? 1 : 0]), 4);
+    return q ? GetBEFloat(q) : 0.0;
+}
+
+WORD CSampleReader::PulseRaw(int ch, std::int64_t index) const {
+    if (m_code != 14 || static_cast<unsigned>(ch) >= static_cast<unsigned>(kPulse) || m_count == 0)
+        return 0;
+    return Word16(RecordOffset(0, index, m_pulsePos[ch]), false);
+}
+
+int CSampleReader::LogicBit(int ch, int bit, std::int64_t index, int word) const {
+    if (static_cast<unsigned>(ch) >= static_cast<unsigned>(kLogic) || static_cast<unsigned>(bit) > 3 ||
+        m_count == 0 || index < 0)
+        return 0;
+    const Logic& l = m_logic[ch];
+    const int w = word ? 1 : 0;
+    switch (m_code) {
+    case 1: case 10: {
+        const std::uint64_t rec = static_cast<std::uint64_t>(index) * m_record[0];
+        if (m_realTime) {
+            if (l.pos[0] < 0 || static_cast<std::uint64_t>(l.pos[0]) >= m_dataSize)
+                return 0;
+            const WORD v = Word16(rec + 2 * static_cast<std::uint64_t>(l.pos[0]), false);
+            return (v >> (15 - bit)) & 1;
+        }
+        if (l.pos[0] < 0)
+            return 0; // not stored
+        const std::uint64_t logicStart = static_cast<std::uint64_t>(m_storedAnalog) * (m_paired ? 4 : 2);
+        const std::uint64_t pos = static_cast<std::uint64_t>(l.ordinal);
+        if (!m_paired) {
+            const BYTE* q = At(rec + logicStart + pos / 2, 1);
+            if (!q)
+                return 0;
+            const int shift = (pos % 2 == 0) ? 7 - bit : 3 - bit;
+            return (*q >> shift) & 1;
+        }
+        const BYTE* q = At(rec + logicStart + pos, 1);
+        if (!q)
+            return 0;
+        return (*q >> (w == 0 ? 7 - bit : 3 - bit)) & 1;
+    }
+    case 2: case 8: {
+        const std::int64_t p = l.pos[0];
+        if (p < 0 || static_cast<std::uint64_t>(p) >= m_dataSize)
+            return 0;
+        const std::uint64_t i = static_cast<std::uint64_t>(index);
+        const int shift = l.bitPos[bit];
+        if (m_code == 2) {
+            const std::uint64_t k = (m_paired ? 2 : 1) * i + static_cast<std::uint64_t>(p) + w;
+            return (Word16(2 * k, false) >> shift) & 1;
+        }
+        if (!m_paired)
+            return (Word16(2 * (i + static_cast<std::uint64_t>(p)), false) >> shift) & 1;
+        const std::uint64_t k = 2 * i + static_cast<std::uint64_t>(p);
+        const int a = (Word16(2 * k, false) >> shift) & 1;
+        const int b = (Word16(2 * (k + 1), false) >> shift) & 1;
+        return w == 0 ? (a | b) : (a & (b ^ 1));
+    }
+    case 9: case 11: case 13: case 14: case 15: {
+        int g = l.group;
+        std::int64_t row = index;
+        if (m_code == 9 && (g & 1)) {
+            row = index - m_secondStart;
+            if (row < 0)
+                return 0;
+            row /= m_secondRatio;
+        }
+        const WORD v = Word16(RecordOffset(g, row, l.pos[w]), true);
+        return (v >> l.bitPos[bit]) & 1;
+    }
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,120 @@
+#pragma once
+// CSampleReader: turns (channel, sample index) into bytes of one mapped waveform file and
+// reads the stored value in the family's byte order. The document builds one per record
+// slot when it maps a file, from the header record's layout facts (positions, record
+// sizes, zero offsets, storage kinds, inversion) copied into flat tables, so that a read is
+// a few integer operations and one bounds test.
+//
+// Every reader is const and lock-free: the user-interface thread and the calculation and
+// search workers call them at the same time while the document is open. A read never
+// touches a byte outside the mapping; it answers 0 there, as it does without a mapping,
+// without samples or for a channel that is not stored. Positions are 64-bit.
+#include <cstdint>
+
+#include "common/ByteOrder.h"
+#include "header/WaveHeadRecords.h"
+#include "platform/base/Types.h"
+
+class CWaveHeadInfo;
+
+class CSampleReader {
+public:
+    static constexpr int kAnalog = lm::header::kAnalogSlots;
+    static constexpr int kLogic = lm::header::kLogicSlots;
+    static constexpr int kPulse = lm::header::kPulseSlots;
+
+    // Storage kinds of a channel (the header record's stream kinds).
+    enum Kind : BYTE { kind16 = 1, kindInt32 = 3, kindFloat = 4, kindBitField = 6, kindBitField7 = 7 };
+
+    CSampleReader() = default;
+
+    // Takes the layout of `head` over the mapped bytes [base, base + size); the samples
+    // begin at dataOffset. `head` must stay unchanged while the reader is used.
+    void Attach(const CWaveHeadInfo& head, const BYTE* base, std::uint64_t size, std::uint64_t dataOffset);
+    void Detach() { *this = CSampleReader(); }
+
+    // Samples of one channel that the mapped bytes hold in full, by the file's layout
+    // (for the record families: whole records behind the header). The header's count is
+    // clamped to this when a cut-off file is opened.
+    std::int64_t SamplesThatFit() const;
+    void SetSampleCount(std::int64_t count) { m_count = count > 0 ? count : 0; }
+    std::int64_t GetSampleCount() const { return m_count; }
+
+    std::uint32_t GetRecordSize(int group) const { return group >= 0 && group < 4 ? m_record[group] : 0; }
+    const BYTE* GetData() const { return m_data; }
+    std::uint64_t GetDataSize() const { return m_dataSize; }
+    bool HasPairs() const { return m_paired; }
+
+    // The stored 16-bit value (callers read it signed for codes 1, 2, 8, 10).
+    inline WORD AnalogRaw(int ch, std::int64_t index, int word, bool keepZero, bool swapInverted) const;
+    std::uint32_t Raw32(int ch, std::int64_t index, int word) const;
+    double FloatRaw(int ch, std::int64_t index, int word) const;
+    WORD PulseRaw(int ch, std::int64_t index) const;
+    int LogicBit(int ch, int bit, std::int64_t index, int word) const;
+
+    BYTE GetKind(int ch) const { return ch >= 0 && ch < kAnalog ? m_ch[ch].kind : 0; }
+
+private:
+    struct Channel {
+        std::int64_t pos[2] = {-1, -1}; // bytes, or 16-bit words for codes 1, 2, 8, 10
+        std::uint32_t mask = 0xFFFFFFFFu;
+        BYTE shift = 0;
+        BYTE group = 0;
+        BYTE kind = 0;
+        bool inverted = false;
+        WORD zero = 0;
+    };
+    struct Logic {
+        std::int64_t pos[2] = {-1, -1};
+        std::int32_t ordinal = 0; // place among the stored logic channels (code 1)
+        BYTE group = 0;
+        BYTE bitPos[4] = {};
+    };
+
+    // The n bytes at offset `off` of the data, or null when they are not all mapped.
+    const BYTE* At(std::uint64_t off, std::uint64_t n) const {
+        return off < m_dataSize && n <= m_dataSize - off ? m_data + off : nullptr;
+    }
+    // Offset of a value of record `index` in group g at byte position p; UINT64_MAX
+    // (which At refuses) for a negative position or index.
+    std::uint64_t RecordOffset(int g, std::int64_t index, std::int64_t p) const;
+    WORD Word16(std::uint64_t off, bool littleEndian) const {
+        const BYTE* q = At(off, 2);
+        return q ? (littleEndian ? GetLE16(q) : GetBE16(q)) : 0;
+    }
+    WORD AnalogRawSlow(int ch, std::int64_t index, int word, bool keepZero) const;
+
+    const BYTE* m_data = nullptr;
+    std::uint64_t m_dataSize = 0;
+    std::uint64_t m_dataOffset = 0;
+    std::uint64_t m_mapSize = 0;
+    std::int64_t m_count = 0;
+    int m_code = 0;
+    bool m_paired = false;
+    bool m_realTime = false;
+    std::uint32_t m_record[4] = {};
+    std::int64_t m_secondStart = 0; // code 9: first sample of the slower group
+    std::int64_t m_secondRatio = 1;
+    std::int32_t m_storedAnalog = 0;
+    Channel m_ch[kAnalog];
+    Logic m_logic[kLogic];
+    std::int64_t m_pulsePos[kPulse] = {};
+};
+
+inline WORD CSampleReader::AnalogRaw(int ch, std::int64_t index, int word, bool keepZero,
+                                     bool swapInverted) const {
+    if (static_cast<unsigned>(ch) >= static_cast<unsigned>(kAnalog) || m_count == 0 || index < 0)
+        return 0;
+    const Channel& c = m_ch[ch];
+    if (m_paired && swapInverted && c.inverted)
+        word = word ? 0 : 1; // an inverted envelope's upper value is its stored lower one
+    // Codes 1 and 10 with single values are the common case of large recordings: keep it
+    // short so that the plotting loops inline it.
+    if ((m_code == 1 || m_code == 10) && !m_paired && !m_realTime) {
+        const std::int64_t p = c.pos[0];
+        if (p < 0)
+            return 0;
+        return Word16(static_cast<std::uint64_t>(index) * m_record[0] + 2 * static_cast<std::uint64_t>(p), false);
+    }
+    return AnalogRawSlow(ch, index, word, keepZero);
+}
