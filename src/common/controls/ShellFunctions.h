@@ -1,0 +1,44 @@
+#pragma once
+// The system's few dealings with the desktop: folder browsing, special folders, opening a
+// file or address with the desktop's handler, the clipboard as text, confirmation boxes,
+// beeps and error texts. User-interface thread only (the clipboard and boxes need it).
+#include "platform/base/CString.h"
+#include "platform/base/Types.h"
+
+class CWnd;
+
+// Folder ids of GetSpecialFolderPath (the numbers the stored settings use).
+enum : int {
+    CSIDL_DESKTOPDIRECTORY = 0x0010,
+    CSIDL_PERSONAL = 0x0005, // the user's documents
+    CSIDL_APPDATA = 0x001A,
+    CSIDL_LOCAL_APPDATA = 0x001C,
+    CSIDL_MYPICTURES = 0x0027,
+    CSIDL_PROFILE = 0x0028,
+};
+
+// Flags of BrowseForFolder: file-system folders only, with a status text or an edit box.
+enum : UINT { BIF_RETURNONLYFSDIRS = 0x0001, BIF_STATUSTEXT = 0x0004, BIF_EDITBOX = 0x0010 };
+
+// The path of a standard folder; empty when the desktop does not have it.
+CString GetSpecialFolderPath(int folderId);
+// The folder the user chose, empty when cancelled. initialFolder may be null.
+CString BrowseForFolder(CWnd* owner, const char* title, const char* initialFolder, UINT flags);
+// The folder-browser flags for this desktop (always the edit-box variant).
+UINT GetComCtlLevel();
+// major x 65536 + minor of a system library; the common-controls and shell libraries
+// answer a version new enough for every feature, anything else 0.
+DWORD GetDllVersion(const char* libraryName);
+// Opens file (a document, program or address) with the desktop; true on success.
+bool ShellOpen(const char* file, const char* parameters, const char* folder, int showCommand);
+
+// Puts text on the clipboard as plain text; false only when nothing could be handed over.
+bool CopyTextToClipboard(const char* text, CWnd* owner);
+// With ask false: true at once. Else an OK/Cancel question box; true for OK.
+bool ConfirmBox(UINT stringId, bool ask);
+bool ConfirmBoxText(const char* text, bool ask);
+// Beep types of BeepIf.
+enum : UINT { MB_BEEP_DEFAULT = 0xFFFFFFFF };
+void BeepIf(UINT beepType, bool flag);
+// The system's text for an error number (errno), at most 1023 characters.
+CString GetLastErrorText(int errorCode);

@@ -1,0 +1,22 @@
+#pragma once
+// Window and display helpers: window translucency, monitor sizes and the desktop's pixel
+// density. User-interface thread only.
+#include "platform/base/Types.h"
+
+class CWnd;
+
+// Translucency is window opacity here and always available; these keep the start-up and
+// exit calls of the program meaningful (after Free, SetLayeredAlpha does nothing).
+bool InitLayeredWindowApi();
+void FreeDynamicUser32();
+bool IsLayeredWindowSupported();
+// percent x 255 / 100 (integer division), percent clamped to 0..100.
+BYTE LayeredAlphaFromPercent(int percent);
+// On: the window gets that opacity. Off: fully opaque again and repainted.
+void SetLayeredAlpha(CWnd* window, bool on, int percent);
+
+// The largest width and the largest height among all monitors (the primary screen's size
+// when the monitors cannot be listed; 0 when there is no screen at all).
+void GetMonitorRects(int* width, int* height);
+// Vertical pixels per inch of the desktop; 1 when there is no screen.
+int GetDesktopDeviceCaps();

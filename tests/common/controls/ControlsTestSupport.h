@@ -1,0 +1,53 @@
+#pragma once
+// Test support for the controls: one offscreen QApplication, a parent window that records
+// the messages its controls send, recorders of message boxes and modal answers, and PNG
+// screenshots into the build tree.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/base/MessageBox.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/ModalHooks.h"
+
+void EnsureApplication();
+
+// A top-level window that records every message in [first, last] sent to it.
+class RecordingParent : public CWnd {
+public:
+    struct Message {
+        UINT msg;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    RecordingParent(UINT first, UINT last);
+    ~RecordingParent() override;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    std::vector<Message> messages;
+    std::vector<Message> Of(UINT msg) const;
+
+private:
+    UINT m_first, m_last;
+};
+
+class MessageBoxRecorder {
+public:
+    explicit MessageBoxRecorder(int answer = IDOK);
+    ~MessageBoxRecorder();
+    std::vector<std::string> texts;
+
+private:
+    MessageBoxHandler m_old;
+};
+
+class ModalAnswer {
+public:
+    explicit ModalAnswer(std::function<int(CDialog&)> fn);
+    ~ModalAnswer();
+
+private:
+    ModalDialogHandler m_old;
+};
+
+// Grabs the window (shown offscreen) into <build>/test-output/<name>.png; answers the path.
+std::string SaveScreenshot(CWnd& wnd, const char* name);
