@@ -1,6 +1,5 @@
 // The two parser dispatchers of a load: after the blocks are in their slots, the text
-// parser and then the binary parser of the record's family run over them. Families
-// whose parsers come later (codes 2, 8, 11 and 13) plug in at the marked cases.
+// parser and then the binary parser of the record's family run over them.
 #include "header/WaveHeadInfo.h"
 
 bool CWaveHeadInfo::AnalyzeTextHeader() {
@@ -14,11 +13,14 @@ bool CWaveHeadInfo::AnalyzeTextHeader() {
         return AnalyzeTextHeaderFormat14();
     case 15:
         return AnalyzeTextHeaderFormat15();
-    case 2:   // the text parser of code 2 plugs in here
-    case 8:   // ... of the 2048-byte header
-    case 11:  // ... of code 11
-    case 13:  // ... of code 13
-        return false;
+    case 2:
+        return AnalyzeTextHeaderFormat2();
+    case 8:
+        return AnalyzeTextHeaderFormat8();
+    case 11:
+        return AnalyzeTextHeaderFormat11();
+    case 13:
+        return AnalyzeTextHeaderFormat13();
     default:  // 0, 3 to 7, 12: no parser
         return false;
     }
@@ -34,11 +36,14 @@ bool CWaveHeadInfo::AnalyzeBinaryHeader() {
     case 14:
     case 15:
         return true;  // the text parser did the whole work
-    case 2:   // the binary parser of code 2 plugs in here
-    case 8:   // ... of the 2048-byte header
-    case 11:  // ... of code 11
-    case 13:  // ... of code 13
-        return false;
+    case 2:
+        return AnalyzeBinaryHeaderFormat2();
+    case 8:
+        return AnalyzeBinaryHeaderFormat8();
+    case 11:
+        return AnalyzeBinaryHeaderFormat11();
+    case 13:
+        return AnalyzeBinaryHeaderFormat13();
     default:
         return false;
     }

@@ -29,6 +29,8 @@
 #include "platform/base/Types.h"
 
 class CArchive;
+class CFile;
+class CRewriteImage;
 class CHeaderSource;
 
 // Colour i of a gradient of `steps` red levels (free function of the colour topic).
@@ -636,6 +638,43 @@ public:
     bool ReadWaveSettingFile(const char* path, bool tpt);
     bool CheckWaveSettingFile(const char* path);
 
+    // =================================================================================
+    // Header rewrite and the parsers of codes 2, 8, 11 and 13 (f: src/formats
+    // RewriteFrame.cpp, Code*Rewriter.cpp, Code*Format.cpp). The rewriters put the
+    // user's edits (title, comments, units, scaling) back into the file in place: they
+    // edit an in-memory copy of the header and the frame writes the changed regions.
+    // =================================================================================
+    // Opens the file read-write beside the document's mapping and rewrites its header;
+    // false (the file unchanged) when the family has no rewriter, the file cannot be
+    // opened (message 20100 with the path), no longer matches the loaded header, or an
+    // I/O error occurs.
+    bool RewriteWaveFileHeader(const char* path, BYTE withVariable);
+    // The same on a file the caller opened read-write.
+    bool RewriteOpenFile(CFile& file);
+    // The file's identifying header bytes still equal those loaded into the record.
+    bool IsHeaderUnchangedOnDisk(CRewriteImage& image) const;
+    bool RewriteWaveFileHeader5575(CRewriteImage& image);  // codes 1 and 10
+    bool RewriteHeaderFormat2(CRewriteImage& image);
+    bool RewriteHeaderFormat8(CRewriteImage& image);
+    bool RewriteWaveFileHeader5813(CRewriteImage& image);  // code 9
+    bool RewriteHeaderFormat11(CRewriteImage& image);
+    bool RewriteHeaderFormat13(CRewriteImage& image);
+    bool RewriteWaveFileHeader5915(CRewriteImage& image);  // code 14
+    bool RewriteWaveFileHeader4929() const { return m_nDataFormat == 15; }  // writes nothing
+    // The text in the instrument's one-byte codes of the unit escapes ("^2" 18, "^3" 19,
+    // "~c" 12, "~u" 20 for code 14 else 21, "~+" 11, "~o" 17, "~e" 6). A text of `size`
+    // characters or more gives out[0] = 0; no NUL is added.
+    void EncodeUnitChars(const CString& text, BYTE* out, int size) const;
+
+    bool AnalyzeTextHeaderFormat2();
+    bool AnalyzeBinaryHeaderFormat2();
+    bool AnalyzeTextHeaderFormat8();
+    bool AnalyzeBinaryHeaderFormat8();
+    bool AnalyzeTextHeaderFormat11();
+    bool AnalyzeBinaryHeaderFormat11();
+    bool AnalyzeTextHeaderFormat13();
+    bool AnalyzeBinaryHeaderFormat13();
+
 public:
     // =================================================================================
     // Data members, in the record's order (public: the readers of the formats layer
@@ -842,6 +881,19 @@ public:
     std::unique_ptr<WaveSettingValues> m_pSettings;
     DWORD m_nFileSize = 0;
     int m_nMagnification = 1, m_nMagnificationDivisor = 1; // the file's time-axis magnification
+    // Header rewrite and the parsers of codes 2, 8, 11 and 13 (f)
+    BYTE m_bRewriteVariable = 0;     // the last rewrite also wrote the variable display
+    // Codes 2 and 8: per channel the sample group and the data width beside m_nDataPos28.
+    DWORD m_nChDataGroup[lm::header::kAnalogSlots] = {};
+    DWORD m_nChDataWidth[lm::header::kAnalogSlots] = {};
+    DWORD m_nLogicDataGroup[lm::header::kLogicSlots] = {};
+    DWORD m_nLogicDataWidth[lm::header::kLogicSlots] = {};
+    // Code 11: per channel the stream kind (0 analog, 2 calculation) and data code.
+    DWORD m_nChDataCode[lm::header::kAnalogSlots] = {};
+    DWORD m_nCalcFrameBytes[2] = {};
+    DWORD m_nHistoryCount = 0;       // code 11: recording history positions
+    std::vector<std::int64_t> m_nHistoryPos;
+    BYTE m_bModel5541 = 0;
 
 private:
     void ResetChannelRecords();

@@ -1,0 +1,74 @@
+#include "formats/RewriteFields.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <cstdint>
+
+#include "common/RawFields.h"
+
+namespace rewritefields {
+
+void PutText(BYTE* area, int areaSize, const CString& text, int width, Pad pad) {
+    if (!area || areaSize <= 0) return;
+    std::memset(area, 0, static_cast<std::size_t>(areaSize));
+    if (width > areaSize) width = areaSize;
+    if (width <= 0) return;
+    const CString cut = text.GetLength() > width ? TruncateMbcs(text.c_str(), width) : text;
+    const int n = cut.GetLength() < width ? cut.GetLength() : width;
+    std::memcpy(area, cut.c_str(), static_cast<std::size_t>(n));
+    if (pad == Pad::Spaces)
+        for (int i = n; i < width; ++i) area[i] = ' ';
+}
+
+CString ExpText(double value) {
+    if (!std::isfinite(value)) return CString();
+    char buf[40];
+    auto res = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific, 4);
+    *res.ptr = 0;
+    for (char* p = buf; *p; ++p)
+        if (*p == 'e') *p = 'E';
+    return CString(buf);
+}
+
+bool PutExpField(BYTE* field, double value) {
+    const CString t = ExpText(value);
+    if (t.IsEmpty() || t.GetLength() > 11) return false;
+    std::memset(field, 0, 12);
+    std::memcpy(field, t.c_str(), static_cast<std::size_t>(t.GetLength()));
+    return true;
+}
+
+const char* ScalingModeName(DWORD mode) {
+    switch (mode) {
+    case 1: return "ON(SCI)";
+    case 2: return "ON(ENG)";
+    default: return "OFF";
+    }
+}
+
+void PutShortField(BYTE* field, const char* text) {
+    std::memset(field, 0, 12);
+    const std::size_t n = std::strlen(text);
+    std::memcpy(field, text, n < 11 ? n : 11);
+}
+
+bool PutBESingle(BYTE* p, double value) {
+    if (!std::isfinite(value)) return false;
+    const float f = static_cast<float>(value);
+    if (!std::isfinite(f)) return false;
+    std::uint32_t u;
+    std::memcpy(&u, &f, 4);
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(u >> (24 - 8 * i));
+    return true;
+}
+
+bool PutBEDouble(BYTE* p, double value) {
+    if (!std::isfinite(value)) return false;
+    std::uint64_t u;
+    std::memcpy(&u, &value, 8);
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<BYTE>(u >> (56 - 8 * i));
+    return true;
+}
+
+} // namespace rewritefields

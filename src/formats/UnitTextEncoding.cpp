@@ -1,0 +1,81 @@
+#include "formats/UnitTextEncoding.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "header/WaveHeadInfo.h"
+
+namespace unittext {
+
+std::vector<std::uint16_t> ConvertUnitToWide(const CString& text) {
+    const int n = text.GetLength();
+    std::vector<std::uint16_t> out;
+    out.reserve(static_cast<std::size_t>(n));
+    const auto at = [&](int i) { return static_cast<unsigned char>(text[i]); };
+    for (int i = 0; i < n; ++i) {
+        const unsigned char c = at(i);
+        if (n < 260 && (c == '^' || c == '~') && i + 1 < n) {
+            const unsigned char d = at(i + 1);
+            std::uint16_t sym = 0;
+            if (c == '^') sym = d == '2' ? 0x00B2 : d == '3' ? 0x00B3 : d == 'n' ? 0x207F : 0;
+            else sym = d == 'c' ? 0x00B0 : d == 'u' ? 0x00B5 : d == '+' ? 0x00B1 : d == 'o' ? 0x03A9 : d == 'e' ? 0x03B5 : 0;
+            if (sym) {
+                out.push_back(sym);
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+bool SplitDecimalExponent(double value, int digits, std::int32_t& mantissa, int& exponent) {
+    if (!std::isfinite(value) || digits < 1 || digits > 9) return false;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, digits - 1);
+    *res.ptr = 0;
+    std::int64_t m = 0;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') m = 10 * m + (*p - '0');
+    const int e10 = *p == 'e' ? std::atoi(p + 1) : 0;
+    int e = e10 - (digits - 1);
+    if (m != 0)
+        while (m % 10 == 0) {
+            m /= 10;
+            ++e;
+        }
+    if (e < -128 || e > 127) return false;
+    mantissa = static_cast<std::int32_t>(value < 0 ? -m : m);
+    exponent = e;
+    return true;
+}
+
+} // namespace unittext
+
+void CWaveHeadInfo::EncodeUnitChars(const CString& text, BYTE* out, int size) const {
+    if (!out || size <= 0) return;
+    const int n = text.GetLength();
+    if (n >= size) {
+        out[0] = 0;
+        return;
+    }
+    int w = 0;
+    for (int i = 0; i < n && w < size; ++i) {
+        const char c = text[i];
+        if ((c == '^' || c == '~') && i + 1 < n) {
+            const char d = text[i + 1];
+            int code = -1;
+            if (c == '^') code = d == '2' ? 18 : d == '3' ? 19 : -1;
+            else code = d == 'c' ? 12 : d == 'u' ? (m_nDataFormat == 14 ? 20 : 21) : d == '+' ? 11 : d == 'o' ? 17 : d == 'e' ? 6 : -1;
+            if (code >= 0) {
+                out[w++] = static_cast<BYTE>(code);
+                ++i;
+                continue;
+            }
+        }
+        out[w++] = static_cast<BYTE>(c);
+    }
+}
