@@ -52,8 +52,13 @@ BOOL CLmtrDoc::OnOpenDocument(const char* path) {
     if (!CDocument::OnOpenDocument(path))
         return FALSE;
     CWaveHeadInfo& head = *m_head[0];
-    if (!head.m_bLoaded)
-        return FALSE; // the header layer has reported the refusal
+    if (!head.m_bLoaded) {
+        // The header layer tells of a file that is not a waveform file; a header that the
+        // file cannot hold is reported here.
+        if (head.m_nLoadErrorId == 20100)
+            AfxMessageBox(20100u, MB_OK);
+        return FALSE;
+    }
     if (!AttachSamples(0))
         return FALSE;
 

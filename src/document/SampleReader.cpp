@@ -90,9 +90,12 @@ void CSampleReader::Attach(const CWaveHeadInfo& h, const BYTE* base, std::uint64
         m_secondStart = h.m_nSectionSampleCount;
         m_secondRatio = h.m_nRecordTimeRatio > 0 ? h.m_nRecordTimeRatio : 1;
         break;
-    case 14: case 15:
-        m_record[0] = m_record[1] = m_record[2] = m_record[3] = SlotRecordSize(h);
+    case 14: case 15: {
+        // The data slots describe the record; a header without them keeps its stored size.
+        const std::uint32_t size = SlotRecordSize(h);
+        m_record[0] = m_record[1] = m_record[2] = m_record[3] = size ? size : h.m_nSampleRecordSize;
         break;
+    }
     default:
         m_record[0] = m_record[2] = h.m_nSampleRecordSize;
         m_record[1] = m_record[3] = h.m_nSampleRecordSize2 ? h.m_nSampleRecordSize2 : h.m_nSampleRecordSize;
@@ -108,7 +111,9 @@ void CSampleReader::Attach(const CWaveHeadInfo& h, const BYTE* base, std::uint64
             c.pos[0] = c.pos[1] = h.GetChannelDataPos(0, ch, 0);
             break;
         case 2: case 8:
-            c.pos[0] = c.pos[1] = h.GetChannelDataPos(0, ch, 0);
+            // These position tables start at 0, not -1: only a stored channel has a run.
+            c.pos[0] = c.pos[1] =
+                (h.IsChannelUsed(ch) || r.m_bStored) ? h.GetChannelDataPos(0, ch, 0) : -1;
             break;
         default:
             c.pos[0] = h.GetChannelDataPos(0, ch, 0);
@@ -127,14 +132,16 @@ void CSampleReader::Attach(const CWaveHeadInfo& h, const BYTE* base, std::uint64
         g.pos[0] = h.GetDataPosEntry(kDataPosLogicBase + l);
         g.pos[1] = h.GetDataPosEntry2(kDataPosLogicBase + l);
         if (m_code == 2 || m_code == 8)
-            g.pos[0] = g.pos[1] = h.GetChannelDataPos(0, 288 + l, 0);
+            g.pos[0] = g.pos[1] = (h.IsLogicChannelUsed(l, true) || h.m_LogicCh[l].m_bStored)
+                                      ? h.GetChannelDataPos(0, 288 + l, 0)
+                                      : -1;
         g.ordinal = static_cast<std::int32_t>(h.m_nLogicOrder[l]);
         g.group = static_cast<BYTE>(h.m_nLwbbLogicAxis[l] & 3);
         for (int b = 0; b < 4; ++b)
             g.bitPos[b] = static_cast<BYTE>(h.GetLogicBitPos(0, l, b) & 15);
     }
     for (int p = 0; p < kPulse; ++p)
-        m_pulsePos[p] = h.GetDataPosEntry(kDataPosPulseBase + p);
+        m_pulsePos[p] = h.m_PulseCh[p].m_bStored ? h.GetDataPosEntry(kDataPosPulseBase + p) : -1;
 }
 
 std::int64_t CSampleReader::SamplesThatFit() const {
@@ -147,13 +154,17 @@ std::int64_t CSampleReader::SamplesThatFit() const {
         std::int64_t fit = std::numeric_limits<std::int64_t>::max();
         const std::uint64_t per = m_paired ? 4 : 2;
         bool any = false;
-        for (const Channel& c : m_ch) {
-            if (c.pos[0] < 0)
-                continue;
+        auto run = [&](std::int64_t pos) {
+            if (pos < 0)
+                return;
             any = true;
-            const std::uint64_t start = 2 * static_cast<std::uint64_t>(c.pos[0]);
+            const std::uint64_t start = 2 * static_cast<std::uint64_t>(pos);
             fit = std::min<std::int64_t>(fit, start >= avail ? 0 : static_cast<std::int64_t>((avail - start) / per));
-        }
+        };
+        for (const Channel& c : m_ch)
+            run(c.pos[0]);
+        for (const Logic& l : m_logic)
+            run(l.pos[0]);
         return any ? fit : static_cast<std::int64_t>(avail / per);
     }
     default: {
@@ -182,10 +193,10 @@ WORD CSampleReader::AnalogRawSlow(int ch, std::int64_t index, int word, bool kee
         const std::uint64_t rec = static_cast<std::uint64_t>(index) * m_record[0];
         if (m_paired && !m_realTime)
             return Word16(rec + 2 * static_cast<std::uint64_t>(p) + 2 * w, false);
-        const WORD v = Word16(rec + 2 * static_cast<std::uint64_t>(p), false);
-        if (!m_realTime)
-            return v;
-        return static_cast<WORD>((v & 0x0FFF) - c.zero);
+        const BYTE* q = At(rec + 2 * static_cast<std::uint64_t>(p), 2);
+        if (!q)
+            return 0;
+        return m_realTime ? static_cast<WORD>((GetBE16(q) & 0x0FFF) - c.zero) : GetBE16(q);
     }
     case 2: case 8: {
         const std::int64_t p = c.pos[0];
@@ -193,8 +204,10 @@ WORD CSampleReader::AnalogRawSlow(int ch, std::int64_t index, int word, bool kee
             return 0;
         const std::uint64_t i = static_cast<std::uint64_t>(index);
         const std::uint64_t k = m_paired ? 2 * i + w : i;
-        const WORD v = Word16(2 * static_cast<std::uint64_t>(p) + 2 * k, false);
-        return m_code == 8 ? static_cast<WORD>(v - c.zero) : v;
+        const BYTE* q = At(2 * static_cast<std::uint64_t>(p) + 2 * k, 2);
+        if (!q)
+            return 0;
+        return m_code == 8 ? static_cast<WORD>(GetBE16(q) - c.zero) : GetBE16(q);
     }
     case 9: {
         const int g = c.group;
@@ -205,12 +218,16 @@ WORD CSampleReader::AnalogRawSlow(int ch, std::int64_t index, int word, bool kee
                 return 0;
             row /= m_secondRatio;
         }
-        const WORD v = Word16(RecordOffset(g, row, c.pos[w]), true);
-        return keepZero ? v : static_cast<WORD>(v - c.zero);
+        const BYTE* q = At(RecordOffset(g, row, c.pos[w]), 2);
+        if (!q)
+            return 0;
+        return keepZero ? GetLE16(q) : static_cast<WORD>(GetLE16(q) - c.zero);
     }
     case 11: case 13: case 14: case 15: {
-        const WORD v = Word16(RecordOffset(c.group, index, c.pos[w]), false);
-        return keepZero ? v : static_cast<WORD>(v - c.zero);
+        const BYTE* q = At(RecordOffset(c.group, index, c.pos[w]), 2);
+        if (!q)
+            return 0;
+        return keepZero ? GetBE16(q) : static_cast<WORD>(GetBE16(q) - c.zero);
     }
     default:
         return 0;

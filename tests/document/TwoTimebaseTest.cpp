@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "DocTestSupport.h"
+#include "common/ByteOrder.h"
+#include "document/LmtrDoc.h"
+#include "platform/base/FileDialog.h"
+
+using doctest::MessageRecorder;
+using wavefix::Bytes;
+using wavefix::FixtureBlock;
+
+namespace {
+struct Sub {
+    int index;
+    int sub;
+    std::uint16_t perRecord;
+    std::uint32_t count;
+    BYTE fill;
+    std::uint32_t lengthOverride = 0xFFFFFFFFu;
+};
+constexpr std::uint32_t kChunk = 1024;
+
+void Le32(Bytes& b, size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<BYTE>(v >> (8 * i));
+}
+
+// A chunked "5813" file: first block, a directory with the data chunk at 1024, the data
+// chunk's head and its sub-sections (64-byte heads, payload count x perRecord bytes).
+Bytes ChunkedFile(const std::vector<Sub>& subs, bool withDirectoryEntry = true) {
+    FixtureBlock hw("HW");
+    hw.Field(2, "5813").Field(4, "MEM").Field(6, 10).Field(9, "58130003");
+    FixtureBlock hm("HM01");
+    if (withDirectoryEntry) {
+        char e[32];
+        std::snprintf(e, sizeof e, "LWBBWDAT%02X%02X%04X%08X", 0, 0, 0, kChunk);
+        hm.Text(12, std::string(e, 24));
+    }
+    Bytes out;
+    wavefix::AppendBlock(out, hw);
+    wavefix::AppendBlock(out, hm);
+    Bytes chunk(32, 0);
+    std::memcpy(chunk.data(), "LWBBWDAT", 8);
+    for (const Sub& s : subs) {
+        Bytes sh(64, 0);
+        std::memcpy(sh.data(), "LWBBWDSC", 8);
+        sh[8] = static_cast<BYTE>(s.index);
+        sh[9] = static_cast<BYTE>(s.sub);
+        const std::uint32_t payload = static_cast<std::uint32_t>(s.perRecord) * s.count;
+        const std::uint32_t len = (64 + payload + 15) & ~15u;
+        Le32(sh, 12, s.lengthOverride != 0xFFFFFFFFu ? s.lengthOverride : len);
+        Le32(sh, 16, 64);
+        sh[48] = static_cast<BYTE>(s.perRecord);
+        sh[49] = static_cast<BYTE>(s.perRecord >> 8);
+        Le32(sh, 54, s.count);
+        sh.resize(len, 0);
+        std::memset(sh.data() + 64, s.fill, payload);
+        wavefix::Append(chunk, sh);
+    }
+    Le32(chunk, 12, static_cast<std::uint32_t>(chunk.size()));
+    Le32(chunk, 16, 32);
+    wavefix::Append(out, chunk);
+    return out;
+}
+
+// Answers the save dialog with a fixed name (or Cancel) and records the request.
+struct DialogAnswer {
+    explicit DialogAnswer(std::string name) : answer(std::move(name)) {
+        previous = SetFileDialogHandler([this](FileDialogRequest& r) {
+            seen = r;
+            ++calls;
+            if (answer.empty())
+                return false;
+            r.fileName = answer.c_str();
+            return true;
+        });
+    }
+    ~DialogAnswer() { SetFileDialogHandler(previous); }
+    std::string answer;
+    FileDialogRequest seen;
+    int calls = 0;
+    FileDialogHandler previous;
+};
+} // namespace
+
+TEST(TwoTimebase, TimebaseCountFindsAGroupTwice) {
+    const auto once = doctest::WriteTemp("once.MEM", ChunkedFile({{0, 0, 4, 3, 0xA1}, {1, 0, 2, 3, 0xB1}}));
+    const auto twice = doctest::WriteTemp("twice.MEM", ChunkedFile({{0, 0, 4, 3, 0xA1}, {1, 0, 2, 3, 0xB1},
+                                                                    {0, 0, 4, 2, 0xA2}}));
+    EXPECT_EQ(CLmtrDoc::GetTimebaseCount(once.c_str()), 1);
+    EXPECT_EQ(CLmtrDoc::GetTimebaseCount(twice.c_str()), 2);
+    MessageRecorder rec;
+    EXPECT_EQ(CLmtrDoc::CheckFile(once.c_str(), true, false), kWaveFile);
+    EXPECT_EQ(CLmtrDoc::CheckFile(twice.c_str(), true, true), kTwoTimebaseFile);
+    EXPECT_TRUE(rec.texts.empty()); // quiet: nothing shown
+    EXPECT_EQ(CLmtrDoc::CheckFile(twice.c_str(), true, false), kTwoTimebaseFile);
+    EXPECT_TRUE(rec.Saw("This file is the 2 timebase waveform file."));
+    // A zero sub-section length ends the walk instead of finding the same head forever.
+    const auto zero = doctest::WriteTemp("zero.MEM", ChunkedFile({{0, 0, 4, 3, 0xA1, 0}}));
+    EXPECT_EQ(CLmtrDoc::GetTimebaseCount(zero.c_str()), 1);
+}
+
+TEST(TwoTimebase, ConversionRegroupsEachTimebaseGroup) {
+    const auto src = doctest::WriteTemp("src.MEM", ChunkedFile({{0, 0, 4, 3, 0xA1}, {1, 0, 2, 5, 0xB1},
+                                                                {0, 0, 4, 2, 0xA2}, {0, 'b', 2, 1, 0xC1}}));
+    const auto dst = doctest::OutPath("dst.MEM");
+    ASSERT_EQ(CLmtrDoc::ConvertTwoTimebaseFile(src.c_str(), dst.c_str()), 0);
+    const Bytes in = doctest::ReadAll(src), out = doctest::ReadAll(dst);
+    // Everything up to the data chunk's head is copied unchanged.
+    ASSERT_GT(out.size(), kChunk + 32);
+    EXPECT_TRUE(std::equal(in.begin(), in.begin() + kChunk + 12, out.begin()));
+    // Group 0: the first head, 12 + 8 payload bytes, padded to 96 bytes in all.
+    size_t at = kChunk + 32;
+    EXPECT_EQ(std::memcmp(out.data() + at, "LWBBWDSC", 8), 0);
+    EXPECT_EQ(GetLE32(out.data() + at + 12), 96u);
+    EXPECT_EQ(GetLE32(out.data() + at + 54), 5u);
+    EXPECT_EQ(GetLE32(out.data() + at + 58), 5u);
+    EXPECT_EQ(out[at + 64], 0xA1);
+    EXPECT_EQ(out[at + 64 + 11], 0xA1);
+    EXPECT_EQ(out[at + 64 + 12], 0xA2);
+    EXPECT_EQ(out[at + 64 + 19], 0xA2);
+    EXPECT_EQ(out[at + 64 + 20], 0);
+    // Group 1 follows, then the second axis of group 0 ('b').
+    at += 96;
+    EXPECT_EQ(out[at + 8], 1);
+    EXPECT_EQ(GetLE32(out.data() + at + 12), 80u);
+    EXPECT_EQ(out[at + 64], 0xB1);
+    at += 80;
+    EXPECT_EQ(out[at + 9], 'b');
+    EXPECT_EQ(GetLE32(out.data() + at + 12), 80u);
+    at += 80;
+    EXPECT_EQ(out.size(), at);
+    EXPECT_EQ(GetLE32(out.data() + kChunk + 12), 96u + 80u + 80u + 32u);
+    EXPECT_EQ(CLmtrDoc::GetTimebaseCount(dst.c_str()), 1);
+}
+
+TEST(TwoTimebase, DamagedOrEmptyChunksFailAndLeaveNoFile) {
+    struct Bad {
+        const char* name;
+        Bytes bytes;
+        int result;
+    };
+    const std::vector<Bad> cases = {
+        {"zero-length", ChunkedFile({{0, 0, 4, 3, 0xA1, 0}}), 2},
+        {"past-end", ChunkedFile({{0, 0, 4, 3, 0xA1, 1u << 30}}), 2},
+        {"count-past-end", ChunkedFile({{0, 0, 4, 3, 0xA1}, {0, 0, 4, 1, 0xA2}}), 2},
+        {"no-directory", ChunkedFile({{0, 0, 4, 3, 0xA1}}, false), 3},
+        {"no-sections", ChunkedFile({}), 3},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = c.bytes;
+        if (std::string(c.name) == "count-past-end") // the second head claims 1000 records
+            Le32(bytes, bytes.size() - 80 + 54, 1000);
+        const auto src = doctest::WriteTemp(std::string(c.name) + ".MEM", bytes);
+        const auto dst = doctest::OutPath(std::string(c.name) + "_0.MEM");
+        MessageRecorder rec;
+        EXPECT_EQ(CLmtrDoc::ConvertTwoTimebaseFile(src.c_str(), dst.c_str()), c.result);
+        EXPECT_FALSE(doctest::FileExists(dst));
+        EXPECT_EQ(rec.texts.size(), 1u);
+    }
+    // An unopenable source or target.
+    EXPECT_EQ(CLmtrDoc::ConvertTwoTimebaseFile(doctest::OutPath("none.MEM").c_str(),
+                                               doctest::OutPath("x.MEM").c_str()), 1);
+}
+
+TEST(TwoTimebase, AskConvertedFileNameProposesAndRefusesTheSource) {
+    const auto src = doctest::WriteTemp("DATA.MEM", ChunkedFile({{0, 0, 4, 3, 0xA1}}));
+    doctest::WriteTemp("DATA_0.MEM", {});
+    const std::string dir = src.substr(0, src.rfind('/'));
+    {
+        DialogAnswer answer(dir + "/NEW.MEM");
+        EXPECT_EQ(CLmtrDoc::AskConvertedFileName(src.c_str()), (dir + "/NEW.MEM").c_str());
+        EXPECT_FALSE(answer.seen.open);
+        EXPECT_EQ(answer.seen.fileName, "DATA_1.MEM"); // DATA_0.MEM exists
+        EXPECT_EQ(answer.seen.filter, "Waveform files(.mem)|*.mem||");
+        EXPECT_EQ(answer.seen.initialFolder, dir.c_str());
+        EXPECT_TRUE(answer.seen.flags & OFN_OVERWRITEPROMPT);
+    }
+    {
+        DialogAnswer cancel("");
+        EXPECT_EQ(CLmtrDoc::AskConvertedFileName(src.c_str()), "");
+    }
+    // The source by another spelling is still the source: refused, not truncated.
+    for (const std::string& same : {src, dir + "/./DATA.MEM", dir + "/../" + dir.substr(dir.rfind('/') + 1) + "/DATA.MEM"}) {
+        SCOPED_TRACE(same);
+        DialogAnswer answer(same);
+        MessageRecorder rec;
+        EXPECT_EQ(CLmtrDoc::AskConvertedFileName(src.c_str()), "");
+        EXPECT_TRUE(rec.Saw("Cannot specify a file name to be the same as the former file."));
+        EXPECT_EQ(CLmtrDoc::ConvertTwoTimebaseFile(src.c_str(), same.c_str()), 1);
+    }
+    EXPECT_GT(doctest::ReadAll(src).size(), 1024u);
+}
+
+TEST(TwoTimebase, OpeningConvertsAndPostsTheNewFile) {
+    doctest::TestHost host;
+    const auto src = doctest::WriteTemp("TT.MEM", ChunkedFile({{0, 0, 4, 3, 0xA1}, {0, 0, 4, 2, 0xA2}}));
+    const auto dst = doctest::OutPath("TT_conv.MEM");
+    {
+        DialogAnswer answer(dst);
+        MessageRecorder rec;
+        CLmtrDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(src.c_str()));
+        EXPECT_TRUE(rec.Saw("2 timebase"));
+        ASSERT_EQ(host.pending.size(), 1u);
+        EXPECT_EQ(host.pending[0], dst);
+        EXPECT_TRUE(doctest::FileExists(dst));
+    }
+    {
+        DialogAnswer cancel("");
+        MessageRecorder rec;
+        CLmtrDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(src.c_str()));
+        EXPECT_EQ(host.pending.size(), 1u); // nothing more to open
+    }
+}
