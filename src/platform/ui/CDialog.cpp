@@ -209,7 +209,7 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
 BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (CWnd::OnCommand(wParam, lParam))
         return TRUE;
-    if (lParam != 0 || HIWORD(wParam) != 0)
+    if (lParam != 0 || HIWORD(wParam) > 1)
         return FALSE;
     // A menu or accelerator command the dialog does not handle goes on to its owner and
     // then to the application, so the main window's shortcuts work inside tool dialogs.

@@ -465,7 +465,9 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (control->OnChildNotify(WM_COMMAND, wParam, lParam, &r))
             return TRUE;
     }
-    return OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr);
+    // Menus (code 0) and accelerators (code 1) are both plain commands.
+    const int code = lParam == 0 ? CN_COMMAND : HIWORD(wParam);
+    return OnCmdMsg(LOWORD(wParam), code, nullptr);
 }
 
 BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {

@@ -18,6 +18,7 @@
 #include "platform/gdi/GdiText.h"
 #include "platform/ui/HostWidget.h"
 #include "platform/ui/ListCtrlWidget.h"
+#include "platform/ui/TabCtrlWidget.h"
 #include "platform/ui/UpDownWidget.h"
 
 namespace {
@@ -223,6 +224,7 @@ QWidget* CreateControlWidget(WndKind kind, DWORD style, QWidget* parent) {
     }
     case WndKind::UpDown: w = new UpDownWidget(style, parent); break;
     case WndKind::ListCtrl: w = new ListCtrlWidget(style, parent); break;
+    case WndKind::TabCtrl: w = new TabCtrlWidget(style, parent); break;
     case WndKind::Slider: {
         auto* s = new QSlider((style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
         s->setRange(0, 100);

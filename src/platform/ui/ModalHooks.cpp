@@ -129,3 +129,23 @@ void InstallQtModalHandlers() {
         return true;
     });
 }
+
+namespace {
+PopupMenuHandler& MenuHandler() {
+    static PopupMenuHandler h;
+    return h;
+}
+} // namespace
+
+PopupMenuHandler SetPopupMenuHandler(PopupMenuHandler handler) {
+    PopupMenuHandler old = std::move(MenuHandler());
+    MenuHandler() = std::move(handler);
+    return old;
+}
+
+bool HasPopupMenuHandler() { return static_cast<bool>(MenuHandler()); }
+
+UINT RunPopupMenuHandler(CMenu& menu, int x, int y) {
+    PopupMenuHandler h = MenuHandler();
+    return h ? h(menu, x, y) : 0;
+}

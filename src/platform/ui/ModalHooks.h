@@ -33,3 +33,12 @@ bool RunFolderBrowser(FolderBrowseRequest& request);
 
 // Installs handlers that show Qt's message box, colour and font dialogs (the program).
 void InstallQtModalHandlers();
+
+// Popup menus: the handler gets the menu (its update handlers already run) and the
+// screen point, and answers the chosen command id, 0 for none.
+class CMenu;
+
+using PopupMenuHandler = std::function<UINT(CMenu&, int x, int y)>;
+PopupMenuHandler SetPopupMenuHandler(PopupMenuHandler handler);
+bool HasPopupMenuHandler();
+UINT RunPopupMenuHandler(CMenu& menu, int x, int y);

@@ -27,6 +27,11 @@ CWnd* Exact(QObject* o) {
 }
 
 void TrackKey(const QKeyEvent* key, bool down) {
+    // The modifiers as the event has them (events sent by code carry no platform state).
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    g_keyDown[VK_SHIFT] = mods & Qt::ShiftModifier;
+    g_keyDown[VK_CONTROL] = mods & Qt::ControlModifier;
+    g_keyDown[VK_MENU] = mods & Qt::AltModifier;
     const UINT vk = VirtualKeyFromQt(key->key(), key->modifiers(), key->nativeVirtualKey());
     if (vk < 256)
         g_keyDown[vk] = down;

@@ -1,0 +1,67 @@
+#include "platform/ui/Accelerators.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "platform/ui/CWnd.h"
+
+namespace {
+bool FocusIsTextInput() {
+    QWidget* w = QApplication::focusWidget();
+    if (!w) {
+        CWnd* f = CWnd::GetFocus();
+        w = f ? f->GetWidget() : nullptr;
+    }
+    if (!w)
+        return false;
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->isEditable();
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+           qobject_cast<QTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+}
+} // namespace
+
+HACCEL LoadAccelerators(UINT resourceId) { return FindAcceleratorResource(resourceId); }
+
+bool EditKeepsKey(UINT vk, bool ctrl, bool shift, bool alt) {
+    if (!FocusIsTextInput() || alt)
+        return false;
+    if (!ctrl) {
+        if (vk >= VK_F1 && vk <= VK_F12)
+            return false;
+        if (vk == VK_ESCAPE || vk == VK_TAB || vk == VK_RETURN)
+            return false;
+        return true; // typing, Delete, Backspace, arrows, Home, End, Shift+Insert
+    }
+    switch (vk) {
+    case 'A': case 'C': case 'V': case 'X': case 'Y': case 'Z':
+    case VK_INSERT: case VK_LEFT: case VK_RIGHT: case VK_HOME: case VK_END:
+    case VK_BACK: case VK_DELETE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int TranslateAccelerator(CWnd* wnd, HACCEL table, MSG* msg) {
+    if (!wnd || !table || !msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
+        return 0;
+    const bool ctrl = GetKeyState(VK_CONTROL) & 0x8000;
+    const bool shift = GetKeyState(VK_SHIFT) & 0x8000;
+    const bool alt = (GetKeyState(VK_MENU) & 0x8000) || msg->message == WM_SYSKEYDOWN;
+    const UINT vk = static_cast<UINT>(msg->wParam);
+    for (const ACCEL& a : table->entries) {
+        if (a.key != vk || ((a.fVirt & FCONTROL) != 0) != ctrl || ((a.fVirt & FSHIFT) != 0) != shift ||
+            ((a.fVirt & FALT) != 0) != alt)
+            continue;
+        if (EditKeepsKey(vk, ctrl, shift, alt))
+            return 0;
+        wnd->SendMessage(WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
+        return 1;
+    }
+    return 0;
+}

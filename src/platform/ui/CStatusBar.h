@@ -1,0 +1,41 @@
+#pragma once
+// CStatusBar: the status bar of a frame (StatusBarWidget): panes with a command id, a
+// width, a style, a text, an optional icon and a tip. Pane 0 usually stretches; the others
+// keep their width and sit at the right, as the frames expect. A child window can be
+// placed over a pane (GetItemRect gives its rectangle).
+#include "platform/ui/CWnd.h"
+
+class CIcon;
+
+enum : UINT {
+    SBPS_NORMAL = 0x0000, SBPS_NOBORDERS = 0x0100, SBPS_POPOUT = 0x0200, SBPS_OWNERDRAW = 0x1000,
+    SBPS_DISABLED = 0x04000000, SBPS_STRETCH = 0x08000000,
+};
+enum : DWORD { CBRS_BOTTOM = 0x8000, CBRS_TOP = 0x2000, SBT_TOOLTIPS = 0x0800, TBSTYLE_FLAT = 0x0800,
+               TBSTYLE_TOOLTIPS = 0x0100, CBRS_TOOLTIPS = 0x0010, CBRS_FLYBY = 0x0020, CBRS_SIZE_DYNAMIC = 0x0040 };
+constexpr UINT ID_SEPARATOR = 0;
+
+class CStatusBar : public CWnd {
+public:
+    BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT id = 0xE801);
+    BOOL CreateEx(CWnd* parent, DWORD ctrlStyle = 0, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
+                  UINT id = 0xE801);
+    // One pane per id; a pane's text starts as the string-table text of its id.
+    BOOL SetIndicators(const UINT* ids, int count);
+    int GetCount() const;
+    int CommandToIndex(UINT id) const;
+    UINT GetItemID(int index) const;
+    void SetPaneInfo(int index, UINT id, UINT style, int width);
+    void GetPaneInfo(int index, UINT& id, UINT& style, int& width) const;
+    UINT GetPaneStyle(int index) const;
+    void SetPaneStyle(int index, UINT style);
+    BOOL SetPaneText(int index, const char* text, BOOL update = TRUE);
+    CString GetPaneText(int index) const;
+    // The pane's rectangle in client coordinates; FALSE past the last pane.
+    BOOL GetItemRect(int index, RECT* rect) const;
+    void SetPaneIcon(int index, const CIcon* icon);
+    void SetPaneTip(int index, const char* tip);
+    CString GetPaneTip(int index) const;
+    // The width of text in the bar's font.
+    int GetTextWidth(const char* text) const;
+};

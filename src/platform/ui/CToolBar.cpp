@@ -1,0 +1,165 @@
+#include "platform/ui/CToolBar.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "platform/ui/CCmdUI.h"
+#include "platform/ui/MenuResource.h"
+#include "platform/ui/UiText.h"
+
+namespace {
+constexpr const char* kIdProperty = "lmId";
+QToolBar* Bar(const CWnd* w) { return qobject_cast<QToolBar*>(w->GetWidget()); }
+std::vector<QAction*> Buttons(const QToolBar* b) {
+    std::vector<QAction*> out;
+    if (b)
+        for (QAction* a : b->actions())
+            out.push_back(a);
+    return out;
+}
+} // namespace
+
+BOOL CToolBar::CreateEx(CWnd* parent, DWORD, DWORD style, const RECT&, UINT id) {
+    if (!parent || !parent->GetWidget())
+        return FALSE;
+    auto* bar = new QToolBar(parent->GetWidget());
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The update handlers run while the program idles, as the window library's bars do.
+    auto* timer = new QTimer(bar);
+    QObject::connect(timer, &QTimer::timeout, bar, [this, bar]() {
+        if (bar->isVisible() && GetWidget() == bar)
+            UpdateButtons();
+    });
+    timer->start(300);
+    return FinishCreate(bar, WndKind::ToolBar, style | WS_CHILD, 0, CRect(), parent, id, nullptr);
+}
+
+BOOL CToolBar::LoadToolBar(UINT resourceId) {
+    const ToolBarRes* res = FindToolBarResource(resourceId);
+    return res ? LoadToolBarIndirect(*res) : FALSE;
+}
+
+BOOL CToolBar::LoadToolBarIndirect(const ToolBarRes& resource) {
+    const ToolBarRes* res = &resource;
+    QToolBar* bar = Bar(this);
+    if (!bar)
+        return FALSE;
+    bar->clear();
+    for (const ToolBarButtonRes& b : res->buttons) {
+        if (b.id == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        const QIcon icon(QString::fromLatin1(":/icons/%1.png").arg(QString::fromStdString(b.icon)));
+        QAction* a = new QAction(icon, ToQString(b.text), bar);
+        a->setProperty(kIdProperty, b.id);
+        a->setToolTip(ToQString(b.text));
+        const UINT id = b.id;
+        QObject::connect(a, &QAction::triggered, bar, [this, id]() {
+            if (CWnd* owner = GetOwner())
+                owner->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        });
+        if (b.dropDown) {
+            auto* menu = new QMenu(bar);
+            a->setMenu(menu);
+            QObject::connect(menu, &QMenu::aboutToShow, bar, [this, id, menu]() {
+                // The owner shows its own popup below the button.
+                QTimer::singleShot(0, menu, &QMenu::close);
+                NMTOOLBAR nm;
+                nm.iItem = static_cast<int>(id);
+                GetItemRect(CommandToIndex(id), &nm.rcButton);
+                NotifyParent(&nm.hdr, TBN_DROPDOWN);
+            });
+        }
+        bar->addAction(a);
+        if (b.dropDown)
+            if (auto* tb = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
+                tb->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    return TRUE;
+}
+
+int CToolBar::GetCount() const { return static_cast<int>(Buttons(Bar(this)).size()); }
+
+UINT CToolBar::GetItemID(int index) const {
+    const auto buttons = Buttons(Bar(this));
+    if (index < 0 || index >= static_cast<int>(buttons.size()))
+        return 0;
+    return buttons[static_cast<size_t>(index)]->property(kIdProperty).toUInt();
+}
+
+int CToolBar::CommandToIndex(UINT id) const {
+    const auto buttons = Buttons(Bar(this));
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (!buttons[i]->isSeparator() && buttons[i]->property(kIdProperty).toUInt() == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void CToolBar::GetItemRect(int index, RECT* rect) const {
+    if (!rect)
+        return;
+    *rect = CRect();
+    QToolBar* bar = Bar(this);
+    const auto buttons = Buttons(bar);
+    if (index < 0 || index >= static_cast<int>(buttons.size()))
+        return;
+    if (QWidget* w = bar->widgetForAction(buttons[static_cast<size_t>(index)])) {
+        const QRect g = w->geometry();
+        *rect = CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+    }
+}
+
+QAction* CToolBar::ActionOf(UINT id) const {
+    const int index = CommandToIndex(id);
+    return index < 0 ? nullptr : Buttons(Bar(this))[static_cast<size_t>(index)];
+}
+
+BOOL CToolBar::IsButtonEnabled(UINT id) const {
+    QAction* a = ActionOf(id);
+    return a && a->isEnabled();
+}
+
+BOOL CToolBar::IsButtonChecked(UINT id) const {
+    QAction* a = ActionOf(id);
+    return a && a->isChecked();
+}
+
+void CToolBar::UpdateButtons(CCmdTarget* target, BOOL disableIfNoHandler) {
+    if (!target)
+        target = GetOwner();
+    if (!target)
+        return;
+    const auto buttons = Buttons(Bar(this));
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        QAction* a = buttons[i];
+        if (a->isSeparator())
+            continue;
+        CCmdUI ui;
+        ui.m_nID = a->property(kIdProperty).toUInt();
+        ui.m_nIndex = static_cast<UINT>(i);
+        ui.m_nIndexMax = static_cast<UINT>(buttons.size());
+        ui.DoUpdate(target, disableIfNoHandler);
+        if (ui.m_enabled)
+            a->setEnabled(*ui.m_enabled);
+        if (ui.m_check) {
+            a->setCheckable(true);
+            a->setChecked(*ui.m_check != 0);
+        }
+    }
+}
+
+BOOL CToolBar::ClickButton(UINT id) {
+    QAction* a = ActionOf(id);
+    if (!a || !a->isEnabled())
+        return FALSE;
+    a->trigger();
+    return TRUE;
+}

@@ -1,0 +1,265 @@
+#include "platform/ui/MenuResource.h"
+
+#include <cstdlib>
+
+#include "platform/ui/Messages.h"
+
+// Generated at configure time from resources/menus/*.menu.
+extern const char kMenuText[];
+
+namespace {
+
+std::vector<std::pair<std::string, bool>> Tokens(const std::string& line, bool& bad) {
+    std::vector<std::pair<std::string, bool>> out;
+    size_t i = 0;
+    bad = false;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
+        if (i >= line.size())
+            break;
+        std::string tok;
+        if (line[i] == '"') {
+            ++i;
+            while (i < line.size() && line[i] != '"') {
+                char c = line[i++];
+                if (c == '\\' && i < line.size()) {
+                    c = line[i++];
+                    c = c == 't' ? '\t' : c == 'n' ? '\n' : c;
+                }
+                tok += c;
+            }
+            if (i >= line.size()) {
+                bad = true;
+                return out;
+            }
+            ++i;
+            out.emplace_back(tok, true);
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                tok += line[i++];
+            out.emplace_back(tok, false);
+        }
+    }
+    return out;
+}
+
+bool ToId(const std::string& s, UINT& out) {
+    if (s.empty() || s.size() > 10)
+        return false;
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(s.c_str(), &end, 10);
+    if (*end != '\0' || v > 0xFFFFFFFFul)
+        return false;
+    out = static_cast<UINT>(v);
+    return true;
+}
+
+} // namespace
+
+bool ParseAcceleratorKey(const std::string& name, ACCEL& accel) {
+    accel = ACCEL{};
+    size_t start = 0;
+    std::string key;
+    while (true) {
+        const size_t plus = name.find('+', start);
+        // A trailing "+" is the plus key itself ("Ctrl++").
+        if (plus == std::string::npos || plus + 1 == name.size()) {
+            key = name.substr(start);
+            break;
+        }
+        const std::string mod = name.substr(start, plus - start);
+        if (mod == "Ctrl")
+            accel.fVirt |= FCONTROL;
+        else if (mod == "Shift")
+            accel.fVirt |= FSHIFT;
+        else if (mod == "Alt")
+            accel.fVirt |= FALT;
+        else
+            return false;
+        start = plus + 1;
+    }
+    if (key.size() == 1 && ((key[0] >= 'A' && key[0] <= 'Z') || (key[0] >= '0' && key[0] <= '9'))) {
+        accel.key = static_cast<WORD>(key[0]);
+        return true;
+    }
+    if (key.size() >= 2 && key[0] == 'F') {
+        const int n = std::atoi(key.c_str() + 1);
+        if (n >= 1 && n <= 12 && key.size() <= 3) {
+            accel.key = static_cast<WORD>(VK_F1 + n - 1);
+            return true;
+        }
+    }
+    static const std::pair<const char*, UINT> names[] = {
+        {"Del", VK_DELETE}, {"Delete", VK_DELETE}, {"Ins", VK_INSERT}, {"Insert", VK_INSERT},
+        {"Home", VK_HOME}, {"End", VK_END}, {"PgUp", VK_PRIOR}, {"PgDn", VK_NEXT},
+        {"Left", VK_LEFT}, {"Right", VK_RIGHT}, {"Up", VK_UP}, {"Down", VK_DOWN},
+        {"Esc", VK_ESCAPE}, {"Enter", VK_RETURN}, {"Tab", VK_TAB}, {"Space", VK_SPACE},
+        {"Back", VK_BACK}, {"+", VK_OEM_PLUS}, {"-", VK_OEM_MINUS}, {"Num+", VK_ADD}, {"Num-", VK_SUBTRACT},
+    };
+    for (const auto& [n, vk] : names) {
+        if (key == n) {
+            accel.key = static_cast<WORD>(vk);
+            return true;
+        }
+    }
+    return false;
+}
+
+UiResources ParseUiResources(const std::string& text, std::vector<std::string>* errors) {
+    UiResources res;
+    int lineNo = 0;
+    auto error = [&](const std::string& what) {
+        if (errors)
+            errors->push_back("line " + std::to_string(lineNo) + ": " + what);
+    };
+    enum class In { Nothing, Menu, Accel, ToolBar } in = In::Nothing;
+    std::vector<std::vector<MenuItemRes>*> stack;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t eol = text.find('\n', pos);
+        if (eol == std::string::npos)
+            eol = text.size();
+        const std::string line = text.substr(pos, eol - pos);
+        pos = eol + 1;
+        ++lineNo;
+        bool bad = false;
+        const auto toks = Tokens(line, bad);
+        if (bad) {
+            error("unterminated text");
+            continue;
+        }
+        if (toks.empty() || (!toks[0].second && toks[0].first[0] == '#'))
+            continue;
+        const std::string& head = toks[0].first;
+        UINT id = 0;
+        if (in == In::Nothing) {
+            if ((head == "menu" || head == "accelerators" || head == "toolbar") && toks.size() >= 2 &&
+                ToId(toks[1].first, id)) {
+                if (head == "menu") {
+                    res.menus.push_back({id, {}});
+                    stack = {&res.menus.back().items};
+                    in = In::Menu;
+                } else if (head == "accelerators") {
+                    res.accelerators.push_back({id, {}});
+                    in = In::Accel;
+                } else {
+                    res.toolBars.push_back({id, {}});
+                    in = In::ToolBar;
+                }
+            } else {
+                error("expected menu, accelerators or toolbar with an id");
+            }
+            continue;
+        }
+        if (in == In::Menu) {
+            if (head == "endmenu") {
+                if (stack.size() != 1)
+                    error("popup not closed");
+                in = In::Nothing;
+            } else if (head == "}") {
+                if (stack.size() > 1)
+                    stack.pop_back();
+                else
+                    error("'}' without a popup");
+            } else if (head == "separator") {
+                MenuItemRes item;
+                item.separator = true;
+                stack.back()->push_back(item);
+            } else if (head == "popup" && toks.size() >= 3 && toks[1].second && toks.back().first == "{") {
+                if (stack.size() > 8) {
+                    error("popups nested too deeply");
+                    continue;
+                }
+                MenuItemRes item;
+                item.popup = true;
+                item.text = CString(toks[1].first);
+                stack.back()->push_back(item);
+                stack.push_back(&stack.back()->back().children);
+            } else if (head == "item" && toks.size() >= 3 && ToId(toks[1].first, id) && toks[2].second) {
+                MenuItemRes item;
+                item.id = id;
+                item.text = CString(toks[2].first);
+                for (size_t i = 3; i < toks.size(); ++i) {
+                    if (toks[i].first == "grayed")
+                        item.grayed = true;
+                    else if (toks[i].first == "checked")
+                        item.checked = true;
+                    else
+                        error("unknown flag '" + toks[i].first + "'");
+                }
+                stack.back()->push_back(item);
+            } else {
+                error("bad menu line");
+            }
+            continue;
+        }
+        if (in == In::Accel) {
+            if (head == "endaccelerators") {
+                in = In::Nothing;
+                continue;
+            }
+            ACCEL a;
+            if (toks.size() != 2 || !toks[0].second || !ParseAcceleratorKey(toks[0].first, a) ||
+                !ToId(toks[1].first, id) || id > 0xFFFF) {
+                error("bad accelerator line");
+                continue;
+            }
+            a.cmd = static_cast<WORD>(id);
+            res.accelerators.back().entries.push_back(a);
+            continue;
+        }
+        if (head == "endtoolbar") {
+            in = In::Nothing;
+        } else if (head == "separator") {
+            res.toolBars.back().buttons.push_back({});
+        } else if (head == "button" && toks.size() >= 2 && ToId(toks[1].first, id) && id != 0) {
+            ToolBarButtonRes b;
+            b.id = id;
+            for (size_t i = 2; i < toks.size(); ++i) {
+                if (toks[i].second)
+                    b.text = CString(toks[i].first);
+                else if (toks[i].first == "dropdown")
+                    b.dropDown = true;
+                else if (toks[i].first.rfind("icon=", 0) == 0)
+                    b.icon = toks[i].first.substr(5);
+                else
+                    error("unknown flag '" + toks[i].first + "'");
+            }
+            res.toolBars.back().buttons.push_back(b);
+        } else {
+            error("bad toolbar line");
+        }
+    }
+    if (in != In::Nothing)
+        error("resource not closed at the end");
+    return res;
+}
+
+namespace {
+const UiResources& All() {
+    static const UiResources res = ParseUiResources(kMenuText, nullptr);
+    return res;
+}
+} // namespace
+
+const MenuRes* FindMenuResource(UINT id) {
+    for (const MenuRes& m : All().menus)
+        if (m.id == id)
+            return &m;
+    return nullptr;
+}
+
+const AcceleratorRes* FindAcceleratorResource(UINT id) {
+    for (const AcceleratorRes& a : All().accelerators)
+        if (a.id == id)
+            return &a;
+    return nullptr;
+}
+
+const ToolBarRes* FindToolBarResource(UINT id) {
+    for (const ToolBarRes& t : All().toolBars)
+        if (t.id == id)
+            return &t;
+    return nullptr;
+}

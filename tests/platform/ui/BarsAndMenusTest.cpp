@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "UiTestSupport.h"
+#include "platform/ui/Accelerators.h"
+#include "platform/ui/CCmdUI.h"
+#include "platform/ui/CEdit.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/CStatusBar.h"
+#include "platform/ui/CTabCtrl.h"
+#include "platform/ui/CToolBar.h"
+#include "platform/ui/MenuResource.h"
+
+namespace {
+
+const char* kResources = R"(
+menu 300
+  popup "&File" {
+    item 100 "&Open...\tCtrl+O"
+    separator
+    popup "Recent" {
+      item 110 "one"
+    }
+  }
+  popup "&View" {
+    item 200 "Grid" checked
+    item 201 "Never handled"
+  }
+endmenu
+accelerators 90
+  "Ctrl+O" 100
+  "Ctrl+C" 120
+  "F6" 130
+  "Ctrl+F12" 131
+  "Del" 132
+endaccelerators
+toolbar 400
+  button 100 "Open" icon=open
+  separator
+  button 120 "Copy"
+  button 140 "Zoom" dropdown
+endtoolbar
+)";
+
+const UiResources& Resources() {
+    static const UiResources res = ParseUiResources(kResources);
+    return res;
+}
+
+class BarsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 300), nullptr, 0));
+    }
+    CWnd frame;
+};
+
+class PopupChoice {
+public:
+    explicit PopupChoice(std::function<UINT(CMenu&, int, int)> fn) { m_old = SetPopupMenuHandler(std::move(fn)); }
+    ~PopupChoice() { SetPopupMenuHandler(m_old); }
+
+private:
+    PopupMenuHandler m_old;
+};
+
+} // namespace
+
+TEST(UiResources, ParsesMenusAcceleratorsAndToolBars) {
+    std::vector<std::string> errors;
+    const UiResources res = ParseUiResources(kResources, &errors);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(res.menus.size(), 1u);
+    ASSERT_EQ(res.menus[0].items.size(), 2u);
+    EXPECT_EQ(res.menus[0].items[0].children.size(), 3u);
+    ASSERT_EQ(res.accelerators.size(), 1u);
+    const ACCEL& ctrlF12 = res.accelerators[0].entries[3];
+    EXPECT_EQ(ctrlF12.key, VK_F12);
+    EXPECT_EQ(ctrlF12.fVirt, FVIRTKEY | FCONTROL);
+    ASSERT_EQ(res.toolBars.size(), 1u);
+    EXPECT_TRUE(res.toolBars[0].buttons[3].dropDown);
+
+    for (const char* bad : {"menu x", "menu 1\n item y \"t\"\nendmenu", "accelerators 1\n \"Hyper+Q\" 5\nendaccelerators",
+                            "accelerators 1\n \"F13\" 5\nendaccelerators", "menu 1\n popup \"p\" {\nendmenu", "toolbar 2\n button 0\nendtoolbar"}) {
+        errors.clear();
+        ParseUiResources(bad, &errors);
+        EXPECT_FALSE(errors.empty()) << bad;
+    }
+}
+
+TEST_F(BarsTest, PopupMenuRunsUpdateHandlersAndSendsTheChoice) {
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenuIndirect(Resources().menus[0]));
+    CMenu* view = menu.GetSubMenu(1);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(menu.GetSubMenu(0)->GetMenuItemID(1), 0u);                  // separator
+    EXPECT_EQ(menu.GetSubMenu(0)->GetMenuItemID(2), static_cast<UINT>(-1)); // popup
+    EXPECT_EQ(view->GetMenuState(200, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+
+    bool gridOn = false;
+    std::vector<UINT> commands;
+    frame.MapCommand(200, [&] { commands.push_back(200); });
+    frame.MapUpdateUI(200, [&](CCmdUI* ui) { ui->SetCheck(gridOn); });
+    UINT offered = 0;
+    PopupChoice choose([&](CMenu& m, int, int) {
+        offered = m.GetMenuItemCount();
+        // The update handlers ran before the menu showed.
+        EXPECT_EQ(m.GetMenuState(200, MF_BYCOMMAND) & MF_CHECKED, 0u);
+        EXPECT_EQ(m.GetMenuState(201, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED); // no handler
+        return 200u;
+    });
+    EXPECT_TRUE(view->TrackPopupMenu(TPM_LEFTALIGN, 10, 10, &frame));
+    EXPECT_EQ(offered, 2u);
+    EXPECT_EQ(commands, std::vector<UINT>{200});
+    EXPECT_EQ(view->TrackPopupMenu(TPM_RETURNCMD, 10, 10, &frame), 200);
+    EXPECT_EQ(commands.size(), 1u);
+
+    // Run-time insertion and removal.
+    EXPECT_TRUE(view->InsertMenu(0, MF_BYPOSITION | MF_STRING, 250, "Inserted"));
+    EXPECT_EQ(view->GetMenuItemID(0), 250u);
+    EXPECT_TRUE(view->RemoveMenu(250, MF_BYCOMMAND));
+    EXPECT_FALSE(view->RemoveMenu(250, MF_BYCOMMAND));
+    CString text;
+    menu.GetMenuString(110, text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "one");
+}
+
+TEST_F(BarsTest, AcceleratorsBecomeCommandsButEditKeysStayInEditBoxes) {
+    HACCEL table = &Resources().accelerators[0];
+    std::vector<UINT> commands;
+    frame.MapCommandRange(100, 140, [&](UINT id) { commands.push_back(id); });
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), &frame, 5));
+
+    auto press = [&](int key, Qt::KeyboardModifiers mods) {
+        QKeyEvent ev(QEvent::KeyPress, key, mods);
+        QCoreApplication::sendEvent(edit.GetWidget(), &ev); // updates the key states
+        MSG msg;
+        msg.hwnd = &edit;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = key >= Qt::Key_F1 && key <= Qt::Key_F12 ? VK_F1 + (key - Qt::Key_F1)
+                     : key == Qt::Key_Delete                 ? VK_DELETE
+                                                             : static_cast<WPARAM>(key);
+        return TranslateAccelerator(&frame, table, &msg);
+    };
+    edit.SetFocus();
+    EXPECT_EQ(press(Qt::Key_C, Qt::ControlModifier), 0);  // copy stays in the edit box
+    EXPECT_EQ(press(Qt::Key_Delete, Qt::NoModifier), 0);  // so does Delete
+    EXPECT_EQ(press(Qt::Key_O, Qt::ControlModifier), 1);
+    EXPECT_EQ(press(Qt::Key_F6, Qt::NoModifier), 1);
+    EXPECT_EQ(press(Qt::Key_F12, Qt::ControlModifier), 1);
+    EXPECT_EQ(press(Qt::Key_F12, Qt::NoModifier), 0);     // Ctrl is part of the key
+    frame.SetFocus();
+    EXPECT_EQ(press(Qt::Key_C, Qt::ControlModifier), 1);  // elsewhere Ctrl+C is the command
+    EXPECT_EQ(commands, (std::vector<UINT>{100, 130, 131, 120}));
+}
+
+TEST_F(BarsTest, TabControlAsksBeforeChangingAndKeepsItemData) {
+    CTabCtrl tabs;
+    ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 30), &frame, 9));
+    EXPECT_EQ(tabs.InsertItem(TCIF_TEXT | TCIF_PARAM, 0, "One", -1, 11), 0);
+    EXPECT_EQ(tabs.InsertItem(TCIF_TEXT | TCIF_PARAM, 1, "Two", -1, 22), 1);
+    TCITEM item;
+    item.mask = TCIF_PARAM;
+    ASSERT_TRUE(tabs.GetItem(1, &item));
+    EXPECT_EQ(item.lParam, 22);
+    std::vector<UINT> codes;
+    bool refuse = true;
+    frame.MapNotify(TCN_SELCHANGING, 9, [&](NMHDR*, LRESULT* r) {
+        codes.push_back(TCN_SELCHANGING);
+        *r = refuse;
+    });
+    frame.MapNotify(TCN_SELCHANGE, 9, [&](NMHDR*, LRESULT*) { codes.push_back(TCN_SELCHANGE); });
+    EXPECT_FALSE(tabs.ClickTab(1));
+    EXPECT_EQ(tabs.GetCurSel(), 0);
+    refuse = false;
+    EXPECT_TRUE(tabs.ClickTab(1));
+    EXPECT_EQ(tabs.GetCurSel(), 1);
+    EXPECT_EQ(codes, (std::vector<UINT>{TCN_SELCHANGING, TCN_SELCHANGING, TCN_SELCHANGE}));
+    codes.clear();
+    tabs.SetCurSel(0); // by code: no notification
+    EXPECT_TRUE(codes.empty());
+}
+
+TEST_F(BarsTest, StatusBarPanesAndToolBarButtons) {
+    CStatusBar bar;
+    ASSERT_TRUE(bar.Create(&frame));
+    const UINT ids[] = {ID_SEPARATOR, 61700, 61701};
+    ASSERT_TRUE(bar.SetIndicators(ids, 3));
+    bar.MoveWindow(0, 270, 500, 24);
+    EXPECT_STREQ(bar.GetPaneText(1), "Enter an integer.");
+    bar.SetPaneInfo(1, 61700, SBPS_NORMAL, 80);
+    EXPECT_TRUE(bar.SetPaneText(2, "ready"));
+    EXPECT_EQ(bar.CommandToIndex(61701), 2);
+    CRect p1, p2;
+    ASSERT_TRUE(bar.GetItemRect(1, &p1));
+    ASSERT_TRUE(bar.GetItemRect(2, &p2));
+    EXPECT_LT(p1.right, p2.left);
+    EXPECT_GE(p1.Width(), 80);
+    EXPECT_LE(p2.right, 500);
+    EXPECT_FALSE(bar.GetItemRect(3, &p1));
+
+    CToolBar tools;
+    ASSERT_TRUE(tools.CreateEx(&frame));
+    ASSERT_TRUE(tools.LoadToolBarIndirect(Resources().toolBars[0]));
+    EXPECT_EQ(tools.GetCount(), 4);
+    EXPECT_EQ(tools.GetItemID(2), 120u);
+    EXPECT_EQ(tools.CommandToIndex(140), 3);
+    std::vector<UINT> commands;
+    frame.MapCommand(100, [&] { commands.push_back(100); });
+    frame.MapUpdateUI(120, [](CCmdUI* ui) { ui->SetCheck(1); });
+    tools.UpdateButtons();
+    EXPECT_TRUE(tools.IsButtonEnabled(100));
+    EXPECT_TRUE(tools.IsButtonChecked(120));
+    EXPECT_FALSE(tools.IsButtonEnabled(140)); // no handler anywhere
+    EXPECT_TRUE(tools.ClickButton(100));
+    EXPECT_FALSE(tools.ClickButton(140));
+    EXPECT_EQ(commands, std::vector<UINT>{100});
+}
