@@ -4,6 +4,7 @@
 // members at their defaults; every payload read stays inside its section.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "common/ByteOrder.h"
 #include "common/NumberFormat.h"
@@ -379,9 +380,23 @@ bool CWaveHeadInfo::AnalyzeBinaryHeaderFormat9() {
         const BYTE* pb = s.At(6, 8);
         const int n = pn ? GetLE16(pn) : 0;
         const std::uint64_t base = pb ? GetLE64(pb) : 0;
-        const BYTE* first = LwbbFirstChild(s.s);
+        // One walk over the children finds each mark's child (index i mod 256, sub-index
+        // i div 256, the first one that matches); a search per mark would make a file with
+        // many marks and many children quadratic.
+        std::vector<const BYTE*> children(static_cast<size_t>(n), nullptr);
+        const std::uint64_t extent = LwbbSectionLength(s.s);
+        const BYTE* parentEnd = extent < static_cast<std::uint64_t>(s.end - s.s) ? s.s + extent : s.end;
+        for (const BYTE* c = LwbbFirstChild(s.s); c && c + 16 <= parentEnd;) {
+            if (std::memcmp(c, "SXEEEVTI", 8) == 0) {
+                const size_t i = c[8] + 256u * c[9];
+                if (i < children.size() && !children[i]) children[i] = c;
+            }
+            const std::uint64_t step = LwbbSectionStep(c, parentEnd);
+            if (step == 0) break;
+            c += step;
+        }
         for (int i = 0; i < n; ++i) {
-            Section e{*this, FindSection(first, "SXEEEVTI", i % 256, i / 256)};
+            Section e{*this, children[static_cast<size_t>(i)]};
             if (!e) continue;
             const std::uint32_t len = LwbbSectionLength(e.s);
             if (len < 32 || e.s + 32 > e.end) continue;

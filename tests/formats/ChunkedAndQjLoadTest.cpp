@@ -47,6 +47,18 @@ TEST(ChunkedLoad, SectionsGiveTitleCommentsAndLayout) {
     EXPECT_EQ(r->m_nTriggerFraction, 7800u);
 }
 
+TEST(ChunkedLoad, EventMarksNumberChildrenByIndexAndSubIndex) {
+    wavefix::Code9Options o;
+    o.eventMarks = 300;
+    bool ok = false;
+    auto r = LoadBytes(wavefix::WriteCode9File(o), &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(r->GetEventMarkCount(), 300);
+    EXPECT_EQ(r->m_EventMarks[299]->m_nPosition, 3u * 299);
+    EXPECT_EQ(r->m_EventMarks[299]->m_nValue, 299u);
+    EXPECT_EQ(r->m_EventMarks[257]->GetText(), CString("M257"));
+}
+
 TEST(ChunkedLoad, DamagedChunksAreRefused) {
     struct Case {
         const char* name;
