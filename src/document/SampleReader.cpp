@@ -127,6 +127,16 @@ void CSampleReader::Attach(const CWaveHeadInfo& h, const BYTE* base, std::uint64
         c.mask = static_cast<std::uint32_t>(r.m_nGpsMask);
         c.shift = static_cast<BYTE>(std::min<DWORD>(r.m_nGpsShift, 31));
     }
+    m_fastEligible = (m_code == 1 || m_code == 10) && !m_paired && !m_realTime;
+    m_fastSingle = m_fastEligible && m_count > 0;
+    m_fastLimit = m_dataSize >= 2 ? m_dataSize - 1 : 0;
+    for (int ch = 0; ch < kAnalog; ++ch) {
+        const std::int64_t p = m_ch[ch].pos[0];
+        // A channel that is not stored gets a position that no offset reaches.
+        m_fastPos[ch] = (p >= 0 && static_cast<std::uint64_t>(p) < m_dataSize)
+                            ? 2 * static_cast<std::uint64_t>(p)
+                            : std::numeric_limits<std::uint64_t>::max() / 2;
+    }
     for (int l = 0; l < kLogic; ++l) {
         Logic& g = m_logic[l];
         g.pos[0] = h.GetDataPosEntry(kDataPosLogicBase + l);

@@ -37,7 +37,10 @@ public:
     // (for the record families: whole records behind the header). The header's count is
     // clamped to this when a cut-off file is opened.
     std::int64_t SamplesThatFit() const;
-    void SetSampleCount(std::int64_t count) { m_count = count > 0 ? count : 0; }
+    void SetSampleCount(std::int64_t count) {
+        m_count = count > 0 ? count : 0;
+        m_fastSingle = m_fastEligible && m_count > 0;
+    }
     std::int64_t GetSampleCount() const { return m_count; }
 
     std::uint32_t GetRecordSize(int group) const { return group >= 0 && group < 4 ? m_record[group] : 0; }
@@ -84,6 +87,14 @@ private:
     }
     WORD AnalogRawSlow(int ch, std::int64_t index, int word, bool keepZero) const;
 
+    // Fast path of codes 1 and 10 with single values: byte position of each channel in the
+    // record (past any record for a channel that is not stored) and the first offset at
+    // which a 16-bit value no longer fits.
+    bool m_fastEligible = false;
+    bool m_fastSingle = false;
+    std::uint64_t m_fastLimit = 0;
+    std::uint64_t m_fastPos[kAnalog] = {};
+
     const BYTE* m_data = nullptr;
     std::uint64_t m_dataSize = 0;
     std::uint64_t m_dataOffset = 0;
@@ -103,18 +114,17 @@ private:
 
 inline WORD CSampleReader::AnalogRaw(int ch, std::int64_t index, int word, bool keepZero,
                                      bool swapInverted) const {
-    if (static_cast<unsigned>(ch) >= static_cast<unsigned>(kAnalog) || m_count == 0 || index < 0)
+    if (static_cast<unsigned>(ch) >= static_cast<unsigned>(kAnalog) || index < 0)
         return 0;
-    const Channel& c = m_ch[ch];
-    if (m_paired && swapInverted && c.inverted)
-        word = word ? 0 : 1; // an inverted envelope's upper value is its stored lower one
-    // Codes 1 and 10 with single values are the common case of large recordings: keep it
-    // short so that the plotting loops inline it.
-    if ((m_code == 1 || m_code == 10) && !m_paired && !m_realTime) {
-        const std::int64_t p = c.pos[0];
-        if (p < 0)
-            return 0;
-        return Word16(static_cast<std::uint64_t>(index) * m_record[0] + 2 * static_cast<std::uint64_t>(p), false);
+    // Codes 1 and 10 with single values are the common case of large recordings: one
+    // multiply, one bounds test and one load, so that the plotting loops inline it.
+    if (m_fastSingle) {
+        const std::uint64_t off = static_cast<std::uint64_t>(index) * m_record[0] + m_fastPos[ch];
+        return off < m_fastLimit ? GetBE16(m_data + off) : 0;
     }
+    if (m_count == 0)
+        return 0;
+    if (m_paired && swapInverted && m_ch[ch].inverted)
+        word = word ? 0 : 1; // an inverted envelope's upper value is its stored lower one
     return AnalogRawSlow(ch, index, word, keepZero);
 }
