@@ -19,6 +19,7 @@
 #include "platform/ui/HostWidget.h"
 #include "platform/ui/ListCtrlWidget.h"
 #include "platform/ui/TabCtrlWidget.h"
+#include "platform/ui/TreeCtrlWidget.h"
 #include "platform/ui/UpDownWidget.h"
 
 namespace {
@@ -225,6 +226,7 @@ QWidget* CreateControlWidget(WndKind kind, DWORD style, QWidget* parent) {
     case WndKind::UpDown: w = new UpDownWidget(style, parent); break;
     case WndKind::ListCtrl: w = new ListCtrlWidget(style, parent); break;
     case WndKind::TabCtrl: w = new TabCtrlWidget(style, parent); break;
+    case WndKind::TreeCtrl: w = new TreeCtrlWidget(style, parent); break;
     case WndKind::Slider: {
         auto* s = new QSlider((style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
         s->setRange(0, 100);
