@@ -137,6 +137,7 @@ bool CWaveHeadInfo::RewriteWaveFileHeader5813(CRewriteImage& image) {
     BYTE* const areaEnd = area + (chunkSize - 32);
 
     for (BYTE* s = area; s + 16 <= areaEnd;) {
+        if (s[0] == 0) break;  // the padding after the last section
         const bool longHead = s[0] == 'L';
         if (longHead && s + 32 > areaEnd) return false;
         if (!Retrieve5813ChunkInfo(longHead, s, tag, sizeof tag, index, sub, status, length, payload)) return false;
