@@ -23,19 +23,20 @@ QWidget* CDialog::CreateWidget(QWidget*) {
     return w;
 }
 
-BOOL CDialog::BuildFromTemplate(const DialogTemplate& tmpl, CWnd* parent) {
-    m_nIDTemplate = tmpl.id;
+BOOL CDialog::CreateDialogWindow(const CString& caption, CWnd* parent) {
     m_pParentWnd = parent;
-    if (tmpl.defaultButton)
-        m_defId = static_cast<DWORD>(tmpl.defaultButton);
     CWnd* owner = parent ? parent->GetTopLevelParent() : AfxGetMainWnd();
-    if (!CWnd::CreateEx(0, nullptr, tmpl.caption.GetString(), WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                        CRect(), owner, 0))
+    if (!CWnd::CreateEx(0, nullptr, caption.GetString(), WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(), owner, 0))
         return FALSE;
     m_kind = WndKind::Dialog;
-    m_widget->setWindowTitle(ToQString(tmpl.caption));
+    m_widget->setWindowTitle(ToQString(caption));
     m_widget->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    BuildDialogControls(this, tmpl);
+    MapMessage(WM_INITDIALOG, [this](WPARAM, LPARAM) { return static_cast<LRESULT>(OnInitDialog()); });
+    return TRUE;
+}
+
+void CDialog::FinishDialogWindow() {
+    CWnd* owner = GetOwner();
     if (owner && owner->GetWidget() && owner->GetWidget()->window()->windowHandle()) {
         m_widget->winId();
         if (m_widget->windowHandle())
@@ -46,19 +47,46 @@ BOOL CDialog::BuildFromTemplate(const DialogTemplate& tmpl, CWnd* parent) {
         // OnInitDialog asked for the default focus: the first control that takes it.
         for (CWnd* child : GetChildren()) {
             QWidget* w = child->GetWidget();
-            if (w && w->isEnabled() && w->focusPolicy() & Qt::TabFocus &&
+            if (w && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
                 !(child->GetStyle() & WS_DISABLED) && (child->GetStyle() & WS_VISIBLE)) {
                 GotoDlgCtrl(child);
                 break;
             }
         }
     }
+}
+
+const DialogTemplate* CDialog::GetTemplate() const {
+    return m_pIndirect ? m_pIndirect : FindDialogTemplate(m_nIDTemplate);
+}
+
+BOOL CDialog::BuildWindow(CWnd* parent) {
+    const DialogTemplate* tmpl = GetTemplate();
+    return tmpl ? BuildFromTemplate(*tmpl, parent) : FALSE;
+}
+
+BOOL CDialog::BuildFromTemplate(const DialogTemplate& tmpl, CWnd* parent) {
+    m_nIDTemplate = tmpl.id;
+    if (tmpl.defaultButton)
+        m_defId = static_cast<DWORD>(tmpl.defaultButton);
+    if (!CreateDialogWindow(tmpl.caption, parent))
+        return FALSE;
+    BuildDialogControls(this, tmpl);
+    FinishDialogWindow();
     return TRUE;
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
-    const DialogTemplate* tmpl = FindDialogTemplate(templateId);
-    return tmpl ? CreateIndirect(*tmpl, parent) : FALSE;
+    if (IsWindow())
+        return FALSE;
+    m_nIDTemplate = templateId;
+    m_bModal = false;
+    m_nModalResult = -1;
+    if (!BuildWindow(parent ? parent : m_pParentWnd))
+        return FALSE;
+    if (IsWindow() && m_nModalResult == -1)
+        ShowWindow(SW_SHOW);
+    return IsWindow();
 }
 
 BOOL CDialog::CreateIndirect(const DialogTemplate& tmpl, CWnd* parent) {
@@ -66,7 +94,6 @@ BOOL CDialog::CreateIndirect(const DialogTemplate& tmpl, CWnd* parent) {
         return FALSE;
     m_bModal = false;
     m_nModalResult = -1;
-    MapMessage(WM_INITDIALOG, [this](WPARAM, LPARAM) { return static_cast<LRESULT>(OnInitDialog()); });
     if (!BuildFromTemplate(tmpl, parent ? parent : m_pParentWnd))
         return FALSE;
     if (IsWindow() && m_nModalResult == -1)
@@ -75,13 +102,11 @@ BOOL CDialog::CreateIndirect(const DialogTemplate& tmpl, CWnd* parent) {
 }
 
 INT_PTR CDialog::DoModal() {
-    const DialogTemplate* tmpl = m_pIndirect ? m_pIndirect : FindDialogTemplate(m_nIDTemplate);
-    if (!tmpl || IsWindow())
+    if (IsWindow())
         return -1;
     m_bModal = true;
     m_nModalResult = -1;
-    MapMessage(WM_INITDIALOG, [this](WPARAM, LPARAM) { return static_cast<LRESULT>(OnInitDialog()); });
-    if (!BuildFromTemplate(*tmpl, m_pParentWnd)) {
+    if (!BuildWindow(m_pParentWnd)) {
         m_bModal = false;
         return -1;
     }

@@ -51,11 +51,19 @@ public:
     // Makes the next DoModal use this template instead of the one of the id; the template
     // must outlive the call.
     void InitModalIndirect(const DialogTemplate* tmpl) { m_pIndirect = tmpl; }
+    // The template this dialog is built from (the indirect one when set); null when none.
+    const DialogTemplate* GetTemplate() const;
 
 protected:
     QWidget* CreateWidget(QWidget* qtParent) override;
-    // Builds the window and its controls and runs OnInitDialog.
+    // Builds the window with its controls and runs OnInitDialog: from the template by
+    // default; a property sheet builds its own.
+    virtual BOOL BuildWindow(CWnd* parent);
     BOOL BuildFromTemplate(const DialogTemplate& tmpl, CWnd* parent);
+    // The steps of building: the empty top-level dialog window, then (after the controls)
+    // placement, size and OnInitDialog.
+    BOOL CreateDialogWindow(const CString& caption, CWnd* parent);
+    void FinishDialogWindow();
 
     UINT m_nIDTemplate = 0;
     CWnd* m_pParentWnd = nullptr;
