@@ -21,3 +21,9 @@ void ResetLoadExtras(CWaveHeadInfo& rec);
 // String ids of the refusals.
 constexpr unsigned kIdsFileOpenFailed = 20100;
 constexpr unsigned kIdsNotWaveFile = 20101;
+
+// The text-export header lines are written by the export layer above: it installs its
+// writer here, and CWaveHeadInfo::WriteTextHeader calls it (nothing without one).
+class CArchive;
+using TextHeaderWriter = void (*)(CWaveHeadInfo& rec, CArchive& ar);
+TextHeaderWriter SetTextHeaderWriter(TextHeaderWriter writer);

@@ -77,5 +77,18 @@ void CWaveHeadInfo::Serialize(CArchive& ar) {
     }
 }
 
-// The header lines of a text export belong to the export writers, which fill this in.
-void CWaveHeadInfo::WriteTextHeader(CArchive& ar) { (void)ar; }
+namespace {
+TextHeaderWriter g_textHeaderWriter = nullptr;
+} // namespace
+
+TextHeaderWriter SetTextHeaderWriter(TextHeaderWriter writer) {
+    TextHeaderWriter previous = g_textHeaderWriter;
+    g_textHeaderWriter = writer;
+    return previous;
+}
+
+// The header lines of a text export belong to the export writers (installed above).
+void CWaveHeadInfo::WriteTextHeader(CArchive& ar) {
+    if (g_textHeaderWriter)
+        g_textHeaderWriter(*this, ar);
+}

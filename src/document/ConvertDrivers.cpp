@@ -1,0 +1,340 @@
+#include "document/ConvertDrivers.h"
+
+#include <exception>
+#include <unistd.h>
+
+#include "common/AppServices.h"
+#include "document/BinaryExtract.h"
+#include "document/ComtradeExport.h"
+#include "document/ConvertProgress.h"
+#include "document/CsvRowWriters.h"
+#include "document/GpsExport.h"
+#include "document/LmtrDoc.h"
+#include "document/OutputBuffer.h"
+#include "document/RowWriters.h"
+#include "document/TextExportHeader.h"
+#include "formats/WaveFileLoader.h"
+#include "header/WaveHeadInfo.h"
+#include "platform/base/Archive.h"
+#include "platform/base/File.h"
+#include "platform/base/FileException.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/StringTable.h"
+
+namespace {
+constexpr UINT kIdsOpenFailed = 20100;    // "Failed to open the file."
+constexpr UINT kIdsSaveFailed = 20120;    // "Failed to save."
+constexpr UINT kIdsNoGpsData = 20146;     // "No GPS data."
+constexpr UINT kIdsCannotConvert = 20160; // "This file cannot be converted to the chosen file type."
+
+// The path with the part after its last '.' (of the file name) replaced by ext.
+CString ChangeExtension(const CString& path, const char* ext) {
+    const int slash = path.ReverseFind('/');
+    const int dot = path.ReverseFind('.');
+    return (dot > slash ? path.Left(dot) : path) + "." + ext;
+}
+
+void ShowPathMessage(UINT id, const CString& path) {
+    AfxMessageBox(LoadStringResource(id) + "\n\n" + path, MB_OK | MB_ICONERROR);
+}
+
+void Refuse(UINT id, bool showErrors) {
+    if (showErrors)
+        AfxMessageBox(id, MB_OK | MB_ICONERROR);
+}
+
+CWaveHeadInfo& HeadOf(CLmtrDoc& doc, UINT record, CWaveHeadInfo* head) {
+    return head ? *head : doc.GetHead(static_cast<int>(record));
+}
+
+bool OpenOutput(CFile& f, const CString& path, bool showErrors) {
+    CFileException error;
+    if (f.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &error))
+        return true;
+    if (showErrors)
+        ShowPathMessage(kIdsOpenFailed, path);
+    return false;
+}
+
+// An incomplete output is not left behind to be taken for a whole one.
+void RemoveOutput(CFile& f, const CString& path) {
+    f.Abort();
+    ::unlink(path);
+}
+
+// Closes a finished output; a failure to write the last bytes is a file error too.
+bool CloseOutput(CFile& f, const CString& path, bool showErrors) {
+    try {
+        f.Close();
+        return true;
+    } catch (const CFileException& e) {
+        if (showErrors)
+            ReportConvertFileError(e);
+        RemoveOutput(f, path);
+        return false;
+    }
+}
+
+// A code-9 record whose samples cannot be found (no data chunk or no record layout).
+bool HasBlockData(const CLmtrDoc& doc, const CWaveHeadInfo& h) {
+    if (h.m_nDataFormat != 9)
+        return true;
+    const CSampleReader& r = doc.GetReader(0);
+    if (h.m_nLwbbDataPos <= 0 || !r.GetData())
+        return false;
+    for (int g = 0; g < 4; ++g)
+        if (r.GetRecordSize(g) != 0)
+            return true;
+    return false;
+}
+
+// Runs `write` on a buffered output at `path`; removes the file on any failure.
+template <typename Write>
+bool WriteOutput(CLmtrDoc& doc, const CString& path, bool showErrors, Write write) {
+    CFile f;
+    if (!OpenOutput(f, path, showErrors))
+        return false;
+    doc.m_bConvertFailed = 0;
+    doc.m_bConvertCancelled = 0;
+    bool ok = false;
+    try {
+        CConvertProgressScope scope;
+        GetConvertProgress().SetStatus(doc.ConvertMessageText(path));
+        COutputBuffer out(&f, '.');
+        ok = write(out);
+        if (ok || doc.m_bConvertCancelled) {
+            out.Flush();
+            ok = true;
+        }
+    } catch (const CFileException& e) {
+        if (showErrors)
+            ReportConvertFileError(e);
+        ok = false;
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (!ok) {
+        doc.m_bConvertFailed = 1;
+        RemoveOutput(f, path);
+        return false;
+    }
+    return CloseOutput(f, path, showErrors);
+}
+} // namespace
+
+void RegisterConvertWriters() {
+    SetTextHeaderWriter(&WriteTextHeaderLines);
+    for (RowWriterKind k : {RowWriterKind::Format1, RowWriterKind::RealTime5575, RowWriterKind::Format2,
+                            RowWriterKind::Format8, RowWriterKind::Format9, RowWriterKind::Format11,
+                            RowWriterKind::Format13, RowWriterKind::Format14, RowWriterKind::Format15})
+        SetRowWriter(k, &SerializeStoreRows);
+}
+
+void ApplyConvertRequest(CLmtrDoc& doc, CWaveHeadInfo& h, const ConvertOptions& o, bool withChannels,
+                         bool withPulses) {
+    if (withChannels) {
+        for (int i = 0; i < ConvertOptions::kAnalogEntries; ++i)
+            h.m_AnalogCh[i].m_bUsed2 = o.Analog(i).checked ? 1 : 0;
+        for (int e = 0; e < ConvertOptions::kLogicEntries; ++e)
+            h.m_LogicCh[e / 4].m_Bits[e % 4].m_bUsed = o.Logic(e).checked ? 1 : 0;
+        if (withPulses)
+            for (int p = 0; p < ConvertOptions::kPulseEntries; ++p)
+                h.m_PulseCh[p].m_bUsed2 = o.Pulse(p).checked ? 1 : 0;
+    }
+    doc.m_convertCount = o.fileCount > 0 ? static_cast<DWORD>(o.fileCount) : 0;
+    doc.m_convertIndex = o.fileIndex;
+    CsvRequest req;
+    req.wholeRecord = o.start < 0 || o.end < 0;
+    req.first = req.wholeRecord ? 0 : static_cast<std::uint32_t>(o.start);
+    req.last = req.wholeRecord ? 0 : static_cast<std::uint32_t>(o.end);
+    req.thinOut = o.thinOut > 0 ? static_cast<std::uint32_t>(o.thinOut) : 1;
+    req.thinOutMethod = o.thinOutMethod;
+    req.timeNotation = o.timeNotation;
+    SetCsvRequest(h, req);
+}
+
+bool DoCsvConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveHeadInfo* head, bool showErrors) {
+    RegisterConvertWriters();
+    CWaveHeadInfo& h = HeadOf(doc, record, head);
+    if (RowWriterKindOf(h.m_nDataFormat, h.m_bRealMem != 0) == RowWriterKind::None || !HasBlockData(doc, h)) {
+        Refuse(kIdsCannotConvert, showErrors);
+        return false;
+    }
+    ApplyConvertRequest(doc, h, opts, true, true);
+    CFile f;
+    const CString& path = opts.outputPath;
+    if (!OpenOutput(f, path, showErrors))
+        return false;
+    doc.m_bConvertFailed = 0;
+    bool ok = true;
+    {
+        CConvertProgressScope scope;
+        try {
+            CArchive ar(&f, CArchive::store, 4096);
+            doc.Serialize(ar);
+            if (doc.m_bConvertFailed)
+                ar.Abort();
+            else
+                ar.Close();
+        } catch (const CFileException& e) {
+            if (showErrors)
+                ReportConvertFileError(e);
+            ok = false;
+        } catch (const std::exception&) {
+            ok = false;
+        }
+    }
+    if (!ok || doc.m_bConvertFailed) {
+        doc.m_bConvertFailed = 1;
+        RemoveOutput(f, path);
+        return false;
+    }
+    return CloseOutput(f, path, showErrors);
+}
+
+bool DoComtradeConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveHeadInfo* head,
+                       bool showErrors) {
+    CWaveHeadInfo& h = HeadOf(doc, record, head);
+    if (RowWriterKindOf(h.m_nDataFormat, h.m_bRealMem != 0) == RowWriterKind::None || !HasBlockData(doc, h)) {
+        Refuse(kIdsCannotConvert, showErrors);
+        return false;
+    }
+    ApplyConvertRequest(doc, h, opts, true, false);
+    ComtradeLayout layout = BuildComtradeLayout(h);
+    const CString cfgPath = opts.outputPath;
+    const CString datPath = ChangeExtension(cfgPath, "dat");
+    // The data first: the configuration then declares the rows that were written.
+    CFile cfg;
+    if (!OpenOutput(cfg, cfgPath, showErrors))
+        return false;
+    const bool dataOk = WriteOutput(doc, datPath, showErrors, [&](COutputBuffer& out) {
+        return WriteComtradeData(doc, h, layout, out);
+    });
+    if (!dataOk) {
+        RemoveOutput(cfg, cfgPath);
+        return false;
+    }
+    try {
+        COutputBuffer out(&cfg, '.');
+        WriteComtradeConfig(doc, h, layout, out);
+        out.Flush();
+    } catch (const CFileException& e) {
+        if (showErrors)
+            ReportConvertFileError(e);
+        RemoveOutput(cfg, cfgPath);
+        ::unlink(datPath);
+        return false;
+    }
+    if (!CloseOutput(cfg, cfgPath, showErrors)) {
+        ::unlink(datPath);
+        return false;
+    }
+    return true;
+}
+
+bool DoExtractBinaryFile(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveHeadInfo* head,
+                         bool showErrors) {
+    CWaveHeadInfo& h = HeadOf(doc, record, head);
+    if (!CanExtractBinary(h)) {
+        Refuse(kIdsCannotConvert, showErrors);
+        return false;
+    }
+    ApplyConvertRequest(doc, h, opts, false, false);
+    std::uint32_t first = 0, last = 0;
+    if (!ResolveCsvRange(h, GetCsvRequest(h), first, last)) {
+        Refuse(kIdsCannotConvert, showErrors);
+        return false;
+    }
+    const CString source = doc.GetWavePath(static_cast<int>(record));
+    const CString& path = opts.outputPath;
+    {
+        CFile probe;
+        CFileException error;
+        if (!probe.Open(source, CFile::modeRead | CFile::typeBinary, &error)) {
+            ShowPathMessage(kIdsOpenFailed, source);
+            return false;
+        }
+    }
+    {
+        CFile probe;
+        if (!OpenOutput(probe, path, true))
+            return false;
+    }
+    doc.m_bConvertFailed = 0;
+    bool cancelled = false;
+    try {
+        CConvertProgressScope scope;
+        GetConvertProgress().SetStatus(path);
+        GetConvertProgress().SetSubStatus(doc.ProgressText());
+        WriteBinaryExtract(h, source, path, first, last, cancelled);
+    } catch (const CFileException& e) {
+        doc.m_bConvertFailed = 1;
+        if (showErrors)
+            ReportConvertFileError(e);
+        ::unlink(path);
+        return false;
+    }
+    if (cancelled) {
+        // A cut-off extract would not match its patched header: it is not kept.
+        ::unlink(path);
+        doc.m_bConvertCancelled = 1;
+        return false;
+    }
+    return true;
+}
+
+bool DoNmeaConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveHeadInfo* head, bool showErrors) {
+    CWaveHeadInfo& h = HeadOf(doc, record, head);
+    if (FindGpsWords(h) < 0) {
+        Refuse(kIdsNoGpsData, showErrors);
+        return false;
+    }
+    ApplyConvertRequest(doc, h, opts, false, false);
+    return WriteOutput(doc, opts.outputPath, showErrors,
+                       [&](COutputBuffer& out) { return WriteNmeaFile(doc, h, out, static_cast<int>(record)); });
+}
+
+bool DoKmlConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveHeadInfo* head, bool showErrors) {
+    CWaveHeadInfo& h = HeadOf(doc, record, head);
+    if (FindGpsWords(h) < 0) {
+        Refuse(kIdsNoGpsData, showErrors);
+        return false;
+    }
+    ApplyConvertRequest(doc, h, opts, false, false);
+    return WriteOutput(doc, opts.outputPath, showErrors, [&](COutputBuffer& out) { return WriteKmlFile(doc, h, out); });
+}
+
+bool BatchConvertFile(CLmtrDoc& doc, ConvertOptions& opts, bool showErrors) {
+    const int kind = CLmtrDoc::CheckFile(opts.sourcePath, showErrors, true);
+    if (kind != kWaveFile && kind != kRealMemWaveFile)
+        return false; // the classification has said why when asked to
+    bool ok = false;
+    try {
+        if (!doc.OnOpenDocument(opts.sourcePath)) {
+            doc.UnmappingWaveFile(0);
+            return false;
+        }
+        const CWaveHeadInfo& h = doc.GetHead(0);
+        for (int i = 0; i < ConvertOptions::kAnalogEntries; ++i)
+            opts.Analog(i).checked = h.m_AnalogCh[i].m_bStored != 0;
+        for (int p = 0; p < ConvertOptions::kPulseEntries; ++p)
+            opts.Pulse(p).checked = h.m_PulseCh[p].m_bStored != 0;
+        for (int e = 0; e < ConvertOptions::kLogicEntries; ++e)
+            opts.Logic(e).checked = h.m_LogicCh[e / 4].m_bStored != 0;
+        ok = DoCsvConvert(doc, opts, 0, nullptr, showErrors);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    doc.UnmappingWaveFile(0);
+    return ok;
+}
+
+bool OverwriteWaveHeader(CLmtrDoc& doc, UINT record, bool withVariable,
+                         const std::function<void(CWaveHeadInfo&)>& storeViewSettings) {
+    const CString path = doc.GetWavePath(static_cast<int>(record));
+    if (withVariable && storeViewSettings)
+        storeViewSettings(doc.GetHead(0));
+    if (!doc.GetHead(static_cast<int>(record)).RewriteWaveFileHeader(path, withVariable ? 1 : 0))
+        AfxMessageBox(LoadStringResource(kIdsSaveFailed) + "\n\n" + path, MB_OK);
+    return true;
+}

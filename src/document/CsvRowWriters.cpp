@@ -1,0 +1,155 @@
+#include "document/CsvRowWriters.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "common/AppServices.h"
+#include "document/ConvertOptions.h"
+#include "document/ConvertProgress.h"
+#include "document/CsvColumns.h"
+#include "document/LmtrDoc.h"
+#include "document/OutputBuffer.h"
+#include "header/WaveHeadInfo.h"
+#include "platform/base/Archive.h"
+#include "platform/base/File.h"
+#include "platform/base/FileException.h"
+#include "platform/base/MessageBox.h"
+
+namespace {
+constexpr UINT kIdsDiskFull = 20118; // "The disk is full."
+
+// A column with everything that depends only on its channel worked out before the rows.
+struct PreparedColumn {
+    CsvColumn col;
+    double gain = 1.0, offset = 0.0;
+    int precision = 5;
+    bool signedRaw = false;
+    bool keepZero = false;
+    bool swapInverted = true;
+};
+
+bool IsFamilyA(int code) { return CsvRawIsSigned(code); }
+
+std::vector<PreparedColumn> Prepare(const CWaveHeadInfo& h) {
+    std::vector<PreparedColumn> out;
+    const int code = h.m_nDataFormat;
+    for (const CsvColumn& c : BuildCsvColumns(h)) {
+        PreparedColumn p;
+        p.col = c;
+        if (c.kind == CsvColumn::kAnalog16 || c.kind == CsvColumn::kAnalogAny) {
+            CsvLinearScaling(h, c.ch, p.gain, p.offset);
+            p.precision = h.GetValuePrecision(c.ch);
+        } else if (c.kind == CsvColumn::kPulse) {
+            p.precision = h.GetPrecisionOfFormat(c.ch);
+        }
+        p.signedRaw = IsFamilyA(code);
+        p.keepZero = !IsFamilyA(code);
+        // A pair of code 15 keeps its stored order also for an inverted channel.
+        p.swapInverted = code != 15;
+        out.push_back(p);
+    }
+    return out;
+}
+} // namespace
+
+void ReportConvertFileError(const CFileException& e) {
+    if (e.m_cause == CFileException::diskFull)
+        AfxMessageBox(kIdsDiskFull, MB_OK | MB_ICONERROR);
+    else
+        AfxMessageBox(e.GetErrorMessage(), MB_OK | MB_ICONERROR);
+}
+
+void SerializeStoreRows(CLmtrDoc& doc, CArchive& ar, CWaveHeadInfo& h, const BYTE* data) {
+    (void)data; // the readers know where the samples lie
+    doc.m_bConvertCancelled = 0;
+    const int slot = doc.GetCurrentRecord();
+    const CSampleReader& reader = doc.GetReader(slot);
+    const CsvRequest req = GetCsvRequest(h);
+    std::uint32_t first = 0, last = 0;
+    const bool any = ResolveCsvRange(h, req, first, last);
+    const std::uint64_t step = req.thinOut ? req.thinOut : 1;
+    const std::vector<PreparedColumn> cols = Prepare(h);
+    const char sep = doc.m_separator;
+    const int notation = req.timeNotation;
+    const int timeDigits = h.GetTimePrecision();
+    const double interval = h.GetSampleInterval();
+    const std::int64_t trigger = h.m_nTriggerSample;
+    const double t0 = -static_cast<double>(trigger) * interval;
+    const COleDateTime triggerTime = doc.GetTriggerDateTime(slot);
+    const bool zeroTiny = h.m_nDataFormat == 9;
+
+    IConvertProgress& progress = GetConvertProgress();
+    const std::uint64_t rows = any ? (static_cast<std::uint64_t>(last) - first) / step : 0;
+    progress.SetSubStatus(doc.ProgressText());
+    progress.SetRange(0, static_cast<int>(rows / 1000 + 1));
+    if (ar.GetFile())
+        progress.SetStatus(doc.ConvertMessageText(ar.GetFile()->GetFilePath()));
+
+    try {
+        ar.Flush(); // the header lines first, then the rows straight to the file
+        COutputBuffer out(ar.GetFile(), GetAppServices().GetDecimalChar());
+        unsigned counter = 0;
+        for (std::uint64_t i = first; any && i <= last; i += step) {
+            const std::int64_t index = static_cast<std::int64_t>(i);
+            double t = static_cast<double>(index) * interval + t0;
+            if (std::fabs(t) < 1e-10)
+                t = 0.0;
+            switch (notation) {
+            case kCsvPoint:
+                out.PutInt(index - trigger);
+                break;
+            case kCsvDate:
+            case kCsvTriggerTime: {
+                const CString cell = CsvQuoteIfNeeded(
+                    CLmtrDoc::FormatCsvTimeCell(notation, &triggerTime, &interval, &t, index - trigger, timeDigits), sep);
+                out.Put(cell.GetString(), static_cast<std::size_t>(cell.GetLength()));
+                break;
+            }
+            default:
+                out.PutExp(t, timeDigits, false);
+                break;
+            }
+            for (const PreparedColumn& p : cols) {
+                out.Put(sep);
+                const CsvColumn& c = p.col;
+                double v = 0.0;
+                switch (c.kind) {
+                case CsvColumn::kLogic:
+                    out.Put(static_cast<char>('0' + reader.LogicBit(c.ch, c.bit, index, c.word)));
+                    continue;
+                case CsvColumn::kAnalog16: {
+                    const WORD raw = reader.AnalogRaw(c.ch, index, c.word, p.keepZero, p.swapInverted);
+                    const double x = p.signedRaw ? static_cast<double>(static_cast<std::int16_t>(raw))
+                                                 : static_cast<double>(raw);
+                    v = x * p.gain + p.offset;
+                    break;
+                }
+                case CsvColumn::kAnalogAny:
+                    v = doc.GetValue(0, c.ch, index, c.word, slot);
+                    break;
+                case CsvColumn::kPulse:
+                    v = doc.GetPulseValue(0, c.ch, index, 0, slot);
+                    break;
+                }
+                if (zeroTiny && std::fabs(v) < 1e-11)
+                    v = 0.0;
+                out.PutExp(v, p.precision, true);
+            }
+            out.Put("\r\n", 2);
+            if (ServiceConvertProgress(counter)) {
+                doc.m_bConvertCancelled = 1;
+                out.Flush(); // the rows so far stay
+                return;
+            }
+            if (last - i < step)
+                break; // the next step would pass the last sample (and maybe 2^32)
+        }
+        out.Flush();
+    } catch (const CFileException& e) {
+        ReportConvertFileError(e);
+        doc.m_bConvertFailed = 1;
+        return;
+    }
+    progress.SetPos(static_cast<int>(rows / 1000 + 1));
+}
