@@ -3,7 +3,12 @@
 #include <algorithm>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
+#include <map>
+#include <memory>
+
+#include "platform/gdi/CIcon.h"
 
 #include "platform/ui/CWnd.h"
 
@@ -69,4 +74,24 @@ int GetDesktopDeviceCaps() {
         return 1;
     int dpi = static_cast<int>(primary->logicalDotsPerInchY() + 0.5);
     return dpi > 0 ? dpi : 1;
+}
+
+const CIcon* LoadSmallIcon(UINT resourceId) {
+    static std::map<UINT, std::unique_ptr<CIcon>> cache;
+    auto it = cache.find(resourceId);
+    if (it != cache.end())
+        return it->second.get();
+    QImage image;
+    for (const char* ext : {"png", "svg"}) {
+        image = QImage(QStringLiteral(":/icons/%1.%2").arg(resourceId).arg(QLatin1String(ext)));
+        if (!image.isNull())
+            break;
+    }
+    std::unique_ptr<CIcon> icon;
+    if (!image.isNull())
+        icon = std::make_unique<CIcon>(
+            image.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    const CIcon* result = icon.get();
+    cache.emplace(resourceId, std::move(icon));
+    return result;
 }

@@ -20,3 +20,8 @@ void SetLayeredAlpha(CWnd* window, bool on, int percent);
 void GetMonitorRects(int* width, int* height);
 // Vertical pixels per inch of the desktop; 1 when there is no screen.
 int GetDesktopDeviceCaps();
+
+class CIcon;
+// The shared 16 x 16 icon of a resource id (a picture embedded as ":/icons/<id>.png" or
+// ".svg"); null when the resources have none. The icon lives as long as the program.
+const CIcon* LoadSmallIcon(UINT resourceId);
