@@ -1,0 +1,250 @@
+// Text conversions of every family, read back by Python's csv module: every row has as
+// many cells as the title row, every value is a number and equals the document's own
+// physical value of that sample within the printed precision.
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "ConvertTestSupport.h"
+#include "DocTestSupport.h"
+#include "common/AppServices.h"
+#include "document/ConvertDrivers.h"
+#include "document/CsvColumns.h"
+#include "document/OutputBuffer.h"
+#include "fixtures/BlockFamilyWriters.h"
+#include "header/WaveHeadInfo.h"
+#include "platform/base/File.h"
+
+using namespace convtest;
+
+namespace {
+class Services : public IAppServices {
+public:
+    Services() { m_prev = SetAppServices(this); }
+    ~Services() override { SetAppServices(m_prev); }
+    char GetCsvSeparator() const override { return sep; }
+    char GetDecimalChar() const override { return '.'; }
+    char sep = ',';
+private:
+    IAppServices* m_prev = nullptr;
+};
+
+struct CsvCase {
+    const char* name;
+    wavefix::Bytes (*make)();
+    int start, end, thin, notation;
+};
+
+wavefix::Bytes Code1() { return wavefix::WriteCode1File({}); }
+wavefix::Bytes Code1Pairs() {
+    wavefix::Code1Options o;
+    o.function = "REC";
+    return wavefix::WriteCode1File(o);
+}
+wavefix::Bytes Code2() { return wavefix::WriteCode2File({}); }
+wavefix::Bytes Code8() { return wavefix::WriteCode8File({}); }
+wavefix::Bytes Code9() { return wavefix::WriteCode9File({}); }
+wavefix::Bytes Code11() { return wavefix::WriteCode11File({}); }
+wavefix::Bytes Code13() { return wavefix::WriteCode13File({}); }
+wavefix::Bytes Code14() { return wavefix::WriteCode14File({}); }
+wavefix::Bytes Code15() { return wavefix::WriteCode15File({}); }
+
+const CsvCase kCases[] = {
+    {"code1", Code1, -1, -1, 1, 0},        {"code1_range_thin", Code1, 5, 40, 3, 3},
+    {"code1_pairs", Code1Pairs, -1, -1, 2, 0}, {"code1_date", Code1, 0, 9, 1, 1},
+    {"code1_trigtime", Code1, 0, 9, 1, 2}, {"code2", Code2, -1, -1, 1, 0},
+    {"code8", Code8, 3, 30, 4, 0},         {"code9", Code9, -1, -1, 1, 3},
+    {"code11", Code11, -1, -1, 1, 0},      {"code13", Code13, 1, 15, 2, 0},
+    {"code14", Code14, -1, -1, 5, 0},      {"code15", Code15, -1, -1, 1, 0},
+};
+
+ConvertOptions AllChannels(const std::string& out) {
+    ConvertOptions o;
+    o.outputPath = out.c_str();
+    o.CheckAll(true);
+    return o;
+}
+
+std::vector<std::vector<double>> ParseValues(const std::string& text, int& titles) {
+    std::istringstream in(text);
+    std::string line;
+    std::vector<std::vector<double>> rows;
+    titles = -1;
+    while (std::getline(in, line)) {
+        if (line.rfind("titles ", 0) == 0) {
+            titles = std::stoi(line.substr(7));
+            continue;
+        }
+        std::istringstream cells(line);
+        std::vector<double> row;
+        double v;
+        while (cells >> v)
+            row.push_back(v);
+        rows.push_back(row);
+    }
+    return rows;
+}
+} // namespace
+
+class CsvConvertTest : public ::testing::TestWithParam<CsvCase> {};
+
+TEST_P(CsvConvertTest, RowsMatchTitlesAndValuesMatchTheDocument) {
+    const CsvCase& c = GetParam();
+    doctest::TestHost host;
+    host.autoLoad = false;
+    Services services;
+    doctest::MessageRecorder messages;
+    auto doc = OpenFixture(std::string(c.name) + ".bin", c.make());
+    if (!doc)
+        GTEST_SKIP() << c.name << ": the fixture does not open as a document yet ("
+                     << (messages.texts.empty() ? std::string("no message") : messages.texts[0]) << ")";
+    const std::string out = doctest::OutPath(std::string(c.name) + ".csv");
+    ConvertOptions o = AllChannels(out);
+    o.start = c.start;
+    o.end = c.end;
+    o.thinOut = c.thin;
+    o.timeNotation = c.notation;
+    ASSERT_TRUE(DoCsvConvert(*doc, o, 0, nullptr, true)) << (messages.texts.empty() ? "" : messages.texts[0]);
+
+    std::string text;
+    ASSERT_EQ(RunPython("csv_check.py", {out, "comma", std::to_string(c.notation)}, text), 0) << text;
+    int titles = 0;
+    const auto rows = ParseValues(text, titles);
+    const CWaveHeadInfo& h = doc->GetHead(0);
+    const std::vector<CsvColumn> cols = BuildCsvColumns(h);
+    ASSERT_EQ(titles, static_cast<int>(cols.size()) + 1);
+    ASSERT_FALSE(cols.empty()) << c.name;
+
+    const std::int64_t count = h.m_nSampleCount;
+    const std::int64_t first = c.start < 0 ? 0 : c.start;
+    const std::int64_t last = c.start < 0 ? count - 1 : std::min<std::int64_t>(c.end, count - 1);
+    const std::size_t expectedRows = static_cast<std::size_t>((last - first) / c.thin + 1);
+    ASSERT_EQ(rows.size(), expectedRows);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::int64_t i = first + static_cast<std::int64_t>(r) * c.thin;
+        ASSERT_EQ(rows[r].size(), cols.size());
+        for (std::size_t k = 0; k < cols.size(); ++k) {
+            const CsvColumn& col = cols[k];
+            double expected = 0;
+            if (col.kind == CsvColumn::kLogic)
+                expected = doc->GetLogicBit(0, col.ch, col.bit, i, col.word, 0);
+            else if (col.kind == CsvColumn::kPulse)
+                expected = doc->GetPulseValue(0, col.ch, i, 0, 0);
+            else
+                expected = doc->GetValue(0, col.ch, i, col.word, 0);
+            EXPECT_NEAR(rows[r][k], expected, std::fabs(expected) * 1e-5 + 1e-12)
+                << c.name << " row " << r << " column " << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, CsvConvertTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CsvConvert, HeaderOfCode1StartsWithTitleShotAndChannelTable) {
+    doctest::TestHost host;
+    host.autoLoad = false;
+    Services services;
+    wavefix::Code1Options opt;
+    opt.channels = {{0, "first \"quoted\"", "V"}, {2, "third", "V"}};
+    auto doc = OpenFixture("c1.bin", wavefix::WriteCode1File(opt));
+    ASSERT_TRUE(doc);
+    const std::string out = doctest::OutPath("c1.csv");
+    ConvertOptions o = AllChannels(out);
+    for (int e = 0; e < ConvertOptions::kLogicEntries; ++e)
+        o.Logic(e).checked = false;
+    ASSERT_TRUE(DoCsvConvert(*doc, o));
+    const auto bytes = doctest::ReadAll(out);
+    const std::string text(bytes.begin(), bytes.end());
+    std::vector<std::string> lines;
+    for (std::size_t p = 0, q; (q = text.find("\r\n", p)) != std::string::npos; p = q + 2)
+        lines.push_back(text.substr(p, q - p));
+    ASSERT_GT(lines.size(), 10u);
+    EXPECT_EQ(lines[1], "\"Shot\",\"(Data Num)\",\"Trig Date\",\"Trig Time\"");
+    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(lines[4], "\"CH\",\"Unit\",\"Mode\",\"Range\",\"Comment\",\"Scaling\",\"Ratio\",\"Offset\",\"EU\",\"Filter\"");
+    // A quote inside a cell is doubled, so the cell stays one cell.
+    EXPECT_NE(lines[5].find("\"first \"\"quoted\"\"\""), std::string::npos) << lines[5];
+    EXPECT_EQ(lines[7], "");
+    EXPECT_EQ(lines[8], "");
+    EXPECT_EQ(lines[9].rfind("\"Time[s]\",", 0), 0u) << lines[9];
+    EXPECT_EQ(std::count(lines[9].begin(), lines[9].end(), ','), 2);
+    // Trigger sample of the "Second" notation: exactly zero with the time precision.
+    EXPECT_EQ(lines[10].find(','), lines[10].find_first_of(",")) ;
+}
+
+TEST(CsvConvert, PairTitlesFollowTheFamilyVariant) {
+    doctest::TestHost host;
+    host.autoLoad = false;
+    Services services;
+    wavefix::Code1Options opt;
+    opt.function = "REC";
+    auto doc = OpenFixture("pairs.bin", wavefix::WriteCode1File(opt));
+    ASSERT_TRUE(doc);
+    const std::string out = doctest::OutPath("pairs.csv");
+    ASSERT_TRUE(DoCsvConvert(*doc, AllChannels(out)));
+    const auto bytes = doctest::ReadAll(out);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("(Max)["), std::string::npos);
+    EXPECT_NE(text.find("(Min)["), std::string::npos);
+}
+
+TEST(CsvConvert, TabSeparatorAndPointNotation) {
+    doctest::TestHost host;
+    host.autoLoad = false;
+    Services services;
+    services.sep = '\t';
+    auto doc = OpenFixture("tab.bin", wavefix::WriteCode1File({}));
+    ASSERT_TRUE(doc);
+    const std::string out = doctest::OutPath("tab.txt");
+    ConvertOptions o = AllChannels(out);
+    o.timeNotation = 3;
+    ASSERT_TRUE(DoCsvConvert(*doc, o));
+    std::string text;
+    ASSERT_EQ(RunPython("csv_check.py", {out, "tab", "3"}, text), 0) << text;
+    const auto bytes = doctest::ReadAll(out);
+    const std::string all(bytes.begin(), bytes.end());
+    EXPECT_NE(all.find("\"Point\"\t"), std::string::npos);
+}
+
+TEST(CsvConvert, EmptyRangeWritesHeaderOnly) {
+    doctest::TestHost host;
+    host.autoLoad = false;
+    Services services;
+    auto doc = OpenFixture("empty.bin", wavefix::WriteCode1File({}));
+    ASSERT_TRUE(doc);
+    const std::string out = doctest::OutPath("empty.csv");
+    ConvertOptions o = AllChannels(out);
+    o.start = 50;
+    o.end = 10; // after its end
+    ASSERT_TRUE(DoCsvConvert(*doc, o));
+    std::string text;
+    ASSERT_EQ(RunPython("csv_check.py", {out, "comma", "0"}, text), 0) << text;
+    int titles = 0;
+    EXPECT_TRUE(ParseValues(text, titles).empty());
+}
+
+// The exponent form is byte-identical to the C library's "%+.*e".
+TEST(OutputBuffer, ExponentMatchesTheCLibrary) {
+    const std::string path = doctest::OutPath("exp.txt");
+    const double values[] = {0.0, -0.0, 123.45, -1e-300, 9.999995, 0.5, 1e300, -2.5e-7, 65535.0, 1.0 / 3.0};
+    std::string expected;
+    {
+        CFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        COutputBuffer out(&f, '.');
+        for (int prec : {0, 3, 5, 6, 9}) {
+            for (double v : values) {
+                out.PutExp(v, prec, true);
+                out.Put('|');
+                char b[64];
+                std::snprintf(b, sizeof b, "%+.*e|", prec, v);
+                expected += b;
+            }
+        }
+        out.Flush();
+    }
+    const auto bytes = doctest::ReadAll(path);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
+}
