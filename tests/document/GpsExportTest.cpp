@@ -1,0 +1,180 @@
+// GPS exports of code 14: sentence texts, NMEA files read back by pynmea2, KML checked
+// by xmllint, and the refusal of a record without GPS data.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "ConvertTestSupport.h"
+#include "DocTestSupport.h"
+#include "common/ByteOrder.h"
+#include "document/ConvertDrivers.h"
+#include "document/GpsExport.h"
+#include "header/WaveHeadInfo.h"
+
+using namespace convtest;
+
+namespace {
+// Eight big-endian words of one fix.
+struct Words {
+    std::uint8_t b[32] = {};
+    Words(double lat, double lon, bool valid, bool toggle, bool south = false, bool west = false) {
+        auto put = [&](int k, std::uint32_t v) { PutBE32(b + 4 * k, v); };
+        put(0, static_cast<std::uint32_t>(std::llround(lat * 1e6) + 2147483648LL));
+        put(1, static_cast<std::uint32_t>(std::llround(lon * 1e6) + 2147483648LL));
+        put(2, static_cast<std::uint32_t>(1234 + 2147483648LL)); // 123.4 m
+        put(3, 9000);                                         // 90 degrees
+        put(4, 3600);                                         // 36 km/h
+        put(6, 12);                                           // HDOP 1.2
+        std::uint32_t s = 131072 + 300;                       // geoid separation 30 m
+        s |= 7u << 18;                                        // seven satellites
+        s |= (valid ? 1u : 0u) << 24;
+        s |= (valid ? 1u : 0u) << 27;
+        s |= (west ? 1u : 0u) << 29;
+        s |= (south ? 1u : 0u) << 30;
+        s |= (toggle ? 1u : 0u) << 31;
+        put(7, s);
+    }
+};
+
+// A code-14 file whose records hold the eight GPS words (slots of kind 8).
+wavefix::Bytes GpsFile(int samples, int toggleEvery) {
+    wavefix::Code14Options o;
+    o.usedAnalog = "0000";
+    o.dataCount = static_cast<std::uint32_t>(samples);
+    wavefix::Bytes bytes = wavefix::WriteCode14File(o);
+    for (std::size_t at = 0; at + 512 <= bytes.size(); at += 512) {
+        if (std::memcmp(bytes.data() + at, "HX01", 5) != 0)
+            continue;
+        for (int g = 0; g < 8; ++g) {
+            char text[13] = {};
+            std::snprintf(text, sizeof text, "1G0%d%02d   %02d", g / 2, g % 2 + 2, 2 * g);
+            std::memcpy(bytes.data() + at + 12 * (g + 2), text, 12);
+        }
+    }
+    for (int i = 0; i < samples; ++i) {
+        const Words w(35.25 + i * 0.001, 139.5 - i * 0.001, true, (i / toggleEvery) % 2 == 1);
+        bytes.insert(bytes.end(), w.b, w.b + 32);
+    }
+    return bytes;
+}
+
+std::string Slurp(const std::string& path) {
+    const auto b = doctest::ReadAll(path);
+    return std::string(b.begin(), b.end());
+}
+} // namespace
+
+TEST(GpsSentences, FieldsChecksumAndRounding) {
+    GpsFix f;
+    const Words south(-35.5, -139.75, true, false, true, true);
+    DecodeGpsWords(f, south.b);
+    f.hour = 1, f.minute = 2, f.second = 3, f.millisecond = 4;
+    const CString gga = FormatGga(f);
+    EXPECT_NE(gga.Find(",3530.0000,S,13945.0000,W,1,07,01.2,00153.4,M,0030.0,M,"), -1) << gga.GetString();
+    const CString vtg = FormatVtg(f);
+    EXPECT_EQ(CString(vtg.Left(vtg.Find('*') + 1)), "$GPVTG,090.00,T,,M,0019.44,N,0036.00,K*");
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", NmeaChecksum(vtg.GetString()));
+    EXPECT_EQ(vtg.Right(2), hex);
+    EXPECT_EQ(NmeaChecksum("GPVTG*"), 0);
+
+    // An invalid fix: status V, course 999.99, speed 9999.99.
+    const Words invalid(1.0, 2.0, false, false);
+    DecodeGpsWords(f, invalid.b);
+    const CString rmc = FormatRmc(f);
+    EXPECT_NE(rmc.Find(",V,"), -1);
+    EXPECT_NE(rmc.Find(",9999.99,999.99,"), -1) << rmc.GetString();
+
+    // Minutes that round up to 60 carry into the degrees.
+    DecodeGpsWords(f, Words(10.9999999, 0.0, true, false).b);
+    EXPECT_NE(FormatGga(f).Find(",1100.0000,N,"), -1) << FormatGga(f).GetString();
+
+    // A time fraction that rounds to 1000 ms carries into the seconds.
+    COleDateTime base(2024, 3, 15, 12, 0, 0);
+    GpsTimeToDateTime(f, base, 5.9996, 0);
+    EXPECT_EQ(f.second, 6);
+    EXPECT_EQ(f.millisecond, 0);
+}
+
+TEST(GpsExport, NmeaFilePassesPynmea2WithOneTriplePerFix) {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    doctest::TestHost host;
+    host.autoLoad = false;
+    doctest::MessageRecorder messages;
+    auto doc = OpenFixture("gps.bin", GpsFile(30, 10));
+    ASSERT_TRUE(doc);
+    ConvertOptions o;
+    const std::string out = doctest::OutPath("gps.nmea");
+    o.outputPath = out.c_str();
+    ASSERT_TRUE(DoNmeaConvert(*doc, o)) << (messages.texts.empty() ? "" : messages.texts[0]);
+    std::string text;
+    ASSERT_EQ(RunPython("nmea_check.py", {out}, text), 0) << text;
+    std::istringstream in(text);
+    std::string kind;
+    double lat = 0, lon = 0;
+    std::string time;
+    std::vector<double> lats;
+    while (in >> kind) {
+        if (kind == "GGA") {
+            in >> lat >> lon >> time;
+            lats.push_back(lat);
+            EXPECT_NEAR(lon, 139.5 - (lats.size() - 1) * 10 * 0.001, 1e-5);
+        } else {
+            std::string rest;
+            std::getline(in, rest);
+        }
+    }
+    // Toggles at samples 0, 10 and 20: three fixes.
+    ASSERT_EQ(lats.size(), 3u) << text;
+    EXPECT_NEAR(lats[0], 35.25, 1e-5);
+    EXPECT_NEAR(lats[2], 35.27, 1e-5);
+}
+
+TEST(GpsExport, KmlIsWellFormedWithTheTriggerPosition) {
+    doctest::TestHost host;
+    host.autoLoad = false;
+    auto doc = OpenFixture("gps.bin", GpsFile(5, 1));
+    ASSERT_TRUE(doc);
+    CWaveHeadInfo& h = doc->GetHead(0);
+    // The trigger position texts of the header (valid flag, latitude, longitude).
+    auto field = [&](int k, const char* t) {
+        std::memset(h.m_HeaderBlockQ.data() + 12 * k, 0, 12);
+        std::memcpy(h.m_HeaderBlockQ.data() + 12 * k, t, std::strlen(t));
+    };
+    std::memcpy(h.m_HeaderBlockQ.data(), "HQ", 2);
+    h.m_bHeaderBlockQ = 1;
+    field(9, "1");
+    field(10, "35.681236");
+    field(11, "139.767125");
+    ConvertOptions o;
+    const std::string out = doctest::OutPath("gps.kml");
+    o.outputPath = out.c_str();
+    ASSERT_TRUE(DoKmlConvert(*doc, o));
+    std::string lint;
+    EXPECT_EQ(RunCommand("xmllint --noout '" + out + "' 2>&1", lint), 0) << lint;
+    const std::string kml = Slurp(out);
+    EXPECT_NE(kml.find("xmlns=\"http://www.opengis.net/kml/2.2\""), std::string::npos);
+    EXPECT_NE(kml.find("<coordinates>139.767125,35.681236</coordinates>"), std::string::npos) << kml;
+    EXPECT_NE(FormatGpsPosition(h).Find("35.681236N, 139.767125E"), -1) << FormatGpsPosition(h).GetString();
+}
+
+TEST(GpsExport, RecordWithoutGpsIsRefusedBeforeAnyFileExists) {
+    doctest::TestHost host;
+    host.autoLoad = false;
+    doctest::MessageRecorder messages;
+    auto doc = OpenFixture("c1.bin", wavefix::WriteCode1File({}));
+    ASSERT_TRUE(doc);
+    ConvertOptions o;
+    const std::string out = doctest::OutPath("none.nmea");
+    o.outputPath = out.c_str();
+    EXPECT_FALSE(DoNmeaConvert(*doc, o));
+    o.outputPath = doctest::OutPath("none.kml").c_str();
+    EXPECT_FALSE(DoKmlConvert(*doc, o));
+    EXPECT_FALSE(doctest::FileExists(out));
+    EXPECT_FALSE(doctest::FileExists(doctest::OutPath("none.kml")));
+    EXPECT_TRUE(messages.Saw("No GPS data."));
+}
