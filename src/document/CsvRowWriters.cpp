@@ -1,5 +1,6 @@
 #include "document/CsvRowWriters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -45,6 +46,7 @@ std::vector<PreparedColumn> Prepare(const CWaveHeadInfo& h) {
         }
         p.signedRaw = IsFamilyA(code);
         p.keepZero = !IsFamilyA(code);
+        p.precision = std::clamp(p.precision, 0, 40);
         // A pair of code 15 keeps its stored order also for an inverted channel.
         p.swapInverted = code != 15;
         out.push_back(p);
@@ -90,6 +92,9 @@ void SerializeStoreRows(CLmtrDoc& doc, CArchive& ar, CWaveHeadInfo& h, const BYT
         ar.Flush(); // the header lines first, then the rows straight to the file
         COutputBuffer out(ar.GetFile(), GetAppServices().GetDecimalChar());
         unsigned counter = 0;
+        std::size_t rowWidth = 128;
+        for (const PreparedColumn& p : cols)
+            rowWidth += static_cast<std::size_t>(p.precision) + 34;
         for (std::uint64_t i = first; any && i <= last; i += step) {
             const std::int64_t index = static_cast<std::int64_t>(i);
             double t = static_cast<double>(index) * interval + t0;
@@ -110,13 +115,14 @@ void SerializeStoreRows(CLmtrDoc& doc, CArchive& ar, CWaveHeadInfo& h, const BYT
                 out.PutExp(t, timeDigits, false);
                 break;
             }
+            out.Reserve(rowWidth);
             for (const PreparedColumn& p : cols) {
-                out.Put(sep);
+                out.PutReserved(sep);
                 const CsvColumn& c = p.col;
                 double v = 0.0;
                 switch (c.kind) {
                 case CsvColumn::kLogic:
-                    out.Put(static_cast<char>('0' + reader.LogicBit(c.ch, c.bit, index, c.word)));
+                    out.PutReserved(static_cast<char>('0' + reader.LogicBit(c.ch, c.bit, index, c.word)));
                     continue;
                 case CsvColumn::kAnalog16: {
                     const WORD raw = reader.AnalogRaw(c.ch, index, c.word, p.keepZero, p.swapInverted);
@@ -134,9 +140,10 @@ void SerializeStoreRows(CLmtrDoc& doc, CArchive& ar, CWaveHeadInfo& h, const BYT
                 }
                 if (zeroTiny && std::fabs(v) < 1e-11)
                     v = 0.0;
-                out.PutExp(v, p.precision, true);
+                out.PutExpReserved(v, p.precision, true);
             }
-            out.Put("\r\n", 2);
+            out.PutReserved('\r');
+            out.PutReserved('\n');
             if (ServiceConvertProgress(counter)) {
                 doc.m_bConvertCancelled = 1;
                 out.Flush(); // the rows so far stay

@@ -8,18 +8,6 @@
 COutputBuffer::COutputBuffer(CFile* file, char decimalChar, std::size_t capacity)
     : m_file(file), m_decimal(decimalChar ? decimalChar : '.'), m_buf(std::max<std::size_t>(capacity, 4096)) {}
 
-void COutputBuffer::PutExp(double v, int precision, bool forceSign) {
-    precision = std::clamp(precision, 0, 40);
-    Reserve(static_cast<std::size_t>(precision) + 32);
-    char* start = m_buf.data() + m_used;
-    char* p = start;
-    if (forceSign && !std::signbit(v))
-        *p++ = '+';
-    char* end = std::to_chars(p, start + precision + 32, v, std::chars_format::scientific, precision).ptr;
-    FixDecimal(p, end);
-    m_used += static_cast<std::size_t>(end - start);
-}
-
 void COutputBuffer::PutFixed(double v, int precision) {
     precision = std::clamp(precision, 0, 20);
     // Fixed notation of a huge value is long: format into a side buffer of ample size.

@@ -5,6 +5,7 @@
 // locale's decimal character in the numbers; machine formats pass '.'.
 // A write error surfaces as the file's CFileException. One thread.
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -37,7 +38,32 @@ public:
     }
     void Put(const char* text) { Put(text, std::strlen(text)); }
     // "%+.*e" (forceSign) or "%.*e" as the C library prints it, with the decimal character.
-    void PutExp(double v, int precision, bool forceSign);
+    void PutExp(double v, int precision, bool forceSign) {
+        precision = precision < 0 ? 0 : (precision > 40 ? 40 : precision);
+        Reserve(static_cast<std::size_t>(precision) + 32);
+        PutExpReserved(v, precision, forceSign);
+    }
+    // Makes room for n bytes, so that the ...Reserved writers below may follow without a
+    // test each (a row reserves its widest text once).
+    void Reserve(std::size_t n) {
+        if (n > m_buf.size() - m_used) {
+            Flush();
+            if (n > m_buf.size())
+                m_buf.resize(n);
+        }
+    }
+    // As PutExp, into room reserved before: precision 0..40 and at most precision + 32 bytes.
+    void PutExpReserved(double v, int precision, bool forceSign) {
+        char* start = m_buf.data() + m_used;
+        char* p = start;
+        if (forceSign && !std::signbit(v))
+            *p++ = '+';
+        char* end = std::to_chars(p, start + precision + 32, v, std::chars_format::scientific, precision).ptr;
+        if (m_decimal != '.')
+            FixDecimal(p, end);
+        m_used += static_cast<std::size_t>(end - start);
+    }
+    void PutReserved(char c) { m_buf[m_used++] = c; }
     // "%d".
     void PutInt(std::int64_t v) {
         Reserve(24);
@@ -56,10 +82,6 @@ public:
     std::uint64_t BytesWritten() const { return m_written + m_used; }
 
 private:
-    void Reserve(std::size_t n) {
-        if (n > m_buf.size() - m_used)
-            Flush();
-    }
     void WriteDirect(const char* text, std::size_t n);
     void FixDecimal(char* from, char* to) {
         if (m_decimal != '.')
