@@ -55,7 +55,7 @@ TEST(StatusBarEx, PanesFitTheirTextAndPointsOutsideHitNothing) {
     bar.GetPaneInfo(2, id, style, width);
     EXPECT_EQ(width, bar.GetTextWidth("abc"));
     EXPECT_EQ(bar.GetPaneText(1), "X: 12.345 ms");
-    SaveScreenshot(frame, "status-bar");
+    PaintNow(frame);
     CRect pane;
     ASSERT_TRUE(bar.GetItemRect(1, &pane));
     EXPECT_EQ(bar.PaneFromPoint(pane.CenterPoint().x, pane.CenterPoint().y), 1);
@@ -149,7 +149,7 @@ protected:
         tree.InsertItem("Alpha", groupB);
         tree.Expand(groupA, TVE_EXPAND);
         tree.Expand(groupB, TVE_EXPAND);
-        SaveScreenshot(tree, "drag-tree");
+        PaintNow(tree);
     }
     void Drag(HTREEITEM from, HTREEITEM to) {
         NMTREEVIEW nm;

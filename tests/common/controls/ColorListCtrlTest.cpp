@@ -35,7 +35,7 @@ protected:
     }
 
     // Shows the list and paints every row, which records the swatch and check rectangles.
-    void Paint() { SaveScreenshot(list, "color-list-work"); }
+    void Paint() { PaintNow(list); }
 
     void Click(CPoint pt) {
         list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));

@@ -56,6 +56,14 @@ ModalAnswer::ModalAnswer(std::function<int(CDialog&)> fn) {
 
 ModalAnswer::~ModalAnswer() { SetModalDialogHandler(m_old); }
 
+void PaintNow(CWnd& wnd) {
+    if (QWidget* w = wnd.GetWidget()) {
+        w->window()->show();
+        QCoreApplication::processEvents();
+        w->window()->grab();
+    }
+}
+
 std::string SaveScreenshot(CWnd& wnd, const char* name) {
     QWidget* w = wnd.GetWidget();
     if (!w)

@@ -49,5 +49,7 @@ private:
     ModalDialogHandler m_old;
 };
 
+// Shows the window (offscreen) and paints it once, without writing a file.
+void PaintNow(CWnd& wnd);
 // Grabs the window (shown offscreen) into <build>/test-output/<name>.png; answers the path.
 std::string SaveScreenshot(CWnd& wnd, const char* name);
