@@ -1,6 +1,7 @@
 #include "document/ConvertDrivers.h"
 
 #include <exception>
+#include <iterator>
 #include <unistd.h>
 
 #include "common/AppServices.h"
@@ -122,11 +123,37 @@ bool WriteOutput(CLmtrDoc& doc, const CString& path, bool showErrors, Write writ
 }
 } // namespace
 
+namespace {
+constexpr RowWriterKind kRowKinds[] = {RowWriterKind::Format1, RowWriterKind::RealTime5575, RowWriterKind::Format2,
+                                       RowWriterKind::Format8, RowWriterKind::Format9, RowWriterKind::Format11,
+                                       RowWriterKind::Format13, RowWriterKind::Format14, RowWriterKind::Format15};
+
+// The writers of this module in the document's store path for one conversion; what was
+// installed before comes back afterwards.
+class CWritersScope {
+public:
+    CWritersScope() {
+        m_header = SetTextHeaderWriter(&WriteTextHeaderLines);
+        for (int k = 0; k < static_cast<int>(std::size(kRowKinds)); ++k)
+            m_rows[k] = SetRowWriter(kRowKinds[k], &SerializeStoreRows);
+    }
+    ~CWritersScope() {
+        SetTextHeaderWriter(m_header);
+        for (int k = 0; k < static_cast<int>(std::size(kRowKinds)); ++k)
+            SetRowWriter(kRowKinds[k], m_rows[k]);
+    }
+    CWritersScope(const CWritersScope&) = delete;
+    CWritersScope& operator=(const CWritersScope&) = delete;
+
+private:
+    TextHeaderWriter m_header = nullptr;
+    RowWriter m_rows[std::size(kRowKinds)] = {};
+};
+} // namespace
+
 void RegisterConvertWriters() {
     SetTextHeaderWriter(&WriteTextHeaderLines);
-    for (RowWriterKind k : {RowWriterKind::Format1, RowWriterKind::RealTime5575, RowWriterKind::Format2,
-                            RowWriterKind::Format8, RowWriterKind::Format9, RowWriterKind::Format11,
-                            RowWriterKind::Format13, RowWriterKind::Format14, RowWriterKind::Format15})
+    for (RowWriterKind k : kRowKinds)
         SetRowWriter(k, &SerializeStoreRows);
 }
 
@@ -154,7 +181,7 @@ void ApplyConvertRequest(CLmtrDoc& doc, CWaveHeadInfo& h, const ConvertOptions& 
 }
 
 bool DoCsvConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveHeadInfo* head, bool showErrors) {
-    RegisterConvertWriters();
+    CWritersScope writers;
     CWaveHeadInfo& h = HeadOf(doc, record, head);
     if (RowWriterKindOf(h.m_nDataFormat, h.m_bRealMem != 0) == RowWriterKind::None || !HasBlockData(doc, h)) {
         Refuse(kIdsCannotConvert, showErrors);

@@ -13,8 +13,9 @@
 class CLmtrDoc;
 class CWaveHeadInfo;
 
-// Installs the text-header writer and the row writers into the document's store path.
-// Idempotent; the drivers call it themselves.
+// Installs the text-header writer and the row writers into the document's store path,
+// for a store that does not go through DoCsvConvert (which installs them for its own
+// run and puts back what was there).
 void RegisterConvertWriters();
 
 // Text (CSV with the list separator, TXT with blanks or tabs: the app's separator).
