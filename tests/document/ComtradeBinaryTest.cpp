@@ -1,0 +1,241 @@
+// COMTRADE read back by a small reader written from the standard's text, the binary
+// extract opened again through our own parser, and the hostile cases of the drivers:
+// refusals, a full disk, Cancel and a truncated source.
+#include <csignal>
+#include <cstring>
+#include <sstream>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include "ConvertTestSupport.h"
+#include "DocTestSupport.h"
+#include "document/ConvertDrivers.h"
+#include "fixtures/BlockFamilyWriters.h"
+#include "header/WaveHeadInfo.h"
+
+using namespace convtest;
+
+namespace {
+std::vector<std::string> Split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    std::string cell;
+    std::istringstream in(s);
+    while (std::getline(in, cell, sep))
+        out.push_back(cell);
+    if (!s.empty() && s.back() == sep)
+        out.push_back("");
+    return out;
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+    const auto b = doctest::ReadAll(path);
+    const std::string text(b.begin(), b.end());
+    std::vector<std::string> lines;
+    for (std::size_t p = 0, q; (q = text.find("\r\n", p)) != std::string::npos; p = q + 2)
+        lines.push_back(text.substr(p, q - p));
+    return lines;
+}
+
+ConvertOptions Options(const std::string& out) {
+    ConvertOptions o;
+    o.outputPath = out.c_str();
+    o.CheckAll(true);
+    return o;
+}
+
+struct Opened {
+    doctest::TestHost host;
+    doctest::MessageRecorder messages;
+    std::unique_ptr<CLmtrDoc> doc;
+    Opened(const std::string& name, const wavefix::Bytes& bytes) {
+        host.autoLoad = false;
+        doc = OpenFixture(name, bytes);
+    }
+};
+
+wavefix::Bytes Code1(std::uint32_t count) {
+    wavefix::Code1Options o;
+    o.dataCount = count;
+    return wavefix::WriteCode1File(o);
+}
+} // namespace
+
+// IEEE C37.111-1999 configuration: station line with the revision year, counts, analog
+// lines of 13 fields, digital lines of 5, line frequency, rates, two time stamps, file
+// type and time multiplier; the data rows match the declared counts and scaling.
+TEST(Comtrade, ConfigurationAndDataAgreeWithTheStandardAndTheRecording) {
+    Opened f("c1.bin", Code1(64));
+    ASSERT_TRUE(f.doc);
+    const std::string cfg = doctest::OutPath("rec.cfg");
+    ConvertOptions o = Options(cfg);
+    o.start = 5;
+    o.end = 40;
+    o.thinOut = 3;
+    ASSERT_TRUE(DoComtradeConvert(*f.doc, o));
+    const auto c = Lines(cfg);
+    ASSERT_GE(c.size(), 2u);
+    const auto station = Split(c[0], ',');
+    ASSERT_EQ(station.size(), 3u);
+    EXPECT_EQ(station[2], "1999");
+    const auto counts = Split(c[1], ',');
+    ASSERT_EQ(counts.size(), 3u);
+    const int na = std::stoi(counts[1]), nd = std::stoi(counts[2]);
+    EXPECT_EQ(counts[1].back(), 'A');
+    EXPECT_EQ(counts[2].back(), 'D');
+    EXPECT_EQ(std::stoi(counts[0]), na + nd);
+    ASSERT_EQ(na, 2); // channels 1 and 3 of the fixture
+    ASSERT_EQ(c.size(), static_cast<std::size_t>(2 + na + nd + 7));
+    std::vector<double> a, b;
+    for (int k = 0; k < na; ++k) {
+        const auto f13 = Split(c[2 + k], ',');
+        ASSERT_EQ(f13.size(), 13u) << c[2 + k];
+        EXPECT_EQ(std::stoi(f13[0]), k + 1);
+        a.push_back(std::stod(f13[5]));
+        b.push_back(std::stod(f13[6]));
+        EXPECT_EQ(f13[8], "-32768");
+        EXPECT_EQ(f13[9], "32767");
+        EXPECT_EQ(f13[12], "P");
+    }
+    for (int k = 0; k < nd; ++k)
+        EXPECT_EQ(Split(c[2 + na + k], ',').size(), 5u) << c[2 + na + k];
+    std::size_t line = 2 + na + nd;
+    EXPECT_EQ(c[line++], "60");
+    EXPECT_EQ(c[line++], "1");
+    const auto rate = Split(c[line++], ',');
+    const double interval = f.doc->GetHead(0).GetSampleInterval();
+    EXPECT_NEAR(std::stod(rate[0]), 1.0 / (interval * 3), 1e-3);
+    const int endSample = std::stoi(rate[1]);
+    EXPECT_EQ(endSample, 12); // 5, 8, ..., 38
+    for (int k = 0; k < 2; ++k) {
+        const auto stamp = Split(c[line++], ',');
+        ASSERT_EQ(stamp.size(), 2u);
+        EXPECT_EQ(stamp[0].size(), 10u); // dd/mm/yyyy
+        EXPECT_EQ(stamp[1].size(), 15u); // hh:mm:ss.ffffff
+    }
+    EXPECT_EQ(c[line++], "ASCII");
+    EXPECT_EQ(c[line++], "1");
+
+    const auto d = Lines(doctest::OutPath("rec.dat"));
+    ASSERT_EQ(d.size(), static_cast<std::size_t>(endSample) + 1);
+    EXPECT_EQ(d.back(), "\x1a");
+    const int channels[2] = {0, 2};
+    for (int r = 0; r < endSample; ++r) {
+        const auto cells = Split(d[r], ',');
+        ASSERT_EQ(cells.size(), static_cast<std::size_t>(2 + na + nd));
+        EXPECT_EQ(std::stoi(cells[0]), r + 1);
+        EXPECT_NEAR(std::stod(cells[1]), r * 3 * interval * 1e6, 1.0);
+        const int i = 5 + 3 * r;
+        for (int k = 0; k < na; ++k)
+            EXPECT_NEAR(a[k] * std::stod(cells[2 + k]) + b[k], f.doc->GetValue(0, channels[k], i, 0, 0), 1e-6);
+    }
+}
+
+TEST(BinaryExtract, ExtractOpensWithThePatchedCountAndTheSameSampleBytes) {
+    Opened f("src.mem", Code1(64));
+    ASSERT_TRUE(f.doc);
+    const CWaveHeadInfo& h = f.doc->GetHead(0);
+    const std::string out = doctest::OutPath("part.mem");
+    ConvertOptions o = Options(out);
+    o.start = 10;
+    o.end = 29;
+    ASSERT_TRUE(DoExtractBinaryFile(*f.doc, o)) << (f.messages.texts.empty() ? "" : f.messages.texts[0]);
+    const std::uint64_t header = h.GetHeaderSize();
+    const std::uint64_t rec = h.m_nSampleRecordSize;
+    const auto src = doctest::ReadAll(doctest::OutPath("src.mem"));
+    const auto ext = doctest::ReadAll(out);
+    ASSERT_EQ(ext.size(), header + 20 * rec);
+    EXPECT_TRUE(std::equal(ext.begin() + static_cast<long>(header), ext.end(),
+                           src.begin() + static_cast<long>(header + 10 * rec)));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(ext.data()) + 60), "---");
+
+    CLmtrDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(out.c_str()));
+    EXPECT_EQ(again.GetHead(0).m_nSampleCount, 20);
+    EXPECT_EQ(again.GetValue(0, 0, 0, 0, 0), f.doc->GetValue(0, 0, 10, 0, 0));
+}
+
+// Conversions that cannot give any output are refused before a file exists.
+TEST(ConvertRefusal, NoFileForCodesWithoutAWriter) {
+    Opened f("c13.bin", wavefix::WriteCode13File({}));
+    ASSERT_TRUE(f.doc);
+    const std::string bin = doctest::OutPath("x.bin");
+    EXPECT_FALSE(DoExtractBinaryFile(*f.doc, Options(bin)));
+    EXPECT_FALSE(doctest::FileExists(bin));
+    f.doc->GetHead(0).m_nDataFormat = 3; // a family without rows
+    const std::string csv = doctest::OutPath("x.csv");
+    EXPECT_FALSE(DoCsvConvert(*f.doc, Options(csv)));
+    EXPECT_FALSE(DoComtradeConvert(*f.doc, Options(doctest::OutPath("x.cfg"))));
+    EXPECT_FALSE(doctest::FileExists(csv));
+    EXPECT_FALSE(doctest::FileExists(doctest::OutPath("x.cfg")));
+    EXPECT_FALSE(doctest::FileExists(doctest::OutPath("x.dat")));
+    f.doc->GetHead(0).m_nDataFormat = 13;
+    EXPECT_TRUE(f.messages.Saw("cannot be converted"));
+}
+
+// A write error (here a file-size limit, as a full disk) is reported and the incomplete
+// output removed.
+TEST(ConvertFailure, FileErrorIsReportedAndTheOutputRemoved) {
+    Opened f("c1.bin", Code1(3000));
+    ASSERT_TRUE(f.doc);
+    const std::string out = doctest::OutPath("big.csv");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 16384;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool csv = DoCsvConvert(*f.doc, Options(out));
+    const bool comtrade = DoComtradeConvert(*f.doc, Options(doctest::OutPath("big.cfg")));
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(csv);
+    EXPECT_FALSE(comtrade);
+    EXPECT_FALSE(doctest::FileExists(out));
+    EXPECT_FALSE(doctest::FileExists(doctest::OutPath("big.cfg")));
+    EXPECT_FALSE(doctest::FileExists(doctest::OutPath("big.dat")));
+    EXPECT_EQ(f.messages.texts.size(), 2u);
+}
+
+// Cancel is looked at after every 1000th row; confirming keeps 1001 rows in a
+// well-formed file and the conversion counts as done.
+TEST(ConvertCancel, KeepsTheRowsWrittenSoFar) {
+    Opened f("c1.bin", Code1(3000));
+    ASSERT_TRUE(f.doc);
+    FakeProgress progress;
+    progress.cancelAtCheck = 1;
+    const std::string out = doctest::OutPath("cut.csv");
+    ASSERT_TRUE(DoCsvConvert(*f.doc, Options(out)));
+    EXPECT_TRUE(f.doc->m_bConvertCancelled);
+    EXPECT_TRUE(f.messages.Saw("Interrupt processing?"));
+    EXPECT_EQ(progress.begins, 1);
+    EXPECT_EQ(progress.ends, 1);
+    std::string text;
+    ASSERT_EQ(RunPython("csv_check.py", {out, "comma", "0"}, text), 0) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 1001);
+
+    // COMTRADE declares exactly the rows it kept.
+    progress.checks = 0;
+    ASSERT_TRUE(DoComtradeConvert(*f.doc, Options(doctest::OutPath("cut.cfg"))));
+    const auto cfg = Lines(doctest::OutPath("cut.cfg"));
+    const auto dat = Lines(doctest::OutPath("cut.dat"));
+    EXPECT_EQ(dat.size(), 1001u + 1);
+    bool declared = false;
+    for (const auto& l : cfg)
+        declared = declared || l.size() > 5 && l.substr(l.size() - 5) == ",1001";
+    EXPECT_TRUE(declared);
+}
+
+// A source cut off in its samples converts the samples it holds.
+TEST(ConvertFailure, TruncatedSourceConvertsWhatItHolds) {
+    wavefix::Bytes bytes = Code1(100);
+    bytes.resize(bytes.size() - 37 * 8 - 3);
+    Opened f("cut.bin", bytes);
+    ASSERT_TRUE(f.doc);
+    const std::int64_t count = f.doc->GetHead(0).m_nSampleCount;
+    ASSERT_LT(count, 100);
+    const std::string out = doctest::OutPath("cut.csv");
+    ASSERT_TRUE(DoCsvConvert(*f.doc, Options(out)));
+    std::string text;
+    ASSERT_EQ(RunPython("csv_check.py", {out, "comma", "0"}, text), 0) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + count);
+}
