@@ -66,6 +66,25 @@ TEST_F(ColorListTest, SelectionChangesSendChangingThenChanged) {
     EXPECT_TRUE(parent.Of(WM_COLORLIST_CHECK_CHANGED).empty());
 }
 
+TEST_F(ColorListTest, ClickingAnotherRowMovesTheSelection) {
+    AddRows();
+    Select(0, true);
+    Paint();
+    parent.messages.clear();
+    CRect label;
+    list.GetItemRect(2, &label, LVIR_LABEL);
+    Click(CPoint(label.right - 10, label.CenterPoint().y));
+    EXPECT_TRUE(list.IsItemSelected(2));
+    EXPECT_FALSE(list.IsItemSelected(0));
+    auto changing = parent.Of(WM_COLORLIST_SEL_CHANGING);
+    auto changed = parent.Of(WM_COLORLIST_SEL_CHANGED);
+    ASSERT_EQ(changing.size(), 1u);
+    EXPECT_EQ(changing[0].lParam, 0);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].lParam, 2);
+    EXPECT_TRUE(parent.Of(WM_COLORLIST_CHECK_CHANGED).empty());
+}
+
 TEST_F(ColorListTest, KeyboardUncheckSendsOneCheckMessage) {
     AddRows();
     list.SetCheck(1, TRUE);
