@@ -4,6 +4,10 @@
 BUILD ?= build
 FILES ?=
 JOBS ?= $(shell nproc)
+# Hash sources relative to the checkout, so that a fresh clone in another folder
+# (as CI makes) reuses the compiler cache.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 .PHONY: deps configure build run test bench fuzz clean
 
