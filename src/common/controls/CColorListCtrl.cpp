@@ -96,8 +96,8 @@ int CColorListCtrl::InsertChannelItem(int row, const char* text, int channel, CO
     UINT mask = LVIF_TEXT | LVIF_PARAM;
     if (image != -1)
         mask |= LVIF_IMAGE;
-    const int index = CListCtrl::InsertItem(mask, row, text, 0, 0, image,
-                                            reinterpret_cast<LPARAM>(rec));
+    const int index =
+        CListCtrl::InsertItem(mask, row, text, 0, 0, image, reinterpret_cast<LPARAM>(rec));
     if (index < 0)
         FreeRecord(rec);
     return index;
@@ -191,7 +191,9 @@ bool CColorListCtrl::IsItemSelected(int row) const {
     return row >= 0 && row < GetItemCount() && (GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED);
 }
 
-void CColorListCtrl::DeselectItem(int row) { SetItemState(row, 0, LVIS_SELECTED | LVIS_FOCUSED); }
+void CColorListCtrl::DeselectItem(int row) {
+    SetItemState(row, 0, LVIS_SELECTED | LVIS_FOCUSED);
+}
 
 int CColorListCtrl::SetSubItemText(int row, int column, const char* text, int image) {
     if (column < 1)
@@ -208,8 +210,8 @@ BOOL CColorListCtrl::SetItemImage(int row, int image) {
 
 // --- columns -------------------------------------------------------------------------------
 
-int CColorListCtrl::InsertColumn(const char* title, int column, int width, int format,
-                                 int subItem, UINT mask) {
+int CColorListCtrl::InsertColumn(const char* title, int column, int width, int format, int subItem,
+                                 UINT mask) {
     LVCOLUMN col;
     col.mask = mask;
     col.fmt = format;
@@ -226,8 +228,8 @@ int CColorListCtrl::InsertColumn(const char* title, int column, int width, int f
     return index;
 }
 
-int CColorListCtrl::InsertColumnRes(UINT titleId, int column, int width, int format,
-                                    int subItem, UINT mask) {
+int CColorListCtrl::InsertColumnRes(UINT titleId, int column, int width, int format, int subItem,
+                                    UINT mask) {
     return InsertColumn(LoadStringResource(titleId), column, width, format, subItem, mask);
 }
 
@@ -325,7 +327,8 @@ int CColorListCtrl::CompareRows(LPARAM a, LPARAM b, LPARAM self) {
     const auto* list = reinterpret_cast<const CColorListCtrl*>(self);
     auto text = [list](LPARAM p) -> const char* {
         const auto* rec = reinterpret_cast<const CColorListItem*>(p);
-        if (!rec || rec->sortIndex < 0 || rec->sortIndex >= static_cast<int>(list->m_sortTexts.size()))
+        if (!rec || rec->sortIndex < 0 ||
+            rec->sortIndex >= static_cast<int>(list->m_sortTexts.size()))
             return "";
         return list->m_sortTexts[static_cast<size_t>(rec->sortIndex)];
     };
@@ -364,7 +367,8 @@ void CColorListCtrl::OnLButtonDown(UINT flags, CPoint pt) {
             RedrawItems(row, row);
             SendToParent(WM_COLORLIST_TOGGLE_CHANGED, reinterpret_cast<WPARAM>(this), row);
             if (IsItemSelected(row)) {
-                for (int r = GetNextItem(-1, LVNI_SELECTED); r != -1; r = GetNextItem(r, LVNI_SELECTED)) {
+                for (int r = GetNextItem(-1, LVNI_SELECTED); r != -1;
+                     r = GetNextItem(r, LVNI_SELECTED)) {
                     CColorListItem* other = GetItemRecord(r);
                     if (r == row || !other)
                         continue;
@@ -378,7 +382,8 @@ void CColorListCtrl::OnLButtonDown(UINT flags, CPoint pt) {
             const BOOL check = !GetCheck(row);
             SetCheck(row, check);
             if (IsItemSelected(row))
-                for (int r = GetNextItem(-1, LVNI_SELECTED); r != -1; r = GetNextItem(r, LVNI_SELECTED))
+                for (int r = GetNextItem(-1, LVNI_SELECTED); r != -1;
+                     r = GetNextItem(r, LVNI_SELECTED))
                     if (r != row)
                         SetCheck(r, check);
         }

@@ -25,7 +25,11 @@ constexpr UINT WM_COLORLIST_SEL_CHANGED = 0x178A;
 constexpr UINT WM_COLORLIST_SEL_CHANGING = 0x178B;
 
 // Texts of GetText: the line end, the tab and the comma separators.
-enum : UINT { IDS_COLORLIST_LINE_END = 15148, IDS_COLORLIST_TAB = 15149, IDS_COLORLIST_COMMA = 15150 };
+enum : UINT {
+    IDS_COLORLIST_LINE_END = 15148,
+    IDS_COLORLIST_TAB = 15149,
+    IDS_COLORLIST_COMMA = 15150
+};
 
 class CColorListCtrl : public CListCtrl {
 public:
@@ -63,7 +67,8 @@ public:
     // Columns. width -1: the title's width + 20; subItem -1: the column index.
     using CListCtrl::InsertColumn;
     int InsertColumn(const char* title, int column, int width = -1, int format = LVCFMT_LEFT,
-                     int subItem = -1, UINT mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM);
+                     int subItem = -1,
+                     UINT mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM);
     int InsertColumnRes(UINT titleId, int column, int width = -1, int format = LVCFMT_LEFT,
                         int subItem = -1,
                         UINT mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM);

@@ -44,8 +44,8 @@ void CColorListCtrl::DrawCheckBox(CDC* dc, const CRect& rect, int stateImage) co
     if (stateImage == 2) {
         CPen pen(PS_SOLID, 2, GetSysColor(COLOR_WINDOWTEXT));
         CPen* old = dc->SelectObject(&pen);
-        const POINT tick[] = {{box.left + 3, box.top + 6}, {box.left + 5, box.top + 9},
-                              {box.left + 10, box.top + 3}};
+        const POINT tick[] = {
+            {box.left + 3, box.top + 6}, {box.left + 5, box.top + 9}, {box.left + 10, box.top + 3}};
         dc->Polyline(tick, 3);
         dc->SelectObject(old);
     }
@@ -89,9 +89,8 @@ void CColorListCtrl::DrawItem(DRAWITEMSTRUCT* dis) {
         rec->checkRect.SetRectEmpty();
     const UINT stateImage = STATEIMAGEMASKTOINDEX(state);
     if (stateImage > 0 && rec && !secondXyRow && HasCheckBoxes()) {
-        const int size = GetImageList(LVSIL_STATE)
-                             ? GetImageList(LVSIL_STATE)->GetIconSize().cy
-                             : 16;
+        const int size =
+            GetImageList(LVSIL_STATE) ? GetImageList(LVSIL_STATE)->GetIconSize().cy : 16;
         const int top = bounds.top + std::max(0, (bounds.Height() - size) / 2);
         const CRect check(bounds.left, top, bounds.left + size, top + size);
         DrawCheckBox(dc, check, static_cast<int>(stateImage));
@@ -127,8 +126,9 @@ void CColorListCtrl::DrawItem(DRAWITEMSTRUCT* dis) {
             dc->SelectObject(old);
             CRect edge = swatch;
             if (m_toggleMode && rec->kind == kColorListNoChannel) {
-                dc->DrawEdge(&edge, rec->subKind == 0 ? UINT(EDGE_RAISED)
-                                                      : UINT(BDR_RAISEDOUTER | BDR_SUNKENINNER),
+                dc->DrawEdge(&edge,
+                             rec->subKind == 0 ? UINT(EDGE_RAISED)
+                                               : UINT(BDR_RAISEDOUTER | BDR_SUNKENINNER),
                              BF_RECT);
             } else {
                 CBrush frame(GetSysColor(COLOR_BTNSHADOW));
@@ -157,7 +157,9 @@ void CColorListCtrl::DrawItem(DRAWITEMSTRUCT* dis) {
         UINT align = DT_LEFT;
         if (fitted == text) {
             const int justify = col.fmt & LVCFMT_JUSTIFYMASK;
-            align = justify == LVCFMT_RIGHT ? DT_RIGHT : justify == LVCFMT_CENTER ? DT_CENTER : DT_LEFT;
+            align = justify == LVCFMT_RIGHT    ? DT_RIGHT
+                    : justify == LVCFMT_CENTER ? DT_CENTER
+                                               : DT_LEFT;
         }
         cell.DeflateRect(6, 0);
         dc->DrawText(fitted, &cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | align);

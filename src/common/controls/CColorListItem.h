@@ -16,12 +16,12 @@ enum : int {
 };
 
 struct CColorListItem {
-    int channel = -1;         // within its kind; -1 for none
-    int subKind = 0;          // owner-defined; in toggle mode the row's on/off state
-    COLORREF colour = 0;      // swatch fill
+    int channel = -1;    // within its kind; -1 for none
+    int subKind = 0;     // owner-defined; in toggle mode the row's on/off state
+    COLORREF colour = 0; // swatch fill
     int kind = kColorListNoChannel;
-    CRect swatchRect;         // empty when none was drawn
-    CRect checkRect;          // empty when no check box was drawn
-    DWORD flag = 0;           // owner-defined, not drawn
-    int sortIndex = 0;        // the row's position when the last sort began
+    CRect swatchRect;  // empty when none was drawn
+    CRect checkRect;   // empty when no check box was drawn
+    DWORD flag = 0;    // owner-defined, not drawn
+    int sortIndex = 0; // the row's position when the last sort began
 };

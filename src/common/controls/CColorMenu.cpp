@@ -25,7 +25,9 @@ CColorMenu::CColorMenu(UINT firstId, const COLORREF* colours, int count)
     AppendMenu(MF_STRING, textId, LoadStringResource(textId));
 }
 
-CColorMenu::~CColorMenu() { DestroyMenu(); }
+CColorMenu::~CColorMenu() {
+    DestroyMenu();
+}
 
 void CColorMenu::MeasureItem(MEASUREITEMSTRUCT* mis) {
     int menuHeight = 20;
@@ -44,8 +46,8 @@ void CColorMenu::DrawItem(DRAWITEMSTRUCT* dis) {
     if (!dc || dis->itemID < m_firstId || index >= m_count || index >= kMaxColors)
         return;
     CRect rect = dis->rcItem;
-    dc->FillSolidRect(&rect, GetSysColor((dis->itemState & ODS_SELECTED) ? COLOR_HIGHLIGHT
-                                                                          : COLOR_MENU));
+    dc->FillSolidRect(&rect,
+                      GetSysColor((dis->itemState & ODS_SELECTED) ? COLOR_HIGHLIGHT : COLOR_MENU));
     CRect swatch = rect;
     swatch.DeflateRect(5, 2);
     CBrush fill(m_colours[static_cast<size_t>(index)]);

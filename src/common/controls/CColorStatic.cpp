@@ -54,7 +54,7 @@ void CColorStatic::Draw(CDC* dc, const CRect& client) {
         const double amp = (r.Height() - 1) / 2.0;
         for (int x = 0; x <= w; ++x)
             pts.push_back({r.left + x, mid - static_cast<LONG>(std::lround(
-                                                amp * std::sin(8 * std::numbers::pi * x / w)))});
+                                                 amp * std::sin(8 * std::numbers::pi * x / w)))});
         dc->Polyline(pts.data(), static_cast<int>(pts.size()));
     } else {
         // Four slots of a quarter of the width; each pulse or spike sits in its middle half.

@@ -23,8 +23,7 @@ int CColumnListCtrl::InsertColumnRes(int column, UINT titleId, int width, int fo
     return InsertColumn(column, LoadStringResource(titleId), width, format, headerImage);
 }
 
-int CColumnListCtrl::SetItemTextEx(int row, int column, const char* text, LPARAM param,
-                                   int image) {
+int CColumnListCtrl::SetItemTextEx(int row, int column, const char* text, LPARAM param, int image) {
     UINT mask = LVIF_TEXT;
     if (image != -1)
         mask |= LVIF_IMAGE;

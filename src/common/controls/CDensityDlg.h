@@ -7,8 +7,12 @@
 class CDensityDlg : public CDialog {
 public:
     enum : UINT { IDD = 294 };
-    enum : int { IDC_ACTIVE = 1081, IDC_INACTIVE = 1082, IDC_ACTIVE_SPIN = 1125,
-                 IDC_INACTIVE_SPIN = 1140 };
+    enum : int {
+        IDC_ACTIVE = 1081,
+        IDC_INACTIVE = 1082,
+        IDC_ACTIVE_SPIN = 1125,
+        IDC_INACTIVE_SPIN = 1140
+    };
     static constexpr UINT kMinPercent = 10;
     static constexpr UINT kMaxPercent = 100;
 

@@ -73,11 +73,10 @@ void CDragTreeCtrl::OnLButtonUp(UINT flags, CPoint pt) {
     GetItem(&item);
     const CString text = GetItemText(dragged);
     HTREEITEM parent = GetParentItem(drop) ? GetParentItem(drop) : drop;
-    HTREEITEM copy = InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE | TVIF_PARAM,
-                                text, item.iImage, item.iSelectedImage,
-                                item.state & ~UINT(TVIS_SELECTED | TVIS_DROPHILITED),
-                                ~UINT(TVIS_SELECTED | TVIS_DROPHILITED), item.lParam, parent,
-                                TVI_SORT);
+    HTREEITEM copy = InsertItem(
+        TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE | TVIF_PARAM, text, item.iImage,
+        item.iSelectedImage, item.state & ~UINT(TVIS_SELECTED | TVIS_DROPHILITED),
+        ~UINT(TVIS_SELECTED | TVIS_DROPHILITED), item.lParam, parent, TVI_SORT);
     if (copy) {
         DeleteItem(dragged);
         SelectItem(copy);

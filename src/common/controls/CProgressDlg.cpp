@@ -71,7 +71,9 @@ void CProgressDlg::OnOK() {
     // Enter must not end a running operation.
 }
 
-void CProgressDlg::OnCancel() { m_cancelled = true; }
+void CProgressDlg::OnCancel() {
+    m_cancelled = true;
+}
 
 CProgressCtrl* CProgressDlg::Bar(int bar) {
     if (bar < 0 || bar > 1 || !m_bar[bar].IsWindow())
@@ -129,4 +131,6 @@ bool CProgressDlg::IsCancelled() {
     return cancelled;
 }
 
-void CProgressDlg::PumpMessages() { AfxPumpMessages(); }
+void CProgressDlg::PumpMessages() {
+    AfxPumpMessages();
+}

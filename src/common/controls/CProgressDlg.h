@@ -12,8 +12,13 @@ class CProgressDlg : public CDialog {
 public:
     enum : UINT { IDD = 103 };
     // The controls of the template; the two lists must stay in step.
-    enum : int { IDC_BAR0 = 1161, IDC_BAR1 = 1162, IDC_UNUSED_LIST = 1163, IDC_TEXT0 = 1164,
-                 IDC_TEXT1 = 1165 };
+    enum : int {
+        IDC_BAR0 = 1161,
+        IDC_BAR1 = 1162,
+        IDC_UNUSED_LIST = 1163,
+        IDC_TEXT0 = 1164,
+        IDC_TEXT1 = 1165
+    };
 
     CProgressDlg();
     ~CProgressDlg() override;

@@ -60,4 +60,6 @@ BOOL CTabView::Create(CWnd* parent, const RECT& rect, UINT id) {
     return TRUE;
 }
 
-void CTabView::OnTabSelChange() { OnUpdate(nullptr, kHintTabChanged, nullptr); }
+void CTabView::OnTabSelChange() {
+    OnUpdate(nullptr, kHintTabChanged, nullptr);
+}

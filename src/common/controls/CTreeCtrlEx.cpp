@@ -11,8 +11,8 @@ HTREEITEM CTreeCtrlEx::InsertItemEx(HTREEITEM parent, HTREEITEM after, const cha
                       after);
 }
 
-HTREEITEM CTreeCtrlEx::InsertItemText(HTREEITEM parent, const char* text, DWORD_PTR data,
-                                      int image, int selectedImage) {
+HTREEITEM CTreeCtrlEx::InsertItemText(HTREEITEM parent, const char* text, DWORD_PTR data, int image,
+                                      int selectedImage) {
     return InsertItemEx(parent, TVI_LAST, text, data, image, selectedImage);
 }
 

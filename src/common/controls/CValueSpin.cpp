@@ -17,7 +17,9 @@ QLineEdit* LineEdit(CWnd* wnd) {
 }
 } // namespace
 
-CValueSpin::CValueSpin() : m_decimalChar(GetLocaleDecimalChar()) { Init(); }
+CValueSpin::CValueSpin() : m_decimalChar(GetLocaleDecimalChar()) {
+    Init();
+}
 
 CValueSpin::~CValueSpin() = default;
 
@@ -71,7 +73,9 @@ CString CValueSpin::FormatValue(double value) const {
     }
 }
 
-double CValueSpin::ParseValue(const char* text) const { return ParseSiValue(text ? text : ""); }
+double CValueSpin::ParseValue(const char* text) const {
+    return ParseSiValue(text ? text : "");
+}
 
 void CValueSpin::ShowValue(double value) {
     m_shownText = FormatValue(value);
@@ -199,7 +203,7 @@ void CValueSpin::OnLButtonDown(UINT flags, CPoint pt) {
     CWnd* edit = GetBuddy();
     if (edit && GetFocus() != edit) {
         const CString text = GetEditText();
-        SetCaret(m_format == FormatFixed   ? SpinDigitToIndex(text, m_decimalChar, m_digitPos)
+        SetCaret(m_format == FormatFixed      ? SpinDigitToIndex(text, m_decimalChar, m_digitPos)
                  : m_format == FormatExponent ? m_caretPos
                                               : 0);
     }

@@ -69,7 +69,9 @@ void CWaitProgressDlg::OnOK() {
     // Enter must not end a running operation.
 }
 
-void CWaitProgressDlg::OnCancel() { m_cancelled = true; }
+void CWaitProgressDlg::OnCancel() {
+    m_cancelled = true;
+}
 
 void CWaitProgressDlg::SetRange(int lower, int upper) {
     m_lower = lower;
@@ -84,7 +86,9 @@ void CWaitProgressDlg::SetStep(int step) {
         m_progress.SetStep(step);
 }
 
-void CWaitProgressDlg::PumpMessages() { AfxPumpMessages(); }
+void CWaitProgressDlg::PumpMessages() {
+    AfxPumpMessages();
+}
 
 void CWaitProgressDlg::ShowPercent(int position) {
     if (!IsWindow())
@@ -133,7 +137,9 @@ void CWaitProgressDlg::SetSubStatus(const char* text) {
         SetDlgItemText(IDC_SUBSTATUS, text ? text : "");
 }
 
-void CWaitProgressDlg::SetStatusId(UINT stringId) { SetSubStatus(LoadStringResource(stringId)); }
+void CWaitProgressDlg::SetStatusId(UINT stringId) {
+    SetSubStatus(LoadStringResource(stringId));
+}
 
 bool CWaitProgressDlg::CheckCancelButton() {
     const bool cancelled = m_cancelled;

@@ -5,7 +5,9 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Length of the number at text[start]: [sign] digits [dec digits] [e [sign] digits];
 // 0 when no digit is there.
@@ -71,9 +73,9 @@ double GetSiMultiplier(const char* text, char decimalChar) {
     static constexpr struct {
         char letter;
         double factor;
-    } kPrefixes[] = {{'E', 1e18}, {'P', 1e15}, {'T', 1e12}, {'G', 1e9},   {'M', 1e6},
-                     {'k', 1e3},  {'m', 1e-3}, {'u', 1e-6}, {'n', 1e-9},  {'p', 1e-12},
-                     {'f', 1e-15}, {'a', 1e-18}};
+    } kPrefixes[] = {{'E', 1e18}, {'P', 1e15},  {'T', 1e12},  {'G', 1e9},
+                     {'M', 1e6},  {'k', 1e3},   {'m', 1e-3},  {'u', 1e-6},
+                     {'n', 1e-9}, {'p', 1e-12}, {'f', 1e-15}, {'a', 1e-18}};
     std::string t = text ? text : "";
     size_t start = SkipBlanks(t);
     size_t len = NumberLength(t, start, decimalChar);

@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string_view View(const char* s) { return s ? std::string_view(s) : std::string_view(); }
+std::string_view View(const char* s) {
+    return s ? std::string_view(s) : std::string_view();
+}
 
 } // namespace
 

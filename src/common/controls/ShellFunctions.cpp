@@ -19,13 +19,26 @@
 CString GetSpecialFolderPath(int folderId) {
     QStandardPaths::StandardLocation where;
     switch (folderId) {
-    case CSIDL_DESKTOPDIRECTORY: where = QStandardPaths::DesktopLocation; break;
-    case CSIDL_PERSONAL: where = QStandardPaths::DocumentsLocation; break;
-    case CSIDL_APPDATA: where = QStandardPaths::AppDataLocation; break;
-    case CSIDL_LOCAL_APPDATA: where = QStandardPaths::AppLocalDataLocation; break;
-    case CSIDL_MYPICTURES: where = QStandardPaths::PicturesLocation; break;
-    case CSIDL_PROFILE: where = QStandardPaths::HomeLocation; break;
-    default: return CString();
+    case CSIDL_DESKTOPDIRECTORY:
+        where = QStandardPaths::DesktopLocation;
+        break;
+    case CSIDL_PERSONAL:
+        where = QStandardPaths::DocumentsLocation;
+        break;
+    case CSIDL_APPDATA:
+        where = QStandardPaths::AppDataLocation;
+        break;
+    case CSIDL_LOCAL_APPDATA:
+        where = QStandardPaths::AppLocalDataLocation;
+        break;
+    case CSIDL_MYPICTURES:
+        where = QStandardPaths::PicturesLocation;
+        break;
+    case CSIDL_PROFILE:
+        where = QStandardPaths::HomeLocation;
+        break;
+    default:
+        return CString();
     }
     return FromQString(QStandardPaths::writableLocation(where));
 }
@@ -40,7 +53,9 @@ CString BrowseForFolder(CWnd* owner, const char* title, const char* initialFolde
     return RunFolderBrowser(request) ? request.folder : CString();
 }
 
-UINT GetComCtlLevel() { return BIF_RETURNONLYFSDIRS | BIF_EDITBOX; }
+UINT GetComCtlLevel() {
+    return BIF_RETURNONLYFSDIRS | BIF_EDITBOX;
+}
 
 DWORD GetDllVersion(const char* libraryName) {
     if (!libraryName)
@@ -63,8 +78,8 @@ bool ShellOpen(const char* file, const char* parameters, const char* folder, int
         const QStringList args = QProcess::splitCommand(ToQString(parameters ? parameters : ""));
         return QProcess::startDetached(target, args, ToQString(folder ? folder : ""));
     }
-    const QUrl url = target.contains(QStringLiteral("://")) ? QUrl(target)
-                                                           : QUrl::fromLocalFile(target);
+    const QUrl url =
+        target.contains(QStringLiteral("://")) ? QUrl(target) : QUrl::fromLocalFile(target);
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
         return false;
     return QDesktopServices::openUrl(url);

@@ -21,9 +21,13 @@ bool InitLayeredWindowApi() {
     return true;
 }
 
-void FreeDynamicUser32() { g_layeredAvailable = false; }
+void FreeDynamicUser32() {
+    g_layeredAvailable = false;
+}
 
-bool IsLayeredWindowSupported() { return g_layeredAvailable; }
+bool IsLayeredWindowSupported() {
+    return g_layeredAvailable;
+}
 
 BYTE LayeredAlphaFromPercent(int percent) {
     percent = std::clamp(percent, 0, 100);

@@ -14,7 +14,8 @@ namespace {
 TEST(ColumnList, ColumnZeroAlwaysInsertsAndHeaderImagesAreOptional) {
     RecordingParent parent(0, 0);
     CColumnListCtrl list;
-    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 200), &parent, 10));
+    ASSERT_TRUE(
+        list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 300, 200), &parent, 10));
     EXPECT_EQ(list.InsertColumn(0, "Name", 100, LVCFMT_LEFT, -1), 0);
     EXPECT_EQ(list.InsertColumnRes(1, 27000, 80, LVCFMT_RIGHT, 2), 1);
     LVCOLUMN col;

@@ -251,8 +251,8 @@ TEST_F(ColorListTest, SortsByTextNumberAndSiValue) {
 
 TEST_F(ColorListTest, ScreenshotWithSwatchesChecksAndLongLabel) {
     AddRows();
-    list.InsertChannelItem(6, "CH7 Motor winding temperature (long comment)", 6,
-                           RGB(0, 170, 190), kColorListAnalog, 0);
+    list.InsertChannelItem(6, "CH7 Motor winding temperature (long comment)", 6, RGB(0, 170, 190),
+                           kColorListAnalog, 0);
     list.SetSubItemText(6, 1, "1234567.891");
     list.SetSubItemText(6, 2, "degC");
     list.SetCheck(0, TRUE);

@@ -48,13 +48,17 @@ MessageBoxRecorder::MessageBoxRecorder(int answer) {
     });
 }
 
-MessageBoxRecorder::~MessageBoxRecorder() { SetMessageBoxHandler(m_old); }
+MessageBoxRecorder::~MessageBoxRecorder() {
+    SetMessageBoxHandler(m_old);
+}
 
 ModalAnswer::ModalAnswer(std::function<int(CDialog&)> fn) {
     m_old = SetModalDialogHandler(std::move(fn));
 }
 
-ModalAnswer::~ModalAnswer() { SetModalDialogHandler(m_old); }
+ModalAnswer::~ModalAnswer() {
+    SetModalDialogHandler(m_old);
+}
 
 void PaintNow(CWnd& wnd) {
     if (QWidget* w = wnd.GetWidget()) {

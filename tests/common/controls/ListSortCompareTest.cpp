@@ -7,10 +7,10 @@ TEST(ListSortCompare, SiMultiplierReadsOnlyThePrefixAfterTheNumber) {
         const char* text;
         double factor;
     } cases[] = {
-        {"1.5E", 1e18}, {"2P", 1e15}, {"3T", 1e12}, {"4G", 1e9}, {"5M", 1e6}, {"6k", 1e3},
-        {"7m", 1e-3},   {"8u", 1e-6}, {"9n", 1e-9}, {"1p", 1e-12}, {"2f", 1e-15},
-        {"3a", 1e-18},  {"-1.500mV", 1e-3}, {"12", 1}, {"12 V", 1}, {"12V", 1},
-        {"Analog", 1},  // an 'a' in a word must not scale the value
+        {"1.5E", 1e18}, {"2P", 1e15},    {"3T", 1e12},       {"4G", 1e9},  {"5M", 1e6},
+        {"6k", 1e3},    {"7m", 1e-3},    {"8u", 1e-6},       {"9n", 1e-9}, {"1p", 1e-12},
+        {"2f", 1e-15},  {"3a", 1e-18},   {"-1.500mV", 1e-3}, {"12", 1},    {"12 V", 1},
+        {"12V", 1},     {"Analog", 1}, // an 'a' in a word must not scale the value
         {"", 1},        {"1.5e3k", 1e3},
     };
     for (const Case& c : cases) {

@@ -14,7 +14,7 @@ TEST(PathFunctions, SplitsAtTheLastSeparatorAndDot) {
         const char* ext;
     } cases[] = {
         {"/data/run.1/wave.mem", "/data/run.1", "wave.mem", "wave", "mem"},
-        {"wave.mem", "", "", "wave", "mem"},     // no separator: no file part either
+        {"wave.mem", "", "", "wave", "mem"}, // no separator: no file part either
         {"/data/run.1/wave", "/data/run.1", "wave", "wave", "1/wave"}, // dot in a folder
         {"noext", "", "", "noext", ""},
         {"/trailing/", "/trailing", "", "", ""},

@@ -15,7 +15,9 @@
 
 namespace {
 
-bool Written(const std::string& path) { return !path.empty() && QFileInfo(QString::fromStdString(path)).size() > 0; }
+bool Written(const std::string& path) {
+    return !path.empty() && QFileInfo(QString::fromStdString(path)).size() > 0;
+}
 
 TEST(Screenshots, NumericSpin) {
     RecordingParent parent(0, 0);

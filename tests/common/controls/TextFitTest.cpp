@@ -4,7 +4,9 @@
 
 namespace {
 // Every byte is 5 pixels wide, so widths are easy to reason about.
-int FiveEach(std::string_view s) { return static_cast<int>(s.size()) * 5; }
+int FiveEach(std::string_view s) {
+    return static_cast<int>(s.size()) * 5;
+}
 } // namespace
 
 TEST(TextFit, KeepsFittingTextAndShortensTheRest) {

@@ -112,7 +112,8 @@ TEST_F(ValueSpinTest, TypedTextIsReadBeforeTheStep) {
 TEST_F(ValueSpinTest, PartnersKeepTheirOrder) {
     CEdit edit2;
     CValueSpin lower;
-    ASSERT_TRUE(edit2.Create(DWORD(WS_CHILD) | ES_AUTOHSCROLL, CRect(10, 40, 150, 62), &parent, 1202));
+    ASSERT_TRUE(
+        edit2.Create(DWORD(WS_CHILD) | ES_AUTOHSCROLL, CRect(10, 40, 150, 62), &parent, 1202));
     ASSERT_TRUE(lower.Create(WS_CHILD, CRect(150, 40, 170, 62), &parent, 1203));
     lower.SetBuddy(&edit2);
     spin.SetLowerPartner(&lower);
