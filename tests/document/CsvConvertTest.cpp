@@ -171,8 +171,9 @@ TEST(CsvConvert, HeaderOfCode1StartsWithTitleShotAndChannelTable) {
     EXPECT_EQ(lines[8], "");
     EXPECT_EQ(lines[9].rfind("\"Time[s]\",", 0), 0u) << lines[9];
     EXPECT_EQ(std::count(lines[9].begin(), lines[9].end(), ','), 2);
-    // Trigger sample of the "Second" notation: exactly zero with the time precision.
-    EXPECT_EQ(lines[10].find(','), lines[10].find_first_of(",")) ;
+    // The first data row: the time cell in exponential form without a sign, then values
+    // with one.
+    EXPECT_EQ(lines[10].find(",+") != std::string::npos || lines[10].find(",-") != std::string::npos, true);
 }
 
 TEST(CsvConvert, PairTitlesFollowTheFamilyVariant) {
