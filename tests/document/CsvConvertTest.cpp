@@ -249,3 +249,25 @@ TEST(OutputBuffer, ExponentMatchesTheCLibrary) {
     const auto bytes = doctest::ReadAll(path);
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
 }
+
+// A batch conversion writes every stored channel, whatever the request's lists held.
+TEST(CsvConvert, BatchConvertsEveryStoredChannel) {
+    doctest::TestHost host;
+    host.autoLoad = false;
+    Services services;
+    const std::string src = doctest::WriteTemp("batch.mem", wavefix::WriteCode1File({}));
+    const std::string out = doctest::OutPath("batch.csv");
+    CLmtrDoc doc;
+    ConvertOptions o;
+    o.sourcePath = src.c_str();
+    o.outputPath = out.c_str();
+    o.CheckAll(false);
+    ASSERT_TRUE(BatchConvertFile(doc, o, true));
+    std::string text;
+    ASSERT_EQ(RunPython("csv_check.py", {out, "comma", "0"}, text), 0) << text;
+    int titles = 0;
+    const auto rows = ParseValues(text, titles);
+    EXPECT_EQ(titles, 1 + 2 + 4); // two stored channels and the four bits of one logic unit
+    EXPECT_EQ(rows.size(), 64u);
+    EXPECT_FALSE(doc.IsMapped(0));
+}
