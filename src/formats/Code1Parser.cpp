@@ -412,7 +412,7 @@ bool CWaveHeadInfo::AnalyzeBinaryHeaderFormat1() {
         m_bTriggerFraction2 = 1;
     }
     // Logic channels: "HPF5575_1" describes n of them (at most the 8 its arrays hold).
-    const DWORD d = std::max<DWORD>(GetWaveDivideNum(0), 1);
+    const DWORD d = std::clamp<DWORD>(GetWaveDivideNum(0), 1, lm::header::kGraphCount);
     auto setLogic = [&](int u, int graphValue, int w1, int w2, int w5, const int* colourFlags,
                         const int* lastWords) {
         LogicChannelRecord& lc = m_LogicCh[u];
