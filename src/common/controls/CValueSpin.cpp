@@ -90,6 +90,8 @@ void CValueSpin::ShowValue(double value) {
 }
 
 void CValueSpin::SetValue(double value, bool updatePartners) {
+    if (std::isnan(value))
+        value = 0; // a text that is no number ("nan") must not poison the value
     if (value < m_minimum)
         value = m_minimum;
     else if (value > m_maximum)

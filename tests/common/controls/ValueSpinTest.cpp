@@ -1,5 +1,7 @@
 #include "common/controls/CValueSpin.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "ControlsTestSupport.h"
@@ -39,6 +41,9 @@ TEST_F(ValueSpinTest, SetValueClampsToRangeAndSmallestStep) {
     EXPECT_EQ(Text(), "0.000000");
     spin.SetValue(1e6, true);
     EXPECT_EQ(spin.GetValue(), 100);
+    spin.SetValue(std::nan(""), true);
+    EXPECT_EQ(spin.GetValue(), 0);
+    EXPECT_EQ(Text(), "0.000000");
     // The stored value is what the text shows.
     spin.SetDigits(2);
     spin.SetValue(1.23456, true);
