@@ -267,3 +267,32 @@ TEST_F(ColorListTest, ScreenshotWithSwatchesChecksAndLongLabel) {
 }
 
 } // namespace
+
+#include "platform/ui/CDialog.h"
+#include "platform/ui/DialogTemplate.h"
+
+namespace {
+
+TEST(ColorListInDialog, TemplateListDrawsItselfOnlyOnceAsked) {
+    EnsureApplication();
+    const std::vector<DialogTemplate> templates = ParseDialogTemplates(
+        "dialog 9150 \"Channels\"\n  listctrl 1000 at 0 0 width=30 height=8\nend\n");
+    ASSERT_EQ(templates.size(), 1u);
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(templates[0]));
+    CColorListCtrl list;
+    ASSERT_TRUE(list.SubclassDlgItem(1000, &dlg));
+    EXPECT_FALSE(list.IsOwnerDraw());
+    EXPECT_FALSE(list.GetStyle() & LVS_OWNERDRAWFIXED);
+    list.InsertColumn("Channel", 0, 120);
+    list.InsertChannelItem(0, "CH1", 0, RGB(255, 0, 0), kColorListAnalog, 0);
+    PaintNow(dlg);
+    EXPECT_TRUE(list.GetItemRecord(0)->swatchRect.IsRectEmpty()); // drawn by the list itself
+    list.SetOwnerDraw(true);
+    EXPECT_TRUE(list.GetStyle() & LVS_OWNERDRAWFIXED);
+    PaintNow(dlg);
+    EXPECT_FALSE(list.GetItemRecord(0)->swatchRect.IsRectEmpty());
+    dlg.DestroyWindow();
+}
+
+} // namespace
