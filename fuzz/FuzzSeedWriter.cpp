@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/BlockFamilyWriters.h"
 #include "fixtures/WaveFileWriter.h"
 #include "header/WaveHeadInfo.h"
 
@@ -36,6 +37,16 @@ int main(int argc, char** argv) {
     Code15Options c15;
     c15.eventMarks = {2, 7};
     put("code15", WriteCode15File(c15));
+    Code2Options c2;
+    c2.eventMarks = {4, 8};
+    put("code2", WriteCode2File(c2));
+    put("code8", WriteCode8File({}));
+    Code11Options c11;
+    c11.calcUnits = {"kWh"};
+    put("code11", WriteCode11File(c11));
+    Code13Options c13;
+    c13.eventMarks = {1, 2};
+    put("code13", WriteCode13File(c13));
     put("sibling", WriteSiblingFile("TLW"));
     auto rec = std::make_unique<CWaveHeadInfo>();
     std::vector<BYTE> image(1 << 20);
