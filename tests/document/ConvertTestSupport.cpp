@@ -4,11 +4,12 @@
 #include <filesystem>
 
 #include "DocTestSupport.h"
+#include "TestPaths.h"
 
 namespace convtest {
 
 std::string ScriptPath(const std::string& name) {
-    return (std::filesystem::path(__FILE__).parent_path() / name).string();
+    return (std::filesystem::path(TestSourceDir()) / "tests" / "document" / name).string();
 }
 
 int RunCommand(const std::string& command, std::string& out) {

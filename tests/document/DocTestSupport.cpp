@@ -5,12 +5,13 @@
 #include <iterator>
 
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 namespace doctest {
 
 std::string OutPath(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string dir = std::string(LM_TEST_OUTPUT_DIR) + "/document";
+    std::string dir = std::string(TestOutputDir()) + "/document";
     if (info)
         dir += std::string("/") + info->test_suite_name() + "." + info->name();
     std::filesystem::create_directories(dir);

@@ -10,6 +10,7 @@
 #include "header/WaveHeadInfo.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
+#include "TestPaths.h"
 
 namespace {
 std::unique_ptr<CWaveHeadInfo> SerializeFile(const std::string& path) {
@@ -37,7 +38,7 @@ TEST(Serialize, LoadsEveryFamilyThroughAnArchive) {
         {"code15.MEM", wavefix::WriteCode15File({}), 15},
     };
     for (const Case& c : cases) {
-        const std::string path = std::string(LM_TEST_OUTPUT_DIR) + "/" + c.name;
+        const std::string path = std::string(TestOutputDir()) + "/" + c.name;
         ASSERT_TRUE(wavefix::WriteBytesToFile(path, c.bytes));
         auto r = SerializeFile(path);
         EXPECT_EQ(r->m_bLoaded, 1) << c.name;
@@ -49,14 +50,14 @@ TEST(Serialize, LoadsEveryFamilyThroughAnArchive) {
         EXPECT_EQ(direct->GetHeaderSize(), r->GetHeaderSize()) << c.name;
         delete direct;
     }
-    auto r9 = SerializeFile(std::string(LM_TEST_OUTPUT_DIR) + "/code9.MEM");
+    auto r9 = SerializeFile(std::string(TestOutputDir()) + "/code9.MEM");
     EXPECT_EQ(r9->GetAnalogCommentFromSection(0), CString("via archive"));
 }
 
 TEST(Serialize, TruncatedFileIsRefusedWithoutThrowing) {
     wavefix::Bytes b = wavefix::WriteCode1File({});
     b.resize(1024 + 100);
-    const std::string path = std::string(LM_TEST_OUTPUT_DIR) + "/truncated.MEM";
+    const std::string path = std::string(TestOutputDir()) + "/truncated.MEM";
     ASSERT_TRUE(wavefix::WriteBytesToFile(path, b));
     auto r = SerializeFile(path);
     EXPECT_EQ(r->m_bLoaded, 0);

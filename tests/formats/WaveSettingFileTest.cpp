@@ -13,11 +13,12 @@
 #include "formats/WaveSettingLayout.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/MessageBox.h"
+#include "TestPaths.h"
 
 using namespace settingsfile;
 
 namespace {
-std::string OutPath(const char* name) { return std::string(LM_TEST_OUTPUT_DIR) + "/" + name; }
+std::string OutPath(const char* name) { return std::string(TestOutputDir()) + "/" + name; }
 
 std::unique_ptr<CWaveHeadInfo> SampleRecord() {
     auto r = std::make_unique<CWaveHeadInfo>();

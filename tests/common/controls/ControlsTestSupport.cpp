@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QWidget>
+#include "TestPaths.h"
 
 void EnsureApplication() {
     if (QCoreApplication::instance())
@@ -75,7 +76,7 @@ std::string SaveScreenshot(CWnd& wnd, const char* name) {
     QWidget* top = w->window();
     top->show();
     QCoreApplication::processEvents();
-    const std::string path = std::string(LM_TEST_OUTPUT_DIR) + "/" + name + ".png";
+    const std::string path = std::string(TestOutputDir()) + "/" + name + ".png";
     top->grab().save(QString::fromStdString(path));
     return path;
 }

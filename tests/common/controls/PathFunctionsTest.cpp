@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include "TestPaths.h"
 
 TEST(PathFunctions, SplitsAtTheLastSeparatorAndDot) {
     struct Case {
@@ -66,10 +67,10 @@ TEST(PathFunctions, DriveLettersAndExistence) {
     EXPECT_EQ(DriveLetterIndex("/x"), 26);
     EXPECT_EQ(DriveLetterIndex(""), 26);
 
-    const std::string file = std::string(LM_TEST_OUTPUT_DIR) + "/path-exists.tmp";
+    const std::string file = std::string(TestOutputDir()) + "/path-exists.tmp";
     std::ofstream(file) << "x";
     EXPECT_TRUE(FileExists(file.c_str()));
-    EXPECT_TRUE(PathExists((std::string(LM_TEST_OUTPUT_DIR) + "/path-exist*.tmp").c_str()));
+    EXPECT_TRUE(PathExists((std::string(TestOutputDir()) + "/path-exist*.tmp").c_str()));
     std::remove(file.c_str());
     EXPECT_FALSE(FileExists(file.c_str()));
     EXPECT_FALSE(PathExists(file.c_str()));

@@ -10,6 +10,7 @@
 
 #include "common/draw/ScreenDraw.h"
 #include "platform/gdi/CDC.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST(SampleDrawing, WritesPng) {
     dc.SelectObject(oldBrush);
     dc.SelectObject(oldPen);
 
-    const std::string path = std::string(LM_TEST_OUTPUT_DIR) + "/sample-drawing.png";
+    const std::string path = std::string(TestOutputDir()) + "/sample-drawing.png";
     ASSERT_TRUE(bm.GetImage()->save(QString::fromStdString(path)));
     // The XOR cursor crossed the trace colour: the dotted line alternates there.
     EXPECT_NE(dc.GetPixel(120, 12), dc.GetPixel(120, 13));

@@ -4,12 +4,13 @@
 #include <string>
 
 #include <cstdlib>
+#include "TestPaths.h"
 
 class TempDir {
 public:
     TempDir() {
-        std::string tmpl = std::string(LM_TEST_OUTPUT_DIR) + "/base-XXXXXX";
-        std::filesystem::create_directories(LM_TEST_OUTPUT_DIR);
+        std::string tmpl = std::string(TestOutputDir()) + "/base-XXXXXX";
+        std::filesystem::create_directories(TestOutputDir());
         char* p = mkdtemp(tmpl.data());
         path_ = p ? p : tmpl;
     }

@@ -16,10 +16,11 @@
 #include "platform/gdi/CPrinterDC.h"
 #include "platform/gdi/CRecordingDC.h"
 #include "platform/gdi/CSvgDC.h"
+#include "TestPaths.h"
 
 namespace {
 
-std::string OutPath(const char* name) { return std::string(LM_TEST_OUTPUT_DIR) + "/" + name; }
+std::string OutPath(const char* name) { return std::string(TestOutputDir()) + "/" + name; }
 
 std::string ReadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);

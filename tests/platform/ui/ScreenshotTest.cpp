@@ -10,6 +10,7 @@
 #include "platform/ui/CProgressCtrl.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/DialogTemplate.h"
+#include "TestPaths.h"
 
 // Renders a dialog with most kinds of control to a PNG, to look at the layout by eye.
 TEST(Screenshot, DialogWithSeveralControls) {
@@ -71,7 +72,7 @@ end
     const QImage shot = w->grab().toImage();
     EXPECT_GT(shot.width(), 300);
     EXPECT_GT(shot.height(), 200);
-    QDir().mkpath(LM_TEST_OUTPUT_DIR);
-    EXPECT_TRUE(shot.save(QString(LM_TEST_OUTPUT_DIR) + "/ui_dialog.png"));
+    QDir().mkpath(TestOutputDir());
+    EXPECT_TRUE(shot.save(QString(TestOutputDir()) + "/ui_dialog.png"));
     dlg.DestroyWindow();
 }
