@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/SampleReader.h"
 #include "header/WaveHeadInfo.h"
 
 namespace {
@@ -38,8 +39,7 @@ bool Is16Bit(const CWaveHeadInfo& h, int ch) {
     const int code = h.m_nDataFormat;
     if (code != 11 && code != 14 && code != 15)
         return true;
-    const DWORD kind = h.m_AnalogExtra[ch].m_nStreamKind;
-    return kind == 0 || kind == 1;
+    return CSampleReader::StorageKind(h, ch) == CSampleReader::kind16;
 }
 
 void AddAnalog(std::vector<CsvColumn>& out, const CWaveHeadInfo& h, int ch, CsvColumn::Group group, int n) {

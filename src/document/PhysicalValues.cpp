@@ -64,6 +64,12 @@ double CLmtrDoc::RawToPhysical(int unit, int ch, double raw, int slot, bool noZe
         return s * r * k * raw / d + s * h.GetZeroOffset(unit, ch) * k + o;
     if (IsFamilyB(code)) {
         const double z = noZero ? 0.0 : h.GetZeroOffset(unit, ch);
+        const AnalogChannelRecord& c = h.AnalogCh(unit, ch);
+        if (c.m_nInputType == 4 && c.m_nInputSel == 3) {
+            // Counting inputs: whole counts, with the instrument's rounding.
+            const double n = std::trunc((r * raw + z) / d + 0.9);
+            return s * k * n + o;
+        }
         return s * k * z / d + o + s * k * r * raw / d;
     }
     return 0.0;
@@ -74,9 +80,10 @@ double CLmtrDoc::ScaleValue(int unit, int ch, double x, int slot) const {
         return 0.0;
     const CWaveHeadInfo& h = *m_head[slot];
     const AnalogChannelRecord& c = h.AnalogCh(unit, ch);
-    const double y = c.m_dResolutionEx * x;
+    // A scale position in divisions becomes A/D counts, shifted by the count of zero.
+    const double y = c.m_dCountsPerDiv * x;
     const std::int32_t b = static_cast<std::int32_t>(c.m_nBaseCode);
-    const int kind = m_slot[slot].reader.GetKind(ch);
+    const DWORD kind = c.m_nChType;
     double v = y - b;
     bool noZero = false;
     switch (h.m_nDataFormat) {

@@ -67,6 +67,26 @@ void Code9RecordSizes(const CWaveHeadInfo& h, const BYTE* base, std::uint64_t si
 }
 } // namespace
 
+CSampleReader::Kind CSampleReader::StorageKind(const CWaveHeadInfo& h, int ch) {
+    if (ch < 0 || ch >= kAnalog)
+        return kind16;
+    switch (h.m_nDataFormat) {
+    case 11:
+        if (h.m_nChDataCode[ch] == 4)
+            return kindFloat;
+        return (h.m_nChDataCode[ch] == 3 || h.m_AnalogCh[ch].m_nChType == 6) ? kindInt32 : kind16;
+    case 14: case 15:
+        switch (h.m_AnalogExtra[ch].m_nStreamKind) {
+        case 3: return kindInt32;
+        case 4: return kindFloat;
+        case 6: return h.m_nDataFormat == 14 ? kindBitField : kind16;
+        default: return kind16;
+        }
+    default:
+        return kind16;
+    }
+}
+
 void CSampleReader::Attach(const CWaveHeadInfo& h, const BYTE* base, std::uint64_t size,
                            std::uint64_t dataOffset) {
     *this = CSampleReader();
@@ -96,6 +116,14 @@ void CSampleReader::Attach(const CWaveHeadInfo& h, const BYTE* base, std::uint64
         m_record[0] = m_record[1] = m_record[2] = m_record[3] = size ? size : h.m_nSampleRecordSize;
         break;
     }
+    case 11: case 13: {
+        // One frame per sample (both values of an envelope); code 11 keeps its calculation
+        // channels in frames of their own behind all main frames (group 1 here).
+        const DWORD frame = h.m_nHeaderValue8 > 0 ? static_cast<DWORD>(h.m_nHeaderValue8) : h.m_nSampleRecordSize;
+        m_record[0] = m_record[2] = m_record[3] = frame;
+        m_record[1] = m_code == 11 ? h.m_nCalcFrameBytes[0] : frame;
+        break;
+    }
     default:
         m_record[0] = m_record[2] = h.m_nSampleRecordSize;
         m_record[1] = m_record[3] = h.m_nSampleRecordSize2 ? h.m_nSampleRecordSize2 : h.m_nSampleRecordSize;
@@ -120,10 +148,17 @@ void CSampleReader::Attach(const CWaveHeadInfo& h, const BYTE* base, std::uint64
             c.pos[1] = h.GetChannelDataPos(0, ch, 1);
             break;
         }
-        c.group = static_cast<BYTE>(h.m_nLwbbChAxis[ch] & 3);
-        c.kind = static_cast<BYTE>(h.m_AnalogExtra[ch].m_nStreamKind);
+        c.kind = StorageKind(h, ch);
+        if (m_code == 9)
+            c.group = static_cast<BYTE>(h.m_nLwbbChAxis[ch] & 3);
+        else if (m_code == 11)
+            c.group = c.kind == kindFloat ? 1 : 0;
         c.inverted = r.m_bInverted != 0;
-        c.zero = static_cast<WORD>(m_code == 9 ? r.m_nLwbbBaseCode : r.m_nBaseCode);
+        // The record keeps one 16-bit raw base per channel; the chunked family's parser
+        // stores it as its base code, the others beside the channel record.
+        c.zero = m_code == 9 ? r.m_nLwbbBaseCode : static_cast<WORD>(h.m_AnalogExtra[ch].m_nChannelU16);
+        // Only the packed GPS items carry a mask (code 15 leaves its masks at 0).
+        c.bitField = m_code == 14 && (r.m_nChType == 7 || c.kind == kindBitField);
         c.mask = static_cast<std::uint32_t>(r.m_nGpsMask);
         c.shift = static_cast<BYTE>(std::min<DWORD>(r.m_nGpsShift, 31));
     }
@@ -146,7 +181,7 @@ void CSampleReader::Attach(const CWaveHeadInfo& h, const BYTE* base, std::uint64
                                       ? h.GetChannelDataPos(0, 288 + l, 0)
                                       : -1;
         g.ordinal = static_cast<std::int32_t>(h.m_nLogicOrder[l]);
-        g.group = static_cast<BYTE>(h.m_nLwbbLogicAxis[l] & 3);
+        g.group = m_code == 9 ? static_cast<BYTE>(h.m_nLwbbLogicAxis[l] & 3) : 0;
         for (int b = 0; b < 4; ++b)
             g.bitPos[b] = static_cast<BYTE>(h.GetLogicBitPos(0, l, b) & 15);
     }
@@ -255,7 +290,7 @@ std::uint32_t CSampleReader::Raw32(int ch, std::int64_t index, int word) const {
         if (!q)
             return 0;
         const std::uint32_t v = GetBEUInt32(q);
-        if (c.kind == kindBitField || c.kind == kindBitField7)
+        if (c.bitField)
             return (v & c.mask) >> c.shift;
         return v;
     }

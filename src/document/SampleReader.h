@@ -23,8 +23,13 @@ public:
     static constexpr int kLogic = lm::header::kLogicSlots;
     static constexpr int kPulse = lm::header::kPulseSlots;
 
-    // Storage kinds of a channel (the header record's stream kinds).
-    enum Kind : BYTE { kind16 = 1, kindInt32 = 3, kindFloat = 4, kindBitField = 6, kindBitField7 = 7 };
+    // How one value of a channel is stored: 16-bit count, 32-bit integer, IEEE single, or a
+    // bit field cut from a shared 32-bit word (the GPS items of code 14).
+    enum Kind : BYTE { kind16 = 1, kindInt32 = 3, kindFloat = 4, kindBitField = 6 };
+    // The storage kind of analog channel `ch`, from the member each family keeps it in:
+    // code 11 its data code (3 a 32-bit pair, 4 a calculation float) and input kind 6
+    // (32-bit), codes 14 and 15 the stream kind of its data slot; kind16 for the rest.
+    static Kind StorageKind(const CWaveHeadInfo& head, int ch);
 
     CSampleReader() = default;
 
@@ -64,8 +69,9 @@ private:
         BYTE shift = 0;
         BYTE group = 0;
         BYTE kind = 0;
+        bool bitField = false; // Raw32 cuts the value by mask and shift
         bool inverted = false;
-        WORD zero = 0;
+        WORD zero = 0;        // the channel's 16-bit raw base
     };
     struct Logic {
         std::int64_t pos[2] = {-1, -1};

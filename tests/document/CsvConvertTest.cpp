@@ -44,7 +44,7 @@ wavefix::Bytes Code1Pairs() {
     return wavefix::WriteCode1File(o);
 }
 wavefix::Bytes Code2() { return wavefix::WriteCode2File({}); }
-wavefix::Bytes Code8() { return wavefix::WriteCode8File({}); }
+wavefix::Bytes Code8() { return doctest::Code8File(); }
 wavefix::Bytes Code9() { return wavefix::WriteCode9File({}); }
 wavefix::Bytes Code11() { return wavefix::WriteCode11File({}); }
 wavefix::Bytes Code13() { return wavefix::WriteCode13File({}); }
@@ -97,9 +97,7 @@ TEST_P(CsvConvertTest, RowsMatchTitlesAndValuesMatchTheDocument) {
     Services services;
     doctest::MessageRecorder messages;
     auto doc = OpenFixture(std::string(c.name) + ".bin", c.make());
-    if (!doc)
-        GTEST_SKIP() << c.name << ": the fixture does not open as a document yet ("
-                     << (messages.texts.empty() ? std::string("no message") : messages.texts[0]) << ")";
+    ASSERT_TRUE(doc) << (messages.texts.empty() ? std::string("no message") : messages.texts[0]);
     const std::string out = doctest::OutPath(std::string(c.name) + ".csv");
     ConvertOptions o = AllChannels(out);
     o.start = c.start;

@@ -16,13 +16,6 @@ using namespace wavefix;
 namespace {
 WORD U(std::int16_t v) { return static_cast<WORD>(v); }
 
-// The writer gives the model code of the old firmware, which is refused; a current one.
-Bytes Code9File(const Code9Options& o) {
-    Bytes b = WriteCode9File(o);
-    b[108 + 7] = '3';
-    return b;
-}
-
 std::unique_ptr<CLmtrDoc> Open(const std::string& name, const Bytes& bytes) {
     auto doc = std::make_unique<CLmtrDoc>();
     const std::string path = doctest::WriteTemp(name, bytes);
@@ -99,10 +92,10 @@ TEST(SampleReaders, RealTimeKeepsTwelveBitsAndSubtractsTheZero) {
     const CWaveHeadInfo& h = doc->GetHead();
     for (std::int64_t i : {std::int64_t{0}, std::int64_t{o.dataCount - 1}}) {
         // Channels 0 and 2 are the record's words 0 and 1.
-        const WORD z0 = static_cast<WORD>(h.m_AnalogCh[0].m_nBaseCode);
+        const WORD z0 = static_cast<WORD>(h.m_AnalogExtra[0].m_nChannelU16);
         EXPECT_EQ(doc->GetAnalogRaw(0, 0, i, 0, 0, false, true),
                   static_cast<WORD>((U(PatternValue(Pattern::Ramp, 0, i)) & 0x0FFF) - z0));
-        const WORD z2 = static_cast<WORD>(h.m_AnalogCh[2].m_nBaseCode);
+        const WORD z2 = static_cast<WORD>(h.m_AnalogExtra[2].m_nChannelU16);
         EXPECT_EQ(doc->GetAnalogRaw(0, 2, i, 0, 0, false, true),
                   static_cast<WORD>((U(PatternValue(Pattern::Ramp, 1, i)) & 0x0FFF) - z2));
         // Logic channel 0 reads the bits of word 0 from the top.
@@ -116,7 +109,7 @@ TEST(SampleReaders, Code9SamplesAreLittleEndian) {
     host.autoSave = false;
     Code9Options o;
     o.usedAnalog = "1010";
-    auto doc = Open("c9.MEM", Code9File(o));
+    auto doc = Open("c9.MEM", WriteCode9File(o));
     ASSERT_EQ(doc->GetHead().m_nDataFormat, 9);
     ASSERT_EQ(doc->GetReader(0).GetRecordSize(0), 4u);
     for (std::int64_t i : {std::int64_t{0}, std::int64_t{o.dataCount - 1}}) {
@@ -173,7 +166,7 @@ TEST(SampleReaders, ChannelMajorCodes2And8) {
         h.m_nSampleCount = 4;
         h.m_nDataPos28[3] = 8;        // channel 3's run starts at word 8
         h.m_nDataPosLogic28[1] = 16;  // logic channel 1's run at word 16
-        h.m_AnalogCh[3].m_nBaseCode = 5;
+        h.m_AnalogExtra[3].m_nChannelU16 = 5; // the raw base
         h.m_AnalogCh[3].m_bStored = 1;
         h.m_LogicCh[1].m_bStored = 1;
         s.data.assign(48, 0);
@@ -200,11 +193,11 @@ TEST(SampleReaders, Code11ThirtyTwoBitValuesSpanARecordPair) {
     CWaveHeadInfo& h = *s.head;
     h.m_nDataFormat = 11;
     h.m_nSampleCount = 4;
-    h.m_nSampleRecordSize = h.m_nSampleRecordSize2 = 6;
+    h.m_nHeaderValue8 = 6; // frame bytes
     h.m_nDataPos[0][0] = h.m_nDataPos[0][1] = 0;
     h.m_nDataPos[1][0] = h.m_nDataPos[1][1] = 2;
-    h.m_AnalogExtra[1].m_nStreamKind = 3;
-    h.m_AnalogCh[0].m_nBaseCode = 100;
+    h.m_nChDataCode[1] = 3; // a 32-bit value over a record pair
+    h.m_AnalogExtra[0].m_nChannelU16 = 100;
     s.data.assign(24, 0);
     for (int i = 0; i < 4; ++i) PutBE(s.data, 6 * i, static_cast<std::uint16_t>(500 + i));
     PutBE(s.data, 2, 0x1234);
