@@ -5,6 +5,7 @@
 
 #include "common/ByteOrder.h"
 #include "formats/FileRecognition.h"
+#include "formats/QjCommentBlocks.h"
 #include "header/HeaderFields.h"
 #include "header/WaveHeadInfo.h"
 
@@ -23,6 +24,29 @@ bool PutSlot(HeaderBlock (&table)[N], BYTE (&flags)[N], int slot, const BYTE* b)
 
 // The number that starts at byte pos of the block (atoi rules, bounded by the block).
 int NumberAt(const BYTE* b, int pos) { return AtoiAt(b, pos); }
+
+// Marks the code-14 comment block just placed in "V" slot `slot`, when it is one.
+void MarkCode14Comment(CWaveHeadInfo& r, const BYTE* b, int p, int q, int slot) {
+    int want = -1, offset = 0;
+    const char* tag = nullptr;
+    if (TagEquals(b, "HOVA5915_01") && p >= 0 && q >= 0 && q < 15) {
+        const int ch = p * 15 + q;
+        if (qjcomments::AnalogCommentBlock(ch, want, tag, offset) && want == slot)
+            r.m_QjComments.m_bAnalog[ch] = 1;
+    } else if (TagEquals(b, "HOVW5915_01") && p >= 0 && q >= 0 && q < 2) {
+        const int ch = 256 + 2 * p + q;
+        if (qjcomments::AnalogCommentBlock(ch, want, tag, offset) && want == slot)
+            r.m_QjComments.m_bAnalog[ch] = 1;
+    } else if (TagEquals(b, "HOVW5915_03") && q >= 0) {
+        const int ch = 264 + q;
+        if (qjcomments::AnalogCommentBlock(ch, want, tag, offset) && want == slot)
+            r.m_QjComments.m_bAnalog[ch] = 1;
+    } else if (TagEquals(b, "HOVL5915_02") && p >= 0 && p < 4 && q >= 0 && q < 4) {
+        const int bit = 4 * p + q;
+        if (qjcomments::LogicCommentBlock(bit, want, tag, offset) && want == slot)
+            r.m_QjComments.m_bLogicBit[bit] = 1;
+    }
+}
 
 int HexDigit(BYTE c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -191,7 +215,9 @@ void CBlockPlacer::PlaceCode14(const BYTE* b) {
     } else if (TagEquals(b, "HE-QJ5915")) {
         PutSlot(r.m_EBlock, r.m_bEBlock, b[13], b);
     } else if (TagStartsWith(b, "HOF")) {
-        PutSlot(r.m_FBlock, r.m_bFBlock, NumberAt(b, 8) - 1, b);
+        const int slot = NumberAt(b, 8) - 1;
+        if (PutSlot(r.m_FBlock, r.m_bFBlock, slot, b) && slot == qjcomments::kTitleSlot)
+            r.m_QjComments.m_bTitleBlock = TagEquals(b, qjcomments::kTitleTag) ? 1 : 0;
     } else if (TagStartsWith(b, "HOV")) {
         const BYTE kind = b[3];
         const int a = NumberAt(b, 9) - 1;
@@ -212,7 +238,8 @@ void CBlockPlacer::PlaceCode14(const BYTE* b) {
         default: break;
         }
         if (row < 0 || row >= 32 || column < 0 || column >= 15) return;
-        PutSlot(r.m_VBlock, r.m_bVBlock, row * 15 + column, b);
+        if (PutSlot(r.m_VBlock, r.m_bVBlock, row * 15 + column, b))
+            MarkCode14Comment(r, b, p, q, row * 15 + column);
     }
 }
 
@@ -227,24 +254,24 @@ void CBlockPlacer::PlaceCode15(const BYTE* b) {
         const int c = std::abs(NumberAt(b, 14));
         const int slot = 8 * (u - 1) + (c - 1);
         if (TagEquals(b, "HC")) PutSlot(r.m_ChBlock, r.m_bChStored, slot, b);
-        else PutSlot(r.m_ChBlock2, r.m_bChBlock2, slot, b);
+        else if (PutSlot(r.m_ChBlock2, r.m_bChBlock2, slot, b)) r.m_QjComments.m_bAnalog[slot] = 1;
     } else if (TagEquals(b, "HL") || TagEquals(b, "HL02")) {
         const int n = NumberAt(b, 13);
         const int letter = n <= 9 ? b[14] : b[15];
         const int slot = 4 * (n - 1) + (letter - 'A');
         if (letter < 'A' || letter > 'D') return;
         if (TagEquals(b, "HL")) PutSlot(r.m_LogicBlock, r.m_bLogicBlock, slot, b);
-        else PutSlot(r.m_LogicBlock2, r.m_bLogicBlock2, slot, b);
+        else if (PutSlot(r.m_LogicBlock2, r.m_bLogicBlock2, slot, b)) r.m_QjComments.m_bLogic[slot] = 1;
     } else if (TagEquals(b, "HR") || TagEquals(b, "HR02")) {
         const int n = NumberAt(b, 13);
         if (n < 1 || n > 32) return;
         if (TagEquals(b, "HR")) PutSlot(r.m_ChBlock, r.m_bChStored, 255 + n, b);
-        else PutSlot(r.m_ChBlock2, r.m_bChBlock2, 255 + n, b);
+        else if (PutSlot(r.m_ChBlock2, r.m_bChBlock2, 255 + n, b)) r.m_QjComments.m_bAnalog[255 + n] = 1;
     } else if (TagEquals(b, "HZ") || TagEquals(b, "HZ02")) {
         const int n = NumberAt(b, 13);
         if (n < 1 || n > 16) return;
         if (TagEquals(b, "HZ")) PutSlot(r.m_ChBlock, r.m_bChStored, 271 + n, b);
-        else PutSlot(r.m_ChBlock2, r.m_bChBlock2, 271 + n, b);
+        else if (PutSlot(r.m_ChBlock2, r.m_bChBlock2, 271 + n, b)) r.m_QjComments.m_bAnalog[271 + n] = 1;
     } else if (TagEquals(b, "HS")) {
         Copy(r.m_HeaderBlockS, b);
         r.m_bHeaderBlockS = 1;

@@ -24,12 +24,19 @@ DWORD ZoomIndexOfCode(int code) {
     return code >= 0 && code < 12 ? t[code] : 1;
 }
 
-// "HOV" slots (row * 15 + column) of a channel's settings: analog channel c (unit c / 15,
-// channel c % 15) is at row c / 15, column c % 15, which is slot c; the 'W' block of
-// calculation pair w at row w, column 10; the 'G' block of GPS item g at row g, column 13.
-int HovAnalogSlot(int c) { return c >= 0 && c < 256 ? c : -1; }
+// "HOV" slots (row * 15 + column) of a channel's settings. The placement files an 'A'
+// block of unit u and channel i at row i, column u, so analog channel c (unit c / 15,
+// channel c % 15) is at row c % 15, column c / 15; units past column 14 have no slot. The
+// 'W' block of calculation pair w is at row w, column 10; the 'G' block of GPS item g at
+// row g, column 13; the 'P' block of pulse channel p (unit p / 15, channel p % 15) at row
+// p % 15, column p / 15 + 4.
+int HovAnalogSlot(int c) { return c >= 0 && c < 15 * 15 ? (c % 15) * 15 + c / 15 : -1; }
 int HovWaveSlot(int c) { return c >= 256 && c < 288 ? (c - 256) * 15 + 10 : -1; }
 int HovGpsSlot(int c) { return c >= 240 && c < 256 ? (c - 240) * 15 + 13 : -1; }
+int HovPulseSlot(int p) { return p >= 0 && p < lm::header::kPulseSlots ? (p % 15) * 15 + p / 15 + 4 : -1; }
+
+// The zoom code a channel without its "HOV" block gets: zoom 1.
+constexpr int kNoZoomCode = 6;
 
 void StreamEntry(CWaveHeadInfo& r, int c, std::int64_t pos, int streamKind) {
     if (c < 0 || c >= lm::header::kAnalogSlots) return;
@@ -191,7 +198,7 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat14() {
         };
         const BYTE* hov = vblock(gps ? HovGpsSlot(c) : wave ? HovWaveSlot(c) : HovAnalogSlot(c));
         const BYTE* zoomBlock = vblock(wave ? HovWaveSlot(c) : HovAnalogSlot(c));
-        const int zoomCode = zoomBlock ? zoomBlock[wave ? 83 : 84] : 6;
+        const int zoomCode = zoomBlock ? zoomBlock[wave ? 83 : 84] : kNoZoomCode;
         if (type == 2) {
             a.m_nScalingMode = a.m_nScalingKind = 0;
             a.m_dScalingX1 = 0.0;
@@ -272,6 +279,11 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat14() {
         pc.m_nPulseMode = static_cast<DWORD>(GetPulseModeCode(p));
         pc.m_strComment = GetPulseUnitTextFromHeader(p);
         pc.m_bStored = pc.m_bUsed2 = used;
+        pc.m_bColorSet = TrimString(CStringFromField(hj, 28)) == "OFF" ? 0 : 1;
+        pc.m_bUsedCopy = used;
+        pc.m_nGraph = 0;
+        pc.m_nReserved8[0] = 1;
+        pc.m_nReserved8[1] = 0;
         const int n = GetPulseNumberField(p);
         pc.m_nGraphOfDivide[0] = 0;
         pc.m_nGraphOfDivide[1] = static_cast<DWORD>(n & 1);
@@ -280,8 +292,9 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat14() {
         const bool variable = variableText.GetLength() >= 2 && variableText.Left(2) == "ON";
         pc.m_dVariableUpper = hasHj2 ? HexDoubleAt(hj2, 12 * 18) : DecimalField(*this, hj, 26);
         pc.m_dVariableLower = hasHj2 ? HexDoubleAt(hj2, 12 * 20) : DecimalField(*this, hj, 27);
-        const int hovSlot = (16 * 0 + 0) * 15 + p + 4;
-        const BYTE* hov = m_bVBlock[hovSlot] ? m_VBlock[hovSlot].data() : nullptr;
+        pc.m_bVariable = variable ? 1 : 0;
+        const int hovSlot = HovPulseSlot(p);
+        const BYTE* hov = hovSlot >= 0 && m_bVBlock[hovSlot] ? m_VBlock[hovSlot].data() : nullptr;
         if (hov) {
             pc.m_nScalingMode = static_cast<DWORD>(static_cast<std::int8_t>(hov[128]));
             pc.m_bTwoPoint0 = pc.m_bTwoPoint1 = hov[129] < 2 ? hov[129] : 1;
@@ -294,8 +307,29 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat14() {
         pc.m_dScalingGain = scaling ? DecimalField(*this, hj, 23) : 1.0;
         pc.m_dScalingOffset = scaling ? DecimalField(*this, hj, 24) : 0.0;
         pc.m_strScalingUnit = GetPulseScalingUnit(p);
+        if (!used) continue;
+        pc.m_strName = GetPulseChannelName(0, p, 0);
+        pc.m_crColor = GetPulseColor(p);
+        if (variable) {
+            CalcPulseDisplayGainOffset(0, p, pc.m_dVariableUpper, pc.m_dVariableLower, pc.m_dVarGain, pc.m_dVarOffset);
+        } else {
+            pc.m_dVarGain = 1.0;
+            pc.m_dVarOffset = 0.0;
+        }
+        pc.m_nZoomIndex = ZoomIndexOfCode(hov ? hov[83] : kNoZoomCode);
+        pc.m_dZoom = variable ? pc.m_dVarGain : ZoomFactor(pc.m_nZoomIndex);
+        const int position = FieldAtoi(hj, 5);
+        pc.m_dDisplayOffset = variable ? pc.m_dVarOffset : (position - 50) / 50.0;
+        pc.m_nZeroPositionPercent = static_cast<DWORD>(variable ? 50 : position);
+        if (hasHj2) {
+            pc.m_dRangeResolution = HexDoubleAt(hj2, 12 * 14);
+            pc.m_dRangeOffset = HexDoubleAt(hj2, 12 * 16);
+        } else {
+            const CString resolution = GetPulseResolutionText(p), offset = GetPulseOffsetText(p);
+            pc.m_dRangeResolution = resolution.IsEmpty() ? 1.0 : ParseDecimal(resolution);
+            pc.m_dRangeOffset = offset.IsEmpty() ? 0.0 : ParseDecimal(offset);
+        }
         m_nPulseSetting[p] = m_bPulseStored[p] ? FieldAtoi(hj, 41) : 250;
-        (void)variable;
     }
 
     // 10. Logic channels
@@ -324,6 +358,7 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat14() {
         for (int b = 0; b < 4; ++b) {
             LogicBitEntry& e = lc.m_Bits[b];
             e.m_strBitComment = GetLogicCommentFromSection(4 * l + b);
+            e.m_strBitName = GetLogicBitName(0, l, b, 0);
             const bool stored = IsLogicBitUsed(4 * l + b);
             e.m_bUsed = stored;
             e.m_bEnabled = stored && used;

@@ -224,6 +224,7 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat15() {
         for (int b = 0; b < 4; ++b) {
             LogicBitEntry& e = lc.m_Bits[b];
             e.m_strBitComment = GetLogicCommentFromSection(4 * l + b);
+            e.m_strBitName = GetLogicBitName(0, l, b, 0);
             const bool stored = IsLogicBitUsed(4 * l + b);
             e.m_bUsed = stored;
             e.m_bEnabled = stored && used;

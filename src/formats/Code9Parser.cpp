@@ -259,6 +259,7 @@ bool CWaveHeadInfo::AnalyzeBinaryHeaderFormat9() {
         const bool used = IsLogicChannelUsed(l, true);
         lc.m_bStored = used;
         lc.m_strText = GetLogicChannelName(0, l, 0);
+        for (int j = 0; j < 4; ++j) lc.m_Bits[j].m_strBitName = GetLogicBitName(0, l, j, 0);
         if (Section s{*this, FindSectionInFirstBlock("SSL_DRWL", l, 0)})
             for (int j = 0; j < 4; ++j) {
                 lc.m_Bits[j].m_bEnabled = s.U8(static_cast<std::uint32_t>(j)) != 0;

@@ -128,6 +128,7 @@ void SetLogicDisplayDefaults(CWaveHeadInfo& r) {
         lc.m_strText = r.GetLogicChannelName(0, l, 0);
         for (int k = 0; k < 4; ++k) {
             LogicBitEntry& e = lc.m_Bits[k];
+            e.m_strBitName = r.GetLogicBitName(0, l, k, 0);
             e.m_bUsed = s ? 1 : 0;
             const int flag = r.m_LogicExtra[l].m_nBitColorFlag[k];
             if (family15) {

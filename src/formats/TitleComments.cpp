@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "common/RawFields.h"
+#include "formats/FileRecognition.h"
+#include "formats/QjCommentBlocks.h"
 #include "header/HeaderFields.h"
 #include "header/LwbbSections.h"
 #include "header/WaveHeadInfo.h"
@@ -21,11 +23,12 @@ CString SectionText(const CWaveHeadInfo& r, const BYTE* section, std::uint32_t o
     return CString();
 }
 
-// A UTF-16 (little-endian) text at byte pos of a block, as at most maxBytes 8-bit
-// characters; characters outside ASCII become '?'.
-CString WideText(const BYTE* block, int pos, int maxBytes) {
+// A UTF-16 (little-endian) text from byte pos up to byte end of a block, as at most
+// maxBytes 8-bit characters; characters outside ASCII become '?'.
+CString WideText(const BYTE* block, int pos, int maxBytes, int end = lm::header::kBlockSize) {
     CString s;
-    for (int i = pos; i + 1 < lm::header::kBlockSize && s.GetLength() < maxBytes; i += 2) {
+    if (end > lm::header::kBlockSize) end = lm::header::kBlockSize;
+    for (int i = pos; i + 1 < end && s.GetLength() < maxBytes; i += 2) {
         const unsigned c = block[i] | (block[i + 1] << 8);
         if (c == 0) break;
         s += c < 0x80 ? static_cast<char>(c) : '?';
@@ -34,6 +37,37 @@ CString WideText(const BYTE* block, int pos, int maxBytes) {
 }
 
 CString Field(const BYTE* block, int k) { return CStringFromField(block, k); }
+
+// The code-14 comment block in "V" slot `slot`, when the block there still carries the
+// expected tag (a later block of another kind may have taken the slot).
+const BYTE* Code14CommentBlock(const CWaveHeadInfo& r, int slot, const char* tag) {
+    if (slot < 0 || slot >= 480 || !r.m_bVBlock[slot]) return nullptr;
+    const BYTE* b = r.m_VBlock[slot].data();
+    return TagEquals(b, tag) ? b : nullptr;
+}
+
+CString Code14AnalogOwnComment(const CWaveHeadInfo& r, int ch, bool& found) {
+    found = false;
+    int slot = -1, offset = 0;
+    const char* tag = nullptr;
+    if (!r.m_QjComments.m_bAnalog[ch] || !qjcomments::AnalogCommentBlock(ch, slot, tag, offset)) return CString();
+    const BYTE* b = Code14CommentBlock(r, slot, tag);
+    if (!b) return CString();
+    found = true;
+    return MakeStringFromBytes(b + offset, qjcomments::kTextWidth);
+}
+
+CString Code14LogicOwnComment(const CWaveHeadInfo& r, int bit, bool& found) {
+    found = false;
+    int slot = -1, offset = 0;
+    const char* tag = nullptr;
+    if (!r.m_QjComments.m_bLogicBit[bit] || !qjcomments::LogicCommentBlock(bit, slot, tag, offset))
+        return CString();
+    const BYTE* b = Code14CommentBlock(r, slot, tag);
+    if (!b) return CString();
+    found = true;
+    return MakeStringFromBytes(b + offset, qjcomments::kTextWidth);
+}
 } // namespace
 
 CString CWaveHeadInfo::GetTitleComment() const {
@@ -49,7 +83,11 @@ CString CWaveHeadInfo::GetTitleComment() const {
     case 13:
         return ExpandUnitSymbols(TrimString(Field(b0, 29)));
     case 14:
-        if (m_bHeaderBlockT) return ExpandUnitSymbols(TrimString(Field(m_HeaderBlockT.data(), 1)));
+        if (m_QjComments.m_bTitleBlock && m_bFBlock[qjcomments::kTitleSlot] &&
+            TagEquals(m_FBlock[qjcomments::kTitleSlot].data(), qjcomments::kTitleTag))
+            return ExpandUnitSymbols(
+                MakeStringFromBytes(m_FBlock[qjcomments::kTitleSlot].data() + qjcomments::kTitleOffset,
+                                    qjcomments::kTextWidth));
         return ExpandUnitSymbols(TrimString(Field(b0, 29)));
     case 15:
         return ExpandUnitSymbols(TrimString(WideText(m_HeaderBlockW0.data(), 240, 159)));
@@ -73,9 +111,18 @@ CString CWaveHeadInfo::GetAnalogCommentFromSection(int ch) const {
     case 10:
     case 13:
         return IsChannelUsed(ch) ? ExpandUnitSymbols(TrimString(Field(ChBlock(ch), 17))) : CString();
-    case 14:
+    case 14: {
+        bool own = false;
+        const CString text = Code14AnalogOwnComment(*this, ch, own);
+        if (own) return ExpandUnitSymbols(text);
+        return ExpandUnitSymbols(TrimString(Field(ChBlock(ch), 17)));
+    }
     case 15:
-        if (ch >= 256 && m_nDataFormat == 15) return ExpandUnitSymbols(TrimString(Field(ChBlock(ch), 22)));
+        if (m_QjComments.m_bAnalog[ch] && IsChBlock2Present(ch))
+            return ExpandUnitSymbols(
+                TrimString(WideText(ChBlock2(ch), qjcomments::kWideChannelOffset, qjcomments::kWideMaxBytes,
+                                    qjcomments::kWideChannelEnd)));
+        if ((ch >= 256 && ch < 272) || IsCalcChannel(ch)) return ExpandUnitSymbols(TrimString(Field(ChBlock(ch), 22)));
         return ExpandUnitSymbols(TrimString(Field(ChBlock(ch), 17)));
     case 11:
         return (ch < 256 && IsChannelUsed(ch)) ? ExpandUnitSymbols(TrimString(Field(ChBlock(ch), 17))) : CString();
@@ -98,11 +145,26 @@ CString CWaveHeadInfo::GetLogicCommentFromSection(int bit) const {
     case 10:
     case 11:
     case 13:
-    case 14:
         return ExpandUnitSymbols(TrimString(Field(LogicBlock(l), 12 + 4 * k)));
+    case 14: {
+        bool own = false;
+        const CString text = Code14LogicOwnComment(*this, bit, own);
+        if (own) return ExpandUnitSymbols(text);
+        return ExpandUnitSymbols(TrimString(Field(LogicBlock(l), 12 + 4 * k)));
+    }
     case 15:
+        if (m_QjComments.m_bLogic[l] && m_bLogicBlock2[l]) {
+            // Each bit's text stays within its own 96 bytes.
+            const int at = qjcomments::kWideLogicOffset + qjcomments::kWideLogicStride * k;
+            return ExpandUnitSymbols(TrimString(WideText(m_LogicBlock2[l].data(), at, qjcomments::kWideMaxBytes,
+                                                         at + qjcomments::kWideLogicStride)));
+        }
         return IsLogicChannelUsed(l, true) ? ExpandUnitSymbols(TrimString(Field(LogicBlock(l), 12 + 4 * k)))
                                            : CString();
+    case 3:
+        // The logger names bits 0 to 15 only; each comment holds 20 characters.
+        if (bit >= 16) return CString();
+        return ExpandUnitSymbols(TrimString(MakeStringFromBytes(LogicBlock(l) + 12 * (12 + 4 * k), 20)));
     case 9:
         return SectionText(*this, FindSectionInFirstBlock("SXL_LWMN", l, 0), 15 + 80 * static_cast<std::uint32_t>(k),
                            false);

@@ -869,6 +869,7 @@ public:
     std::int32_t m_nPulseStreamOrder[lm::header::kPulseSlots] = {};
     int m_nPulseStreamOrderCount = 0;
     std::int32_t m_nPulseSetting[lm::header::kPulseSlots] = {};
+    QjCommentFlags m_QjComments;     // set by the block placement, read by the comment readers
     // Chunked family (code 9)
     DWORD m_nLwbbAxisValueA[4] = {}, m_nLwbbAxisValueA2[4] = {};
     std::int32_t m_nLwbbAxisItems[4] = {};

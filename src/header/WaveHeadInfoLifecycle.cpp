@@ -224,6 +224,7 @@ void CWaveHeadInfo::Reset() {
     for (auto& image : m_LwbbInfo)
         std::fill(std::begin(image), std::end(image), BYTE{0});
     m_nLwbbInfoCount = 0;
+    m_QjComments = QjCommentFlags{};
 
     // 12. Comment buffers
     FreeCommentBuffers();

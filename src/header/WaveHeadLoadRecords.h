@@ -69,6 +69,17 @@ struct LogicLoadExtra {
     std::int32_t m_nStreamGroup = -1;
 };
 
+// Where the comments of the QJ families come from, as the load found them. Code 14 keeps
+// the texts the user edited on the instrument in blocks of their own ("HOF5915_03" for the
+// title, "HOVA"/"HOVW"/"HOVL" blocks for channel and logic-bit comments) beside the plain
+// fields; code 15 writes them as UTF-16 texts in the second channel and logic blocks.
+struct QjCommentFlags {
+    BYTE m_bTitleBlock = 0;                              // code 14
+    BYTE m_bAnalog[lm::header::kAnalogSlots] = {};       // own block (14) / UTF-16 text (15)
+    BYTE m_bLogicBit[lm::header::kLogicBitSlots] = {};   // code 14: own block of the bit
+    BYTE m_bLogic[lm::header::kLogicSlots] = {};         // code 15: UTF-16 bit comments
+};
+
 // Values of the settings file's wave-view, search and measure blocks: the order and the
 // widths are the file's; their meaning belongs to the views, the search and the
 // calculation that read them.

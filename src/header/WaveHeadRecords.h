@@ -112,6 +112,19 @@ struct PulseChannelRecord {
     CString m_strComment;
     double m_dVariableUpper = 1.0, m_dVariableLower = -1.0;
     DWORD m_nChannel = 0;
+    // Display settings as the instrument had them (code 14); the views start from them.
+    CString m_strName;
+    BYTE m_bColorSet = 0, m_bUsedCopy = 0;   // display switch, copy of the used flag
+    DWORD m_crColor = 0;
+    DWORD m_nReserved8[2] = {};
+    DWORD m_bVariable = 0;
+    DWORD m_nZoomIndex = 1;
+    double m_dZoom = 1.0;                     // effective display gain
+    double m_dDisplayOffset = 0.0;            // effective display position
+    double m_dVarGain = 1.0, m_dVarOffset = 0.0;
+    DWORD m_nZeroPositionPercent = 0;         // 50 while the variable display is on
+    double m_dRangeResolution = 1.0;          // the block's resolution and offset numbers
+    double m_dRangeOffset = 0.0;
 };
 
 struct LogicBitEntry {
@@ -122,6 +135,7 @@ struct LogicBitEntry {
     DWORD m_crColor = 0;
     CString m_strBitComment;
     DWORD m_nReserved2 = 0;
+    CString m_strBitName;       // the bit's name as the readers store it
 };
 
 struct LogicChannelRecord {
