@@ -106,7 +106,12 @@ void CSampleReader::Attach(const CWaveHeadInfo& h, const BYTE* base, std::uint64
 
     switch (m_code) {
     case 9:
+        // Bytes per sample of each group as its layout descriptor states them; a group
+        // without one takes the size from its data sub-section's head.
         Code9RecordSizes(h, base, size, m_record);
+        for (int g = 0; g < 4; ++g)
+            if (h.m_nLwbbAxisValueA[g] != 0)
+                m_record[g] = h.m_nLwbbAxisValueA[g];
         m_secondStart = h.m_nSectionSampleCount;
         m_secondRatio = h.m_nRecordTimeRatio > 0 ? h.m_nRecordTimeRatio : 1;
         break;
