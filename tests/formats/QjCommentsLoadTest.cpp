@@ -192,7 +192,11 @@ TEST(Code15Comments, WideTextsOfTheSecondBlocks) {
     Wide(hl2, 36, u"Bit zero");
     Wide(hl2, 36 + 96, std::u16string(48, u'x'));  // fills its 96 bytes, no NUL
     Wide(hl2, 36 + 2 * 96, u"Next");
-    auto r = Load(WithBlocks(wavefix::WriteCode15File(o), {hc2, hr2, hl2}));
+    Bytes file = wavefix::WriteCode15File(o);
+    const std::string title = std::string("W\0i\0d\0e\0 \0t\0i\0t\0l\0e\0 \0 \0", 24);
+    Put(file, 512 + 240, title);  // the "HW00" block
+    auto r = Load(WithBlocks(file, {hc2, hr2, hl2}));
+    EXPECT_EQ(r->m_strTitleComment, CString("Wide title"));
     EXPECT_EQ(r->m_AnalogCh[8].m_strComment, CString("Wide eight ?"));
     EXPECT_EQ(r->m_AnalogCh[0].m_strComment, CString("C15-0"));
     EXPECT_EQ(r->m_AnalogCh[256].m_strComment, CString("Wide W1"));
