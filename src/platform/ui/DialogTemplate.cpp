@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "platform/ui/ResourceLines.h"
+
 // Generated at configure time from resources/dialogs/*.dlg.
 extern const char kDialogText[];
 
@@ -76,46 +78,6 @@ const std::unordered_map<std::string, DWORD>& FlagStyles() {
     return flags;
 }
 
-class Lexer {
-public:
-    explicit Lexer(const std::string& line) : m_s(line) {}
-    // Next token; quoted strings lose their quotes. False at the end or on an open quote.
-    bool Next(std::string& tok, bool& quoted) {
-        while (m_i < m_s.size() && (m_s[m_i] == ' ' || m_s[m_i] == '\t' || m_s[m_i] == '\r'))
-            ++m_i;
-        if (m_i >= m_s.size())
-            return false;
-        tok.clear();
-        quoted = m_s[m_i] == '"';
-        if (quoted) {
-            ++m_i;
-            while (m_i < m_s.size() && m_s[m_i] != '"') {
-                char c = m_s[m_i++];
-                if (c == '\\' && m_i < m_s.size()) {
-                    c = m_s[m_i++];
-                    c = c == 'n' ? '\n' : c == 't' ? '\t' : c;
-                }
-                tok += c;
-            }
-            if (m_i >= m_s.size()) {
-                m_error = true;
-                return false;
-            }
-            ++m_i;
-            return true;
-        }
-        while (m_i < m_s.size() && m_s[m_i] != ' ' && m_s[m_i] != '\t' && m_s[m_i] != '\r')
-            tok += m_s[m_i++];
-        return true;
-    }
-    bool Error() const { return m_error; }
-
-private:
-    const std::string& m_s;
-    size_t m_i = 0;
-    bool m_error = false;
-};
-
 bool ToInt(const std::string& s, int& out) {
     if (s.empty() || s.size() > 11)
         return false;
@@ -129,16 +91,12 @@ bool ToInt(const std::string& s, int& out) {
 
 struct Parser {
     std::vector<DialogTemplate> dialogs;
-    std::vector<std::string>* errors = nullptr;
-    int lineNo = 0;
+    ResourceLines* lines = nullptr;
 
-    void Error(const std::string& what) {
-        if (errors)
-            errors->push_back("line " + std::to_string(lineNo) + ": " + what);
-    }
+    void Error(const std::string& what) { lines->Error(what); }
 
     // Parses a control line into item; false when it is not one.
-    bool ParseItem(const std::vector<std::pair<std::string, bool>>& toks, DlgItem& item, bool& opensBlock,
+    bool ParseItem(const ResourceTokens& toks, DlgItem& item, bool& opensBlock,
                    int& nextRow, int& radioGroup) {
         auto kind = Kinds().find(toks[0].first);
         if (kind == Kinds().end() || toks[0].second) {
@@ -232,33 +190,15 @@ struct Parser {
         return true;
     }
 
-    void Parse(const std::string& text) {
+    void Parse() {
         DialogTemplate* dlg = nullptr;
         // The open blocks: grids (dialog body, group boxes) or the button row.
         std::vector<DlgGrid*> grids;
         std::vector<int> nextRows;
         bool inButtons = false;
         int radioGroup = 0;
-        size_t pos = 0;
-        while (pos <= text.size()) {
-            size_t eol = text.find('\n', pos);
-            if (eol == std::string::npos)
-                eol = text.size();
-            const std::string line = text.substr(pos, eol - pos);
-            pos = eol + 1;
-            ++lineNo;
-            Lexer lex(line);
-            std::vector<std::pair<std::string, bool>> toks;
-            std::string tok;
-            bool quoted = false;
-            while (lex.Next(tok, quoted))
-                toks.emplace_back(tok, quoted);
-            if (lex.Error()) {
-                Error("unterminated text");
-                continue;
-            }
-            if (toks.empty() || (!toks[0].second && toks[0].first[0] == '#'))
-                continue;
+        ResourceTokens toks;
+        while (lines->Next(toks)) {
             const std::string& head = toks[0].first;
             if (!dlg) {
                 if (head != "dialog") {
@@ -363,9 +303,10 @@ struct Parser {
 
 std::vector<DialogTemplate> ParseDialogTemplates(const std::string& text,
                                                  std::vector<std::string>* errors) {
+    ResourceLines lines(text, errors);
     Parser p;
-    p.errors = errors;
-    p.Parse(text);
+    p.lines = &lines;
+    p.Parse();
     return std::move(p.dialogs);
 }
 

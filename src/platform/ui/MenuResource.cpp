@@ -3,46 +3,12 @@
 #include <cstdlib>
 
 #include "platform/ui/Messages.h"
+#include "platform/ui/ResourceLines.h"
 
 // Generated at configure time from resources/menus/*.menu.
 extern const char kMenuText[];
 
 namespace {
-
-std::vector<std::pair<std::string, bool>> Tokens(const std::string& line, bool& bad) {
-    std::vector<std::pair<std::string, bool>> out;
-    size_t i = 0;
-    bad = false;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
-            ++i;
-        if (i >= line.size())
-            break;
-        std::string tok;
-        if (line[i] == '"') {
-            ++i;
-            while (i < line.size() && line[i] != '"') {
-                char c = line[i++];
-                if (c == '\\' && i < line.size()) {
-                    c = line[i++];
-                    c = c == 't' ? '\t' : c == 'n' ? '\n' : c;
-                }
-                tok += c;
-            }
-            if (i >= line.size()) {
-                bad = true;
-                return out;
-            }
-            ++i;
-            out.emplace_back(tok, true);
-        } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
-                tok += line[i++];
-            out.emplace_back(tok, false);
-        }
-    }
-    return out;
-}
 
 bool ToId(const std::string& s, UINT& out) {
     if (s.empty() || s.size() > 10)
@@ -108,29 +74,11 @@ bool ParseAcceleratorKey(const std::string& name, ACCEL& accel) {
 
 UiResources ParseUiResources(const std::string& text, std::vector<std::string>* errors) {
     UiResources res;
-    int lineNo = 0;
-    auto error = [&](const std::string& what) {
-        if (errors)
-            errors->push_back("line " + std::to_string(lineNo) + ": " + what);
-    };
+    ResourceLines lines(text, errors);
     enum class In { Nothing, Menu, Accel, ToolBar } in = In::Nothing;
     std::vector<std::vector<MenuItemRes>*> stack;
-    size_t pos = 0;
-    while (pos <= text.size()) {
-        size_t eol = text.find('\n', pos);
-        if (eol == std::string::npos)
-            eol = text.size();
-        const std::string line = text.substr(pos, eol - pos);
-        pos = eol + 1;
-        ++lineNo;
-        bool bad = false;
-        const auto toks = Tokens(line, bad);
-        if (bad) {
-            error("unterminated text");
-            continue;
-        }
-        if (toks.empty() || (!toks[0].second && toks[0].first[0] == '#'))
-            continue;
+    ResourceTokens toks;
+    while (lines.Next(toks)) {
         const std::string& head = toks[0].first;
         UINT id = 0;
         if (in == In::Nothing) {
@@ -148,27 +96,27 @@ UiResources ParseUiResources(const std::string& text, std::vector<std::string>* 
                     in = In::ToolBar;
                 }
             } else {
-                error("expected menu, accelerators or toolbar with an id");
+                lines.Error("expected menu, accelerators or toolbar with an id");
             }
             continue;
         }
         if (in == In::Menu) {
             if (head == "endmenu") {
                 if (stack.size() != 1)
-                    error("popup not closed");
+                    lines.Error("popup not closed");
                 in = In::Nothing;
             } else if (head == "}") {
                 if (stack.size() > 1)
                     stack.pop_back();
                 else
-                    error("'}' without a popup");
+                    lines.Error("'}' without a popup");
             } else if (head == "separator") {
                 MenuItemRes item;
                 item.separator = true;
                 stack.back()->push_back(item);
             } else if (head == "popup" && toks.size() >= 3 && toks[1].second && toks.back().first == "{") {
                 if (stack.size() > 8) {
-                    error("popups nested too deeply");
+                    lines.Error("popups nested too deeply");
                     continue;
                 }
                 MenuItemRes item;
@@ -186,11 +134,11 @@ UiResources ParseUiResources(const std::string& text, std::vector<std::string>* 
                     else if (toks[i].first == "checked")
                         item.checked = true;
                     else
-                        error("unknown flag '" + toks[i].first + "'");
+                        lines.Error("unknown flag '" + toks[i].first + "'");
                 }
                 stack.back()->push_back(item);
             } else {
-                error("bad menu line");
+                lines.Error("bad menu line");
             }
             continue;
         }
@@ -202,7 +150,7 @@ UiResources ParseUiResources(const std::string& text, std::vector<std::string>* 
             ACCEL a;
             if (toks.size() != 2 || !toks[0].second || !ParseAcceleratorKey(toks[0].first, a) ||
                 !ToId(toks[1].first, id) || id > 0xFFFF) {
-                error("bad accelerator line");
+                lines.Error("bad accelerator line");
                 continue;
             }
             a.cmd = static_cast<WORD>(id);
@@ -224,15 +172,15 @@ UiResources ParseUiResources(const std::string& text, std::vector<std::string>* 
                 else if (toks[i].first.rfind("icon=", 0) == 0)
                     b.icon = toks[i].first.substr(5);
                 else
-                    error("unknown flag '" + toks[i].first + "'");
+                    lines.Error("unknown flag '" + toks[i].first + "'");
             }
             res.toolBars.back().buttons.push_back(b);
         } else {
-            error("bad toolbar line");
+            lines.Error("bad toolbar line");
         }
     }
     if (in != In::Nothing)
-        error("resource not closed at the end");
+        lines.Error("resource not closed at the end");
     return res;
 }
 
