@@ -144,12 +144,15 @@ void WriteBinaryExtract(const CWaveHeadInfo& h, const CString& sourcePath, const
     const std::uint64_t headerBytes = static_cast<std::uint64_t>(headerBlocks) * kBlock;
     IConvertProgress& progress = GetConvertProgress();
     if (code == 1 || code == 11) {
-        const std::uint64_t rec = h.m_nSampleRecordSize;
+        // Code 11 keeps its frame sizes apart: the main frames, then the calculation frames
+        // behind all of them.
+        const std::uint64_t rec = code == 11 && h.m_nHeaderValue8 > 0 ? static_cast<std::uint64_t>(h.m_nHeaderValue8)
+                                                                      : h.m_nSampleRecordSize;
         progress.SetRange(0, static_cast<int>(count * rec / kPiece + 1));
         CheckedSeek(in, headerBytes + first * rec);
         CopyBytes(in, out, count * rec, false, buf, cancelled);
-        const std::uint64_t calc = code == 11 ? h.m_nSampleRecordSize2 : 0;
-        if (!cancelled && calc != 0 && calc != rec) {
+        const std::uint64_t calc = code == 11 ? h.m_nCalcFrameBytes[0] : 0;
+        if (!cancelled && calc != 0) {
             CheckedSeek(in, headerBytes + sampleCount * rec + first * calc);
             CopyBytes(in, out, count * calc, false, buf, cancelled);
         }

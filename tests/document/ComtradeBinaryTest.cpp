@@ -155,6 +155,29 @@ TEST(BinaryExtract, ExtractOpensWithThePatchedCountAndTheSameSampleBytes) {
     EXPECT_EQ(again.GetValue(0, 0, 0, 0, 0), f.doc->GetValue(0, 0, 10, 0, 0));
 }
 
+// Code 11 keeps its calculation frames behind all main frames: the extract takes both
+// parts of the range, and the copy reads as the source does. (The count field keeps its
+// value less the first sample, so only a range to the end gives a consistent header.)
+TEST(BinaryExtract, Code11CopiesMainAndCalculationFrames) {
+    Opened f("src11.mem", wavefix::WriteCode11File({}));
+    ASSERT_TRUE(f.doc);
+    const std::string out = doctest::OutPath("part11.mem");
+    ConvertOptions o = Options(out);
+    o.start = 4;
+    o.end = 23;
+    ASSERT_TRUE(DoExtractBinaryFile(*f.doc, o)) << (f.messages.texts.empty() ? "" : f.messages.texts[0]);
+    const std::uint64_t header = f.doc->GetHead(0).GetHeaderSize();
+    EXPECT_EQ(doctest::ReadAll(out).size(), header + 20 * (6 + 4));
+    CLmtrDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(out.c_str()));
+    ASSERT_EQ(again.GetReader(0).GetSampleCount(), 20);
+    for (std::int64_t i : {std::int64_t{0}, std::int64_t{19}}) {
+        EXPECT_EQ(again.GetAnalogRaw(0, 1, i, 0, 0, true, true), f.doc->GetAnalogRaw(0, 1, i + 4, 0, 0, true, true));
+        EXPECT_EQ(again.GetFloatRaw(0, 256, i, 0, 0), f.doc->GetFloatRaw(0, 256, i + 4, 0, 0));
+        EXPECT_EQ(again.GetLogicBit(0, 0, 1, i, 0, 0), f.doc->GetLogicBit(0, 0, 1, i + 4, 0, 0));
+    }
+}
+
 // Conversions that cannot give any output are refused before a file exists.
 TEST(ConvertRefusal, NoFileForCodesWithoutAWriter) {
     Opened f("c13.bin", wavefix::WriteCode13File({}));
