@@ -5,23 +5,14 @@
 #include <QLineEdit>
 
 #include "platform/ui/ControlFactory.h"
+#include "platform/ui/ItemTextSearch.h"
 #include "platform/ui/UiText.h"
 
 namespace {
 QComboBox* Combo(const CWnd* w) { return qobject_cast<QComboBox*>(w->GetWidget()); }
 
-int Find(const QComboBox* c, int start, const QString& q, bool exact) {
-    const int n = c->count();
-    if (n == 0)
-        return CB_ERR;
-    const int first = start < 0 || start >= n ? 0 : start + 1;
-    for (int k = 0; k < n; ++k) {
-        const int i = (first + k) % n;
-        const QString t = c->itemText(i);
-        if (exact ? t.compare(q, Qt::CaseInsensitive) == 0 : t.startsWith(q, Qt::CaseInsensitive))
-            return i;
-    }
-    return CB_ERR;
+ItemTextAt Texts(const QComboBox* c) {
+    return [c](int i) { return c->itemText(i); };
 }
 } // namespace
 
@@ -34,12 +25,7 @@ int CComboBox::AddString(const char* text) {
     if (!c)
         return CB_ERR;
     const QString q = ToQString(text);
-    int index = c->count();
-    if (GetStyle() & CBS_SORT) {
-        index = 0;
-        while (index < c->count() && c->itemText(index).compare(q, Qt::CaseInsensitive) <= 0)
-            ++index;
-    }
+    const int index = (GetStyle() & CBS_SORT) ? SortedItemIndex(c->count(), q, Texts(c)) : c->count();
     QuietScope quiet(c);
     c->insertItem(index, q, QVariant::fromValue<qulonglong>(0));
     return index;
@@ -135,12 +121,12 @@ DWORD_PTR CComboBox::GetItemData(int index) const {
 
 int CComboBox::FindString(int start, const char* text) const {
     auto* c = Combo(this);
-    return c ? Find(c, start, ToQString(text), false) : CB_ERR;
+    return c ? FindItemText(c->count(), start, ToQString(text), false, Texts(c)) : CB_ERR;
 }
 
 int CComboBox::FindStringExact(int start, const char* text) const {
     auto* c = Combo(this);
-    return c ? Find(c, start, ToQString(text), true) : CB_ERR;
+    return c ? FindItemText(c->count(), start, ToQString(text), true, Texts(c)) : CB_ERR;
 }
 
 int CComboBox::SelectString(int start, const char* text) {

@@ -16,6 +16,7 @@
 #include "platform/base/StringTable.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/ControlFactory.h"
+#include "platform/ui/ItemTextSearch.h"
 #include "platform/ui/UiText.h"
 
 namespace {
@@ -224,12 +225,9 @@ void DDX_CBString(CDataExchange* pDX, int id, CString& value) {
         return;
     }
     // The library selects the first item that starts with the text.
-    for (int i = 0; i < c->count(); ++i) {
-        if (c->itemText(i).startsWith(q, Qt::CaseInsensitive)) {
-            c->setCurrentIndex(i);
-            return;
-        }
-    }
+    const int i = FindItemText(c->count(), -1, q, false, [c](int k) { return c->itemText(k); });
+    if (i >= 0)
+        c->setCurrentIndex(i);
 }
 
 void DDX_LBIndex(CDataExchange* pDX, int id, int& index) {
@@ -254,12 +252,9 @@ void DDX_LBString(CDataExchange* pDX, int id, CString& value) {
     }
     QuietScope quiet(l);
     const QString q = ToQString(value);
-    for (int i = 0; i < l->count(); ++i) {
-        if (l->item(i)->text().startsWith(q, Qt::CaseInsensitive)) {
-            l->setCurrentRow(i);
-            return;
-        }
-    }
+    const int i = FindItemText(l->count(), -1, q, false, [l](int k) { return l->item(k)->text(); });
+    if (i >= 0)
+        l->setCurrentRow(i);
 }
 
 void DDX_Slider(CDataExchange* pDX, int id, int& value) {

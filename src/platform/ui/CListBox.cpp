@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "platform/ui/ControlFactory.h"
+#include "platform/ui/ItemTextSearch.h"
 #include "platform/ui/UiText.h"
 
 namespace {
@@ -23,18 +24,8 @@ QListWidgetItem* MakeItem(const CWnd* w, const char* text) {
     return item;
 }
 
-int Find(const QListWidget* l, int start, const QString& q, bool exact) {
-    const int n = l->count();
-    if (n == 0)
-        return LB_ERR;
-    const int first = start < 0 || start >= n ? 0 : start + 1;
-    for (int k = 0; k < n; ++k) {
-        const int i = (first + k) % n;
-        const QString t = l->item(i)->text();
-        if (exact ? t.compare(q, Qt::CaseInsensitive) == 0 : t.startsWith(q, Qt::CaseInsensitive))
-            return i;
-    }
-    return LB_ERR;
+ItemTextAt Texts(const QListWidget* l) {
+    return [l](int i) { return l->item(i)->text(); };
 }
 } // namespace
 
@@ -47,12 +38,7 @@ int CListBox::AddString(const char* text) {
     if (!l)
         return LB_ERR;
     const QString q = ToQString(text);
-    int index = l->count();
-    if (GetStyle() & LBS_SORT) {
-        index = 0;
-        while (index < l->count() && l->item(index)->text().compare(q, Qt::CaseInsensitive) <= 0)
-            ++index;
-    }
+    const int index = (GetStyle() & LBS_SORT) ? SortedItemIndex(l->count(), q, Texts(l)) : l->count();
     QuietScope quiet(l);
     l->insertItem(index, MakeItem(this, text));
     return index;
@@ -190,12 +176,12 @@ DWORD_PTR CListBox::GetItemData(int index) const {
 
 int CListBox::FindString(int start, const char* text) const {
     auto* l = List(this);
-    return l ? Find(l, start, ToQString(text), false) : LB_ERR;
+    return l ? FindItemText(l->count(), start, ToQString(text), false, Texts(l)) : LB_ERR;
 }
 
 int CListBox::FindStringExact(int start, const char* text) const {
     auto* l = List(this);
-    return l ? Find(l, start, ToQString(text), true) : LB_ERR;
+    return l ? FindItemText(l->count(), start, ToQString(text), true, Texts(l)) : LB_ERR;
 }
 
 int CListBox::SelectString(int start, const char* text) {

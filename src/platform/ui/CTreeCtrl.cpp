@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "platform/gdi/CImageList.h"
+#include "platform/ui/ItemTextSearch.h"
 #include "platform/ui/TreeCtrlWidget.h"
 #include "platform/ui/UiText.h"
 
@@ -66,9 +67,7 @@ HTREEITEM CTreeCtrl::InsertItem(UINT mask, const char* text, int image, int sele
     if (after == TVI_FIRST) {
         index = 0;
     } else if (after == TVI_SORT) {
-        index = 0;
-        while (index < p->childCount() && p->child(index)->text(0).compare(item->text(0), Qt::CaseInsensitive) <= 0)
-            ++index;
+        index = SortedItemIndex(p->childCount(), item->text(0), [p](int i) { return p->child(i)->text(0); });
     } else if (after != TVI_LAST && after) {
         QTreeWidgetItem* a = Valid(t, after);
         if (a && a->parent() == (p == t->invisibleRootItem() ? nullptr : p))
