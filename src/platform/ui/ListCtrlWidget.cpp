@@ -472,22 +472,15 @@ void ListCtrlWidget::drawRow(QPainter* painter, const QStyleOptionViewItem& opti
 
 void ListCtrlWidget::mousePressEvent(QMouseEvent* event) {
     QTreeView::mousePressEvent(event);
-    LVHITTESTINFO info;
-    const QPoint p = viewport()->mapTo(this, event->position().toPoint());
-    info.pt = CPoint(p.x(), p.y());
-    HitTest(info, true);
-    if (CWnd* wnd = Wnd()) {
-        NMITEMACTIVATE nm;
-        nm.iItem = info.iItem;
-        nm.iSubItem = info.iSubItem;
-        nm.ptAction = info.pt;
-        nm.uKeyFlags = 0;
-        wnd->NotifyParent(&nm.hdr, event->button() == Qt::RightButton ? NM_RCLICK : NM_CLICK);
-    }
+    NotifyMouse(event, event->button() == Qt::RightButton ? NM_RCLICK : NM_CLICK);
 }
 
 void ListCtrlWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     QTreeView::mouseDoubleClickEvent(event);
+    NotifyMouse(event, event->button() == Qt::RightButton ? NM_RDBLCLK : NM_DBLCLK);
+}
+
+void ListCtrlWidget::NotifyMouse(const QMouseEvent* event, UINT code) {
     LVHITTESTINFO info;
     const QPoint p = viewport()->mapTo(this, event->position().toPoint());
     info.pt = CPoint(p.x(), p.y());
@@ -497,7 +490,7 @@ void ListCtrlWidget::mouseDoubleClickEvent(QMouseEvent* event) {
         nm.iItem = info.iItem;
         nm.iSubItem = info.iSubItem;
         nm.ptAction = info.pt;
-        wnd->NotifyParent(&nm.hdr, event->button() == Qt::RightButton ? NM_RDBLCLK : NM_DBLCLK);
+        wnd->NotifyParent(&nm.hdr, code);
     }
 }
 

@@ -106,6 +106,8 @@ private:
     void OnSelectionChanged();
     void OnCurrentChanged(const QModelIndex& current);
     LRESULT Notify(UINT code, int item, int subItem, const CPoint& pt);
+    // A click or double click (code) on the item under the mouse, to the parent.
+    void NotifyMouse(const QMouseEvent* event, UINT code);
     QPoint ViewportOffset() const;
 
     ListCtrlModel* m_model;
