@@ -6,7 +6,6 @@
 #include "platform/base/StringTable.h"
 #include "platform/gdi/CImageList.h"
 #include "platform/gdi/SysColor.h"
-#include "platform/ui/ListCtrlWidget.h"
 
 CColorListCtrl::CColorListCtrl()
     : m_textColour(GetSysColor(COLOR_WINDOWTEXT)), m_textBkColour(GetSysColor(COLOR_WINDOW)),
@@ -247,9 +246,6 @@ void CColorListCtrl::SetOwnerDraw(bool on) {
     SetRedraw(FALSE);
     const DWORD before = GetStyle();
     ModifyStyle(on ? 0 : DWORD(LVS_OWNERDRAWFIXED), on ? DWORD(LVS_OWNERDRAWFIXED) : 0);
-    // The list widget keeps its own copy of the style, which ModifyStyle does not reach.
-    if (auto* view = dynamic_cast<ListCtrlWidget*>(GetWidget()))
-        view->SetStyle(GetStyle());
     m_ownerDrawn = on;
     SetRedraw(TRUE);
     if (before != GetStyle() && (GetStyle() & LVS_TYPEMASK) == LVS_REPORT)

@@ -268,6 +268,8 @@ void StyleChanged(CWnd* wnd, DWORD oldStyle) {
         pe->setReadOnly(style & ES_READONLY);
     else if (auto* p = qobject_cast<QPushButton*>(w))
         p->setDefault((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+    else if (auto* l = dynamic_cast<ListCtrlWidget*>(w))
+        l->SetStyle(style);
     (void)oldStyle;
 }
 

@@ -121,6 +121,19 @@ TEST_F(ListTest, StateChangesNotifyAndCanBeRefused) {
     EXPECT_TRUE(Changed(LVN_ITEMCHANGED).empty());
 }
 
+TEST_F(ListTest, ModifyStyleReachesTheListItself) {
+    for (int i = 0; i < 3; ++i)
+        list.InsertItem(i, "row");
+    list.ModifyStyle(0, LVS_SINGLESEL);
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(list.GetSelectedCount(), 1u);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 2);
+    list.ModifyStyle(LVS_SINGLESEL, 0);
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(list.GetSelectedCount(), 2u);
+}
+
 TEST_F(ListTest, UserClicksSelectThroughTheSameNotifications) {
     for (int i = 0; i < 3; ++i)
         list.InsertItem(i, "row");
