@@ -140,7 +140,7 @@ void CEdit::ScrollCaret() {
     if (auto* m = Multi(this))
         m->ensureCursorVisible();
     else if (auto* l = Line(this))
-        l->setCursorPosition(l->cursorPosition());
+        l->update();  // a line edit scrolls its caret into view as it paints; the selection stays
 }
 
 void CEdit::Clear() {

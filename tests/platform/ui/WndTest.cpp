@@ -175,6 +175,23 @@ TEST_F(WndTest, ChildrenHaveIdsParentsAndNotifyTheirParent) {
     EXPECT_FALSE(edit.IsWindow());
 }
 
+TEST_F(WndTest, ScrollCaretKeepsTheSelection) {
+    RecordingWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+    for (DWORD multi : {0u, DWORD(ES_MULTILINE)}) {
+        CEdit edit;
+        ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | multi, CRect(10, 10, 110, 60), &top, 1235));
+        edit.SetWindowText("abcdefgh");
+        edit.SetSel(2, 5);
+        edit.ScrollCaret();
+        int start = -1, end = -1;
+        edit.GetSel(start, end);
+        EXPECT_EQ(start, 2) << multi;
+        EXPECT_EQ(end, 5) << multi;
+        edit.DestroyWindow();
+    }
+}
+
 TEST_F(WndTest, FocusChangesTellTheOtherWindow) {
     RecordingWnd top, a, b;
     ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
