@@ -48,6 +48,15 @@ std::vector<QRect> StatusBarWidget::PaneRects() const {
     return rects;
 }
 
+QRect StatusBarWidget::TextRect(size_t i, const QRect& pane) const {
+    int x = pane.left() + kPad;
+    if (i < panes.size() && !panes[i].icon.isNull())
+        x += panes[i].icon.width() + 2;
+    // QRect::right() is the last pixel inside, one short of the end.
+    const int end = pane.left() + pane.width() - kPad;
+    return QRect(x, pane.top(), std::max(0, end - x), pane.height());
+}
+
 void StatusBarWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
@@ -64,14 +73,11 @@ void StatusBarWidget::paintEvent(QPaintEvent*) {
             p.setPen(palette().color(QPalette::Mid));
             p.drawRect(r.adjusted(0, 0, -1, -1));
         }
-        int x = r.left() + kPad;
-        if (!pane.icon.isNull()) {
-            p.drawImage(QPoint(x, r.top() + (r.height() - pane.icon.height()) / 2), pane.icon);
-            x += pane.icon.width() + 2;
-        }
+        if (!pane.icon.isNull())
+            p.drawImage(QPoint(r.left() + kPad, r.top() + (r.height() - pane.icon.height()) / 2), pane.icon);
         p.setPen(palette().color((pane.style & SBPS_DISABLED) ? QPalette::Disabled : QPalette::Active,
                                  QPalette::WindowText));
-        const QRect textRect(x, r.top(), std::max(0, r.right() - kPad - x), r.height());
+        const QRect textRect = TextRect(i, r);
         p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                    fontMetrics().elidedText(pane.text, Qt::ElideRight, textRect.width()));
     }

@@ -24,6 +24,9 @@ public:
     // Pane rectangles for the current width: fixed panes at the right, stretching panes
     // sharing what is left.
     std::vector<QRect> PaneRects() const;
+    // Where pane i's text goes inside its rectangle: a pane's width is this area, and the
+    // padding and borders come on top of it.
+    QRect TextRect(size_t i, const QRect& pane) const;
     QSize sizeHint() const override;
 
 protected:

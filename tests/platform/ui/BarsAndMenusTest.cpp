@@ -13,6 +13,7 @@
 #include "platform/ui/CTabCtrl.h"
 #include "platform/ui/CToolBar.h"
 #include "platform/ui/MenuResource.h"
+#include "platform/ui/StatusBarWidget.h"
 
 namespace {
 
@@ -184,6 +185,24 @@ TEST_F(BarsTest, TabControlAsksBeforeChangingAndKeepsItemData) {
     codes.clear();
     tabs.SetCurSel(0); // by code: no notification
     EXPECT_TRUE(codes.empty());
+}
+
+TEST_F(BarsTest, StatusBarPaneSizedToItsTextShowsItWhole) {
+    CStatusBar bar;
+    ASSERT_TRUE(bar.Create(&frame));
+    const UINT ids[] = {ID_SEPARATOR, 61700};
+    ASSERT_TRUE(bar.SetIndicators(ids, 2));
+    bar.MoveWindow(0, 270, 500, 24);
+    bar.SetPaneText(1, "abc");
+    bar.SetPaneInfo(1, 61700, SBPS_NORMAL, bar.GetTextWidth("abc"));
+    auto* w = dynamic_cast<StatusBarWidget*>(bar.GetWidget());
+    ASSERT_NE(w, nullptr);
+    const QRect text = w->TextRect(1, w->PaneRects()[1]);
+    EXPECT_EQ(text.width(), bar.GetTextWidth("abc"));
+    EXPECT_EQ(w->fontMetrics().elidedText("abc", Qt::ElideRight, text.width()), QString("abc"));
+    CRect pane;
+    ASSERT_TRUE(bar.GetItemRect(1, &pane));
+    EXPECT_GT(pane.Width(), text.width());  // padding and borders on top of the text
 }
 
 TEST_F(BarsTest, StatusBarPanesAndToolBarButtons) {
