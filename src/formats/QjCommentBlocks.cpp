@@ -6,7 +6,8 @@ constexpr int kColumns = 15;
 constexpr int kRows = 32;
 
 bool Slot(int row, int column, int& slot) {
-    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return false;
+    if (row < 0 || row >= kRows || column < 0 || column >= kColumns)
+        return false;
     slot = row * kColumns + column;
     return true;
 }
@@ -34,7 +35,8 @@ bool AnalogCommentBlock(int ch, int& slot, const char*& tag, int& offset) {
 }
 
 bool LogicCommentBlock(int bit, int& slot, const char*& tag, int& offset) {
-    if (bit < 0 || bit >= 16) return false;
+    if (bit < 0 || bit >= 16)
+        return false;
     // "HOVL5915_02" of logic channel bit / 4 and bit bit % 4: row 16 + bit, column 5.
     tag = "HOVL5915_02";
     offset = 32;

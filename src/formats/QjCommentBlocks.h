@@ -25,7 +25,7 @@ bool LogicCommentBlock(int bit, int& slot, const char*& tag, int& offset);
 // Code 15: byte offsets of the UTF-16 texts in the second channel block and, per bit,
 // in the second logic block (four texts of 96 bytes after the block's three leading fields).
 constexpr int kWideChannelOffset = 36;
-constexpr int kWideChannelEnd = 156;  // the UTF-16 scaling unit follows
+constexpr int kWideChannelEnd = 156; // the UTF-16 scaling unit follows
 constexpr int kWideLogicOffset = 36;
 constexpr int kWideLogicStride = 96;
 // Longest converted text.

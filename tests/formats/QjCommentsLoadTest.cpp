@@ -25,14 +25,17 @@ std::unique_ptr<CWaveHeadInfo> Load(const Bytes& b) {
 }
 
 // Writes text over the bytes at `at` (no NUL added).
-void Put(Bytes& b, size_t at, const std::string& text) { std::memcpy(b.data() + at, text.data(), text.size()); }
+void Put(Bytes& b, size_t at, const std::string& text) {
+    std::memcpy(b.data() + at, text.data(), text.size());
+}
 
 // The file with further header blocks after its own ones; the block count in field 1
 // of the first block grows with them.
 Bytes WithBlocks(const Bytes& file, const std::vector<FixtureBlock>& extra) {
     const int n = std::atoi(reinterpret_cast<const char*>(file.data()) + 12);
     Bytes out(file.begin(), file.begin() + 512 * n);
-    for (const FixtureBlock& b : extra) out.insert(out.end(), b.data(), b.data() + FixtureBlock::kSize);
+    for (const FixtureBlock& b : extra)
+        out.insert(out.end(), b.data(), b.data() + FixtureBlock::kSize);
     out.insert(out.end(), file.begin() + 512 * n, file.end());
     char count[12] = {};
     std::snprintf(count, sizeof count, "%d", n + static_cast<int>(extra.size()));
@@ -67,15 +70,14 @@ FixtureBlock Hov(const char* tag, int p, int q) {
 
 TEST(Code14Comments, OwnBlocksTakePrecedenceOverThePlainFields) {
     wavefix::Code14Options o;
-    o.usedAnalog = "110000000000000001";  // channels 0, 1 and 17 (unit 1, channel 2)
+    o.usedAnalog = "110000000000000001"; // channels 0, 1 and 17 (unit 1, channel 2)
     o.title = "Plain title";
     FixtureBlock title("HOF5915_03");
     title.Text(16, "Speed m/s\x12");
-    FixtureBlock hl("HL");  // logic channel 1 ("INTL" block number 2)
+    FixtureBlock hl("HL"); // logic channel 1 ("INTL" block number 2)
     hl.Text(12, "INTL0000002").Field(20, "Plain bit 2").Field(24, "Plain bit 3");
     const Bytes file = WithBlocks(wavefix::WriteCode14File(o),
-                                  {title, hl,
-                                   Hov("HOVA5915_01", 1, 2).Text(32, "Own seventeen"),
+                                  {title, hl, Hov("HOVA5915_01", 1, 2).Text(32, "Own seventeen"),
                                    Hov("HOVA5915_01", 0, 1).Text(32, "Lost one"),
                                    // Another block kind taking channel 1's slot afterwards.
                                    Hov("HOVA9999_01", 0, 1).Text(32, "Not a comment"),
@@ -107,7 +109,8 @@ TEST(Code14Load, ChannelSettingsBlockOfUnitAndChannel) {
     wavefix::Code14Options o;
     o.usedAnalog = "110000000000000001";
     FixtureBlock own = Hov("HOVA5915_01", 1, 2);
-    own.U8(84, 3).U8(192, 1).BEDouble(224, 0.0).BEDouble(232, 2.0).BEDouble(240, 1.0).BEDouble(248, 5.0);
+    own.U8(84, 3).U8(192, 1).BEDouble(224, 0.0).BEDouble(232, 2.0).BEDouble(240, 1.0).BEDouble(248,
+                                                                                               5.0);
     FixtureBlock other = Hov("HOVA5915_01", 2, 1);
     other.U8(84, 0).U8(192, 2);
     auto r = Load(WithBlocks(wavefix::WriteCode14File(o), {own, other}));
@@ -124,12 +127,18 @@ TEST(Code14Load, ChannelSettingsBlockOfUnitAndChannel) {
 TEST(Code14Load, PulseChannelsKeepTheirDisplaySettings) {
     wavefix::Code14Options o;
     Bytes file = wavefix::WriteCode14File(o);
-    Put(file, 12 * 39, "11");  // both pulse channels used
+    Put(file, 12 * 39, "11"); // both pulse channels used
     FixtureBlock p1("HJ");
-    p1.Text(12, "P1").Field(5, "70").Field(25, "OFF").Field(28, "OFF").Field(33, "0.5").Field(35, "1.5");
+    p1.Text(12, "P1").Field(5, "70").Field(25, "OFF").Field(28, "OFF").Field(33, "0.5").Field(
+        35, "1.5");
     p1.Field(41, "100");
     FixtureBlock p2("HJ");
-    p2.Text(12, "P2").Field(5, "30").Field(25, "ON").Field(28, "ON").Field(30, "0 128 255").Field(41, "200");
+    p2.Text(12, "P2")
+        .Field(5, "30")
+        .Field(25, "ON")
+        .Field(28, "ON")
+        .Field(30, "0 128 255")
+        .Field(41, "200");
     FixtureBlock p2x("HJ02");
     p2x.Text(12, "P2").Text(12 * 14, HexOf(0.25)).Text(12 * 16, HexOf(-2.0));
     p2x.Text(12 * 18, HexOf(10.0)).Text(12 * 20, HexOf(-30.0));
@@ -144,7 +153,7 @@ TEST(Code14Load, PulseChannelsKeepTheirDisplaySettings) {
     EXPECT_EQ(a.m_bStored, 1);
     EXPECT_EQ(a.m_strName, CString("P1"));
     EXPECT_EQ(a.m_bColorSet, 0);
-    EXPECT_EQ(a.m_crColor, 255u);  // switched off: the default table's first colour
+    EXPECT_EQ(a.m_crColor, 255u); // switched off: the default table's first colour
     EXPECT_EQ(a.m_bVariable, 0u);
     EXPECT_EQ(a.m_nZoomIndex, 3u);
     EXPECT_DOUBLE_EQ(a.m_dZoom, 5.0);
@@ -163,7 +172,7 @@ TEST(Code14Load, PulseChannelsKeepTheirDisplaySettings) {
     EXPECT_DOUBLE_EQ(b.m_dVariableLower, -30.0);
     EXPECT_EQ(b.m_nZoomIndex, 5u);
     EXPECT_DOUBLE_EQ(b.m_dZoom, b.m_dVarGain);
-    EXPECT_DOUBLE_EQ(b.m_dDisplayOffset, 0.5);  // -(10 - 30) / 40
+    EXPECT_DOUBLE_EQ(b.m_dDisplayOffset, 0.5); // -(10 - 30) / 40
     EXPECT_EQ(b.m_nZeroPositionPercent, 50u);
     EXPECT_DOUBLE_EQ(b.m_dRangeResolution, 0.25);
     EXPECT_DOUBLE_EQ(b.m_dRangeOffset, -2.0);
@@ -180,7 +189,7 @@ TEST(Code14Load, UnusedPulseChannelGetsNoDisplayValues) {
 
 TEST(Code15Comments, WideTextsOfTheSecondBlocks) {
     wavefix::Code15Options o;
-    o.usedAnalog = "11";  // channels 0 and 8
+    o.usedAnalog = "11"; // channels 0 and 8
     FixtureBlock hc2("HC02");
     hc2.Text(12, "02-01");
     Wide(hc2, 36, u"Wide eight \u00e9 ");
@@ -190,11 +199,11 @@ TEST(Code15Comments, WideTextsOfTheSecondBlocks) {
     FixtureBlock hl2("HL02");
     hl2.Text(12, "L1B");
     Wide(hl2, 36, u"Bit zero");
-    Wide(hl2, 36 + 96, std::u16string(48, u'x'));  // fills its 96 bytes, no NUL
+    Wide(hl2, 36 + 96, std::u16string(48, u'x')); // fills its 96 bytes, no NUL
     Wide(hl2, 36 + 2 * 96, u"Next");
     Bytes file = wavefix::WriteCode15File(o);
     const std::string title = std::string("W\0i\0d\0e\0 \0t\0i\0t\0l\0e\0 \0 \0", 24);
-    Put(file, 512 + 240, title);  // the "HW00" block
+    Put(file, 512 + 240, title); // the "HW00" block
     auto r = Load(WithBlocks(file, {hc2, hr2, hl2}));
     EXPECT_EQ(r->m_strTitleComment, CString("Wide title"));
     EXPECT_EQ(r->m_AnalogCh[8].m_strComment, CString("Wide eight ?"));
@@ -216,7 +225,7 @@ TEST(LogicComments, LoggerBitsHaveTwentyCharacters) {
     EXPECT_EQ(r->GetLogicCommentFromSection(5), CString("A comment longer tha"));
     EXPECT_TRUE(r->GetLogicCommentFromSection(4).IsEmpty());
     std::memcpy(r->m_LogicBlock[4].data(), hl.data(), FixtureBlock::kSize);
-    EXPECT_TRUE(r->GetLogicCommentFromSection(17).IsEmpty());  // past bit 15
+    EXPECT_TRUE(r->GetLogicCommentFromSection(17).IsEmpty()); // past bit 15
 }
 
 TEST(Code1Load, BitNamesAndMagnificationAreKept) {
