@@ -3,49 +3,11 @@
 #include "platform/base/StringTable.h"
 #include "platform/ui/CDataExchange.h"
 
-namespace {
-constexpr UINT IDS_PLEASE_WAIT = 27000;
-} // namespace
-
-CProgressDlg::CProgressDlg() : CDialog(IDD) {}
+CProgressDlg::CProgressDlg() : CWaitBoxBase(IDD) {}
 
 CProgressDlg::~CProgressDlg() {
     if (IsWindow())
         Close();
-}
-
-BOOL CProgressDlg::Create(CWnd* parent) {
-    if (IsWindow())
-        return FALSE;
-    m_owner = parent ? parent->GetTopLevelParent() : AfxGetMainWnd();
-    m_disabledOwner = false;
-    if (m_owner && m_owner->IsWindow() && m_owner->IsWindowEnabled()) {
-        m_owner->EnableWindow(FALSE);
-        m_disabledOwner = true;
-    }
-    m_cancelled = false;
-    if (!CDialog::Create(IDD, parent)) {
-        EnableOwner();
-        return FALSE;
-    }
-    return TRUE;
-}
-
-void CProgressDlg::EnableOwner() {
-    if (m_disabledOwner && m_owner && m_owner->IsWindow())
-        m_owner->EnableWindow(TRUE);
-    m_disabledOwner = false;
-}
-
-void CProgressDlg::Close() {
-    EnableOwner();
-    if (IsWindow())
-        DestroyWindow();
-}
-
-void CProgressDlg::OnDestroy() {
-    EnableOwner();
-    CDialog::OnDestroy();
 }
 
 void CProgressDlg::DoDataExchange(CDataExchange* pDX) {
@@ -57,22 +19,10 @@ void CProgressDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CProgressDlg::OnInitDialog() {
-    CDialog::OnInitDialog();
-    for (int i = 0; i < 2; ++i) {
-        m_bar[i].SetRange32(m_lower[i], m_upper[i]);
-        m_bar[i].SetStep(m_step[i]);
-        m_bar[i].SetPos(m_lower[i]);
-    }
-    SetWindowText(LoadStringResource(IDS_PLEASE_WAIT));
+    CWaitBoxBase::OnInitDialog();
+    for (int i = 0; i < 2; ++i)
+        m_setup[i].Apply(m_bar[i]);
     return TRUE;
-}
-
-void CProgressDlg::OnOK() {
-    // Enter must not end a running operation.
-}
-
-void CProgressDlg::OnCancel() {
-    m_cancelled = true;
 }
 
 CProgressCtrl* CProgressDlg::Bar(int bar) {
@@ -82,20 +32,13 @@ CProgressCtrl* CProgressDlg::Bar(int bar) {
 }
 
 void CProgressDlg::SetRange(int bar, int lower, int upper) {
-    if (bar < 0 || bar > 1)
-        return;
-    m_lower[bar] = lower;
-    m_upper[bar] = upper;
-    if (CProgressCtrl* b = Bar(bar))
-        b->SetRange32(lower, upper);
+    if (bar >= 0 && bar <= 1)
+        m_setup[bar].SetRange(m_bar[bar], lower, upper);
 }
 
 void CProgressDlg::SetStep(int bar, int step) {
-    if (bar < 0 || bar > 1)
-        return;
-    m_step[bar] = step;
-    if (CProgressCtrl* b = Bar(bar))
-        b->SetStep(step);
+    if (bar >= 0 && bar <= 1)
+        m_setup[bar].SetStep(m_bar[bar], step);
 }
 
 void CProgressDlg::SetPos(int bar, int position) {
@@ -123,14 +66,4 @@ void CProgressDlg::SetText(int line, const char* text) {
 
 void CProgressDlg::SetTextRes(int line, UINT stringId) {
     SetText(line, LoadStringResource(stringId));
-}
-
-bool CProgressDlg::IsCancelled() {
-    const bool cancelled = m_cancelled;
-    m_cancelled = false;
-    return cancelled;
-}
-
-void CProgressDlg::PumpMessages() {
-    AfxPumpMessages();
 }

@@ -4,11 +4,11 @@
 // progress. Each bar change dispatches pending messages first. While the box exists its
 // owner is disabled. Distinct from CWaitProgressDlg; the two are never mixed.
 // User-interface thread only.
-#include "platform/ui/CDialog.h"
+#include "common/controls/CWaitBoxBase.h"
 #include "platform/ui/CProgressCtrl.h"
 #include "platform/ui/CStatic.h"
 
-class CProgressDlg : public CDialog {
+class CProgressDlg : public CWaitBoxBase {
 public:
     enum : UINT { IDD = 103 };
     // The controls of the template; the two lists must stay in step.
@@ -23,11 +23,11 @@ public:
     CProgressDlg();
     ~CProgressDlg() override;
 
-    BOOL Create(CWnd* parent = nullptr);
+    BOOL Create(CWnd* parent = nullptr) { return CreateBox(parent); }
     using CDialog::Create;
     // Enables the owner again if this box disabled it and destroys the window.
-    void Close();
-    void EnableOwner();
+    void Close() { CloseBox(); }
+    void EnableOwner() { ReleaseOwner(); }
 
     // bar and line are 0 or 1; other values are ignored.
     void SetRange(int bar, int lower, int upper);
@@ -38,24 +38,15 @@ public:
     void SetText(int line, const char* text);
     void SetTextRes(int line, UINT stringId);
     // The cancel flag, cleared by reading it.
-    bool IsCancelled();
-    void PumpMessages();
+    bool IsCancelled() { return TakeCancel(); }
 
     BOOL OnInitDialog() override;
-    void OnOK() override;
-    void OnCancel() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    void OnDestroy() override;
 
 private:
     CProgressCtrl* Bar(int bar);
 
     CProgressCtrl m_bar[2];
     CStatic m_text[2];
-    int m_upper[2] = {100, 100};
-    int m_lower[2] = {0, 0};
-    int m_step[2] = {1, 1};
-    bool m_cancelled = false;
-    bool m_disabledOwner = false;
-    CWnd* m_owner = nullptr;
+    BarSetup m_setup[2];
 };

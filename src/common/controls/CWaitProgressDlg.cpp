@@ -4,51 +4,13 @@
 #include "platform/base/StringTable.h"
 #include "platform/ui/CDataExchange.h"
 
-namespace {
-constexpr UINT IDS_PLEASE_WAIT = 27000;
-} // namespace
-
 CWaitProgressDlg theWaitProgressDlg;
 
-CWaitProgressDlg::CWaitProgressDlg() : CDialog(IDD) {}
+CWaitProgressDlg::CWaitProgressDlg() : CWaitBoxBase(IDD) {}
 
 CWaitProgressDlg::~CWaitProgressDlg() {
     if (IsWindow())
         Destroy();
-}
-
-BOOL CWaitProgressDlg::Create(CWnd* parent) {
-    if (IsWindow())
-        return FALSE;
-    m_owner = parent ? parent->GetTopLevelParent() : AfxGetMainWnd();
-    m_disabledOwner = false;
-    if (m_owner && m_owner->IsWindow() && m_owner->IsWindowEnabled()) {
-        m_owner->EnableWindow(FALSE);
-        m_disabledOwner = true;
-    }
-    m_cancelled = false;
-    if (!CDialog::Create(IDD, parent)) {
-        ReEnableOwner();
-        return FALSE;
-    }
-    return TRUE;
-}
-
-void CWaitProgressDlg::ReEnableOwner() {
-    if (m_disabledOwner && m_owner && m_owner->IsWindow())
-        m_owner->EnableWindow(TRUE);
-    m_disabledOwner = false;
-}
-
-void CWaitProgressDlg::Destroy() {
-    ReEnableOwner();
-    if (IsWindow())
-        DestroyWindow();
-}
-
-void CWaitProgressDlg::OnDestroy() {
-    ReEnableOwner();
-    CDialog::OnDestroy();
 }
 
 void CWaitProgressDlg::DoDataExchange(CDataExchange* pDX) {
@@ -57,43 +19,15 @@ void CWaitProgressDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CWaitProgressDlg::OnInitDialog() {
-    CDialog::OnInitDialog();
-    m_progress.SetRange32(m_lower, m_upper);
-    m_progress.SetStep(m_step);
-    m_progress.SetPos(m_lower);
-    SetWindowText(LoadStringResource(IDS_PLEASE_WAIT));
+    CWaitBoxBase::OnInitDialog();
+    m_setup.Apply(m_progress);
     return TRUE;
-}
-
-void CWaitProgressDlg::OnOK() {
-    // Enter must not end a running operation.
-}
-
-void CWaitProgressDlg::OnCancel() {
-    m_cancelled = true;
-}
-
-void CWaitProgressDlg::SetRange(int lower, int upper) {
-    m_lower = lower;
-    m_upper = upper;
-    if (m_progress.IsWindow())
-        m_progress.SetRange32(lower, upper);
-}
-
-void CWaitProgressDlg::SetStep(int step) {
-    m_step = step;
-    if (m_progress.IsWindow())
-        m_progress.SetStep(step);
-}
-
-void CWaitProgressDlg::PumpMessages() {
-    AfxPumpMessages();
 }
 
 void CWaitProgressDlg::ShowPercent(int position) {
     if (!IsWindow())
         return;
-    const CString text = WaitPercentText(position, m_lower, m_upper);
+    const CString text = WaitPercentText(position, m_setup.lower, m_setup.upper);
     CString old;
     GetDlgItemText(IDC_PERCENT, old);
     if (old != text)
@@ -123,7 +57,7 @@ int CWaitProgressDlg::StepIt() {
     if (!m_progress.IsWindow())
         return 0;
     const int previous = m_progress.StepIt();
-    ShowPercent(previous + m_step);
+    ShowPercent(previous + m_setup.step);
     return previous;
 }
 
@@ -139,10 +73,4 @@ void CWaitProgressDlg::SetSubStatus(const char* text) {
 
 void CWaitProgressDlg::SetStatusId(UINT stringId) {
     SetSubStatus(LoadStringResource(stringId));
-}
-
-bool CWaitProgressDlg::CheckCancelButton() {
-    const bool cancelled = m_cancelled;
-    m_cancelled = false;
-    return cancelled;
 }

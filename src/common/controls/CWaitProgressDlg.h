@@ -5,10 +5,10 @@
 // stays alive and a Cancel click arrives; the operation polls CheckCancelButton. While
 // the box exists its owner window is disabled. One global instance serves the exports;
 // the search and calculation dialogs own their own. User-interface thread only.
-#include "platform/ui/CDialog.h"
+#include "common/controls/CWaitBoxBase.h"
 #include "platform/ui/CProgressCtrl.h"
 
-class CWaitProgressDlg : public CDialog {
+class CWaitProgressDlg : public CWaitBoxBase {
 public:
     enum : UINT { IDD = 102 };
     // The controls of the template; the two lists must stay in step.
@@ -19,42 +19,33 @@ public:
 
     // Disables the owner (the parent's top-level window, or the main window) when it is
     // enabled and shows the box; false when the box could not be built.
-    BOOL Create(CWnd* parent = nullptr);
+    BOOL Create(CWnd* parent = nullptr) { return CreateBox(parent); }
     using CDialog::Create;
     // Enables the owner again if this box disabled it, and destroys the window.
-    void Destroy();
-    void ReEnableOwner();
+    void Destroy() { CloseBox(); }
+    void ReEnableOwner() { ReleaseOwner(); }
 
-    void SetRange(int lower, int upper);
-    void SetStep(int step);
+    void SetRange(int lower, int upper) { m_setup.SetRange(m_progress, lower, upper); }
+    void SetStep(int step) { m_setup.SetStep(m_progress, step); }
     // Each dispatches pending messages first and answers the previous position.
     int SetPos(int position);
     int OffsetPos(int delta);
     int StepIt();
-    void PumpMessages();
 
     void SetStatus(const char* text);
     void SetSubStatus(const char* text);
     void SetStatusId(UINT stringId);
     // The cancel flag, cleared by reading it.
-    bool CheckCancelButton();
+    bool CheckCancelButton() { return TakeCancel(); }
 
     BOOL OnInitDialog() override;
-    void OnOK() override;
-    void OnCancel() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    void OnDestroy() override;
 
 private:
     void ShowPercent(int position);
 
     CProgressCtrl m_progress;
-    int m_upper = 100;
-    int m_lower = 0;
-    int m_step = 1;
-    bool m_cancelled = false;
-    CWnd* m_owner = nullptr;
-    bool m_disabledOwner = false;
+    BarSetup m_setup;
 };
 
 // The box every export shows.

@@ -1,0 +1,48 @@
+#pragma once
+// CWaitBoxBase: what the "Please wait..." boxes (CWaitProgressDlg, CProgressDlg) share. A
+// modeless box that disables its owner while it exists, ignores Enter, turns Cancel into a
+// flag that the running operation polls, and keeps its bars' range and step from before the
+// bars exist. User-interface thread only.
+#include "platform/ui/CDialog.h"
+
+class CProgressCtrl;
+
+class CWaitBoxBase : public CDialog {
+public:
+    // Dispatches pending messages, so the interface stays alive and a Cancel click arrives.
+    void PumpMessages();
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnDestroy() override;
+
+protected:
+    explicit CWaitBoxBase(UINT idd);
+
+    // Disables the owner (the parent's top-level window, or the main window) when it is
+    // enabled and shows the box; FALSE when it already exists or could not be built.
+    BOOL CreateBox(CWnd* parent);
+    // Enables the owner again if this box disabled it.
+    void ReleaseOwner();
+    // Releases the owner and destroys the window.
+    void CloseBox();
+    // The cancel flag, cleared by reading it.
+    bool TakeCancel();
+
+    // A bar's range and step, given to the bar once it exists and with every change after.
+    struct BarSetup {
+        int lower = 0;
+        int upper = 100;
+        int step = 1;
+        void SetRange(CProgressCtrl& bar, int newLower, int newUpper);
+        void SetStep(CProgressCtrl& bar, int newStep);
+        // Range, step and the position at the range's start.
+        void Apply(CProgressCtrl& bar) const;
+    };
+
+private:
+    CWnd* m_owner = nullptr;
+    bool m_disabledOwner = false;
+    bool m_cancelled = false;
+};
