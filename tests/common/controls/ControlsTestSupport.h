@@ -1,16 +1,12 @@
 #pragma once
-// Test support for the controls: one offscreen QApplication, a parent window that records
-// the messages its controls send, recorders of message boxes and modal answers, and PNG
-// screenshots into the build tree.
-#include <functional>
+// Test support for the controls: the window layer's (one offscreen QApplication, recorders
+// of message boxes and modal answers), a parent window that records the messages its
+// controls send, and PNG screenshots into the build tree.
 #include <string>
 #include <vector>
 
-#include "platform/base/MessageBox.h"
 #include "platform/ui/CWnd.h"
-#include "platform/ui/ModalHooks.h"
-
-void EnsureApplication();
+#include "platform/ui/UiTestSupport.h"
 
 // A top-level window that records every message in [first, last] sent to it.
 class RecordingParent : public CWnd {
@@ -28,25 +24,6 @@ public:
 
 private:
     UINT m_first, m_last;
-};
-
-class MessageBoxRecorder {
-public:
-    explicit MessageBoxRecorder(int answer = IDOK);
-    ~MessageBoxRecorder();
-    std::vector<std::string> texts;
-
-private:
-    MessageBoxHandler m_old;
-};
-
-class ModalAnswer {
-public:
-    explicit ModalAnswer(std::function<int(CDialog&)> fn);
-    ~ModalAnswer();
-
-private:
-    ModalDialogHandler m_old;
 };
 
 // Shows the window (offscreen) and paints it once, without writing a file.

@@ -9,7 +9,7 @@ void EnsureApplication() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
-    static char name[] = "test_platform_ui";
+    static char name[] = "lumetra_test";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
 }

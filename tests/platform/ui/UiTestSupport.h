@@ -1,6 +1,7 @@
 #pragma once
 // Test support for the window layer: one offscreen QApplication for the whole program, a
-// message-box recorder and a modal-dialog answerer installed for a scope.
+// message-box recorder and a modal-dialog answerer installed for a scope. The tests of the
+// controls built on this layer use it too.
 #include <functional>
 #include <string>
 #include <vector>
