@@ -6,35 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 
-#include "header/WaveHeadInfo.h"
+#include "HeaderFuzzInput.h"
 
 namespace {
-
-class Reader {
-public:
-    Reader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    std::uint8_t Byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
-    // Fills dest with the next bytes, cycling over the input so every slot gets content.
-    void Fill(BYTE* dest, std::size_t n) {
-        if (m_size == 0)
-            return;
-        for (std::size_t i = 0; i < n; ++i)
-            dest[i] = m_data[(m_pos + i) % m_size];
-        m_pos = (m_pos + n) % (m_size + 1);
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_pos = 0;
-};
-
-CWaveHeadInfo& Record() {
-    static auto record = std::make_unique<CWaveHeadInfo>();
-    return *record;
-}
 
 void AskChannel(CWaveHeadInfo& h, int ch) {
     double g = 0, p = 0;
@@ -97,13 +72,10 @@ void AskChannel(CWaveHeadInfo& h, int ch) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    CWaveHeadInfo& h = Record();
+    CWaveHeadInfo& h = FuzzHeadRecord();
     h.Reset();
-    Reader in(data, size);
-    static constexpr int kCodes[] = {0, 1, 2, 3, 5, 8, 9, 10, 11, 13, 14, 15};
-    h.m_nDataFormat = kCodes[in.Byte() % (sizeof kCodes / sizeof kCodes[0])];
-    h.m_nModelFamily = in.Byte() % 20;
-    h.m_nFunction = in.Byte() % 11;
+    FuzzReader in(data, size);
+    ChooseFamily(h, in);
     const BYTE flags = in.Byte();
     h.m_bAppFile = flags & 1;
     h.m_bEnvelope = (flags >> 1) & 1;
