@@ -288,31 +288,21 @@ bool CWaveHeadInfo::AnalyzeBinaryHeaderFormat11() {
 
 bool CWaveHeadInfo::RewriteHeaderFormat11(CRewriteImage& image) {
     if (m_nDataFormat != 11) return false;
-    const int title = GetMaxCommentLen(), comment = GetMaxChCommentLen(), unitLen = GetMaxUnitLen();
+    const int title = GetMaxCommentLen();
+    const TextBlockStyle style{GetMaxChCommentLen(), GetMaxUnitLen(), Pad::Nuls};
     const bool v = m_bRewriteVariable != 0;
-    const auto stored = [&](int ch) { return ch >= 0 && ch < lm::header::kAnalogSlots && m_AnalogCh[ch].m_bStored; };
     return image.ForEachHeaderBlock(GetHeaderBlockCount(), [&](int, BYTE* b) {
         if (TagEquals(b, "HW")) {
             PutText(b + 348, 48, m_strTitleComment, title, Pad::Nuls);
         } else if (TagEquals(b, "HC") || TagEquals(b, "HU")) {
-            const int ch = FieldAtoi(b, 1) - 1;
-            if (!stored(ch)) return;  // skipped; later blocks are still rewritten
-            const AnalogChannelRecord& c = m_AnalogCh[ch];
-            PutText(b + 204, 48, c.m_strComment, comment, Pad::Nuls);
-            PutShortField(FieldPtr(b, 21), ScalingModeName(c.m_nScalingMode));
-            PutText(FieldPtr(b, 22), 12, c.m_strScalingUnit, unitLen, Pad::Nuls);
-            PutExpField(FieldPtr(b, 23), c.m_dScalingGain);
-            PutExpField(FieldPtr(b, 24), c.m_dScalingOffset);
-            if (v) {
-                PutShortField(FieldPtr(b, 25), c.m_bVariable ? "ON" : "OFF");
-                PutExpField(FieldPtr(b, 26), c.m_dVariableUpper);
-                PutExpField(FieldPtr(b, 27), c.m_dVariableLower);
-            }
+            const AnalogChannelRecord* c = StoredRecord(m_AnalogCh, FieldAtoi(b, 1) - 1);
+            if (!c) return;  // skipped; later blocks are still rewritten
+            PutChannelTexts(b, *c, style);
+            if (v) PutVariableFields(b, *c);
         } else if (TagEquals(b, "HL") || TagEquals(b, "HG")) {
             const int l = 4 * (b[13] - '0') + (b[14] - 'A');
             if (l < 0 || l >= lm::header::kLogicSlots) return;
-            for (int k = 0; k < 4; ++k)
-                PutText(b + 144 + 48 * k, 48, m_LogicCh[l].m_Bits[k].m_strBitComment, comment, Pad::Nuls);
+            PutBitComments(b, m_LogicCh[l], style);
         } else if (TagStartsWith(b, "HPF") || TagStartsWith(b, "HOF")) {
             const int nn = AtoiAt(b, 8);
             // Only a unit block whose units were loaded: the others' units are unknown.
@@ -323,9 +313,9 @@ bool CWaveHeadInfo::RewriteHeaderFormat11(CRewriteImage& image) {
             const int unit = b[9] - '1';
             if (unit < 0 || unit >= 32) return;
             for (int j = 0; j < 8; ++j) {
-                const int ch = 8 * unit + j;
-                if (!stored(ch)) continue;
-                const AnalogChannelRecord& c = m_AnalogCh[ch];
+                const AnalogChannelRecord* stored = StoredRecord(m_AnalogCh, 8 * unit + j);
+                if (!stored) continue;
+                const AnalogChannelRecord& c = *stored;
                 if (b[8] == '2' && v) {
                     b[328 + j] = static_cast<BYTE>(c.m_bVariable);
                     PutBESingle(b + 336 + 4 * j, c.m_dVariableUpper);
@@ -339,8 +329,7 @@ bool CWaveHeadInfo::RewriteHeaderFormat11(CRewriteImage& image) {
                     }
                 } else if (b[8] == '3') {
                     b[48 + j] = static_cast<BYTE>(c.m_nScalingMode);
-                    const double s[6] = {c.m_dScalingGain, c.m_dScalingOffset, c.m_dScalingX1,
-                                         c.m_dScalingX2,   c.m_dScalingY1,     c.m_dScalingY2};
+                    const auto s = ScalingValues(c);
                     for (int k = 0; k < 6; ++k) PutBESingle(b + 120 + 32 * k + 4 * j, s[k]);
                     PutText(b + 56 + 8 * j, 8, c.m_strScalingUnit, 7, Pad::Nuls);
                 }

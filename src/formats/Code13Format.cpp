@@ -202,33 +202,26 @@ bool CWaveHeadInfo::AnalyzeBinaryHeaderFormat13() {
 
 bool CWaveHeadInfo::RewriteHeaderFormat13(CRewriteImage& image) {
     if (m_nDataFormat != 13) return false;
-    const int title = GetMaxCommentLen(), comment = GetMaxChCommentLen(), unitLen = GetMaxUnitLen();
-    const auto stored = [&](int ch) { return ch >= 0 && ch < lm::header::kAnalogSlots && m_AnalogCh[ch].m_bStored; };
+    const int title = GetMaxCommentLen();
+    const TextBlockStyle style{GetMaxChCommentLen(), GetMaxUnitLen(), Pad::Nuls};
     return image.ForEachHeaderBlock(GetHeaderBlockCount(), [&](int, BYTE* b) {
         if (TagEquals(b, "HW")) {
             PutText(b + 348, 48, m_strTitleComment, title, Pad::Nuls);
         } else if (TagEquals(b, "HC") || TagEquals(b, "HU")) {
-            const int ch = FieldAtoi(b, 1) - 1;
-            if (!stored(ch)) return;  // skipped; later blocks are still rewritten
-            const AnalogChannelRecord& c = m_AnalogCh[ch];
-            PutText(b + 204, 48, c.m_strComment, comment, Pad::Nuls);
-            PutShortField(FieldPtr(b, 21), ScalingModeName(c.m_nScalingMode));
-            PutText(FieldPtr(b, 22), 12, c.m_strScalingUnit, unitLen, Pad::Nuls);
-            PutExpField(FieldPtr(b, 23), c.m_dScalingGain);
-            PutExpField(FieldPtr(b, 24), c.m_dScalingOffset);
+            const AnalogChannelRecord* c = StoredRecord(m_AnalogCh, FieldAtoi(b, 1) - 1);
+            if (c) PutChannelTexts(b, *c, style);  // a channel not held is skipped; the walk goes on
         } else if (TagEquals(b, "HL") || TagEquals(b, "HG")) {
             const int l = b[12] - 'A';
             if (l < 0 || l >= lm::header::kLogicSlots) return;
-            for (int k = 0; k < 4; ++k)
-                PutText(b + 144 + 48 * k, 48, m_LogicCh[l].m_Bits[k].m_strBitComment, comment, Pad::Nuls);
+            PutBitComments(b, m_LogicCh[l], style);
         } else if ((TagStartsWith(b, "HPV") || TagStartsWith(b, "HOV")) && b[9] == '3') {
             for (int j = 0; j < 4; ++j) {
-                if (!stored(j)) continue;
-                const AnalogChannelRecord& c = m_AnalogCh[j];
+                const AnalogChannelRecord* stored = StoredRecord(m_AnalogCh, j);
+                if (!stored) continue;
+                const AnalogChannelRecord& c = *stored;
                 b[83 + j] = static_cast<BYTE>(c.m_nScalingMode);
                 b[87 + j] = static_cast<BYTE>(c.m_nScalingKind);
-                const double v[6] = {c.m_dScalingGain, c.m_dScalingOffset, c.m_dScalingX1,
-                                     c.m_dScalingX2,   c.m_dScalingY1,     c.m_dScalingY2};
+                const auto v = ScalingValues(c);
                 for (int k = 0; k < 6; ++k) PutBEDouble(b + 91 + 32 * k + 8 * j, v[k]);
                 PutText(b + 283 + 8 * j, 8, c.m_strScalingUnit, 7, Pad::Nuls);
             }

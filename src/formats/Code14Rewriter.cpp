@@ -43,8 +43,7 @@ bool CWaveHeadInfo::RewriteWaveFileHeader5915(CRewriteImage& image) {
     if (m_nDataFormat != 14) return false;
     const int title = GetMaxCommentLen();
     const int comment = (m_nModelFamily == 1 || m_nModelFamily == 2) ? 24 : 40;
-    const auto analogStored = [&](int ch) { return ch >= 0 && ch < lm::header::kAnalogSlots && m_AnalogCh[ch].m_bStored; };
-    const auto pulseStored = [&](int ch) { return ch >= 0 && ch < lm::header::kPulseSlots && m_PulseCh[ch].m_bStored; };
+    const TextBlockStyle style{kBlockTextLimit, 11, Pad::Nuls};
     // An encoded text: the target cleared, the text's codes cut to the width, then a NUL.
     const auto putEncoded = [&](BYTE* target, const CString& text, int width) {
         BYTE buf[80] = {};
@@ -65,56 +64,44 @@ bool CWaveHeadInfo::RewriteWaveFileHeader5915(CRewriteImage& image) {
         if (TagEquals(b, "HW")) {
             PutText(b + 348, 48, m_strTitleComment, title, Pad::Nuls);
         } else if (TagEquals(b, "HC")) {
-            const int ch = channelOf(b);
-            if (!analogStored(ch)) return;  // skipped (a GPS block has no number); the walk goes on
-            const AnalogChannelRecord& c = m_AnalogCh[ch];
-            PutText(b + 204, 48, c.m_strComment, kBlockTextLimit, Pad::Nuls);
-            PutShortField(FieldPtr(b, 21), ScalingModeName(c.m_nScalingMode));
-            PutText(FieldPtr(b, 22), 12, c.m_strScalingUnit, 11, Pad::Nuls);
-            PutExpField(FieldPtr(b, 23), c.m_dScalingGain);
-            PutExpField(FieldPtr(b, 24), c.m_dScalingOffset);
+            // A channel not held is skipped (a GPS block has no number); the walk goes on.
+            if (const AnalogChannelRecord* c = StoredRecord(m_AnalogCh, channelOf(b))) PutChannelTexts(b, *c, style);
         } else if (TagEquals(b, "HC02")) {
-            const int ch = channelOf(b);
-            if (!analogStored(ch)) return;
-            const AnalogChannelRecord& c = m_AnalogCh[ch];
-            PutHexDouble(FieldPtr(b, 22), c.m_dScalingGain);
-            PutHexDouble(FieldPtr(b, 24), c.m_dScalingOffset);
+            const AnalogChannelRecord* c = StoredRecord(m_AnalogCh, channelOf(b));
+            if (!c) return;
+            PutHexDouble(FieldPtr(b, 22), c->m_dScalingGain);
+            PutHexDouble(FieldPtr(b, 24), c->m_dScalingOffset);
             // A unit of up to 23 characters uses fields 34 and 35: both are cleared.
-            PutText(FieldPtr(b, 34), 24, c.m_strScalingUnit, 23, Pad::Nuls);
+            PutText(FieldPtr(b, 34), 24, c->m_strScalingUnit, 23, Pad::Nuls);
         } else if (TagEquals(b, "HJ") || TagEquals(b, "HJ02")) {
-            const int p = AtoiAt(b, 13) - 1;
-            if (!pulseStored(p)) return;
-            const PulseChannelRecord& c = m_PulseCh[p];
+            const PulseChannelRecord* c = StoredRecord(m_PulseCh, AtoiAt(b, 13) - 1);
+            if (!c) return;
             if (TagEquals(b, "HJ02")) {
-                PutHexDouble(FieldPtr(b, 22), c.m_dScalingGain);
-                PutHexDouble(FieldPtr(b, 24), c.m_dScalingOffset);
+                PutHexDouble(FieldPtr(b, 22), c->m_dScalingGain);
+                PutHexDouble(FieldPtr(b, 24), c->m_dScalingOffset);
                 return;
             }
-            PutText(b + 204, 48, c.m_strComment, kBlockTextLimit, Pad::Nuls);
-            PutShortField(FieldPtr(b, 21), ScalingModeName(c.m_nScalingMode));
-            PutText(FieldPtr(b, 22), 12, c.m_strScalingUnit, 11, Pad::Nuls);
-            PutExpField(FieldPtr(b, 23), c.m_dScalingGain);
-            PutExpField(FieldPtr(b, 24), c.m_dScalingOffset);
+            PutChannelTexts(b, *c, style);
         } else if (TagEquals(b, "HL")) {
             if (std::memcmp(b + 12, "INTL", 4) != 0) return;  // "CANL" and others are not ours to edit
             const int l = AtoiAt(b, 20) - 1;
             if (l < 0 || l > 1) return;
-            for (int k = 0; k < 4; ++k)
-                PutText(FieldPtr(b, 12 + 4 * k), 48, m_LogicCh[l].m_Bits[k].m_strBitComment, kBlockTextLimit, Pad::Nuls);
+            PutBitComments(b, m_LogicCh[l], style);
         } else if (TagEquals(b, "HZ")) {
             const int ch = 263 + AtoiAt(b, 13);
-            if (ch < 264 || ch > 271 || !analogStored(ch)) return;
-            const AnalogChannelRecord& c = m_AnalogCh[ch];
-            PutText(b + 204, 48, c.m_strComment, kBlockTextLimit, Pad::Nuls);
-            PutText(FieldPtr(b, 7), 12, c.m_strScalingUnit, 11, Pad::Nuls);
+            const AnalogChannelRecord* c = ch >= 264 && ch <= 271 ? StoredRecord(m_AnalogCh, ch) : nullptr;
+            if (!c) return;
+            PutText(b + 204, 48, c->m_strComment, kBlockTextLimit, Pad::Nuls);
+            PutText(FieldPtr(b, 7), 12, c->m_strScalingUnit, 11, Pad::Nuls);
         } else if (TagEquals(b, "HOF5915_03")) {
             std::memset(b + 16, 0, 41);
             putEncoded(b + 16, m_strTitleComment, title);
         } else if (TagEquals(b, "HOVA5915_01") || TagEquals(b, "HOVW5915_01")) {
             const bool w = b[3] == 'W';
             const int ch = w ? 256 + 2 * BE16At(b, 18) + BE16At(b, 20) : BE16At(b, 18) * 15 + BE16At(b, 20);
-            if (!analogStored(ch) || (w && ch > 263)) return;
-            const AnalogChannelRecord& c = m_AnalogCh[ch];
+            const AnalogChannelRecord* stored = w && ch > 263 ? nullptr : StoredRecord(m_AnalogCh, ch);
+            if (!stored) return;
+            const AnalogChannelRecord& c = *stored;
             if (w || GetUnitType(ch) != 36) putEncoded(b + 32, c.m_strComment, comment);
             b[192] = static_cast<BYTE>(c.m_nScalingMode);
             b[193] = static_cast<BYTE>(c.m_nScalingKind);
@@ -122,9 +109,9 @@ bool CWaveHeadInfo::RewriteWaveFileHeader5915(CRewriteImage& image) {
             PutScalingDoubles(b, w ? 208 : 200, w ? 232 : 224, c.m_dScalingGain, c.m_dScalingOffset, pts);
             putEncoded(b + 304, c.m_strScalingUnit, 7);
         } else if (TagEquals(b, "HOVP5915_01")) {
-            const int p = BE16At(b, 18) * 15 + BE16At(b, 20);
-            if (!pulseStored(p)) return;
-            const PulseChannelRecord& c = m_PulseCh[p];
+            const PulseChannelRecord* stored = StoredRecord(m_PulseCh, BE16At(b, 18) * 15 + BE16At(b, 20));
+            if (!stored) return;
+            const PulseChannelRecord& c = *stored;
             putEncoded(b + 32, c.m_strComment, 40);
             b[128] = static_cast<BYTE>(c.m_nScalingMode);
             b[129] = static_cast<BYTE>(c.m_bTwoPoint0);

@@ -27,16 +27,16 @@ const HpvLayout k5881 = {2, 30, {36, 44, 52, 60, 68, 76}, 84, 124, true};
 bool CWaveHeadInfo::RewriteWaveFileHeader5575(CRewriteImage& image) {
     if (m_nDataFormat != 1 && m_nDataFormat != 10) return false;
     const int title = GetMaxCommentLen(), comment = GetMaxChCommentLen(), unitLen = GetMaxUnitLen();
+    const TextBlockStyle style{comment, unitLen, Pad::Spaces};
     const bool withVariable = m_bRewriteVariable != 0;
 
     auto writeHpv = [&](BYTE* b, const HpvLayout& L, int unitRow) {
         for (int j = 0; j < L.channels; ++j) {
-            const int ch = 8 * unitRow + j;
-            if (ch < 0 || ch >= lm::header::kAnalogSlots || !m_AnalogCh[ch].m_bStored) continue;
-            const AnalogChannelRecord& c = m_AnalogCh[ch];
+            const AnalogChannelRecord* stored = StoredRecord(m_AnalogCh, 8 * unitRow + j);
+            if (!stored) continue;
+            const AnalogChannelRecord& c = *stored;
             b[L.modeAt + j] = L.modeAsThree ? (c.m_nScalingMode != 0 ? 3 : 0) : static_cast<BYTE>(c.m_nScalingMode);
-            const double v[6] = {c.m_dScalingGain, c.m_dScalingOffset, c.m_dScalingX1,
-                                 c.m_dScalingX2,   c.m_dScalingY1,     c.m_dScalingY2};
+            const auto v = ScalingValues(c);
             for (int k = 0; k < 6; ++k) PutBESingle(b + L.gainAt[k] + 4 * j, v[k]);
             PutUnitText(b + L.unitAt + 8 * j, c.m_strScalingUnit, unitLen);
             if (L.commentAt >= 0) PutText(b + L.commentAt + 41 * j, comment + 1, c.m_strComment, comment, Pad::Spaces);
@@ -52,25 +52,15 @@ bool CWaveHeadInfo::RewriteWaveFileHeader5575(CRewriteImage& image) {
         if (TagEquals(b, "HW")) {
             PutText(b + 348, 48, m_strTitleComment, title, Pad::Spaces);
         } else if (TagEquals(b, "HC") || TagEquals(b, "HU")) {
-            const int ch = FieldAtoi(b, 1) - 1;
             // A block of a channel we do not hold is left as it is; the walk goes on.
-            if (ch < 0 || ch >= lm::header::kAnalogSlots || !m_AnalogCh[ch].m_bStored) return;
-            const AnalogChannelRecord& c = m_AnalogCh[ch];
-            PutText(b + 204, 48, c.m_strComment, comment, Pad::Spaces);
-            PutShortField(FieldPtr(b, 21), ScalingModeName(c.m_nScalingMode));
-            PutText(FieldPtr(b, 22), 12, c.m_strScalingUnit, unitLen, Pad::Spaces);
-            PutExpField(FieldPtr(b, 23), c.m_dScalingGain);
-            PutExpField(FieldPtr(b, 24), c.m_dScalingOffset);
-            if (withVariable) {
-                PutShortField(FieldPtr(b, 25), c.m_bVariable ? "ON" : "OFF");
-                PutExpField(FieldPtr(b, 26), c.m_dVariableUpper);
-                PutExpField(FieldPtr(b, 27), c.m_dVariableLower);
-            }
+            const AnalogChannelRecord* c = StoredRecord(m_AnalogCh, FieldAtoi(b, 1) - 1);
+            if (!c) return;
+            PutChannelTexts(b, *c, style);
+            if (withVariable) PutVariableFields(b, *c);
         } else if (TagEquals(b, "HL") || TagEquals(b, "HG")) {
             const int l = FieldAtoi(b, 1) - 1;
             if (l < 0 || l >= lm::header::kLogicSlots) return;
-            for (int k = 0; k < 4; ++k)
-                PutText(b + 144 + 48 * k, 48, m_LogicCh[l].m_Bits[k].m_strBitComment, comment, Pad::Spaces);
+            PutBitComments(b, m_LogicCh[l], style);
         } else if (TagStartsWith(b, "HPF") || TagStartsWith(b, "HOF")) {
             if (b[8] != '1' || std::strncmp(reinterpret_cast<const char*>(b), "HPF5881_1", 9) != 0) return;
             PutText(b + 77, title + 1, m_strTitleComment, title, Pad::Spaces);

@@ -202,36 +202,28 @@ bool CWaveHeadInfo::AnalyzeBinaryHeaderFormat2() {
 
 bool CWaveHeadInfo::RewriteHeaderFormat2(CRewriteImage& image) {
     if (m_nDataFormat != 2) return false;
-    const int title = GetMaxCommentLen(), comment = GetMaxChCommentLen(), unitLen = GetMaxUnitLen();
-    const auto stored = [&](int ch) { return ch >= 0 && ch < lm::header::kAnalogSlots && m_AnalogCh[ch].m_bStored; };
+    const int title = GetMaxCommentLen();
+    const TextBlockStyle style{GetMaxChCommentLen(), GetMaxUnitLen(), Pad::Spaces};
     return image.ForEachHeaderBlock(GetHeaderBlockCount(), [&](int, BYTE* b) {
         if (TagEquals(b, "HW")) {
             PutText(b + 348, 48, m_strTitleComment, title, Pad::Spaces);
         } else if (TagEquals(b, "HC") || TagEquals(b, "HU")) {
-            const int ch = FieldAtoi(b, 1) - 1;
-            if (!stored(ch)) return;  // skipped; later blocks are still rewritten
-            const AnalogChannelRecord& c = m_AnalogCh[ch];
-            PutText(b + 204, 48, c.m_strComment, comment, Pad::Spaces);
-            PutShortField(FieldPtr(b, 21), ScalingModeName(c.m_nScalingMode));
-            PutText(FieldPtr(b, 22), 12, c.m_strScalingUnit, unitLen, Pad::Spaces);
-            PutExpField(FieldPtr(b, 23), c.m_dScalingGain);
-            PutExpField(FieldPtr(b, 24), c.m_dScalingOffset);
+            const AnalogChannelRecord* c = StoredRecord(m_AnalogCh, FieldAtoi(b, 1) - 1);
+            if (c) PutChannelTexts(b, *c, style);  // a channel not held is skipped; the walk goes on
         } else if (TagEquals(b, "HL") || TagEquals(b, "HG")) {
             const int l = b[12] - 'A';
             if (l < 0 || l >= lm::header::kLogicSlots) return;
-            for (int k = 0; k < 4; ++k)
-                PutText(b + 144 + 48 * k, 48, m_LogicCh[l].m_Bits[k].m_strBitComment, comment, Pad::Spaces);
+            PutBitComments(b, m_LogicCh[l], style);
         } else if (TagStartsWith(b, "HPV") || TagStartsWith(b, "HOV")) {
             const int unit = b[9] - '1';
             if (unit < 0 || unit >= 32 || (b[8] != '3' && b[8] != '4')) return;
             for (int j = 0; j < 8; ++j) {
-                const int ch = 8 * unit + j;
-                if (!stored(ch)) continue;
-                const AnalogChannelRecord& c = m_AnalogCh[ch];
+                const AnalogChannelRecord* stored = StoredRecord(m_AnalogCh, 8 * unit + j);
+                if (!stored) continue;
+                const AnalogChannelRecord& c = *stored;
                 if (b[8] == '3') {
                     b[280 + j] = static_cast<BYTE>(c.m_nScalingMode);
-                    const double v[6] = {c.m_dScalingGain, c.m_dScalingOffset, c.m_dScalingX1,
-                                         c.m_dScalingX2,   c.m_dScalingY1,     c.m_dScalingY2};
+                    const auto v = ScalingValues(c);
                     for (int k = 0; k < 6; ++k) PutBESingle(b + 288 + 32 * k + 4 * j, v[k]);
                 } else {
                     PutText(b + 16 + 8 * j, 8, c.m_strScalingUnit, 7, Pad::Spaces);

@@ -80,7 +80,8 @@ void ForEachChild(BYTE* s, BYTE* end, const char* tag, F&& f) {
 
 bool CWaveHeadInfo::RewriteWaveFileHeader5813(CRewriteImage& image) {
     if (m_nDataFormat != 9) return false;
-    const auto stored = [&](int ch) { return ch >= 0 && ch < lm::header::kAnalogSlots && m_AnalogCh[ch].m_bStored; };
+    const auto stored = [&](int ch) { return StoredRecord(m_AnalogCh, ch) != nullptr; };
+    const TextBlockStyle style{kTextLimit, 10, Pad::Nuls};
     bool haveInfo = false;
     std::uint32_t infoOffset = 0;
 
@@ -91,18 +92,12 @@ bool CWaveHeadInfo::RewriteWaveFileHeader5813(CRewriteImage& image) {
             const int uu = (b[12] - '0') * 10 + (b[13] - '0');
             const int cc = (b[14] - '0') * 10 + (b[15] - '0');
             const int ch = cc == 99 ? 255 + uu : (uu - 1) * 16 + (cc - 1);
-            if (!stored(ch)) return;  // skipped; later blocks are still rewritten
-            const AnalogChannelRecord& c = m_AnalogCh[ch];
-            PutText(b + 204, 48, c.m_strComment, kTextLimit, Pad::Nuls);
-            PutShortField(FieldPtr(b, 21), ScalingModeName(c.m_nScalingMode));
-            PutText(FieldPtr(b, 22), 12, c.m_strScalingUnit, 10, Pad::Nuls);
-            PutExpField(FieldPtr(b, 23), c.m_dScalingGain);
-            PutExpField(FieldPtr(b, 24), c.m_dScalingOffset);
+            const AnalogChannelRecord* c = StoredRecord(m_AnalogCh, ch);
+            if (c) PutChannelTexts(b, *c, style);  // a channel not held is skipped; the walk goes on
         } else if (TagEquals(b, "HL") || TagEquals(b, "HG")) {
             const int l = b[12] - 'A';
             if (l < 0 || l >= lm::header::kLogicSlots) return;
-            for (int k = 0; k < 4; ++k)
-                PutText(FieldPtr(b, 12 + 4 * k), 48, m_LogicCh[l].m_Bits[k].m_strBitComment, kTextLimit, Pad::Nuls);
+            PutBitComments(b, m_LogicCh[l], style);
         } else if (TagStartsWith(b, "HM")) {
             const BYTE* pages[4] = {b, nullptr, nullptr, nullptr};
             for (int e = 0; e < 20; ++e) {
@@ -186,8 +181,7 @@ bool CWaveHeadInfo::RewriteWaveFileHeader5813(CRewriteImage& image) {
                     if (c.m_nScalingMode != 0) p[1] = static_cast<BYTE>(c.m_nScalingMode - 1);
                     p[2] = static_cast<BYTE>(c.m_nScalingKind);
                 }
-                const double v[6] = {c.m_dScalingGain, c.m_dScalingOffset, c.m_dScalingX1,
-                                     c.m_dScalingX2,   c.m_dScalingY1,     c.m_dScalingY2};
+                const auto v = ScalingValues(c);
                 for (int k = 0; k < 6; ++k) PutLEFloat(s, end, 3 + 4 * k, v[k]);
                 PutSectionWide(s, end, 35, 14, c.m_strScalingUnit);
             }

@@ -71,4 +71,38 @@ bool PutBEDouble(BYTE* p, double value) {
     return true;
 }
 
+namespace {
+template <class Channel>
+void PutTexts(BYTE* b, const Channel& c, const TextBlockStyle& style) {
+    PutText(b + 204, 48, c.m_strComment, style.comment, style.pad);
+    PutShortField(FieldPtr(b, 21), ScalingModeName(c.m_nScalingMode));
+    PutText(FieldPtr(b, 22), 12, c.m_strScalingUnit, style.unit, style.pad);
+    PutExpField(FieldPtr(b, 23), c.m_dScalingGain);
+    PutExpField(FieldPtr(b, 24), c.m_dScalingOffset);
+}
+} // namespace
+
+void PutChannelTexts(BYTE* block, const AnalogChannelRecord& c, const TextBlockStyle& style) {
+    PutTexts(block, c, style);
+}
+
+void PutChannelTexts(BYTE* block, const PulseChannelRecord& c, const TextBlockStyle& style) {
+    PutTexts(block, c, style);
+}
+
+void PutVariableFields(BYTE* block, const AnalogChannelRecord& c) {
+    PutShortField(FieldPtr(block, 25), c.m_bVariable ? "ON" : "OFF");
+    PutExpField(FieldPtr(block, 26), c.m_dVariableUpper);
+    PutExpField(FieldPtr(block, 27), c.m_dVariableLower);
+}
+
+void PutBitComments(BYTE* block, const LogicChannelRecord& logic, const TextBlockStyle& style) {
+    for (int k = 0; k < 4; ++k)
+        PutText(FieldPtr(block, 12 + 4 * k), 48, logic.m_Bits[k].m_strBitComment, style.comment, style.pad);
+}
+
+std::array<double, 6> ScalingValues(const AnalogChannelRecord& c) {
+    return {c.m_dScalingGain, c.m_dScalingOffset, c.m_dScalingX1, c.m_dScalingX2, c.m_dScalingY1, c.m_dScalingY2};
+}
+
 } // namespace rewritefields

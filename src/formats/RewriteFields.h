@@ -1,7 +1,13 @@
 #pragma once
 // Field encodings of the header rewriters: texts cut to a width and padded, the
 // exponent texts of numbers ("5.0000E-01"), the scaling-mode names and big-endian
-// IEEE numbers of the byte-coded blocks. Every writer stays inside the area it is given.
+// IEEE numbers of the byte-coded blocks, and the channel and logic text blocks that
+// every family with 512-byte blocks lays out alike. Every writer stays inside the area
+// it is given.
+#include <array>
+#include <cstddef>
+
+#include "header/WaveHeadRecords.h"
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
@@ -33,5 +39,32 @@ bool PutBEDouble(BYTE* p, double value);
 
 // The 12-byte field k of a 512-byte block.
 inline BYTE* FieldPtr(BYTE* block, int k) { return block + 12 * k; }
+
+// The record of channel ch when the file stores that channel, else null (also for a
+// number outside the table).
+template <class Record, std::size_t N>
+const Record* StoredRecord(const Record (&records)[N], int ch) {
+    return ch >= 0 && static_cast<std::size_t>(ch) < N && records[ch].m_bStored ? &records[ch] : nullptr;
+}
+
+// How a family writes its text blocks: the widths its comments and units may take, and
+// what fills the rest of a width.
+struct TextBlockStyle {
+    int comment;
+    int unit;
+    Pad pad;
+};
+
+// A channel's text block ("HC", "HU", "HJ"): the comment in the 48 bytes from byte 204, then
+// the scaling-mode name, unit, gain and offset in fields 21 to 24.
+void PutChannelTexts(BYTE* block, const AnalogChannelRecord& c, const TextBlockStyle& style);
+void PutChannelTexts(BYTE* block, const PulseChannelRecord& c, const TextBlockStyle& style);
+// Fields 25 to 27 of a channel's text block: variable display "ON"/"OFF", upper and lower limit.
+void PutVariableFields(BYTE* block, const AnalogChannelRecord& c);
+// A logic text block ("HL", "HG"): the comments of the four bits, 48 bytes each from byte 144.
+void PutBitComments(BYTE* block, const LogicChannelRecord& logic, const TextBlockStyle& style);
+
+// Gain, offset, X1, X2, Y1, Y2: the order of the scaling arrays of the byte-coded rows.
+std::array<double, 6> ScalingValues(const AnalogChannelRecord& c);
 
 } // namespace rewritefields
