@@ -105,6 +105,13 @@ void FirstStoredPair(const CWaveHeadInfo& r, int& first, int& second) {
 
 int StoredOr(const CWaveHeadInfo& r, int ch, int fallback) { return r.IsChannelUsed(ch) ? ch : fallback; }
 
+DWORD Code28XyColour(int number) {
+    static constexpr int kRgb[8][3] = {{0, 255, 0},   {255, 255, 0}, {255, 0, 0},   {0, 255, 255},
+                                       {255, 0, 255}, {0, 0, 255},   {255, 136, 0}, {0, 255, 136}};
+    const int i = ((number - 1) % 8 + 8) % 8;
+    return parsercommon::RgbOf(kRgb[i][0], kRgb[i][1], kRgb[i][2]);
+}
+
 double RoundedSingle(const BYTE* p, int digits) { return RoundToDigits(GetBEFloat(p), digits - 1); }
 
 int SByte(const BYTE* b, int pos) { return static_cast<std::int8_t>(b[pos]); }
@@ -146,17 +153,19 @@ void AddSeconds(WaveDateTime& d, std::int64_t seconds) {
     d.valid = parsercommon::IsValidDateTime(d);
 }
 
-WaveDateTime DateWithYear(int year, const BYTE* p) {
+WaveDateTime MakeDate(int year, int month, int day, int hour, int minute, int second) {
     WaveDateTime d;
     d.year = year;
-    d.month = p[0];
-    d.day = p[1];
-    d.hour = p[2];
-    d.minute = p[3];
-    d.second = p[4];
+    d.month = month;
+    d.day = day;
+    d.hour = hour;
+    d.minute = minute;
+    d.second = second;
     d.valid = parsercommon::IsValidDateTime(d);
     return d;
 }
+
+WaveDateTime DateWithYear(int year, const BYTE* p) { return MakeDate(year, p[0], p[1], p[2], p[3], p[4]); }
 
 void DeriveChannels(CWaveHeadInfo& r, LogicGraph logicGraph) {
     r.m_nUnitBlocks = 1;

@@ -27,6 +27,8 @@ void FillTexts(CWaveHeadInfo& r, bool allBelowCount);
 void FirstStoredPair(const CWaveHeadInfo& r, int& first, int& second);
 // A channel that is not stored replaced by `fallback`.
 int StoredOr(const CWaveHeadInfo& r, int ch, int fallback);
+// Default colour of X-Y graph number 1 to 8 of codes 2 and 8 (other numbers wrap round).
+DWORD Code28XyColour(int number);
 
 // A stored IEEE single at p (big-endian) rounded to `digits` significant digits.
 double RoundedSingle(const BYTE* p, int digits);
@@ -34,6 +36,8 @@ int SByte(const BYTE* b, int pos);
 
 // Moves a valid date by whole seconds (either sign); an invalid date is left.
 void AddSeconds(WaveDateTime& d, std::int64_t seconds);
+// A date from its parts, valid when they form one.
+WaveDateTime MakeDate(int year, int month, int day, int hour, int minute, int second);
 // Six bytes of a date after a 16-bit year (code 11) or a two-digit year byte (code 13).
 WaveDateTime DateWithYear(int year, const BYTE* monthToSecond);
 

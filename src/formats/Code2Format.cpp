@@ -24,31 +24,12 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat2() {
     // Trigger: two-digit year at byte 84, then month, day, hour, minute, second; the
     // digits after the seconds are hundredths.
     const BYTE* b0 = m_HeaderBlock0.data();
-    WaveDateTime d;
-    d.year = parsercommon::TwoDigitYear(AtoiAt(b0, 84));
-    d.month = AtoiAt(b0, 87);
-    d.day = AtoiAt(b0, 90);
-    d.hour = AtoiAt(b0, 96);
-    d.minute = AtoiAt(b0, 99);
-    d.second = AtoiAt(b0, 102);
-    d.valid = parsercommon::IsValidDateTime(d);
-    m_dtTrigger = m_dtTrigger2 = d;
+    m_dtTrigger = m_dtTrigger2 = MakeDate(parsercommon::TwoDigitYear(AtoiAt(b0, 84)), AtoiAt(b0, 87), AtoiAt(b0, 90),
+                                          AtoiAt(b0, 96), AtoiAt(b0, 99), AtoiAt(b0, 102));
     const int fraction = std::max(0, AtoiAt(b0, 105));
     m_nTriggerFraction = m_nTriggerFraction2 = static_cast<DWORD>(100 * std::min(fraction, 99));
     FillTexts(*this, false);
     return true;
-}
-
-namespace {
-constexpr DWORD kCode8XyColours[8][3] = {{0, 255, 0},   {255, 255, 0}, {255, 0, 0},   {0, 255, 255},
-                                         {255, 0, 255}, {0, 0, 255},   {255, 136, 0}, {0, 255, 136}};
-} // namespace
-
-// Default colour of X-Y graph number 1 to 8 of codes 2 and 8.
-static DWORD Code28XyColour(int number) {
-    const int i = ((number - 1) % 8 + 8) % 8;
-    return parsercommon::RgbOf(static_cast<int>(kCode8XyColours[i][0]), static_cast<int>(kCode8XyColours[i][1]),
-                               static_cast<int>(kCode8XyColours[i][2]));
 }
 
 bool CWaveHeadInfo::AnalyzeBinaryHeaderFormat2() {

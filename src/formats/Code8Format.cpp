@@ -37,15 +37,8 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat8() {
     SetUnitBlock(*this, options, 20);
     m_nSampleCount = GetDataCount();
     const CString d = GetTriggerDateText(), t = GetTriggerDateText2();
-    WaveDateTime x;
-    x.year = parsercommon::TwoDigitYear(ThreeNumber(d, 0));
-    x.month = ThreeNumber(d, 1);
-    x.day = ThreeNumber(d, 2);
-    x.hour = ThreeNumber(t, 0);
-    x.minute = ThreeNumber(t, 1);
-    x.second = ThreeNumber(t, 2);
-    x.valid = parsercommon::IsValidDateTime(x);
-    m_dtTrigger = m_dtTrigger2 = x;
+    m_dtTrigger = m_dtTrigger2 = MakeDate(parsercommon::TwoDigitYear(ThreeNumber(d, 0)), ThreeNumber(d, 1),
+                                          ThreeNumber(d, 2), ThreeNumber(t, 0), ThreeNumber(t, 1), ThreeNumber(t, 2));
     m_nTriggerFraction = m_nTriggerFraction2 = 0;
     m_bExternalSampling = IsExternalSampling() ? 1 : 0;
     m_strTitleComment = GetTitleComment();
@@ -86,10 +79,8 @@ bool CWaveHeadInfo::AnalyzeBinaryHeaderFormat8() {
     for (int k = 0; k < lm::header::kXyGraphCount; ++k) {
         XyGraphDisplay& xd = m_XyDisplay[k];
         const int number = k % 8 + 1;
-        static const int rgb[8][3] = {{0, 255, 0},   {255, 255, 0}, {255, 0, 0},   {0, 255, 255},
-                                      {255, 0, 255}, {0, 0, 255},   {255, 136, 0}, {0, 255, 136}};
         xd.m_nNumber = static_cast<DWORD>(number);
-        xd.m_crColor = parsercommon::RgbOf(rgb[number - 1][0], rgb[number - 1][1], rgb[number - 1][2]);
+        xd.m_crColor = Code28XyColour(number);
         xd.m_bEnabled = k < 8;
         parsercommon::SetXyEntry(*this, k, StoredOr(*this, k < 8 ? SByte(h, 97 + k) : first, first),
                                  StoredOr(*this, k < 8 ? SByte(h, 105 + k) : second, second));
