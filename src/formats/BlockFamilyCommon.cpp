@@ -114,6 +114,22 @@ DWORD Code28XyColour(int number) {
 
 double RoundedSingle(const BYTE* p, int digits) { return RoundToDigits(GetBEFloat(p), digits - 1); }
 
+void ReadScalingSingles(AnalogChannelRecord& c, const BYTE* first) {
+    double* v[6] = {&c.m_dScalingGain, &c.m_dScalingOffset, &c.m_dScalingX1,
+                    &c.m_dScalingX2,   &c.m_dScalingY1,     &c.m_dScalingY2};
+    for (int k = 0; k < 6; ++k) *v[k] = RoundedSingle(first + 32 * k, 7);
+}
+
+int UnitRowChannels(const BYTE* row) { return std::clamp(static_cast<int>(GetBEInt32(row + 12)), 0, 8); }
+
+void ReadRowResolutions(CWaveHeadInfo& r, int unitRow, const BYTE* row) {
+    for (int j = 0; j < UnitRowChannels(row); ++j) {
+        AnalogChannelRecord& c = r.m_AnalogCh[8 * unitRow + j];
+        c.m_dResolutionEx = RoundedSingle(row + 80 + 4 * j, 7);
+        c.m_dPulseResolutionEx = RoundedSingle(row + 112 + 4 * j, 7);
+    }
+}
+
 int SByte(const BYTE* b, int pos) { return static_cast<std::int8_t>(b[pos]); }
 
 namespace {

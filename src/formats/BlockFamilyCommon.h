@@ -32,6 +32,14 @@ DWORD Code28XyColour(int number);
 
 // A stored IEEE single at p (big-endian) rounded to `digits` significant digits.
 double RoundedSingle(const BYTE* p, int digits);
+// Gain, offset, X1, X2, Y1 and Y2 of a channel from stored singles 32 bytes apart, the first
+// at `first`, each rounded to 7 digits.
+void ReadScalingSingles(AnalogChannelRecord& c, const BYTE* first);
+
+// The channels that a unit-row block of codes 2 and 11 lists: its count at byte 12, at most 8.
+int UnitRowChannels(const BYTE* row);
+// The fourth unit-row block of codes 2 and 11: the resolutions of the row's channels.
+void ReadRowResolutions(CWaveHeadInfo& r, int unitRow, const BYTE* row);
 int SByte(const BYTE* b, int pos);
 
 // Moves a valid date by whole seconds (either sign); an invalid date is left.

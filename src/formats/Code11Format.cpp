@@ -213,7 +213,7 @@ bool CWaveHeadInfo::AnalyzeBinaryHeaderFormat11() {
     // Unit rows: a missing kind 1, 2 or 3 ends the walk, a missing kind 4 its row.
     for (int r = 0; r < 32; ++r) {
         const int s = 15 * r;
-        const auto count = [&](int col) { return std::clamp(static_cast<int>(GetBEInt32(m_VBlock[s + col].data() + 12)), 0, 8); };
+        const auto count = [&](int col) { return UnitRowChannels(m_VBlock[s + col].data()); };
         if (!m_bVBlock[s]) break;
         const BYTE* k1 = m_VBlock[s].data();
         for (int j = 0; j < count(0); ++j) {
@@ -263,16 +263,9 @@ bool CWaveHeadInfo::AnalyzeBinaryHeaderFormat11() {
         for (int j = 0; j < count(2); ++j) {
             AnalogChannelRecord& c = m_AnalogCh[8 * r + j];
             c.m_nScalingMode = c.m_nChType == 2 ? 0 : k3[48 + j];
-            double* v[6] = {&c.m_dScalingGain, &c.m_dScalingOffset, &c.m_dScalingX1,
-                            &c.m_dScalingX2,   &c.m_dScalingY1,     &c.m_dScalingY2};
-            for (int k = 0; k < 6; ++k) *v[k] = RoundedSingle(k3 + 120 + 32 * k + 4 * j, 7);
+            ReadScalingSingles(c, k3 + 120 + 4 * j);
         }
-        if (!m_bVBlock[s + 3]) continue;
-        const BYTE* k4 = m_VBlock[s + 3].data();
-        for (int j = 0; j < count(3); ++j) {
-            m_AnalogCh[8 * r + j].m_dResolutionEx = RoundedSingle(k4 + 80 + 4 * j, 7);
-            m_AnalogCh[8 * r + j].m_dPulseResolutionEx = RoundedSingle(k4 + 112 + 4 * j, 7);
-        }
+        if (m_bVBlock[s + 3]) ReadRowResolutions(*this, r, m_VBlock[s + 3].data());
     }
 
     for (int nn = 34; nn <= 37 && UnitBlockLoaded(*this, nn); ++nn)

@@ -108,8 +108,7 @@ bool CWaveHeadInfo::AnalyzeBinaryHeaderFormat2() {
         const int s = 15 * r;
         if (!m_bVBlock[s]) break;
         const BYTE* k1 = m_VBlock[s].data();
-        const int c1 = std::clamp(static_cast<int>(GetBEInt32(k1 + 12)), 0, 8);
-        for (int j = 0; j < c1; ++j) {
+        for (int j = 0; j < UnitRowChannels(k1); ++j) {
             const int ch = 8 * r + j;
             AnalogChannelRecord& c = m_AnalogCh[ch];
             AnalogLoadExtra& x = m_AnalogExtra[ch];
@@ -136,8 +135,7 @@ bool CWaveHeadInfo::AnalyzeBinaryHeaderFormat2() {
         }
         if (!m_bVBlock[s + 1]) break;
         const BYTE* k2 = m_VBlock[s + 1].data();
-        const int c2 = std::clamp(static_cast<int>(GetBEInt32(k2 + 12)), 0, 8);
-        for (int j = 0; j < c2; ++j) {
+        for (int j = 0; j < UnitRowChannels(k2); ++j) {
             const int sel = static_cast<int>(m_AnalogCh[8 * r + j].m_nInputSel);
             const int at = 280 + 2 * (16 * sel + j);
             if (sel >= 0 && at + 2 <= lm::header::kBlockSize)
@@ -145,26 +143,17 @@ bool CWaveHeadInfo::AnalyzeBinaryHeaderFormat2() {
         }
         if (!m_bVBlock[s + 2]) break;
         const BYTE* k3 = m_VBlock[s + 2].data();
-        const int c3 = std::clamp(static_cast<int>(GetBEInt32(k3 + 12)), 0, 8);
-        for (int j = 0; j < c3; ++j) {
+        for (int j = 0; j < UnitRowChannels(k3); ++j) {
             AnalogChannelRecord& c = m_AnalogCh[8 * r + j];
             const bool calc = c.m_nChType == 2;
             c.m_bVariable = static_cast<DWORD>(SByte(k3, 80 + j));
             c.m_dVariableUpper = RoundedSingle(k3 + 88 + 4 * j, 7);
             c.m_dVariableLower = RoundedSingle(k3 + 120 + 4 * j, 7);
             c.m_nScalingMode = calc ? 0 : k3[280 + j];
-            double* v[6] = {&c.m_dScalingGain, &c.m_dScalingOffset, &c.m_dScalingX1,
-                            &c.m_dScalingX2,   &c.m_dScalingY1,     &c.m_dScalingY2};
-            for (int k = 0; k < 6; ++k) *v[k] = RoundedSingle(k3 + 288 + 32 * k + 4 * j, 7);
+            ReadScalingSingles(c, k3 + 288 + 4 * j);
             c.m_dRangeValue = calc ? 1.0 : (m_AnalogExtra[8 * r + j].m_nSettingWord[2] + 1000) / 1000.0;
         }
-        if (!m_bVBlock[s + 3]) continue;
-        const BYTE* k4 = m_VBlock[s + 3].data();
-        const int c4 = std::clamp(static_cast<int>(GetBEInt32(k4 + 12)), 0, 8);
-        for (int j = 0; j < c4; ++j) {
-            m_AnalogCh[8 * r + j].m_dResolutionEx = RoundedSingle(k4 + 80 + 4 * j, 7);
-            m_AnalogCh[8 * r + j].m_dPulseResolutionEx = RoundedSingle(k4 + 112 + 4 * j, 7);
-        }
+        if (m_bVBlock[s + 3]) ReadRowResolutions(*this, r, m_VBlock[s + 3].data());
     }
 
     ClearEventMarks();
