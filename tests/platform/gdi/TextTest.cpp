@@ -7,21 +7,21 @@
 
 namespace {
 
-LOGFONT Font(int height, int escapement = 0, int weight = FW_NORMAL) {
+// Creates Arial of the given logical height in f and selects it into dc.
+void SelectFont(CDC& dc, CFont& f, int height, int escapement = 0) {
     LOGFONT lf;
     lf.lfHeight = height;
     lf.lfEscapement = escapement;
-    lf.lfWeight = weight;
+    lf.lfWeight = FW_NORMAL;
     std::strcpy(lf.lfFaceName, "Arial");
-    return lf;
+    f.CreateFontIndirect(&lf);
+    dc.SelectObject(&f);
 }
 
 TEST(Text, MetricsFollowTheLogicalHeight) {
     MemDC m(10, 10);
     CFont f;
-    const LOGFONT lf = Font(-20);
-    f.CreateFontIndirect(&lf);
-    m.dc.SelectObject(&f);
+    SelectFont(m.dc, f, -20);
     TEXTMETRIC tm;
     ASSERT_TRUE(m.dc.GetTextMetrics(&tm));
     EXPECT_GE(tm.tmHeight, 20);
@@ -39,9 +39,7 @@ TEST(Text, MetricsFollowTheLogicalHeight) {
     MemDC h(10, 10);
     h.dc.SetMapMode(MM_HIMETRIC);
     CFont mm;
-    const LOGFONT lf5 = Font(-500);
-    mm.CreateFontIndirect(&lf5);
-    h.dc.SelectObject(&mm);
+    SelectFont(h.dc, mm, -500);
     TEXTMETRIC tm5;
     h.dc.GetTextMetrics(&tm5);
     EXPECT_GE(tm5.tmHeight, 500);
@@ -51,9 +49,7 @@ TEST(Text, MetricsFollowTheLogicalHeight) {
 TEST(Text, OutputAlignmentAndBackground) {
     MemDC m(200, 60);
     CFont f;
-    const LOGFONT lf = Font(-16);
-    f.CreateFontIndirect(&lf);
-    m.dc.SelectObject(&f);
+    SelectFont(m.dc, f, -16);
     m.dc.SetBkMode(TRANSPARENT);
     m.dc.SetTextAlign(TA_RIGHT | TA_BOTTOM);
     m.dc.TextOut(150, 50, "Hello");
@@ -74,9 +70,7 @@ TEST(Text, OutputAlignmentAndBackground) {
 TEST(Text, Escapement900DrawsUpward) {
     MemDC m(120, 120);
     CFont f;
-    const LOGFONT lf = Font(-16, 900);
-    f.CreateFontIndirect(&lf);
-    m.dc.SelectObject(&f);
+    SelectFont(m.dc, f, -16, 900);
     m.dc.SetBkMode(TRANSPARENT);
     m.dc.SetTextAlign(TA_LEFT | TA_BASELINE);
     m.dc.TextOut(60, 100, "UPWARD TEXT");
@@ -91,9 +85,7 @@ TEST(Text, Escapement900DrawsUpward) {
 TEST(Text, ExtTextOutOpaqueAndClipped) {
     MemDC m(100, 40);
     CFont f;
-    const LOGFONT lf = Font(-20);
-    f.CreateFontIndirect(&lf);
-    m.dc.SelectObject(&f);
+    SelectFont(m.dc, f, -20);
     m.dc.SetBkColor(RGB(0, 0, 255));
     CRect r(10, 10, 30, 30);
     m.dc.ExtTextOut(12, 12, ETO_OPAQUE | ETO_CLIPPED, &r, "WWWWWW");
@@ -106,9 +98,7 @@ TEST(Text, ExtTextOutOpaqueAndClipped) {
 TEST(DrawText, CalcRectWordBreakAndEllipsis) {
     MemDC m(300, 200);
     CFont f;
-    const LOGFONT lf = Font(-14);
-    f.CreateFontIndirect(&lf);
-    m.dc.SelectObject(&f);
+    SelectFont(m.dc, f, -14);
     TEXTMETRIC tm;
     m.dc.GetTextMetrics(&tm);
 
@@ -145,9 +135,7 @@ TEST(DrawText, CalcRectWordBreakAndEllipsis) {
 TEST(DrawText, AlignmentFlags) {
     MemDC m(200, 100);
     CFont f;
-    const LOGFONT lf = Font(-14);
-    f.CreateFontIndirect(&lf);
-    m.dc.SelectObject(&f);
+    SelectFont(m.dc, f, -14);
     m.dc.SetBkMode(TRANSPARENT);
     struct Case {
         UINT format;
@@ -176,9 +164,7 @@ TEST(DrawText, AlignmentFlags) {
 TEST(DrawText, PrefixAndTabs) {
     MemDC m(300, 40);
     CFont f;
-    const LOGFONT lf = Font(-14);
-    f.CreateFontIndirect(&lf);
-    m.dc.SelectObject(&f);
+    SelectFont(m.dc, f, -14);
     CRect a(0, 0, 0, 0), b(0, 0, 0, 0), c(0, 0, 0, 0);
     m.dc.DrawText("&File", &a, DT_CALCRECT | DT_SINGLELINE);
     m.dc.DrawText("File", &b, DT_CALCRECT | DT_SINGLELINE);
