@@ -9,6 +9,7 @@
 
 class CCmdTarget;
 class CMenu;
+class QAction;
 
 class CCmdUI {
 public:
@@ -28,6 +29,9 @@ public:
     // Routes the update through target; true when a handler answered. With
     // disableIfNoHandler an unanswered item is disabled unless a command handler exists.
     BOOL DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler);
+    // Gives the item's action what the handlers set: enabled and check, and with applyText
+    // the text (a menu shows it; a tool-bar button keeps its own).
+    void ApplyTo(QAction* action, bool applyText) const;
 
     // What the handlers set; empty when nobody set it.
     std::optional<bool> m_enabled;

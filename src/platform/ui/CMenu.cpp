@@ -348,14 +348,7 @@ void CMenu::UpdateItems(CCmdTarget* target, BOOL disableIfNoHandler) {
             ui.m_nIndexMax = static_cast<UINT>(actions.size());
             ui.m_pMenu = this;
             ui.DoUpdate(target, disableIfNoHandler);
-            if (ui.m_enabled)
-                a->setEnabled(*ui.m_enabled);
-            if (ui.m_check) {
-                a->setCheckable(true);
-                a->setChecked(*ui.m_check != 0);
-            }
-            if (ui.m_text)
-                a->setText(ToQString(*ui.m_text));
+            ui.ApplyTo(a, true);
         }
         ++index;
     }

@@ -147,12 +147,7 @@ void CToolBar::UpdateButtons(CCmdTarget* target, BOOL disableIfNoHandler) {
         ui.m_nIndex = static_cast<UINT>(i);
         ui.m_nIndexMax = static_cast<UINT>(buttons.size());
         ui.DoUpdate(target, disableIfNoHandler);
-        if (ui.m_enabled)
-            a->setEnabled(*ui.m_enabled);
-        if (ui.m_check) {
-            a->setCheckable(true);
-            a->setChecked(*ui.m_check != 0);
-        }
+        ui.ApplyTo(a, false);
     }
 }
 
