@@ -6,6 +6,28 @@
 
 #include "header/WaveHeadInfo.h"
 
+namespace {
+// The unit escapes of the texts: the symbol each stands for in UTF-16, and its one-byte
+// code in the QJ families (-1: none; "~u" is 20 in code 14).
+struct UnitEscape {
+    char lead, mark;
+    std::uint16_t wide;
+    int code;
+};
+constexpr UnitEscape kUnitEscapes[] = {
+    {'^', '2', 0x00B2, 18}, {'^', '3', 0x00B3, 19}, {'^', 'n', 0x207F, -1}, {'~', 'c', 0x00B0, 12},
+    {'~', 'u', 0x00B5, 21}, {'~', '+', 0x00B1, 11}, {'~', 'o', 0x03A9, 17}, {'~', 'e', 0x03B5, 6},
+};
+
+// The escape that starts at text[i], or null (also for an escape character at the end).
+const UnitEscape* EscapeAt(const CString& text, int i) {
+    if (i + 1 >= text.GetLength()) return nullptr;
+    for (const UnitEscape& e : kUnitEscapes)
+        if (text[i] == e.lead && text[i + 1] == e.mark) return &e;
+    return nullptr;
+}
+} // namespace
+
 namespace unittext {
 
 std::vector<std::uint16_t> ConvertUnitToWide(const CString& text) {
@@ -64,18 +86,12 @@ void CWaveHeadInfo::EncodeUnitChars(const CString& text, BYTE* out, int size) co
     }
     int w = 0;
     for (int i = 0; i < n && w < size; ++i) {
-        const char c = text[i];
-        if ((c == '^' || c == '~') && i + 1 < n) {
-            const char d = text[i + 1];
-            int code = -1;
-            if (c == '^') code = d == '2' ? 18 : d == '3' ? 19 : -1;
-            else code = d == 'c' ? 12 : d == 'u' ? (m_nDataFormat == 14 ? 20 : 21) : d == '+' ? 11 : d == 'o' ? 17 : d == 'e' ? 6 : -1;
-            if (code >= 0) {
-                out[w++] = static_cast<BYTE>(code);
-                ++i;
-                continue;
-            }
+        const UnitEscape* e = EscapeAt(text, i);
+        if (e && e->code >= 0) {
+            out[w++] = static_cast<BYTE>(e->mark == 'u' && m_nDataFormat == 14 ? 20 : e->code);
+            ++i;
+            continue;
         }
-        out[w++] = static_cast<BYTE>(c);
+        out[w++] = static_cast<BYTE>(text[i]);
     }
 }
