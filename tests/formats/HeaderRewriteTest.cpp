@@ -211,14 +211,20 @@ TEST(HeaderRewrite, EveryFamilyWritesItsEditsAndNothingElse) {
         EXPECT_EQ(back->m_strTitleComment, CString("Edited title"));
         EXPECT_EQ(back->m_AnalogCh[c.ch].m_strComment, CString("Edited comment"));
         // The chunked fixture keeps its units in sections only read while scaling is on.
-        if (std::strcmp(c.name, "code9") != 0) EXPECT_EQ(back->m_AnalogCh[c.ch].m_strScalingUnit, CString("mV"));
-        if (c.ch != 0) EXPECT_EQ(back->m_AnalogCh[0].m_strComment, otherComment);
+        if (std::strcmp(c.name, "code9") != 0) {
+            EXPECT_EQ(back->m_AnalogCh[c.ch].m_strScalingUnit, CString("mV"));
+        }
+        if (c.ch != 0) {
+            EXPECT_EQ(back->m_AnalogCh[0].m_strComment, otherComment);
+        }
         if (c.scalingReadBack) {
             EXPECT_NE(back->m_AnalogCh[c.ch].m_nScalingMode, 0u);
             EXPECT_DOUBLE_EQ(back->m_AnalogCh[c.ch].m_dScalingGain, 2.0);
             EXPECT_DOUBLE_EQ(back->m_AnalogCh[c.ch].m_dScalingOffset, 5.0);
         }
-        if (c.logic >= 0) EXPECT_EQ(back->m_LogicCh[c.logic].m_Bits[0].m_strBitComment, CString("Edited bit"));
+        if (c.logic >= 0) {
+            EXPECT_EQ(back->m_LogicCh[c.logic].m_Bits[0].m_strBitComment, CString("Edited bit"));
+        }
 
         // A second rewrite of the rewritten file (its title changed on disk) still works.
         back->m_strTitleComment = "Again";
