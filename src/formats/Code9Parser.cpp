@@ -13,6 +13,7 @@
 #include "header/HeaderFields.h"
 #include "header/LwbbSections.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/base/MbcsText.h"
 
 using namespace parsercommon;
 
@@ -403,14 +404,10 @@ bool CWaveHeadInfo::AnalyzeBinaryHeaderFormat9() {
             if (len < 32 || e.s + 32 > e.end) continue;
             const std::uint64_t pos = len >= 28 ? GetLE64(e.s + 20) : 0;
             const DWORD value = GetLE16(e.s + 16);
-            char text[80] = {};
-            int t = 0;
-            for (std::uint32_t at = 32; at + 1 < len && e.s + at + 1 < e.end && t < 79; at += 2) {
-                const unsigned c = e.s[at] | (e.s[at + 1] << 8);
-                if (c == 0) break;
-                text[t++] = c < 0x80 ? static_cast<char>(c) : '?';
-            }
-            AddEventMark(static_cast<DWORD>(pos - base), value, text);
+            // The mark's UTF-16 text runs to the end of its section, or of the chunk.
+            const std::size_t textBytes = std::min<std::size_t>(len, static_cast<std::size_t>(e.end - e.s)) - 32;
+            const CString text = Utf16LeToMbcs(e.s + 32, textBytes, 79);
+            AddEventMark(static_cast<DWORD>(pos - base), value, text.GetString());
         }
     }
     m_nUnitBlocks = 1;

@@ -1,6 +1,7 @@
 // The title comment, an analog channel's comment and a logic bit's comment as the file
 // stores them, for every family: fixed text fields of the raw blocks, or sections of
 // the first information chunk for the chunked family.
+#include <algorithm>
 #include <cstring>
 
 #include "common/RawFields.h"
@@ -9,6 +10,7 @@
 #include "header/HeaderFields.h"
 #include "header/LwbbSections.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/base/MbcsText.h"
 
 namespace {
 // An 8-bit text of at most 80 characters at a section's payload offset (not trimmed).
@@ -23,17 +25,12 @@ CString SectionText(const CWaveHeadInfo& r, const BYTE* section, std::uint32_t o
     return CString();
 }
 
-// A UTF-16 (little-endian) text from byte pos up to byte end of a block, as at most
-// maxBytes 8-bit characters; characters outside ASCII become '?'.
+// A UTF-16 (little-endian) text from byte pos up to byte end of a block, as a multibyte
+// text of at most maxBytes bytes.
 CString WideText(const BYTE* block, int pos, int maxBytes, int end = lm::header::kBlockSize) {
-    CString s;
-    if (end > lm::header::kBlockSize) end = lm::header::kBlockSize;
-    for (int i = pos; i + 1 < end && s.GetLength() < maxBytes; i += 2) {
-        const unsigned c = block[i] | (block[i + 1] << 8);
-        if (c == 0) break;
-        s += c < 0x80 ? static_cast<char>(c) : '?';
-    }
-    return s;
+    end = std::min(end, lm::header::kBlockSize);
+    if (pos < 0 || pos >= end) return CString();
+    return Utf16LeToMbcs(block + pos, static_cast<std::size_t>(end - pos), maxBytes);
 }
 
 CString Field(const BYTE* block, int k) { return CStringFromField(block, k); }

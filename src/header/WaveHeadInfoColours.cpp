@@ -8,6 +8,7 @@
 
 #include "common/RawFields.h"
 #include "header/HeaderFields.h"
+#include "platform/base/MbcsText.h"
 
 using namespace lm::header;
 
@@ -248,15 +249,8 @@ CString CWaveHeadInfo::GetMachineSubText() const {
     if (m_nDataFormat == 14)
         return CStringFromField(m_HeaderBlockW0.data(), 20);
     if (m_nDataFormat == 15 && m_bFBlock[19]) {
-        // UTF-16 (little-endian) text: keep the single-byte characters, at most 39.
-        CString s;
-        for (int pos = 24; pos + 1 < kBlockSize && s.GetLength() < 39; pos += 2) {
-            const unsigned v = m_FBlock[19][pos] | (m_FBlock[19][pos + 1] << 8);
-            if (v == 0)
-                break;
-            s += v < 0x80 ? static_cast<char>(v) : '?';
-        }
-        text = s;
+        // A UTF-16 (little-endian) text, at most 39 bytes.
+        text = Utf16LeToMbcs(m_FBlock[19].data() + 24, kBlockSize - 24, 39);
     }
     return text;
 }

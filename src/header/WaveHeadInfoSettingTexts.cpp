@@ -16,6 +16,7 @@
 #include "header/HeaderTextAccess.h"
 #include "header/LwbbSections.h"
 #include "header/WaveHeadInfoRangeTables.h"
+#include "platform/base/MbcsText.h"
 
 using namespace lm::header;
 
@@ -24,16 +25,10 @@ constexpr int kCode8Channels = 16;
 bool IsCode8Ch(int ch) { return ch >= 0 && ch < kCode8Channels; }
 CString DashIfEmpty(const CString& t) { return t.IsEmpty() ? CString("-") : t; }
 
-// UTF-16 (little-endian) text at pos of a block, single-byte characters kept, others '?'.
+// The UTF-16 (little-endian) text at pos of a block, as a multibyte text of at most
+// maxBytes bytes.
 CString Utf16TextAt(const BYTE* block, int pos, int maxBytes) {
-    CString s;
-    for (int p = pos; p + 1 < kBlockSize && s.GetLength() < maxBytes; p += 2) {
-        const unsigned v = block[p] | (block[p + 1] << 8);
-        if (v == 0)
-            break;
-        s += v < 0x80 ? static_cast<char>(v) : '?';
-    }
-    return s;
+    return Utf16LeToMbcs(block + pos, static_cast<std::size_t>(kBlockSize - pos), maxBytes);
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "common/ByteOrder.h"
 #include "fixtures/WaveFileWriter.h"
@@ -57,6 +58,30 @@ TEST(ChunkedLoad, EventMarksNumberChildrenByIndexAndSubIndex) {
     EXPECT_EQ(r->m_EventMarks[299]->m_nPosition, 3u * 299);
     EXPECT_EQ(r->m_EventMarks[299]->m_nValue, 299u);
     EXPECT_EQ(r->m_EventMarks[257]->GetText(), CString("M257"));
+}
+
+TEST(ChunkedLoad, EventMarkTextsKeepJapanese) {
+    wavefix::Code9Options o;
+    o.eventMarks = 3;
+    Bytes b = wavefix::WriteCode9File(o);
+    // Each mark child is 48 bytes with its UTF-16 text from byte 32 to the child's end.
+    auto putWide = [&](size_t child, const std::u16string& text) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            b[child + 32 + 2 * i] = static_cast<std::uint8_t>(text[i] & 0xFF);
+            b[child + 33 + 2 * i] = static_cast<std::uint8_t>(text[i] >> 8);
+        }
+    };
+    const size_t first = FindText(b, "SXEEEVTI");
+    ASSERT_NE(first, std::string::npos);
+    putWide(first, std::u16string(u"\u6E2C\u5B9A\u70B91\0", 5));  // "measuring point 1"
+    putWide(first + 48, u"\u8B66\u5831\u8B66\u5831\u8B66\u5831\u8B66\u5831");  // no NUL: ends with the child
+    bool ok = false;
+    auto r = LoadBytes(b, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(r->GetEventMarkCount(), 3);
+    EXPECT_EQ(r->m_EventMarks[0]->GetText(), CString("\x91\xAA\x92\xE8\x93_1"));
+    EXPECT_EQ(r->m_EventMarks[1]->GetText(), CString("\x8Cx\x95\xF1\x8Cx\x95\xF1\x8Cx\x95\xF1\x8Cx\x95\xF1"));
+    EXPECT_EQ(r->m_EventMarks[2]->GetText(), CString("M2"));
 }
 
 TEST(ChunkedLoad, DamagedChunksAreRefused) {

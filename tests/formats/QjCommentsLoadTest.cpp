@@ -187,6 +187,24 @@ TEST(Code14Load, UnusedPulseChannelGetsNoDisplayValues) {
     EXPECT_DOUBLE_EQ(r->m_PulseCh[0].m_dZoom, 1.0);
 }
 
+TEST(Code14Load, PulseChannelWithoutADataSlotIsNotStored) {
+    wavefix::Code14Options o;
+    o.usedAnalog = "1100";  // analog data slots 0 and 1
+    Bytes file = wavefix::WriteCode14File(o);
+    Put(file, 12 * 39, "11");  // both pulse channels marked used
+    // Data slot 2 (field 4 of "HX01"): pulse unit 0, channel 0, at word 2.
+    size_t hx = 0;
+    while (hx + 512 <= file.size() && std::memcmp(file.data() + hx, "HX01", 4) != 0) hx += 512;
+    ASSERT_LT(hx + 512, file.size());
+    Put(file, hx + 12 * 4, "1P0000   02");
+    auto r = Load(file);
+    EXPECT_EQ(r->GetChannelDataPos(0, 416, 0), 4);
+    // Pulse 1 has no slot: not stored, rather than position 0 (analog channel 0's word).
+    EXPECT_EQ(r->GetChannelDataPos(0, 417, 0), -1);
+    EXPECT_EQ(r->GetChannelDataPos(0, 417, 1), -1);
+    EXPECT_EQ(r->GetDataPosEntry(kDataPosPulseBase + 15), -1);
+}
+
 TEST(Code15Comments, WideTextsOfTheSecondBlocks) {
     wavefix::Code15Options o;
     o.usedAnalog = "11"; // channels 0 and 8
@@ -213,6 +231,25 @@ TEST(Code15Comments, WideTextsOfTheSecondBlocks) {
     EXPECT_EQ(r->GetLogicCommentFromSection(5), CString(std::string(48, 'x').c_str()));
     EXPECT_EQ(r->GetLogicCommentFromSection(6), CString("Next"));
     EXPECT_EQ(r->m_LogicCh[1].m_Bits[2].m_strBitName, CString("L1B3"));
+}
+
+TEST(Code15Comments, JapaneseTextsKeepTheirCharacters) {
+    wavefix::Code15Options o;
+    o.usedAnalog = "11";
+    FixtureBlock hc2("HC02");
+    hc2.Text(12, "02-01");
+    Wide(hc2, 36, u"\u6E29\u5EA6\u30BB\u30F3\u30B5");  // "temperature sensor"
+    FixtureBlock hl2("HL02");
+    hl2.Text(12, "L1B");
+    Wide(hl2, 36, u"\u505C\u6B62");  // "stop"; 0x7E is its last trail byte
+    Bytes file = wavefix::WriteCode15File(o);
+    FixtureBlock title("HW00");
+    Wide(title, 0, u"\u8A66\u9A13 No.1");  // "test No.1"
+    Put(file, 512 + 240, std::string(reinterpret_cast<const char*>(title.data()), 2 * 9));
+    auto r = Load(WithBlocks(file, {hc2, hl2}));
+    EXPECT_EQ(r->m_strTitleComment, CString("\x8E\x8E\x8C\xB1 No.1"));
+    EXPECT_EQ(r->m_AnalogCh[8].m_strComment, CString("\x89\xB7\x93x\x83Z\x83\x93\x83T"));
+    EXPECT_EQ(r->GetLogicCommentFromSection(4), CString("\x92\xE2\x8E~"));
 }
 
 TEST(LogicComments, LoggerBitsHaveTwentyCharacters) {
