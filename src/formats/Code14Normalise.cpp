@@ -72,6 +72,10 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat14() {
     // 3. Sample layout from the data slots
     for (int i = 0; i < lm::header::kAnalogSlots; ++i) SetAnalogPos(*this, i, -1, -1);
     for (int i = 0; i < lm::header::kLogicSlots; ++i) SetLogicPos(*this, i, -1, -1);
+    // A pulse channel that no data slot names is not stored, even when the used string
+    // marks it: position 0 would read the first analog word as its counts.
+    for (int p = 0; p < lm::header::kPulseSlots; ++p)
+        m_nDataPos[kDataPosPulseBase + p][0] = m_nDataPos[kDataPosPulseBase + p][1] = -1;
     std::vector<int> group1, group6, group7, group8;
     int logicSlot = 0;
     for (int s = 0; s < 120; ++s) {
