@@ -121,14 +121,12 @@ void CSampleReader::Attach(const CWaveHeadInfo& h, const BYTE* base, std::uint64
         m_record[0] = m_record[1] = m_record[2] = m_record[3] = size ? size : h.m_nSampleRecordSize;
         break;
     }
-    case 11: case 13: {
-        // One frame per sample (both values of an envelope); code 11 keeps its calculation
-        // channels in frames of their own behind all main frames (group 1 here).
-        const DWORD frame = h.m_nHeaderValue8 > 0 ? static_cast<DWORD>(h.m_nHeaderValue8) : h.m_nSampleRecordSize;
-        m_record[0] = m_record[2] = m_record[3] = frame;
-        m_record[1] = m_code == 11 ? h.m_nCalcFrameBytes[0] : frame;
+    case 11: case 13:
+        // One record per sample (both frames of an envelope); code 11 keeps its calculation
+        // channels in records of their own behind all main records (group 1 here).
+        m_record[0] = m_record[2] = m_record[3] = h.m_nSampleRecordSize;
+        m_record[1] = m_code == 11 ? h.m_nCalcFrameBytes[0] : h.m_nSampleRecordSize;
         break;
-    }
     default:
         m_record[0] = m_record[2] = h.m_nSampleRecordSize;
         m_record[1] = m_record[3] = h.m_nSampleRecordSize2 ? h.m_nSampleRecordSize2 : h.m_nSampleRecordSize;

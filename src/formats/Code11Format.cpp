@@ -62,6 +62,7 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat11() {
     const std::int64_t frame = plain ? 2 * (static_cast<std::int64_t>(m_nUsedAnalogCount) - calc + units)
                                      : 4 * (static_cast<std::int64_t>(m_nUsedAnalogCount) + units);
     m_nHeaderValue8 = m_nHeaderValue8b = static_cast<std::int32_t>(frame);
+    m_nSampleRecordSize = m_nSampleRecordSize2 = static_cast<DWORD>(frame);  // bytes per sample record
     m_nCalcFrameBytes[0] = m_nCalcFrameBytes[1] = plain ? 4 * calc : 0;
 
     static const BYTE options[6] = {1, 0, 0, 0, 0, 1};

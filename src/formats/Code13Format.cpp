@@ -37,6 +37,7 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat13() {
     const std::int64_t w = m_nUsedAnalogCount + (m_nUsedLogicCount > 0 ? 1 : 0);
     const bool envelope = m_nFunction == 1;
     m_nHeaderValue8 = m_nHeaderValue8b = static_cast<std::int32_t>(envelope ? 4 * w : 2 * w);
+    m_nSampleRecordSize = m_nSampleRecordSize2 = static_cast<DWORD>(m_nHeaderValue8);  // per sample, both frames
     static const BYTE options[6] = {1, 0, 0, 0, 0, 1};
     SetUnitBlock(*this, options, 10);
     std::int64_t p = 0;

@@ -193,7 +193,7 @@ TEST(SampleReaders, Code11ThirtyTwoBitValuesSpanARecordPair) {
     CWaveHeadInfo& h = *s.head;
     h.m_nDataFormat = 11;
     h.m_nSampleCount = 4;
-    h.m_nHeaderValue8 = 6; // frame bytes
+    h.m_nSampleRecordSize = 6; // frame bytes
     h.m_nDataPos[0][0] = h.m_nDataPos[0][1] = 0;
     h.m_nDataPos[1][0] = h.m_nDataPos[1][1] = 2;
     h.m_nChDataCode[1] = 3; // a 32-bit value over a record pair
