@@ -295,6 +295,13 @@ CString CWaveHeadInfo::GetPulseOffsetText(int ch) const {
 
 namespace {
 bool IsGps14Scaled(int ch) { return ch >= 246 && ch <= 252; }
+
+// Code 11: each unit of eight channels owns a row of 15 value blocks; the fourth holds
+// every channel's value per count and zero offset (singles), which the parser keeps in
+// the channel record. Calculation channels have none.
+bool HasCode11RowResolution(const CWaveHeadInfo& h, int ch) {
+    return ch >= 0 && ch < 256 && h.IsVBlockPresent(15 * (ch / 8) + 3);
+}
 } // namespace
 
 double CWaveHeadInfo::CalcChannelResolutionEx(int ch) const {
@@ -322,15 +329,11 @@ double CWaveHeadInfo::CalcChannelResolutionEx(int ch) const {
     case 9:
         return GetSectionScaleA(ch);
     case 11: {
-        if (ch >= 256 || ch < 0)
+        // The value per count of the unit row's fourth value block, as the parser read it;
+        // a damaged single (not finite) counts as none.
+        if (!HasCode11RowResolution(*this, ch) || !std::isfinite(AnalogCh(0, ch).m_dResolutionEx))
             return 1.0;
-        // Each unit of eight channels owns a row of 15 value blocks; the first holds one
-        // f64 per channel from byte 322, the offsets 64 bytes further.
-        const int group = (ch / 8) * 15;
-        if (!IsVBlockPresent(group))
-            return 1.0;
-        const int pos = 322 + 8 * (ch % 8);
-        return GetBEDouble(VBlock(group) + pos) * GetProbeRatio(ch);
+        return AnalogCh(0, ch).m_dResolutionEx * GetProbeRatio(ch);
     }
     case 14: {
         if (GetUnitType(ch) == 36 || IsCalcChannel(ch))
@@ -379,12 +382,8 @@ double CWaveHeadInfo::CalcChannelOffsetEx(int ch) const {
     case 9:
         return GetSectionScaleB(ch);
     case 11: {
-        if (ch >= 256 || ch < 0)
-            return 0.0;
-        const int group = (ch / 8) * 15;
-        if (!IsVBlockPresent(group))
-            return 0.0;
-        return GetBEDouble(VBlock(group) + 322 + 64 + 8 * (ch % 8));
+        const double v = HasCode11RowResolution(*this, ch) ? AnalogCh(0, ch).m_dPulseResolutionEx : 0.0;
+        return std::isfinite(v) ? v : 0.0;
     }
     case 14:
         if (GetUnitType(ch) == 36 || IsCalcChannel(ch))

@@ -44,7 +44,7 @@ wavefix::Bytes Code1Pairs() {
     return wavefix::WriteCode1File(o);
 }
 wavefix::Bytes Code2() { return wavefix::WriteCode2File({}); }
-wavefix::Bytes Code8() { return doctest::Code8File(); }
+wavefix::Bytes Code8() { return wavefix::WriteCode8File({}); }
 wavefix::Bytes Code9() { return wavefix::WriteCode9File({}); }
 wavefix::Bytes Code11() { return wavefix::WriteCode11File({}); }
 wavefix::Bytes Code13() { return wavefix::WriteCode13File({}); }

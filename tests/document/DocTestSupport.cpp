@@ -25,22 +25,6 @@ std::string WriteTemp(const std::string& name, const wavefix::Bytes& bytes) {
     return path;
 }
 
-wavefix::Bytes Code8File(const wavefix::Code8Options& o) {
-    wavefix::Bytes b = wavefix::WriteCode8File(o);
-    static const char kWave[] = {'W', 'A', 'V', 'E'};
-    for (std::size_t i = 0; i < sizeof kWave && 20 + i < b.size(); ++i)
-        b[20 + i] = static_cast<std::uint8_t>(kWave[i]);
-    if (o.logicUnits > 0 && o.truncateTo == 0) {
-        const std::int64_t first = static_cast<std::int64_t>(b.size() - 2048) / 2;
-        for (std::int64_t k = first; k < first + static_cast<std::int64_t>(o.dataCount); ++k) {
-            const auto v = static_cast<std::uint16_t>(wavefix::PatternValue(wavefix::Pattern::Ramp, 0, k));
-            b.push_back(static_cast<std::uint8_t>(v >> 8));
-            b.push_back(static_cast<std::uint8_t>(v));
-        }
-    }
-    return b;
-}
-
 bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
 
 wavefix::Bytes ReadAll(const std::string& path) {

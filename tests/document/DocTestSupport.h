@@ -5,18 +5,11 @@
 #include <vector>
 
 #include "document/DocumentHost.h"
-#include "fixtures/BlockFamilyWriters.h"
 #include "fixtures/WaveFileWriter.h"
 #include "platform/base/CString.h"
 #include "platform/base/MessageBox.h"
 
 namespace doctest {
-
-// A code-8 file as the recorders write it. The fixture writer leaves out the "WAVE" that
-// follows the recording function at byte 20, without which the file is refused, and
-// writes one logic run where the layout has two (the run of logic channels 4 to 7 comes
-// first, then that of 0 to 3): the run is added, continuing the sample ramp.
-wavefix::Bytes Code8File(const wavefix::Code8Options& o = {});
 
 // A path in the test output folder, unique to the calling test and `name`.
 std::string OutPath(const std::string& name);

@@ -47,65 +47,45 @@ double PhysicalB(const CWaveHeadInfo& h, int ch, double raw) {
     return s * k * h.GetZeroOffset(0, ch) + h.GetScalingOffset(0, ch) + s * k * h.GetResolution(0, ch) * raw;
 }
 
-// A code-2 file whose data tables ("HBA", "HBL") place each channel's run at a block of
-// its own, as the recorders do: the fixture writer gives no tables. Run r holds word
-// 1000 r + i of the ramp at sample i.
-Bytes Code2WithTables(const Code2Options& o, std::vector<int> analog, int logic) {
-    Bytes b = WriteCode2File(o);
-    const int blocks = std::atoi(reinterpret_cast<const char*>(b.data() + 12));
-    b.resize(static_cast<std::size_t>(blocks) * 512);
-    const int runBlocks = static_cast<int>((2 * o.dataCount + 511) / 512);
-    const int first = blocks + 2;
-    FixtureBlock hba("HBA"), hbl("HBL");
-    auto entry = [&](FixtureBlock& blk, int e, int channel, int run) {
-        const int at = 12 + 48 * e;
-        blk.Text(at, std::to_string(channel + 1));
-        blk.Text(at + 12, std::to_string(o.dataCount));
-        blk.Text(at + 24, std::to_string(first + run * runBlocks));
-        blk.Text(at + 36, "1");
-    };
-    for (std::size_t k = 0; k < analog.size(); ++k)
-        entry(hba, static_cast<int>(k), analog[k], static_cast<int>(k));
-    entry(hbl, 0, logic, static_cast<int>(analog.size()));
-    AppendBlock(b, hba);
-    AppendBlock(b, hbl);
-    const std::string count = std::to_string(blocks + 2);
-    std::fill(b.begin() + 12, b.begin() + 24, 0);
-    std::copy(count.begin(), count.end(), b.begin() + 12);
-    for (std::size_t r = 0; r <= analog.size(); ++r) {
-        b.resize((static_cast<std::size_t>(first) + r * runBlocks) * 512, 0);
-        for (std::uint32_t i = 0; i < o.dataCount; ++i) {
-            const WORD v = Word(1000 * static_cast<std::int64_t>(r) + i);
-            b.push_back(static_cast<std::uint8_t>(v >> 8));
-            b.push_back(static_cast<std::uint8_t>(v));
-        }
-    }
-    return b;
-}
 } // namespace
 
+// Each stored channel's run and the shared logic run lie where the data tables put them:
+// whole blocks in channel order, the logic run last. The second file needs two blocks a
+// run and has channel 8 in the second analog table ("HBP").
 TEST(FamilySamples, Code2ReadsEachChannelsRun) {
     TestHost host;
     host.autoSave = false;
-    Code2Options o;
-    o.scaling = {{2, 1, 2.0, 0.5}};
-    auto doc = Open("c2.MEM", Code2WithTables(o, {0, 2}, 0));
-    const CWaveHeadInfo& h = doc->GetHead();
-    ASSERT_EQ(h.m_nDataFormat, 2);
-    ASSERT_EQ(doc->GetReader(0).GetSampleCount(), o.dataCount);
-    for (std::int64_t i : {std::int64_t{0}, std::int64_t{o.dataCount - 1}}) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(doc->GetAnalogRaw(0, 0, i, 0, 0, false, true), Word(i));
-        EXPECT_EQ(doc->GetAnalogRaw(0, 2, i, 0, 0, false, true), Word(1000 + i));
-        EXPECT_EQ(doc->GetAnalogRaw(0, 1, i, 0, 0, false, true), 0); // not stored
-        const double raw = static_cast<std::int16_t>(Word(1000 + i));
-        EXPECT_DOUBLE_EQ(doc->GetValue(0, 2, i, 0, 0), PhysicalA(h, 2, raw));
-        // Logic channel 0 is the top nibble of its run's word.
-        for (int b = 0; b < 4; ++b)
-            EXPECT_EQ(doc->GetLogicBit(0, 0, b, i, 0, 0), (Word(2000 + i) >> (15 - b)) & 1);
+    Code2Options small;
+    small.scaling = {{2, 1, 2.0, 0.5}};
+    Code2Options wide = small;
+    wide.usedAnalog = "101000001";
+    wide.dataCount = 300;
+    for (const Code2Options& o : {small, wide}) {
+        SCOPED_TRACE(o.usedAnalog);
+        auto doc = Open("c2.MEM", WriteCode2File(o));
+        const CWaveHeadInfo& h = doc->GetHead();
+        ASSERT_EQ(h.m_nDataFormat, 2);
+        const std::int64_t n = o.dataCount, run = 256 * static_cast<std::int64_t>(Code2RunBlocks(o));
+        ASSERT_EQ(doc->GetReader(0).GetSampleCount(), n);
+        std::vector<int> stored;
+        for (int ch = 0; ch < static_cast<int>(o.usedAnalog.size()); ++ch)
+            if (o.usedAnalog[static_cast<std::size_t>(ch)] == '1')
+                stored.push_back(ch);
+        for (std::int64_t i : {std::int64_t{0}, n - 1}) {
+            SCOPED_TRACE(i);
+            for (std::size_t r = 0; r < stored.size(); ++r)
+                EXPECT_EQ(doc->GetAnalogRaw(0, stored[r], i, 0, 0, false, true), Word(static_cast<std::int64_t>(r) * run + i));
+            EXPECT_EQ(doc->GetAnalogRaw(0, 1, i, 0, 0, false, true), 0); // not stored
+            const double raw = static_cast<std::int16_t>(Word(run + i));
+            EXPECT_DOUBLE_EQ(doc->GetValue(0, 2, i, 0, 0), PhysicalA(h, 2, raw));
+            // Logic channel 0 is the top nibble of its run's word.
+            const std::int64_t logic = static_cast<std::int64_t>(stored.size()) * run + i;
+            for (int b = 0; b < 4; ++b)
+                EXPECT_EQ(doc->GetLogicBit(0, 0, b, i, 0, 0), (Word(logic) >> (15 - b)) & 1);
+        }
+        EXPECT_EQ(h.GetScalingGain(0, 2), 2.0);
+        EXPECT_NE(doc->GetValue(0, 2, 3, 0, 0), doc->GetValue(0, 2, 4, 0, 0));
     }
-    EXPECT_EQ(h.GetScalingGain(0, 2), 2.0);
-    EXPECT_NE(doc->GetValue(0, 2, 3, 0, 0), doc->GetValue(0, 2, 4, 0, 0));
 }
 
 TEST(FamilySamples, Code8SubtractsTheRawBaseAndShufflesLogicBits) {
@@ -113,7 +93,7 @@ TEST(FamilySamples, Code8SubtractsTheRawBaseAndShufflesLogicBits) {
     host.autoSave = false;
     Code8Options o; // channels 0, 1 and 3 stored, one logic unit
     o.scaling = {{1, 1, 2.0, 0.5}};
-    auto doc = Open("c8.MEM", doctest::Code8File(o));
+    auto doc = Open("c8.MEM", WriteCode8File(o));
     const CWaveHeadInfo& h = doc->GetHead();
     ASSERT_EQ(h.m_nDataFormat, 8);
     const std::int64_t n = o.dataCount;
@@ -151,10 +131,12 @@ TEST(FamilySamples, Code11FramesLogicWordsAndCalculationFloats) {
     ASSERT_EQ(doc->GetReader(0).GetRecordSize(0), 6u);
     for (std::int64_t i : {std::int64_t{0}, n - 1}) {
         SCOPED_TRACE(i);
-        for (int ch : {0, 1}) {
+        for (int ch : {0, 1})
             EXPECT_EQ(doc->GetAnalogRaw(0, ch, i, 0, 0, true, true), Word(3 * i + ch));
-            EXPECT_DOUBLE_EQ(doc->GetValue(0, ch, i, 0, 0), PhysicalB(h, ch, Word(3 * i + ch)));
-        }
+        // Value per count and zero offset of the unit row's fourth block; the raw word is
+        // unsigned.
+        EXPECT_NEAR(doc->GetValue(0, 0, i, 0, 0), 0.00125 * Word(3 * i) - 20.48, 1e-9);
+        EXPECT_NEAR(doc->GetValue(0, 1, i, 0, 0), 0.0025 * Word(3 * i + 1) + 1.5, 1e-9);
         // The logic word is read in the processor's order, bits by the header's positions.
         for (int b = 0; b < 4; ++b)
             EXPECT_EQ(doc->GetLogicBit(0, 0, b, i, 0, 0), (WordLE(3 * i + 2) >> h.GetLogicBitPos(0, 0, b)) & 1);
@@ -188,15 +170,15 @@ TEST(FamilySamples, Code13SingleFramesAndEnvelopeFramePairs) {
                 EXPECT_EQ(doc->GetLogicBit(0, 0, b, i, 0, 0), (WordLE(3 * i + 2) >> h.GetLogicBitPos(0, 0, b)) & 1);
         }
     }
-    // An envelope sample is two frames: the lower values, then the upper ones. The
-    // fixture writes one frame per count, so half the count fits.
+    // An envelope sample is two frames: the lower values, then the upper ones.
     Code13Options o;
     o.mode = "REC";
     auto doc = Open("c13rec.MEM", WriteCode13File(o));
     CWaveHeadInfo& h = doc->GetHead();
     ASSERT_TRUE(doc->HasPairedSamples());
     const std::int64_t n = doc->GetReader(0).GetSampleCount();
-    ASSERT_EQ(n, o.dataCount / 2);
+    ASSERT_EQ(n, o.dataCount);
+    EXPECT_EQ(doc->GetReader(0).GetRecordSize(0), 12u);
     const std::int64_t i = n - 1;
     EXPECT_EQ(doc->GetAnalogRaw(0, 1, i, 0, 0, true, true), Word(6 * i + 1));
     EXPECT_EQ(doc->GetAnalogRaw(0, 1, i, 1, 0, true, true), Word(6 * i + 4));

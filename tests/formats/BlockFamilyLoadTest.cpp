@@ -148,6 +148,22 @@ TEST(BlockFamilyLoad, Code11PlacesFramesCalculationsAndLogic) {
     EXPECT_DOUBLE_EQ(r->m_AnalogCh[0].m_dVariableUpper, 5.0);
     EXPECT_EQ(r->m_dtTrigger.second, 56);
     EXPECT_EQ(r->m_nTriggerFraction, 250u);
+    // Value per count and zero offset come from the unit row's fourth block: count 20000
+    // of channel 0 is 0.00125 * 20000 - 20.48 = 4.52. A calculation channel has 1 and 0.
+    EXPECT_DOUBLE_EQ(r->m_AnalogCh[0].m_dResolution, 0.00125);
+    EXPECT_DOUBLE_EQ(r->m_AnalogCh[0].m_dZeroOffset, -20.48);
+    EXPECT_NEAR(r->m_AnalogCh[0].m_dResolution * 20000 + r->m_AnalogCh[0].m_dZeroOffset, 4.52, 1e-12);
+    EXPECT_DOUBLE_EQ(r->m_AnalogCh[1].m_dResolution, 0.0025);
+    EXPECT_DOUBLE_EQ(r->m_AnalogCh[1].m_dZeroOffset, 1.5);
+    EXPECT_DOUBLE_EQ(r->m_AnalogCh[256].m_dResolution, 1.0);
+    EXPECT_DOUBLE_EQ(r->m_AnalogCh[256].m_dZeroOffset, 0.0);
+    // Without that block the channels count 1 per count from 0.
+    Bytes noKind4 = wavefix::WriteCode11File(o);
+    std::memcpy(BlockWithTag(noKind4, "HPV5762_41"), "HXX", 4);
+    auto plain = Load(noKind4, &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_DOUBLE_EQ(plain->m_AnalogCh[0].m_dResolution, 1.0);
+    EXPECT_DOUBLE_EQ(plain->m_AnalogCh[0].m_dZeroOffset, 0.0);
 
     o.withSettings21 = false;
     Load(wavefix::WriteCode11File(o), &ok);
