@@ -28,12 +28,6 @@ void SetFieldText(BYTE* block, int offset, const char* text) {
     std::memcpy(block + offset, text, std::min<std::size_t>(std::strlen(text), 12));
 }
 
-long long FieldValue(const BYTE* block, int offset) {
-    char text[13] = {};
-    std::memcpy(text, block + offset, 12);
-    return std::atoll(text);
-}
-
 bool TagIs(const BYTE* block, const char* tag) {
     char text[13] = {};
     std::memcpy(text, block, 12);
@@ -73,6 +67,17 @@ void CopyBytes(CFile& in, CFile& out, std::uint64_t n, bool padTo512, std::vecto
         }
     }
 }
+// Code 11: the byte (from the data start) of the first calculation record, which is the
+// position of the first stored calculation channel; `fallback` when none is placed.
+std::uint64_t CalcRecordsStart(const CWaveHeadInfo& h, std::uint64_t fallback) {
+    std::int64_t start = -1;
+    for (int ch = 256; ch < 272; ++ch) {
+        const std::int64_t p = h.GetChannelDataPos(0, ch, 0);
+        if (h.m_nChDataCode[ch] == 4 && p >= 0 && (start < 0 || p < start))
+            start = p;
+    }
+    return start >= 0 ? static_cast<std::uint64_t>(start) : fallback;
+}
 } // namespace
 
 bool CanExtractBinary(const CWaveHeadInfo& h) {
@@ -104,7 +109,9 @@ void WriteBinaryExtract(const CWaveHeadInfo& h, const CString& sourcePath, const
     ReadExact(in, block, kBlock);
     SetFieldText(block, 60, "---");
     SetField(block, 72, static_cast<long long>(count));
-    SetField(block, 204, FieldValue(block, 204) - first);
+    // The samples the file holds: the old value less `first` would claim the samples after
+    // `last` as well when the range stops before the end.
+    SetField(block, 204, static_cast<long long>(count));
     out.Write(block, kBlock);
 
     const std::uint64_t perChannelBlocks = (count * n * 2 + kBlock - 1) / kBlock;
@@ -130,7 +137,7 @@ void WriteBinaryExtract(const CWaveHeadInfo& h, const CString& sourcePath, const
                 SetField(block, 36 + 48 * c, headerBlocks + static_cast<long long>((usedA + usedP) * perChannelBlocks));
             }
         } else if (code == 11 && TagIs(block, "HPF5762_03")) {
-            const std::uint64_t v = GetBEUInt64(block + 480);
+            const std::uint64_t v = GetBEUInt64(block + 480) + first;
             PutBEInt64(block + 480, static_cast<std::int64_t>(v));
             PutBEInt64(block + 432, static_cast<std::int64_t>(v + count));
             PutBEInt64(block + 440, static_cast<std::int64_t>((v + count) * 2));
@@ -144,16 +151,15 @@ void WriteBinaryExtract(const CWaveHeadInfo& h, const CString& sourcePath, const
     const std::uint64_t headerBytes = static_cast<std::uint64_t>(headerBlocks) * kBlock;
     IConvertProgress& progress = GetConvertProgress();
     if (code == 1 || code == 11) {
-        // Code 11 keeps its frame sizes apart: the main frames, then the calculation frames
-        // behind all of them.
-        const std::uint64_t rec = code == 11 && h.m_nHeaderValue8 > 0 ? static_cast<std::uint64_t>(h.m_nHeaderValue8)
-                                                                      : h.m_nSampleRecordSize;
-        progress.SetRange(0, static_cast<int>(count * rec / kPiece + 1));
+        // Code 11 keeps its calculation records behind all main records, where the parser
+        // placed its calculation channels; the extract's own follow its `count` main ones.
+        const std::uint64_t rec = h.m_nSampleRecordSize;
+        const std::uint64_t calc = code == 11 ? h.m_nCalcFrameBytes[0] : 0;
+        progress.SetRange(0, static_cast<int>(count * (rec + calc) / kPiece + 2));
         CheckedSeek(in, headerBytes + first * rec);
         CopyBytes(in, out, count * rec, false, buf, cancelled);
-        const std::uint64_t calc = code == 11 ? h.m_nCalcFrameBytes[0] : 0;
         if (!cancelled && calc != 0) {
-            CheckedSeek(in, headerBytes + sampleCount * rec + first * calc);
+            CheckedSeek(in, headerBytes + CalcRecordsStart(h, sampleCount * rec) + first * calc);
             CopyBytes(in, out, count * calc, false, buf, cancelled);
         }
     } else if (code == 2) {

@@ -131,50 +131,94 @@ TEST(Comtrade, ConfigurationAndDataAgreeWithTheStandardAndTheRecording) {
     }
 }
 
-TEST(BinaryExtract, ExtractOpensWithThePatchedCountAndTheSameSampleBytes) {
-    Opened f("src.mem", Code1(64));
-    ASSERT_TRUE(f.doc);
-    const CWaveHeadInfo& h = f.doc->GetHead(0);
-    const std::string out = doctest::OutPath("part.mem");
-    ConvertOptions o = Options(out);
-    o.start = 10;
-    o.end = 29;
-    ASSERT_TRUE(DoExtractBinaryFile(*f.doc, o)) << (f.messages.texts.empty() ? "" : f.messages.texts[0]);
-    const std::uint64_t header = h.GetHeaderSize();
-    const std::uint64_t rec = h.m_nSampleRecordSize;
-    const auto src = doctest::ReadAll(doctest::OutPath("src.mem"));
-    const auto ext = doctest::ReadAll(out);
-    ASSERT_EQ(ext.size(), header + 20 * rec);
-    EXPECT_TRUE(std::equal(ext.begin() + static_cast<long>(header), ext.end(),
-                           src.begin() + static_cast<long>(header + 10 * rec)));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(ext.data()) + 60), "---");
+namespace {
+struct ExtractCase {
+    const char* name;
+    wavefix::Bytes bytes;
+    std::int64_t first, last;
+};
 
-    CLmtrDoc again;
-    ASSERT_TRUE(again.OnOpenDocument(out.c_str()));
-    EXPECT_EQ(again.GetHead(0).m_nSampleCount, 20);
-    EXPECT_EQ(again.GetValue(0, 0, 0, 0, 0), f.doc->GetValue(0, 0, 10, 0, 0));
+std::int64_t FieldNumber(const wavefix::Bytes& b, int field) {
+    return std::atoll(std::string(reinterpret_cast<const char*>(b.data()) + 12 * field, 12).c_str());
 }
 
-// Code 11 keeps its calculation frames behind all main frames: the extract takes both
-// parts of the range, and the copy reads as the source does. (The count field keeps its
-// value less the first sample, so only a range to the end gives a consistent header.)
-TEST(BinaryExtract, Code11CopiesMainAndCalculationFrames) {
-    Opened f("src11.mem", wavefix::WriteCode11File({}));
-    ASSERT_TRUE(f.doc);
-    const std::string out = doctest::OutPath("part11.mem");
-    ConvertOptions o = Options(out);
-    o.start = 4;
-    o.end = 23;
-    ASSERT_TRUE(DoExtractBinaryFile(*f.doc, o)) << (f.messages.texts.empty() ? "" : f.messages.texts[0]);
-    const std::uint64_t header = f.doc->GetHead(0).GetHeaderSize();
-    EXPECT_EQ(doctest::ReadAll(out).size(), header + 20 * (6 + 4));
-    CLmtrDoc again;
-    ASSERT_TRUE(again.OnOpenDocument(out.c_str()));
-    ASSERT_EQ(again.GetReader(0).GetSampleCount(), 20);
-    for (std::int64_t i : {std::int64_t{0}, std::int64_t{19}}) {
-        EXPECT_EQ(again.GetAnalogRaw(0, 1, i, 0, 0, true, true), f.doc->GetAnalogRaw(0, 1, i + 4, 0, 0, true, true));
-        EXPECT_EQ(again.GetFloatRaw(0, 256, i, 0, 0), f.doc->GetFloatRaw(0, 256, i + 4, 0, 0));
-        EXPECT_EQ(again.GetLogicBit(0, 0, 1, i, 0, 0), f.doc->GetLogicBit(0, 0, 1, i + 4, 0, 0));
+// The stored bytes [at, at + n) of a file, or empty when it is shorter.
+wavefix::Bytes Slice(const wavefix::Bytes& b, std::uint64_t at, std::uint64_t n) {
+    if (at + n > b.size())
+        return {};
+    return wavefix::Bytes(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + n));
+}
+} // namespace
+
+// An extract that stops before the end of the recording: its header states the samples
+// it holds, it opens through our parser with that count, its sample bytes are the
+// source's slice, and every stored channel reads as the source does over the range.
+TEST(BinaryExtract, ARangeBeforeTheEndOpensWithItsCountAndTheSourceBytes) {
+    wavefix::Code2Options c2;
+    c2.dataCount = 300;
+    std::vector<ExtractCase> cases;
+    cases.push_back({"code1", Code1(64), 10, 29});
+    cases.push_back({"code2", wavefix::WriteCode2File(c2), 20, 279}); // 520 bytes a run: 2 blocks
+    cases.push_back({"code11", wavefix::WriteCode11File({}), 4, 15});
+    for (const ExtractCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Opened f(std::string(c.name) + ".mem", c.bytes);
+        ASSERT_TRUE(f.doc);
+        const CWaveHeadInfo& h = f.doc->GetHead(0);
+        const std::string out = doctest::OutPath(std::string(c.name) + "_part.mem");
+        ConvertOptions o = Options(out);
+        o.start = c.first;
+        o.end = c.last;
+        ASSERT_TRUE(DoExtractBinaryFile(*f.doc, o)) << (f.messages.texts.empty() ? "" : f.messages.texts[0]);
+        const std::int64_t count = c.last - c.first + 1;
+        const auto ext = doctest::ReadAll(out);
+        const std::uint64_t header = h.GetHeaderSize();
+        ASSERT_GE(ext.size(), header);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(ext.data()) + 60), "---");
+        EXPECT_EQ(FieldNumber(ext, 6), count);
+        EXPECT_EQ(FieldNumber(ext, 17), count);
+
+        const std::uint64_t first = static_cast<std::uint64_t>(c.first), n = static_cast<std::uint64_t>(count);
+        if (h.m_nDataFormat == 2) {
+            // One run of whole blocks per stored channel, then the logic run.
+            const std::uint64_t runBytes = 512 * ((2 * n + 511) / 512);
+            std::uint64_t at = header;
+            for (int ch = 0; ch < 289; ++ch) {
+                const bool logic = ch == 288;
+                if (!(logic ? h.IsLogicChannelUsed(0, true) : h.IsChannelUsed(ch)))
+                    continue;
+                const std::uint64_t from = logic ? h.LogicToDataIndex(0) : h.ChannelToDataIndex(ch);
+                EXPECT_EQ(Slice(ext, at, 2 * n), Slice(c.bytes, from + 2 * first, 2 * n)) << ch;
+                at += runBytes;
+            }
+            EXPECT_EQ(ext.size(), at);
+        } else {
+            const std::uint64_t rec = h.m_nSampleRecordSize, calc = h.m_nCalcFrameBytes[0];
+            ASSERT_GT(rec, 0u);
+            EXPECT_EQ(ext.size(), header + n * (rec + calc));
+            EXPECT_EQ(Slice(ext, header, n * rec), Slice(c.bytes, header + first * rec, n * rec));
+            if (calc != 0) {
+                const std::uint64_t calcStart = header + static_cast<std::uint64_t>(h.m_nDataCount) * rec;
+                EXPECT_EQ(Slice(ext, header + n * rec, n * calc), Slice(c.bytes, calcStart + first * calc, n * calc));
+            }
+        }
+
+        CLmtrDoc again;
+        ASSERT_TRUE(again.OnOpenDocument(out.c_str()));
+        EXPECT_EQ(again.GetHead(0).GetDataCount(), count);
+        ASSERT_EQ(again.GetReader(0).GetSampleCount(), count);
+        for (std::int64_t i = 0; i < count; ++i) {
+            for (int ch = 0; ch < 272; ++ch) {
+                if (!h.IsChannelUsed(ch))
+                    continue;
+                ASSERT_EQ(again.GetAnalogRaw(0, ch, i, 0, 0, true, true),
+                          f.doc->GetAnalogRaw(0, ch, c.first + i, 0, 0, true, true)) << ch << " " << i;
+                ASSERT_EQ(again.GetFloatRaw(0, ch, i, 0, 0), f.doc->GetFloatRaw(0, ch, c.first + i, 0, 0)) << ch;
+                ASSERT_EQ(again.GetValue(0, ch, i, 0, 0), f.doc->GetValue(0, ch, c.first + i, 0, 0)) << ch;
+            }
+            for (int b = 0; b < 4; ++b)
+                ASSERT_EQ(again.GetLogicBit(0, 0, b, i, 0, 0), f.doc->GetLogicBit(0, 0, b, c.first + i, 0, 0));
+        }
     }
 }
 
