@@ -36,8 +36,7 @@ void PutSectionWide(BYTE* s, BYTE* end, std::uint32_t offset, std::uint32_t n, c
     BYTE* p = Payload(s, end, offset, n);
     if (!p) return;
     std::memset(p, 0, n);
-    const CString cut = text.GetLength() > 159 ? text.Left(159) : text;
-    const auto wide = unittext::ConvertUnitToWide(cut);
+    const auto wide = unittext::ConvertUnitToWide(text, 159);
     for (std::size_t i = 0; i < wide.size() && 2 * i + 1 < n; ++i) {
         p[2 * i] = static_cast<BYTE>(wide[i]);
         p[2 * i + 1] = static_cast<BYTE>(wide[i] >> 8);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "header/WaveHeadInfo.h"
+#include "platform/base/MbcsText.h"
 
 namespace {
 // The unit escapes of the texts: the symbol each stands for in UTF-16, and its one-byte
@@ -19,36 +20,37 @@ constexpr UnitEscape kUnitEscapes[] = {
     {'~', 'u', 0x00B5, 21}, {'~', '+', 0x00B1, 11}, {'~', 'o', 0x03A9, 17}, {'~', 'e', 0x03B5, 6},
 };
 
+// The escape of the two characters, or null.
+const UnitEscape* EscapeOf(unsigned lead, unsigned mark) {
+    for (const UnitEscape& e : kUnitEscapes)
+        if (lead == static_cast<unsigned char>(e.lead) && mark == static_cast<unsigned char>(e.mark)) return &e;
+    return nullptr;
+}
+
 // The escape that starts at text[i], or null (also for an escape character at the end).
 const UnitEscape* EscapeAt(const CString& text, int i) {
     if (i + 1 >= text.GetLength()) return nullptr;
-    for (const UnitEscape& e : kUnitEscapes)
-        if (text[i] == e.lead && text[i + 1] == e.mark) return &e;
-    return nullptr;
+    return EscapeOf(static_cast<unsigned char>(text[i]), static_cast<unsigned char>(text[i + 1]));
 }
 } // namespace
 
 namespace unittext {
 
-std::vector<std::uint16_t> ConvertUnitToWide(const CString& text) {
-    const int n = text.GetLength();
+std::vector<std::uint16_t> ConvertUnitToWide(const CString& text, std::size_t maxUnits) {
+    // Decode first: '^' and '~' are also trail bytes of double-byte characters.
+    std::vector<std::uint16_t> wide = MbcsToUtf16(text);
+    if (wide.size() > maxUnits) wide.resize(maxUnits);
+    const std::size_t n = wide.size();
     std::vector<std::uint16_t> out;
-    out.reserve(static_cast<std::size_t>(n));
-    const auto at = [&](int i) { return static_cast<unsigned char>(text[i]); };
-    for (int i = 0; i < n; ++i) {
-        const unsigned char c = at(i);
-        if (n < 260 && (c == '^' || c == '~') && i + 1 < n) {
-            const unsigned char d = at(i + 1);
-            std::uint16_t sym = 0;
-            if (c == '^') sym = d == '2' ? 0x00B2 : d == '3' ? 0x00B3 : d == 'n' ? 0x207F : 0;
-            else sym = d == 'c' ? 0x00B0 : d == 'u' ? 0x00B5 : d == '+' ? 0x00B1 : d == 'o' ? 0x03A9 : d == 'e' ? 0x03B5 : 0;
-            if (sym) {
-                out.push_back(sym);
-                ++i;
-                continue;
-            }
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const UnitEscape* e = n < 260 && i + 1 < n ? EscapeOf(wide[i], wide[i + 1]) : nullptr;
+        if (e) {
+            out.push_back(e->wide);
+            ++i;
+            continue;
         }
-        out.push_back(c);
+        out.push_back(wide[i]);
     }
     return out;
 }

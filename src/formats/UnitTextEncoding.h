@@ -4,6 +4,7 @@
 // the decimal split of a number into a 32-bit mantissa and a power of ten. The one-byte
 // codes of the QJ families are CWaveHeadInfo::EncodeUnitChars, since they depend on the
 // file's family.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,9 +14,10 @@ namespace unittext {
 
 // The text as UTF-16 code units with the unit escapes turned into their symbols: "^2"
 // U+00B2, "^3" U+00B3, "^n" U+207F, "~c" U+00B0, "~u" U+00B5, "~+" U+00B1, "~o" U+03A9,
-// "~e" U+03B5. An escape character in the last position is kept. Texts of 260
-// characters or more are only widened. Bytes above 0x7F are taken as Latin-1.
-std::vector<std::uint16_t> ConvertUnitToWide(const CString& text);
+// "~e" U+03B5. An escape character in the last position is kept. The text is a multibyte
+// (code-932) text, cut to its first maxUnits UTF-16 units before the escapes are turned;
+// texts of 260 units or more are only widened.
+std::vector<std::uint16_t> ConvertUnitToWide(const CString& text, std::size_t maxUnits = SIZE_MAX);
 
 // `digits` significant digits of value as mantissa * 10^exponent with trailing zeros of
 // the mantissa removed (0.0025 -> 25, -4; 1200 -> 12, 2; 0 keeps mantissa 0). False for

@@ -122,3 +122,17 @@ TEST(RewriteEncoding, DecimalSplitAndWideUnits) {
     const std::string longText = std::string(300, 'a') + "^2";
     EXPECT_EQ(unittext::ConvertUnitToWide(longText.c_str()).size(), 302u);  // long texts keep their escapes
 }
+
+TEST(RewriteEncoding, WideTextsKeepJapanese) {
+    auto units = [](const CString& text, std::size_t max = SIZE_MAX) {
+        const auto w = unittext::ConvertUnitToWide(text, max);
+        return std::u16string(w.begin(), w.end());
+    };
+    // "test" in kanji and a unit with an escape.
+    EXPECT_EQ(units("\x8E\x8E\x8C\xB1 m^2"), u"\u8A66\u9A13 m\u00B2");
+    // 0x7E and 0x5E end these characters; with the next letter they are no escape.
+    EXPECT_EQ(units("\x8E~c"), u"\u6B62c");
+    EXPECT_EQ(units("\x81^2"), u"\uFF0F2");
+    // The cut counts characters, never halving a double-byte one.
+    EXPECT_EQ(units("\x8E\x8E\x8C\xB1\x8E\x8E", 2), u"\u8A66\u9A13");
+}
