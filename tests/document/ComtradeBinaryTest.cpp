@@ -10,6 +10,7 @@
 
 #include "ConvertTestSupport.h"
 #include "DocTestSupport.h"
+#include "common/ByteOrder.h"
 #include "document/ConvertDrivers.h"
 #include "fixtures/BlockFamilyWriters.h"
 #include "header/WaveHeadInfo.h"
@@ -142,6 +143,14 @@ std::int64_t FieldNumber(const wavefix::Bytes& b, int field) {
     return std::atoll(std::string(reinterpret_cast<const char*>(b.data()) + 12 * field, 12).c_str());
 }
 
+// The header block of a file whose tag is `tag`, or null.
+const BYTE* FindBlock(const wavefix::Bytes& b, std::uint64_t header, const char* tag) {
+    for (std::uint64_t at = 0; at + 512 <= header && at + 512 <= b.size(); at += 512)
+        if (std::strcmp(reinterpret_cast<const char*>(b.data() + at), tag) == 0)
+            return b.data() + at;
+    return nullptr;
+}
+
 // The stored bytes [at, at + n) of a file, or empty when it is shorter.
 wavefix::Bytes Slice(const wavefix::Bytes& b, std::uint64_t at, std::uint64_t n) {
     if (at + n > b.size())
@@ -201,6 +210,15 @@ TEST(BinaryExtract, ARangeBeforeTheEndOpensWithItsCountAndTheSourceBytes) {
                 const std::uint64_t calcStart = header + static_cast<std::uint64_t>(h.m_nDataCount) * rec;
                 EXPECT_EQ(Slice(ext, header + n * rec, n * calc), Slice(c.bytes, calcStart + first * calc, n * calc));
             }
+        }
+        if (h.m_nDataFormat == 11) {
+            // The recording's positions move on by `first`: start, end, twice the end, end.
+            const BYTE* f3 = FindBlock(ext, header, "HPF5762_03");
+            ASSERT_TRUE(f3);
+            EXPECT_EQ(GetBEInt64(f3 + 480), 1000 + c.first);
+            EXPECT_EQ(GetBEInt64(f3 + 432), 1000 + c.first + count);
+            EXPECT_EQ(GetBEInt64(f3 + 440), 2 * (1000 + c.first + count));
+            EXPECT_EQ(GetBEInt64(f3 + 448), 1000 + c.first + count);
         }
 
         CLmtrDoc again;
