@@ -67,6 +67,7 @@ void CopyBytes(CFile& in, CFile& out, std::uint64_t n, bool padTo512, std::vecto
         }
     }
 }
+
 // Code 11: the byte (from the data start) of the first calculation record, which is the
 // position of the first stored calculation channel; `fallback` when none is placed.
 std::uint64_t CalcRecordsStart(const CWaveHeadInfo& h, std::uint64_t fallback) {
