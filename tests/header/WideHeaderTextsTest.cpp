@@ -20,7 +20,7 @@ TEST(WideHeaderTexts, Code15ScalingUnitKeepsJapanese) {
     h->m_nDataFormat = 15;
     CHeaderBlockBuilder::Tagged("HC").Field(21, "ON").PlaceIn(h->m_ChBlock[0], h->m_bChStored[0]);
     auto second = CHeaderBlockBuilder::Tagged("HC02");
-    Wide(second, 156, u"\u56DE/\u5206 ");  // "revolutions per minute", a blank to trim
+    Wide(second, 156, u"\u56DE/\u5206 "); // "revolutions per minute", a blank to trim
     second.PlaceIn(h->m_ChBlock2[0], h->m_bChBlock2[0]);
     EXPECT_EQ(h->GetScalingUnitFromHeader(0), CString("\x89\xF1/\x95\xAA"));
 }
@@ -36,7 +36,8 @@ TEST(WideHeaderTexts, Code15MachineSubTextKeepsWholeCharacters) {
         {"cut before a character that would not fit", std::u16string(20, u'\u672C'),
          [] {
              std::string s;
-             for (int i = 0; i < 19; ++i) s += "\x96{";
+             for (int i = 0; i < 19; ++i)
+                 s += "\x96{";
              return s;
          }()},
         {"no code-932 form", u"\u00E9t\u00E9", "?t?"},

@@ -8,7 +8,8 @@ CIconv::~CIconv() {
         iconv_close(m_cd);
 }
 
-std::string CIconv::Convert(const char* in, std::size_t size, SkipFn skipBad, const std::string& bad) {
+std::string CIconv::Convert(const char* in, std::size_t size, SkipFn skipBad,
+                            const std::string& bad) {
     iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
     std::string out;
     char buf[1024];
@@ -53,13 +54,20 @@ std::size_t CIconv::SkipUtf8(const char* p, std::size_t left) {
     return std::min(n, left);
 }
 
+namespace {
+unsigned UnitAt(const char* p) {
+    return static_cast<unsigned>(static_cast<unsigned char>(p[0])) |
+           static_cast<unsigned>(static_cast<unsigned char>(p[1])) << 8;
+}
+} // namespace
+
 std::size_t CIconv::SkipUtf16Le(const char* p, std::size_t left) {
     if (left < 2)
         return left;
-    const unsigned unit = static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8;
+    const unsigned unit = UnitAt(p);
     // A whole surrogate pair is one character and becomes one replacement.
     if (unit >= 0xD800 && unit <= 0xDBFF && left >= 4) {
-        const unsigned next = static_cast<unsigned char>(p[2]) | static_cast<unsigned char>(p[3]) << 8;
+        const unsigned next = UnitAt(p + 2);
         if (next >= 0xDC00 && next <= 0xDFFF)
             return 4;
     }

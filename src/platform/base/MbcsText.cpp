@@ -9,7 +9,9 @@ namespace {
 
 constexpr const char* kCodePage = "CP932";
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool IsLeadByte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 // The longest head of a code-932 text of at most maxBytes bytes that ends on a character
 // boundary.
@@ -24,7 +26,9 @@ std::size_t WholeCharacters(const std::string& s, std::size_t maxBytes) {
     return std::min(i, s.size());
 }
 
-unsigned UnitAt(const BYTE* p, std::size_t i) { return p[2 * i] | static_cast<unsigned>(p[2 * i + 1]) << 8; }
+unsigned UnitAt(const BYTE* p, std::size_t i) {
+    return p[2 * i] | static_cast<unsigned>(p[2 * i + 1]) << 8;
+}
 
 } // namespace
 
@@ -52,7 +56,8 @@ CString Utf16LeToMbcs(const BYTE* bytes, std::size_t byteCount, int maxBytes) {
         }
         return CString(std::move(s));
     }
-    std::string s = cd.Convert(reinterpret_cast<const char*>(bytes), 2 * n, CIconv::SkipUtf16Le, "?");
+    std::string s =
+        cd.Convert(reinterpret_cast<const char*>(bytes), 2 * n, CIconv::SkipUtf16Le, "?");
     s.resize(WholeCharacters(s, limit));
     return CString(std::move(s));
 }
@@ -61,7 +66,8 @@ std::vector<std::uint16_t> MbcsToUtf16(const CString& text) {
     const char* p = text.GetString();
     const auto size = static_cast<std::size_t>(text.GetLength());
     std::vector<std::uint16_t> out;
-    const bool ascii = std::all_of(p, p + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii =
+        std::all_of(p, p + size, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     thread_local CIconv cd("UTF-16LE", kCodePage);
     if (ascii || !cd.IsValid()) {
         out.reserve(size);

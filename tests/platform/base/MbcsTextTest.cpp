@@ -28,10 +28,15 @@ TEST(MbcsText, Utf16LeToCodePage932) {
         {"stops at the NUL unit", std::u16string(u"ab\0cd", 5), 80, "ab"},
         {"kana and kanji", u"\u30C6\u30B9\u30C8\u8868", 80, "\x83\x65\x83\x58\x83\x67\x95\x5C"},
         {"half-width katakana", u"\uFF71\uFF72", 80, "\xB1\xB2"},
-        {"degree sign and omega", u"\u00B0C \u03A9", 80, "\x81\x8B" "C \x83\xB6"},
+        {"degree sign and omega", u"\u00B0C \u03A9", 80,
+         "\x81\x8B"
+         "C \x83\xB6"},
         {"no code-932 form", u"x\u00E9y\u20AC", 80, "x?y?"},
         {"a pair is one character", u"a\U0001F600b", 80, "a?b"},
-        {"lone surrogates", u"a\xD800" u"b\xDC00", 80, "a?b?"},
+        {"lone surrogates",
+         u"a\xD800"
+         u"b\xDC00",
+         80, "a?b?"},
         {"lone high surrogate at the end", u"a\xD800", 80, "a?"},
         {"bound within ascii", u"abcdef", 4, "abcd"},
         // A double-byte character that would straddle the bound is left out whole.
@@ -46,7 +51,8 @@ TEST(MbcsText, Utf16LeToCodePage932) {
 
 TEST(MbcsText, InputBoundsAreKept) {
     // No terminator: the text ends with the bytes given.
-    const std::vector<BYTE> full = Le(u"\u65E5\u672C" u"xyz");
+    const std::vector<BYTE> full = Le(u"\u65E5\u672C"
+                                      u"xyz");
     EXPECT_EQ(Utf16LeToMbcs(full.data(), 6, 80), CString("\x93\xFA\x96\x7Bx"));
     // An odd byte count: the last byte is half a unit and is ignored.
     EXPECT_EQ(Utf16LeToMbcs(full.data(), 7, 80), CString("\x93\xFA\x96\x7Bx"));
@@ -68,7 +74,10 @@ TEST(MbcsText, CodePage932ToUtf16) {
         {"kana and kanji, 0x5C as a trail byte", "\x83\x65\x95\x5C\\", u"\u30C6\u8868\\"},
         {"half-width katakana", "\xB1", u"\uFF71"},
         {"lead byte cut off at the end", "ab\x82", u"ab?"},
-        {"no character", "\xFF" "x", u"?x"},
+        {"no character",
+         "\xFF"
+         "x",
+         u"?x"},
     };
     for (const Case& c : cases) {
         const std::vector<std::uint16_t> w = MbcsToUtf16(c.bytes);
@@ -77,7 +86,7 @@ TEST(MbcsText, CodePage932ToUtf16) {
 }
 
 TEST(MbcsText, RoundTripOfJapaneseText) {
-    const CString text("\x8E\xC0\x8C\xB1 No.1 \x83\x65\x83\x58\x83\x67");  // 実験 No.1 テスト
+    const CString text("\x8E\xC0\x8C\xB1 No.1 \x83\x65\x83\x58\x83\x67"); // 実験 No.1 テスト
     const std::vector<std::uint16_t> w = MbcsToUtf16(text);
     std::vector<BYTE> b;
     for (std::uint16_t u : w) {
