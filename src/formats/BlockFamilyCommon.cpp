@@ -29,19 +29,10 @@ void CountUsedChannelsOf(CWaveHeadInfo& r) {
 namespace {
 // Code 2: the logic width that the "HBL" listing gives channel k (1 when none does).
 DWORD HblLogicWidth(const CWaveHeadInfo& r, int k) {
-    for (int slot = 0; slot < 4 && r.m_bBlBlock[slot]; ++slot) {
-        const BYTE* b = r.m_BlBlock[slot].data();
-        for (int j = 0; j < 8; ++j) {
-            // An entry is four fields from byte 12 + 48j: its first field names the channel.
-            const int at = 12 + 48 * j;
-            if (b[at] < '0' || b[at] > '9') continue;
-            if (AtoiAt(b, at) == k) {
-                const int w = AtoiAt(b, at + 36);
-                return w > 0 ? static_cast<DWORD>(w) : 1u;
-            }
-        }
-    }
-    return 1;
+    // The "HBL" entry of logic channel k (numbered from 1 in the entry); field 3 is its width.
+    const BYTE* e = r.FindCode2LogicEntry(k);
+    const int w = e ? AtoiAt(e, 36, 48) : 0;
+    return w > 0 ? static_cast<DWORD>(w) : 1u;
 }
 } // namespace
 

@@ -42,16 +42,15 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat8() {
     m_nTriggerFraction = m_nTriggerFraction2 = 0;
     m_bExternalSampling = IsExternalSampling() ? 1 : 0;
     m_strTitleComment = GetTitleComment();
-    // Texts of every channel below the counts (the image has no per-channel blocks).
+    // Texts of every channel below the counts.
     // One logic comment serves all four bits of its channel.
     for (int ch = 0; ch < lm::header::kAnalogSlots; ++ch) {
         const bool take = ch < AnalogCount8(*this);
-        m_AnalogCh[ch].m_strComment = take ? TrimString(MakeStringFromBytes(m_Header2048 + 1168 + 20 * ch, 20)) : CString();
+        m_AnalogCh[ch].m_strComment = take ? GetAnalogCommentFromSection(ch) : CString();
         m_AnalogCh[ch].m_strScalingUnit = take ? GetScalingUnitFromHeader(ch) : CString();
     }
     for (int k = 0; k < lm::header::kLogicSlots; ++k) {
-        const CString text =
-            k < LogicCount8(*this) ? TrimString(MakeStringFromBytes(m_Header2048 + 1712 + 20 * k, 20)) : CString();
+        const CString text = k < LogicCount8(*this) ? GetLogicCommentFromSection(4 * k) : CString();
         for (int b = 0; b < 4; ++b) m_LogicCh[k].m_Bits[b].m_strBitComment = text;
     }
     return true;

@@ -123,6 +123,10 @@ CString CWaveHeadInfo::GetAnalogCommentFromSection(int ch) const {
         return ExpandUnitSymbols(TrimString(Field(ChBlock(ch), 17)));
     case 11:
         return (ch < 256 && IsChannelUsed(ch)) ? ExpandUnitSymbols(TrimString(Field(ChBlock(ch), 17))) : CString();
+    case 8:
+        // The 2048-byte header has room for the comments of 16 analog channels.
+        if (ch >= 16) return CString();
+        return ExpandUnitSymbols(TrimString(MakeStringFromBytes(m_Header2048 + 1168 + 20 * ch, 20)));
     case 9:
         if (ch >= 256) return SectionText(*this, FindCalcSection(ch - 256), 162, true);
         return SectionText(*this, FindSectionInFirstBlock("SXACAWMN", ch >> 4, ch & 15), 107, true);
@@ -158,6 +162,10 @@ CString CWaveHeadInfo::GetLogicCommentFromSection(int bit) const {
         }
         return IsLogicChannelUsed(l, true) ? ExpandUnitSymbols(TrimString(Field(LogicBlock(l), 12 + 4 * k)))
                                            : CString();
+    case 8:
+        // One 20-character comment per logic channel (room for 8) serves its four bits.
+        if (l >= 8) return CString();
+        return TrimString(MakeStringFromBytes(m_Header2048 + 1712 + 20 * l, 20));
     case 3:
         // The logger names bits 0 to 15 only; each comment holds 20 characters.
         if (bit >= 16) return CString();

@@ -90,7 +90,7 @@ TEST(BlockFamilyLoad, Code2RefusesMissingSettingsAndBoundsItsTables) {
 
 TEST(BlockFamilyLoad, Code8ReadsTheImageWithinItsBounds) {
     wavefix::Code8Options o;
-    o.channels = {{0, "Volts", "V"}, {3, "Amps", "A"}};
+    o.channels = {{0, "Volts", "V"}, {1, "Area m\x12", "V"}, {3, "Amps", "A"}};
     o.logicComments = {"Door"};
     o.scaling = {{1, 2, 1.23456789, 0.5}};
     bool ok = false;
@@ -101,6 +101,8 @@ TEST(BlockFamilyLoad, Code8ReadsTheImageWithinItsBounds) {
     EXPECT_EQ(r->m_nLogicCount, 4u);
     EXPECT_EQ(r->m_strTitleComment, CString("Code8 title"));
     EXPECT_EQ(r->m_AnalogCh[3].m_strComment, CString("Amps"));
+    EXPECT_EQ(r->m_AnalogCh[1].m_strComment, CString("Area m^2")); // symbol bytes expanded
+    EXPECT_EQ(r->GetLogicCommentFromSection(3), CString("Door"));  // one text for four bits
     EXPECT_EQ(r->m_AnalogCh[0].m_strScalingUnit, CString("V"));
     EXPECT_EQ(r->m_LogicCh[0].m_Bits[2].m_strBitComment, CString("Door"));
     EXPECT_TRUE(r->m_AnalogCh[3].m_bStored);
