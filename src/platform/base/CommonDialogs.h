@@ -12,21 +12,17 @@
 class CWnd;
 
 // Flags of the colour picker that callers pass.
-enum : DWORD {
-    CC_RGBINIT = 0x0001,
-    CC_FULLOPEN = 0x0002,
-    CC_PREVENTFULLOPEN = 0x0004,
-    CC_ANYCOLOR = 0x0100,
-    CC_SOLIDCOLOR = 0x0080,
-};
+inline constexpr DWORD CC_RGBINIT = 0x0001;
+inline constexpr DWORD CC_FULLOPEN = 0x0002;
+inline constexpr DWORD CC_PREVENTFULLOPEN = 0x0004;
+inline constexpr DWORD CC_ANYCOLOR = 0x0100;
+inline constexpr DWORD CC_SOLIDCOLOR = 0x0080;
 // Flags of the font picker that callers pass.
-enum : DWORD {
-    CF_SCREENFONTS = 0x0001,
-    CF_PRINTERFONTS = 0x0002,
-    CF_EFFECTS = 0x0100,
-    CF_INITTOLOGFONTSTRUCT = 0x0040,
-    CF_NOVERTFONTS = 0x01000000,
-};
+inline constexpr DWORD CF_SCREENFONTS = 0x0001;
+inline constexpr DWORD CF_PRINTERFONTS = 0x0002;
+inline constexpr DWORD CF_EFFECTS = 0x0100;
+inline constexpr DWORD CF_INITTOLOGFONTSTRUCT = 0x0040;
+inline constexpr DWORD CF_NOVERTFONTS = 0x01000000;
 
 struct ColorDialogRequest {
     COLORREF colour = 0;          // in: the initial colour; out: the choice

@@ -9,16 +9,14 @@
 #include "platform/base/Types.h"
 
 // Flags that callers pass.
-enum : DWORD {
-    OFN_READONLY = 0x00000001,
-    OFN_OVERWRITEPROMPT = 0x00000002,
-    OFN_HIDEREADONLY = 0x00000004,
-    OFN_NOCHANGEDIR = 0x00000008,
-    OFN_ALLOWMULTISELECT = 0x00000200,
-    OFN_PATHMUSTEXIST = 0x00000800,
-    OFN_FILEMUSTEXIST = 0x00001000,
-    OFN_EXPLORER = 0x00080000,
-};
+inline constexpr DWORD OFN_READONLY = 0x00000001;
+inline constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
+inline constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+inline constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
+inline constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
+inline constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
+inline constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+inline constexpr DWORD OFN_EXPLORER = 0x00080000;
 
 struct FileDialogRequest {
     bool open = true;          // false: a save dialog

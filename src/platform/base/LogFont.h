@@ -5,22 +5,18 @@
 
 constexpr int LF_FACESIZE = 32;
 
-enum : LONG {
-    FW_DONTCARE = 0,
-    FW_THIN = 100,
-    FW_LIGHT = 300,
-    FW_NORMAL = 400,
-    FW_MEDIUM = 500,
-    FW_SEMIBOLD = 600,
-    FW_BOLD = 700,
-    FW_HEAVY = 900,
-};
+inline constexpr LONG FW_DONTCARE = 0;
+inline constexpr LONG FW_THIN = 100;
+inline constexpr LONG FW_LIGHT = 300;
+inline constexpr LONG FW_NORMAL = 400;
+inline constexpr LONG FW_MEDIUM = 500;
+inline constexpr LONG FW_SEMIBOLD = 600;
+inline constexpr LONG FW_BOLD = 700;
+inline constexpr LONG FW_HEAVY = 900;
 
-enum : BYTE {
-    ANSI_CHARSET = 0,
-    DEFAULT_CHARSET = 1,
-    SHIFTJIS_CHARSET = 128,
-};
+inline constexpr BYTE ANSI_CHARSET = 0;
+inline constexpr BYTE DEFAULT_CHARSET = 1;
+inline constexpr BYTE SHIFTJIS_CHARSET = 128;
 
 struct LOGFONT {
     LONG lfHeight = 0;      // < 0: character height in logical units; > 0: cell height

@@ -14,15 +14,13 @@
 
 using AFX_THREADPROC = UINT (*)(void* param);
 
-enum : int {
-    THREAD_PRIORITY_IDLE = -15,
-    THREAD_PRIORITY_LOWEST = -2,
-    THREAD_PRIORITY_BELOW_NORMAL = -1,
-    THREAD_PRIORITY_NORMAL = 0,
-    THREAD_PRIORITY_ABOVE_NORMAL = 1,
-    THREAD_PRIORITY_HIGHEST = 2,
-    THREAD_PRIORITY_TIME_CRITICAL = 15,
-};
+inline constexpr int THREAD_PRIORITY_IDLE = -15;
+inline constexpr int THREAD_PRIORITY_LOWEST = -2;
+inline constexpr int THREAD_PRIORITY_BELOW_NORMAL = -1;
+inline constexpr int THREAD_PRIORITY_NORMAL = 0;
+inline constexpr int THREAD_PRIORITY_ABOVE_NORMAL = 1;
+inline constexpr int THREAD_PRIORITY_HIGHEST = 2;
+inline constexpr int THREAD_PRIORITY_TIME_CRITICAL = 15;
 constexpr DWORD CREATE_SUSPENDED = 0x4;
 constexpr DWORD STILL_ACTIVE = 259;
 

@@ -4,15 +4,13 @@
 #include "platform/base/Geometry.h"
 #include "platform/base/Types.h"
 
-enum : UINT {
-    SW_HIDE = 0,
-    SW_SHOWNORMAL = 1,
-    SW_SHOWMINIMIZED = 2,
-    SW_SHOWMAXIMIZED = 3,
-    SW_SHOW = 5,
-    SW_MINIMIZE = 6,
-    SW_RESTORE = 9,
-};
+inline constexpr UINT SW_HIDE = 0;
+inline constexpr UINT SW_SHOWNORMAL = 1;
+inline constexpr UINT SW_SHOWMINIMIZED = 2;
+inline constexpr UINT SW_SHOWMAXIMIZED = 3;
+inline constexpr UINT SW_SHOW = 5;
+inline constexpr UINT SW_MINIMIZE = 6;
+inline constexpr UINT SW_RESTORE = 9;
 
 struct WINDOWPLACEMENT {
     UINT length = 44; // the size of the record on the original platform, kept for the profile
