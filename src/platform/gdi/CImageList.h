@@ -9,12 +9,10 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CIcon.h"
 
-enum : UINT {
-    ILC_MASK = 0x0001,
-    ILC_COLOR32 = 0x0020,
-    ILD_NORMAL = 0x0000,
-    ILD_TRANSPARENT = 0x0001,
-};
+inline constexpr UINT ILC_MASK = 0x0001;
+inline constexpr UINT ILC_COLOR32 = 0x0020;
+inline constexpr UINT ILD_NORMAL = 0x0000;
+inline constexpr UINT ILD_TRANSPARENT = 0x0001;
 
 class CImageList {
 public:

@@ -14,286 +14,248 @@ class CIcon;
 using HICON = CIcon*;
 
 // Raster operations of SetROP2.
-enum : int {
-    R2_BLACK = 1,
-    R2_NOTMERGEPEN = 2,
-    R2_MASKNOTPEN = 3,
-    R2_NOTCOPYPEN = 4,
-    R2_MASKPENNOT = 5,
-    R2_NOT = 6,
-    R2_XORPEN = 7,
-    R2_NOTMASKPEN = 8,
-    R2_MASKPEN = 9,
-    R2_NOTXORPEN = 10,
-    R2_NOP = 11,
-    R2_MERGENOTPEN = 12,
-    R2_COPYPEN = 13,
-    R2_MERGEPENNOT = 14,
-    R2_MERGEPEN = 15,
-    R2_WHITE = 16,
-};
+inline constexpr int R2_BLACK = 1;
+inline constexpr int R2_NOTMERGEPEN = 2;
+inline constexpr int R2_MASKNOTPEN = 3;
+inline constexpr int R2_NOTCOPYPEN = 4;
+inline constexpr int R2_MASKPENNOT = 5;
+inline constexpr int R2_NOT = 6;
+inline constexpr int R2_XORPEN = 7;
+inline constexpr int R2_NOTMASKPEN = 8;
+inline constexpr int R2_MASKPEN = 9;
+inline constexpr int R2_NOTXORPEN = 10;
+inline constexpr int R2_NOP = 11;
+inline constexpr int R2_MERGENOTPEN = 12;
+inline constexpr int R2_COPYPEN = 13;
+inline constexpr int R2_MERGEPENNOT = 14;
+inline constexpr int R2_MERGEPEN = 15;
+inline constexpr int R2_WHITE = 16;
 
 // Pen styles; the low nibble is the dash style, the rest the geometric flags of ExtCreatePen.
-enum : int {
-    PS_SOLID = 0,
-    PS_DASH = 1,
-    PS_DOT = 2,
-    PS_DASHDOT = 3,
-    PS_DASHDOTDOT = 4,
-    PS_NULL = 5,
-    PS_INSIDEFRAME = 6,
-    PS_USERSTYLE = 7,
-    PS_ALTERNATE = 8,
-    PS_STYLE_MASK = 0x0000000F,
-    PS_ENDCAP_ROUND = 0x00000000,
-    PS_ENDCAP_SQUARE = 0x00000100,
-    PS_ENDCAP_FLAT = 0x00000200,
-    PS_ENDCAP_MASK = 0x00000F00,
-    PS_JOIN_ROUND = 0x00000000,
-    PS_JOIN_BEVEL = 0x00001000,
-    PS_JOIN_MITER = 0x00002000,
-    PS_JOIN_MASK = 0x0000F000,
-    PS_COSMETIC = 0x00000000,
-    PS_GEOMETRIC = 0x00010000,
-    PS_TYPE_MASK = 0x000F0000,
-};
+inline constexpr int PS_SOLID = 0;
+inline constexpr int PS_DASH = 1;
+inline constexpr int PS_DOT = 2;
+inline constexpr int PS_DASHDOT = 3;
+inline constexpr int PS_DASHDOTDOT = 4;
+inline constexpr int PS_NULL = 5;
+inline constexpr int PS_INSIDEFRAME = 6;
+inline constexpr int PS_USERSTYLE = 7;
+inline constexpr int PS_ALTERNATE = 8;
+inline constexpr int PS_STYLE_MASK = 0x0000000F;
+inline constexpr int PS_ENDCAP_ROUND = 0x00000000;
+inline constexpr int PS_ENDCAP_SQUARE = 0x00000100;
+inline constexpr int PS_ENDCAP_FLAT = 0x00000200;
+inline constexpr int PS_ENDCAP_MASK = 0x00000F00;
+inline constexpr int PS_JOIN_ROUND = 0x00000000;
+inline constexpr int PS_JOIN_BEVEL = 0x00001000;
+inline constexpr int PS_JOIN_MITER = 0x00002000;
+inline constexpr int PS_JOIN_MASK = 0x0000F000;
+inline constexpr int PS_COSMETIC = 0x00000000;
+inline constexpr int PS_GEOMETRIC = 0x00010000;
+inline constexpr int PS_TYPE_MASK = 0x000F0000;
 
 // Brush styles and hatches.
-enum : UINT {
-    BS_SOLID = 0,
-    BS_NULL = 1,
-    BS_HOLLOW = BS_NULL,
-    BS_HATCHED = 2,
-    BS_PATTERN = 3,
-};
-enum : int {
-    HS_HORIZONTAL = 0,
-    HS_VERTICAL = 1,
-    HS_FDIAGONAL = 2,
-    HS_BDIAGONAL = 3,
-    HS_CROSS = 4,
-    HS_DIAGCROSS = 5,
-};
+inline constexpr UINT BS_SOLID = 0;
+inline constexpr UINT BS_NULL = 1;
+inline constexpr UINT BS_HOLLOW = BS_NULL;
+inline constexpr UINT BS_HATCHED = 2;
+inline constexpr UINT BS_PATTERN = 3;
+inline constexpr int HS_HORIZONTAL = 0;
+inline constexpr int HS_VERTICAL = 1;
+inline constexpr int HS_FDIAGONAL = 2;
+inline constexpr int HS_BDIAGONAL = 3;
+inline constexpr int HS_CROSS = 4;
+inline constexpr int HS_DIAGCROSS = 5;
 
 // Stock objects.
-enum : int {
-    WHITE_BRUSH = 0,
-    LTGRAY_BRUSH = 1,
-    GRAY_BRUSH = 2,
-    DKGRAY_BRUSH = 3,
-    BLACK_BRUSH = 4,
-    NULL_BRUSH = 5,
-    HOLLOW_BRUSH = NULL_BRUSH,
-    WHITE_PEN = 6,
-    BLACK_PEN = 7,
-    NULL_PEN = 8,
-    OEM_FIXED_FONT = 10,
-    ANSI_FIXED_FONT = 11,
-    ANSI_VAR_FONT = 12,
-    SYSTEM_FONT = 13,
-    DEVICE_DEFAULT_FONT = 14,
-    SYSTEM_FIXED_FONT = 16,
-    DEFAULT_GUI_FONT = 17,
-};
+inline constexpr int WHITE_BRUSH = 0;
+inline constexpr int LTGRAY_BRUSH = 1;
+inline constexpr int GRAY_BRUSH = 2;
+inline constexpr int DKGRAY_BRUSH = 3;
+inline constexpr int BLACK_BRUSH = 4;
+inline constexpr int NULL_BRUSH = 5;
+inline constexpr int HOLLOW_BRUSH = NULL_BRUSH;
+inline constexpr int WHITE_PEN = 6;
+inline constexpr int BLACK_PEN = 7;
+inline constexpr int NULL_PEN = 8;
+inline constexpr int OEM_FIXED_FONT = 10;
+inline constexpr int ANSI_FIXED_FONT = 11;
+inline constexpr int ANSI_VAR_FONT = 12;
+inline constexpr int SYSTEM_FONT = 13;
+inline constexpr int DEVICE_DEFAULT_FONT = 14;
+inline constexpr int SYSTEM_FIXED_FONT = 16;
+inline constexpr int DEFAULT_GUI_FONT = 17;
 
 // Object kinds of GetCurrentObject.
-enum : UINT {
-    OBJ_PEN = 1,
-    OBJ_BRUSH = 2,
-    OBJ_FONT = 6,
-    OBJ_BITMAP = 7,
-    OBJ_REGION = 8,
-    OBJ_EXTPEN = 11,
-};
+inline constexpr UINT OBJ_PEN = 1;
+inline constexpr UINT OBJ_BRUSH = 2;
+inline constexpr UINT OBJ_FONT = 6;
+inline constexpr UINT OBJ_BITMAP = 7;
+inline constexpr UINT OBJ_REGION = 8;
+inline constexpr UINT OBJ_EXTPEN = 11;
 
 // Mapping modes.
-enum : int {
-    MM_TEXT = 1,
-    MM_LOMETRIC = 2,
-    MM_HIMETRIC = 3,
-    MM_LOENGLISH = 4,
-    MM_HIENGLISH = 5,
-    MM_TWIPS = 6,
-    MM_ISOTROPIC = 7,
-    MM_ANISOTROPIC = 8,
-};
+inline constexpr int MM_TEXT = 1;
+inline constexpr int MM_LOMETRIC = 2;
+inline constexpr int MM_HIMETRIC = 3;
+inline constexpr int MM_LOENGLISH = 4;
+inline constexpr int MM_HIENGLISH = 5;
+inline constexpr int MM_TWIPS = 6;
+inline constexpr int MM_ISOTROPIC = 7;
+inline constexpr int MM_ANISOTROPIC = 8;
 
 // Background modes, polygon fill modes, stretch modes.
-enum : int {
-    TRANSPARENT = 1,
-    OPAQUE = 2,
-    ALTERNATE = 1,
-    WINDING = 2,
-    BLACKONWHITE = 1,
-    WHITEONBLACK = 2,
-    COLORONCOLOR = 3,
-    HALFTONE = 4,
-};
+inline constexpr int TRANSPARENT = 1;
+inline constexpr int OPAQUE = 2;
+inline constexpr int ALTERNATE = 1;
+inline constexpr int WINDING = 2;
+inline constexpr int BLACKONWHITE = 1;
+inline constexpr int WHITEONBLACK = 2;
+inline constexpr int COLORONCOLOR = 3;
+inline constexpr int HALFTONE = 4;
 
 // Text alignment of TextOut.
-enum : UINT {
-    TA_NOUPDATECP = 0,
-    TA_UPDATECP = 1,
-    TA_LEFT = 0,
-    TA_RIGHT = 2,
-    TA_CENTER = 6,
-    TA_TOP = 0,
-    TA_BOTTOM = 8,
-    TA_BASELINE = 24,
-};
+inline constexpr UINT TA_NOUPDATECP = 0;
+inline constexpr UINT TA_UPDATECP = 1;
+inline constexpr UINT TA_LEFT = 0;
+inline constexpr UINT TA_RIGHT = 2;
+inline constexpr UINT TA_CENTER = 6;
+inline constexpr UINT TA_TOP = 0;
+inline constexpr UINT TA_BOTTOM = 8;
+inline constexpr UINT TA_BASELINE = 24;
 
 // ExtTextOut options.
-enum : UINT {
-    ETO_OPAQUE = 0x0002,
-    ETO_CLIPPED = 0x0004,
-};
+inline constexpr UINT ETO_OPAQUE = 0x0002;
+inline constexpr UINT ETO_CLIPPED = 0x0004;
 
 // DrawText flags.
-enum : UINT {
-    DT_TOP = 0x00000000,
-    DT_LEFT = 0x00000000,
-    DT_CENTER = 0x00000001,
-    DT_RIGHT = 0x00000002,
-    DT_VCENTER = 0x00000004,
-    DT_BOTTOM = 0x00000008,
-    DT_WORDBREAK = 0x00000010,
-    DT_SINGLELINE = 0x00000020,
-    DT_EXPANDTABS = 0x00000040,
-    DT_TABSTOP = 0x00000080,
-    DT_NOCLIP = 0x00000100,
-    DT_EXTERNALLEADING = 0x00000200,
-    DT_CALCRECT = 0x00000400,
-    DT_NOPREFIX = 0x00000800,
-    DT_PATH_ELLIPSIS = 0x00004000,
-    DT_END_ELLIPSIS = 0x00008000,
-    DT_MODIFYSTRING = 0x00010000,
-    DT_WORD_ELLIPSIS = 0x00040000,
-};
+inline constexpr UINT DT_TOP = 0x00000000;
+inline constexpr UINT DT_LEFT = 0x00000000;
+inline constexpr UINT DT_CENTER = 0x00000001;
+inline constexpr UINT DT_RIGHT = 0x00000002;
+inline constexpr UINT DT_VCENTER = 0x00000004;
+inline constexpr UINT DT_BOTTOM = 0x00000008;
+inline constexpr UINT DT_WORDBREAK = 0x00000010;
+inline constexpr UINT DT_SINGLELINE = 0x00000020;
+inline constexpr UINT DT_EXPANDTABS = 0x00000040;
+inline constexpr UINT DT_TABSTOP = 0x00000080;
+inline constexpr UINT DT_NOCLIP = 0x00000100;
+inline constexpr UINT DT_EXTERNALLEADING = 0x00000200;
+inline constexpr UINT DT_CALCRECT = 0x00000400;
+inline constexpr UINT DT_NOPREFIX = 0x00000800;
+inline constexpr UINT DT_PATH_ELLIPSIS = 0x00004000;
+inline constexpr UINT DT_END_ELLIPSIS = 0x00008000;
+inline constexpr UINT DT_MODIFYSTRING = 0x00010000;
+inline constexpr UINT DT_WORD_ELLIPSIS = 0x00040000;
 
 // GetDeviceCaps indexes and answers.
-enum : int {
-    TECHNOLOGY = 2,
-    HORZSIZE = 4,
-    VERTSIZE = 6,
-    HORZRES = 8,
-    VERTRES = 10,
-    BITSPIXEL = 12,
-    PLANES = 14,
-    NUMCOLORS = 24,
-    RASTERCAPS = 38,
-    LOGPIXELSX = 88,
-    LOGPIXELSY = 90,
-    PHYSICALWIDTH = 110,
-    PHYSICALHEIGHT = 111,
-    PHYSICALOFFSETX = 112,
-    PHYSICALOFFSETY = 113,
-};
-enum : int {
-    DT_PLOTTER = 0,
-    DT_RASDISPLAY = 1,
-    DT_RASPRINTER = 2,
-    DT_METAFILE = 5,
-};
-enum : int {
-    RC_BITBLT = 0x0001,
-    RC_BITMAP64 = 0x0008,
-    RC_DI_BITMAP = 0x0080,
-    RC_DIBTODEV = 0x0200,
-    RC_STRETCHBLT = 0x0800,
-    RC_STRETCHDIB = 0x2000,
-};
+inline constexpr int TECHNOLOGY = 2;
+inline constexpr int HORZSIZE = 4;
+inline constexpr int VERTSIZE = 6;
+inline constexpr int HORZRES = 8;
+inline constexpr int VERTRES = 10;
+inline constexpr int BITSPIXEL = 12;
+inline constexpr int PLANES = 14;
+inline constexpr int NUMCOLORS = 24;
+inline constexpr int RASTERCAPS = 38;
+inline constexpr int LOGPIXELSX = 88;
+inline constexpr int LOGPIXELSY = 90;
+inline constexpr int PHYSICALWIDTH = 110;
+inline constexpr int PHYSICALHEIGHT = 111;
+inline constexpr int PHYSICALOFFSETX = 112;
+inline constexpr int PHYSICALOFFSETY = 113;
+inline constexpr int DT_PLOTTER = 0;
+inline constexpr int DT_RASDISPLAY = 1;
+inline constexpr int DT_RASPRINTER = 2;
+inline constexpr int DT_METAFILE = 5;
+inline constexpr int RC_BITBLT = 0x0001;
+inline constexpr int RC_BITMAP64 = 0x0008;
+inline constexpr int RC_DI_BITMAP = 0x0080;
+inline constexpr int RC_DIBTODEV = 0x0200;
+inline constexpr int RC_STRETCHBLT = 0x0800;
+inline constexpr int RC_STRETCHDIB = 0x2000;
 
 // Ternary raster operations of BitBlt/StretchBlt/PatBlt.
-enum : DWORD {
-    SRCCOPY = 0x00CC0020,
-    SRCPAINT = 0x00EE0086,
-    SRCAND = 0x008800C6,
-    SRCINVERT = 0x00660046,
-    SRCERASE = 0x00440328,
-    NOTSRCCOPY = 0x00330008,
-    NOTSRCERASE = 0x001100A6,
-    MERGEPAINT = 0x00BB0226,
-    PATCOPY = 0x00F00021,
-    PATINVERT = 0x005A0049,
-    DSTINVERT = 0x00550009,
-    BLACKNESS = 0x00000042,
-    WHITENESS = 0x00FF0062,
-};
+inline constexpr DWORD SRCCOPY = 0x00CC0020;
+inline constexpr DWORD SRCPAINT = 0x00EE0086;
+inline constexpr DWORD SRCAND = 0x008800C6;
+inline constexpr DWORD SRCINVERT = 0x00660046;
+inline constexpr DWORD SRCERASE = 0x00440328;
+inline constexpr DWORD NOTSRCCOPY = 0x00330008;
+inline constexpr DWORD NOTSRCERASE = 0x001100A6;
+inline constexpr DWORD MERGEPAINT = 0x00BB0226;
+inline constexpr DWORD PATCOPY = 0x00F00021;
+inline constexpr DWORD PATINVERT = 0x005A0049;
+inline constexpr DWORD DSTINVERT = 0x00550009;
+inline constexpr DWORD BLACKNESS = 0x00000042;
+inline constexpr DWORD WHITENESS = 0x00FF0062;
 
 // Region combination and answers.
-enum : int {
-    RGN_AND = 1,
-    RGN_OR = 2,
-    RGN_XOR = 3,
-    RGN_DIFF = 4,
-    RGN_COPY = 5,
-    RGN_ERROR = 0,
-    NULLREGION = 1,
-    SIMPLEREGION = 2,
-    COMPLEXREGION = 3,
-};
+inline constexpr int RGN_AND = 1;
+inline constexpr int RGN_OR = 2;
+inline constexpr int RGN_XOR = 3;
+inline constexpr int RGN_DIFF = 4;
+inline constexpr int RGN_COPY = 5;
+inline constexpr int RGN_ERROR = 0;
+inline constexpr int NULLREGION = 1;
+inline constexpr int SIMPLEREGION = 2;
+inline constexpr int COMPLEXREGION = 3;
 
 // DrawEdge edges and flags.
-enum : UINT {
-    BDR_RAISEDOUTER = 0x0001,
-    BDR_SUNKENOUTER = 0x0002,
-    BDR_RAISEDINNER = 0x0004,
-    BDR_SUNKENINNER = 0x0008,
-    EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER,
-    EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER,
-    EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER,
-    EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER,
-    BF_LEFT = 0x0001,
-    BF_TOP = 0x0002,
-    BF_RIGHT = 0x0004,
-    BF_BOTTOM = 0x0008,
-    BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM,
-    BF_MIDDLE = 0x0800,
-    BF_SOFT = 0x1000,
-    BF_ADJUST = 0x2000,
-    BF_FLAT = 0x4000,
-    BF_MONO = 0x8000,
-};
+inline constexpr UINT BDR_RAISEDOUTER = 0x0001;
+inline constexpr UINT BDR_SUNKENOUTER = 0x0002;
+inline constexpr UINT BDR_RAISEDINNER = 0x0004;
+inline constexpr UINT BDR_SUNKENINNER = 0x0008;
+inline constexpr UINT EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER;
+inline constexpr UINT EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER;
+inline constexpr UINT EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER;
+inline constexpr UINT EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER;
+inline constexpr UINT BF_LEFT = 0x0001;
+inline constexpr UINT BF_TOP = 0x0002;
+inline constexpr UINT BF_RIGHT = 0x0004;
+inline constexpr UINT BF_BOTTOM = 0x0008;
+inline constexpr UINT BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM;
+inline constexpr UINT BF_MIDDLE = 0x0800;
+inline constexpr UINT BF_SOFT = 0x1000;
+inline constexpr UINT BF_ADJUST = 0x2000;
+inline constexpr UINT BF_FLAT = 0x4000;
+inline constexpr UINT BF_MONO = 0x8000;
 
 // DrawIconEx flags.
-enum : UINT {
-    DI_MASK = 0x0001,
-    DI_IMAGE = 0x0002,
-    DI_NORMAL = 0x0003,
-};
+inline constexpr UINT DI_MASK = 0x0001;
+inline constexpr UINT DI_IMAGE = 0x0002;
+inline constexpr UINT DI_NORMAL = 0x0003;
 
 // System colour indexes of GetSysColor.
-enum : int {
-    COLOR_SCROLLBAR = 0,
-    COLOR_BACKGROUND = 1,
-    COLOR_ACTIVECAPTION = 2,
-    COLOR_INACTIVECAPTION = 3,
-    COLOR_MENU = 4,
-    COLOR_WINDOW = 5,
-    COLOR_WINDOWFRAME = 6,
-    COLOR_MENUTEXT = 7,
-    COLOR_WINDOWTEXT = 8,
-    COLOR_CAPTIONTEXT = 9,
-    COLOR_ACTIVEBORDER = 10,
-    COLOR_INACTIVEBORDER = 11,
-    COLOR_APPWORKSPACE = 12,
-    COLOR_HIGHLIGHT = 13,
-    COLOR_HIGHLIGHTTEXT = 14,
-    COLOR_BTNFACE = 15,
-    COLOR_BTNSHADOW = 16,
-    COLOR_GRAYTEXT = 17,
-    COLOR_BTNTEXT = 18,
-    COLOR_INACTIVECAPTIONTEXT = 19,
-    COLOR_BTNHIGHLIGHT = 20,
-    COLOR_3DDKSHADOW = 21,
-    COLOR_3DLIGHT = 22,
-    COLOR_INFOTEXT = 23,
-    COLOR_INFOBK = 24,
-    COLOR_3DFACE = COLOR_BTNFACE,
-    COLOR_3DSHADOW = COLOR_BTNSHADOW,
-    COLOR_3DHIGHLIGHT = COLOR_BTNHIGHLIGHT,
-    COLOR_3DHILIGHT = COLOR_BTNHIGHLIGHT,
-};
+inline constexpr int COLOR_SCROLLBAR = 0;
+inline constexpr int COLOR_BACKGROUND = 1;
+inline constexpr int COLOR_ACTIVECAPTION = 2;
+inline constexpr int COLOR_INACTIVECAPTION = 3;
+inline constexpr int COLOR_MENU = 4;
+inline constexpr int COLOR_WINDOW = 5;
+inline constexpr int COLOR_WINDOWFRAME = 6;
+inline constexpr int COLOR_MENUTEXT = 7;
+inline constexpr int COLOR_WINDOWTEXT = 8;
+inline constexpr int COLOR_CAPTIONTEXT = 9;
+inline constexpr int COLOR_ACTIVEBORDER = 10;
+inline constexpr int COLOR_INACTIVEBORDER = 11;
+inline constexpr int COLOR_APPWORKSPACE = 12;
+inline constexpr int COLOR_HIGHLIGHT = 13;
+inline constexpr int COLOR_HIGHLIGHTTEXT = 14;
+inline constexpr int COLOR_BTNFACE = 15;
+inline constexpr int COLOR_BTNSHADOW = 16;
+inline constexpr int COLOR_GRAYTEXT = 17;
+inline constexpr int COLOR_BTNTEXT = 18;
+inline constexpr int COLOR_INACTIVECAPTIONTEXT = 19;
+inline constexpr int COLOR_BTNHIGHLIGHT = 20;
+inline constexpr int COLOR_3DDKSHADOW = 21;
+inline constexpr int COLOR_3DLIGHT = 22;
+inline constexpr int COLOR_INFOTEXT = 23;
+inline constexpr int COLOR_INFOBK = 24;
+inline constexpr int COLOR_3DFACE = COLOR_BTNFACE;
+inline constexpr int COLOR_3DSHADOW = COLOR_BTNSHADOW;
+inline constexpr int COLOR_3DHIGHLIGHT = COLOR_BTNHIGHLIGHT;
+inline constexpr int COLOR_3DHILIGHT = COLOR_BTNHIGHLIGHT;
 
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
