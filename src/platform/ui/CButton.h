@@ -3,7 +3,11 @@
 // button (BS_OWNERDRAW) draws itself through DrawItem.
 #include "platform/ui/CWnd.h"
 
-enum : int { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2, BST_PUSHED = 4, BST_FOCUS = 8 };
+inline constexpr int BST_UNCHECKED = 0;
+inline constexpr int BST_CHECKED = 1;
+inline constexpr int BST_INDETERMINATE = 2;
+inline constexpr int BST_PUSHED = 4;
+inline constexpr int BST_FOCUS = 8;
 
 class CButton : public CWnd {
 public:

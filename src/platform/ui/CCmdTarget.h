@@ -11,10 +11,8 @@
 class CCmdUI;
 
 // Codes of OnCmdMsg besides the control notification codes.
-enum : int {
-    CN_COMMAND = 0,            // a menu, accelerator or tool-bar command (also BN_CLICKED)
-    CN_UPDATE_COMMAND_UI = -1, // pExtra is the CCmdUI to fill
-};
+inline constexpr int CN_COMMAND = 0; // a menu, accelerator or tool-bar command (also BN_CLICKED)
+inline constexpr int CN_UPDATE_COMMAND_UI = -1; // pExtra is the CCmdUI to fill
 
 // Passed as pExtra with CN_COMMAND to ask whether a handler exists without running it.
 struct CCmdHandlerQuery {};

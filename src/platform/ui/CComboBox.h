@@ -4,7 +4,8 @@
 // user's choice sends CBN_SELCHANGE.
 #include "platform/ui/CWnd.h"
 
-enum : int { CB_ERR = -1, CB_ERRSPACE = -2 };
+inline constexpr int CB_ERR = -1;
+inline constexpr int CB_ERRSPACE = -2;
 
 class CComboBox : public CWnd {
 public:

@@ -56,11 +56,9 @@ void DDV_MinMaxFloat(CDataExchange* pDX, const float& value, float minVal, float
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int count);
 
 // The string ids of the exchange's messages (resources/strings.tsv).
-enum : UINT {
-    IDS_DDX_PARSE_INT = 61700,
-    IDS_DDX_PARSE_REAL = 61701,
-    IDS_DDX_INT_RANGE = 61702,
-    IDS_DDX_REAL_RANGE = 61703,
-    IDS_DDX_MAX_CHARS = 61704,
-    IDS_DDX_PARSE_UINT = 61705,
-};
+inline constexpr UINT IDS_DDX_PARSE_INT = 61700;
+inline constexpr UINT IDS_DDX_PARSE_REAL = 61701;
+inline constexpr UINT IDS_DDX_INT_RANGE = 61702;
+inline constexpr UINT IDS_DDX_REAL_RANGE = 61703;
+inline constexpr UINT IDS_DDX_MAX_CHARS = 61704;
+inline constexpr UINT IDS_DDX_PARSE_UINT = 61705;

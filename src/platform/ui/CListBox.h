@@ -4,7 +4,8 @@
 // LBN_SELCHANGE.
 #include "platform/ui/CWnd.h"
 
-enum : int { LB_ERR = -1, LB_ERRSPACE = -2 };
+inline constexpr int LB_ERR = -1;
+inline constexpr int LB_ERRSPACE = -2;
 
 class CListBox : public CWnd {
 public:

@@ -41,7 +41,10 @@ struct MenuRes {
 };
 
 // One accelerator: virtual key with FSHIFT / FCONTROL / FALT, and the command.
-enum : BYTE { FVIRTKEY = 0x01, FSHIFT = 0x04, FCONTROL = 0x08, FALT = 0x10 };
+inline constexpr BYTE FVIRTKEY = 0x01;
+inline constexpr BYTE FSHIFT = 0x04;
+inline constexpr BYTE FCONTROL = 0x08;
+inline constexpr BYTE FALT = 0x10;
 struct ACCEL {
     BYTE fVirt = FVIRTKEY;
     WORD key = 0;
