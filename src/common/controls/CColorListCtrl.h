@@ -25,11 +25,9 @@ constexpr UINT WM_COLORLIST_SEL_CHANGED = 0x178A;
 constexpr UINT WM_COLORLIST_SEL_CHANGING = 0x178B;
 
 // Texts of GetText: the line end, the tab and the comma separators.
-enum : UINT {
-    IDS_COLORLIST_LINE_END = 15148,
-    IDS_COLORLIST_TAB = 15149,
-    IDS_COLORLIST_COMMA = 15150
-};
+inline constexpr UINT IDS_COLORLIST_LINE_END = 15148;
+inline constexpr UINT IDS_COLORLIST_TAB = 15149;
+inline constexpr UINT IDS_COLORLIST_COMMA = 15150;
 
 class CColorListCtrl : public CListCtrl {
 public:

@@ -7,13 +7,11 @@
 #include "platform/base/Geometry.h"
 
 // The kinds of row; they decide the swatch's symbol.
-enum : int {
-    kColorListNoChannel = -1,
-    kColorListAnalog = 0,
-    kColorListLogic = 1,
-    kColorListPulse = 2,
-    kColorListXyAxis = 3, // X-Y rows come in pairs; only the first of a pair shows a swatch
-};
+inline constexpr int kColorListNoChannel = -1;
+inline constexpr int kColorListAnalog = 0;
+inline constexpr int kColorListLogic = 1;
+inline constexpr int kColorListPulse = 2;
+inline constexpr int kColorListXyAxis = 3; // X-Y rows come in pairs; only the first of a pair shows a swatch
 
 struct CColorListItem {
     int channel = -1;    // within its kind; -1 for none

@@ -8,17 +8,17 @@
 class CWnd;
 
 // Folder ids of GetSpecialFolderPath (the numbers the stored settings use).
-enum : int {
-    CSIDL_DESKTOPDIRECTORY = 0x0010,
-    CSIDL_PERSONAL = 0x0005, // the user's documents
-    CSIDL_APPDATA = 0x001A,
-    CSIDL_LOCAL_APPDATA = 0x001C,
-    CSIDL_MYPICTURES = 0x0027,
-    CSIDL_PROFILE = 0x0028,
-};
+inline constexpr int CSIDL_DESKTOPDIRECTORY = 0x0010;
+inline constexpr int CSIDL_PERSONAL = 0x0005; // the user's documents
+inline constexpr int CSIDL_APPDATA = 0x001A;
+inline constexpr int CSIDL_LOCAL_APPDATA = 0x001C;
+inline constexpr int CSIDL_MYPICTURES = 0x0027;
+inline constexpr int CSIDL_PROFILE = 0x0028;
 
 // Flags of BrowseForFolder: file-system folders only, with a status text or an edit box.
-enum : UINT { BIF_RETURNONLYFSDIRS = 0x0001, BIF_STATUSTEXT = 0x0004, BIF_EDITBOX = 0x0010 };
+inline constexpr UINT BIF_RETURNONLYFSDIRS = 0x0001;
+inline constexpr UINT BIF_STATUSTEXT = 0x0004;
+inline constexpr UINT BIF_EDITBOX = 0x0010;
 
 // The path of a standard folder; empty when the desktop does not have it.
 CString GetSpecialFolderPath(int folderId);
@@ -38,7 +38,7 @@ bool CopyTextToClipboard(const char* text, CWnd* owner);
 bool ConfirmBox(UINT stringId, bool ask);
 bool ConfirmBoxText(const char* text, bool ask);
 // Beep types of BeepIf.
-enum : UINT { MB_BEEP_DEFAULT = 0xFFFFFFFF };
+inline constexpr UINT MB_BEEP_DEFAULT = 0xFFFFFFFF;
 void BeepIf(UINT beepType, bool flag);
 // The system's text for an error number (errno), at most 1023 characters.
 CString GetLastErrorText(int errorCode);
