@@ -93,13 +93,6 @@ TEST(HeaderRewriteBlocks, ChunkedSectionsAreWrittenOnlyInsideThemselves) {
     }
 }
 
-namespace {
-void PutBE16(Bytes& b, std::size_t at, int v) {
-    b[at] = static_cast<std::uint8_t>(v >> 8);
-    b[at + 1] = static_cast<std::uint8_t>(v);
-}
-} // namespace
-
 TEST(HeaderRewriteBlocks, Code14BlocksAfterAnUnnumberedChannelAreStillWritten) {
     wavefix::Code14Options o;
     o.usedAnalog = "110";
