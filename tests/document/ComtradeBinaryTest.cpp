@@ -306,7 +306,7 @@ TEST(ConvertCancel, KeepsTheRowsWrittenSoFar) {
     EXPECT_EQ(dat.size(), 1001u + 1);
     bool declared = false;
     for (const auto& l : cfg)
-        declared = declared || l.size() > 5 && l.substr(l.size() - 5) == ",1001";
+        declared = declared || (l.size() > 5 && l.substr(l.size() - 5) == ",1001");
     EXPECT_TRUE(declared);
 }
 
