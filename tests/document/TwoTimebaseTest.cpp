@@ -44,18 +44,20 @@ Bytes ChunkedFile(const std::vector<Sub>& subs, bool withDirectoryEntry = true) 
     Bytes chunk(32, 0);
     std::memcpy(chunk.data(), "LWBBWDAT", 8);
     for (const Sub& s : subs) {
-        Bytes sh(64, 0);
+        // Sized in size_t and allocated whole: a 32-bit sum could wrap below the 64-byte
+        // head and the payload would then be written past the section.
+        const size_t payload = size_t{s.perRecord} * s.count;
+        const size_t len = (64 + payload + 15) & ~size_t{15};
+        Bytes sh(len, 0);
         std::memcpy(sh.data(), "LWBBWDSC", 8);
         sh[8] = static_cast<BYTE>(s.index);
         sh[9] = static_cast<BYTE>(s.sub);
-        const std::uint32_t payload = static_cast<std::uint32_t>(s.perRecord) * s.count;
-        const std::uint32_t len = (64 + payload + 15) & ~15u;
-        Le32(sh, 12, s.lengthOverride != 0xFFFFFFFFu ? s.lengthOverride : len);
+        const auto stated = static_cast<std::uint32_t>(len);
+        Le32(sh, 12, s.lengthOverride != 0xFFFFFFFFu ? s.lengthOverride : stated);
         Le32(sh, 16, 64);
         sh[48] = static_cast<BYTE>(s.perRecord);
         sh[49] = static_cast<BYTE>(s.perRecord >> 8);
         Le32(sh, 54, s.count);
-        sh.resize(len, 0);
         std::memset(sh.data() + 64, s.fill, payload);
         wavefix::Append(chunk, sh);
     }
