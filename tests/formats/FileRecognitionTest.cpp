@@ -119,7 +119,7 @@ TEST(FileRecognition, Family15NeedsTheAcceptanceBytes) {
     o.analogSlots = 2;
     o.usedAnalog = "11";
     o.logicSlots = 1;
-    o.usedLogic = "1";
+    o.usedLogic = std::string("1"); // a literal assigned here trips GCC 12's -Wrestrict at -O3
     int boxes = 0;
     auto old = SetMessageBoxHandler([&](const MessageBoxRequest&) {
         ++boxes;
