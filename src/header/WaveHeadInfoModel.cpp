@@ -231,12 +231,11 @@ CString CWaveHeadInfo::GetUnitModelText(int ch) const {
 int CWaveHeadInfo::GetUnitType(int ch) const {
     switch (m_nDataFormat) {
     case 1: case 2: case 9: case 10: case 11: case 13: case 14: case 15: {
-        CString text;
+        // Calculation and pulse channels have no unit model.
         if (IsCalcChannel(ch) || (m_nDataFormat == 14 && InRange(ch, 256, 263)) ||
             (m_nDataFormat == 15 && InRange(ch, 256, 271)))
-            text = "-";
-        else
-            text = FieldTrim(ChBlock(ch), 2);
+            return 128;
+        const CString text = FieldTrim(ChBlock(ch), 2);
         for (int i = 0; i < 48; ++i)
             if (text.CompareNoCase(kUnitModelTable[i]) == 0)
                 return i;
