@@ -72,9 +72,10 @@ public:
     ~CWnd() override;
 
     // Creation: a child window when parent is given and style has WS_CHILD, otherwise a
-    // top-level window owned by parent.
-    virtual BOOL Create(const char* className, const char* windowName, DWORD style,
-                        const RECT& rect, CWnd* parent, UINT id);
+    // top-level window owned by parent. Not virtual: a window class changes what is built
+    // through CreateWidget, and the controls' own Create overloads then hide nothing.
+    BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
+                CWnd* parent, UINT id);
     BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                   const RECT& rect, CWnd* parent, UINT id);
     // Creates a control widget of the given kind (the controls' Create functions use it).
