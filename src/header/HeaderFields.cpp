@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/NumberParse.h"
+
 using lm::header::kFieldSize;
 
 CString CStringAt(const BYTE* block, int pos, int maxLen, int blockSize) {
@@ -57,22 +59,12 @@ COLORREF ParseColorTriple(const BYTE* block, int i, int blockSize) {
     return static_cast<COLORREF>(r + 256 * g + 65536 * b);
 }
 
-int HexDigitValueOf(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return 0;
-}
-
 double HexDoubleAt(const BYTE* block, int pos, int blockSize) {
     if (!block || pos < 0 || pos > blockSize - 16)
         return 0.0;
     std::uint64_t bits = 0;
     for (int k = 0; k < 16; ++k)
-        bits = (bits << 4) | static_cast<std::uint64_t>(HexDigitValueOf(static_cast<char>(block[pos + k])));
+        bits = (bits << 4) | static_cast<std::uint64_t>(HexDigitValue(static_cast<char>(block[pos + k])));
     return std::bit_cast<double>(bits);
 }
 

@@ -25,8 +25,6 @@ COLORREF ParseColorTriple(const BYTE* block, int i, int blockSize = lm::header::
 // 16 hexadecimal digits at byte pos, most significant byte first, as an IEEE double;
 // 0.0 when the digits do not fit in the block. A non-hex digit counts as 0.
 double HexDoubleAt(const BYTE* block, int pos, int blockSize = lm::header::kBlockSize);
-// Value of one hexadecimal digit; 0 for any other character.
-int HexDigitValueOf(char c);
 // atoi of a whole text (leading digits; 0 for a non-number).
 int TextAtoi(const CString& text);
 // The field equals the text exactly (whole NUL-terminated text compared).

@@ -7,6 +7,7 @@
 // checked against its text, so a short or empty text never reads past it.
 #include "header/WaveHeadInfo.h"
 
+#include "common/NumberParse.h"
 #include "header/HeaderTextAccess.h"
 
 using namespace lm::header;
@@ -280,7 +281,7 @@ bool CWaveHeadInfo::IsLogicChannelUsed(int ch, bool withSlotTest) const {
         const CString s = GetUsedLogicString();
         if (ch >= 4 * s.GetLength())
             return false;
-        const int digit = HexDigitValueOf(s[ch / 4]);
+        const int digit = HexDigitValue(s[ch / 4]);
         return ((digit >> (3 - ch % 4)) & 1) != 0;
     }
     case 15:
@@ -310,7 +311,7 @@ bool CWaveHeadInfo::IsLogicBitUsed(int i) const {
             return IsLogicChannelUsed(i / 4, false);
         return CharAt(GetUsedLogicString(), i / 4) == '1';
     case 11: {
-        const int digit = HexDigitValueOf(CharAt(GetUsedLogicString(), i / 16));
+        const int digit = HexDigitValue(CharAt(GetUsedLogicString(), i / 16));
         return ((digit >> (3 - (i / 4) % 4)) & 1) != 0;
     }
     case 15:
