@@ -4,33 +4,18 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "header/UnitEscapes.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/MbcsText.h"
 
+using lm::header::FindUnitEscape;
+using lm::header::UnitEscape;
+
 namespace {
-// The unit escapes of the texts: the symbol each stands for in UTF-16, and its one-byte
-// code in the QJ families (-1: none; "~u" is 20 in code 14).
-struct UnitEscape {
-    char lead, mark;
-    std::uint16_t wide;
-    int code;
-};
-constexpr UnitEscape kUnitEscapes[] = {
-    {'^', '2', 0x00B2, 18}, {'^', '3', 0x00B3, 19}, {'^', 'n', 0x207F, -1}, {'~', 'c', 0x00B0, 12},
-    {'~', 'u', 0x00B5, 21}, {'~', '+', 0x00B1, 11}, {'~', 'o', 0x03A9, 17}, {'~', 'e', 0x03B5, 6},
-};
-
-// The escape of the two characters, or null.
-const UnitEscape* EscapeOf(unsigned lead, unsigned mark) {
-    for (const UnitEscape& e : kUnitEscapes)
-        if (lead == static_cast<unsigned char>(e.lead) && mark == static_cast<unsigned char>(e.mark)) return &e;
-    return nullptr;
-}
-
 // The escape that starts at text[i], or null (also for an escape character at the end).
 const UnitEscape* EscapeAt(const CString& text, int i) {
     if (i + 1 >= text.GetLength()) return nullptr;
-    return EscapeOf(static_cast<unsigned char>(text[i]), static_cast<unsigned char>(text[i + 1]));
+    return FindUnitEscape(static_cast<unsigned char>(text[i]), static_cast<unsigned char>(text[i + 1]));
 }
 } // namespace
 
@@ -44,7 +29,7 @@ std::vector<std::uint16_t> ConvertUnitToWide(const CString& text, std::size_t ma
     std::vector<std::uint16_t> out;
     out.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const UnitEscape* e = n < 260 && i + 1 < n ? EscapeOf(wide[i], wide[i + 1]) : nullptr;
+        const UnitEscape* e = n < 260 && i + 1 < n ? FindUnitEscape(wide[i], wide[i + 1]) : nullptr;
         if (e) {
             out.push_back(e->wide);
             ++i;

@@ -12,9 +12,9 @@
 
 namespace unittext {
 
-// The text as UTF-16 code units with the unit escapes turned into their symbols: "^2"
-// U+00B2, "^3" U+00B3, "^n" U+207F, "~c" U+00B0, "~u" U+00B5, "~+" U+00B1, "~o" U+03A9,
-// "~e" U+03B5. An escape character in the last position is kept. The text is a multibyte
+// The text as UTF-16 code units with the unit escapes turned into their symbols (the
+// table lm::header::kUnitEscapes: "^2" U+00B2, "~u" U+00B5, ...; the header readers turn
+// them back). An escape character in the last position is kept. The text is a multibyte
 // (code-932) text, cut to its first maxUnits UTF-16 units before the escapes are turned;
 // texts of 260 units or more are only widened.
 std::vector<std::uint16_t> ConvertUnitToWide(const CString& text, std::size_t maxUnits = SIZE_MAX);
