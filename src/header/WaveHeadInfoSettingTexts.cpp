@@ -15,8 +15,8 @@
 #include "common/Formatting.h"
 #include "header/HeaderTextAccess.h"
 #include "header/LwbbSections.h"
+#include "header/UnitEscapes.h"
 #include "header/WaveHeadInfoRangeTables.h"
-#include "platform/base/MbcsText.h"
 
 using namespace lm::header;
 
@@ -25,10 +25,11 @@ constexpr int kCode8Channels = 16;
 bool IsCode8Ch(int ch) { return ch >= 0 && ch < kCode8Channels; }
 CString DashIfEmpty(const CString& t) { return t.IsEmpty() ? CString("-") : t; }
 
-// The UTF-16 (little-endian) text at pos of a block, as a multibyte text of at most
-// maxBytes bytes.
-CString Utf16TextAt(const BYTE* block, int pos, int maxBytes) {
-    return Utf16LeToMbcs(block + pos, static_cast<std::size_t>(kBlockSize - pos), maxBytes);
+// The UTF-16 (little-endian) unit text at pos of a block, as a multibyte text of at most
+// maxBytes bytes. Its symbols (micro, superscripts, ...) come back as the unit escapes,
+// not as the code page's '?', so a rewrite turns them into the same symbols again.
+CString Utf16UnitAt(const BYTE* block, int pos, int maxBytes) {
+    return Utf16LeUnitToMbcs(block + pos, static_cast<std::size_t>(kBlockSize - pos), maxBytes);
 }
 } // namespace
 
@@ -401,7 +402,7 @@ CString CWaveHeadInfo::GetScalingUnitFromHeader(int ch) const {
         if (IsCalcOrWaveCalc15(ch))
             return ExpandUnitSymbols(FieldTrim(ChBlock(ch), 22));
         if (IsScalingOnFromHeader(ch) && IsChBlock2Present(ch))
-            return ExpandUnitSymbols(TrimString(Utf16TextAt(ChBlock2(ch), 156, 159).c_str()));
+            return ExpandUnitSymbols(TrimString(Utf16UnitAt(ChBlock2(ch), 156, 159).c_str()));
         return FieldTrim(ChBlock(ch), 22);
     case 14:
         if (IsGpsChannel(ch) || IsCalcChannel(ch) || IsWaveCalcChannel(ch))

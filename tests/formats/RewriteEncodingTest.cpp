@@ -6,9 +6,11 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "formats/RewriteFields.h"
 #include "formats/UnitTextEncoding.h"
+#include "header/UnitEscapes.h"
 #include "header/WaveHeadInfo.h"
 
 using namespace rewritefields;
@@ -135,4 +137,29 @@ TEST(RewriteEncoding, WideTextsKeepJapanese) {
     EXPECT_EQ(units("\x81^2"), u"\uFF0F2");
     // The cut counts characters, never halving a double-byte one.
     EXPECT_EQ(units("\x8E\x8E\x8C\xB1\x8E\x8E", 2), u"\u8A66\u9A13");
+}
+
+// A unit read from a UTF-16 field and written back gives the field's characters again,
+// and a unit typed with escapes survives a write and a read.
+TEST(RewriteEncoding, WideUnitsRoundTrip) {
+    const auto read = [](const std::vector<std::uint16_t>& wide) {
+        std::string bytes;
+        for (std::uint16_t c : wide) {
+            bytes += static_cast<char>(c & 0xFF);
+            bytes += static_cast<char>(c >> 8);
+        }
+        const auto* p = reinterpret_cast<const BYTE*>(bytes.data());
+        return lm::header::Utf16LeUnitToMbcs(p, bytes.size(), 159);
+    };
+    const std::u16string stored[] = {
+        u"m/s\u00B2", u"m\u00B3", u"s\u207F", u"\u00B0C",        u"\u00B5m",
+        u"\u00B5\u03B5", u"\u00B1",  u"k\u03A9", u"\u56DE/\u00B5s", u"V",
+    };
+    for (const std::u16string& wide : stored) {
+        const CString text = read({wide.begin(), wide.end()});
+        const auto written = unittext::ConvertUnitToWide(text, 159);
+        EXPECT_EQ(std::u16string(written.begin(), written.end()), wide) << text.GetString();
+    }
+    for (const char* typed : {"m/s^2", "~u~e", "~cC", "k~o", "x^n", "\x89\xF1/~+"})
+        EXPECT_EQ(read(unittext::ConvertUnitToWide(typed, 159)), CString(typed)) << typed;
 }

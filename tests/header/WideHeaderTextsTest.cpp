@@ -25,6 +25,16 @@ TEST(WideHeaderTexts, Code15ScalingUnitKeepsJapanese) {
     EXPECT_EQ(h->GetScalingUnitFromHeader(0), CString("\x89\xF1/\x95\xAA"));
 }
 
+TEST(WideHeaderTexts, Code15ScalingUnitSymbolsBecomeEscapes) {
+    auto h = std::make_unique<CWaveHeadInfo>();
+    h->m_nDataFormat = 15;
+    CHeaderBlockBuilder::Tagged("HC").Field(21, "ON").PlaceIn(h->m_ChBlock[0], h->m_bChStored[0]);
+    auto second = CHeaderBlockBuilder::Tagged("HC02");
+    Wide(second, 156, u"m/s\u00B2 \u00B5\u03B5");
+    second.PlaceIn(h->m_ChBlock2[0], h->m_bChBlock2[0]);
+    EXPECT_EQ(h->GetScalingUnitFromHeader(0), CString("m/s^2 ~u~e"));
+}
+
 TEST(WideHeaderTexts, Code15MachineSubTextKeepsWholeCharacters) {
     struct Case {
         const char* name;
