@@ -22,6 +22,15 @@ const UnitEscape* FindUnitEscapeOfSymbol(unsigned wide) {
     return nullptr;
 }
 
+const UnitEscape* FindUnitEscapeOfCode(unsigned code) {
+    if (code == 20)
+        code = 21;
+    for (const UnitEscape& e : kUnitEscapes)
+        if (e.code >= 0 && code == static_cast<unsigned>(e.code))
+            return &e;
+    return nullptr;
+}
+
 CString Utf16LeUnitToMbcs(const BYTE* bytes, std::size_t byteCount, int maxBytes) {
     if (!bytes || maxBytes <= 0)
         return CString();

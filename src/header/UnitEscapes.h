@@ -34,6 +34,9 @@ inline constexpr UnitEscape kUnitEscapes[] = {
 const UnitEscape* FindUnitEscape(unsigned lead, unsigned mark);
 // The escape whose symbol is the UTF-16 unit, or null.
 const UnitEscape* FindUnitEscapeOfSymbol(unsigned wide);
+// The escape of a one-byte symbol code of the QJ families (20, code 14's micro, included),
+// or null.
+const UnitEscape* FindUnitEscapeOfCode(unsigned code);
 
 // A UTF-16LE unit text as the system's multibyte text, read as Utf16LeToMbcs reads it (up
 // to the first NUL unit or the end of the bytes, at most maxBytes bytes of whole

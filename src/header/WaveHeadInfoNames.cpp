@@ -5,6 +5,7 @@
 
 #include "common/RawFields.h"
 #include "header/HeaderFields.h"
+#include "header/UnitEscapes.h"
 
 using namespace lm::header;
 
@@ -344,15 +345,11 @@ CString CWaveHeadInfo::ExpandUnitSymbols(const CString& text) const {
     }
     CString out;
     for (int i = 0; i < text.GetLength(); ++i) {
-        switch (static_cast<unsigned char>(text[i])) {
-        case 6: out += "~e"; break;
-        case 11: out += "~+"; break;
-        case 12: out += "~c"; break;
-        case 17: out += "~o"; break;
-        case 18: out += "^2"; break;
-        case 19: out += "^3"; break;
-        case 20: case 21: out += "~u"; break;
-        default: out += text[i]; break;
+        if (const auto* e = lm::header::FindUnitEscapeOfCode(static_cast<unsigned char>(text[i]))) {
+            out += e->lead;
+            out += e->mark;
+        } else {
+            out += text[i];
         }
     }
     return out;
