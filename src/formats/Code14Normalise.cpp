@@ -49,29 +49,16 @@ void StreamEntry(CWaveHeadInfo& r, int c, std::int64_t pos, int streamKind) {
 bool CWaveHeadInfo::AnalyzeTextHeaderFormat14() {
     const BYTE* w0 = m_HeaderBlockW0.data();
     // 1. Counts
-    m_nUsedAnalogCount = 0;
-    for (int ch = 0; ch < std::min(GetAnalogChannelCount(0), lm::header::kAnalogSlots); ++ch)
-        if (IsChannelUsed(ch)) ++m_nUsedAnalogCount;
+    CountUsedAnalogAndLogic(*this);
     m_nUsedCalcCount = 0;
     const CString pulses = GetUsedPulseString();
     m_nUsedPulseCount = 0;
     for (int i = 0; i < 2 && i < pulses.GetLength(); ++i)
         if (pulses[i] == '1') ++m_nUsedPulseCount;
-    m_nUsedLogicCount = 0;
-    for (int l = 0; l < lm::header::kLogicSlots; ++l)
-        if (IsLogicChannelUsed(l, true)) ++m_nUsedLogicCount;
-    m_nUsedAnalogCount2 = m_nUsedAnalogCount;
     m_nHeaderValue8 = m_nHeaderValue8b = FieldAtoi(w0, 8);
 
-    // 2. Unit block
-    SetUnitBlockDefaults(*this, 8388608);
-    m_Unit.m_nUnitPulseCount = m_nPulseCount;
-    m_Unit.m_bUnitOptions[0] = 0;
-    m_Unit.m_nVertDivisions = m_Unit.m_nVertDivisions2 = 20;
-
-    // 3. Sample layout from the data slots
-    for (int i = 0; i < lm::header::kAnalogSlots; ++i) SetAnalogPos(*this, i, -1, -1);
-    for (int i = 0; i < lm::header::kLogicSlots; ++i) SetLogicPos(*this, i, -1, -1);
+    // 2. Unit block; 3. sample layout from the data slots
+    ResetUnitAndLayout(*this);
     // A pulse channel that no data slot names is not stored, even when the used string
     // marks it: position 0 would read the first analog word as its counts.
     for (int p = 0; p < lm::header::kPulseSlots; ++p)
@@ -176,24 +163,7 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat14() {
         else if (c >= 256 && c < 264) type = 3;
         else if (IsCalcChannel(c)) type = 2;
         a.m_nChType = type;
-        a.m_bStored = a.m_bUsed2 = used;
-        a.m_bColorSet = IsChannelDisplayOn(c);
-        a.m_bUsedCopy = used;
-        a.m_nGraph = 0;
-        a.m_nReserved8[0] = 1;
-        a.m_nReserved8[1] = 0;
-        const int n = GetChannelNumberField(c);
-        a.m_nGraphOfDivide[0] = 0;
-        a.m_nGraphOfDivide[1] = static_cast<DWORD>(n & 1);
-        a.m_nGraphOfDivide[3] = static_cast<DWORD>(n & 3);
-        a.m_bVariable = IsVariableOn(c);
-        a.m_dVariableUpper = GetVariableUpper(c);
-        a.m_dVariableLower = GetVariableLower(c);
-        a.m_bInverted = GetInvertSign(c) <= 0;
-        a.m_dRangeValue = GetVernierFactor(c);
-        a.m_dScalingGain = GetScalingValue1FromHeader(c);
-        a.m_dScalingOffset = GetScalingValue2FromHeader(c);
-        a.m_strScalingUnit = GetScalingUnitFromHeader(c);
+        ReadAnalogSettings(*this, c, used);
         // Scaling settings and zoom code from the channel's "HOV" blocks.
         const bool gps = c >= 240 && c < 256;
         const bool wave = c >= 256;
@@ -238,12 +208,7 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat14() {
         a.m_strName = GetChannelName(0, c, 0);
         a.m_strName2 = GetChannelName(0, c, 1);
         a.m_crColor = GetChannelColor(c);
-        if (a.m_bVariable) {
-            CalcDisplayGainOffset(0, c, a.m_dVariableUpper, a.m_dVariableLower, a.m_dVarGain, a.m_dVarOffset);
-        } else {
-            a.m_dVarGain = 1.0;
-            a.m_dVarOffset = 0.0;
-        }
+        ReadAnalogVariableGain(*this, c);
         a.m_nZoomIndex = ZoomIndexOfCode(zoomCode);
         a.m_dZoom = a.m_bVariable ? a.m_dVarGain : type == 2 ? 1.0 : ZoomFactor(a.m_nZoomIndex);
         if (a.m_bVariable) {
@@ -254,16 +219,7 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat14() {
         } else {
             a.m_dDisplayOffset = GetZeroPosition(c);
         }
-        a.m_nZeroPositionPercent = static_cast<DWORD>(GetZeroPositionPercent(c));
-        a.m_dResolution = CalcChannelResolution(c);
-        a.m_dZeroOffset = CalcZeroOffset(c);
-        if (m_bChStored[c]) {
-            a.m_dCountsPerDiv = GetCountsPerDiv(c);
-            a.m_nBaseCode = static_cast<DWORD>(GetChannelBaseCode(c));
-        } else {
-            a.m_dCountsPerDiv = 1600.0;
-            a.m_nBaseCode = 0;
-        }
+        ReadAnalogResolution(*this, c);
     }
 
     // 8. Packed GPS items are hidden unless the hack mode shows them.
@@ -359,16 +315,7 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat14() {
         }
         lc.m_nGraphOfDivide2[divs - 1] = static_cast<DWORD>(pos);
         lc.m_strText = GetLogicChannelName(0, l, 0);
-        for (int b = 0; b < 4; ++b) {
-            LogicBitEntry& e = lc.m_Bits[b];
-            e.m_strBitComment = GetLogicCommentFromSection(4 * l + b);
-            e.m_strBitName = GetLogicBitName(0, l, b, 0);
-            const bool stored = IsLogicBitUsed(4 * l + b);
-            e.m_bUsed = stored;
-            e.m_bEnabled = stored && used;
-            m_LogicExtra[l].m_nBitColorFlag[b] = IsLogicBitDisplayOn(4 * l + b);
-            e.m_crColor = GetLogicColor(4 * l + b);
-        }
+        ReadLogicBits(*this, l, used);
     }
 
     // 11. X-Y graphs

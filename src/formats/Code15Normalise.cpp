@@ -47,25 +47,12 @@ static CString JudgeMarkText(int unit, int channel, int judge) {
 bool CWaveHeadInfo::AnalyzeTextHeaderFormat15() {
     const BYTE* w0 = m_HeaderBlockW0.data();
     // 1. Counts
-    m_nUsedAnalogCount = 0;
-    for (int ch = 0; ch < std::min(GetAnalogChannelCount(0), lm::header::kAnalogSlots); ++ch)
-        if (IsChannelUsed(ch)) ++m_nUsedAnalogCount;
+    CountUsedAnalogAndLogic(*this);
     m_nUsedCalcCount = m_nUsedPulseCount = 0;
-    m_nUsedLogicCount = 0;
-    for (int l = 0; l < lm::header::kLogicSlots; ++l)
-        if (IsLogicChannelUsed(l, true)) ++m_nUsedLogicCount;
-    m_nUsedAnalogCount2 = m_nUsedAnalogCount;
     m_nHeaderValue8 = m_nHeaderValue8b = FieldAtoi(w0, 4);
 
-    // 2. Unit block
-    SetUnitBlockDefaults(*this, 8388608);
-    m_Unit.m_nUnitPulseCount = m_nPulseCount;
-    m_Unit.m_bUnitOptions[0] = 0;
-    m_Unit.m_nVertDivisions = m_Unit.m_nVertDivisions2 = 20;
-
-    // 3. Sample layout over the 160 data slots (positions in bytes)
-    for (int i = 0; i < lm::header::kAnalogSlots; ++i) SetAnalogPos(*this, i, -1, -1);
-    for (int i = 0; i < lm::header::kLogicSlots; ++i) SetLogicPos(*this, i, -1, -1);
+    // 2. Unit block; 3. sample layout over the 160 data slots (positions in bytes)
+    ResetUnitAndLayout(*this);
     std::vector<int> inputs, calcs;
     int logicSlot = 0;
     for (int s = 0; s < 160; ++s) {
@@ -138,23 +125,10 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat15() {
             a.m_nInputType = 0;
             a.m_nInputSel = 0;
         }
-        a.m_bStored = a.m_bUsed2 = used;
-        a.m_bColorSet = IsChannelDisplayOn(c);
-        a.m_bUsedCopy = used;
-        a.m_nGraph = 0;
-        a.m_nReserved8[0] = 1;
-        a.m_nReserved8[1] = 0;
+        ReadAnalogSettings(*this, c, used);
+        // This family divides the screen up to 16 ways.
         const int n = GetChannelNumberField(c);
-        a.m_nGraphOfDivide[0] = 0;
-        for (int k : {1, 3, 7, 15}) a.m_nGraphOfDivide[k] = static_cast<DWORD>(n & k);
-        a.m_bVariable = IsVariableOn(c);
-        a.m_dVariableUpper = GetVariableUpper(c);
-        a.m_dVariableLower = GetVariableLower(c);
-        a.m_bInverted = GetInvertSign(c) <= 0;
-        a.m_dRangeValue = GetVernierFactor(c);
-        a.m_dScalingGain = GetScalingValue1FromHeader(c);
-        a.m_dScalingOffset = GetScalingValue2FromHeader(c);
-        a.m_strScalingUnit = GetScalingUnitFromHeader(c);
+        for (int k : {7, 15}) a.m_nGraphOfDivide[k] = static_cast<DWORD>(n & k);
         if (type == 2 || type == 3) {
             a.m_nScalingMode = a.m_nScalingKind = 0;
             a.m_dScalingX1 = 0.0;
@@ -183,25 +157,11 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat15() {
             a.m_dVariableUpper = a.m_dVariableUpper * a.m_dScalingGain + a.m_dScalingOffset;
             a.m_dVariableLower = a.m_dVariableLower * a.m_dScalingGain + a.m_dScalingOffset;
         }
-        if (a.m_bVariable) {
-            CalcDisplayGainOffset(0, c, a.m_dVariableUpper, a.m_dVariableLower, a.m_dVarGain, a.m_dVarOffset);
-        } else {
-            a.m_dVarGain = 1.0;
-            a.m_dVarOffset = 0.0;
-        }
+        ReadAnalogVariableGain(*this, c);
         a.m_nZoomIndex = 1;
         a.m_dZoom = a.m_bVariable ? a.m_dVarGain : 1.0;
         a.m_dDisplayOffset = a.m_bVariable ? a.m_dVarOffset : GetZeroPosition(c);
-        a.m_nZeroPositionPercent = static_cast<DWORD>(GetZeroPositionPercent(c));
-        a.m_dResolution = CalcChannelResolution(c);
-        a.m_dZeroOffset = CalcZeroOffset(c);
-        if (m_bChStored[c]) {
-            a.m_dCountsPerDiv = GetCountsPerDiv(c);
-            a.m_nBaseCode = static_cast<DWORD>(GetChannelBaseCode(c));
-        } else {
-            a.m_dCountsPerDiv = 1600.0;
-            a.m_nBaseCode = 0;
-        }
+        ReadAnalogResolution(*this, c);
     }
 
     // 10. Logic channels
@@ -221,16 +181,7 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat15() {
         }
         lc.m_nGraphOfDivide2[d - 1] = static_cast<DWORD>(pos);
         lc.m_strText = GetLogicChannelName(0, l, 0);
-        for (int b = 0; b < 4; ++b) {
-            LogicBitEntry& e = lc.m_Bits[b];
-            e.m_strBitComment = GetLogicCommentFromSection(4 * l + b);
-            e.m_strBitName = GetLogicBitName(0, l, b, 0);
-            const bool stored = IsLogicBitUsed(4 * l + b);
-            e.m_bUsed = stored;
-            e.m_bEnabled = stored && used;
-            m_LogicExtra[l].m_nBitColorFlag[b] = IsLogicBitDisplayOn(4 * l + b);
-            e.m_crColor = GetLogicColor(4 * l + b);
-        }
+        ReadLogicBits(*this, l, used);
     }
 
     // 11. X-Y graphs

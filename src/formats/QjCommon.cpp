@@ -1,9 +1,11 @@
 #include "formats/QjCommon.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 
+#include "formats/ParserCommon.h"
 #include "header/HeaderFields.h"
 #include "header/WaveHeadInfo.h"
 
@@ -66,6 +68,84 @@ void FirstUsedChannels(const CWaveHeadInfo& r, int& first, int& second) {
         }
     if (first < 0) first = 0;
     if (second < 0) second = first;
+}
+
+void CountUsedAnalogAndLogic(CWaveHeadInfo& r) {
+    r.m_nUsedAnalogCount = 0;
+    for (int ch = 0; ch < std::min(r.GetAnalogChannelCount(0), lm::header::kAnalogSlots); ++ch)
+        if (r.IsChannelUsed(ch)) ++r.m_nUsedAnalogCount;
+    r.m_nUsedLogicCount = 0;
+    for (int l = 0; l < lm::header::kLogicSlots; ++l)
+        if (r.IsLogicChannelUsed(l, true)) ++r.m_nUsedLogicCount;
+    r.m_nUsedAnalogCount2 = r.m_nUsedAnalogCount;
+}
+
+void ResetUnitAndLayout(CWaveHeadInfo& r) {
+    parsercommon::SetUnitBlockDefaults(r, 8388608);
+    r.m_Unit.m_nUnitPulseCount = r.m_nPulseCount;
+    r.m_Unit.m_bUnitOptions[0] = 0;
+    r.m_Unit.m_nVertDivisions = r.m_Unit.m_nVertDivisions2 = 20;
+    for (int i = 0; i < lm::header::kAnalogSlots; ++i) parsercommon::SetAnalogPos(r, i, -1, -1);
+    for (int i = 0; i < lm::header::kLogicSlots; ++i) parsercommon::SetLogicPos(r, i, -1, -1);
+}
+
+void ReadAnalogSettings(CWaveHeadInfo& r, int c, bool used) {
+    AnalogChannelRecord& a = r.m_AnalogCh[c];
+    a.m_bStored = a.m_bUsed2 = used;
+    a.m_bColorSet = r.IsChannelDisplayOn(c);
+    a.m_bUsedCopy = used;
+    a.m_nGraph = 0;
+    a.m_nReserved8[0] = 1;
+    a.m_nReserved8[1] = 0;
+    const int n = r.GetChannelNumberField(c);
+    a.m_nGraphOfDivide[0] = 0;
+    a.m_nGraphOfDivide[1] = static_cast<DWORD>(n & 1);
+    a.m_nGraphOfDivide[3] = static_cast<DWORD>(n & 3);
+    a.m_bVariable = r.IsVariableOn(c);
+    a.m_dVariableUpper = r.GetVariableUpper(c);
+    a.m_dVariableLower = r.GetVariableLower(c);
+    a.m_bInverted = r.GetInvertSign(c) <= 0;
+    a.m_dRangeValue = r.GetVernierFactor(c);
+    a.m_dScalingGain = r.GetScalingValue1FromHeader(c);
+    a.m_dScalingOffset = r.GetScalingValue2FromHeader(c);
+    a.m_strScalingUnit = r.GetScalingUnitFromHeader(c);
+}
+
+void ReadAnalogVariableGain(CWaveHeadInfo& r, int c) {
+    AnalogChannelRecord& a = r.m_AnalogCh[c];
+    if (a.m_bVariable) {
+        r.CalcDisplayGainOffset(0, c, a.m_dVariableUpper, a.m_dVariableLower, a.m_dVarGain, a.m_dVarOffset);
+    } else {
+        a.m_dVarGain = 1.0;
+        a.m_dVarOffset = 0.0;
+    }
+}
+
+void ReadAnalogResolution(CWaveHeadInfo& r, int c) {
+    AnalogChannelRecord& a = r.m_AnalogCh[c];
+    a.m_nZeroPositionPercent = static_cast<DWORD>(r.GetZeroPositionPercent(c));
+    a.m_dResolution = r.CalcChannelResolution(c);
+    a.m_dZeroOffset = r.CalcZeroOffset(c);
+    if (r.m_bChStored[c]) {
+        a.m_dCountsPerDiv = r.GetCountsPerDiv(c);
+        a.m_nBaseCode = static_cast<DWORD>(r.GetChannelBaseCode(c));
+    } else {
+        a.m_dCountsPerDiv = 1600.0;
+        a.m_nBaseCode = 0;
+    }
+}
+
+void ReadLogicBits(CWaveHeadInfo& r, int l, bool used) {
+    for (int b = 0; b < 4; ++b) {
+        LogicBitEntry& e = r.m_LogicCh[l].m_Bits[b];
+        e.m_strBitComment = r.GetLogicCommentFromSection(4 * l + b);
+        e.m_strBitName = r.GetLogicBitName(0, l, b, 0);
+        const bool stored = r.IsLogicBitUsed(4 * l + b);
+        e.m_bUsed = stored;
+        e.m_bEnabled = stored && used;
+        r.m_LogicExtra[l].m_nBitColorFlag[b] = r.IsLogicBitDisplayOn(4 * l + b);
+        e.m_crColor = r.GetLogicColor(4 * l + b);
+    }
 }
 
 } // namespace qjcommon
