@@ -401,39 +401,31 @@ template <typename HasRoom> int FindFreeGraph(int n, HasRoom hasRoom) {
             return g;
     return -1;
 }
+
+// Puts every record of one channel kind on the free graph found from n; the record
+// holds unit block 0 only, so any other n moves nothing.
+template <typename Records, typename HasRoom> bool MoveAllToFreeGraph(int n, Records& records, HasRoom hasRoom) {
+    if (n != 0)
+        return false;
+    const int g = FindFreeGraph(n, hasRoom);
+    if (g < 0)
+        return false;
+    for (auto& r : records)
+        r.m_nGraph = static_cast<DWORD>(g);
+    return true;
+}
 } // namespace
 
 bool CWaveHeadInfo::MoveAnalogToFreeGraph(int n) {
-    if (n != 0)
-        return false; // the record holds unit block 0 only
-    const int g = FindFreeGraph(n, [&](int g) { return CountGraphChannels(g) < kGraphCapacityAnalog; });
-    if (g < 0)
-        return false;
-    for (auto& r : m_AnalogCh)
-        r.m_nGraph = static_cast<DWORD>(g);
-    return true;
+    return MoveAllToFreeGraph(n, m_AnalogCh, [&](int g) { return CountGraphChannels(g) < kGraphCapacityAnalog; });
 }
 
 bool CWaveHeadInfo::MovePulseToFreeGraph(int n) {
-    if (n != 0)
-        return false;
-    const int g = FindFreeGraph(n, [&](int g) { return CountPulseGraphChannels(g) < kGraphCapacityPulse; });
-    if (g < 0)
-        return false;
-    for (auto& r : m_PulseCh)
-        r.m_nGraph = static_cast<DWORD>(g);
-    return true;
+    return MoveAllToFreeGraph(n, m_PulseCh, [&](int g) { return CountPulseGraphChannels(g) < kGraphCapacityPulse; });
 }
 
 bool CWaveHeadInfo::MoveLogicToFreeGraph(int n) {
-    if (n != 0)
-        return false;
-    const int g = FindFreeGraph(n, [&](int g) { return CountLogicGraphBits(g) < kGraphCapacityLogic; });
-    if (g < 0)
-        return false;
-    for (auto& r : m_LogicCh)
-        r.m_nGraph = static_cast<DWORD>(g);
-    return true;
+    return MoveAllToFreeGraph(n, m_LogicCh, [&](int g) { return CountLogicGraphBits(g) < kGraphCapacityLogic; });
 }
 
 bool CWaveHeadInfo::MoveChannelsToFreeGraph(int n) {
