@@ -57,6 +57,31 @@ void ReadChannelView(CSettingsReader& rd, WaveViewChannelValues& v, DWORD* graph
     for (int k = 0; k < doubles; ++k) v.values[k] = rd.F64();
     if (last) v.last = rd.U8();
 }
+
+// The scaling values, scaling unit and comment of an analog or a pulse channel, which
+// the machine block lays out alike after each kind's own mode bytes.
+template <typename Channel>
+void WriteScaling(CSettingsWriter& w, const Channel& c, int unitSize, int commentSize) {
+    w.F64(c.m_dScalingGain);
+    w.F64(c.m_dScalingOffset);
+    w.F64(c.m_dScalingX1);
+    w.F64(c.m_dScalingX2);
+    w.F64(c.m_dScalingY1);
+    w.F64(c.m_dScalingY2);
+    w.Text(c.m_strScalingUnit, unitSize);
+    w.Text(c.m_strComment, commentSize);
+}
+
+template <typename Channel> void ReadScaling(CSettingsReader& rd, Channel& c, int unitSize, int commentSize) {
+    c.m_dScalingGain = rd.F64();
+    c.m_dScalingOffset = rd.F64();
+    c.m_dScalingX1 = rd.F64();
+    c.m_dScalingX2 = rd.F64();
+    c.m_dScalingY1 = rd.F64();
+    c.m_dScalingY2 = rd.F64();
+    c.m_strScalingUnit = rd.Text(unitSize);
+    c.m_strComment = rd.Text(commentSize);
+}
 } // namespace
 
 int CWaveHeadInfo::PrepareFileBaseBuffer(BYTE* content, int room, int rev, bool tpt) const {
@@ -127,14 +152,7 @@ int CWaveHeadInfo::PrepareFileMachineBuffer(BYTE* content, int room, int rev) co
         const AnalogChannelRecord& c = m_AnalogCh[ch];
         w.U8(static_cast<BYTE>(c.m_nScalingKind));
         w.U8(static_cast<BYTE>(c.m_nScalingMode));
-        w.F64(c.m_dScalingGain);
-        w.F64(c.m_dScalingOffset);
-        w.F64(c.m_dScalingX1);
-        w.F64(c.m_dScalingX2);
-        w.F64(c.m_dScalingY1);
-        w.F64(c.m_dScalingY2);
-        w.Text(c.m_strScalingUnit, wide ? 14 : 7);
-        w.Text(c.m_strComment, wide ? 80 : 40);
+        WriteScaling(w, c, wide ? 14 : 7, wide ? 80 : 40);
     }
     if (rev >= 4) {
         w.U32(lm::header::kPulseSlots);
@@ -142,14 +160,7 @@ int CWaveHeadInfo::PrepareFileMachineBuffer(BYTE* content, int room, int rev) co
             w.U8(static_cast<BYTE>(p.m_bTwoPoint0));
             w.U8(static_cast<BYTE>(p.m_bTwoPoint1));
             w.U8(static_cast<BYTE>(p.m_nScalingMode));
-            w.F64(p.m_dScalingGain);
-            w.F64(p.m_dScalingOffset);
-            w.F64(p.m_dScalingX1);
-            w.F64(p.m_dScalingX2);
-            w.F64(p.m_dScalingY1);
-            w.F64(p.m_dScalingY2);
-            w.Text(p.m_strScalingUnit, 14);
-            w.Text(p.m_strComment, 80);
+            WriteScaling(w, p, 14, 80);
         }
     }
     const int logic = WrittenLogicCount(rev);
@@ -174,14 +185,7 @@ bool CWaveHeadInfo::ExtractFileMachineBuffer(const BYTE* content, int length, in
         AnalogChannelRecord& c = m_AnalogCh[ch];
         c.m_nScalingKind = rd.U8();
         c.m_nScalingMode = rd.U8();
-        c.m_dScalingGain = rd.F64();
-        c.m_dScalingOffset = rd.F64();
-        c.m_dScalingX1 = rd.F64();
-        c.m_dScalingX2 = rd.F64();
-        c.m_dScalingY1 = rd.F64();
-        c.m_dScalingY2 = rd.F64();
-        c.m_strScalingUnit = rd.Text(wide ? 14 : 7);
-        c.m_strComment = rd.Text(wide ? 80 : 40);
+        ReadScaling(rd, c, wide ? 14 : 7, wide ? 80 : 40);
     }
     if (rev >= 4) {
         const std::uint32_t pulses = rd.U32();
@@ -194,14 +198,7 @@ bool CWaveHeadInfo::ExtractFileMachineBuffer(const BYTE* content, int length, in
             c.m_bTwoPoint0 = rd.U8();
             c.m_bTwoPoint1 = rd.U8();
             c.m_nScalingMode = rd.U8();
-            c.m_dScalingGain = rd.F64();
-            c.m_dScalingOffset = rd.F64();
-            c.m_dScalingX1 = rd.F64();
-            c.m_dScalingX2 = rd.F64();
-            c.m_dScalingY1 = rd.F64();
-            c.m_dScalingY2 = rd.F64();
-            c.m_strScalingUnit = rd.Text(14);
-            c.m_strComment = rd.Text(80);
+            ReadScaling(rd, c, 14, 80);
         }
     }
     const int logic = rd.U8();
