@@ -143,20 +143,11 @@ static void SetChannelCounts(CWaveHeadInfo& r) {
     r.m_nExtraCounts[0] = r.m_nExtraCounts[1] = 0;
 }
 
-static bool LoadBlockHeaderFile(CWaveHeadInfo& r, CHeaderSource& src, const BYTE* first) {
-    std::memcpy(r.m_HeaderBlock0.data(), first, kBlock);
-    r.m_nDataFormat = r.GetModelFamilyByName();
-    r.m_nFunction = static_cast<DWORD>(r.GetFunctionCode());
-    r.m_bRealMem = FieldEquals(first, 41, "REAL_MEM") ? 1 : 0;
-    SetChannelCounts(r);
-    r.m_nModelFamily = static_cast<DWORD>(r.GetModelFamily());
-    r.m_nDataCount = r.m_nDataCount2 = static_cast<DWORD>(r.GetDataLength());
-    r.m_bEnvelope = (r.m_nFunction == 1 || r.m_nFunction == 2) ? 1 : 0;
-    r.ParseMagnification(r.m_nMagnification, r.m_nMagnificationDivisor);
-
-    const int n = FieldAtoi(first, 1);
-    // A block count that the file cannot hold is a truncated file: refuse it before
-    // reading, so that a hostile count never makes a long read loop.
+// Reads the n - 1 header blocks that follow the first and places each with place. A
+// block count that the file cannot hold is a truncated file: refuse it before reading,
+// so that a hostile count never makes a long read loop.
+static bool ReadFollowingBlocks(CWaveHeadInfo& r, CHeaderSource& src, int n,
+                                void (CBlockPlacer::*place)(const BYTE*)) {
     if (n > 1 && static_cast<std::uint64_t>(n) * kBlock > src.GetLength()) {
         r.m_nLoadErrorId = kIdsFileOpenFailed;
         return false;
@@ -168,8 +159,24 @@ static bool LoadBlockHeaderFile(CWaveHeadInfo& r, CHeaderSource& src, const BYTE
             r.m_nLoadErrorId = kIdsFileOpenFailed;
             return false;
         }
-        placer.Place(block);
+        (placer.*place)(block);
     }
+    return true;
+}
+
+static bool LoadBlockHeaderFile(CWaveHeadInfo& r, CHeaderSource& src, const BYTE* first) {
+    std::memcpy(r.m_HeaderBlock0.data(), first, kBlock);
+    r.m_nDataFormat = r.GetModelFamilyByName();
+    r.m_nFunction = static_cast<DWORD>(r.GetFunctionCode());
+    r.m_bRealMem = FieldEquals(first, 41, "REAL_MEM") ? 1 : 0;
+    SetChannelCounts(r);
+    r.m_nModelFamily = static_cast<DWORD>(r.GetModelFamily());
+    r.m_nDataCount = r.m_nDataCount2 = static_cast<DWORD>(r.GetDataLength());
+    r.m_bEnvelope = (r.m_nFunction == 1 || r.m_nFunction == 2) ? 1 : 0;
+    r.ParseMagnification(r.m_nMagnification, r.m_nMagnificationDivisor);
+
+    if (!ReadFollowingBlocks(r, src, FieldAtoi(first, 1), &CBlockPlacer::Place))
+        return false;
     if (r.m_nModelFamily == 14) {
         if (!WalkChunkDirectory(r, src)) {
             r.m_nLoadErrorId = kIdsNotWaveFile;
@@ -205,20 +212,8 @@ static bool LoadCombinedFile(CWaveHeadInfo& r, CHeaderSource& src, const BYTE* f
     r.m_nAppFBlocksPerUnit = 4;
     r.m_nAppVRowsPerUnit = 4;
 
-    const int n = FieldAtoi(first, 3);
-    if (n > 1 && static_cast<std::uint64_t>(n) * kBlock > src.GetLength()) {
-        r.m_nLoadErrorId = kIdsFileOpenFailed;
+    if (!ReadFollowingBlocks(r, src, FieldAtoi(first, 3), &CBlockPlacer::PlaceCombined))
         return false;
-    }
-    CBlockPlacer placer(r);
-    BYTE block[kBlock];
-    for (int i = 1; i < n; ++i) {
-        if (!src.ReadExact(block, kBlock)) {
-            r.m_nLoadErrorId = kIdsFileOpenFailed;
-            return false;
-        }
-        placer.PlaceCombined(block);
-    }
     r.ParseMagnification(r.m_nMagnification, r.m_nMagnificationDivisor);
     return true;
 }
