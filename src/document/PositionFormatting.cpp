@@ -28,6 +28,14 @@ CString FormatDays(const COleDateTime& base, double seconds, bool multiline, boo
     return withFraction ? FormatDateTimeValue(base, seconds, multiline, 9)
                         : FormatDateTimeAfter(base, seconds, multiline);
 }
+
+// Position p in divisions of the record's time axis, three decimals at most.
+CString DivisionsText(const CWaveHeadInfo& h, std::int64_t p) {
+    const int perDiv = h.GetSamplesPerDiv();
+    CString text;
+    text.Format("%.3f", perDiv != 0 ? static_cast<double>(p) / perDiv : 0.0);
+    return StripFraction(text);
+}
 } // namespace
 
 COleDateTime CLmtrDoc::GetTriggerDateTime(int slot) const {
@@ -55,11 +63,8 @@ CString CLmtrDoc::FormatTimeAxisValue(std::int64_t index, int notation, bool fro
         return FormatTimeSpanMultiline(t, interval, multiline);
     case 2:
         return FormatSiFixed(t, false, true, 9) + "s" + (multiline ? "\r\n" : "");
-    case 3: {
-        const int perDiv = h.GetSamplesPerDiv();
-        text.Format("%.3f", perDiv != 0 ? static_cast<double>(p) / perDiv : 0.0);
-        return StripFraction(text) + (multiline ? "\r\n" : "") + "DIV";
-    }
+    case 3:
+        return DivisionsText(h, p) + (multiline ? "\r\n" : "") + "DIV";
     case 4:
         text.Format("%lld%spoint", static_cast<long long>(p), multiline ? "\r\n" : "");
         return text;
@@ -86,11 +91,8 @@ CString CLmtrDoc::FormatTimeAxisValueEx(std::int64_t index, int notation, bool f
     case 2:
         text.Format("%.9f", t);
         return StripFraction(text) + (multiline ? "\r\n" : "");
-    case 3: {
-        const int perDiv = h.GetSamplesPerDiv();
-        text.Format("%.3f", perDiv != 0 ? static_cast<double>(p) / perDiv : 0.0);
-        return StripFraction(text) + (multiline ? "\r\n" : "");
-    }
+    case 3:
+        return DivisionsText(h, p) + (multiline ? "\r\n" : "");
     case 4:
         text.Format("%lld%s", static_cast<long long>(p), multiline ? "\r\n" : "");
         return text;
