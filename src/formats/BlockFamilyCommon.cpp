@@ -160,19 +160,7 @@ void AddSeconds(WaveDateTime& d, std::int64_t seconds) {
     d.valid = parsercommon::IsValidDateTime(d);
 }
 
-WaveDateTime MakeDate(int year, int month, int day, int hour, int minute, int second) {
-    WaveDateTime d;
-    d.year = year;
-    d.month = month;
-    d.day = day;
-    d.hour = hour;
-    d.minute = minute;
-    d.second = second;
-    d.valid = parsercommon::IsValidDateTime(d);
-    return d;
-}
-
-WaveDateTime DateWithYear(int year, const BYTE* p) { return MakeDate(year, p[0], p[1], p[2], p[3], p[4]); }
+WaveDateTime DateWithYear(int year, const BYTE* p) { return parsercommon::MakeDate(year, p[0], p[1], p[2], p[3], p[4]); }
 
 void DeriveChannels(CWaveHeadInfo& r, LogicGraph logicGraph) {
     r.m_nUnitBlocks = 1;

@@ -44,8 +44,6 @@ int SByte(const BYTE* b, int pos);
 
 // Moves a valid date by whole seconds (either sign); an invalid date is left.
 void AddSeconds(WaveDateTime& d, std::int64_t seconds);
-// A date from its parts, valid when they form one.
-WaveDateTime MakeDate(int year, int month, int day, int hour, int minute, int second);
 // Six bytes of a date after a 16-bit year (code 11) or a two-digit year byte (code 13).
 WaveDateTime DateWithYear(int year, const BYTE* monthToSecond);
 

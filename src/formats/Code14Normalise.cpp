@@ -140,15 +140,8 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat14() {
     // 6. Trigger time: a four-digit year is skipped to its last two digits.
     const CString t = CStringFromField(w0, 12);
     const int s = t.GetLength() > 22 ? 2 : 0;
-    WaveDateTime d;
-    d.year = 2000 + Digits2(t, s);
-    d.month = Digits2(t, s + 2);
-    d.day = Digits2(t, s + 4);
-    d.hour = Digits2(t, s + 9);
-    d.minute = Digits2(t, s + 11);
-    d.second = Digits2(t, s + 13);
-    d.valid = IsValidDateTime(d);
-    m_dtTrigger = m_dtTrigger2 = d;
+    m_dtTrigger = m_dtTrigger2 = MakeDate(2000 + Digits2(t, s), Digits2(t, s + 2), Digits2(t, s + 4),
+                                          Digits2(t, s + 9), Digits2(t, s + 11), Digits2(t, s + 13));
     m_nTriggerFraction = m_nTriggerFraction2 = static_cast<DWORD>(10 * Digits3(t, s + 16));
 
     // 7. Analog channels

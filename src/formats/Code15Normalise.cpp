@@ -24,16 +24,9 @@ const DWORD kXyColours15[16] = {
     RgbOf(255, 218, 145), RgbOf(255, 145, 182), RgbOf(182, 145, 255), RgbOf(145, 0, 145)};
 
 WaveDateTime DateText(const CString& t, DWORD& fraction) {
-    WaveDateTime d;
-    d.year = 2000 + Digits2(t, 0);
-    d.month = Digits2(t, 3);
-    d.day = Digits2(t, 6);
-    d.hour = Digits2(t, 12);
-    d.minute = Digits2(t, 15);
-    d.second = Digits2(t, 18);
-    d.valid = IsValidDateTime(d);
     fraction = static_cast<DWORD>(10 * Digits3(t, 21));
-    return d;
+    return MakeDate(2000 + Digits2(t, 0), Digits2(t, 3), Digits2(t, 6), Digits2(t, 12), Digits2(t, 15),
+                    Digits2(t, 18));
 }
 } // namespace
 

@@ -123,29 +123,13 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat1() {
 
 namespace {
 WaveDateTime TextDate(const BYTE* b, const int pos[6]) {
-    WaveDateTime d;
     int v[6];
     for (int i = 0; i < 6; ++i) v[i] = AtoiAt(b, pos[i]);
-    d.year = TwoDigitYear(v[0]);
-    d.month = v[1];
-    d.day = v[2];
-    d.hour = v[3];
-    d.minute = v[4];
-    d.second = v[5];
-    d.valid = IsValidDateTime(d);
-    return d;
+    return MakeDate(TwoDigitYear(v[0]), v[1], v[2], v[3], v[4], v[5]);
 }
 
 WaveDateTime TimerDate(const BYTE* b) {
-    WaveDateTime d;
-    d.year = 2000;
-    d.month = b[0];
-    d.day = b[1];
-    d.hour = b[2];
-    d.minute = b[3];
-    d.second = 0;
-    d.valid = IsValidDateTime(d);
-    return d;
+    return MakeDate(2000, b[0], b[1], b[2], b[3], 0);
 }
 
 std::int64_t TimerSpan(const BYTE* b) {

@@ -24,7 +24,7 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat2() {
     // Trigger: two-digit year at byte 84, then month, day, hour, minute, second; the
     // digits after the seconds are hundredths.
     const BYTE* b0 = m_HeaderBlock0.data();
-    m_dtTrigger = m_dtTrigger2 = MakeDate(parsercommon::TwoDigitYear(AtoiAt(b0, 84)), AtoiAt(b0, 87), AtoiAt(b0, 90),
+    m_dtTrigger = m_dtTrigger2 = parsercommon::MakeDate(parsercommon::TwoDigitYear(AtoiAt(b0, 84)), AtoiAt(b0, 87), AtoiAt(b0, 90),
                                           AtoiAt(b0, 96), AtoiAt(b0, 99), AtoiAt(b0, 102));
     const int fraction = std::max(0, AtoiAt(b0, 105));
     m_nTriggerFraction = m_nTriggerFraction2 = static_cast<DWORD>(100 * std::min(fraction, 99));

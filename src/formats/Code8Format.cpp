@@ -37,7 +37,7 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat8() {
     SetUnitBlock(*this, options, 20);
     m_nSampleCount = GetDataCount();
     const CString d = GetTriggerDateText(), t = GetTriggerDateText2();
-    m_dtTrigger = m_dtTrigger2 = MakeDate(parsercommon::TwoDigitYear(ThreeNumber(d, 0)), ThreeNumber(d, 1),
+    m_dtTrigger = m_dtTrigger2 = parsercommon::MakeDate(parsercommon::TwoDigitYear(ThreeNumber(d, 0)), ThreeNumber(d, 1),
                                           ThreeNumber(d, 2), ThreeNumber(t, 0), ThreeNumber(t, 1), ThreeNumber(t, 2));
     m_nTriggerFraction = m_nTriggerFraction2 = 0;
     m_bExternalSampling = IsExternalSampling() ? 1 : 0;

@@ -128,17 +128,9 @@ void ReadAxisLayout(CWaveHeadInfo& r) {
 WaveDateTime HeaderStartTime(const CWaveHeadInfo& r, int& hundredths) {
     const BYTE* b0 = r.m_HeaderBlock0.data();
     const int dateAt = 12 * 7, timeAt = 12 * 8;
-    WaveDateTime d;
-    const int yy = AtoiAt(b0, dateAt);
-    d.year = yy <= 80 ? 2000 + yy : 1900 + yy;
-    d.month = AtoiAt(b0, dateAt + 3);
-    d.day = AtoiAt(b0, dateAt + 6);
-    d.hour = AtoiAt(b0, timeAt);
-    d.minute = AtoiAt(b0, timeAt + 3);
-    d.second = AtoiAt(b0, timeAt + 6);
     hundredths = AtoiAt(b0, timeAt + 9);
-    d.valid = IsValidDateTime(d);
-    return d;
+    return MakeDate(TwoDigitYear(AtoiAt(b0, dateAt)), AtoiAt(b0, dateAt + 3), AtoiAt(b0, dateAt + 6),
+                    AtoiAt(b0, timeAt), AtoiAt(b0, timeAt + 3), AtoiAt(b0, timeAt + 6));
 }
 } // namespace
 
@@ -284,15 +276,7 @@ bool CWaveHeadInfo::AnalyzeBinaryHeaderFormat9() {
         const BYTE* first = LwbbFirstChild(s.s);
         for (int i = 0; i < 2; ++i)
             if (Section t{*this, FindSection(first, "SSE_TINF", i, 0)}) {
-                WaveDateTime d;
-                d.year = t.I32(0);
-                d.month = t.I32(4);
-                d.day = t.I32(8);
-                d.hour = t.I32(12);
-                d.minute = t.I32(16);
-                d.second = 0;
-                d.valid = IsValidDateTime(d);
-                m_Trigger.m_dtTriggerTime[i] = d;
+                m_Trigger.m_dtTriggerTime[i] = MakeDate(t.I32(0), t.I32(4), t.I32(8), t.I32(12), t.I32(16), 0);
             }
         if (Section t{*this, FindSection(first, "SSE_TINF", 2, 0)})
             m_Trigger.m_nTriggerSpanSeconds =

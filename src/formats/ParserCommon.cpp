@@ -19,17 +19,19 @@ bool IsValidDateTime(const WaveDateTime& d) {
            d.second >= 0 && d.second < 60;
 }
 
-WaveDateTime BinaryDate(const BYTE* b) {
+WaveDateTime MakeDate(int year, int month, int day, int hour, int minute, int second) {
     WaveDateTime d;
-    d.year = TwoDigitYear(b[0]);
-    d.month = b[1];
-    d.day = b[2];
-    d.hour = b[3];
-    d.minute = b[4];
-    d.second = b[5];
+    d.year = year;
+    d.month = month;
+    d.day = day;
+    d.hour = hour;
+    d.minute = minute;
+    d.second = second;
     d.valid = IsValidDateTime(d);
     return d;
 }
+
+WaveDateTime BinaryDate(const BYTE* b) { return MakeDate(TwoDigitYear(b[0]), b[1], b[2], b[3], b[4], b[5]); }
 
 double ZoomFactor(DWORD index) {
     static const double zoom[12] = {0.5, 1, 2, 5, 10, 20, 50, 100, 0.1, 0.2, 0.05, 0.02};
@@ -62,14 +64,7 @@ void RecoverTriggerDates(CWaveHeadInfo& r) {
     int d[3], t[3];
     ThreeNumbers(r.GetTriggerDateText(), d);
     ThreeNumbers(r.GetTriggerDateText2(), t);
-    WaveDateTime x;
-    x.year = TwoDigitYear(d[0]);
-    x.month = d[1];
-    x.day = d[2];
-    x.hour = t[0];
-    x.minute = t[1];
-    x.second = t[2];
-    x.valid = IsValidDateTime(x);
+    const WaveDateTime x = MakeDate(TwoDigitYear(d[0]), d[1], d[2], t[0], t[1], t[2]);
     if (!r.m_dtTrigger.valid) r.m_dtTrigger = x;
     if (!r.m_dtTrigger2.valid) r.m_dtTrigger2 = x;
 }

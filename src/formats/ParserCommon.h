@@ -17,6 +17,8 @@ constexpr DWORD RgbOf(int r, int g, int b) {
 // Two-digit years below 81 are 20yy, the others 19yy.
 inline int TwoDigitYear(int yy) { return yy < 81 ? 2000 + yy : 1900 + yy; }
 bool IsValidDateTime(const WaveDateTime& d);
+// A date from its parts, valid when they form one.
+WaveDateTime MakeDate(int year, int month, int day, int hour, int minute, int second);
 // Six bytes: year offset, month, day, hour, minute, second.
 WaveDateTime BinaryDate(const BYTE* b);
 
