@@ -175,16 +175,8 @@ bool CWaveHeadInfo::RewriteHeaderFormat2(CRewriteImage& image) {
     const int title = GetMaxCommentLen();
     const TextBlockStyle style{GetMaxChCommentLen(), GetMaxUnitLen(), Pad::Spaces};
     return image.ForEachHeaderBlock(GetHeaderBlockCount(), [&](int, BYTE* b) {
-        if (TagEquals(b, "HW")) {
-            PutText(b + 348, 48, m_strTitleComment, title, Pad::Spaces);
-        } else if (TagEquals(b, "HC") || TagEquals(b, "HU")) {
-            const AnalogChannelRecord* c = StoredRecord(m_AnalogCh, FieldAtoi(b, 1) - 1);
-            if (c) PutChannelTexts(b, *c, style);  // a channel not held is skipped; the walk goes on
-        } else if (TagEquals(b, "HL") || TagEquals(b, "HG")) {
-            const int l = b[12] - 'A';
-            if (l < 0 || l >= lm::header::kLogicSlots) return;
-            PutBitComments(b, m_LogicCh[l], style);
-        } else if (TagStartsWith(b, "HPV") || TagStartsWith(b, "HOV")) {
+        if (PutNumberedTextBlock(b, *this, title, style)) return;
+        if (TagStartsWith(b, "HPV") || TagStartsWith(b, "HOV")) {
             const int unit = b[9] - '1';
             if (unit < 0 || unit >= 32 || (b[8] != '3' && b[8] != '4')) return;
             for (int j = 0; j < 8; ++j) {

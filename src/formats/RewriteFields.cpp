@@ -6,6 +6,9 @@
 #include <cstdint>
 
 #include "common/RawFields.h"
+#include "formats/FileRecognition.h"
+#include "header/HeaderFields.h"
+#include "header/WaveHeadInfo.h"
 
 namespace rewritefields {
 
@@ -103,6 +106,21 @@ void PutBitComments(BYTE* block, const LogicChannelRecord& logic, const TextBloc
 
 std::array<double, 6> ScalingValues(const AnalogChannelRecord& c) {
     return {c.m_dScalingGain, c.m_dScalingOffset, c.m_dScalingX1, c.m_dScalingX2, c.m_dScalingY1, c.m_dScalingY2};
+}
+
+bool PutNumberedTextBlock(BYTE* b, const CWaveHeadInfo& r, int title, const TextBlockStyle& style) {
+    if (TagEquals(b, "HW")) {
+        PutText(b + 348, 48, r.m_strTitleComment, title, style.pad);
+    } else if (TagEquals(b, "HC") || TagEquals(b, "HU")) {
+        const AnalogChannelRecord* c = StoredRecord(r.m_AnalogCh, FieldAtoi(b, 1) - 1);
+        if (c) PutChannelTexts(b, *c, style);
+    } else if (TagEquals(b, "HL") || TagEquals(b, "HG")) {
+        const int l = b[12] - 'A';
+        if (l >= 0 && l < lm::header::kLogicSlots) PutBitComments(b, r.m_LogicCh[l], style);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 } // namespace rewritefields

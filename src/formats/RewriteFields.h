@@ -11,6 +11,8 @@
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
+class CWaveHeadInfo;
+
 namespace rewritefields {
 
 enum class Pad { Spaces, Nuls };
@@ -66,5 +68,10 @@ void PutBitComments(BYTE* block, const LogicChannelRecord& logic, const TextBloc
 
 // Gain, offset, X1, X2, Y1, Y2: the order of the scaling arrays of the byte-coded rows.
 std::array<double, 6> ScalingValues(const AnalogChannelRecord& c);
+
+// The title ("HW"), channel ("HC", "HU": the channel number in field 1) and logic ("HL",
+// "HG": the channel letter at byte 12) text blocks of codes 2 and 13, the title padded
+// like the rest. False for any other block; a channel the record does not hold is left.
+bool PutNumberedTextBlock(BYTE* block, const CWaveHeadInfo& r, int title, const TextBlockStyle& style);
 
 } // namespace rewritefields
