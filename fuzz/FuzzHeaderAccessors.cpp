@@ -72,10 +72,8 @@ void AskChannel(CWaveHeadInfo& h, int ch) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    CWaveHeadInfo& h = FuzzHeadRecord();
-    h.Reset();
     FuzzReader in(data, size);
-    ChooseFamily(h, in);
+    CWaveHeadInfo& h = FreshFuzzRecord(in);
     const BYTE flags = in.Byte();
     h.m_bAppFile = flags & 1;
     h.m_bEnvelope = (flags >> 1) & 1;
@@ -89,9 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int ch = in.Byte() % 32;
     const int gps = 240 + in.Byte() % 48;
 
-    in.Fill(h.m_HeaderBlock0.data(), 512);
-    in.Fill(h.m_HeaderBlockW0.data(), 512);
-    in.Fill(h.m_AppBlock0.data(), 512);
+    FillHeadBlocks(h, in);
     for (int k : {ch, gps, 0}) {
         in.Fill(h.m_ChBlock[k].data(), 512);
         in.Fill(h.m_ChBlock2[k].data(), 512);

@@ -86,10 +86,8 @@ void AskChannel(const CWaveHeadInfo& h, int ch) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    CWaveHeadInfo& h = FuzzHeadRecord();
-    h.Reset();
     FuzzReader in(data, size);
-    ChooseFamily(h, in);
+    CWaveHeadInfo& h = FreshFuzzRecord(in);
     const BYTE flags = in.Byte();
     h.m_bAppFile = flags & 1;
     h.m_bLengthInSamples = (flags >> 1) & 1;
@@ -117,9 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     h.m_PulseCh[ch % 16].m_nPulsesPerRev = in.Byte();
     h.m_bLwbbAxisData[in.Byte() % 4] = 1;
 
-    in.Fill(h.m_HeaderBlock0.data(), 512);
-    in.Fill(h.m_HeaderBlockW0.data(), 512);
-    in.Fill(h.m_AppBlock0.data(), 512);
+    FillHeadBlocks(h, in);
     in.Fill(h.m_AppNameBlock[0].data(), 512);
     in.Fill(h.m_PModelBlock.data(), 512);
     for (int k : {ch, high, 0}) {

@@ -41,3 +41,18 @@ inline void ChooseFamily(CWaveHeadInfo& h, FuzzReader& in) {
     h.m_nModelFamily = in.Byte() % 20;
     h.m_nFunction = in.Byte() % 11;
 }
+
+// The reused record, cleared, with its family chosen from the input's first bytes.
+inline CWaveHeadInfo& FreshFuzzRecord(FuzzReader& in) {
+    CWaveHeadInfo& h = FuzzHeadRecord();
+    h.Reset();
+    ChooseFamily(h, in);
+    return h;
+}
+
+// The first header block of each file kind (block, text and combined headers).
+inline void FillHeadBlocks(CWaveHeadInfo& h, FuzzReader& in) {
+    in.Fill(h.m_HeaderBlock0.data(), 512);
+    in.Fill(h.m_HeaderBlockW0.data(), 512);
+    in.Fill(h.m_AppBlock0.data(), 512);
+}
