@@ -3,18 +3,13 @@
 #include <memory>
 
 #include "fixtures/HeaderBlockBuilder.h"
+#include "fixtures/HeadRecord.h"
 #include "header/WaveHeadInfo.h"
 
 namespace {
 
-std::unique_ptr<CWaveHeadInfo> Record(int code) {
-    auto h = std::make_unique<CWaveHeadInfo>();
-    h->m_nDataFormat = code;
-    return h;
-}
-
 TEST(WaveHeadInfoColours, ChannelColours) {
-    auto h = Record(1);
+    auto h = NewHeadRecord(1);
     CHeaderBlockBuilder::Tagged("HC").Field(30, "0 128 255").PlaceIn(h->m_ChBlock[0], h->m_bChStored[0]);
     EXPECT_EQ(h->GetChannelColor(0), RGB(0, 128, 255));
     EXPECT_EQ(h->GetChannelColor(1), 255u);   // empty field: pure red
@@ -22,21 +17,21 @@ TEST(WaveHeadInfoColours, ChannelColours) {
     CHeaderBlockBuilder::Tagged("HC").Field(30, "1 2").PlaceIn(h->m_ChBlock[2], h->m_bChStored[2]);
     EXPECT_EQ(h->GetChannelColor(2), 255u);   // not three numbers
 
-    auto q = Record(14);
+    auto q = NewHeadRecord(14);
     CHeaderBlockBuilder::Tagged("HC").Field(28, "OFF").Field(30, "1 2 3").PlaceIn(q->m_ChBlock[16], q->m_bChStored[16]);
     EXPECT_EQ(q->GetChannelColor(16), RGB(0, 255, 0)); // switched off: table B [16 mod 15]
     EXPECT_FALSE(q->IsChannelDisplayOn(247));          // GPS HDOP is never drawn
 
-    auto e = Record(8);
+    auto e = NewHeadRecord(8);
     EXPECT_EQ(e->GetChannelColor(1), RGB(0, 255, 0));
     EXPECT_EQ(e->GetChannelColor(17), RGB(0, 255, 0)); // table A wraps
-    auto z = Record(0);
+    auto z = NewHeadRecord(0);
     EXPECT_EQ(z->GetChannelColor(0), 255u);
     EXPECT_EQ(z->GetChannelColor(3), RGB(0, 0, 255));
 }
 
 TEST(WaveHeadInfoColours, LogicColoursAndSwitches) {
-    auto h = Record(1);
+    auto h = NewHeadRecord(1);
     CHeaderBlockBuilder::Tagged("HL").Field(6, "1010").Field(7, "10 20 30").Field(8, "40 50 60")
         .PlaceIn(h->m_LogicBlock[1], h->m_bLogicBlock[1]);
     EXPECT_TRUE(h->IsLogicBitDisplayOn(4));
@@ -57,26 +52,26 @@ TEST(WaveHeadInfoColours, StepColours) {
 }
 
 TEST(WaveHeadInfoColours, GpsFields) {
-    auto q = Record(14);
+    auto q = NewHeadRecord(14);
     const DWORD raw = 632u | (1u << 25);
     EXPECT_EQ((raw & q->GetGpsFieldMask(247)) >> q->GetGpsFieldShift(247), 632u);
     EXPECT_EQ((raw & q->GetGpsFieldMask(250)) >> q->GetGpsFieldShift(250), 1u);
     EXPECT_EQ(q->GetGpsFieldMask(240), 0xFFFFFFFFu);
-    EXPECT_EQ(Record(1)->GetGpsFieldMask(247), 0xFFFFFFFFu);
+    EXPECT_EQ(NewHeadRecord(1)->GetGpsFieldMask(247), 0xFFFFFFFFu);
 }
 
 TEST(WaveHeadInfoColours, RatioFields) {
     struct Case { const char* text; double ratio; };
     for (Case c : {Case{"10/1", 10.0}, Case{"2.5", 2.5}, Case{"", 1.0}, Case{"0", 1.0}, Case{"5/0", 1.0},
                    Case{"1e999", 1.0}}) {
-        auto h = Record(2);
+        auto h = NewHeadRecord(2);
         CHeaderBlockBuilder::Tagged("HC").Field(29, c.text).PlaceIn(h->m_ChBlock[0], h->m_bChStored[0]);
         EXPECT_DOUBLE_EQ(h->GetChannelRatio(0), c.ratio) << c.text;
     }
 }
 
 TEST(WaveHeadInfoColours, XyDescriptorsOfCode14) {
-    auto q = Record(14);
+    auto q = NewHeadRecord(14);
     auto hx = CHeaderBlockBuilder::Tagged("HX01");
     // Item 1 (fields 14 to 21): X "2-3", Y "P1", colour unset grey, sub "S2", graph "G 4".
     hx.Field(14, "2-3").Field(15, "P1").Field(16, "104 104 104").Field(17, "S2").Field(18, "G 4");

@@ -3,31 +3,26 @@
 #include <memory>
 
 #include "fixtures/HeaderBlockBuilder.h"
+#include "fixtures/HeadRecord.h"
 #include "header/WaveHeadInfo.h"
 
 namespace {
 
-std::unique_ptr<CWaveHeadInfo> Record(int code) {
-    auto h = std::make_unique<CWaveHeadInfo>();
-    h->m_nDataFormat = code;
-    return h;
-}
-
 TEST(WaveHeadInfoCounts, ChannelSlotsPerFamilyAndClampedHeaderCounts) {
-    EXPECT_EQ(Record(15)->GetAnalogChannelCount(0), 288);
-    EXPECT_EQ(Record(15)->GetLogicChannelCount(), 128);
-    EXPECT_EQ(Record(14)->GetAnalogChannelCount(0), 272);
-    EXPECT_EQ(Record(14)->GetAnalogChannelCount(1), 60);
-    EXPECT_EQ(Record(14)->GetPulseChannelCount(), 2);
+    EXPECT_EQ(NewHeadRecord(15)->GetAnalogChannelCount(0), 288);
+    EXPECT_EQ(NewHeadRecord(15)->GetLogicChannelCount(), 128);
+    EXPECT_EQ(NewHeadRecord(14)->GetAnalogChannelCount(0), 272);
+    EXPECT_EQ(NewHeadRecord(14)->GetAnalogChannelCount(1), 60);
+    EXPECT_EQ(NewHeadRecord(14)->GetPulseChannelCount(), 2);
 
     struct Case { const char* analog; const char* logic; int expectA, expectL; };
     for (Case c : {Case{"16", "2", 16, 2}, Case{"9999", "9999", 288, 128}, Case{"-5", "x", 0, 0}}) {
-        auto h = Record(1);
+        auto h = NewHeadRecord(1);
         CHeaderBlockBuilder::Tagged("HW").Field(26, c.analog).Field(27, c.logic).CopyTo(h->m_HeaderBlock0);
         EXPECT_EQ(h->GetAnalogChannelCount(0), c.expectA) << c.analog;
         EXPECT_EQ(h->GetLogicChannelCount(), c.expectL) << c.logic;
     }
-    auto e = Record(8);
+    auto e = NewHeadRecord(8);
     CHeaderBlockBuilder b(2048);
     b.Text(110, "9999").Text(113, "999").CopyTo(e->m_Header2048, 2048);
     EXPECT_EQ(e->GetAnalogChannelCount(0), 288);
@@ -35,7 +30,7 @@ TEST(WaveHeadInfoCounts, ChannelSlotsPerFamilyAndClampedHeaderCounts) {
 }
 
 TEST(WaveHeadInfoCounts, GraphMembership) {
-    auto h = Record(1);
+    auto h = NewHeadRecord(1);
     h->m_nUnitBlocks = 1;
     for (int ch : {1, 4, 7}) {
         h->m_AnalogCh[ch].m_bStored = 1;
@@ -64,19 +59,19 @@ TEST(WaveHeadInfoCounts, GraphMembership) {
 }
 
 TEST(WaveHeadInfoCounts, StoragePositionsAre64BitAndChecked) {
-    auto h = Record(1);
+    auto h = NewHeadRecord(1);
     h->m_nDataPos[5][0] = 3'000'000'000LL;
     h->m_bEnvelope = 1;
     EXPECT_EQ(h->GetChannelDataPos(0, 5, 1), 6'000'000'000LL);
     EXPECT_EQ(h->GetChannelDataPos(0, -1, 0), 0);
     EXPECT_EQ(h->GetChannelDataPos(0, 100000, 0), 0);
-    auto q = Record(14);
+    auto q = NewHeadRecord(14);
     q->m_nDataPos[300 + 168][1] = 77;
     q->m_nDataPos[420 + 16][0] = 88;
     EXPECT_EQ(q->GetChannelDataPos(0, 300, 1), 77);
     EXPECT_EQ(q->GetChannelDataPos(0, 420, 0), 88);
     EXPECT_EQ(q->GetChannelDataPos(0, 300, 2), 0); // no third word
-    auto t = Record(2);
+    auto t = NewHeadRecord(2);
     t->m_nDataPos28[3] = 12;
     t->m_nDataPosLogic28[1] = 34;
     EXPECT_EQ(t->GetChannelDataPos(0, 3, 0), 12);
@@ -85,12 +80,12 @@ TEST(WaveHeadInfoCounts, StoragePositionsAre64BitAndChecked) {
 }
 
 TEST(WaveHeadInfoCounts, LogicBitPositions) {
-    auto e = Record(8);
+    auto e = NewHeadRecord(8);
     EXPECT_EQ(e->GetLogicBitPos(0, 1, 2), 10);
-    EXPECT_EQ(Record(2)->GetLogicBitPos(0, 1, 2), 9);
-    EXPECT_EQ(Record(9)->GetLogicBitPos(0, 5, 3), 7);
-    EXPECT_EQ(Record(14)->GetLogicBitPos(0, 2, 1), 1);
-    EXPECT_EQ(Record(11)->GetLogicBitPos(0, -3, 1), Record(11)->GetLogicBitPos(0, 1, 1)); // wraps, no read outside
+    EXPECT_EQ(NewHeadRecord(2)->GetLogicBitPos(0, 1, 2), 9);
+    EXPECT_EQ(NewHeadRecord(9)->GetLogicBitPos(0, 5, 3), 7);
+    EXPECT_EQ(NewHeadRecord(14)->GetLogicBitPos(0, 2, 1), 1);
+    EXPECT_EQ(NewHeadRecord(11)->GetLogicBitPos(0, -3, 1), NewHeadRecord(11)->GetLogicBitPos(0, 1, 1)); // wraps, no read outside
 }
 
 } // namespace

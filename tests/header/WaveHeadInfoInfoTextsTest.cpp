@@ -3,16 +3,10 @@
 #include <memory>
 
 #include "fixtures/HeaderBlockBuilder.h"
+#include "fixtures/HeadRecord.h"
 #include "header/WaveHeadInfo.h"
 
 namespace {
-
-std::unique_ptr<CWaveHeadInfo> Record(int format, const CHeaderBlockBuilder& first) {
-    auto h = std::make_unique<CWaveHeadInfo>();
-    h->m_nDataFormat = format;
-    first.CopyTo(h->m_HeaderBlock0);
-    return h;
-}
 
 TEST(WaveHeadInfoInfoTexts, TimePerDivisionFromTheTimeBaseText) {
     struct Case {
@@ -26,13 +20,13 @@ TEST(WaveHeadInfoInfoTexts, TimePerDivisionFromTheTimeBaseText) {
         {14, "EXTERNAL", 20.0}, {4, "5ms", 1.0},
     };
     for (const Case& c : cases) {
-        auto h = Record(c.format, CHeaderBlockBuilder::Tagged("HW").Field(11, c.f11).Field(10, "20"));
+        auto h = NewHeadRecord(c.format, CHeaderBlockBuilder::Tagged("HW").Field(11, c.f11).Field(10, "20"));
         EXPECT_DOUBLE_EQ(h->GetTimePerDiv(), c.seconds) << c.format << " " << c.f11;
     }
 }
 
 TEST(WaveHeadInfoInfoTexts, Code13FunctionAndPoints) {
-    auto h = Record(13, CHeaderBlockBuilder::Tagged("HW").Field(4, "REALTIME").Field(15, "ENVELOPE")
+    auto h = NewHeadRecord(13, CHeaderBlockBuilder::Tagged("HW").Field(4, "REALTIME").Field(15, "ENVELOPE")
                             .Field(10, "40"));
     EXPECT_EQ(h->GetFunctionText(true), "REALTIME(ENVELOPE)");
     EXPECT_EQ(h->GetFunctionText(false), "REALTIME");
@@ -66,7 +60,7 @@ TEST(WaveHeadInfoInfoTexts, Code8IndexBytesOutsideTheirTables) {
 }
 
 TEST(WaveHeadInfoInfoTexts, ShotText) {
-    auto h = Record(1, CHeaderBlockBuilder::Tagged("HW").Field(5, "20"));
+    auto h = NewHeadRecord(1, CHeaderBlockBuilder::Tagged("HW").Field(5, "20"));
     h->m_dTimePerDiv = 0.01;
     h->m_nPointsPerDiv = 100;
     h->m_nDataCount = 2001;
@@ -84,26 +78,26 @@ TEST(WaveHeadInfoInfoTexts, ShotText) {
 }
 
 TEST(WaveHeadInfoInfoTexts, TimerTexts) {
-    auto h = Record(1, CHeaderBlockBuilder::Tagged("HW").Field(20, "ON").Field(21, "24031510")
+    auto h = NewHeadRecord(1, CHeaderBlockBuilder::Tagged("HW").Field(20, "ON").Field(21, "24031510")
                            .Field(22, "24031611").Field(23, "01020304"));
     EXPECT_EQ(h->GetTimerStartText(), "24-03 15:10:00");
     EXPECT_EQ(h->GetTimerStopText(), "24-03 16:11:00");
     EXPECT_EQ(h->GetTimerIntervalText(), "00-01 02:03:04");
     h->m_nModelFamily = 15;
     EXPECT_EQ(h->GetTimerStartText(), "-");
-    auto off = Record(1, CHeaderBlockBuilder::Tagged("HW").Field(20, "OFF").Field(21, "24031510"));
+    auto off = NewHeadRecord(1, CHeaderBlockBuilder::Tagged("HW").Field(20, "OFF").Field(21, "24031510"));
     EXPECT_EQ(off->GetTimerStartText(), "-");
     // A short start text never reads past it.
-    auto shortText = Record(1, CHeaderBlockBuilder::Tagged("HW").Field(20, "ON").Field(21, "2"));
+    auto shortText = NewHeadRecord(1, CHeaderBlockBuilder::Tagged("HW").Field(20, "ON").Field(21, "2"));
     EXPECT_EQ(shortText->GetTimerStartText(), "2- :2:00");
 }
 
 TEST(WaveHeadInfoInfoTexts, TriggerDateAndTimeTexts) {
-    auto h = Record(9, CHeaderBlockBuilder::Tagged("HW").Field(7, "24-03-15").Field(8, "10:11:12")
+    auto h = NewHeadRecord(9, CHeaderBlockBuilder::Tagged("HW").Field(7, "24-03-15").Field(8, "10:11:12")
                            .Field(15, "Start"));
     EXPECT_EQ(h->GetTriggerTimeText(true, true, true), "Start 24-03-15 10:11:12");
     EXPECT_EQ(h->GetTriggerTimeText(false, true, false), "10:11:12");
-    auto q = Record(15, CHeaderBlockBuilder::Tagged("HW").Field(7, "A").Field(22, "B")
+    auto q = NewHeadRecord(15, CHeaderBlockBuilder::Tagged("HW").Field(7, "A").Field(22, "B")
                            .Field(40, "CONT_ROUND"));
     q->m_nModelFamily = 15;
     EXPECT_EQ(q->GetTriggerDateText(), "B");
@@ -111,7 +105,7 @@ TEST(WaveHeadInfoInfoTexts, TriggerDateAndTimeTexts) {
 }
 
 TEST(WaveHeadInfoInfoTexts, Code14FirstSampleTime) {
-    auto h = Record(14, CHeaderBlockBuilder::Tagged("HW"));
+    auto h = NewHeadRecord(14, CHeaderBlockBuilder::Tagged("HW"));
     CHeaderBlockBuilder::Tagged("HW-001").Field(15, "1000").Field(16, "0").CopyTo(h->m_HeaderBlockW0);
     h->m_nSampleCount = 500;
     h->m_dTimePerDiv = 0.25; // 100 points: 2.5 ms a sample, 500 samples = 1.25 s
@@ -122,7 +116,7 @@ TEST(WaveHeadInfoInfoTexts, Code14FirstSampleTime) {
 }
 
 TEST(WaveHeadInfoInfoTexts, YesNoQuestionsAndSmallTexts) {
-    auto h = Record(11, CHeaderBlockBuilder::Tagged("HW").Field(11, "1ms").Field(28, "OFF")
+    auto h = NewHeadRecord(11, CHeaderBlockBuilder::Tagged("HW").Field(11, "1ms").Field(28, "OFF")
                             .Field(13, "x2"));
     EXPECT_FALSE(h->IsExternalSampling());
     h->m_nFunction = 3;
@@ -136,7 +130,7 @@ TEST(WaveHeadInfoInfoTexts, YesNoQuestionsAndSmallTexts) {
     EXPECT_EQ(h->GetLoggerIntervalText(), "-");
     h->m_nSampleIntervalIndex = 9;
     EXPECT_EQ(h->GetLoggerIntervalText(), "1min/S");
-    auto j = Record(1, CHeaderBlockBuilder::Tagged("HW").Field(41, "ng"));
+    auto j = NewHeadRecord(1, CHeaderBlockBuilder::Tagged("HW").Field(41, "ng"));
     j->m_nModelFamily = 12;
     EXPECT_EQ(j->GetJudgement(), 1);
     EXPECT_EQ(j->GetJudgementText(), "ng");

@@ -5,15 +5,10 @@
 #include <memory>
 
 #include "fixtures/HeaderBlockBuilder.h"
+#include "fixtures/HeadRecord.h"
 #include "header/WaveHeadInfo.h"
 
 namespace {
-
-std::unique_ptr<CWaveHeadInfo> Record(int format) {
-    auto h = std::make_unique<CWaveHeadInfo>();
-    h->m_nDataFormat = format;
-    return h;
-}
 
 TEST(WaveHeadInfoRanges, RangeTextsParseToValuesPerDivision) {
     struct Case {
@@ -24,13 +19,13 @@ TEST(WaveHeadInfoRanges, RangeTextsParseToValuesPerDivision) {
         {"500mV", 0.5}, {"2kV", 2000.0}, {"200uA", 0.0002}, {"5m/s", 5.0}, {"100uE", 100.0},
         {"1u", 1.0},    {"5m", 5.0},     {"", 0.0},         {"10V", 10.0}, {"2.5mA", 0.0025},
     };
-    auto h = Record(2);
+    auto h = NewHeadRecord(2);
     for (const Case& c : cases) {
         CHeaderBlockBuilder::Tagged("HC").Field(4, c.range).CopyTo(h->m_ChBlock[0]);
         EXPECT_DOUBLE_EQ(h->GetRangePerDiv(0), c.value) << c.range;
     }
     // Code 8 also refuses a lower-case 'e' after 'u' (microstrain).
-    auto e = Record(8);
+    auto e = NewHeadRecord(8);
     CHeaderBlockBuilder img(2048);
     img.Text(138, "100ue");
     img.CopyTo(e->m_Header2048, 2048);
@@ -41,7 +36,7 @@ TEST(WaveHeadInfoRanges, RangeTextsParseToValuesPerDivision) {
 }
 
 TEST(WaveHeadInfoRanges, Code0TablesCheckTheirIndexByte) {
-    auto h = Record(0);
+    auto h = NewHeadRecord(0);
     auto block = CHeaderBlockBuilder::Tagged("HP5252").Byte(12, 1).Byte(13, 11).Byte(14, 100)
                      .Byte(15, 0xFF);
     block.PlaceIn(h->m_PModelBlock, h->m_bPModelBlock);
@@ -56,7 +51,7 @@ TEST(WaveHeadInfoRanges, Code0TablesCheckTheirIndexByte) {
 }
 
 TEST(WaveHeadInfoRanges, BaseCodesPerFamily) {
-    auto q = Record(14);
+    auto q = NewHeadRecord(14);
     EXPECT_EQ(q->GetChannelBaseCode(251), 131072);
     EXPECT_EQ(q->GetChannelBaseCode(240), INT32_MIN);
     EXPECT_EQ(q->GetChannelBaseCode(245), 0);
@@ -64,7 +59,7 @@ TEST(WaveHeadInfoRanges, BaseCodesPerFamily) {
     EXPECT_EQ(q->GetChannelBaseCode(0), 32768);
     EXPECT_EQ(q->GetChannelBaseCode(266), 0); // calculation channel
 
-    auto r = Record(15);
+    auto r = NewHeadRecord(15);
     CHeaderBlockBuilder::Tagged("HC").Field(3, "24").CopyTo(r->m_ChBlock[0]);
     CHeaderBlockBuilder::Tagged("HC").Field(3, "16").Field(12, "100").CopyTo(r->m_ChBlock[1]);
     CHeaderBlockBuilder::Tagged("HC").Field(2, "6986").CopyTo(r->m_ChBlock[2]); // unit type 30
@@ -73,7 +68,7 @@ TEST(WaveHeadInfoRanges, BaseCodesPerFamily) {
     EXPECT_EQ(r->GetChannelBaseCode(2), 2048);
     EXPECT_EQ(r->GetChannelBaseCode(260), 0);
 
-    auto u = Record(11);
+    auto u = NewHeadRecord(11);
     EXPECT_EQ(u->GetChannelBaseCode(3), -32768); // unit values absent
     auto group = CHeaderBlockBuilder::Tagged("HPV5762_11");
     group.BE32(1680 % 512 + 4 * 3, 12345); // group offset 1680 lies in its fourth block
@@ -85,7 +80,7 @@ TEST(WaveHeadInfoRanges, BaseCodesPerFamily) {
 
 TEST(WaveHeadInfoRanges, ChargeUnitSensitivityBands) {
     // Code 1, unit type 6 in charge mode: f x range x vernier / sensitivity / divisor.
-    auto h = Record(1);
+    auto h = NewHeadRecord(1);
     CHeaderBlockBuilder::Tagged("HW").Field(14, "1000").CopyTo(h->m_HeaderBlock0);
     CHeaderBlockBuilder::Tagged("HC").Field(2, "6493 charge").Field(4, "1V").CopyTo(h->m_ChBlock[0]);
     struct Case {
@@ -107,22 +102,22 @@ TEST(WaveHeadInfoRanges, ChargeUnitSensitivityBands) {
 
 TEST(WaveHeadInfoRanges, DivisionsByZeroGiveNeutralValues) {
     // Code 8 with counts per division 0: no infinity.
-    auto h = Record(8);
+    auto h = NewHeadRecord(8);
     CHeaderBlockBuilder img(2048);
     img.Text(102, "0").Text(138, "5V");
     img.CopyTo(h->m_Header2048, 2048);
     EXPECT_EQ(h->CalcChannelResolution(0), 1.0);
     // Code 1 with range divisor 0.
-    auto c = Record(1);
+    auto c = NewHeadRecord(1);
     CHeaderBlockBuilder::Tagged("HW").Field(14, "0").CopyTo(c->m_HeaderBlock0);
     CHeaderBlockBuilder::Tagged("HC").Field(4, "5V").CopyTo(c->m_ChBlock[0]);
     EXPECT_TRUE(std::isfinite(c->CalcChannelResolution(0)));
     // Code 9 calculation channel with scale A of 0 (no section at all).
-    auto s = Record(9);
+    auto s = NewHeadRecord(9);
     CHeaderBlockBuilder::Tagged("HC").Field(32, "CAL").CopyTo(s->m_ChBlock[3]);
     EXPECT_TRUE(std::isfinite(s->GetSectionResolution(3)));
     // A huge charge-mode quotient keeps the header's count instead of overflowing.
-    auto g = Record(1);
+    auto g = NewHeadRecord(1);
     CHeaderBlockBuilder::Tagged("HW").Field(14, "800").CopyTo(g->m_HeaderBlock0);
     CHeaderBlockBuilder::Tagged("HC").Field(2, "6493 charge").Field(4, "1V").Field(33, "1e-300")
         .CopyTo(g->m_ChBlock[0]);
@@ -130,7 +125,7 @@ TEST(WaveHeadInfoRanges, DivisionsByZeroGiveNeutralValues) {
 }
 
 TEST(WaveHeadInfoRanges, CountsPerDivisionOfCode2Units) {
-    auto h = Record(2);
+    auto h = NewHeadRecord(2);
     struct Case {
         const char* unit;
         const char* mode;
@@ -152,12 +147,12 @@ TEST(WaveHeadInfoRanges, CountsPerDivisionOfCode2Units) {
 }
 
 TEST(WaveHeadInfoRanges, VernierAndZeroOffset) {
-    auto h = Record(14);
+    auto h = NewHeadRecord(14);
     CHeaderBlockBuilder::Tagged("HC02").Field(12, "-500").CopyTo(h->m_ChBlock2[0]);
     EXPECT_DOUBLE_EQ(h->GetVernierFactor(0), 0.5);
     CHeaderBlockBuilder::Tagged("HC02").Field(12, "-1000").CopyTo(h->m_ChBlock2[0]);
     EXPECT_DOUBLE_EQ(h->GetVernierFactor(0), 1.0); // a factor of 0 reads as 1
-    auto f = Record(1);
+    auto f = NewHeadRecord(1);
     CHeaderBlockBuilder::Tagged("HC").Field(2, "6425 F_V").Field(16, "FREQUENCY").Field(4, "P50Hz")
         .CopyTo(f->m_ChBlock[0]);
     EXPECT_EQ(f->CalcZeroOffset(0), 50.0);

@@ -3,18 +3,13 @@
 #include <memory>
 
 #include "fixtures/HeaderBlockBuilder.h"
+#include "fixtures/HeadRecord.h"
 #include "header/WaveHeadInfo.h"
 
 namespace {
 
-std::unique_ptr<CWaveHeadInfo> Record(int format) {
-    auto h = std::make_unique<CWaveHeadInfo>();
-    h->m_nDataFormat = format;
-    return h;
-}
-
 TEST(WaveHeadInfoSettingTexts, ProbeRatiosAndTexts) {
-    auto u = Record(11);
+    auto u = NewHeadRecord(11);
     CHeaderBlockBuilder::Tagged("HC").Field(2, "6935").CopyTo(u->m_ChBlock[1]); // unit type 28: no probe
     CHeaderBlockBuilder::Tagged("HC").Field(2, "U7037").CopyTo(u->m_ChBlock[2]); // unit type 40
     auto group = CHeaderBlockBuilder::Tagged("HPV").Byte(832 - 512 + 2, 2).Byte(832 - 512 + 3, 4);
@@ -27,7 +22,7 @@ TEST(WaveHeadInfoSettingTexts, ProbeRatiosAndTexts) {
     EXPECT_EQ(u->GetProbeText(3), "-");
     EXPECT_EQ(u->GetProbeText(1), "-");
 
-    auto q = Record(15);
+    auto q = NewHeadRecord(15);
     const std::pair<const char*, double> cases[] = {{"1:100", 100.0}, {"50", 50.0}, {"", 1.0}};
     for (const auto& [text, ratio] : cases) {
         CHeaderBlockBuilder::Tagged("HC").Field(38, text).CopyTo(q->m_ChBlock[0]);
@@ -36,7 +31,7 @@ TEST(WaveHeadInfoSettingTexts, ProbeRatiosAndTexts) {
 }
 
 TEST(WaveHeadInfoSettingTexts, Code14ScalingValuesFromHexOrFields) {
-    auto h = Record(14);
+    auto h = NewHeadRecord(14);
     CHeaderBlockBuilder::Tagged("HC").Field(21, "OFF").Field(23, "3.5").Field(24, "-1")
         .CopyTo(h->m_ChBlock[0]);
     EXPECT_DOUBLE_EQ(h->GetScalingValue1FromHeader(0), 3.5); // fields whatever the text says
@@ -47,13 +42,13 @@ TEST(WaveHeadInfoSettingTexts, Code14ScalingValuesFromHexOrFields) {
     EXPECT_DOUBLE_EQ(h->GetScalingValue2FromHeader(0), 7.0);
     EXPECT_FALSE(h->IsScalingOnFromHeader(0));
     // Code 1: scaling off gives the neutral values.
-    auto c = Record(1);
+    auto c = NewHeadRecord(1);
     CHeaderBlockBuilder::Tagged("HC").Field(21, "OFF").Field(23, "3.5").CopyTo(c->m_ChBlock[0]);
     EXPECT_EQ(c->GetScalingValue1FromHeader(0), 1.0);
     CHeaderBlockBuilder::Tagged("HC").Field(21, "ON(SCI)").Field(23, "3.5").CopyTo(c->m_ChBlock[0]);
     EXPECT_EQ(c->GetScalingValue1FromHeader(0), 3.5);
     // Code 8: scaling byte 3 has no text but is on.
-    auto e = Record(8);
+    auto e = NewHeadRecord(8);
     CHeaderBlockBuilder img(2048);
     img.Byte(890, 3).Byte(891, 1);
     img.CopyTo(e->m_Header2048, 2048);
@@ -64,13 +59,13 @@ TEST(WaveHeadInfoSettingTexts, Code14ScalingValuesFromHexOrFields) {
 }
 
 TEST(WaveHeadInfoSettingTexts, FiltersCouplingAndInversion) {
-    auto h = Record(9);
+    auto h = NewHeadRecord(9);
     CHeaderBlockBuilder::Tagged("HC").Field(2, "6357 strain").Field(6, "F6").CopyTo(h->m_ChBlock[0]);
     h->m_AnalogCh[0].m_nFilterIndex = 2;
     EXPECT_EQ(h->GetLpfText(0), "30Hz");
     h->m_AnalogCh[0].m_nFilterIndex = 9;
     EXPECT_EQ(h->GetLpfText(0), "F6"); // index beyond the table: the field
-    auto q = Record(14);
+    auto q = NewHeadRecord(14);
     CHeaderBlockBuilder::Tagged("HC").Field(37, "ON").Field(8, "AC").Field(2, "QJ6017")
         .CopyTo(q->m_ChBlock[0]);
     EXPECT_EQ(q->GetInvertSign(0), -1.0);
@@ -81,7 +76,7 @@ TEST(WaveHeadInfoSettingTexts, FiltersCouplingAndInversion) {
 }
 
 TEST(WaveHeadInfoColumnTexts, ScalingModeAndNumbers) {
-    auto h = Record(13);
+    auto h = NewHeadRecord(13);
     h->m_AnalogCh[0].m_nScalingMode = 3; // read as off
     EXPECT_EQ(h->GetScalingModeText(0, 0, false), "OFF");
     EXPECT_EQ(h->GetScalingGainText(0, 0, true), "-");
@@ -96,7 +91,7 @@ TEST(WaveHeadInfoColumnTexts, ScalingModeAndNumbers) {
 }
 
 TEST(WaveHeadInfoColumnTexts, LoggerColumnsCheckTheirIndices) {
-    auto h = Record(3);
+    auto h = NewHeadRecord(3);
     h->m_PulseCh[0].m_nPulseMode = 1;
     EXPECT_EQ(h->GetPulseRangeColumnText(0, 0, false), "5000r/s"); // 0 pulses a revolution
     h->m_PulseCh[0].m_nPulsesPerRev = 50;
@@ -121,14 +116,14 @@ TEST(WaveHeadInfoColumnTexts, LoggerColumnsCheckTheirIndices) {
 }
 
 TEST(WaveHeadInfoColumnTexts, SettingLineAndVernier) {
-    auto h = Record(1);
+    auto h = NewHeadRecord(1);
     CHeaderBlockBuilder::Tagged("HC").Field(2, "6289 analog").Field(16, "DC").Field(4, "5V")
         .Field(28, "50").CopyTo(h->m_ChBlock[0]);
     EXPECT_EQ(h->GetChannelSettingLine(0, 0), "6289 analog DC 5V");
     EXPECT_EQ(h->GetPercentText(0, 0), "50.0 %");
     CHeaderBlockBuilder::Tagged("HC").Field(28, "100").CopyTo(h->m_ChBlock[1]);
     EXPECT_EQ(h->GetPercentText(0, 1), "-"); // exactly 100 %
-    auto q = Record(14);
+    auto q = NewHeadRecord(14);
     CHeaderBlockBuilder::Tagged("HC").Field(2, "QJ6017").CopyTo(q->m_ChBlock[0]);
     CHeaderBlockBuilder::Tagged("HC02").Field(30, "7").PlaceIn(q->m_ChBlock2[0], q->m_bChBlock2[0]);
     EXPECT_EQ(q->GetCalcOrInputText(0, 0, true), "QJ6017(No.7)");
@@ -137,7 +132,7 @@ TEST(WaveHeadInfoColumnTexts, SettingLineAndVernier) {
 }
 
 TEST(WaveHeadInfoDisplayRange, VariableRangeAndZeroPosition) {
-    auto h = Record(1);
+    auto h = NewHeadRecord(1);
     CHeaderBlockBuilder::Tagged("HC").Field(25, "ON").Field(26, "2.5").Field(27, "-2.5").Field(5, "30")
         .CopyTo(h->m_ChBlock[0]);
     EXPECT_TRUE(h->IsVariableOn(0));
@@ -150,7 +145,7 @@ TEST(WaveHeadInfoDisplayRange, VariableRangeAndZeroPosition) {
     CHeaderBlockBuilder::Tagged("HC").Field(5, "30").CopyTo(h->m_ChBlock[1]);
     EXPECT_DOUBLE_EQ(h->GetZeroPosition(1), -0.4);
     EXPECT_EQ(h->GetZeroPositionText(1), "30%");
-    auto q = Record(14);
+    auto q = NewHeadRecord(14);
     EXPECT_EQ(q->GetVariableUpper(251), 100.0);
     EXPECT_EQ(q->GetVariableLower(251), -100.0);
 }
@@ -168,7 +163,7 @@ TEST(WaveHeadInfoDisplayRange, Magnification) {
         {13, "", "101", 5, 1}, {13, "", "4", 25, 1},  {1, "", "2", 5, 1},
     };
     for (const Case& c : cases) {
-        auto h = Record(c.format);
+        auto h = NewHeadRecord(c.format);
         CHeaderBlockBuilder::Tagged("HW").Field(13, c.f13).Field(10, c.f10).CopyTo(h->m_HeaderBlock0);
         int mag = -1, div = -1;
         h->ParseMagnification(mag, div);

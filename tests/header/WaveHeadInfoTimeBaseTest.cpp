@@ -4,18 +4,13 @@
 #include <memory>
 
 #include "fixtures/HeaderBlockBuilder.h"
+#include "fixtures/HeadRecord.h"
 #include "header/WaveHeadInfo.h"
 
 namespace {
 
-std::unique_ptr<CWaveHeadInfo> Record(int code) {
-    auto h = std::make_unique<CWaveHeadInfo>();
-    h->m_nDataFormat = code;
-    return h;
-}
-
 TEST(WaveHeadInfoTimeBase, SampleIntervalPerFamily) {
-    auto h = Record(1);
+    auto h = NewHeadRecord(1);
     h->m_dTimePerDiv = 0.01;
     h->m_nPointsPerDiv = 100;
     EXPECT_DOUBLE_EQ(h->GetSampleInterval(), 0.0001);
@@ -28,7 +23,7 @@ TEST(WaveHeadInfoTimeBase, SampleIntervalPerFamily) {
 }
 
 TEST(WaveHeadInfoTimeBase, HostileDivisorsAndIndicesGiveNeutralAnswers) {
-    auto h = Record(1);
+    auto h = NewHeadRecord(1);
     h->m_dTimePerDiv = 0.01;
     h->m_nPointsPerDiv = 0; // no division by zero
     EXPECT_EQ(h->GetSampleInterval(), 0.0);
@@ -51,7 +46,7 @@ TEST(WaveHeadInfoTimeBase, GraphsPerScreen) {
         {1, 1, 2, 4, 0, 1},
     };
     for (const Case& c : cases) {
-        auto h = Record(c.code);
+        auto h = NewHeadRecord(c.code);
         h->m_nModelFamily = c.family;
         h->m_nDisplayFormat = c.format;
         h->m_nScreenDivideNum[c.screen % 4] = c.stored;
@@ -61,7 +56,7 @@ TEST(WaveHeadInfoTimeBase, GraphsPerScreen) {
 }
 
 TEST(WaveHeadInfoTimeBase, DataCountPerFamily) {
-    auto h = Record(1);
+    auto h = NewHeadRecord(1);
     CHeaderBlockBuilder::Tagged("HW").FieldInt(17, 5000).CopyTo(h->m_HeaderBlock0);
     EXPECT_EQ(h->GetDataCount(), 5000);
     h->m_nDataFormat = 11;
@@ -75,14 +70,14 @@ TEST(WaveHeadInfoTimeBase, DataCountPerFamily) {
     EXPECT_EQ(h->GetHeaderSize(), 12u * 512u);
 
     // Code 3: a stop below the start is no data, not four billion samples.
-    auto l = Record(3);
+    auto l = NewHeadRecord(3);
     CHeaderBlockBuilder::Tagged("HW").FieldInt(17, 100).FieldInt(11, 40).CopyTo(l->m_HeaderBlock0);
     EXPECT_EQ(l->GetDataCount(), 60);
     CHeaderBlockBuilder::Tagged("HW").FieldInt(17, 40).FieldInt(11, 100).CopyTo(l->m_HeaderBlock0);
     EXPECT_EQ(l->GetDataCount(), 0);
 
     // Code 14/15: 64-bit differences, clamped at 0.
-    auto q = Record(14);
+    auto q = NewHeadRecord(14);
     CHeaderBlockBuilder::Tagged("HW").Field(17, "6000000000").CopyTo(q->m_HeaderBlock0);
     CHeaderBlockBuilder::Tagged("HW-001").FieldInt(16, 1000).FieldInt(15, 3000).CopyTo(q->m_HeaderBlockW0);
     EXPECT_EQ(q->GetDataCount(), 5999999000LL);
@@ -93,7 +88,7 @@ TEST(WaveHeadInfoTimeBase, DataCountPerFamily) {
     EXPECT_TRUE(q->IsHeaderSwitchOn());         // field 15 (3000) above 0
 
     // Code 8: the 32-bit count at byte 1910, 0 for recordings other than function 0.
-    auto e = Record(8);
+    auto e = NewHeadRecord(8);
     CHeaderBlockBuilder b(2048);
     b.BE32(1910, 123456).CopyTo(e->m_Header2048, 2048);
     EXPECT_EQ(e->GetDataCount(), 123456);
@@ -104,7 +99,7 @@ TEST(WaveHeadInfoTimeBase, DataCountPerFamily) {
 
 TEST(WaveHeadInfoTimeBase, RealtimeCountLimitOfCode13) {
     for (std::uint64_t count : {(std::uint64_t{1} << 31), (std::uint64_t{1} << 31) - 1}) {
-        auto h = Record(13);
+        auto h = NewHeadRecord(13);
         CHeaderBlockBuilder::Tagged("HW").Field(4, "REALTIME").FieldInt(17, 42).CopyTo(h->m_HeaderBlock0);
         CHeaderBlockBuilder::Tagged("HPF").BE64(22, count).PlaceIn(h->m_FBlock[0], h->m_bFBlock[0]);
         const bool tooLong = count >= (std::uint64_t{1} << 31);
@@ -114,7 +109,7 @@ TEST(WaveHeadInfoTimeBase, RealtimeCountLimitOfCode13) {
 }
 
 TEST(WaveHeadInfoTimeBase, HeaderSizeAndCategory) {
-    auto h = Record(0);
+    auto h = NewHeadRecord(0);
     EXPECT_EQ(h->GetHeaderSize(), 0u);
     h->m_nDataFormat = 2;
     CHeaderBlockBuilder::Tagged("HW").FieldInt(1, 6).CopyTo(h->m_HeaderBlock0);
@@ -124,14 +119,14 @@ TEST(WaveHeadInfoTimeBase, HeaderSizeAndCategory) {
     struct Case { int code; DWORD function; int category; };
     for (Case c : {Case{1, 0, 0}, Case{1, 1, 1}, Case{2, 7, 2}, Case{2, 1, 3}, Case{8, 0, 5}, Case{9, 2, 8},
                    Case{11, 3, 11}, Case{13, 1, 10}, Case{14, 5, 9}, Case{15, 2, 12}, Case{6, 0, 0}}) {
-        auto r = Record(c.code);
+        auto r = NewHeadRecord(c.code);
         r->m_nFunction = c.function;
         EXPECT_EQ(r->GetFileCategory(), c.category) << c.code << "/" << c.function;
     }
 }
 
 TEST(WaveHeadInfoTimeBase, TriggerFraction) {
-    auto h = Record(1);
+    auto h = NewHeadRecord(1);
     h->m_nTriggerFraction = 5000;
     h->m_nTriggerFraction2 = 2500;
     EXPECT_DOUBLE_EQ(h->GetTriggerFraction(), 0.5);

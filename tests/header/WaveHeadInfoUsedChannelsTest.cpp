@@ -4,16 +4,10 @@
 #include <string>
 
 #include "fixtures/HeaderBlockBuilder.h"
+#include "fixtures/HeadRecord.h"
 #include "header/WaveHeadInfo.h"
 
 namespace {
-
-std::unique_ptr<CWaveHeadInfo> Record(int format, const CHeaderBlockBuilder& first) {
-    auto h = std::make_unique<CWaveHeadInfo>();
-    h->m_nDataFormat = format;
-    first.CopyTo(h->m_HeaderBlock0);
-    return h;
-}
 
 TEST(WaveHeadInfoUsedChannels, UsedTextsPerFamily) {
     struct Case {
@@ -30,7 +24,7 @@ TEST(WaveHeadInfoUsedChannels, UsedTextsPerFamily) {
         {4, 34, "1111", 0, false}, {1, 34, "1111", -1, false}, {1, 34, "1111", 288, false},
     };
     for (const Case& c : cases) {
-        auto h = Record(c.format, CHeaderBlockBuilder::Tagged("HW").Field(c.field, c.used));
+        auto h = NewHeadRecord(c.format, CHeaderBlockBuilder::Tagged("HW").Field(c.field, c.used));
         EXPECT_EQ(h->IsChannelUsed(c.ch), c.stored) << c.format << " " << c.used << " " << c.ch;
     }
 }
@@ -38,7 +32,7 @@ TEST(WaveHeadInfoUsedChannels, UsedTextsPerFamily) {
 TEST(WaveHeadInfoUsedChannels, Code14PacksItsFlagsIntoField39) {
     //                       pulse logic calc     wave     gps
     const std::string flags = "10" "01000" "00100000" "01000000" "1";
-    auto h = Record(14, CHeaderBlockBuilder::Tagged("HW").Field(26, "272").Field(34, "12000")
+    auto h = NewHeadRecord(14, CHeaderBlockBuilder::Tagged("HW").Field(26, "272").Field(34, "12000")
                             .Field(39, flags));
     EXPECT_TRUE(h->IsChannelUsed(0));
     EXPECT_TRUE(h->IsChannelUsed(1)); // '2': stored result of a calculation
@@ -63,7 +57,7 @@ TEST(WaveHeadInfoUsedChannels, Code14PacksItsFlagsIntoField39) {
 
 TEST(WaveHeadInfoUsedChannels, Code9UnitPairs) {
     // Units 0..2: "S" + "S", "1" + "S", then a last pair "3" + "1" at the end of the text.
-    auto h = Record(9, CHeaderBlockBuilder::Tagged("HW").Field(34, "SS1S31").Field(38, "8000"));
+    auto h = NewHeadRecord(9, CHeaderBlockBuilder::Tagged("HW").Field(34, "SS1S31").Field(38, "8000"));
     for (int ch = 0; ch < 16; ++ch)
         EXPECT_TRUE(h->IsChannelUsed(ch)) << ch;
     EXPECT_TRUE(h->IsChannelUsed(16));
@@ -93,7 +87,7 @@ TEST(WaveHeadInfoUsedChannels, Code9UnitPairs) {
 }
 
 TEST(WaveHeadInfoUsedChannels, Code15ThroughItsHxDataSlots) {
-    auto h = Record(15, CHeaderBlockBuilder::Tagged("HW").Field(34, "1L"));
+    auto h = NewHeadRecord(15, CHeaderBlockBuilder::Tagged("HW").Field(34, "1L"));
     CHeaderBlockBuilder::Tagged("HX01").Field(2, "A0103").Field(3, "A0201 2").Field(41, "Z0103")
         .PlaceIn(h->m_XBlock[0], h->m_bXBlock[0]);
     CHeaderBlockBuilder::Tagged("HX04").Field(2, "W0105").PlaceIn(h->m_XBlock[3], h->m_bXBlock[3]);
@@ -115,7 +109,7 @@ TEST(WaveHeadInfoUsedChannels, Code15ThroughItsHxDataSlots) {
 }
 
 TEST(WaveHeadInfoUsedChannels, Code11MasksAndLogicDigits) {
-    auto h = Record(11, CHeaderBlockBuilder::Tagged("HW").Field(34, "1").Field(39, "A")
+    auto h = NewHeadRecord(11, CHeaderBlockBuilder::Tagged("HW").Field(34, "1").Field(39, "A")
                             .Field(41, "C000"));
     EXPECT_TRUE(h->IsChannelUsed(256));
     EXPECT_TRUE(h->IsChannelUsed(257));
@@ -132,7 +126,7 @@ TEST(WaveHeadInfoUsedChannels, Code11MasksAndLogicDigits) {
 }
 
 TEST(WaveHeadInfoUsedChannels, CombinedFileAnswersFromItsNameBlocks) {
-    auto h = Record(1, CHeaderBlockBuilder::Tagged("HW").Field(34, "0000"));
+    auto h = NewHeadRecord(1, CHeaderBlockBuilder::Tagged("HW").Field(34, "0000"));
     h->m_bAppFile = 1;
     h->m_nAppChPerUnit = 2;
     h->m_nAnalogCount = 32;
@@ -173,7 +167,7 @@ TEST(WaveHeadInfoUsedChannels, Code8FixedLayout) {
 }
 
 TEST(WaveHeadInfoUsedChannels, Code2DataTablesReadTheEntrysOwnChannel) {
-    auto h = Record(2, CHeaderBlockBuilder::Tagged("HW").Field(34, "11P").Field(39, "11"));
+    auto h = NewHeadRecord(2, CHeaderBlockBuilder::Tagged("HW").Field(34, "11P").Field(39, "11"));
     auto ba = CHeaderBlockBuilder::Tagged("HBA");
     // Entries of 48 bytes from byte 12: channel (1-based), count, first block, width.
     ba.Field(1, "2").Field(2, "500").Field(3, "7").Field(4, "2");
@@ -200,7 +194,7 @@ TEST(WaveHeadInfoUsedChannels, Code2DataTablesReadTheEntrysOwnChannel) {
 }
 
 TEST(WaveHeadInfoUsedChannels, SavedAnalogLinesOfPlainFiles) {
-    auto h = Record(1, CHeaderBlockBuilder::Tagged("HW").Field(34, "101"));
+    auto h = NewHeadRecord(1, CHeaderBlockBuilder::Tagged("HW").Field(34, "101"));
     h->m_nAnalogCount = 3;
     EXPECT_EQ(h->GetSavedAnalogText(0), "1 - 3");
     EXPECT_EQ(h->GetSavedAnalogText(1), "");
@@ -208,7 +202,7 @@ TEST(WaveHeadInfoUsedChannels, SavedAnalogLinesOfPlainFiles) {
 }
 
 TEST(WaveHeadInfoUsedChannels, CountsFromTheHeaderAreClampedToTheTables) {
-    auto h = Record(1, CHeaderBlockBuilder::Tagged("HW").Field(34, "01"));
+    auto h = NewHeadRecord(1, CHeaderBlockBuilder::Tagged("HW").Field(34, "01"));
     h->m_nAnalogCount = 4000000000u;
     h->m_nLogicCount = 4000000000u;
     EXPECT_TRUE(h->HasUsedChannel());
