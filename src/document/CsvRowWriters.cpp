@@ -28,7 +28,17 @@ struct PreparedColumn {
     bool signedRaw = false;
     bool keepZero = false;
     bool swapInverted = true;
+    // Code 9 counting inputs: whole counts first, then the stored scaling.
+    bool wholeCounts = false;
+    double resolution = 1.0, zero = 0.0;
 };
+
+// Code 9 counts pulses in whole counts with the instrument's rounding before it scales
+// them (input kind other than 2 with the codes 4 and 3).
+bool CountsWholeUnits(const CWaveHeadInfo& h, int ch) {
+    const AnalogChannelRecord& r = h.AnalogCh(0, ch);
+    return h.m_nDataFormat == 9 && r.m_nChType != 2 && r.m_nInputType == 4 && r.m_nInputSel == 3;
+}
 
 bool IsFamilyA(int code) { return CsvRawIsSigned(code); }
 
@@ -41,6 +51,14 @@ std::vector<PreparedColumn> Prepare(const CWaveHeadInfo& h) {
         if (c.kind == CsvColumn::kAnalog16 || c.kind == CsvColumn::kAnalogAny) {
             CsvLinearScaling(h, c.ch, p.gain, p.offset);
             p.precision = h.GetValuePrecision(c.ch);
+            if (c.kind == CsvColumn::kAnalog16 && CountsWholeUnits(h, c.ch)) {
+                const AnalogChannelRecord& r = h.AnalogCh(0, c.ch);
+                p.wholeCounts = true;
+                p.resolution = r.m_dResolution;
+                p.zero = r.m_dZeroOffset;
+                p.gain = (r.m_bInverted ? -1.0 : 1.0) * r.m_dScalingGain;
+                p.offset = r.m_dScalingOffset;
+            }
         } else if (c.kind == CsvColumn::kPulse) {
             p.precision = h.GetPrecisionOfFormat(c.ch);
         }
@@ -128,7 +146,8 @@ void SerializeStoreRows(CLmtrDoc& doc, CArchive& ar, CWaveHeadInfo& h, const BYT
                     const WORD raw = reader.AnalogRaw(c.ch, index, c.word, p.keepZero, p.swapInverted);
                     const double x = p.signedRaw ? static_cast<double>(static_cast<std::int16_t>(raw))
                                                  : static_cast<double>(raw);
-                    v = x * p.gain + p.offset;
+                    v = p.wholeCounts ? p.gain * std::trunc(x * p.resolution + p.zero + 0.9) + p.offset
+                                      : x * p.gain + p.offset;
                     break;
                 }
                 case CsvColumn::kAnalogAny:

@@ -269,3 +269,71 @@ TEST(CsvConvert, BatchConvertsEveryStoredChannel) {
     EXPECT_EQ(rows.size(), 64u);
     EXPECT_FALSE(doc.IsMapped(0));
 }
+
+namespace {
+// The data rows of a text conversion (after the column title line), split into cells.
+std::vector<std::vector<std::string>> DataRows(const std::string& path, char sep) {
+    const auto bytes = doctest::ReadAll(path);
+    const std::string text(bytes.begin(), bytes.end());
+    std::vector<std::vector<std::string>> rows;
+    bool inRows = false;
+    for (std::size_t p = 0, q; (q = text.find("\r\n", p)) != std::string::npos; p = q + 2) {
+        const std::string line = text.substr(p, q - p);
+        if (!inRows) {
+            inRows = line.rfind("\"Point\"", 0) == 0 || line.rfind("\"Time[s]\"", 0) == 0;
+            continue;
+        }
+        std::vector<std::string> cells;
+        std::size_t a = 0;
+        for (std::size_t b; (b = line.find(sep, a)) != std::string::npos; a = b + 1)
+            cells.push_back(line.substr(a, b - a));
+        cells.push_back(line.substr(a));
+        rows.push_back(cells);
+    }
+    return rows;
+}
+} // namespace
+
+// Code 9 counting inputs (codes 4 and 3, input kind other than 2) are whole counts with
+// the instrument's rounding before the stored scaling; every other channel is linear.
+TEST(CsvConvert, Code9CountingInputsAreWholeCountsBeforeScaling) {
+    struct Case {
+        DWORD kind, type, sel;
+        bool wholeCounts;
+    };
+    const Case cases[] = {{1, 4, 3, true}, {2, 4, 3, false}, {1, 4, 2, false}, {1, 3, 3, false}};
+    for (const Case& k : cases) {
+        doctest::TestHost host;
+        host.autoLoad = false;
+        Services services;
+        auto doc = OpenFixture("count9.bin", wavefix::WriteCode9File({}));
+        ASSERT_TRUE(doc);
+        CWaveHeadInfo& h = doc->GetHead(0);
+        AnalogChannelRecord& r = h.m_AnalogCh[0];
+        r.m_nChType = k.kind;
+        r.m_nInputType = k.type;
+        r.m_nInputSel = k.sel;
+        r.m_dResolution = 0.37;
+        r.m_dZeroOffset = 0.2;
+        r.m_nScalingMode = 1;
+        r.m_dScalingGain = 2.0;
+        r.m_dScalingOffset = 0.5;
+        const std::string out = doctest::OutPath("count9.csv");
+        ConvertOptions o = AllChannels(out);
+        o.timeNotation = 3;
+        ASSERT_TRUE(DoCsvConvert(*doc, o));
+        const std::vector<CsvColumn> cols = BuildCsvColumns(h);
+        ASSERT_FALSE(cols.empty());
+        ASSERT_EQ(cols[0].ch, 0);
+        const auto rows = DataRows(out, ',');
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(h.m_nSampleCount));
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const double raw = doc->GetReader(0).AnalogRaw(0, static_cast<std::int64_t>(i), cols[0].word, true, true);
+            const double expected = k.wholeCounts ? 2.0 * std::trunc(raw * 0.37 + 0.2 + 0.9) + 0.5
+                                                  : raw * 0.37 * 2.0 + 0.2 * 2.0 + 0.5;
+            ASSERT_GE(rows[i].size(), 2u);
+            EXPECT_NEAR(std::stod(rows[i][1]), expected, std::fabs(expected) * 1e-5 + 1e-9)
+                << "kind " << k.kind << " type " << k.type << " sel " << k.sel << " row " << i;
+        }
+    }
+}
