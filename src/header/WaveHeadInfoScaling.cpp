@@ -294,7 +294,9 @@ CString CWaveHeadInfo::GetPulseOffsetText(int ch) const {
 }
 
 namespace {
-bool IsGps14Scaled(int ch) { return ch >= 246 && ch <= 252; }
+// GPS channels whose offset is fixed (251 has its own); 246 to 248 only fix their value
+// per count and keep the offset of their second block.
+bool IsGps14FixedOffset(int ch) { return ch >= 249 && ch <= 252; }
 
 // Code 11: each unit of eight channels owns a row of 15 value blocks; the fourth holds
 // every channel's value per count and zero offset (singles), which the parser keeps in
@@ -390,7 +392,7 @@ double CWaveHeadInfo::CalcChannelOffsetEx(int ch) const {
             return 0.0;
         if (ch == 251)
             return -13107.2;
-        if (IsGps14Scaled(ch))
+        if (IsGps14FixedOffset(ch))
             return 0.0;
         if (!IsChBlock2Present(ch))
             return 0.0;

@@ -128,6 +128,23 @@ TEST(WaveHeadInfoScaling, ValuePerCountOfTheNewerFormats) {
     EXPECT_DOUBLE_EQ(e->CalcChannelResolutionEx(-1), 1.0);
 }
 
+TEST(WaveHeadInfoScaling, Code14GpsOffsets) {
+    // GPS channels with a fixed value per count (246 to 248) still take their offset from
+    // the second channel block; only 249 to 252 have fixed offsets.
+    struct Case { int ch; double resolution, offset; };
+    const Case cases[] = {
+        {240, 0.25, -1.5}, {246, 0.1, -1.5}, {248, 0.1, -1.5}, {249, 1.0, 0.0},
+        {250, 1.0, 0.0},   {251, 0.1, -13107.2}, {252, 1.0, 0.0}, {253, 0.25, -1.5},
+    };
+    for (const Case& c : cases) {
+        auto q = std::make_unique<CWaveHeadInfo>();
+        q->m_nDataFormat = 14;
+        CHeaderBlockBuilder::Tagged("HC02").HexDouble(169, 0.25).HexDouble(193, -1.5).PlaceIn(q->m_ChBlock2[c.ch], q->m_bChBlock2[c.ch]);
+        EXPECT_DOUBLE_EQ(q->CalcChannelResolutionEx(c.ch), c.resolution) << c.ch;
+        EXPECT_DOUBLE_EQ(q->CalcChannelOffsetEx(c.ch), c.offset) << c.ch;
+    }
+}
+
 TEST(WaveHeadInfoScaling, Code13ValuePerDivisionStaysInsideItsBlock) {
     auto h = std::make_unique<CWaveHeadInfo>();
     h->m_nDataFormat = 13;
