@@ -128,9 +128,12 @@ void ReadAxisLayout(CWaveHeadInfo& r) {
 WaveDateTime HeaderStartTime(const CWaveHeadInfo& r, int& hundredths) {
     const BYTE* b0 = r.m_HeaderBlock0.data();
     const int dateAt = 12 * 7, timeAt = 12 * 8;
-    hundredths = AtoiAt(b0, timeAt + 9);
-    return MakeDate(TwoDigitYear(AtoiAt(b0, dateAt)), AtoiAt(b0, dateAt + 3), AtoiAt(b0, dateAt + 6),
-                    AtoiAt(b0, timeAt), AtoiAt(b0, timeAt + 3), AtoiAt(b0, timeAt + 6));
+    // Each part is its own two characters; digits that follow (a four-digit year, a
+    // thousandth, a field that runs on) belong to the next part.
+    auto two = [&](int pos) { return TextAtoi(CStringAt(b0, pos, 2)); };
+    hundredths = two(timeAt + 9);
+    return MakeDate(TwoDigitYear(two(dateAt)), two(dateAt + 3), two(dateAt + 6), two(timeAt), two(timeAt + 3),
+                    two(timeAt + 6));
 }
 } // namespace
 

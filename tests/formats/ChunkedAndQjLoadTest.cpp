@@ -126,6 +126,41 @@ TEST(ChunkedLoad, LayoutItemsStayInsideTheirSection) {
     EXPECT_EQ(r->m_nDataPos[8][0], -1);
 }
 
+TEST(ChunkedLoad, StartTimeReadsTwoCharactersPerPart) {
+    struct Case {
+        const char* date;  // field 7 of the first header block
+        const char* time;  // field 8; 12 characters run on into field 9
+        int year, month, day, hour, minute, second;
+        DWORD fraction;
+    } cases[] = {
+        {"24/03/15", "12:34:56.78", 2024, 3, 15, 12, 34, 56, 7800},
+        {"80/03/15", "12:34:56.78", 2080, 3, 15, 12, 34, 56, 7800},
+        {"81/03/15", "12:34:56.78", 1981, 3, 15, 12, 34, 56, 7800},
+        {"24/03/1512", "01:02:03.04", 2024, 3, 15, 1, 2, 3, 400},
+        {"24/03/15", "12:34:56.789", 2024, 3, 15, 12, 34, 56, 7800},
+    };
+    for (const Case& c : cases) {
+        Bytes b = wavefix::WriteCode9File(wavefix::Code9Options{});
+        const size_t date = FindText(b, "24/03/15");
+        ASSERT_EQ(date, 12u * 7);
+        std::memset(b.data() + 12 * 7, 0, 24);
+        std::memcpy(b.data() + 12 * 7, c.date, std::strlen(c.date));
+        std::memcpy(b.data() + 12 * 8, c.time, std::strlen(c.time));
+        bool ok = false;
+        auto r = LoadBytes(b, &ok);
+        ASSERT_TRUE(ok) << c.date;
+        EXPECT_EQ(r->m_dtTrigger.year, c.year) << c.date << ' ' << c.time;
+        EXPECT_EQ(r->m_dtTrigger.month, c.month) << c.date;
+        EXPECT_EQ(r->m_dtTrigger.day, c.day) << c.date;
+        EXPECT_EQ(r->m_dtTrigger.hour, c.hour) << c.time;
+        EXPECT_EQ(r->m_dtTrigger.minute, c.minute) << c.time;
+        EXPECT_EQ(r->m_dtTrigger.second, c.second) << c.time;
+        EXPECT_EQ(r->m_nTriggerFraction, c.fraction) << c.time;
+        EXPECT_EQ(r->m_nTriggerFraction2, c.fraction) << c.time;
+        EXPECT_EQ(r->m_dtTrigger2.day, c.day) << c.date;
+    }
+}
+
 TEST(Code14Load, NormalisedHeader) {
     wavefix::Code14Options o;
     o.eventMarks = {3, 9};
