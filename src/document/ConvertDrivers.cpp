@@ -278,13 +278,14 @@ bool DoExtractBinaryFile(CLmtrDoc& doc, const ConvertOptions& opts, UINT record,
         CFile probe;
         CFileException error;
         if (!probe.Open(source, CFile::modeRead | CFile::typeBinary, &error)) {
-            ShowPathMessage(kIdsOpenFailed, source);
+            if (showErrors)
+                ShowPathMessage(kIdsOpenFailed, source);
             return false;
         }
     }
     {
         CFile probe;
-        if (!OpenOutput(probe, path, true))
+        if (!OpenOutput(probe, path, showErrors))
             return false;
     }
     doc.m_bConvertFailed = 0;

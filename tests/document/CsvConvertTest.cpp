@@ -337,3 +337,27 @@ TEST(CsvConvert, Code9CountingInputsAreWholeCountsBeforeScaling) {
         }
     }
 }
+
+// An output that cannot be created is reported only when the caller asks for messages.
+TEST(CsvConvert, UncreatableOutputIsReportedOnlyWhenAsked) {
+    using Driver = bool (*)(CLmtrDoc&, const ConvertOptions&, UINT, CWaveHeadInfo*, bool);
+    const struct {
+        const char* name;
+        Driver driver;
+    } drivers[] = {{"text", DoCsvConvert}, {"comtrade", DoComtradeConvert}, {"binary", DoExtractBinaryFile}};
+    for (const auto& d : drivers) {
+        for (bool showErrors : {false, true}) {
+            doctest::TestHost host;
+            host.autoLoad = false;
+            Services services;
+            auto doc = OpenFixture("noout.bin", wavefix::WriteCode1File({}));
+            ASSERT_TRUE(doc);
+            doctest::MessageRecorder messages;
+            ConvertOptions o = AllChannels(doctest::OutPath("no-such-folder/sub/out.csv"));
+            EXPECT_FALSE(d.driver(*doc, o, 0, nullptr, showErrors)) << d.name;
+            EXPECT_EQ(messages.texts.size(), showErrors ? 1u : 0u) << d.name << " showErrors " << showErrors;
+            if (showErrors)
+                EXPECT_TRUE(messages.Saw("Failed to open the file.")) << d.name;
+        }
+    }
+}
