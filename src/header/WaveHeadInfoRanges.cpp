@@ -158,7 +158,7 @@ CString CWaveHeadInfo::GetRangeName(int ch, bool removeBlanks) const {
 // that follows. "m/" (per) and "uE" (microstrain) are units, not prefixes.
 double CWaveHeadInfo::ParseRangeValue(const CString& text, bool refuseLowerE) const {
     const CString suffix = TrimString(SplitUnitSuffix(text).c_str());
-    double value = text.IsEmpty() ? 0.0 : ParseCDouble(text);
+    double value = text.IsEmpty() ? 0.0 : ParseDecimal(text);
     const int n = suffix.GetLength();
     const char c0 = CharAt(suffix, 0), c1 = CharAt(suffix, 1);
     if (c0 == 'm' && n >= 2 && c1 != '/')
@@ -343,7 +343,7 @@ double CWaveHeadInfo::GetVernierFactor(int ch) const {
         const CString t = FieldTrim(ChBlock(c), 28);
         if (t.IsEmpty())
             return 1.0;
-        const double v = ParseCDouble(t) / 100.0;
+        const double v = ParseDecimal(t) / 100.0;
         return v == 0.0 || !std::isfinite(v) ? 1.0 : v;
     };
     switch (m_nDataFormat) {
@@ -359,7 +359,7 @@ double CWaveHeadInfo::GetVernierFactor(int ch) const {
         const CString t = FieldTrim(ChBlock2(ch), 12);
         if (t.IsEmpty())
             return 1.0;
-        const double v = (ParseCDouble(t) + 1000.0) / 1000.0;
+        const double v = (ParseDecimal(t) + 1000.0) / 1000.0;
         return v == 0.0 || !std::isfinite(v) ? 1.0 : v;
     }
     case 15:

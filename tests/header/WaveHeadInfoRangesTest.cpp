@@ -35,6 +35,23 @@ TEST(WaveHeadInfoRanges, RangeTextsParseToValuesPerDivision) {
     EXPECT_EQ(h->GetRangePerDiv(0), 1.0);
 }
 
+TEST(WaveHeadInfoRanges, NumberTextsReadWithTheRecordsDecimalCharacter) {
+    // Under a decimal comma a text spelt with either character reads the same, as every
+    // other header number does.
+    for (const char* range : {"2.5V", "2,5V"}) {
+        auto h = NewHeadRecord(2);
+        h->m_cDecimalChar = ',';
+        CHeaderBlockBuilder::Tagged("HC").Field(4, range).Field(28, "50,5").CopyTo(h->m_ChBlock[0]);
+        EXPECT_DOUBLE_EQ(h->GetRangePerDiv(0), 2.5) << range;
+        h->m_nDataFormat = 1;
+        EXPECT_DOUBLE_EQ(h->GetVernierFactor(0), 0.505) << range;
+    }
+    auto q = NewHeadRecord(14);
+    q->m_cDecimalChar = ',';
+    CHeaderBlockBuilder::Tagged("HC02").Field(12, "-500,5").CopyTo(q->m_ChBlock2[0]);
+    EXPECT_DOUBLE_EQ(q->GetVernierFactor(0), 0.4995);
+}
+
 TEST(WaveHeadInfoRanges, Code0TablesCheckTheirIndexByte) {
     auto h = NewHeadRecord(0);
     auto block = CHeaderBlockBuilder::Tagged("HP5252").Byte(12, 1).Byte(13, 11).Byte(14, 100)
