@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "common/ByteOrder.h"
 #include "common/NumberFormat.h"
@@ -165,15 +166,23 @@ WaveDateTime DateWithYear(int year, const BYTE* p) { return parsercommon::MakeDa
 void DeriveChannels(CWaveHeadInfo& r, LogicGraph logicGraph) {
     r.m_nUnitBlocks = 1;
     r.m_dTimePerDiv = r.GetTimePerDiv();
-    parsercommon::SetAnalogDisplayDefaults(r);
-    if (r.m_nDataFormat == 2)
-        for (int ch = 0; ch < kAnalogSlots; ++ch)
-            if (!r.m_bChStored[ch]) {
-                r.m_AnalogCh[ch].m_dCountsPerDiv = 1600.0;
-                r.m_AnalogCh[ch].m_nBaseCode = 0;
-            }
-    parsercommon::SetLogicDisplayDefaults(r);
     const DWORD graphs = r.GetWaveDivideNum(0);
+    // The shared defaults take a channel's graph for the current graph count from its
+    // channel block; only code 13 keeps that, the others keep what their settings gave.
+    const bool keepGraph = r.m_nDataFormat != 13 && graphs > 1 && graphs <= 16;
+    std::vector<DWORD> graphOf;
+    if (keepGraph)
+        for (const AnalogChannelRecord& c : r.m_AnalogCh) graphOf.push_back(c.m_nGraphOfDivide[graphs - 1]);
+    parsercommon::SetAnalogDisplayDefaults(r);
+    for (int ch = 0; ch < kAnalogSlots; ++ch) {
+        AnalogChannelRecord& c = r.m_AnalogCh[ch];
+        if (keepGraph) c.m_nGraphOfDivide[graphs - 1] = graphOf[static_cast<std::size_t>(ch)];
+        if (r.m_nDataFormat == 2 && !r.m_bChStored[ch]) {
+            c.m_dCountsPerDiv = 1600.0;
+            c.m_nBaseCode = 0;
+        }
+    }
+    parsercommon::SetLogicDisplayDefaults(r);
     for (int k = 0; k < kLogicSlots; ++k) {
         LogicChannelRecord& lc = r.m_LogicCh[k];
         int g = k;

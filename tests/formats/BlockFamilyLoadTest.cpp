@@ -206,3 +206,31 @@ TEST(BlockFamilyLoad, Code13MarksDisplayFormatAndRows) {
     Load(b, &ok);
     EXPECT_FALSE(ok);
 }
+
+// The setting blocks' default graph of a channel for the current graph count stays as they
+// gave it; only code 13 takes it from the channel block.
+TEST(BlockFamilyLoad, GraphForTheCurrentGraphCountComesFromTheSettingBlocks) {
+    struct Case {
+        const char* name;
+        Bytes file;
+        const char* rowTag;   // the unit-row block that holds the default graphs
+        int at;               // byte of channel 0's default graph for `graphs` graphs
+        DWORD graphs;         // the fixture's current graph count
+    };
+    Bytes code2 = wavefix::WriteCode2File(Code2());
+    wavefix::Code11Options o11;
+    o11.channels = {{0, "Temp", "V"}, {1, "Hum", "%"}};
+    Bytes code11 = wavefix::WriteCode11File(o11);
+    const Case cases[] = {{"code 2", code2, "HPV5779_11", 336, 2}, {"code 11", code11, "HPV5762_21", 34, 4}};
+    for (Case c : cases) {
+        SCOPED_TRACE(c.name);
+        BYTE* row = BlockWithTag(c.file, c.rowTag);
+        ASSERT_TRUE(row);
+        row[c.at] = 1;
+        bool ok = false;
+        auto r = Load(c.file, &ok);
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(r->GetWaveDivideNum(0), c.graphs);
+        EXPECT_EQ(r->m_AnalogCh[0].m_nGraphOfDivide[c.graphs - 1], 1u);
+    }
+}
