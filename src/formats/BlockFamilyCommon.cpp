@@ -177,9 +177,14 @@ void DeriveChannels(CWaveHeadInfo& r, LogicGraph logicGraph) {
     for (int ch = 0; ch < kAnalogSlots; ++ch) {
         AnalogChannelRecord& c = r.m_AnalogCh[ch];
         if (keepGraph) c.m_nGraphOfDivide[graphs - 1] = graphOf[static_cast<std::size_t>(ch)];
+        // Every channel counts as the header model says (code 8 has no channel blocks at
+        // all), but a code-2 channel without its block, which counts 1600 from 0.
         if (r.m_nDataFormat == 2 && !r.m_bChStored[ch]) {
             c.m_dCountsPerDiv = 1600.0;
             c.m_nBaseCode = 0;
+        } else {
+            c.m_dCountsPerDiv = r.GetCountsPerDiv(ch);
+            c.m_nBaseCode = static_cast<DWORD>(r.GetChannelBaseCode(ch));
         }
     }
     parsercommon::SetLogicDisplayDefaults(r);

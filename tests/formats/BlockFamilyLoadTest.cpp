@@ -234,3 +234,30 @@ TEST(BlockFamilyLoad, GraphForTheCurrentGraphCountComesFromTheSettingBlocks) {
         EXPECT_EQ(r->m_AnalogCh[0].m_nGraphOfDivide[c.graphs - 1], 1u);
     }
 }
+
+// Counts per division and the base code of every channel come from the header model, but
+// for code 2 a channel without its block, which counts 1600 from 0.
+TEST(BlockFamilyLoad, CountsPerDivisionAndBaseCodeFollowTheHeaderModel) {
+    wavefix::Code8Options o8;
+    Bytes code8 = wavefix::WriteCode8File(o8);
+    std::memcpy(code8.data() + 102, "2000", 4);  // counts per division of the image
+    wavefix::Code11Options o11;
+    o11.channels = {{0, "Temp", "V"}, {1, "Hum", "%"}};
+    wavefix::Code13Options o13;
+    o13.channels = {{0, "Force", "N"}, {1, "Travel", "mm"}};
+    const std::pair<const char*, Bytes> cases[] = {
+        {"code 8", code8}, {"code 11", wavefix::WriteCode11File(o11)}, {"code 13", wavefix::WriteCode13File(o13)}};
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(name);
+        bool ok = false;
+        auto r = Load(file, &ok);
+        ASSERT_TRUE(ok);
+        for (int ch = 0; ch < 4; ++ch) {
+            SCOPED_TRACE(ch);
+            EXPECT_DOUBLE_EQ(r->m_AnalogCh[ch].m_dCountsPerDiv, r->GetCountsPerDiv(ch));
+            EXPECT_EQ(static_cast<int>(r->m_AnalogCh[ch].m_nBaseCode), r->GetChannelBaseCode(ch));
+        }
+    }
+    auto code8Loaded = Load(code8);
+    EXPECT_DOUBLE_EQ(code8Loaded->m_AnalogCh[0].m_dCountsPerDiv, 2000.0);
+}
