@@ -292,7 +292,10 @@ bool CWaveHeadInfo::AnalyzeBinaryHeaderFormat9() {
             for (int i = 0; i < 8; ++i) m_Trigger.m_nLogicTrigger[i] = t.I8(static_cast<std::uint32_t>(i));
     }
 
-    if (Section s{*this, FindSectionInFirstBlock("SXFSSHET", f, 0)}) {
+    // The sheet is looked up by the function code itself (FFT, POW and the others past the
+    // trigger table have sheets of their own); only the trigger table is bounded.
+    const int sheet = static_cast<int>(std::min<DWORD>(m_nFunction, 256));  // 256 matches nothing
+    if (Section s{*this, FindSectionInFirstBlock("SXFSSHET", sheet, 0)}) {
         m_nScreenDivideNum[0] = static_cast<DWORD>(s.U8(18));
         m_nScreenDivideNum[1] = static_cast<DWORD>(s.U8(19));
         m_nScreenDivideNum[3] = static_cast<DWORD>(s.U8(20));
@@ -304,7 +307,7 @@ bool CWaveHeadInfo::AnalyzeBinaryHeaderFormat9() {
         const int k1 = std::max<int>(static_cast<int>(m_nScreenDivideNum[1]) - 1, 0);
         const BYTE* first = LwbbFirstChild(s.s);
         auto entries = [&](const char* tag, auto&& fn) {
-            Section t{*this, FindSection(first, tag, f, 0)};
+            Section t{*this, FindSection(first, tag, sheet, 0)};
             if (!t) return;
             const int n = t.U8(0), size = t.U8(1);
             for (int e = 0; e < n; ++e) {

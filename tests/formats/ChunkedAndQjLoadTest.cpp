@@ -161,6 +161,33 @@ TEST(ChunkedLoad, StartTimeReadsTwoCharactersPerPart) {
     }
 }
 
+TEST(ChunkedLoad, DisplaySheetOfTheRecordingFunction) {
+    // The title section is turned into the display sheet of function `sheet`: graphs of
+    // screens 0, 1, 3 and 2 at payload 18 to 21.
+    struct Case {
+        const char* function;
+        int sheet;
+        bool found;
+    } cases[] = {{"MEM", 0, true}, {"FFT", 6, true}, {"FFT", 4, false}, {"POW", 7, true}};
+    for (const Case& c : cases) {
+        wavefix::Code9Options o;
+        o.function = c.function;
+        Bytes b = wavefix::WriteCode9File(o);
+        const size_t at = FindText(b, "SX__SYS ", 1024);
+        ASSERT_NE(at, std::string::npos);
+        std::memcpy(b.data() + at, "SXFSSHET", 8);
+        b[at + 8] = static_cast<std::uint8_t>(c.sheet);
+        const size_t payload = at + b[at + 14];
+        b[payload + 18] = 3;
+        b[payload + 20] = 2;
+        bool ok = false;
+        auto r = LoadBytes(b, &ok);
+        ASSERT_TRUE(ok) << c.function;
+        EXPECT_EQ(r->m_nScreenDivideNum[0] == 3 && r->m_nScreenDivideNum[3] == 2, c.found)
+            << c.function << ' ' << c.sheet;
+    }
+}
+
 TEST(Code14Load, NormalisedHeader) {
     wavefix::Code14Options o;
     o.eventMarks = {3, 9};
