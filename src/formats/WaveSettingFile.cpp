@@ -51,15 +51,17 @@ void ShowOpenFailed(const char* path) {
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
-bool HasIdentifier(const BYTE* image, bool tpt) {
-    return std::memcmp(image, tpt ? "TPT" : "TPS", 3) == 0;
+// Either identifier is accepted whatever the template flag: the flag alone decides which
+// blocks apply, so a full settings file can serve as a template.
+bool HasIdentifier(const BYTE* image) {
+    return std::memcmp(image, "TPT", 3) == 0 || std::memcmp(image, "TPS", 3) == 0;
 }
 
 // Walks the blocks without applying them: the same checks the appliers make (known
 // type, length within the image, content at least the revision's size). Returns the
 // offset after the last block, or -1.
 int ValidateImage(const BYTE* image, int length, bool tpt) {
-    if (length < 4 || !HasIdentifier(image, tpt)) return -1;
+    if (length < 4 || !HasIdentifier(image)) return -1;
     int pos = 4;
     while (length - pos >= kHeadSize) {
         const BlockHead h = ReadHead(image + pos);

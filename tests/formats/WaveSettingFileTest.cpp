@@ -118,15 +118,20 @@ TEST(WaveSettingFile, TemplateHoldsOnlyDisplayConditions) {
 }
 
 TEST(WaveSettingFile, TemplateFlagSkipsChannelBlocks) {
+    // The flag, not the identifier, decides: a full settings file applied as a template
+    // gives only its display conditions and comment buffers.
     auto a = SampleRecord();
     const std::vector<BYTE> tps = Image(*a, false);
-    auto b = std::make_unique<CWaveHeadInfo>();
-    std::vector<BYTE> asTemplate = tps;
-    std::memcpy(asTemplate.data(), "TPT", 3);
-    ASSERT_GT(b->ExtractFileBuffer(asTemplate.data(), static_cast<int>(asTemplate.size()), true), 0);
-    EXPECT_TRUE(b->m_AnalogCh[5].m_strComment.IsEmpty());       // machine block skipped
-    EXPECT_EQ(b->m_AnalogCh[5].m_nGraphOfDivide[3], 2u);         // wave view applied
-    EXPECT_EQ(b->m_nCommentBufLen[2], sizeof "annotation objects");  // comment applied
+    for (const char* id : {"TPS", "TPT"}) {
+        auto b = std::make_unique<CWaveHeadInfo>();
+        std::vector<BYTE> image = tps;
+        std::memcpy(image.data(), id, 3);
+        ASSERT_GT(b->ExtractFileBuffer(image.data(), static_cast<int>(image.size()), true), 0) << id;
+        EXPECT_TRUE(b->m_AnalogCh[5].m_strComment.IsEmpty()) << id;       // machine block skipped
+        EXPECT_TRUE(b->m_strTitleComment.IsEmpty()) << id;                // foundation skipped
+        EXPECT_EQ(b->m_AnalogCh[5].m_nGraphOfDivide[3], 2u) << id;         // wave view applied
+        EXPECT_EQ(b->m_nCommentBufLen[2], sizeof "annotation objects") << id;  // comment applied
+    }
 }
 
 TEST(WaveSettingFile, ImageWalkEdgeCases) {
