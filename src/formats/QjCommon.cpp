@@ -44,9 +44,8 @@ double DecimalField(const CWaveHeadInfo& r, const BYTE* block, int field) {
     if (field < 0 || field >= 42) return 0.0;
     char buf[13] = {};
     std::memcpy(buf, block + 12 * field, 12);
-    for (char& c : buf)
-        if (c == '.') c = r.m_cDecimalChar;
-    return std::atof(buf);
+    // Converted independently of the process locale, as every other header number.
+    return r.ParseDecimal(CString(buf));
 }
 
 static int Digit(const CString& s, int n) {

@@ -179,6 +179,21 @@ TEST(Code14Load, PulseChannelsKeepTheirDisplaySettings) {
     EXPECT_EQ(r->m_nPulseSetting[1], 200);
 }
 
+TEST(Code14Load, PulseDecimalFieldsDoNotDependOnTheProcessLocale) {
+    wavefix::Code14Options o;
+    Bytes file = wavefix::WriteCode14File(o);
+    Put(file, 12 * 39, "10");
+    FixtureBlock p1("HJ");
+    p1.Text(12, "P1").Field(26, "12.5").Field(27, "-2.5");
+    auto r = Load(WithBlocks(file, {p1}));
+    for (char decimal : {'.', ','}) {
+        r->m_cDecimalChar = decimal;
+        ASSERT_TRUE(r->AnalyzeTextHeaderFormat14());
+        EXPECT_DOUBLE_EQ(r->m_PulseCh[0].m_dVariableUpper, 12.5) << decimal;
+        EXPECT_DOUBLE_EQ(r->m_PulseCh[0].m_dVariableLower, -2.5) << decimal;
+    }
+}
+
 TEST(Code14Load, UnusedPulseChannelGetsNoDisplayValues) {
     wavefix::Code14Options o;
     auto r = Load(wavefix::WriteCode14File(o));
