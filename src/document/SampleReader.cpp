@@ -239,7 +239,9 @@ WORD CSampleReader::AnalogRawSlow(int ch, std::int64_t index, int word, bool kee
         if (p < 0 || static_cast<std::uint64_t>(p) >= m_dataSize)
             return 0;
         const std::uint64_t rec = static_cast<std::uint64_t>(index) * m_record[0];
-        if (m_paired && !m_realTime)
+        // Pairs are read whole in a real-time file too: only a single value is cut to 12
+        // bits.
+        if (m_paired)
             return Word16(rec + 2 * static_cast<std::uint64_t>(p) + 2 * w, false);
         const BYTE* q = At(rec + 2 * static_cast<std::uint64_t>(p), 2);
         if (!q)

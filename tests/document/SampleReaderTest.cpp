@@ -157,6 +157,26 @@ void PutBE(Bytes& b, size_t at, std::uint16_t v) {
 }
 } // namespace
 
+TEST(SampleReaders, RealTimePairsAreReadWhole) {
+    // Only a single value of a real-time file is cut to 12 bits; a pair keeps its words and
+    // its zero.
+    Synthetic s;
+    CWaveHeadInfo& h = *s.head;
+    h.m_nDataFormat = 1;
+    h.m_bRealMem = 1;
+    h.m_bEnvelope = 1;
+    h.m_nSampleCount = 2;
+    h.m_nSampleRecordSize = 8;
+    h.m_nDataPos[1][0] = h.m_nDataPos[1][1] = 1; // the second pair of the record
+    h.m_AnalogExtra[1].m_nChannelU16 = 5;
+    s.data.assign(16, 0);
+    PutBE(s.data, 12, 0xF123);
+    PutBE(s.data, 14, 0x0456);
+    s.Attach();
+    EXPECT_EQ(s.reader.AnalogRaw(1, 1, 0, false, true), 0xF123);
+    EXPECT_EQ(s.reader.AnalogRaw(1, 1, 1, false, true), 0x0456);
+}
+
 TEST(SampleReaders, ChannelMajorCodes2And8) {
     for (int code : {2, 8}) {
         SCOPED_TRACE(code);
