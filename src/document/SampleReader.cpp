@@ -372,7 +372,7 @@ int CSampleReader::LogicBit(int ch, int bit, std::int64_t index, int word) const
             return (Word16(2 * k, false) >> shift) & 1;
         }
         if (!m_paired)
-            return (Word16(2 * (i + static_cast<std::uint64_t>(p)), false) >> shift) & 1;
+            return (Word16(2 * (i + static_cast<std::uint64_t>(p) + w), false) >> shift) & 1;
         const std::uint64_t k = 2 * i + static_cast<std::uint64_t>(p);
         const int a = (Word16(2 * k, false) >> shift) & 1;
         const int b = (Word16(2 * (k + 1), false) >> shift) & 1;

@@ -203,6 +203,8 @@ TEST(SampleReaders, ChannelMajorCodes2And8) {
         for (int b = 0; b < 4; ++b) {
             const int shift = h.GetLogicBitPos(0, 1, b) & 15;
             EXPECT_EQ(s.reader.LogicBit(1, b, 0, 0), (0x8421 >> shift) & 1);
+            // Word 1 of single values is the next word of the run.
+            EXPECT_EQ(s.reader.LogicBit(1, b, 0, 1), ((0x8421 << 1) >> shift) & 1);
         }
         EXPECT_EQ(s.reader.SamplesThatFit(), 8); // the logic run starts at word 16 of 24
     }
