@@ -214,7 +214,7 @@ CString CLmtrDoc::GetFileFunctionKind(const CString& path, CString* subFunction)
     if (subFunction)
         subFunction->Empty();
     if (StartsWith(b, 0, "TAVRO5286"))
-        return CString(std::string_view(reinterpret_cast<const char*>(b + 17), 3));
+        return CString(Field(b, 17, 3));
     return CString();
 }
 

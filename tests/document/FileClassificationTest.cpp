@@ -116,6 +116,11 @@ TEST(FileClassification, FunctionKindTexts) {
     const std::string t = doctest::WriteTemp("t.MEM", One(tavro));
     EXPECT_EQ(CLmtrDoc::GetFileFunctionKind(t.c_str(), &sub), "RMS");
     EXPECT_EQ(sub, "");
+    // The three characters end at a NUL like every other field.
+    FixtureBlock shortFn("TAVRO5286");
+    shortFn.Text(17, "RM");
+    const std::string ts = doctest::WriteTemp("ts.MEM", One(shortFn));
+    EXPECT_EQ(CLmtrDoc::GetFileFunctionKind(ts.c_str(), &sub), CString("RM"));
     const std::string other = doctest::WriteTemp("o.MEM", One(FixtureBlock("TLW")));
     EXPECT_EQ(CLmtrDoc::GetFileFunctionKind(other.c_str(), &sub), "");
 }
