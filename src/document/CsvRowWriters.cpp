@@ -11,6 +11,7 @@
 #include "document/CsvColumns.h"
 #include "document/LmtrDoc.h"
 #include "document/OutputBuffer.h"
+#include "document/SampleReader.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
@@ -20,9 +21,19 @@
 namespace {
 constexpr UINT kIdsDiskFull = 20118; // "The disk is full."
 
+// How a column's value is read, decided once per column.
+enum class ValueSource : unsigned char {
+    kDocument,  // the document's own physical value
+    kFloat,     // a stored IEEE single as it stands
+    kOffset32,  // signed 32-bit minus the channel's base code, then gain and scaling offset
+    kLinear32,  // unsigned 32-bit (or bit field) × gain + offset
+};
+
 // A column with everything that depends only on its channel worked out before the rows.
 struct PreparedColumn {
     CsvColumn col;
+    ValueSource source = ValueSource::kDocument;
+    std::int64_t base = 0;
     double gain = 1.0, offset = 0.0;
     int precision = 5;
     bool signedRaw = false;
@@ -42,6 +53,37 @@ bool CountsWholeUnits(const CWaveHeadInfo& h, int ch) {
 
 bool IsFamilyA(int code) { return CsvRawIsSigned(code); }
 
+// The slot-described families write their 32-bit, float and bit-field channels by the
+// record's own layout: floats unscaled (an inverted float is not negated), 32-bit values
+// and GPS fields linear (no whole-count stage), and the waveform-calculation integers of
+// code 14 signed, less their base code, with the scaling offset alone. 16-bit slots of
+// other groups keep the document's value.
+void PrepareSlotColumn(const CWaveHeadInfo& h, PreparedColumn& p) {
+    const int code = h.m_nDataFormat;
+    if ((code != 14 && code != 15) || p.col.kind != CsvColumn::kAnalogAny)
+        return;
+    const int ch = p.col.ch;
+    switch (CSampleReader::StorageKind(h, ch)) {
+    case CSampleReader::kindFloat:
+        p.source = ValueSource::kFloat;
+        break;
+    case CSampleReader::kindInt32:
+        if (code == 14 && h.IsWaveCalcChannel(ch)) {
+            p.source = ValueSource::kOffset32;
+            p.base = h.GetChannelBaseCode(ch);
+            p.offset = h.GetScalingOffset(0, ch);
+        } else {
+            p.source = ValueSource::kLinear32;
+        }
+        break;
+    case CSampleReader::kindBitField:
+        p.source = ValueSource::kLinear32;
+        break;
+    default:
+        break;
+    }
+}
+
 std::vector<PreparedColumn> Prepare(const CWaveHeadInfo& h) {
     std::vector<PreparedColumn> out;
     const int code = h.m_nDataFormat;
@@ -59,6 +101,7 @@ std::vector<PreparedColumn> Prepare(const CWaveHeadInfo& h) {
                 p.gain = (r.m_bInverted ? -1.0 : 1.0) * r.m_dScalingGain;
                 p.offset = r.m_dScalingOffset;
             }
+            PrepareSlotColumn(h, p);
         } else if (c.kind == CsvColumn::kPulse) {
             p.precision = h.GetPrecisionOfFormat(c.ch);
         }
@@ -151,7 +194,22 @@ void SerializeStoreRows(CLmtrDoc& doc, CArchive& ar, CWaveHeadInfo& h, const BYT
                     break;
                 }
                 case CsvColumn::kAnalogAny:
-                    v = doc.GetValue(0, c.ch, index, c.word, slot);
+                    switch (p.source) {
+                    case ValueSource::kFloat:
+                        v = reader.FloatRaw(c.ch, index, c.word);
+                        break;
+                    case ValueSource::kOffset32: {
+                        const auto raw = static_cast<std::int32_t>(reader.Raw32(c.ch, index, c.word));
+                        v = static_cast<double>(static_cast<std::int64_t>(raw) - p.base) * p.gain + p.offset;
+                        break;
+                    }
+                    case ValueSource::kLinear32:
+                        v = static_cast<double>(reader.Raw32(c.ch, index, c.word)) * p.gain + p.offset;
+                        break;
+                    default:
+                        v = doc.GetValue(0, c.ch, index, c.word, slot);
+                        break;
+                    }
                     break;
                 case CsvColumn::kPulse:
                     v = doc.GetPulseValue(0, c.ch, index, 0, slot);
