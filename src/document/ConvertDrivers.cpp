@@ -27,6 +27,7 @@ constexpr UINT kIdsOpenFailed = 20100;    // "Failed to open the file."
 constexpr UINT kIdsSaveFailed = 20120;    // "Failed to save."
 constexpr UINT kIdsNoGpsData = 20146;     // "No GPS data."
 constexpr UINT kIdsCannotConvert = 20160; // "This file cannot be converted to the chosen file type."
+constexpr UINT kIdsTwoTimebase = 20124;   // "This file is the 2 timebase waveform file. ..."
 
 // The path with the part after its last '.' (of the file name) replaced by ext.
 CString ChangeExtension(const CString& path, const char* ext) {
@@ -334,12 +335,22 @@ bool DoKmlConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveH
 
 bool BatchConvertFile(CLmtrDoc& doc, ConvertOptions& opts, bool showErrors) {
     const int kind = CLmtrDoc::CheckFile(opts.sourcePath, showErrors, true);
+    if (kind == kTwoTimebaseFile) {
+        // The readers take each timebase group of the data chunk as one piece, which only
+        // the regrouped copy of such a file guarantees: converting it in place would write
+        // bytes of the wrong sub-sections.
+        Refuse(kIdsTwoTimebase, showErrors);
+        return false;
+    }
     if (kind != kWaveFile && kind != kRealMemWaveFile)
         return false; // the classification has said why when asked to
     bool ok = false;
     try {
-        if (!doc.OnOpenDocument(opts.sourcePath)) {
-            doc.UnmappingWaveFile(0);
+        // Not OnOpenDocument: the file's own header only, without the settings file beside
+        // it, and silent unless the caller asks for messages.
+        if (!doc.OpenForConversion(opts.sourcePath)) {
+            if (showErrors)
+                ShowPathMessage(kIdsOpenFailed, opts.sourcePath);
             return false;
         }
         const CWaveHeadInfo& h = doc.GetHead(0);

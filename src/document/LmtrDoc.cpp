@@ -8,6 +8,8 @@
 #include "document/RowWriters.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/Archive.h"
+#include "platform/base/File.h"
+#include "platform/base/FileException.h"
 #include "platform/base/MessageBox.h"
 
 IMPLEMENT_DYNCREATE(CLmtrDoc, CDocument)
@@ -63,10 +65,7 @@ BOOL CLmtrDoc::OnOpenDocument(const char* path) {
         return FALSE;
 
     const CString full(path);
-    const int slash = full.ReverseFind('/');
-    head.m_strPathName = full;
-    head.m_strFileName = slash >= 0 ? full.Mid(slash + 1) : full;
-    head.m_nFileSize = static_cast<DWORD>(std::min<std::uint64_t>(m_slot[0].map.GetSize(), 0xFFFFFFFFu));
+    SetHeadPaths(full);
 
     m_strSettingPath = MakeSettingFilePath(full);
     m_bSettingLoaded = false;
@@ -79,6 +78,45 @@ BOOL CLmtrDoc::OnOpenDocument(const char* path) {
     if (head.HasFlaggedChannel())
         AfxMessageBox(20123u, MB_OK);
     return TRUE;
+}
+
+void CLmtrDoc::SetHeadPaths(const CString& full) {
+    CWaveHeadInfo& head = *m_head[0];
+    const int slash = full.ReverseFind('/');
+    head.m_strPathName = full;
+    head.m_strFileName = slash >= 0 ? full.Mid(slash + 1) : full;
+    head.m_nFileSize = static_cast<DWORD>(std::min<std::uint64_t>(m_slot[0].map.GetSize(), 0xFFFFFFFFu));
+}
+
+bool CLmtrDoc::OpenForConversion(const char* path) {
+    if (!MappingWaveFile(path, 0, false))
+        return false;
+    CWaveHeadInfo& head = *m_head[0];
+    CFile file;
+    bool read = file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary);
+    if (read) {
+        try {
+            CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
+            head.Serialize(ar);
+            ar.Close();
+            file.Close();
+        } catch (const CFileException&) {
+            file.Abort();
+            read = false;
+        } catch (const CArchiveException&) {
+            file.Abort();
+            read = false;
+        }
+    }
+    if (!read || !head.m_bLoaded || !AttachSamples(0, false)) {
+        UnmappingWaveFile(0);
+        return false;
+    }
+    SetHeadPaths(path);
+    SetPathName(path);
+    m_strSettingPath.Empty(); // never written back by a close
+    m_bSettingLoaded = false;
+    return true;
 }
 
 void CLmtrDoc::OnCloseDocument() {

@@ -56,6 +56,11 @@ public:
     // --- lifecycle -------------------------------------------------------------------
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(const char* path) override;
+    // Maps `path` into slot 0 and reads its header for a conversion on a document that no
+    // view shows: no settings file beside it is applied and no display notice is shown.
+    // False when the file cannot be mapped, read or laid out; then nothing stays mapped
+    // and nothing is said (the caller reports it).
+    bool OpenForConversion(const char* path);
     void OnCloseDocument() override;
     void Serialize(CArchive& ar) override;
 
@@ -84,7 +89,8 @@ public:
     static int ConvertTwoTimebaseFile(const CString& sourcePath, const CString& newPath);
 
     // --- mapping ---------------------------------------------------------------------
-    bool MappingWaveFile(const char* path, int slot);
+    // `report` false keeps a refused mapping silent (the caller says what failed).
+    bool MappingWaveFile(const char* path, int slot, bool report = true);
     bool UnmappingWaveFile(int slot);
     bool IsMapped(int slot) const { return ValidSlot(slot) && m_slot[slot].mapped; }
     const BYTE* GetDataBase(int slot, int reserved = 0) const;
@@ -174,8 +180,10 @@ private:
     static bool ValidSlot(int slot) { return slot >= 0 && slot < kRecordSlots; }
     // After the header parse: checks the header's promises against the file's size,
     // clamps a cut-off recording's count and builds the slot's reader. False when the
-    // header does not fit in the file.
-    bool AttachSamples(int slot);
+    // header does not fit in the file (reported when `report`).
+    bool AttachSamples(int slot, bool report = true);
+    // The record's own path, file name and size, after a successful open.
+    void SetHeadPaths(const CString& full);
 
     std::unique_ptr<CWaveHeadInfo> m_head[kRecordSlots];
     Slot m_slot[kRecordSlots];

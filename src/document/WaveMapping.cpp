@@ -8,7 +8,7 @@
 #include "platform/base/FileException.h"
 #include "platform/base/MessageBox.h"
 
-bool CLmtrDoc::MappingWaveFile(const char* path, int slot) {
+bool CLmtrDoc::MappingWaveFile(const char* path, int slot, bool report) {
     if (!ValidSlot(slot))
         return false;
     UnmappingWaveFile(slot);
@@ -25,7 +25,8 @@ bool CLmtrDoc::MappingWaveFile(const char* path, int slot) {
         case CFileException::tooManyOpenFiles:
             break;
         default:
-            AfxMessageBox(20119u, MB_OK);
+            if (report)
+                AfxMessageBox(20119u, MB_OK);
             break;
         }
         return false;
@@ -68,13 +69,14 @@ const CString& CLmtrDoc::GetWavePath(int slot) const {
     return ValidSlot(slot) ? m_slot[slot].wavePath : empty;
 }
 
-bool CLmtrDoc::AttachSamples(int slot) {
+bool CLmtrDoc::AttachSamples(int slot, bool report) {
     Slot& s = m_slot[slot];
     CWaveHeadInfo& head = *m_head[slot];
     const std::uint64_t size = s.map.GetSize();
     const std::uint64_t headerSize = head.GetHeaderSize();
     if (!s.mapped || headerSize == 0 || headerSize > size) {
-        AfxMessageBox(20100u, MB_OK);
+        if (report)
+            AfxMessageBox(20100u, MB_OK);
         return false;
     }
     s.dataOffset = headerSize;

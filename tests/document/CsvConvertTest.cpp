@@ -356,8 +356,9 @@ TEST(CsvConvert, UncreatableOutputIsReportedOnlyWhenAsked) {
             ConvertOptions o = AllChannels(doctest::OutPath("no-such-folder/sub/out.csv"));
             EXPECT_FALSE(d.driver(*doc, o, 0, nullptr, showErrors)) << d.name;
             EXPECT_EQ(messages.texts.size(), showErrors ? 1u : 0u) << d.name << " showErrors " << showErrors;
-            if (showErrors)
+            if (showErrors) {
                 EXPECT_TRUE(messages.Saw("Failed to open the file.")) << d.name;
+            }
         }
     }
 }

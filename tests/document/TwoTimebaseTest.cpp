@@ -5,6 +5,7 @@
 
 #include "DocTestSupport.h"
 #include "common/ByteOrder.h"
+#include "document/ConvertDrivers.h"
 #include "document/LmtrDoc.h"
 #include "platform/base/FileDialog.h"
 
@@ -217,5 +218,30 @@ TEST(TwoTimebase, OpeningConvertsAndPostsTheNewFile) {
         CLmtrDoc doc;
         EXPECT_FALSE(doc.OnOpenDocument(src.c_str()));
         EXPECT_EQ(host.pending.size(), 1u); // nothing more to open
+    }
+}
+
+// The readers take each timebase group as one piece, so a batch conversion refuses a
+// two-timebase file (saying so only when asked) and creates no output.
+TEST(TwoTimebase, BatchConversionRefusesTheFile) {
+    doctest::TestHost host;
+    host.autoLoad = false;
+    const auto twice = doctest::WriteTemp("batch2.MEM", ChunkedFile({{0, 0, 4, 3, 0xA1}, {1, 0, 2, 3, 0xB1},
+                                                                     {0, 0, 4, 2, 0xA2}}));
+    for (bool showErrors : {false, true}) {
+        const std::string out = doctest::OutPath(showErrors ? "batch2-shown.csv" : "batch2-quiet.csv");
+        std::remove(out.c_str());
+        MessageRecorder rec;
+        CLmtrDoc doc;
+        ConvertOptions o;
+        o.sourcePath = twice.c_str();
+        o.outputPath = out.c_str();
+        EXPECT_FALSE(BatchConvertFile(doc, o, showErrors));
+        EXPECT_FALSE(doc.IsMapped(0));
+        EXPECT_FALSE(doctest::FileExists(out));
+        EXPECT_EQ(rec.texts.size(), showErrors ? 1u : 0u);
+        if (showErrors) {
+            EXPECT_TRUE(rec.Saw("This file is the 2 timebase waveform file."));
+        }
     }
 }
