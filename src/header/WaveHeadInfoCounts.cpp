@@ -3,6 +3,7 @@
 #include "header/WaveHeadInfo.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "common/ByteOrder.h"
 #include "header/HeaderFields.h"
@@ -366,28 +367,27 @@ int CWaveHeadInfo::CountLogicGraphBits(int graph) const {
     return n;
 }
 
-bool CWaveHeadInfo::SetChannelGraph(int unit, int ch, int graph) {
-    if (unit != 0 || ch < 0 || ch >= kAnalogSlots || graph < 0 || graph >= kGraphCount ||
-        CountGraphChannels(graph) >= kGraphCapacityAnalog)
+namespace {
+// Puts record ch of a channel table into graph when the graph still has room.
+template <typename Records> bool SetGraphOf(Records& records, int unit, int ch, int graph, int used, int capacity) {
+    const int slots = static_cast<int>(std::size(records));
+    if (unit != 0 || ch < 0 || ch >= slots || graph < 0 || graph >= kGraphCount || used >= capacity)
         return false;
-    m_AnalogCh[ch].m_nGraph = static_cast<DWORD>(graph);
+    records[ch].m_nGraph = static_cast<DWORD>(graph);
     return true;
+}
+} // namespace
+
+bool CWaveHeadInfo::SetChannelGraph(int unit, int ch, int graph) {
+    return SetGraphOf(m_AnalogCh, unit, ch, graph, CountGraphChannels(graph), kGraphCapacityAnalog);
 }
 
 bool CWaveHeadInfo::SetPulseGraph(int unit, int ch, int graph) {
-    if (unit != 0 || ch < 0 || ch >= kPulseSlots || graph < 0 || graph >= kGraphCount ||
-        CountPulseGraphChannels(graph) >= kGraphCapacityPulse)
-        return false;
-    m_PulseCh[ch].m_nGraph = static_cast<DWORD>(graph);
-    return true;
+    return SetGraphOf(m_PulseCh, unit, ch, graph, CountPulseGraphChannels(graph), kGraphCapacityPulse);
 }
 
 bool CWaveHeadInfo::SetLogicGraph(int unit, int ch, int graph) {
-    if (unit != 0 || ch < 0 || ch >= kLogicSlots || graph < 0 || graph >= kGraphCount ||
-        CountLogicGraphBits(graph) >= kGraphCapacityLogic)
-        return false;
-    m_LogicCh[ch].m_nGraph = static_cast<DWORD>(graph);
-    return true;
+    return SetGraphOf(m_LogicCh, unit, ch, graph, CountLogicGraphBits(graph), kGraphCapacityLogic);
 }
 
 namespace {
