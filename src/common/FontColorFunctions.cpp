@@ -1,4 +1,4 @@
-#include "common/controls/FontColorFunctions.h"
+#include "common/FontColorFunctions.h"
 
 #include <cstring>
 
