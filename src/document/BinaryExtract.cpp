@@ -87,7 +87,7 @@ bool CanExtractBinary(const CWaveHeadInfo& h) {
 }
 
 void WriteBinaryExtract(const CWaveHeadInfo& h, const CString& sourcePath, const CString& outputPath,
-                        std::uint32_t first, std::uint32_t last, bool& cancelled) {
+                        std::uint64_t first, std::uint64_t last, bool& cancelled) {
     cancelled = false;
     const int code = h.m_nDataFormat;
     const std::uint64_t sampleCount = h.m_nSampleCount > 0 ? static_cast<std::uint64_t>(h.m_nSampleCount) : 0;
@@ -144,7 +144,7 @@ void WriteBinaryExtract(const CWaveHeadInfo& h, const CString& sourcePath, const
             PutBEInt64(block + 440, static_cast<std::int64_t>((v + count) * 2));
             PutBEInt64(block + 448, static_cast<std::int64_t>(v + count));
         } else if (code == 11 && TagIs(block, "HPF5762_21")) {
-            PutBE32(block + 40, GetBEUInt32(block + 40) - first);
+            PutBE32(block + 40, static_cast<std::uint32_t>(GetBEUInt32(block + 40) - first));
         }
         out.Write(block, kBlock);
     }

@@ -14,4 +14,4 @@ bool CanExtractBinary(const CWaveHeadInfo& head);
 // Writes the extract; a file error (also a short read of the source) propagates as
 // CFileException. `cancelled` is set when the user interrupted.
 void WriteBinaryExtract(const CWaveHeadInfo& head, const CString& sourcePath, const CString& outputPath,
-                        std::uint32_t first, std::uint32_t last, bool& cancelled);
+                        std::uint64_t first, std::uint64_t last, bool& cancelled);

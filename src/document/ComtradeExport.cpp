@@ -20,6 +20,22 @@ CString CleanField(CString s) {
     return s;
 }
 
+// A channel id holds at most 64 characters; a longer comment is cut before the
+// character that passes 64 bytes, never between the two bytes of a double-byte one.
+CString ChannelId(const CString& s) {
+    constexpr int kMaxId = 64;
+    if (s.GetLength() <= kMaxId)
+        return s;
+    int end = 0;
+    while (end < s.GetLength()) {
+        const int width = IsSjisLeadByte(static_cast<unsigned char>(s[end])) && end + 1 < s.GetLength() ? 2 : 1;
+        if (end + width > kMaxId)
+            break;
+        end += width;
+    }
+    return s.Left(end);
+}
+
 void PutText(COutputBuffer& out, const CString& s) { out.Put(s.GetString(), static_cast<std::size_t>(s.GetLength())); }
 
 // "dd/mm/yyyy,hh:mm:ss.ffffff" of base + whole seconds with the given microseconds.
@@ -29,6 +45,17 @@ void PutStamp(COutputBuffer& out, const COleDateTime& base, double wholeSeconds,
     std::snprintf(b, sizeof b, "%02d/%02d/%04d,%02d:%02d:%02d.%06ld\r\n", dt.GetDay(), dt.GetMonth(), dt.GetYear(),
                   dt.GetHour(), dt.GetMinute(), dt.GetSecond(), micro);
     out.Put(b);
+}
+
+// The stamp of base + t seconds, t split into whole seconds and microseconds.
+void PutStampAfter(COutputBuffer& out, const COleDateTime& base, double t) {
+    double whole = std::floor(t);
+    long micro = std::lround((t - whole) * 1e6);
+    if (micro >= 1000000) {
+        whole += 1.0;
+        micro -= 1000000;
+    }
+    PutStamp(out, base, whole, micro);
 }
 } // namespace
 
@@ -68,7 +95,7 @@ void WriteComtradeConfig(const CLmtrDoc& doc, const CWaveHeadInfo& h, const Comt
             id = CleanField(h.GetChannelName(0, ch, 0));
         out.PutInt(++n);
         out.Put(',');
-        PutText(out, id);
+        PutText(out, ChannelId(id));
         out.Put(",,,");
         PutText(out, CleanField(h.GetChannelUnit(0, ch)));
         out.Put(',');
@@ -84,7 +111,7 @@ void WriteComtradeConfig(const CLmtrDoc& doc, const CWaveHeadInfo& h, const Comt
         CString id = CleanField(h.GetLogicBitComment(0, u, bit));
         if (id.IsEmpty())
             id = CleanField(h.GetLogicBitName(0, u, bit, 0));
-        PutText(out, id);
+        PutText(out, ChannelId(id));
         out.Put(",,,0\r\n");
     }
     out.Put("60\r\n1\r\n");
@@ -93,17 +120,13 @@ void WriteComtradeConfig(const CLmtrDoc& doc, const CWaveHeadInfo& h, const Comt
     out.Put(',');
     out.PutInt(static_cast<std::int64_t>(l.rows));
     out.Put("\r\n");
-    // The first sample's time: the trigger time moved by whole seconds and a fraction.
+    // The first sample's time and the trigger's: the trigger's whole second moved by whole
+    // seconds and a fraction (the trigger's own fraction of a second included).
     const COleDateTime trigger = doc.GetTriggerDateTime(0);
+    const double fraction = h.GetTriggerFraction();
     const double t = (static_cast<double>(l.first) - static_cast<double>(h.m_nTriggerSample)) * interval;
-    double whole = std::floor(t);
-    long micro = std::lround((t - whole) * 1e6);
-    if (micro >= 1000000) {
-        whole += 1.0;
-        micro -= 1000000;
-    }
-    PutStamp(out, trigger, whole, micro);
-    PutStamp(out, trigger, 0.0, 0);
+    PutStampAfter(out, trigger, fraction + t);
+    PutStampAfter(out, trigger, fraction);
     out.Put("ASCII\r\n1\r\n");
 }
 

@@ -14,7 +14,7 @@ class COutputBuffer;
 struct ComtradeLayout {
     std::vector<int> analog;                  // channel numbers
     std::vector<std::pair<int, int>> digital; // (logic unit, bit)
-    std::uint32_t first = 0, last = 0, step = 1;
+    std::uint64_t first = 0, last = 0, step = 1;
     std::uint64_t rows = 0;                   // data rows the range gives
 };
 

@@ -12,6 +12,7 @@
 #include "document/GpsExport.h"
 #include "document/LmtrDoc.h"
 #include "document/OutputBuffer.h"
+#include "document/SameFile.h"
 #include "document/RowWriters.h"
 #include "document/TextExportHeader.h"
 #include "formats/WaveFileLoader.h"
@@ -28,6 +29,7 @@ constexpr UINT kIdsSaveFailed = 20120;    // "Failed to save."
 constexpr UINT kIdsNoGpsData = 20146;     // "No GPS data."
 constexpr UINT kIdsCannotConvert = 20160; // "This file cannot be converted to the chosen file type."
 constexpr UINT kIdsTwoTimebase = 20124;   // "This file is the 2 timebase waveform file. ..."
+constexpr UINT kIdsSameFile = 20125;      // "Cannot specify a file name to be the same as the former file."
 
 // The path with the part after its last '.' (of the file name) replaced by ext.
 CString ChangeExtension(const CString& path, const char* ext) {
@@ -49,7 +51,18 @@ CWaveHeadInfo& HeadOf(CLmtrDoc& doc, UINT record, CWaveHeadInfo* head) {
     return head ? *head : doc.GetHead(static_cast<int>(record));
 }
 
-bool OpenOutput(CFile& f, const CString& path, bool showErrors) {
+// An output that is the recording being read (by file identity) is refused before
+// anything is opened for writing: opening it would truncate the source.
+bool IsSourceOf(const CString& path, const CString& source, bool showErrors) {
+    if (!IsSameFile(path, source))
+        return false;
+    Refuse(kIdsSameFile, showErrors);
+    return true;
+}
+
+bool OpenOutput(CFile& f, const CString& path, const CString& source, bool showErrors) {
+    if (IsSourceOf(path, source, showErrors))
+        return false;
     CFileException error;
     if (f.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &error))
         return true;
@@ -92,9 +105,9 @@ bool HasBlockData(const CLmtrDoc& doc, const CWaveHeadInfo& h) {
 
 // Runs `write` on a buffered output at `path`; removes the file on any failure.
 template <typename Write>
-bool WriteOutput(CLmtrDoc& doc, const CString& path, bool showErrors, Write write) {
+bool WriteOutput(CLmtrDoc& doc, const CString& path, const CString& source, bool showErrors, Write write) {
     CFile f;
-    if (!OpenOutput(f, path, showErrors))
+    if (!OpenOutput(f, path, source, showErrors))
         return false;
     doc.m_bConvertFailed = 0;
     doc.m_bConvertCancelled = 0;
@@ -173,8 +186,8 @@ void ApplyConvertRequest(CLmtrDoc& doc, CWaveHeadInfo& h, const ConvertOptions& 
     doc.m_convertIndex = o.fileIndex;
     CsvRequest req;
     req.wholeRecord = o.start < 0 || o.end < 0;
-    req.first = req.wholeRecord ? 0 : static_cast<std::uint32_t>(o.start);
-    req.last = req.wholeRecord ? 0 : static_cast<std::uint32_t>(o.end);
+    req.first = req.wholeRecord ? 0 : static_cast<std::uint64_t>(o.start);
+    req.last = req.wholeRecord ? 0 : static_cast<std::uint64_t>(o.end);
     req.thinOut = o.thinOut > 0 ? static_cast<std::uint32_t>(o.thinOut) : 1;
     req.thinOutMethod = o.thinOutMethod;
     req.timeNotation = o.timeNotation;
@@ -191,7 +204,7 @@ bool DoCsvConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveH
     ApplyConvertRequest(doc, h, opts, true, true);
     CFile f;
     const CString& path = opts.outputPath;
-    if (!OpenOutput(f, path, showErrors))
+    if (!OpenOutput(f, path, doc.GetWavePath(static_cast<int>(record)), showErrors))
         return false;
     doc.m_bConvertFailed = 0;
     bool ok = true;
@@ -231,11 +244,15 @@ bool DoComtradeConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, C
     ComtradeLayout layout = BuildComtradeLayout(h);
     const CString cfgPath = opts.outputPath;
     const CString datPath = ChangeExtension(cfgPath, "dat");
+    const CString source = doc.GetWavePath(static_cast<int>(record));
+    // Neither file may be the source: both are checked before either is created.
+    if (IsSourceOf(datPath, source, showErrors))
+        return false;
     // The data first: the configuration then declares the rows that were written.
     CFile cfg;
-    if (!OpenOutput(cfg, cfgPath, showErrors))
+    if (!OpenOutput(cfg, cfgPath, source, showErrors))
         return false;
-    const bool dataOk = WriteOutput(doc, datPath, showErrors, [&](COutputBuffer& out) {
+    const bool dataOk = WriteOutput(doc, datPath, source, showErrors, [&](COutputBuffer& out) {
         return WriteComtradeData(doc, h, layout, out);
     });
     if (!dataOk) {
@@ -268,7 +285,7 @@ bool DoExtractBinaryFile(CLmtrDoc& doc, const ConvertOptions& opts, UINT record,
         return false;
     }
     ApplyConvertRequest(doc, h, opts, false, false);
-    std::uint32_t first = 0, last = 0;
+    std::uint64_t first = 0, last = 0;
     if (!ResolveCsvRange(h, GetCsvRequest(h), first, last)) {
         Refuse(kIdsCannotConvert, showErrors);
         return false;
@@ -286,7 +303,7 @@ bool DoExtractBinaryFile(CLmtrDoc& doc, const ConvertOptions& opts, UINT record,
     }
     {
         CFile probe;
-        if (!OpenOutput(probe, path, showErrors))
+        if (!OpenOutput(probe, path, source, showErrors))
             return false;
     }
     doc.m_bConvertFailed = 0;
@@ -319,7 +336,7 @@ bool DoNmeaConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWave
         return false;
     }
     ApplyConvertRequest(doc, h, opts, false, false);
-    return WriteOutput(doc, opts.outputPath, showErrors,
+    return WriteOutput(doc, opts.outputPath, doc.GetWavePath(static_cast<int>(record)), showErrors,
                        [&](COutputBuffer& out) { return WriteNmeaFile(doc, h, out, static_cast<int>(record)); });
 }
 
@@ -330,10 +347,13 @@ bool DoKmlConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveH
         return false;
     }
     ApplyConvertRequest(doc, h, opts, false, false);
-    return WriteOutput(doc, opts.outputPath, showErrors, [&](COutputBuffer& out) { return WriteKmlFile(doc, h, out); });
+    return WriteOutput(doc, opts.outputPath, doc.GetWavePath(static_cast<int>(record)), showErrors,
+                       [&](COutputBuffer& out) { return WriteKmlFile(doc, h, out); });
 }
 
 bool BatchConvertFile(CLmtrDoc& doc, ConvertOptions& opts, bool showErrors) {
+    if (IsSourceOf(opts.outputPath, opts.sourcePath, showErrors))
+        return false;
     const int kind = CLmtrDoc::CheckFile(opts.sourcePath, showErrors, true);
     if (kind == kTwoTimebaseFile) {
         // The readers take each timebase group of the data chunk as one piece, which only

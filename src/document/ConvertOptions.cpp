@@ -31,12 +31,12 @@ void ClearCsvRequest() {
     g_request = CsvRequest();
 }
 
-bool ResolveCsvRange(const CWaveHeadInfo& head, const CsvRequest& request, std::uint32_t& first,
-                     std::uint32_t& last) {
+bool ResolveCsvRange(const CWaveHeadInfo& head, const CsvRequest& request, std::uint64_t& first,
+                     std::uint64_t& last) {
     const std::int64_t count = head.m_nSampleCount > 0 ? head.m_nSampleCount : 0;
     if (count == 0)
         return false;
-    const std::uint32_t maxIndex = static_cast<std::uint32_t>(std::min<std::int64_t>(count - 1, 0xFFFFFFFEll));
+    const auto maxIndex = static_cast<std::uint64_t>(count - 1);
     first = request.wholeRecord ? 0 : request.first;
     last = request.wholeRecord ? maxIndex : std::min(request.last, maxIndex);
     return first <= last;

@@ -25,13 +25,13 @@ struct ConvertOptions {
 
     CString sourcePath;
     CString outputPath;
-    std::int32_t start = -1; // both ends included; -1 in either means the whole record
-    std::int32_t end = -1;
+    std::int64_t start = -1; // both ends included; -1 in either means the whole record
+    std::int64_t end = -1;
     std::int32_t thinOut = 1;  // every n-th sample, 1..10000
     std::int32_t thinOutMethod = 0;
     std::int32_t reserved = 0;
     std::int32_t timeNotation = 0; // 0 seconds, 1 date, 2 trigger time, 3 point
-    std::int32_t recordLength = 0;
+    std::int64_t recordLength = 0; // samples of the record (the options dialog's row count)
     std::int32_t reserved2 = 0;
     std::int32_t fileIndex = 0;
     std::int32_t fileCount = 1;
@@ -54,8 +54,8 @@ struct ConvertOptions {
 enum CsvTimeNotation : int { kCsvSeconds = 0, kCsvDate = 1, kCsvTriggerTime = 2, kCsvPoint = 3 };
 
 struct CsvRequest {
-    std::uint32_t first = 0; // sample numbers, both included
-    std::uint32_t last = 0;
+    std::uint64_t first = 0; // sample numbers, both included
+    std::uint64_t last = 0;
     std::uint32_t thinOut = 1;
     std::int32_t thinOutMethod = 0;
     std::int32_t timeNotation = kCsvSeconds;
@@ -71,5 +71,5 @@ void SetCsvRequest(const CWaveHeadInfo& head, const CsvRequest& request);
 void ClearCsvRequest();
 // first..last of the request clamped to the record: false when no sample is in range
 // (an empty record, or a range that begins after its end).
-bool ResolveCsvRange(const CWaveHeadInfo& head, const CsvRequest& request, std::uint32_t& first,
-                     std::uint32_t& last);
+bool ResolveCsvRange(const CWaveHeadInfo& head, const CsvRequest& request, std::uint64_t& first,
+                     std::uint64_t& last);

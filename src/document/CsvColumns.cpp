@@ -35,6 +35,13 @@ bool AnalogSelected(const CWaveHeadInfo& h, int ch) {
     return HasSamples(h, ch);
 }
 
+// A combined file of model family 15 keeps the bit's colour flag in the place where the
+// others keep the bit-used flag: there every bit of a stored channel is stored, whatever
+// palette it is drawn with.
+bool LogicBitStored(const CWaveHeadInfo& h, const LogicChannelRecord& r, int b) {
+    return h.m_nModelFamily == 15 ? r.m_bStored != 0 : r.m_Bits[b].m_bEnabled != 0;
+}
+
 bool Is16Bit(const CWaveHeadInfo& h, int ch) {
     const int code = h.m_nDataFormat;
     if (code != 11 && code != 14 && code != 15)
@@ -102,7 +109,7 @@ std::vector<CsvColumn> BuildCsvColumns(const CWaveHeadInfo& h) {
         if (!r.m_bStored || !h.IsLogicChannelUsed(u, true))
             continue;
         for (int b = 0; b < lm::header::kBitsPerLogicChannel; ++b) {
-            if (!r.m_Bits[b].m_bUsed || !r.m_Bits[b].m_bEnabled)
+            if (!r.m_Bits[b].m_bUsed || !LogicBitStored(h, r, b))
                 continue;
             CsvColumn c;
             c.kind = CsvColumn::kLogic;

@@ -25,7 +25,7 @@ constexpr UINT kIdsDiskFull = 20118; // "The disk is full."
 enum class ValueSource : unsigned char {
     kDocument,  // the document's own physical value
     kFloat,     // a stored IEEE single as it stands
-    kOffset32,  // signed 32-bit minus the channel's base code, then gain and scaling offset
+    kOffset32,  // 32-bit word minus the channel's base code (mod 2^32, signed), gain, scaling offset
     kLinear32,  // unsigned 32-bit (or bit field) × gain + offset
 };
 
@@ -129,7 +129,7 @@ void SerializeStoreRows(CLmtrDoc& doc, CArchive& ar, CWaveHeadInfo& h, const BYT
     const int slot = doc.GetCurrentRecord();
     const CSampleReader& reader = doc.GetReader(slot);
     const CsvRequest req = GetCsvRequest(h);
-    std::uint32_t first = 0, last = 0;
+    std::uint64_t first = 0, last = 0;
     const bool any = ResolveCsvRange(h, req, first, last);
     const std::uint64_t step = req.thinOut ? req.thinOut : 1;
     const std::vector<PreparedColumn> cols = Prepare(h);
@@ -199,8 +199,12 @@ void SerializeStoreRows(CLmtrDoc& doc, CArchive& ar, CWaveHeadInfo& h, const BYT
                         v = reader.FloatRaw(c.ch, index, c.word);
                         break;
                     case ValueSource::kOffset32: {
-                        const auto raw = static_cast<std::int32_t>(reader.Raw32(c.ch, index, c.word));
-                        v = static_cast<double>(static_cast<std::int64_t>(raw) - p.base) * p.gain + p.offset;
+                        // In 32-bit two's complement, as the instrument forms it: with the
+                        // base code -2^31 the word 2^31 is zero and the words on both sides
+                        // of it are the small values, not 2^32 apart.
+                        const std::uint32_t raw = reader.Raw32(c.ch, index, c.word);
+                        const auto counts = static_cast<std::int32_t>(raw - static_cast<std::uint32_t>(p.base));
+                        v = static_cast<double>(counts) * p.gain + p.offset;
                         break;
                     }
                     case ValueSource::kLinear32:

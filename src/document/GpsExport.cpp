@@ -196,7 +196,7 @@ bool WriteNmeaFile(CLmtrDoc& doc, CWaveHeadInfo& h, COutputBuffer& out, int slot
     if (pos < 0 || !data || recordSize == 0)
         return false;
     const CsvRequest req = GetCsvRequest(h);
-    std::uint32_t first = 0, last = 0;
+    std::uint64_t first = 0, last = 0;
     if (!ResolveCsvRange(h, req, first, last))
         return true;
     // Only records that lie wholly in the mapping are read.
@@ -250,12 +250,12 @@ bool WriteKmlFile(CLmtrDoc& doc, CWaveHeadInfo& h, COutputBuffer& out) {
     out.Put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
     out.Put("<kml xmlns=\"http://www.opengis.net/kml/2.2\">\r\n");
     out.Put("<Document>\r\n");
-    if (h.GetFixedText(true) == "1") {
+    if (h.GetFixedFieldText(true) == "1") {
         out.Put("<Placemark>\r\n<description>\r\nStart Trigger Point.\r\n</description>\r\n<Point>\r\n");
         out.Put("  <coordinates>");
-        out.PutFixed(ParseNumber(h.GetFixedText2(true)), 6);
+        out.PutFixed(ParseNumber(h.GetFixedText1(true)), 6); // longitude, then latitude
         out.Put(',');
-        out.PutFixed(ParseNumber(h.GetFixedText1(true)), 6);
+        out.PutFixed(ParseNumber(h.GetFixedText(true)), 6);
         out.Put("</coordinates>\r\n</Point>\r\n</Placemark>\r\n");
     }
     out.Put("</Document>\r\n</kml>\r\n");
@@ -263,14 +263,16 @@ bool WriteKmlFile(CLmtrDoc& doc, CWaveHeadInfo& h, COutputBuffer& out) {
 }
 
 CString FormatGpsPosition(const CWaveHeadInfo& h) {
-    if (h.GetFixedText(true) != "1")
+    // The GPS texts in field order: valid flag, latitude, longitude, two heights, speed,
+    // then the receiver's own time of the position.
+    if (h.GetFixedFieldText(true) != "1")
         return CString();
-    const double lat = ParseNumber(h.GetFixedText1(true));
-    const double lon = ParseNumber(h.GetFixedText2(true));
-    const double h1 = ParseNumber(h.GetFixedText3(true));
-    const double h2 = ParseNumber(h.GetFixedText4(true));
-    const double speed = ParseNumber(h.GetFixedText5(true));
-    const std::string text = std::string(h.GetTriggerTimeText(true, true, false).GetString()) + " " +
+    const double lat = ParseNumber(h.GetFixedText(true));
+    const double lon = ParseNumber(h.GetFixedText1(true));
+    const double h1 = ParseNumber(h.GetFixedText2(true));
+    const double h2 = ParseNumber(h.GetFixedText3(true));
+    const double speed = ParseNumber(h.GetFixedText4(true));
+    const std::string text = std::string(h.GetFixedText5(true).GetString()) + " " +
                              Fixed(lat, 0, 6) + (lat < 0 ? "S" : "N") + ", " + Fixed(lon, 0, 6) + (lon < 0 ? "W" : "E") +
                              ", " + Fixed(h1 - h2, 0, 1) + "m " + Fixed(speed, 0, 1) + "km/h";
     // The position is read by the map link too: '.' whatever the locale.

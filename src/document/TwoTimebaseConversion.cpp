@@ -1,6 +1,7 @@
 // The conversion of a two-timebase chunked file into a new file in which each timebase
 // group of the data chunk lies in one piece, and the choice of the new file's name.
 #include "document/LmtrDoc.h"
+#include "document/SameFile.h"
 
 #include <climits>
 #include <cstdlib>
@@ -18,18 +19,6 @@
 
 namespace {
 constexpr UINT kPiece = 512;
-
-// True when both paths name one file: the same spelling, the same device and inode, or
-// the same canonical path. A copy onto its own source would truncate the recording.
-bool IsSameFile(const CString& a, const CString& b) {
-    if (a == b)
-        return true;
-    struct stat sa {}, sb {};
-    if (::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino)
-        return true;
-    char ra[PATH_MAX], rb[PATH_MAX];
-    return ::realpath(a, ra) && ::realpath(b, rb) && std::strcmp(ra, rb) == 0;
-}
 
 bool FileExists(const CString& path) {
     struct stat st {};

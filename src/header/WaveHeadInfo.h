@@ -71,6 +71,8 @@ public:
     CString GetChannelFieldText(int ch) const;
     std::int64_t GetFixedFieldInt64() const; // the 64-bit sample count m_nSampleCount
     CString GetFormatText(int i) const;
+    // The GPS valid flag ("1" when the trigger position is valid): field 6 (short) or 24.
+    CString GetFixedFieldText(bool shortForm) const;
     CString GetFixedText(bool shortForm) const;
     CString GetFixedText1(bool shortForm) const;
     CString GetFixedText2(bool shortForm) const;

@@ -418,6 +418,7 @@ CString FixedTextOf(const HeaderBlock& q, bool shortForm, int shortField, int lo
 }
 } // namespace
 
+CString CWaveHeadInfo::GetFixedFieldText(bool s) const { return FixedTextOf(m_HeaderBlockQ, s, 6, 24); }
 CString CWaveHeadInfo::GetFixedText(bool s) const { return FixedTextOf(m_HeaderBlockQ, s, 9, 27); }
 CString CWaveHeadInfo::GetFixedText1(bool s) const { return FixedTextOf(m_HeaderBlockQ, s, 10, 28); }
 CString CWaveHeadInfo::GetFixedText2(bool s) const { return FixedTextOf(m_HeaderBlockQ, s, 11, 29); }

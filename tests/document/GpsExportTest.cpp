@@ -140,16 +140,24 @@ TEST(GpsExport, KmlIsWellFormedWithTheTriggerPosition) {
     auto doc = OpenFixture("gps.bin", GpsFile(5, 1));
     ASSERT_TRUE(doc);
     CWaveHeadInfo& h = doc->GetHead(0);
-    // The trigger position texts of the header (valid flag, latitude, longitude).
+    // The trigger position texts of the header, each field different from its neighbours,
+    // so a reading one field off shows: valid flag 6, latitude 9, longitude 10, heights 11
+    // and 12, speed 14, GPS time 21.
     auto field = [&](int k, const char* t) {
         std::memset(h.m_HeaderBlockQ.data() + 12 * k, 0, 12);
         std::memcpy(h.m_HeaderBlockQ.data() + 12 * k, t, std::strlen(t));
     };
     std::memcpy(h.m_HeaderBlockQ.data(), "HQ", 2);
     h.m_bHeaderBlockQ = 1;
-    field(9, "1");
-    field(10, "35.681236");
-    field(11, "139.767125");
+    for (int k = 5; k <= 22; ++k)
+        field(k, std::to_string(k * 11).c_str());
+    field(6, "1");
+    field(9, "35.681236");
+    field(10, "139.767125");
+    field(11, "45.5");
+    field(12, "5.2");
+    field(14, "12.3");
+    field(21, "01:02:03");
     ConvertOptions o;
     const std::string out = doctest::OutPath("gps.kml");
     o.outputPath = out.c_str();
@@ -159,7 +167,12 @@ TEST(GpsExport, KmlIsWellFormedWithTheTriggerPosition) {
     const std::string kml = Slurp(out);
     EXPECT_NE(kml.find("xmlns=\"http://www.opengis.net/kml/2.2\""), std::string::npos);
     EXPECT_NE(kml.find("<coordinates>139.767125,35.681236</coordinates>"), std::string::npos) << kml;
-    EXPECT_NE(FormatGpsPosition(h).Find("35.681236N, 139.767125E"), -1) << FormatGpsPosition(h).GetString();
+    EXPECT_STREQ(FormatGpsPosition(h).GetString(), "01:02:03 35.681236N, 139.767125E, 40.3m 12.3km/h");
+    // Without the valid flag: no placemark and no position text.
+    field(6, "0");
+    ASSERT_TRUE(DoKmlConvert(*doc, o));
+    EXPECT_EQ(Slurp(out).find("<Placemark>"), std::string::npos);
+    EXPECT_TRUE(FormatGpsPosition(h).IsEmpty());
 }
 
 TEST(GpsExport, RecordWithoutGpsIsRefusedBeforeAnyFileExists) {
