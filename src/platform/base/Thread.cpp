@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -93,7 +94,19 @@ void CWinThread::Body() {
     DWORD code = m_pfnThreadProc(m_pThreadParams);
     m_exitCode.store(code);
     m_tid.store(0);
-    m_ended.store(true);
+    {
+        std::lock_guard lock(m_mutex);
+        m_ended.store(true);
+    }
+    m_endGate.notify_all();
+}
+
+bool CWinThread::WaitForEnd(int ms) {
+    if (!IsCreated())
+        return false;
+    std::unique_lock lock(m_mutex);
+    return m_endGate.wait_for(lock, std::chrono::milliseconds(ms < 0 ? 0 : ms),
+                              [this] { return m_ended.load(); });
 }
 
 bool CWinThread::GetExitCodeThread(DWORD& code) const {

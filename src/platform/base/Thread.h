@@ -50,6 +50,9 @@ public:
     bool GetExitCodeThread(DWORD& code) const;
     // Waits until the body has ended (resuming a suspended thread first).
     void Join();
+    // Waits at most `ms` milliseconds for the body to end; true once it has ended. Returns
+    // as soon as the body ends, so a poll loop built on it adds no fixed delay.
+    bool WaitForEnd(int ms);
 
     AFX_THREADPROC m_pfnThreadProc;
     void* m_pThreadParams;
@@ -65,6 +68,7 @@ private:
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_gate;
+    std::condition_variable m_endGate;
     bool m_suspended = false;
     bool m_cancelled = false;
     std::atomic<int> m_priority{THREAD_PRIORITY_NORMAL};

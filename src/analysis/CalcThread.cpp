@@ -1,0 +1,528 @@
+#include "analysis/CalcThread.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "document/LmtrDoc.h"
+#include "header/WaveHeadInfo.h"
+
+namespace {
+constexpr int kBlock = CChannelReader::kBlock;
+// Rise and fall times look for 11 samples in a row beyond a level, whatever the filter.
+constexpr std::int64_t kRiseFallRun = 10;
+} // namespace
+
+CCalcThread::CCalcThread() {
+    for (auto& d : m_done) d.store(false);
+}
+
+void CCalcThread::Run() { Calculate(); }
+
+void CCalcThread::Calculate() {
+    m_finished.store(false, std::memory_order_relaxed);
+    m_current.store(0, std::memory_order_relaxed);
+    for (auto& d : m_done) d.store(false, std::memory_order_relaxed);
+    if (m_nFirst > m_nLast)
+        std::swap(m_nFirst, m_nLast);
+    if (m_pDoc) {
+        const CWaveHeadInfo& h = m_pDoc->GetHead(0);
+        m_dInterval = h.GetSampleInterval();
+        m_nCode = h.m_nDataFormat;
+        m_bInverted = m_nKind == kCalcAnalog && h.IsInverted(0, m_nChannel);
+        const CChannelReader rd(*m_pDoc, m_nKind, m_nChannel);
+        if (m_nKind == kCalcAnalog || m_nKind == kCalcPulse) {
+            if (m_bBasic)
+                CalcBasicStats(rd);
+            m_current.store(0, std::memory_order_relaxed);
+            if (m_bLevelTimes) {
+                CalcLevelTimes(rd);
+                SetDone(kDoneLevelGroup);
+            }
+            m_current.store(0, std::memory_order_relaxed);
+            if (m_bRise) {
+                CalcRiseFall(rd, true);
+                SetDone(kDoneRiseGroup);
+            }
+            m_current.store(0, std::memory_order_relaxed);
+            if (m_bFall) {
+                CalcRiseFall(rd, false);
+                SetDone(kDoneFallGroup);
+            }
+        } else if (m_nKind == kCalcLogic) {
+            if (m_bBasic)
+                CalcLogicBasicStats(rd);
+            m_current.store(0, std::memory_order_relaxed);
+            if (m_bLevelTimes) {
+                CalcLevelTimes(rd);
+                SetDone(kDoneLevelGroup);
+            }
+        }
+    }
+    m_current.store(0, std::memory_order_relaxed);
+    m_finished.store(true, std::memory_order_relaxed);
+}
+
+std::int64_t CCalcThread::GetProgress() const {
+    const std::int64_t groups = (IsDone(kDoneBasic) ? 1 : 0) + (IsDone(kDoneLevelGroup) ? 1 : 0) +
+                                (IsDone(kDoneRiseGroup) ? 1 : 0);
+    const std::int64_t cur = m_current.load(std::memory_order_relaxed);
+    const std::int64_t inGroup = cur > m_nFirst ? cur - m_nFirst : 0;
+    return (groups * Count() + inGroup) / 1000;
+}
+
+void CCalcThread::CalcBasicStats(const CChannelReader& rd) {
+    const bool paired = rd.HasPairs();
+    std::vector<double> v0(kBlock), v1(kBlock), v(kBlock);
+    std::vector<std::int32_t> bins(kBlock);
+    m_hist.fill(0);
+    m_dSum = m_dPosSum = m_dNegSum = m_dSumSq = m_dAbsSum = m_dM2 = 0.0;
+    m_nHigh = m_nLow = m_nRises = m_nFalls = 0;
+    int initial = 0;
+    {
+        const double hi = rd.Value(m_nFirst, 0);
+        const double lo = paired ? rd.Value(m_nFirst, 1) : hi;
+        m_dMax = hi;
+        m_dMin = lo;
+        m_nMaxPos = m_nMinPos = m_nFirst;
+        const double first = paired ? (hi + lo) / 2.0 : hi;
+        m_current.store(m_nFirst, std::memory_order_relaxed);
+        // The level state starts from the first sample; it confirms nothing by itself.
+        initial = first >= m_dLevel ? 1 : 0;
+    }
+    int candidate = initial, confirmed = initial;
+    std::int64_t run = 0;
+    double mean = 0.0;
+    std::int64_t k = 0;
+    const double level = m_dLevel;
+    const std::int64_t minRun = m_nMinRun;
+    for (std::int64_t b = m_nFirst; b <= m_nLast; b += kBlock) {
+        if (m_cancel.load(std::memory_order_relaxed))
+            return;
+        const int n = static_cast<int>(std::min<std::int64_t>(kBlock, m_nLast - b + 1));
+        rd.Values(b, n, 0, v0.data());
+        if (paired) {
+            rd.Values(b, n, 1, v1.data());
+            for (int j = 0; j < n; ++j) v[j] = (v0[j] + v1[j]) / 2.0;
+        } else {
+            std::copy(v0.begin(), v0.begin() + n, v.begin());
+        }
+        const double* hiv = v0.data();
+        const double* lov = paired ? v1.data() : v0.data();
+        double bsum = 0.0;
+        for (int j = 0; j < n; ++j) {
+            const double x = v[j];
+            m_dSum += x;
+            if (x > 0)
+                m_dPosSum += x;
+            else
+                m_dNegSum += x;
+            m_dSumSq += x * x;
+            m_dAbsSum += std::fabs(x);
+            bsum += x;
+            if (hiv[j] > m_dMax) {
+                m_dMax = hiv[j];
+                m_nMaxPos = b + j;
+            }
+            if (lov[j] < m_dMin) {
+                m_dMin = lov[j];
+                m_nMinPos = b + j;
+            }
+        }
+        // Variance: the block's own mean and squared deviations, merged pairwise.
+        const double bmean = bsum / n;
+        double bm2 = 0.0;
+        for (int j = 0; j < n; ++j) {
+            const double d = v[j] - bmean;
+            bm2 += d * d;
+        }
+        const double delta = bmean - mean;
+        const double total = static_cast<double>(k + n);
+        mean += delta * n / total;
+        m_dM2 += bm2 + delta * delta * (static_cast<double>(k) * n / total);
+        k += n;
+        // The level state machine.
+        for (int j = 0; j < n; ++j) {
+            const double x = v[j];
+            if (x == level) {
+                ++run;
+            } else {
+                const int s = x > level ? 1 : 0;
+                if (s == candidate) {
+                    ++run;
+                } else {
+                    candidate = s;
+                    run = 0;
+                }
+            }
+            if (run >= minRun) {
+                if (candidate != confirmed) {
+                    if (candidate == 1) {
+                        ++m_nRises;
+                        m_nHigh += run;
+                        m_nLow -= run;
+                    } else {
+                        ++m_nFalls;
+                        m_nHigh -= run;
+                        m_nLow += run;
+                    }
+                }
+                confirmed = candidate;
+                run = 0;
+            }
+            if (b + j != m_nFirst) {
+                if (confirmed)
+                    ++m_nHigh;
+                else
+                    ++m_nLow;
+            }
+        }
+        rd.HistBins(b, n, bins.data());
+        for (int j = 0; j < n; ++j)
+            if (bins[j] >= 0)
+                ++m_hist[static_cast<std::size_t>(bins[j])];
+        m_current.store(b + n, std::memory_order_relaxed);
+    }
+    if (rd.BinsPhysicalValues() && m_dMax > m_dMin) {
+        const double scale = 4096.0 / (m_dMax - m_dMin);
+        for (std::int64_t b = m_nFirst; b <= m_nLast; b += kBlock) {
+            if (m_cancel.load(std::memory_order_relaxed))
+                return;
+            const int n = static_cast<int>(std::min<std::int64_t>(kBlock, m_nLast - b + 1));
+            rd.Values(b, n, 0, v0.data());
+            for (int j = 0; j < n; ++j) {
+                const double x = (v0[j] - m_dMin) * scale;
+                // NaN and out-of-range values land in the top bin, as negatives do.
+                const std::int32_t bin = (x >= 0.0 && x < 4096.0) ? static_cast<std::int32_t>(x) : 4095;
+                ++m_hist[static_cast<std::size_t>(bin)];
+            }
+            m_current.store(b + n, std::memory_order_relaxed);
+        }
+    }
+    m_current.store(0, std::memory_order_relaxed);
+    SetDone(kDoneBasic);
+}
+
+void CCalcThread::CalcLogicBasicStats(const CChannelReader& rd) {
+    std::vector<double> v(kBlock);
+    m_nHigh = m_nLow = m_nRises = m_nFalls = 0;
+    int confirmed = rd.Value(m_nFirst, m_nSlope) != 0.0 ? 1 : 0;
+    int prev = confirmed;
+    std::int64_t run = 0;
+    for (std::int64_t b = m_nFirst; b <= m_nLast; b += kBlock) {
+        if (m_cancel.load(std::memory_order_relaxed))
+            return;
+        const int n = static_cast<int>(std::min<std::int64_t>(kBlock, m_nLast - b + 1));
+        rd.Values(b, n, m_nSlope, v.data());
+        for (int j = 0; j < n; ++j) {
+            const int bit = v[j] != 0.0 ? 1 : 0;
+            run = bit == prev ? run + 1 : 0;
+            prev = bit;
+            if (run >= m_nMinRun) {
+                if (bit != confirmed) {
+                    if (bit == 1) {
+                        ++m_nRises;
+                        m_nHigh += run;
+                        m_nLow -= run;
+                    } else {
+                        ++m_nFalls;
+                        m_nHigh -= run;
+                        m_nLow += run;
+                    }
+                }
+                confirmed = bit;
+                run = 0;
+            }
+            if (b + j != m_nFirst) {
+                if (confirmed)
+                    ++m_nHigh;
+                else
+                    ++m_nLow;
+            }
+        }
+        m_current.store(b + n, std::memory_order_relaxed);
+    }
+    m_current.store(0, std::memory_order_relaxed);
+    SetDone(kDoneBasic);
+}
+
+std::int64_t CCalcThread::FindLevelRun(const CChannelReader& rd, std::int64_t from, std::int64_t to, int mode,
+                                       double level, std::int64_t minRun) {
+    if (from < 0 || from >= to)
+        return -1;
+    const int side = m_nSlope == 1 ? 1 : 0;
+    std::vector<double> v(kBlock);
+    std::int64_t count = 0;
+    for (std::int64_t b = from; b < to; b += kBlock) {
+        if (m_cancel.load(std::memory_order_relaxed))
+            return -1;
+        const int n = static_cast<int>(std::min<std::int64_t>(kBlock, to - b));
+        rd.Values(b, n, side, v.data());
+        for (int j = 0; j < n; ++j) {
+            const bool q = mode == 0 ? v[j] > level : v[j] < level;
+            if (!q) {
+                count = 0;
+                continue;
+            }
+            if (++count > minRun) {
+                m_current.store(b + j, std::memory_order_relaxed);
+                return b + j - minRun;
+            }
+        }
+        m_current.store(b + n, std::memory_order_relaxed);
+    }
+    return -1;
+}
+
+void CCalcThread::CalcLevelTimes(const CChannelReader& rd) {
+    m_nLevelPos = m_nPulseWidth = m_nPeriod = 0;
+    m_dDuty = 0.0;
+    // Logic bits are 0 or 1: a level of one half makes 1 "above" and 0 "below".
+    const double level = m_nKind == kCalcLogic ? 0.5 : m_dLevel;
+    const int mode = m_nSlope == 1 ? 1 : 0;
+    const int other = 1 - mode;
+    const std::int64_t end = m_nLast;
+    const std::int64_t e0 = FindLevelRun(rd, m_nFirst, end, other, level, m_nMinRun);
+    if (e0 < 0)
+        return;
+    const std::int64_t e1 = FindLevelRun(rd, e0 + 1, end, mode, level, m_nMinRun);
+    if (e1 < 0)
+        return;
+    m_nLevelPos = e1;
+    SetDone(kDoneLevelTime);
+    const std::int64_t e2 = FindLevelRun(rd, e1 + 1, end, other, level, m_nMinRun);
+    if (e2 < 0)
+        return;
+    m_nPulseWidth = e2 - e1;
+    SetDone(kDonePulseWidth);
+    const std::int64_t e3 = FindLevelRun(rd, e2 + 1, end, mode, level, m_nMinRun);
+    if (e3 < 0)
+        return;
+    m_nPeriod = e3 - e1;
+    m_dDuty = static_cast<double>(m_nPulseWidth) / static_cast<double>(m_nPeriod) * 100.0;
+    SetDone(kDonePeriod);
+    SetDone(kDoneDutyRatio);
+}
+
+bool CCalcThread::FindHighLowLevels(std::int32_t& top, std::int32_t& base) const {
+    if (!m_bBasic || !IsDone(kDoneBasic))
+        return false;
+    const bool pulse = m_nKind == kCalcPulse;
+    const int c = m_nCode;
+    std::uint32_t peak = 0;
+    for (std::uint32_t n : m_hist) peak = std::max(peak, n);
+    // An empty histogram (forms binned in no pass) has no levels.
+    if (peak == 0)
+        return false;
+    const bool tenth = c == 9 || c == 11 || c == 14 || (!pulse && c == 15);
+    const std::uint32_t threshold = tenth ? peak / 10 : peak / 4;
+    int high = 0;
+    for (int i = 4095; i >= 1; --i)
+        if (m_hist[i] >= threshold) {
+            high = i;
+            break;
+        }
+    int low = 0;
+    for (int i = 0; i < 4096; ++i)
+        if (m_hist[i] >= threshold) {
+            low = i;
+            break;
+        }
+    const int mid = (low + high) / 2;
+    int topBin = high, baseBin = low;
+    std::uint32_t best = 0;
+    for (int i = high; i >= mid + 1; --i)
+        if (m_hist[i] > best) {
+            best = m_hist[i];
+            topBin = i;
+        }
+    best = 0;
+    for (int i = low; i <= mid - 1; ++i)
+        if (m_hist[i] > best) {
+            best = m_hist[i];
+            baseBin = i;
+        }
+    auto toCode = [&](int bin) -> std::int32_t {
+        if (pulse)
+            return c == 14 ? bin * 16 : bin - 2048;
+        if (c == 2)
+            return (bin - 2048) * 16;
+        if (c == 9 || c == 11 || c == 14 || c == 15)
+            return bin * 16;
+        return bin - 2048;
+    };
+    top = toCode(topBin);
+    base = toCode(baseBin);
+    const bool swingTest = pulse ? c == 14 : (c == 11 || c == 14);
+    if (swingTest && top - base < 1600)
+        return false;
+    if (!pulse && m_bInverted)
+        std::swap(top, base);
+    return true;
+}
+
+double CCalcThread::RawToValue(double code) const {
+    if (!m_pDoc)
+        return 0.0;
+    const CWaveHeadInfo& h = m_pDoc->GetHead(0);
+    const int ch = m_nChannel;
+    if (m_nKind == kCalcAnalog)
+        return (h.GetResolution(0, ch) * code + h.GetZeroOffset(0, ch)) * h.GetPolaritySign(0, ch) *
+                   h.GetScalingGain(0, ch) +
+               h.GetScalingOffset(0, ch);
+    if (m_nKind == kCalcPulse)
+        return (h.GetPulseResolution(0, ch) * code + h.GetPulseOffset(0, ch)) * h.GetPulseScalingGain(0, ch) +
+               h.GetPulseScalingOffset(0, ch);
+    return 0.0;
+}
+
+void CCalcThread::CalcRiseFall(const CChannelReader& rd, bool rise) {
+    std::int32_t top = 0, base = 0;
+    if (!FindHighLowLevels(top, base))
+        return;
+    const std::int32_t d = static_cast<std::int32_t>(std::trunc(m_dRiseFallPercent)) * (top - base) / 100;
+    const std::int32_t lowCode = base + d, highCode = top - d;
+    double low, high;
+    if (rd.BinsPhysicalValues()) {
+        // A flat range left the histogram empty and never gets here.
+        const double scale = 4096.0 / (m_dMax - m_dMin);
+        low = ((lowCode >> 4) + 0.5) / scale + m_dMin;
+        high = ((highCode >> 4) + 0.5) / scale + m_dMin;
+    } else {
+        low = RawToValue(lowCode);
+        high = RawToValue(highCode);
+    }
+    if (low > high)
+        std::swap(low, high);
+    const std::int64_t end = m_nLast;
+    if (rise) {
+        const std::int64_t a = FindLevelRun(rd, m_nFirst, end, 1, low, kRiseFallRun);
+        const std::int64_t b = a < 0 ? -1 : FindLevelRun(rd, a + 1, end, 0, low, kRiseFallRun);
+        const std::int64_t c = b < 0 ? -1 : FindLevelRun(rd, b + 1, end, 0, high, kRiseFallRun);
+        if (c < 0)
+            return;
+        m_nRiseTime = c - b;
+        SetDone(kDoneRiseTime);
+    } else {
+        const std::int64_t a = FindLevelRun(rd, m_nFirst, end, 0, high, kRiseFallRun);
+        const std::int64_t b = a < 0 ? -1 : FindLevelRun(rd, a + 1, end, 1, high, kRiseFallRun);
+        const std::int64_t c = b < 0 ? -1 : FindLevelRun(rd, b + 1, end, 1, low, kRiseFallRun);
+        if (c < 0)
+            return;
+        m_nFallTime = c - b;
+        SetDone(kDoneFallTime);
+    }
+}
+
+// --- accessors ---
+namespace {
+bool Ready(const CCalcThread& t, CCalcThread::DoneFlag f) { return t.IsFinished() && t.IsDone(f); }
+} // namespace
+
+#define LM_BASIC_VALUE(name, expr)                                                                 \
+    bool CCalcThread::name(double& v) const {                                                      \
+        if (!Ready(*this, kDoneBasic) || m_nKind == kCalcLogic)                                    \
+            return false;                                                                          \
+        v = (expr);                                                                                \
+        return true;                                                                               \
+    }
+LM_BASIC_VALUE(GetAverage, m_dSum / static_cast<double>(Count()))
+LM_BASIC_VALUE(GetRms, std::sqrt(m_dSumSq / static_cast<double>(Count())))
+LM_BASIC_VALUE(GetPeakToPeak, m_dMax - m_dMin)
+LM_BASIC_VALUE(GetStdDeviation, std::sqrt(m_dM2 / static_cast<double>(Count())))
+LM_BASIC_VALUE(GetAreaPlus, m_dInterval * m_dPosSum)
+LM_BASIC_VALUE(GetAreaMinus, m_dInterval * m_dNegSum)
+LM_BASIC_VALUE(GetIntegral, m_dInterval * m_dSum)
+LM_BASIC_VALUE(GetSum, m_dSum)
+#undef LM_BASIC_VALUE
+
+bool CCalcThread::GetArea(double& v, int areaIntegral) const {
+    if (!Ready(*this, kDoneBasic) || m_nKind == kCalcLogic)
+        return false;
+    v = m_dInterval * (areaIntegral == 1 ? m_dSum : m_dAbsSum);
+    return true;
+}
+
+bool CCalcThread::GetMaximum(double& v, std::int64_t& pos) const {
+    if (!Ready(*this, kDoneBasic) || m_nKind == kCalcLogic)
+        return false;
+    v = m_dMax;
+    pos = m_nMaxPos;
+    return true;
+}
+
+bool CCalcThread::GetMinimum(double& v, std::int64_t& pos) const {
+    if (!Ready(*this, kDoneBasic) || m_nKind == kCalcLogic)
+        return false;
+    v = m_dMin;
+    pos = m_nMinPos;
+    return true;
+}
+
+bool CCalcThread::GetOnOffTimes(std::int64_t& high, std::int64_t& low) const {
+    if (!Ready(*this, kDoneBasic))
+        return false;
+    high = m_nHigh;
+    low = m_nLow;
+    return true;
+}
+
+bool CCalcThread::GetOnOffCounts(std::int64_t& rises, std::int64_t& falls) const {
+    if (!Ready(*this, kDoneBasic))
+        return false;
+    rises = m_nRises;
+    falls = m_nFalls;
+    return true;
+}
+
+bool CCalcThread::GetPeriod(std::int64_t& samples) const {
+    if (!Ready(*this, kDonePeriod))
+        return false;
+    samples = m_nPeriod;
+    return true;
+}
+
+bool CCalcThread::GetFrequency(double& hz) const {
+    if (!Ready(*this, kDonePeriod))
+        return false;
+    const double t = m_dInterval * static_cast<double>(m_nPeriod);
+    if (t == 0.0)
+        return false;
+    hz = 1.0 / t;
+    return true;
+}
+
+bool CCalcThread::GetLevelTime(std::int64_t& pos) const {
+    if (!Ready(*this, kDoneLevelTime))
+        return false;
+    pos = m_nLevelPos;
+    return true;
+}
+
+bool CCalcThread::GetPulseWidth(std::int64_t& samples) const {
+    if (!Ready(*this, kDonePulseWidth))
+        return false;
+    samples = m_nPulseWidth;
+    return true;
+}
+
+bool CCalcThread::GetDutyRatio(double& percent) const {
+    if (!Ready(*this, kDoneDutyRatio))
+        return false;
+    percent = m_dDuty;
+    return true;
+}
+
+bool CCalcThread::GetRiseTime(std::int64_t& samples) const {
+    if (!Ready(*this, kDoneRiseTime))
+        return false;
+    samples = m_nRiseTime;
+    return true;
+}
+
+bool CCalcThread::GetFallTime(std::int64_t& samples) const {
+    if (!Ready(*this, kDoneFallTime))
+        return false;
+    samples = m_nFallTime;
+    return true;
+}
