@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/RawFields.h"
 #include "document/ConvertOptions.h"
 #include "document/ConvertProgress.h"
 #include "document/CsvColumns.h"
@@ -20,21 +21,9 @@ CString CleanField(CString s) {
     return s;
 }
 
-// A channel id holds at most 64 characters; a longer comment is cut before the
-// character that passes 64 bytes, never between the two bytes of a double-byte one.
-CString ChannelId(const CString& s) {
-    constexpr int kMaxId = 64;
-    if (s.GetLength() <= kMaxId)
-        return s;
-    int end = 0;
-    while (end < s.GetLength()) {
-        const int width = IsSjisLeadByte(static_cast<unsigned char>(s[end])) && end + 1 < s.GetLength() ? 2 : 1;
-        if (end + width > kMaxId)
-            break;
-        end += width;
-    }
-    return s.Left(end);
-}
+// A channel id holds at most 64 characters; a longer comment is cut there, never
+// between the two bytes of a double-byte character.
+CString ChannelId(const CString& s) { return TruncateMbcs(s, 64); }
 
 void PutText(COutputBuffer& out, const CString& s) { out.Put(s.GetString(), static_cast<std::size_t>(s.GetLength())); }
 
