@@ -5,6 +5,7 @@
 //   scale NAME                       -> {"mul":..,"add":..,"interval":..}
 //   calc NAME KIND CH FIRST LAST LEVEL MINRUN SLOPE PCT
 //   search NAME METHOD KEY START END WINDOW BACKMARK   (BACKMARK -1: forward)
+//   loadset - PATH                   -> the record after loading PATH over the defaults
 //   cond NAME AND START END BACKMARK K  followed by K lines
 //        KIND CH METHOD LEVEL UPPER LOWER FILTER PATTERN
 // and prints one JSON object per command that answers.
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/CalcSettingsFile.h"
 #include "analysis/CalcThread.h"
 #include "analysis/SrchThread.h"
 #include "document/LmtrDoc.h"
@@ -62,6 +64,11 @@ std::unique_ptr<CLmtrDoc> MakeWave(const std::string& name, bool env, std::uint3
     auto doc = std::make_unique<CLmtrDoc>();
     if (!doc->OnOpenDocument(path.c_str()))
         return nullptr;
+    // A scaling that is not the identity, so that every value passes through it.
+    CWaveHeadInfo& h = doc->GetHead(0);
+    h.SetScalingMode(0, 0, 1);
+    h.SetScalingGain(0, 0, 0.0125);
+    h.SetScalingOffset(0, 0, -3.5);
     return doc;
 }
 
@@ -222,6 +229,32 @@ int main(int argc, char** argv) {
         std::istringstream a(line);
         std::string cmd, name;
         a >> cmd >> name;
+        if (cmd == "loadset") {
+            std::string path;
+            a >> path;
+            CalcSettings set = MakeDefaultCalcSettings();
+            const bool ok = calcsetfile::LoadSettingsFile(path.c_str(), set, true);
+            std::ostringstream o;
+            o << "{\"ok\":" << (ok ? "true" : "false") << ",\"items\":[";
+            for (int i = 0; i < kCalcItemCount; ++i) o << (i ? "," : "") << set.items[i];
+            o << "]";
+            auto chans = [&](const char* key, const auto& arr) {
+                o << ",\"" << key << "\":[";
+                for (std::size_t i = 0; i < arr.size(); ++i)
+                    o << (i ? "," : "") << "[" << arr[i].channel << "," << Num(arr[i].level) << "," << arr[i].slope
+                      << "," << arr[i].minRun << "," << Num(arr[i].riseFallPercent) << "," << arr[i].enabled << "]";
+                o << "]";
+            };
+            chans("analog", set.analog);
+            chans("pulse", set.pulse);
+            o << ",\"logic\":[";
+            for (std::size_t i = 0; i < set.logic.size(); ++i)
+                o << (i ? "," : "") << "[" << set.logic[i].bit << "," << set.logic[i].slope << ","
+                  << set.logic[i].minRun << "," << set.logic[i].enabled << "]";
+            o << "]}";
+            std::cout << o.str() << "\n";
+            continue;
+        }
         if (cmd == "wave") {
             std::string kind, dir;
             std::uint32_t n;
