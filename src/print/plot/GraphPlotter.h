@@ -1,0 +1,70 @@
+#pragma once
+// CGraphPlotter: the contents of one printed graph on top of CPrintPlotter: frame and grid,
+// analog and logic traces read through sample callbacks (one segment per sample, or one
+// bar per device column when samples are denser than the device), X-Y curves and markers,
+// and axis scales. Every operation maps its own record's graph first. A drawing can be
+// stopped from another thread through Abort, polled before every segment; one Abort stops
+// one drawing. Drawing runs on the printing thread only.
+#include <atomic>
+
+#include "print/plot/PlotFormat.h"
+#include "print/plot/PrintPlotter.h"
+
+class CGraphPlotter : public CPrintPlotter {
+public:
+    CGraphPlotter();
+    ~CGraphPlotter() override;
+
+    int DrawTrace(const PlotTrace& trace, SampleValueFn value, SampleRangeFn range, void* context);
+    int DrawTraceRange(const PlotTrace& trace, SampleRangeFn range, void* context);
+    int DrawLogicTrace(const PlotLogicTrace& trace, LogicStateFn state, LogicRangeFn range, void* context);
+    int DrawLogicTraceRange(const PlotLogicTrace& trace, LogicRangeFn range, void* context);
+    // X and Y callbacks read sample indices; the break query (may be null) keeps the curve
+    // from being joined into a recorded break.
+    int DrawGraph(const PlotXyTrace& trace, SampleValueFn x, SampleValueFn y, TraceBreakFn isBreak, void* context);
+    int DrawGraphMarkers(const PlotXyTrace& trace, int kind, SampleValueFn x, SampleValueFn y, void* context);
+    int DrawFrameAndGrid(const PlotGrid& grid);
+    int DrawAxes(const GaugeTextFormat& format);
+    void DrawMarker(double x, double y, int kind, int penWidth, COLORREF colour);
+    void DrawVTick(double x, int y1, int y2);
+    void DrawHTick(int x1, int x2, double y);
+
+    void Abort() { m_abort.store(true); }
+    int IsAborted() const { return m_status; }
+    int GetStatus() const { return m_status; }
+    CSize MeasureText(const CString& text, int font) { return MeasureTextLine(text, font); }
+    char GetDecimalChar() const { return m_decimal; }
+
+protected:
+    // True (status 2, context restored) when an abort was asked since the last poll.
+    bool PollAborted();
+    bool Prologue(const PlotArea& area, int width, COLORREF colour);
+    void DrawClampedSegment(double xs, double ys, double xe, double ye);
+    void DrawXySegment(double xs, double ys, double xe, double ye);
+    int DrawLogicSegment(const PlotLogicTrace& t, double xa, double xb, bool high, bool edge, int lowPen, int highPen);
+    // Scale geometry shared by the axes and the gauges, in top-down plot units of the
+    // current graph. Side: kAxisLeft, kAxisRight, kAxisTop or kAxisBottom.
+    struct ScaleSide {
+        int side = kAxisLeft;
+        int dir = -1;      // outward: -1 left/top, +1 right/bottom
+        int base = 0;      // the graph edge across the axis
+        bool vertical = true;  // the scale runs along y (left/right)
+    };
+    ScaleSide MakeSide(int side) const;
+    // Top-down position along the scale of a world value.
+    int AlongPosition(const ScaleSide& s, double v) const;
+    // A line across the scale from outward offset o1 to o2 at position p, or along it.
+    void CrossLine(const ScaleSide& s, int p, int o1, int o2, int pen = -1);
+    void AlongLine(const ScaleSide& s, int o, int pen = -1);
+    // A rectangle between outward offsets o1, o2 and positions p1, p2.
+    RECT SideRect(const ScaleSide& s, int o1, int o2, int p1, int p2) const;
+    // End caps, axis line and ticks; `lo`, `hi` are the world range along the scale.
+    void DrawScaleTicks(const ScaleSide& s, double lo, double hi, double origin, double step, int subdivisions,
+                        int flags, int a, int length);
+    int DrawSideScale(const GaugeTextFormat& f, int side);
+    int DrawTimeLabels(const GaugeTextFormat& f, const ScaleSide& s, int font);
+
+private:
+    std::atomic<bool> m_abort{false};
+    char m_decimal = '.';
+};
