@@ -69,7 +69,22 @@ DWORD GetDllVersion(const char* libraryName) {
     return 0;
 }
 
+namespace {
+ShellOpenHandler& ShellOpenHook() {
+    static ShellOpenHandler handler;
+    return handler;
+}
+} // namespace
+
+ShellOpenHandler SetShellOpenHandler(ShellOpenHandler handler) {
+    ShellOpenHandler previous = std::move(ShellOpenHook());
+    ShellOpenHook() = std::move(handler);
+    return previous;
+}
+
 bool ShellOpen(const char* file, const char* parameters, const char* folder, int showCommand) {
+    if (const ShellOpenHandler& hook = ShellOpenHook())
+        return hook(file ? file : "", parameters ? parameters : "", folder ? folder : "", showCommand);
     if (!file || !*file)
         return false;
     const QString target = ToQString(file);

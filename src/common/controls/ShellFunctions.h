@@ -2,6 +2,8 @@
 // The system's few dealings with the desktop: folder browsing, special folders, opening a
 // file or address with the desktop's handler, the clipboard as text, confirmation boxes,
 // beeps and error texts. User-interface thread only (the clipboard and boxes need it).
+#include <functional>
+
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
@@ -29,8 +31,16 @@ UINT GetComCtlLevel();
 // major x 65536 + minor of a system library; the common-controls and shell libraries
 // answer a version new enough for every feature, anything else 0.
 DWORD GetDllVersion(const char* libraryName);
-// Opens file (a document, program or address) with the desktop; true on success.
+// Opens file (a document, program or address) with the desktop; true on success. An
+// executable file is started directly (never through a shell) in `folder`, its
+// parameters split like a command line (quotes group words, nothing is substituted).
 bool ShellOpen(const char* file, const char* parameters, const char* folder, int showCommand);
+// While a handler is installed ShellOpen hands every request to it instead of starting or
+// opening anything (tests answer program starts as they answer dialogs). Returns the
+// previous handler.
+using ShellOpenHandler =
+    std::function<bool(const char* file, const char* parameters, const char* folder, int showCommand)>;
+ShellOpenHandler SetShellOpenHandler(ShellOpenHandler handler);
 
 // Puts text on the clipboard as plain text; false only when nothing could be handed over.
 bool CopyTextToClipboard(const char* text, CWnd* owner);
