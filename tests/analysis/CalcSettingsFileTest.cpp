@@ -1,0 +1,153 @@
+// The calculation-settings files: round trip, hostile files that change nothing, the name
+// rules and a save that never overwrites.
+#include "analysis/CalcSettingsFile.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "AnalysisTestSupport.h"
+
+namespace {
+
+CalcSettings Sample() {
+    CalcSettings s = MakeDefaultCalcSettings();
+    for (int i = 0; i < kCalcItemCount; ++i) s.items[i] = (i * 7) % 3 == 0;
+    for (int i = 0; i < kCalcAnalogCount; ++i) {
+        s.analog[i].level = i * 0.25 - 3;
+        s.analog[i].slope = i % 2;
+        s.analog[i].minRun = static_cast<std::uint32_t>(i * 11);
+        s.analog[i].riseFallPercent = 5 + i % 26;
+        s.analog[i].enabled = i % 3 != 0;
+    }
+    for (int i = 0; i < kCalcPulseCount; ++i) s.pulse[i] = {static_cast<std::uint32_t>(i), -i * 1.5, 1, 9, 20.0, 0};
+    for (int i = 0; i < kCalcLogicCount; ++i) s.logic[i] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(i % 2), static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(i % 5 != 0)};
+    return s;
+}
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& b) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+TEST(CalcSettingsFile, SaveThenLoadGivesBackTheRecord) {
+    antest::MessageRecorder msgs;
+    const std::string folder = antest::OutDir() + "/CalcSet";
+    std::filesystem::remove_all(folder);
+    CString name = "Run 1";
+    ASSERT_EQ(calcsetfile::MakeSettingsPath(folder.c_str(), name), 0);
+    EXPECT_EQ(std::string(name.GetString()), folder + "/Run 1");
+    const CalcSettings s = Sample();
+    ASSERT_TRUE(calcsetfile::SaveSettingsFile(name, s));
+    EXPECT_EQ(std::filesystem::file_size(name.GetString()), 20465u);
+    CalcSettings back = MakeDefaultCalcSettings();
+    ASSERT_TRUE(calcsetfile::LoadSettingsFile(name, back));
+    EXPECT_TRUE(back == s);
+    EXPECT_TRUE(msgs.texts.empty());
+    // The listing shows the name and no temporary file.
+    const auto names = calcsetfile::ListSettingsNames(folder.c_str());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_STREQ(names[0].GetString(), "Run 1");
+}
+
+TEST(CalcSettingsFile, HostileFilesLeaveTheRecordUntouched) {
+    antest::MessageRecorder msgs;
+    const std::vector<std::uint8_t> good = calcsetfile::EncodeFile(Sample());
+    std::vector<std::vector<std::uint8_t>> bad = {
+        {},
+        std::vector<std::uint8_t>(good.begin(), good.begin() + 12),
+        std::vector<std::uint8_t>(good.begin(), good.end() - 1),
+        std::vector<std::uint8_t>(good.begin(), good.begin() + 2000),
+    };
+    auto magic = good;
+    magic[3] = 'X';
+    bad.push_back(magic);
+    auto v4 = good;
+    v4[9] = 4;
+    bad.push_back(v4);
+    auto huge = good;
+    huge[12] = 0x80;
+    bad.push_back(huge);
+    const std::string path = antest::OutDir() + "/bad";
+    for (std::size_t k = 0; k < bad.size(); ++k) {
+        WriteBytes(path, bad[k]);
+        CalcSettings s = MakeDefaultCalcSettings();
+        msgs.texts.clear();
+        EXPECT_FALSE(calcsetfile::LoadSettingsFile(path.c_str(), s)) << k;
+        EXPECT_TRUE(s == MakeDefaultCalcSettings()) << k;
+        ASSERT_EQ(msgs.texts.size(), 1u) << k;
+        EXPECT_EQ(msgs.texts[0], "Failed to load calculation settings file.");
+    }
+    CalcSettings s = MakeDefaultCalcSettings();
+    EXPECT_FALSE(calcsetfile::LoadSettingsFile((path + "-missing").c_str(), s));
+}
+
+TEST(CalcSettingsFile, NamesThatLeaveOrBreakTheFolderAreRefused) {
+    antest::MessageRecorder msgs;
+    const std::string folder = antest::OutDir() + "/CalcSet";
+    std::filesystem::remove_all(folder);
+    for (const char* n : {"", ".", "..", "a/b", "a\\b", "tab\there", "../up"}) {
+        CString name = n;
+        msgs.texts.clear();
+        EXPECT_EQ(calcsetfile::MakeSettingsPath(folder.c_str(), name), 1) << n;
+        EXPECT_STREQ(name.GetString(), n);
+        ASSERT_EQ(msgs.texts.size(), 1u);
+        EXPECT_EQ(msgs.texts[0], "Settings name is invalid.");
+    }
+    EXPECT_TRUE(calcsetfile::ListSettingsNames(folder.c_str()).empty());
+    EXPECT_FALSE(std::filesystem::exists(antest::OutDir() + "/up"));
+}
+
+TEST(CalcSettingsFile, SaveNeverOverwritesAName) {
+    antest::MessageRecorder msgs;
+    const std::string folder = antest::OutDir() + "/CalcSet";
+    std::filesystem::remove_all(folder);
+    CString first = "Same";
+    ASSERT_EQ(calcsetfile::MakeSettingsPath(folder.c_str(), first), 0);
+    ASSERT_TRUE(calcsetfile::SaveSettingsFile(first, Sample()));
+    CString again = "Same";
+    EXPECT_EQ(calcsetfile::MakeSettingsPath(folder.c_str(), again), 1);
+    EXPECT_STREQ(again.GetString(), "Same");
+    ASSERT_EQ(msgs.texts.size(), 1u);
+    EXPECT_EQ(msgs.texts[0], " Settings with the same name exists. Change the name and resave.");
+    CalcSettings back = MakeDefaultCalcSettings();
+    ASSERT_TRUE(calcsetfile::LoadSettingsFile(first, back));
+    EXPECT_TRUE(back == Sample());
+}
+
+TEST(CalcSettingsFile, AFolderThatCannotBeMadeEndsTheSave) {
+    antest::MessageRecorder msgs;
+    const std::string blocker = antest::OutDir() + "/file";
+    WriteBytes(blocker, {1, 2, 3});
+    CString name = "x";
+    EXPECT_EQ(calcsetfile::MakeSettingsPath((blocker + "/CalcSet").c_str(), name), 2);
+    ASSERT_EQ(msgs.texts.size(), 1u);
+    EXPECT_EQ(msgs.texts[0], "Failed to save settings.");
+}
+
+TEST(CalcSettingsFile, AFailedWriteRemovesTheReservation) {
+    antest::MessageRecorder msgs;
+    const std::string folder = antest::OutDir() + "/CalcSet";
+    std::filesystem::remove_all(folder);
+    CString name = "gone";
+    ASSERT_EQ(calcsetfile::MakeSettingsPath(folder.c_str(), name), 0);
+    // The temporary file cannot be created where a folder of its name stands.
+    std::filesystem::create_directories(std::string(name.GetString()) + ".tmp~");
+    EXPECT_FALSE(calcsetfile::SaveSettingsFile(name, Sample()));
+    EXPECT_FALSE(std::filesystem::exists(name.GetString()));
+    ASSERT_EQ(msgs.texts.size(), 1u);
+    EXPECT_EQ(msgs.texts[0], "Failed to save settings.");
+}
+
+TEST(CalcSettingsLayout, BlockTableOfEveryVersion) {
+    EXPECT_EQ(calcsetfile::FileSize(0), 13 + 76 + 1280 + 512);
+    EXPECT_EQ(calcsetfile::FileSize(1), 13 + 76 + 10880 + 1024);
+    EXPECT_EQ(calcsetfile::FileSize(2), 13 + 76 + 10880 + 1024 + 640);
+    EXPECT_EQ(calcsetfile::FileSize(3), 20465);
+    EXPECT_EQ(calcsetfile::BlockOffset(calcsetfile::kLogic, 3), 11633);
+    EXPECT_EQ(calcsetfile::BlockOffset(calcsetfile::kPulse, 3), 19825);
+    EXPECT_EQ(calcsetfile::BlockSize(calcsetfile::kItemsHigh, 2), 0);
+    EXPECT_EQ(calcsetfile::BlockSize(calcsetfile::kAnalog, 4), 0);
+}
+
+} // namespace
