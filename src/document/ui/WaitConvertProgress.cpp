@@ -1,0 +1,24 @@
+#include "document/ui/WaitConvertProgress.h"
+
+#include "common/controls/CWaitProgressDlg.h"
+
+void CWaitConvertProgress::Begin() {
+    // COMTRADE writes its data inside the driver's own scope: one dialog serves both.
+    if (m_depth++ == 0) {
+        theWaitProgressDlg.Create(m_owner);
+        theWaitProgressDlg.SetRange(0, 100);
+        theWaitProgressDlg.SetPos(0);
+    }
+}
+
+void CWaitConvertProgress::End() {
+    if (m_depth > 0 && --m_depth == 0)
+        theWaitProgressDlg.Destroy();
+}
+
+void CWaitConvertProgress::SetStatus(const CString& text) { theWaitProgressDlg.SetStatus(text); }
+void CWaitConvertProgress::SetSubStatus(const CString& text) { theWaitProgressDlg.SetSubStatus(text); }
+void CWaitConvertProgress::SetRange(int low, int high) { theWaitProgressDlg.SetRange(low, high); }
+void CWaitConvertProgress::SetPos(int pos) { theWaitProgressDlg.SetPos(pos); }
+void CWaitConvertProgress::StepIt() { theWaitProgressDlg.StepIt(); }
+bool CWaitConvertProgress::CheckCancelButton() { return theWaitProgressDlg.CheckCancelButton(); }

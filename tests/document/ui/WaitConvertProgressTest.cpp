@@ -1,0 +1,105 @@
+// A conversion started with the wait dialog installed as its progress: the dialog exists
+// while the rows are written (its owner disabled), the window keeps dispatching events,
+// and a Cancel click followed by OK in "Interrupt processing?" ends the rows early with a
+// well-formed file.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "TestPaths.h"
+#include "common/controls/CWaitProgressDlg.h"
+#include "document/ConvertDrivers.h"
+#include "document/LmtrDoc.h"
+#include "document/ui/WaitConvertProgress.h"
+#include "fixtures/WaveFileWriter.h"
+#include "platform/base/MessageBox.h"
+
+namespace {
+void EnsureApp() {
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "lumetra_test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+std::string Write(const std::string& name, const wavefix::Bytes& bytes) {
+    const std::filesystem::path dir = std::filesystem::path(TestOutputDir()) / "waitprogress";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / name).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                               static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+int DataRows(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    int rows = 0;
+    bool data = false;
+    while (std::getline(in, line)) {
+        if (data)
+            ++rows;
+        data = data || line.rfind("\"Time[s]\"", 0) == 0;
+    }
+    return rows;
+}
+} // namespace
+
+TEST(WaitConvertProgress, ShowsTheDialogAndCancelEndsTheRows) {
+    EnsureApp();
+    wavefix::Code1Options fixture;
+    fixture.dataCount = 20000;
+    CLmtrDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Write("LONG.MEM", wavefix::WriteCode1File(fixture)).c_str()));
+
+    CWaitConvertProgress progress;
+    IConvertProgress* previous = SetConvertProgress(&progress);
+    int questions = 0;
+    MessageBoxHandler oldBox = SetMessageBoxHandler([&](const MessageBoxRequest& r) {
+        questions += r.text == "Interrupt processing?" ? 1 : 0;
+        return IDOK;
+    });
+    bool sawDialog = false;
+    // Runs inside the conversion, from the events the dialog dispatches while it steps.
+    QTimer::singleShot(0, [&] {
+        sawDialog = theWaitProgressDlg.GetSafeHwnd() != nullptr;
+        theWaitProgressDlg.OnCancel();
+    });
+    ConvertOptions o;
+    const std::string out = Write("LONG.csv", {});
+    o.outputPath = out.c_str();
+    o.CheckAll(true);
+    EXPECT_TRUE(DoCsvConvert(doc, o)); // Cancel keeps the rows so far
+    SetMessageBoxHandler(oldBox);
+    SetConvertProgress(previous);
+
+    EXPECT_TRUE(sawDialog);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(theWaitProgressDlg.GetSafeHwnd(), nullptr) << "the dialog is gone after the conversion";
+    const int rows = DataRows(out);
+    EXPECT_GT(rows, 0);
+    EXPECT_LT(rows, 20000);
+    EXPECT_EQ(rows % 1000, 1) << "rows end after a whole step of the bar";
+}
+
+TEST(WaitConvertProgress, NestedScopesShareOneDialog) {
+    EnsureApp();
+    CWaitConvertProgress progress;
+    progress.Begin();
+    progress.Begin();
+    EXPECT_NE(theWaitProgressDlg.GetSafeHwnd(), nullptr);
+    progress.End();
+    EXPECT_NE(theWaitProgressDlg.GetSafeHwnd(), nullptr);
+    progress.End();
+    EXPECT_EQ(theWaitProgressDlg.GetSafeHwnd(), nullptr);
+    progress.End(); // an unmatched End does nothing
+}
