@@ -2,13 +2,27 @@
 
 #include <exception>
 
+#include <algorithm>
+
 #include "platform/base/Archive.h"
+#include "platform/base/DocTemplate.h"
 #include "platform/base/File.h"
 #include "platform/base/FileException.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/StringTable.h"
 
-IMPLEMENT_DYNAMIC(CDocument, CObject)
+IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+
+namespace {
+CDocument::PathSetHook g_pathSetHook = nullptr;
+}
+
+void CDocument::SetPathSetHook(PathSetHook hook) { g_pathSetHook = hook; }
+
+CDocument::~CDocument() {
+    if (m_pDocTemplate)
+        m_pDocTemplate->RemoveDocument(this);
+}
 
 BOOL CDocument::OnNewDocument() {
     m_strPathName.Empty();
@@ -17,10 +31,68 @@ BOOL CDocument::OnNewDocument() {
     return TRUE;
 }
 
-void CDocument::SetPathName(const char* path) {
+void CDocument::SetPathName(const char* path, BOOL addToMru) {
     m_strPathName = path;
     const int slash = m_strPathName.ReverseFind('/');
-    m_strTitle = slash >= 0 ? m_strPathName.Mid(slash + 1) : m_strPathName;
+    SetTitle(slash >= 0 ? m_strPathName.Mid(slash + 1) : m_strPathName);
+    if (addToMru && g_pathSetHook && !m_strPathName.IsEmpty())
+        g_pathSetHook(m_strPathName);
+}
+
+void CDocument::SetTitle(const char* title) { m_strTitle = title; }
+
+void CDocument::AddView(CDocViewLink* view) {
+    if (!view || std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+        return;
+    m_views.push_back(view);
+    OnChangedViewList();
+}
+
+void CDocument::RemoveView(CDocViewLink* view) {
+    const auto it = std::find(m_views.begin(), m_views.end(), view);
+    if (it == m_views.end())
+        return;
+    m_views.erase(it);
+    OnChangedViewList();
+}
+
+POSITION CDocument::GetFirstViewPosition() const { return m_views.empty() ? 0 : 1; }
+
+CView* CDocument::GetNextView(POSITION& pos) const {
+    if (pos == 0 || pos > m_views.size()) {
+        pos = 0;
+        return nullptr;
+    }
+    CDocViewLink* view = m_views[pos - 1];
+    pos = pos < m_views.size() ? pos + 1 : 0;
+    return view->GetViewObject();
+}
+
+void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint) {
+    // A copy: a view may close itself in answer to a hint.
+    for (CDocViewLink* view : std::vector<CDocViewLink*>(m_views))
+        if (std::find(m_views.begin(), m_views.end(), view) != m_views.end() &&
+            view->GetViewObject() != pSender)
+            view->OnUpdate(pSender, lHint, pHint);
+}
+
+void CDocument::OnChangedViewList() {
+    if (m_views.empty() && m_bAutoDelete && m_pDocTemplate && !m_closing)
+        OnCloseDocument();
+}
+
+BOOL CDocument::CanCloseFrame(CFrameWnd* frame) {
+    int others = 0;
+    for (CDocViewLink* view : m_views)
+        if (view->GetParentFrame() != frame)
+            ++others;
+    return others > 0 ? TRUE : SaveModified();
+}
+
+BOOL CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
+    if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra))
+        return TRUE;
+    return m_pDocTemplate && m_pDocTemplate->OnCmdMsg(nID, nCode, pExtra);
 }
 
 BOOL CDocument::OnOpenDocument(const char* path) {
@@ -77,8 +149,21 @@ BOOL CDocument::OnSaveDocument(const char* path) {
 }
 
 void CDocument::OnCloseDocument() {
+    if (m_closing)
+        return;
+    m_closing = true;
+    // The frames go first; each view leaves the list as its frame is destroyed.
+    for (CDocViewLink* view : std::vector<CDocViewLink*>(m_views))
+        if (std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+            view->OnDocumentClosing();
+    m_views.clear();
     m_strPathName.Empty();
     m_bModified = false;
+    m_closing = false;
+    if (m_pDocTemplate && m_bAutoDelete) {
+        m_pDocTemplate->RemoveDocument(this);
+        delete this;
+    }
 }
 
 void CDocument::ReportSaveLoadException(const char* path, const CString& reason, bool saving) {

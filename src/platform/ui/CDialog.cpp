@@ -111,6 +111,10 @@ INT_PTR CDialog::DoModal() {
         return -1;
     }
     if (m_nModalResult == -1 && IsWindow()) {
+        AfxEnterModalLoop();
+        struct Leave {
+            ~Leave() { AfxLeaveModalLoop(); }
+        } leave;
         if (HasModalDialogHandler()) {
             const int answer = RunModalDialogHandler(*this);
             if (m_nModalResult == -1)

@@ -6,6 +6,8 @@
 #include <QWidgetAction>
 
 #include "platform/ui/CCmdUI.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/FrameworkIds.h"
 #include "platform/ui/CImageDC.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MenuResource.h"
@@ -338,8 +340,14 @@ void CMenu::UpdateItems(CCmdTarget* target, BOOL disableIfNoHandler) {
     if (!m_menu || !target)
         return;
     const auto actions = m_menu->actions();
+    std::vector<QPointer<QAction>> guarded(actions.begin(), actions.end());
     UINT index = 0;
-    for (QAction* a : actions) {
+    for (const QPointer<QAction>& a : guarded) {
+        // An update handler may rewrite the menu (the recent-file list does).
+        if (!a || !m_menu->actions().contains(a.data())) {
+            ++index;
+            continue;
+        }
         const UINT id = ActionId(a);
         if (id != 0 && id != kPopupId) {
             CCmdUI ui;
@@ -348,7 +356,7 @@ void CMenu::UpdateItems(CCmdTarget* target, BOOL disableIfNoHandler) {
             ui.m_nIndexMax = static_cast<UINT>(actions.size());
             ui.m_pMenu = this;
             ui.DoUpdate(target, disableIfNoHandler);
-            ui.ApplyTo(a, true);
+            ApplyCmdUI(ui, a, true);
         }
         ++index;
     }
@@ -369,11 +377,59 @@ void CMenu::SetUpdateTarget(CCmdTarget* target) {
     }
 }
 
+namespace {
+int g_openPopups = 0; // popups of the menu session being shown
+}
+
+void CMenu::SetNotifyWindow(CWnd* wnd) { WirePopups(this, wnd, wnd); }
+
+void CMenu::WirePopups(CMenu* root, CCmdTarget* target, CWnd* notify) {
+    if (!m_menu)
+        return;
+    const auto actions = m_menu->actions();
+    for (int pos = 0; pos < actions.size(); ++pos) {
+        QAction* a = actions[pos];
+        if (!a->menu())
+            continue;
+        QMenu* sub = a->menu();
+        CMenu* wrapper = GetSubMenu(pos);
+        QObject::disconnect(sub, &QMenu::aboutToShow, nullptr, nullptr);
+        QObject::disconnect(sub, &QMenu::aboutToHide, nullptr, nullptr);
+        QPointer<QWidget> guard(notify ? notify->GetWidget() : nullptr);
+        const bool topLevel = root == this;
+        QObject::connect(sub, &QMenu::aboutToShow, sub, [=]() {
+            ++g_openPopups;
+            // Popups added since the last opening get wired too.
+            wrapper->WirePopups(root, target, notify);
+            LRESULT handled = 0;
+            if (notify && guard && CWnd::FromWidget(guard) == notify) {
+                if (topLevel && g_openPopups == 1)
+                    notify->SendMessage(WM_INITMENU, reinterpret_cast<WPARAM>(root));
+                handled = notify->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(wrapper),
+                                              MAKELPARAM(pos, 0));
+            }
+            if (!handled && target && (!notify || (guard && CWnd::FromWidget(guard) == notify)))
+                wrapper->UpdateItems(target);
+        });
+        QObject::connect(sub, &QMenu::aboutToHide, sub, []() {
+            if (g_openPopups > 0)
+                --g_openPopups;
+        });
+    }
+}
+
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* wnd, const RECT*) {
     if (!m_menu)
         return FALSE;
-    UpdateItems(wnd);
-    SetUpdateTarget(wnd);
+    // The owner learns of the menu first (it may add entries), then the items update.
+    LRESULT handled = 0;
+    if (wnd) {
+        wnd->SendMessage(WM_INITMENU, reinterpret_cast<WPARAM>(this));
+        handled = wnd->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(this), MAKELPARAM(0, 0));
+    }
+    if (!handled)
+        UpdateItems(wnd);
+    WirePopups(nullptr, wnd, wnd);
     UINT chosen = 0;
     if (HasPopupMenuHandler()) {
         chosen = RunPopupMenuHandler(*this, x, y);

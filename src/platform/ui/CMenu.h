@@ -84,6 +84,11 @@ public:
     void UpdateItems(CCmdTarget* target, BOOL disableIfNoHandler = TRUE);
     // Makes every popup of this menu run its update handlers through target when it opens.
     void SetUpdateTarget(CCmdTarget* target);
+    // Makes every popup of this menu send WM_INITMENUPOPUP (popup, MAKELPARAM(index, 0)) to
+    // wnd when it opens, and WM_INITMENU (this menu) when the first popup of a menu session
+    // opens. A window that answers WM_INITMENUPOPUP with non-zero has run the popup's
+    // update handlers itself (frames do); otherwise they run through wnd afterwards.
+    void SetNotifyWindow(CWnd* wnd);
 
     virtual void DrawItem(DRAWITEMSTRUCT* dis);
     virtual void MeasureItem(MEASUREITEMSTRUCT* mis);
@@ -92,6 +97,7 @@ private:
     QAction* Find(UINT item, UINT flags, QMenu** owner = nullptr) const;
     QAction* MakeAction(UINT flags, UINT_PTR id, const char* text);
     void Build(const std::vector<struct MenuItemRes>& items);
+    void WirePopups(CMenu* root, CCmdTarget* target, CWnd* notify);
 
     QPointer<QMenu> m_menu;
     bool m_owns = false;

@@ -2,6 +2,8 @@
 
 #include "platform/base/StringTable.h"
 #include "platform/gdi/CIcon.h"
+#include "platform/ui/CCmdUI.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/StatusBarWidget.h"
 #include "platform/ui/UiText.h"
 
@@ -129,4 +131,50 @@ CString CStatusBar::GetPaneTip(int index) const {
 int CStatusBar::GetTextWidth(const char* text) const {
     auto* b = Bar(this);
     return b ? b->fontMetrics().horizontalAdvance(ToQString(text)) : 0;
+}
+
+namespace {
+// A pane's state as its update handler sets it: text and enabled.
+class CStatusCmdUI : public CCmdUI {
+public:
+    CStatusBar* bar = nullptr;
+    void Enable(BOOL on) override {
+        CCmdUI::Enable(on);
+        const UINT style = bar->GetPaneStyle(static_cast<int>(m_nIndex));
+        const UINT next = on ? (style & ~SBPS_DISABLED) : (style | SBPS_DISABLED);
+        if (next != style)
+            bar->SetPaneStyle(static_cast<int>(m_nIndex), next);
+    }
+    void SetText(const char* text) override {
+        CCmdUI::SetText(text);
+        if (bar->GetPaneText(static_cast<int>(m_nIndex)) != CString(text))
+            bar->SetPaneText(static_cast<int>(m_nIndex), text);
+    }
+    void SetCheck(int check) override {
+        CCmdUI::SetCheck(check);
+        const UINT style = bar->GetPaneStyle(static_cast<int>(m_nIndex));
+        const UINT next = check ? (style | SBPS_POPOUT) : (style & ~SBPS_POPOUT);
+        if (next != style)
+            bar->SetPaneStyle(static_cast<int>(m_nIndex), next);
+    }
+};
+} // namespace
+
+void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
+    if (!IsWindowVisible() || !target)
+        return;
+    const int count = GetCount();
+    for (int i = 0; i < count; ++i) {
+        const UINT id = GetItemID(i);
+        if (id == ID_SEPARATOR)
+            continue;
+        CStatusCmdUI ui;
+        ui.bar = this;
+        ui.m_nID = id;
+        ui.m_nIndex = static_cast<UINT>(i);
+        ui.m_nIndexMax = static_cast<UINT>(count);
+        // A pane nobody answers keeps its text: panes are not commands.
+        ui.DoUpdate(target, FALSE);
+        (void)disableIfNoHandler;
+    }
 }

@@ -2,8 +2,9 @@
 // CStatusBar: the status bar of a frame (StatusBarWidget): panes with a command id, a
 // width, a style, a text, an optional icon and a tip. Pane 0 usually stretches; the others
 // keep their width and sit at the right, as the frames expect. A child window can be
-// placed over a pane (GetItemRect gives its rectangle).
-#include "platform/ui/CWnd.h"
+// placed over a pane (GetItemRect gives its rectangle). When the program idles, each
+// pane's update handler may set its text and enable it (OnUpdateCmdUI).
+#include "platform/ui/CControlBar.h"
 
 class CIcon;
 
@@ -23,7 +24,7 @@ inline constexpr DWORD CBRS_FLYBY = 0x0020;
 inline constexpr DWORD CBRS_SIZE_DYNAMIC = 0x0040;
 constexpr UINT ID_SEPARATOR = 0;
 
-class CStatusBar : public CWnd {
+class CStatusBar : public CControlBar {
 public:
     BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT id = 0xE801);
     BOOL CreateEx(CWnd* parent, DWORD ctrlStyle = 0, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
@@ -44,6 +45,9 @@ public:
     void SetPaneIcon(int index, const CIcon* icon);
     void SetPaneTip(int index, const char* tip);
     CString GetPaneTip(int index) const;
+    // Runs the update handler of every pane but a separator: SetText sets the pane's text,
+    // Enable(FALSE) blanks it.
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
     // The width of text in the bar's font.
     int GetTextWidth(const char* text) const;
 };

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "platform/ui/CCmdUI.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/MenuResource.h"
 #include "platform/ui/UiText.h"
 
@@ -31,13 +32,6 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD, DWORD style, const RECT&, UINT id) 
     bar->setFloatable(false);
     bar->setIconSize(QSize(16, 16));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    // The update handlers run while the program idles, as the window library's bars do.
-    auto* timer = new QTimer(bar);
-    QObject::connect(timer, &QTimer::timeout, bar, [this, bar]() {
-        if (bar->isVisible() && GetWidget() == bar)
-            UpdateButtons();
-    });
-    timer->start(300);
     return FinishCreate(bar, WndKind::ToolBar, style | WS_CHILD, 0, CRect(), parent, id, nullptr);
 }
 
@@ -147,8 +141,13 @@ void CToolBar::UpdateButtons(CCmdTarget* target, BOOL disableIfNoHandler) {
         ui.m_nIndex = static_cast<UINT>(i);
         ui.m_nIndexMax = static_cast<UINT>(buttons.size());
         ui.DoUpdate(target, disableIfNoHandler);
-        ui.ApplyTo(a, false);
+        ApplyCmdUI(ui, a, false);
     }
+}
+
+void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
+    if (IsWindowVisible())
+        UpdateButtons(target, disableIfNoHandler);
 }
 
 BOOL CToolBar::ClickButton(UINT id) {

@@ -1,9 +1,9 @@
 #pragma once
 // CToolBar: a flat tool bar of command buttons loaded from a tool-bar resource. A click
 // sends WM_COMMAND to the owner; a drop-down button's arrow sends TBN_DROPDOWN so the
-// owner can show its popup menu. The buttons' update handlers run through the owner
-// periodically (and on UpdateButtons), enabling and checking them.
-#include "platform/ui/CWnd.h"
+// owner can show its popup menu. The buttons' update handlers run through the frame when
+// the program idles (OnUpdateCmdUI) and on UpdateButtons, enabling and checking them.
+#include "platform/ui/CControlBar.h"
 
 class CCmdTarget;
 class QAction;
@@ -14,7 +14,7 @@ struct NMTOOLBAR {
     CRect rcButton;
 };
 
-class CToolBar : public CWnd {
+class CToolBar : public CControlBar {
 public:
     BOOL CreateEx(CWnd* parent, DWORD ctrlStyle = 0, DWORD style = WS_CHILD | WS_VISIBLE,
                   const RECT& borders = CRect(), UINT id = 0xE800);
@@ -28,6 +28,7 @@ public:
     BOOL IsButtonChecked(UINT id) const;
     // Runs the buttons' update handlers through target (the owner when null).
     void UpdateButtons(CCmdTarget* target = nullptr, BOOL disableIfNoHandler = TRUE);
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
     // A click of the button of id, as the user makes it.
     BOOL ClickButton(UINT id);
 

@@ -16,6 +16,8 @@
 #include "platform/ui/UiText.h"
 #include "platform/ui/WndEventFilter.h"
 
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
 const CWnd wndTop;
 const CWnd wndBottom;
 const CWnd wndTopMost;
@@ -25,6 +27,18 @@ namespace {
 constexpr const char* kWndProperty = "lmCWnd";
 CWnd* g_capture = nullptr;
 CWnd* g_mainWnd = nullptr;
+
+// The widget that places a window on screen: its own, or the frame Qt keeps around it (the
+// sub-window of an MDI child frame), named by the widget's "lmOuterWidget" property.
+QWidget* OuterOf(QWidget* w) {
+    if (!w)
+        return nullptr;
+    const QVariant v = w->property("lmOuterWidget");
+    if (v.isValid())
+        if (auto* o = qobject_cast<QWidget*>(v.value<QObject*>()))
+            return o;
+    return w;
+}
 } // namespace
 
 CWnd* AfxGetMainWnd() { return g_mainWnd && g_mainWnd->IsWindow() ? g_mainWnd : nullptr; }
@@ -720,19 +734,20 @@ void CWnd::GetClientRect(RECT* rect) const {
 }
 
 void CWnd::GetWindowRect(RECT* rect) const {
+    QWidget* ow = OuterOf(m_widget);
     if (!rect)
         return;
-    if (!m_widget) {
+    if (!ow) {
         *rect = CRect();
         return;
     }
-    if (m_widget->isWindow()) {
-        const QRect g = m_widget->frameGeometry();
+    if (ow->isWindow()) {
+        const QRect g = ow->frameGeometry();
         *rect = CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
         return;
     }
-    const QPoint tl = m_widget->mapToGlobal(QPoint(0, 0));
-    *rect = CRect(tl.x(), tl.y(), tl.x() + m_widget->width(), tl.y() + m_widget->height());
+    const QPoint tl = ow->mapToGlobal(QPoint(0, 0));
+    *rect = CRect(tl.x(), tl.y(), tl.x() + ow->width(), tl.y() + ow->height());
 }
 
 void CWnd::ClientToScreen(POINT* pt) const {
@@ -778,7 +793,10 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
     if (!m_widget->isWindow() && m_pParent && m_pParent->GetWidget() &&
         m_widget->parentWidget() != m_pParent->GetWidget())
         pos = m_widget->parentWidget()->mapFrom(m_pParent->GetWidget(), pos);
-    m_widget->setGeometry(pos.x(), pos.y(), std::max(width, 0), std::max(height, 0));
+    QWidget* ow = OuterOf(m_widget);
+    if (ow != m_widget && ow->parentWidget() && m_pParent && m_pParent->GetWidget())
+        pos = ow->parentWidget()->mapFrom(m_pParent->GetWidget(), QPoint(x, y));
+    ow->setGeometry(pos.x(), pos.y(), std::max(width, 0), std::max(height, 0));
     if (repaint)
         m_widget->update();
 }
@@ -833,43 +851,44 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
 }
 
 BOOL CWnd::ShowWindow(int cmd) {
-    if (!m_widget)
+    QWidget* ow = OuterOf(m_widget);
+    if (!ow)
         return FALSE;
-    const BOOL wasVisible = m_widget->isVisible() ? TRUE : FALSE;
+    const BOOL wasVisible = ow->isVisible() ? TRUE : FALSE;
     switch (cmd) {
     case SW_HIDE:
-        m_widget->hide();
+        ow->hide();
         m_style &= ~WS_VISIBLE;
         return wasVisible;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
-        m_widget->showMinimized();
+        ow->showMinimized();
         break;
     case SW_SHOWMAXIMIZED:
-        m_widget->showMaximized();
+        ow->showMaximized();
         break;
     case SW_SHOWNOACTIVATE:
     case SW_SHOWNA:
-        m_widget->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        m_widget->show();
-        m_widget->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        ow->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        ow->show();
+        ow->setAttribute(Qt::WA_ShowWithoutActivating, false);
         break;
     case SW_RESTORE:
     case SW_SHOWNORMAL:
-        if (m_widget->isWindow())
-            m_widget->showNormal();
+        if (ow->isWindow())
+            ow->showNormal();
         else
-            m_widget->show();
+            ow->show();
         break;
     default:
-        m_widget->show();
+        ow->show();
         break;
     }
     m_style |= WS_VISIBLE;
     return wasVisible;
 }
 
-BOOL CWnd::IsWindowVisible() const { return m_widget && m_widget->isVisible(); }
+BOOL CWnd::IsWindowVisible() const { return m_widget && OuterOf(m_widget)->isVisible() && m_widget->isVisible(); }
 
 BOOL CWnd::EnableWindow(BOOL enable) {
     if (!m_widget)
@@ -889,9 +908,9 @@ BOOL CWnd::IsWindowEnabled() const {
     return m_widget && !m_widget->testAttribute(Qt::WA_ForceDisabled);
 }
 
-BOOL CWnd::IsIconic() const { return m_widget && m_widget->isMinimized(); }
+BOOL CWnd::IsIconic() const { return m_widget && OuterOf(m_widget)->isMinimized(); }
 
-BOOL CWnd::IsZoomed() const { return m_widget && m_widget->isMaximized(); }
+BOOL CWnd::IsZoomed() const { return m_widget && OuterOf(m_widget)->isMaximized(); }
 
 void CWnd::CenterWindow(CWnd* alternateOwner) {
     if (!m_widget)
@@ -910,10 +929,11 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
 }
 
 void CWnd::BringWindowToTop() {
-    if (m_widget) {
-        m_widget->raise();
-        if (m_widget->isWindow())
-            m_widget->activateWindow();
+    QWidget* ow = OuterOf(m_widget);
+    if (ow) {
+        ow->raise();
+        if (ow->isWindow())
+            ow->activateWindow();
     }
 }
 

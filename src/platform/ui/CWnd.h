@@ -20,6 +20,7 @@
 
 #include "platform/base/CString.h"
 #include "platform/base/Geometry.h"
+#include "platform/base/WindowPlacement.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Styles.h"
@@ -31,17 +32,10 @@ class CScrollBar;
 class CMenu;
 class CFont;
 
-// ShowWindow commands.
-inline constexpr int SW_HIDE = 0;
-inline constexpr int SW_SHOWNORMAL = 1;
-inline constexpr int SW_SHOWMINIMIZED = 2;
-inline constexpr int SW_SHOWMAXIMIZED = 3;
-inline constexpr int SW_MAXIMIZE = 3;
-inline constexpr int SW_SHOWNOACTIVATE = 4;
-inline constexpr int SW_SHOW = 5;
-inline constexpr int SW_MINIMIZE = 6;
-inline constexpr int SW_SHOWNA = 8;
-inline constexpr int SW_RESTORE = 9;
+// ShowWindow commands (the rest with the placement record).
+inline constexpr UINT SW_MAXIMIZE = 3;
+inline constexpr UINT SW_SHOWNOACTIVATE = 4;
+inline constexpr UINT SW_SHOWNA = 8;
 // SetWindowPos flags.
 inline constexpr UINT SWP_NOSIZE = 0x0001;
 inline constexpr UINT SWP_NOMOVE = 0x0002;
@@ -67,6 +61,7 @@ enum class WndKind {
 };
 
 class CWnd : public CCmdTarget {
+    DECLARE_DYNAMIC(CWnd)
 public:
     CWnd();
     ~CWnd() override;
@@ -271,6 +266,8 @@ public:
 protected:
     // Builds the widget of a window created by Create (default: a custom host widget).
     virtual QWidget* CreateWidget(QWidget* qtParent);
+    // Whether MapMessage registered a handler for msg (it then wins over the virtuals).
+    bool HasMappedMessage(UINT msg) const { return m_msgMap.count(msg) != 0; }
     // Sets the native text of the widget by kind.
     void SetNativeText(const CString& text);
     CString GetNativeText() const;

@@ -149,3 +149,16 @@ UINT RunPopupMenuHandler(CMenu& menu, int x, int y) {
     PopupMenuHandler h = MenuHandler();
     return h ? h(menu, x, y) : 0;
 }
+
+namespace {
+int g_modalDepth = 0;
+}
+
+bool AfxIsInModalState() {
+    return g_modalDepth > 0 || QApplication::activeModalWidget() != nullptr;
+}
+void AfxEnterModalLoop() { ++g_modalDepth; }
+void AfxLeaveModalLoop() {
+    if (g_modalDepth > 0)
+        --g_modalDepth;
+}

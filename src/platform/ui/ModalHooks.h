@@ -42,3 +42,9 @@ using PopupMenuHandler = std::function<UINT(CMenu&, int x, int y)>;
 PopupMenuHandler SetPopupMenuHandler(PopupMenuHandler handler);
 bool HasPopupMenuHandler();
 UINT RunPopupMenuHandler(CMenu& menu, int x, int y);
+
+// The modal state: a modal dialog, file dialog or message box of the window layer runs.
+bool AfxIsInModalState();
+// Counts a modal loop that the window layer runs (dialogs, file dialogs, menus).
+void AfxEnterModalLoop();
+void AfxLeaveModalLoop();

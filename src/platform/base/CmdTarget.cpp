@@ -1,6 +1,8 @@
-#include "platform/ui/CCmdTarget.h"
+#include "platform/base/CmdTarget.h"
 
-#include "platform/ui/CCmdUI.h"
+#include "platform/base/CmdUI.h"
+
+IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
     return DispatchCmdMsg(nID, nCode, pExtra);
@@ -59,3 +61,15 @@ CCmdTarget* g_appTarget = nullptr;
 
 CCmdTarget* AfxGetAppCommandTarget() { return g_appTarget; }
 void AfxSetAppCommandTarget(CCmdTarget* target) { g_appTarget = target; }
+
+BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler) {
+    if (!target)
+        return FALSE;
+    if (target->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this))
+        return TRUE;
+    if (disableIfNoHandler && !m_enabled) {
+        CCmdHandlerQuery query;
+        Enable(target->OnCmdMsg(m_nID, CN_COMMAND, &query));
+    }
+    return FALSE;
+}

@@ -1,0 +1,449 @@
+#include "platform/ui/CMDIFrameWnd.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include "platform/base/DocTemplate.h"
+#include "platform/base/StringTable.h"
+#include "platform/ui/CCmdUI.h"
+#include "platform/ui/CView.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/UiText.h"
+
+IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
+IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
+
+namespace {
+// Follows the sub-window of a child frame: its moves, resizes, mouse presses on the border
+// and caption, and the close button.
+class SubWindowFilter : public QObject {
+public:
+    SubWindowFilter(CMDIChildWnd* child, QWidget* inner) : m_child(child), m_inner(inner) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (!m_inner || CWnd::FromWidget(m_inner) != m_child)
+            return false;
+        return m_child->HandleSubWindowEvent(event);
+    }
+
+private:
+    CMDIChildWnd* m_child;
+    QPointer<QWidget> m_inner;
+};
+} // namespace
+
+// ---- client area ---------------------------------------------------------------------------
+
+QMdiArea* CMDIClientWnd::GetArea() const { return qobject_cast<QMdiArea*>(GetWidget()); }
+
+void CMDIClientWnd::OnContextMenu(CWnd*, CPoint screenPt) {
+    if (CWnd* frame = GetParent())
+        frame->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(this),
+                           MAKELPARAM(screenPt.x, screenPt.y));
+}
+
+// ---- MDI frame -----------------------------------------------------------------------------
+
+CMDIFrameWnd::CMDIFrameWnd() {
+    MapCommand(ID_APP_EXIT, [this]() { SendMessage(WM_CLOSE); });
+    MapCommand(ID_WINDOW_CASCADE, [this]() { MDICascade(); });
+    MapCommandRange(ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT, [this](UINT) { MDITile(); });
+    MapCommand(ID_WINDOW_ARRANGE, [this]() { MDITile(); });
+    MapCommand(ID_NEXT_PANE, [this]() { MDINext(); });
+    MapCommand(ID_PREV_PANE, [this]() { MDIPrev(); });
+    MapCommandRange(AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + 0xFF, [this](UINT id) {
+        const auto children = GetChildFrames();
+        const size_t i = id - AFX_IDM_FIRST_MDICHILD;
+        if (i < children.size())
+            MDIActivate(children[i]);
+    });
+    MapUpdateUIRange(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT,
+                     [this](CCmdUI* ui) { ui->Enable(MDIGetActive() != nullptr); });
+}
+
+CMDIFrameWnd::~CMDIFrameWnd() = default;
+
+QWidget* CMDIFrameWnd::CreateWidget(QWidget* qtParent) {
+    auto* w = static_cast<QMainWindow*>(CFrameWnd::CreateWidget(qtParent));
+    auto* area = new QMdiArea(w);
+    area->setObjectName(QStringLiteral("mdiClient"));
+    w->setCentralWidget(area);
+    return w;
+}
+
+int CMDIFrameWnd::OnCreate() {
+    auto* mw = GetMainWindowWidget();
+    auto* area = mw ? mw->findChild<QMdiArea*>(QStringLiteral("mdiClient")) : nullptr;
+    if (!area)
+        return -1;
+    // The client area is a child window of the frame, so its events reach the frame.
+    if (!m_wndMDIClient.FinishCreate(area, WndKind::Custom, WS_CHILD | WS_VISIBLE, 0, CRect(), this,
+                                     0xE900 - 0x100, nullptr))
+        return -1;
+    area->setContextMenuPolicy(Qt::DefaultContextMenu);
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* sub) {
+        CMDIChildWnd* child = nullptr;
+        if (sub)
+            child = dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub->widget()));
+        OnChildActivated(child);
+    });
+    return CFrameWnd::OnCreate();
+}
+
+void CMDIFrameWnd::OnDestroy() {
+    m_pActiveChild = nullptr;
+    CFrameWnd::OnDestroy();
+}
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::GetChildFrames() const {
+    std::vector<CMDIChildWnd*> out;
+    QMdiArea* area = m_wndMDIClient.GetArea();
+    if (!area)
+        return out;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
+        if (auto* c = dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub->widget())))
+            if (c->IsWindow())
+                out.push_back(c);
+    return out;
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* maximized) const {
+    CMDIChildWnd* child = m_pActiveChild;
+    if (child && !child->IsWindow())
+        child = nullptr;
+    if (maximized)
+        *maximized = child && child->IsZoomed();
+    return child;
+}
+
+void CMDIFrameWnd::MDIActivate(CWnd* wnd) {
+    auto* child = dynamic_cast<CMDIChildWnd*>(wnd);
+    QMdiArea* area = m_wndMDIClient.GetArea();
+    if (!child || !area || !child->GetSubWindow())
+        return;
+    area->setActiveSubWindow(child->GetSubWindow());
+    // Without a display Qt may not activate: follow the request ourselves.
+    if (m_pActiveChild != child)
+        OnChildActivated(child);
+}
+
+void CMDIFrameWnd::MDINext() {
+    if (QMdiArea* area = m_wndMDIClient.GetArea())
+        area->activateNextSubWindow();
+}
+
+void CMDIFrameWnd::MDIPrev() {
+    if (QMdiArea* area = m_wndMDIClient.GetArea())
+        area->activatePreviousSubWindow();
+}
+
+void CMDIFrameWnd::MDICascade() {
+    if (QMdiArea* area = m_wndMDIClient.GetArea())
+        area->cascadeSubWindows();
+}
+
+void CMDIFrameWnd::MDITile() {
+    if (QMdiArea* area = m_wndMDIClient.GetArea())
+        area->tileSubWindows();
+}
+
+void CMDIFrameWnd::MDIMaximize(CWnd* child) {
+    if (child)
+        child->ShowWindow(SW_SHOWMAXIMIZED);
+}
+
+void CMDIFrameWnd::MDIRestore(CWnd* child) {
+    if (child)
+        child->ShowWindow(SW_RESTORE);
+}
+
+CFrameWnd* CMDIFrameWnd::GetActiveFrame() {
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? static_cast<CFrameWnd*>(child) : this;
+}
+
+CDocument* CMDIFrameWnd::GetActiveDocument() {
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? child->GetActiveDocument() : CFrameWnd::GetActiveDocument();
+}
+
+void CMDIFrameWnd::SetActiveMenu(CMenu* menu) { SetMenuBar(menu ? menu : (m_menu.GetSafeHmenu() ? &m_menu : nullptr)); }
+
+void CMDIFrameWnd::OnChildActivated(CMDIChildWnd* child) {
+    if (child && !child->IsWindow())
+        child = nullptr;
+    CMDIChildWnd* old = m_pActiveChild;
+    if (old == child)
+        return;
+    m_pActiveChild = child;
+    if (old && old->IsWindow())
+        old->OnMDIActivate(FALSE, child, old);
+    // The active child's template menu replaces the frame's own while the child is active.
+    CMenu* menu = child ? child->GetChildMenu() : nullptr;
+    CMenu* oldMenu = old && old->IsWindow() ? old->GetChildMenu() : nullptr;
+    if (menu != oldMenu || !child || !old)
+        SetActiveMenu(menu);
+    if (child)
+        child->OnMDIActivate(TRUE, child, old);
+    OnUpdateFrameTitle(TRUE);
+}
+
+BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
+    if (CMDIChildWnd* child = MDIGetActive())
+        if (child->RouteCmdToViewAndSelf(nID, nCode, pExtra))
+            return TRUE;
+    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra);
+}
+
+BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
+    // The active child's accelerators first (keys pressed in the child reach it anyway).
+    if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN))
+        if (CMDIChildWnd* child = MDIGetActive())
+            if (child->m_hAccelTable && !child->IsChild(pMsg->hwnd) &&
+                TranslateAccelerator(this, child->m_hAccelTable, pMsg))
+                return TRUE;
+    return CFrameWnd::PreTranslateMessage(pMsg);
+}
+
+void CMDIFrameWnd::OnIdleUpdateCmdUI() {
+    CFrameWnd::OnIdleUpdateCmdUI();
+    for (CMDIChildWnd* child : GetChildFrames())
+        child->OnIdleUpdateCmdUI();
+}
+
+void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
+    CDocument* doc = GetActiveDocument();
+    UpdateFrameTitleForDocument(addToTitle && doc ? doc->GetTitle().GetString() : nullptr);
+}
+
+void CMDIFrameWnd::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) {
+    CFrameWnd::OnInitMenuPopup(popup, index, sysMenu);
+    if (popup && popup == m_pWindowMenu)
+        UpdateWindowList(popup);
+}
+
+void CMDIFrameWnd::UpdateWindowList(CMenu* popup) {
+    for (int i = static_cast<int>(popup->GetMenuItemCount()) - 1; i >= 0; --i) {
+        const UINT id = popup->GetMenuItemID(i);
+        if (id >= AFX_IDM_FIRST_MDICHILD && id <= AFX_IDM_FIRST_MDICHILD + 0xFF)
+            popup->RemoveMenu(static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    const auto children = GetChildFrames();
+    CMDIChildWnd* active = MDIGetActive();
+    for (size_t i = 0; i < children.size() && i < 9; ++i) {
+        CString text;
+        text.Format("&%d %s", static_cast<int>(i + 1), children[i]->GetWindowText().GetString());
+        popup->AppendMenu(MF_STRING | (children[i] == active ? MF_CHECKED : 0),
+                          AFX_IDM_FIRST_MDICHILD + i, text);
+    }
+}
+
+// ---- MDI child -----------------------------------------------------------------------------
+
+CMDIChildWnd::CMDIChildWnd() = default;
+
+CMDIChildWnd::~CMDIChildWnd() {
+    if (m_subWindow)
+        m_subWindow->deleteLater();
+}
+
+BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreateContext* context) {
+    m_pMDIFrame = dynamic_cast<CMDIFrameWnd*>(parent ? parent : AfxGetMainWnd());
+    if (!m_pMDIFrame || !m_pMDIFrame->m_wndMDIClient.GetArea())
+        return FALSE;
+    QMdiArea* area = m_pMDIFrame->m_wndMDIClient.GetArea();
+    m_nIDHelp = nIDResource;
+    const CString docStrings = LoadStringResource(nIDResource);
+    m_strTitle = docStrings.Left(docStrings.Find('\n') < 0 ? docStrings.GetLength() : docStrings.Find('\n'));
+    CREATESTRUCT cs;
+    cs.style = style | WS_CHILD;
+    cs.hwndParent = &m_pMDIFrame->m_wndMDIClient;
+    cs.nMenuId = nIDResource;
+    if (!PreCreateWindow(cs))
+        return FALSE;
+    m_addToTitle = (cs.style & FWS_ADDTOTITLE) != 0;
+    // The sub-window first, so the frame's widget sits in it from the start.
+    m_subWindow = new QMdiSubWindow;
+    m_subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_pCreateContext = context;
+    m_style = cs.style & ~WS_VISIBLE;
+    QWidget* inner = CreateWidget(nullptr);
+    inner->setProperty("lmOuterWidget", QVariant::fromValue(static_cast<QObject*>(m_subWindow)));
+    m_subWindow->setWidget(inner);
+    area->addSubWindow(m_subWindow);
+    if (cs.x != CW_USEDEFAULT && cs.cx != CW_USEDEFAULT && cs.cx > 0 && cs.cy > 0)
+        m_subWindow->setGeometry(cs.x, cs.y, cs.cx, cs.cy);
+    auto* filter = new SubWindowFilter(this, inner);
+    filter->setParent(m_subWindow);
+    m_subWindow->installEventFilter(filter);
+    const BOOL ok = FinishCreate(inner, WndKind::Custom, cs.style & ~WS_VISIBLE, cs.dwExStyle, CRect(),
+                                 &m_pMDIFrame->m_wndMDIClient, 0, cs.lpszName);
+    m_pCreateContext = nullptr;
+    if (!ok) {
+        delete m_subWindow;
+        m_subWindow = nullptr;
+        return FALSE;
+    }
+    inner->show();
+    InstallFrameFilters();
+    m_menu.LoadMenu(nIDResource);
+    LoadAccelTable(nIDResource);
+    RecalcLayout();
+    m_normalRect = CRect(m_subWindow->x(), m_subWindow->y(), m_subWindow->x() + m_subWindow->width(),
+                         m_subWindow->y() + m_subWindow->height());
+    if (cs.style & WS_VISIBLE)
+        ActivateFrame();
+    return TRUE;
+}
+
+void CMDIChildWnd::ActivateFrame(int nCmdShow) {
+    if (!m_subWindow)
+        return;
+    if (nCmdShow == -1) {
+        // A new child opens maximised when the active one is.
+        BOOL maximized = FALSE;
+        CMDIChildWnd* active = m_pMDIFrame ? m_pMDIFrame->MDIGetActive(&maximized) : nullptr;
+        nCmdShow = active && active != this && maximized ? static_cast<int>(SW_SHOWMAXIMIZED)
+                                                          : static_cast<int>(SW_SHOW);
+    }
+    ShowWindow(nCmdShow);
+    if (nCmdShow != SW_HIDE)
+        MDIActivate();
+}
+
+void CMDIChildWnd::MDIActivate() {
+    if (m_pMDIFrame)
+        m_pMDIFrame->MDIActivate(this);
+}
+
+void CMDIChildWnd::MDIDestroy() { DestroyWindow(); }
+void CMDIChildWnd::MDIMaximize() { ShowWindow(SW_SHOWMAXIMIZED); }
+void CMDIChildWnd::MDIRestore() { ShowWindow(SW_RESTORE); }
+
+void CMDIChildWnd::OnMDIActivate(BOOL activate, CWnd*, CWnd*) {
+    if (CView* view = GetActiveView())
+        view->OnActivateFrame(activate ? WA_ACTIVE : WA_INACTIVE, this);
+    if (activate)
+        if (CView* view = GetActiveView())
+            view->OnActivateView(TRUE, view, view);
+}
+
+void CMDIChildWnd::OnUpdateFrameTitle(BOOL addToTitle) {
+    // The number of this frame among its document's frames: ":2" for the second one.
+    CDocument* doc = GetActiveDocument();
+    m_nWindow = 0;
+    if (doc) {
+        std::vector<CFrameWnd*> frames;
+        for (CDocViewLink* v : doc->GetViewLinks()) {
+            CFrameWnd* f = v->GetParentFrame();
+            if (f && std::find(frames.begin(), frames.end(), f) == frames.end())
+                frames.push_back(f);
+        }
+        if (frames.size() > 1) {
+            const auto it = std::find(frames.begin(), frames.end(), this);
+            m_nWindow = it == frames.end() ? 0 : static_cast<int>(it - frames.begin()) + 1;
+        }
+    }
+    CString title;
+    if (addToTitle && doc) {
+        title = doc->GetTitle();
+        if (m_nWindow > 0) {
+            CString n;
+            n.Format(":%d", m_nWindow);
+            title += n;
+        }
+    } else {
+        title = m_strTitle;
+    }
+    if (GetWindowText() != title)
+        SetWindowText(title);
+}
+
+BOOL CMDIChildWnd::DestroyWindow() {
+    if (!IsWindow())
+        return FALSE;
+    CMDIFrameWnd* frame = m_pMDIFrame;
+    const bool wasActive = frame && frame->MDIGetActive() == this;
+    QPointer<QMdiSubWindow> sub = m_subWindow;
+    m_subWindow = nullptr;
+    if (sub) {
+        sub->hide();
+        sub->deleteLater();
+    }
+    if (wasActive)
+        frame->OnChildActivated(nullptr);
+    // May delete this (PostNcDestroy).
+    const BOOL ok = CFrameWnd::DestroyWindow();
+    if (wasActive && frame && frame->IsWindow()) {
+        // Activate the next child as the window system would.
+        const auto rest = frame->GetChildFrames();
+        if (!rest.empty())
+            frame->MDIActivate(rest.back());
+    }
+    return ok;
+}
+
+bool CMDIChildWnd::HandleSubWindowEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        m_mousePressed = true;
+        return false;
+    case QEvent::MouseButtonRelease:
+        m_mousePressed = false;
+        EndSizeMove();
+        return false;
+    case QEvent::Move:
+    case QEvent::Resize: {
+        if (m_subWindow && !m_subWindow->isMaximized() && !m_subWindow->isMinimized())
+            m_normalRect = CRect(m_subWindow->x(), m_subWindow->y(),
+                                 m_subWindow->x() + m_subWindow->width(),
+                                 m_subWindow->y() + m_subWindow->height());
+        if (m_mousePressed)
+            NoteSizeMoveStep();
+        if (event->type() == QEvent::Move && m_subWindow)
+            SendMessage(WM_MOVE, 0, MAKELPARAM(m_subWindow->x(), m_subWindow->y()));
+        return false;
+    }
+    case QEvent::Close:
+        // The frame decides, as a top-level frame does.
+        event->ignore();
+        SendMessage(WM_CLOSE);
+        return true;
+    default:
+        return false;
+    }
+}
+
+BOOL CMDIChildWnd::GetWindowPlacement(WINDOWPLACEMENT* wp) const {
+    if (!wp || !m_subWindow)
+        return FALSE;
+    wp->flags = 0;
+    wp->showCmd = m_subWindow->isMinimized() ? SW_SHOWMINIMIZED
+                  : m_subWindow->isMaximized() ? SW_SHOWMAXIMIZED
+                  : !m_subWindow->isVisible() ? SW_HIDE
+                                              : SW_SHOWNORMAL;
+    wp->rcNormalPosition = m_normalRect;
+    return TRUE;
+}
+
+BOOL CMDIChildWnd::SetWindowPlacement(const WINDOWPLACEMENT* wp) {
+    if (!wp || !m_subWindow)
+        return FALSE;
+    const CRect r(wp->rcNormalPosition);
+    if (!r.IsRectEmpty()) {
+        if (m_subWindow->isMaximized() || m_subWindow->isMinimized())
+            m_subWindow->showNormal();
+        m_subWindow->setGeometry(r.left, r.top, r.Width(), r.Height());
+        m_normalRect = r;
+    }
+    if (wp->showCmd != SW_HIDE || IsWindowVisible())
+        ShowWindow(static_cast<int>(wp->showCmd));
+    return TRUE;
+}

@@ -1,0 +1,119 @@
+#include "platform/ui/CView.h"
+
+#include <QEvent>
+#include <QWidget>
+
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CPaintDC.h"
+#include "platform/ui/FrameworkIds.h"
+
+IMPLEMENT_DYNAMIC(CView, CWnd)
+
+namespace {
+// Makes the view its frame's active view when it takes the focus, whatever the view's own
+// focus handlers do.
+class ViewFocusFilter : public QObject {
+public:
+    explicit ViewFocusFilter(CView* view) : m_view(view) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
+            if (CFrameWnd* frame = m_view->GetParentFrame())
+                if (frame->GetActiveView() != m_view)
+                    frame->SetActiveView(m_view);
+        return false;
+    }
+
+private:
+    CView* m_view;
+};
+} // namespace
+
+CFrameWnd* GetParentFrameOf(const CWnd* wnd) {
+    for (CWnd* p = wnd ? wnd->GetParent() : nullptr; p; p = p->GetParent())
+        if (auto* frame = dynamic_cast<CFrameWnd*>(p))
+            return frame;
+    return nullptr;
+}
+
+CView::CView() = default;
+
+CView::~CView() {
+    if (m_pDocument) {
+        CDocument* doc = m_pDocument;
+        m_pDocument = nullptr;
+        doc->RemoveView(this);
+    }
+}
+
+CFrameWnd* CView::GetParentFrame() const { return GetParentFrameOf(this); }
+
+void CView::AttachDocument(CDocument* doc) {
+    if (m_pDocument == doc)
+        return;
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+    m_pDocument = doc;
+    if (doc)
+        doc->AddView(this);
+}
+
+void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+
+void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }
+
+void CView::OnDraw(CDC*) {}
+
+void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+
+void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*) {
+    if (bActivate && pActivateView == this && GetWidget() && !GetWidget()->hasFocus())
+        SetFocus();
+}
+
+void CView::OnActivateFrame(UINT, CFrameWnd*) {}
+
+BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra))
+        return TRUE;
+    return m_pDocument && m_pDocument->OnCmdMsg(nID, nCode, pExtra);
+}
+
+LRESULT CView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_INITIALUPDATE && !HasMappedMessage(msg)) {
+        OnInitialUpdate();
+        return 0;
+    }
+    return CWnd::WindowProc(msg, wParam, lParam);
+}
+
+void CView::OnPaint() {
+    CPaintDC dc(this);
+    OnPrepareDC(&dc);
+    OnDraw(&dc);
+}
+
+int CView::OnCreate() {
+    if (QWidget* w = GetWidget()) {
+        w->setFocusPolicy(Qt::StrongFocus);
+        w->installEventFilter(new ViewFocusFilter(this));
+    }
+    return CWnd::OnCreate();
+}
+
+void CView::OnDestroy() {
+    if (CFrameWnd* frame = GetParentFrame())
+        frame->OnViewDestroyed(this);
+    if (m_pDocument) {
+        CDocument* doc = m_pDocument;
+        m_pDocument = nullptr;
+        doc->RemoveView(this);
+    }
+    CWnd::OnDestroy();
+}
+
+void CView::OnDocumentClosing() {
+    if (CFrameWnd* frame = GetParentFrame())
+        frame->DestroyWindow();
+    else
+        DestroyWindow();
+}

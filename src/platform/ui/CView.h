@@ -1,0 +1,58 @@
+#pragma once
+// CView: a window that shows one document inside a frame. The frame creates it from its
+// run-time class (CFrameWnd::CreateView) and gives it its document; the view joins the
+// document's view list and leaves it when destroyed. The document hands changes to each
+// view through OnUpdate (a hint number and object that each view maps to its own work);
+// the view draws in OnDraw through the window's retained surface. Commands reach the view
+// first, then its document, then the frame and the application.
+#include "platform/base/Document.h"
+#include "platform/base/Object.h"
+#include "platform/ui/CWnd.h"
+
+class CDC;
+class CFrameWnd;
+struct CPrintInfo;
+
+class CView : public CWnd, public CDocViewLink {
+    DECLARE_DYNAMIC(CView)
+public:
+    CView();
+    ~CView() override;
+
+    CDocument* GetDocument() const { return m_pDocument; }
+    // The frame holding the view: the nearest frame among its parents.
+    CFrameWnd* GetParentFrame() const override;
+
+    // Called once by the frame before it first shows the view: OnUpdate(null, 0, null).
+    virtual void OnInitialUpdate();
+    // A change of the document; the default repaints the whole view.
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    // Draws the view; pDC draws into the window's retained surface (or a printer).
+    virtual void OnDraw(CDC* pDC);
+    // Prepares pDC before OnDraw (mapping mode, origin); pInfo is set when printing.
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
+    // The view becomes (activate TRUE) or stops being the frame's active view.
+    virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
+    // The view's frame is activated or deactivated (WA_ACTIVE / WA_INACTIVE).
+    virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd);
+
+    // The view first, then its document.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void OnPaint() override;
+    int OnCreate() override;
+    void OnDestroy() override;
+
+    // CDocViewLink
+    CView* GetViewObject() override { return this; }
+    void OnDocumentClosing() override;
+
+    // Joins doc's view list (the frame calls it while creating the view).
+    void AttachDocument(CDocument* doc);
+
+protected:
+    CDocument* m_pDocument = nullptr;
+};
+
+// The frame holding wnd: the nearest CFrameWnd among wnd and its parents; null when none.
+CFrameWnd* GetParentFrameOf(const CWnd* wnd);

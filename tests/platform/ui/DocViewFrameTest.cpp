@@ -1,0 +1,205 @@
+// The document/view machinery on MDI frames: templates make documents, child frames and
+// views; commands route view -> document -> frame -> application; the document closes
+// with its last frame; a document's second frame is numbered in its title.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "platform/base/DocTemplate.h"
+#include "platform/base/Profile.h"
+#include "platform/ui/CCmdUI.h"
+#include "platform/ui/CMDIFrameWnd.h"
+#include "platform/ui/CMultiDocTemplate.h"
+#include "platform/ui/CView.h"
+#include "platform/ui/CWinApp.h"
+#include "UiTestSupport.h"
+
+namespace {
+std::vector<std::string> g_log;
+int g_liveDocs = 0;
+
+class CTestDoc : public CDocument {
+    DECLARE_DYNCREATE(CTestDoc)
+public:
+    CTestDoc() {
+        ++g_liveDocs;
+        MapCommand(501, [] { g_log.push_back("doc:501"); });
+        MapCommand(502, [] { g_log.push_back("doc:502"); });
+    }
+    ~CTestDoc() override { --g_liveDocs; }
+    BOOL OnOpenDocument(const char* path) override {
+        // A name with "bad" in it does not open.
+        return std::string(path).find("bad") == std::string::npos;
+    }
+};
+IMPLEMENT_DYNCREATE(CTestDoc, CDocument)
+
+class CTestView : public CView {
+    DECLARE_DYNCREATE(CTestView)
+public:
+    CTestView() { MapCommand(501, [] { g_log.push_back("view:501"); }); }
+    void OnInitialUpdate() override {
+        g_log.push_back("initial");
+        CView::OnInitialUpdate();
+    }
+    void OnUpdate(CView*, LPARAM hint, CObject*) override { hints.push_back(static_cast<int>(hint)); }
+    std::vector<int> hints;
+};
+IMPLEMENT_DYNCREATE(CTestView, CView)
+
+class CTestChild : public CMDIChildWnd {
+    DECLARE_DYNCREATE(CTestChild)
+public:
+    CTestChild() { MapCommand(503, [] { g_log.push_back("child:503"); }); }
+};
+IMPLEMENT_DYNCREATE(CTestChild, CMDIChildWnd)
+
+class CTestMainFrame : public CMDIFrameWnd {
+public:
+    CTestMainFrame() {
+        MapCommand(502, [] { g_log.push_back("main:502"); });
+        MapCommand(504, [] { g_log.push_back("main:504"); });
+    }
+};
+
+class CTestApp : public CWinApp {
+public:
+    CTestApp() : CWinApp("Test") { MapCommand(505, [] { g_log.push_back("app:505"); }); }
+};
+
+class DocViewFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        SetProfileStore(nullptr);
+        g_log.clear();
+        app = std::make_unique<CTestApp>();
+        tmpl = new CMultiDocTemplate(91, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestChild),
+                                     RUNTIME_CLASS(CTestView));
+        app->AddDocTemplate(tmpl);
+        app->LoadStdProfileSettings(8);
+        main = new CTestMainFrame;
+        ASSERT_TRUE(main->LoadFrame(90));
+        app->m_pMainWnd = main;
+        main->ShowWindow(SW_SHOW);
+    }
+    void TearDown() override {
+        if (main && main->IsWindow())
+            main->DestroyWindow(); // deletes itself
+        app.reset();
+        PumpFor(10);
+    }
+    CTestView* ViewOf(CDocument* doc) {
+        POSITION pos = doc->GetFirstViewPosition();
+        return dynamic_cast<CTestView*>(doc->GetNextView(pos));
+    }
+
+    std::unique_ptr<CTestApp> app;
+    CMultiDocTemplate* tmpl = nullptr;
+    CTestMainFrame* main = nullptr;
+};
+} // namespace
+
+TEST_F(DocViewFrame, OpeningMakesDocumentChildFrameAndViewAndActivatesThem) {
+    CDocument* doc = app->OpenDocumentFile("/data/one.mem");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetPathName(), CString("/data/one.mem"));
+    EXPECT_EQ(doc->GetTitle(), CString("one.mem"));
+    EXPECT_EQ(doc->GetDocTemplate(), tmpl);
+    EXPECT_EQ(tmpl->GetDocumentCount(), 1);
+    CTestView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDocument(), doc);
+    CMDIChildWnd* child = main->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(view->GetParentFrame(), child);
+    EXPECT_EQ(child->GetActiveView(), view);
+    EXPECT_EQ(main->GetActiveFrame(), child);
+    EXPECT_EQ(main->GetActiveDocument(), doc);
+    EXPECT_EQ(g_log, std::vector<std::string>{"initial"});
+    EXPECT_EQ(child->GetWindowText(), CString("one.mem"));
+    // The recent-file list took the path.
+    ASSERT_NE(app->GetRecentFileList(), nullptr);
+    EXPECT_EQ((*app->GetRecentFileList())[0], CString("/data/one.mem"));
+}
+
+TEST_F(DocViewFrame, CommandsRouteViewDocumentChildMainFrameApplication) {
+    ASSERT_NE(app->OpenDocumentFile("/data/one.mem"), nullptr);
+    struct Case {
+        UINT id;
+        const char* handledBy;
+    };
+    for (const Case& c : {Case{501, "view:501"}, Case{502, "doc:502"}, Case{503, "child:503"},
+                          Case{504, "main:504"}, Case{505, "app:505"}}) {
+        g_log.clear();
+        main->SendMessage(WM_COMMAND, MAKEWPARAM(c.id, 0), 0);
+        EXPECT_EQ(g_log, std::vector<std::string>{c.handledBy}) << c.id;
+    }
+    // Without a child the main frame's own and the application's handlers answer.
+    main->MDIGetActive()->SendMessage(WM_CLOSE);
+    PumpFor(5);
+    g_log.clear();
+    main->SendMessage(WM_COMMAND, MAKEWPARAM(502, 0), 0);
+    main->SendMessage(WM_COMMAND, MAKEWPARAM(501, 0), 0);
+    main->SendMessage(WM_COMMAND, MAKEWPARAM(505, 0), 0);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"main:502", "app:505"}));
+}
+
+TEST_F(DocViewFrame, SecondFrameIsNumberedAndDocumentClosesWithItsLastFrame) {
+    CDocument* doc = app->OpenDocumentFile("/data/one.mem");
+    ASSERT_NE(doc, nullptr);
+    CFrameWnd* first = main->MDIGetActive();
+    CFrameWnd* second = tmpl->CreateNewFrame(doc, first);
+    ASSERT_NE(second, nullptr);
+    tmpl->InitialUpdateFrame(second, doc, TRUE);
+    EXPECT_EQ(doc->GetViewCount(), 2);
+    main->OnIdleUpdateCmdUI();
+    EXPECT_EQ(first->GetWindowText(), CString("one.mem:1"));
+    EXPECT_EQ(second->GetWindowText(), CString("one.mem:2"));
+    EXPECT_EQ(main->MDIGetActive(), second);
+
+    // Hints reach every view but the sender.
+    auto* v1 = dynamic_cast<CTestView*>(first->GetActiveView());
+    auto* v2 = dynamic_cast<CTestView*>(second->GetActiveView());
+    ASSERT_TRUE(v1 && v2);
+    v1->hints.clear();
+    v2->hints.clear();
+    doc->UpdateAllViews(v1, 7);
+    EXPECT_TRUE(v1->hints.empty());
+    EXPECT_EQ(v2->hints, std::vector<int>{7});
+
+    second->SendMessage(WM_CLOSE);
+    PumpFor(5);
+    EXPECT_EQ(g_liveDocs, 1);
+    EXPECT_EQ(doc->GetViewCount(), 1);
+    main->OnIdleUpdateCmdUI();
+    EXPECT_EQ(first->GetWindowText(), CString("one.mem"));
+    first->SendMessage(WM_CLOSE);
+    PumpFor(5);
+    EXPECT_EQ(g_liveDocs, 0);
+    EXPECT_EQ(tmpl->GetDocumentCount(), 0);
+    EXPECT_EQ(main->MDIGetActive(), nullptr);
+}
+
+TEST_F(DocViewFrame, AFileThatDoesNotOpenLeavesNoDocumentOrFrame) {
+    EXPECT_EQ(app->OpenDocumentFile("/data/bad.mem"), nullptr);
+    PumpFor(5);
+    EXPECT_EQ(g_liveDocs, 0);
+    EXPECT_EQ(tmpl->GetDocumentCount(), 0);
+    EXPECT_TRUE(main->GetChildFrames().empty());
+}
+
+TEST_F(DocViewFrame, ClosingTheMainWindowClosesEveryDocument) {
+    ASSERT_NE(app->OpenDocumentFile("/data/one.mem"), nullptr);
+    ASSERT_NE(app->OpenDocumentFile("/data/two.mem"), nullptr);
+    EXPECT_EQ(g_liveDocs, 2);
+    main->SendMessage(WM_CLOSE);
+    main = nullptr;
+    PumpFor(5);
+    EXPECT_EQ(g_liveDocs, 0);
+    EXPECT_EQ(AfxGetMainWnd(), nullptr);
+}
