@@ -144,7 +144,7 @@ public:
         return FormatTimeAxisValue(index, notation, fromFirstSample, multiline, slot, precise);
     }
     CString FormatTimeAxisValueEx(std::int64_t index, int notation, bool fromFirstSample, bool multiline) const;
-    CString FormatAbsoluteTime(DWORD index) const;
+    CString FormatAbsoluteTime(std::int64_t index) const;
     CString FormatElapsedTime(DWORD index, int style) const;
     // The time cell of a text row. A |seconds| below 1e-10 is set to exactly 0 first.
     static CString FormatCsvTimeCell(int csvNotation, const COleDateTime* triggerTime,

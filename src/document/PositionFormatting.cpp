@@ -104,7 +104,7 @@ CString CLmtrDoc::FormatTimeAxisValueEx(std::int64_t index, int notation, bool f
     }
 }
 
-CString CLmtrDoc::FormatAbsoluteTime(DWORD index) const {
+CString CLmtrDoc::FormatAbsoluteTime(std::int64_t index) const {
     const CWaveHeadInfo& h = *m_head[0];
     const double t = static_cast<double>(static_cast<std::int64_t>(index) - h.m_nTriggerSample) *
                          h.GetSampleInterval() + h.GetTriggerFraction();

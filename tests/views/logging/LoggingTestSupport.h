@@ -1,0 +1,58 @@
+#pragma once
+// Shared pieces of the logging tests: a fake reference view, a document host and code-1
+// documents written into the test output folder.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/DocumentHost.h"
+#include "document/LmtrDoc.h"
+#include "fixtures/WaveFileWriter.h"
+#include "views/logging/LoggingReference.h"
+
+namespace logtest {
+
+class FakeReference : public ILoggingReference {
+public:
+    std::int64_t GetDataFirstSample() const override { return first; }
+    std::int64_t GetDataLastSample() const override { return last; }
+    std::int64_t GetSectionStart() const override { return sectionStart; }
+    std::int64_t GetSectionEnd() const override { return sectionEnd; }
+    bool IsTimeCursorShown(int which) const override { return cursorShown[which & 1]; }
+    std::int64_t GetTimeCursor(int which) const override { return cursor[which & 1]; }
+    bool IsSearchMarkShown() const override { return searchShown; }
+    std::int64_t GetSearchMark() const override { return searchMark; }
+    int GetSearchHitCount() const override { return static_cast<int>(hits.size()); }
+    std::int64_t GetSearchHistory(int i) const override {
+        return i >= 0 && i < GetSearchHitCount() ? hits[static_cast<size_t>(i)] : 0;
+    }
+
+    std::int64_t first = 0, last = 0, sectionStart = -100, sectionEnd = -100;
+    bool cursorShown[2] = {false, false};
+    std::int64_t cursor[2] = {-100, -100};
+    bool searchShown = false;
+    std::int64_t searchMark = -100;
+    std::vector<std::int64_t> hits;
+};
+
+class Host : public IDocumentHost {
+public:
+    Host() { m_previous = SetDocumentHost(this); }
+    ~Host() override { SetDocumentHost(m_previous); }
+    bool GetAutoLoadSetting() const override { return false; }
+    bool GetAutoSaveSetting() const override { return false; }
+    int GetLogicWaveNotation() const override { return logicNotation; }
+    bool IsShiftKeyDown() const override { return false; }
+    void PostOpenPendingFile(const CString&) override {}
+    int logicNotation = 0;
+
+private:
+    IDocumentHost* m_previous = nullptr;
+};
+
+// A folder of the test output tree for the calling test.
+std::string OutDir();
+// Writes and opens a code-1 document; null when it does not open.
+std::unique_ptr<CLmtrDoc> OpenCode1(const wavefix::Code1Options& o, const std::string& name);
+
+} // namespace logtest
