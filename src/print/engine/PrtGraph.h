@@ -1,0 +1,257 @@
+#pragma once
+// CPrtGraph, its layout half: the print settings, the layout template (built-in texts and
+// template files, the line-oriented template language), the VTGRAPH and XYGRAPH block
+// interpreters with the pagination, the template-to-page mapping and print range, and the
+// per-channel print properties. It reads views only through IPrintView and the printed
+// file through its header. A job lays out from its own copy of the settings (BeginJob), so
+// the back-offs of a job never reach the user's stored values. User-interface thread.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "print/engine/PrintGraphBlock.h"
+#include "print/engine/PrintSettings.h"
+#include "print/engine/PrintView.h"
+
+class CWaveHeadInfo;
+class CDC;
+
+// Error codes of a print operation.
+enum PrintError { kPrintOk = 0, kPrintMemory = 1, kPrintInterrupted = 2, kPrintFileAccess = 3,
+                  kPrintInvalidTemplate = 4, kPrintMetafile = 5 };
+
+class CPrtGraph {
+public:
+    CPrtGraph();
+    ~CPrtGraph();
+    CPrtGraph(const CPrtGraph&) = delete;
+    CPrtGraph& operator=(const CPrtGraph&) = delete;
+
+    // --- wiring -----------------------------------------------------------------------------
+    void SetViewSource(const IPrintView* views) { m_views = views; }
+    void AttachHeader(const CWaveHeadInfo* header) { m_header = header; }
+    const CWaveHeadInfo* GetHeader() const { return m_header; }
+    // The sample layout of the printed file (0 to 8), set by the engine's job start.
+    void SetPrintDataKind(int kind) { m_printDataKind = kind; }
+    int GetPrintDataKind() const { return m_printDataKind; }
+    // The page in 0.01 mm and whether the paper is A3; the printer context (may be null)
+    // converts font sizes for the gauge widths.
+    void SetPage(int width, int height, bool a3) { m_pageWidth = width, m_pageHeight = height, m_paperA3 = a3; }
+    void SetAttribDC(CDC* dc) { m_attribDC = dc; }
+    void SetKeepAspect(bool keep) { m_keepAspect = keep; }
+    int GetError() const { return m_error; }
+    void SetError(int error) { m_error = error; }
+
+    // --- settings -----------------------------------------------------------------------------
+    void LoadSettings() { LoadPrintSettings(m_settings, m_logging, m_cursor); }
+    void SaveSettings() const { SavePrintSettings(m_settings, m_logging); }
+    const PrintSettings& GetSettings() const { return m_settings; }
+    void SetSettings(const PrintSettings& s) { m_settings = s; }
+    LoggingPrintSettings& GetLoggingSettings() { return m_logging; }
+    const CsrValueFormat& GetCsrValueFormat() const { return m_cursor; }
+    // The job's own copy, changed by the print range and the gauge back-off.
+    const PrintSettings& JobSettings() const { return *m_job; }
+    PrintSettings& JobSettings() { return *m_job; }
+    // Starts a layout job: copies the settings, clears the slot cache and adjusts the
+    // print range.
+    void BeginJob();
+
+    // --- template source ------------------------------------------------------------------------
+    // kind 1 time-axis (index "PrtTemplate"), 2 X-Y ("PrtTemplateXY"), else index 0.
+    bool SelectBuiltinTemplate(int kind);
+    bool ReadTemplateFile();
+    // A template text of the caller's (a file image, a test's text); cut at the first NUL.
+    void SetTemplateText(std::string text);
+    const std::string& GetTemplateText() const { return m_templateText; }
+    bool HasTemplate() const { return m_hasTemplate; }
+
+    // --- template language -------------------------------------------------------------------
+    // The numbered line, trimmed, or "*NONE*"; the number is incremented.
+    std::string GetTemplateLine(int& line) const;
+    int FindTemplateBlock(const char* keyword, int n, int& bodyCount) const;
+    std::string GetTemplateBlockItem(const char* keyword, int n, const char* item) const;
+    RECT GetTemplateFrame(const char* keyword, int n) const;
+    std::string GetTemplateItem(const char* item) const;
+    int CountTemplateKeyword(const char* keyword) const;
+    bool ParseTemplate();
+    bool IsTemplatePortrait() const { return m_templatePortrait; }
+    bool HasHeaderBlock() const { return m_hasHeaderBlock; }
+    int GetVtGraphCount() const { return m_vtGraphCount; }
+    int GetXyGraphCount() const { return m_xyGraphCount; }
+    int GetDummyCount() const { return m_dummyCount; }
+    const RECT& GetContentRect() const { return m_contentRect; }
+
+    // --- time-axis blocks and pagination -------------------------------------------------------
+    void InitVtBlockGauges(PrintGraphBlock& record) const;
+    bool LayoutVtBlock(int block, int page, PrintGraphBlock& record, int& shown);
+    int CountPages();
+    bool CalcPagination(int block);
+    bool CalcBlockDivisions(int block, bool firstPage, int& first, int& last);
+    bool CalcBlockPageRange(int block, int page, int& first, int& last);
+    int GetCombineRoot(int block) const;
+    int ParseCombineTarget(const std::string& value) const;
+    int GetFrameRoot(int block) const;
+    int GetVGaugeAreaWidth(int block, bool firstPage);
+    int GetBlockAnalogChannels(int block, int* list, int capacity) const;
+    int GetBlockPulseChannels(int block, int* list, int capacity) const;
+    void CalcAnalogRawRange(int channel, const PrintGraphArea& area, bool vertical, double& low, double& high) const;
+    void CalcPulseRawRange(int channel, const PrintGraphArea& area, bool vertical, double& low, double& high) const;
+    bool ParseGridItem(const std::string& value, int& dx, int& dy, double& fx, double& fy, int& nx, int& ny,
+                       bool scaleFx) const;
+    bool UseFiveDivisionSteps() const;
+
+    struct Pagination {
+        std::int64_t samplesPerDivision = 1;
+        std::int64_t totalDivisions = 0;
+        std::int64_t startPadding = 0;
+        std::int64_t lastPaddedSample = 0;
+        std::int64_t printOrigin = 0;
+        std::int64_t pageFirstSample = 0, pageLastSample = 0;
+    };
+    const Pagination& GetPagination() const { return m_pagination; }
+
+    // --- X-Y blocks ----------------------------------------------------------------------------
+    void InitXyBlockGauges(PrintXyGraphBlock& record) const;
+    bool LayoutXyBlock(int block, int page, PrintXyGraphBlock& record, int& shown);
+    int GetXyFrameRoot(int block, int axis) const;
+    int GetXGaugeHeight(int block);
+    int GetYGaugeWidth(int block);
+    int GetBlockXyGraphs(int block, int* list, int capacity) const;
+    int GetXyGaugeChannels(const int* graphs, int count, int* channels, int capacity, bool xAxis) const;
+
+    // --- page mapping and print range ----------------------------------------------------------
+    CPoint TemplateToPage(int x, int y) const;
+    RECT TemplateRectToPage(int left, int top, int right, int bottom) const;
+    int TemplateWidthToPage(int dx) const;
+    int TemplateHeightToPage(int dy) const;
+    void AdjustPrintRange();
+    std::int64_t GetPrintSampleCount() const;
+    std::int64_t GetPrintStartOffset() const;
+
+    // --- channel properties --------------------------------------------------------------------
+    const PrintViewState* GetMainActiveWaveView() const;
+    const PrintViewState* GetMainActiveXyView() const;
+    const PrintDisplayItem* FindViewAnalogItem(int channel) const;
+    const PrintDisplayItem* FindViewPulseItem(int channel) const;
+    const PrintDisplayItem* FindViewLogicItem(int channel) const;
+    const PrintXyGraph* GetXyViewGraphSetting(int n) const;
+    CString GetActiveDocumentTitle() const;
+    double GetPrintItemScale(int channel) const;
+    double GetPrintItemRatio(int channel) const;
+    double GetPrintItemOffset(int channel) const;
+    int GetPrintItemZero(int channel) const;
+    CString GetChannelUnitText(int channel) const;
+    CString GetPulseUnitText(int channel) const;
+    CString GetChannelCommentText(int channel) const;
+    CString GetPulseCommentText(int channel) const;
+    CString GetLogicBitCommentText(int bit) const;
+    CString GetRangeText(int channel) const;
+    CString GetFilterText(int channel) const;
+    CString GetRatioText(int channel) const;
+    CString GetCouplingText(int channel) const;
+    CString GetTriggerDateText() const;
+    CString GetTriggerTimeText() const;
+    CString FormatMagnification(int channel, double divisor) const;
+    CString FormatPulseMagnification(int channel, double divisor) const;
+    CString FormatPosition(int channel) const;
+    CString FormatPulsePosition(int channel) const;
+    void FormatGaugeLimits(int channel, double lower, double upper, double& gain, double& offset) const;
+    void FormatPulseGaugeLimits(int channel, double lower, double upper, double& gain, double& offset) const;
+    CString FormatFullScale(int channel, double lower, double upper) const;
+    CString FormatPulseFullScale(int channel, double lower, double upper) const;
+    CString FormatLowerValue(int channel, double lower, double upper) const;
+    CString FormatUpperValue(int channel, double lower, double upper) const;
+    CString FormatPulseLowerValue(int channel, double lower, double upper) const;
+    CString FormatPulseUpperValue(int channel, double lower, double upper) const;
+    int GetLogicLabelNumber(int logicBit) const;
+    COLORREF GetXyTraceColor(int n) const;
+    int GetXyTraceWidth(int n) const;
+    int GetXyLineType(int n) const;
+    COLORREF GetAnalogTraceColour(int channel) const;
+    int GetAnalogTraceWidth(int channel) const;
+    COLORREF GetPulseTraceColour(int channel) const;
+    int GetPulseTraceWidth(int channel) const;
+    COLORREF GetLogicTraceColour(int bit) const;
+    int GetLogicTraceWidth(int bit) const;
+    bool IsWideModel() const;
+    bool IsExtendedAxis() const;
+    int GetPointsPerDivision() const;
+    double GetSampleInterval() const;
+    CString GetChannelName(int channel) const;
+    CString GetPulseChannelName(int channel) const;
+
+    // --- measuring the zero-position comments --------------------------------------------------
+    static void SplitZeroPosText(const CString& text, int limit, CString& first, CString& second);
+    int ZeroPosSplitLimit() const;
+    // Width (0.01 mm) of the widest first or second comment line of the block's traces and
+    // logic bits, measured in the zero-position font on the attribute context.
+    int MeasureChannelInfo(int block);
+    // The measure of a text in the zero-position font; replaceable for tests without fonts.
+    using TextWidthFn = int (*)(void* context, const CString& text);
+    void SetTextMeasure(TextWidthFn measure, void* context) { m_measure = measure, m_measureContext = context; }
+
+private:
+    friend struct TemplateIndex;
+    struct TemplateLines;
+    struct BlockLists;
+    const PrintViewState* ActiveView() const;
+    int ActiveGraphNumber(const PrintDisplayItem& item) const;
+    int VtBlockCount() const { return m_vtGraphCount; }
+    RECT ResolveFrame(const char* keyword, int n, int depth) const;
+    bool LayoutVtFrame(int block, int page, PrintGraphBlock& record);
+    bool LayoutVtChannels(int block, PrintGraphBlock& record);
+    bool LayoutVtGraphItems(int block, PrintGraphBlock& record);
+    bool LayoutVtGrid(int block, PrintGraphBlock& record);
+    bool LayoutVtVGauge(int block, PrintGraphBlock& record, bool firstPage);
+    bool LayoutVtTGauge(int block, PrintGraphBlock& record);
+    bool LayoutVtGaugeSet(int block, PrintGaugeSet& set, const PrintGraphArea& area, bool firstPage);
+    double CalcFitFactor(int block, bool& exact);
+    int ChainDivisions(int block, bool firstPage);
+    bool LayoutXyFrame(int block, PrintXyGraphBlock& record);
+    bool LayoutXyChannels(int block, PrintXyGraphBlock& record);
+    bool LayoutXyGrid(int block, PrintXyGraphBlock& record);
+    bool LayoutXyGauges(int block, PrintXyGraphBlock& record, bool xAxis, bool measureOnly);
+    int XyBandSize(const PrintGaugeSet& set, bool xAxis) const;
+    int FontSizeToLogical(int size) const;
+    void FillRecordTimes(PrintGraphBlock& record) const;
+    CString FormatGaugeValue(int channel, double value, bool pulse) const;
+    double FullScaleValue(int channel, double v, bool pulse, double lower, double upper) const;
+
+    const IPrintView* m_views = nullptr;
+    const CWaveHeadInfo* m_header = nullptr;
+    CDC* m_attribDC = nullptr;
+    int m_printDataKind = 0;
+    int m_pageWidth = 21000, m_pageHeight = 29700;
+    bool m_paperA3 = false;
+    bool m_keepAspect = false;
+    int m_error = 0;
+
+    PrintSettings m_settings;
+    LoggingPrintSettings m_logging;
+    CsrValueFormat m_cursor;
+    std::unique_ptr<PrintSettings> m_job;
+
+    std::string m_templateText;
+    bool m_hasTemplate = false;
+    std::unique_ptr<TemplateLines> m_lines;
+    bool m_templatePortrait = false;
+    bool m_hasHeaderBlock = false;
+    int m_vtGraphCount = 0, m_xyGraphCount = 0, m_dummyCount = 0;
+    RECT m_contentRect{0, 0, 0, 0};
+
+    Pagination m_pagination;
+    bool m_fitExact = false;
+    bool m_paginated = false;
+    std::unique_ptr<std::array<PrintGaugeSlot, kMaxVtBlocks>> m_slots[2];
+    std::vector<int> m_xGaugeHeights, m_yGaugeWidths;  // per XYGRAPH block, -2 not yet measured
+
+    TextWidthFn m_measure = nullptr;
+    void* m_measureContext = nullptr;
+};
+
+// "ALL" gives 0; else the count of comma-separated numbers, or -1 past the capacity.
+int ParseChannelList(const std::string& value, int* list, int capacityBytes);
+// As ParseChannelList, with "LOW" (mark -1) or "HIGH" (+1) allowed with a single channel.
+int ParseLogicList(const std::string& value, int* list, int capacityBytes, int& mark);
