@@ -104,22 +104,36 @@ void CCalcThread::CalcBasicStats(const CChannelReader& rd) {
         if (paired) {
             rd.Values(b, n, 1, v1.data());
             for (int j = 0; j < n; ++j) v[j] = (v0[j] + v1[j]) / 2.0;
-        } else {
-            std::copy(v0.begin(), v0.begin() + n, v.begin());
         }
+        const double* vp = paired ? v.data() : v0.data();
         const double* hiv = v0.data();
         const double* lov = paired ? v1.data() : v0.data();
-        double bsum = 0.0;
+        rd.HistBins(b, n, bins.data());
+        // One pass for the sums, the extremes and the histogram; the block's squared
+        // deviations come from sums about its first value and are merged pairwise below.
+        const double shift = vp[0];
+        double sum = m_dSum, pos = m_dPosSum, neg = m_dNegSum, sq = m_dSumSq, abs = m_dAbsSum;
+        double s1 = 0.0, s2 = 0.0, bsum = 0.0;
         for (int j = 0; j < n; ++j) {
-            const double x = v[j];
-            m_dSum += x;
-            if (x > 0)
-                m_dPosSum += x;
-            else
-                m_dNegSum += x;
-            m_dSumSq += x * x;
-            m_dAbsSum += std::fabs(x);
+            const double x = vp[j];
+            sum += x;
             bsum += x;
+            pos += x > 0 ? x : 0.0;
+            neg += x > 0 ? 0.0 : x;
+            sq += x * x;
+            abs += std::fabs(x);
+            const double d = x - shift;
+            s1 += d;
+            s2 += d * d;
+            if (bins[j] >= 0)
+                ++m_hist[static_cast<std::size_t>(bins[j])];
+        }
+        m_dSum = sum;
+        m_dPosSum = pos;
+        m_dNegSum = neg;
+        m_dSumSq = sq;
+        m_dAbsSum = abs;
+        for (int j = 0; j < n; ++j) {
             if (hiv[j] > m_dMax) {
                 m_dMax = hiv[j];
                 m_nMaxPos = b + j;
@@ -129,13 +143,8 @@ void CCalcThread::CalcBasicStats(const CChannelReader& rd) {
                 m_nMinPos = b + j;
             }
         }
-        // Variance: the block's own mean and squared deviations, merged pairwise.
         const double bmean = bsum / n;
-        double bm2 = 0.0;
-        for (int j = 0; j < n; ++j) {
-            const double d = v[j] - bmean;
-            bm2 += d * d;
-        }
+        const double bm2 = std::max(0.0, s2 - s1 * s1 / n);
         const double delta = bmean - mean;
         const double total = static_cast<double>(k + n);
         mean += delta * n / total;
@@ -143,7 +152,7 @@ void CCalcThread::CalcBasicStats(const CChannelReader& rd) {
         k += n;
         // The level state machine.
         for (int j = 0; j < n; ++j) {
-            const double x = v[j];
+            const double x = vp[j];
             if (x == level) {
                 ++run;
             } else {
@@ -177,10 +186,6 @@ void CCalcThread::CalcBasicStats(const CChannelReader& rd) {
                     ++m_nLow;
             }
         }
-        rd.HistBins(b, n, bins.data());
-        for (int j = 0; j < n; ++j)
-            if (bins[j] >= 0)
-                ++m_hist[static_cast<std::size_t>(bins[j])];
         m_current.store(b + n, std::memory_order_relaxed);
     }
     if (rd.BinsPhysicalValues() && m_dMax > m_dMin) {

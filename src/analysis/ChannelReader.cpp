@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/ByteOrder.h"
+
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
 #include "header/WaveHeadLoadRecords.h"
@@ -48,6 +50,8 @@ CChannelReader::CChannelReader(const CLmtrDoc& doc, int kind, int ch) : m_doc(do
         m_mul = s * res * k;
         m_c1 = s * z * k;
         m_c2 = o;
+        m_fast = r.GetFastLayout(ch, m_stride, m_offset, m_limit);
+        m_data = r.GetData();
         return;
     }
     const AnalogChannelRecord& c = h.AnalogCh(0, ch);
@@ -77,9 +81,34 @@ CChannelReader::CChannelReader(const CLmtrDoc& doc, int kind, int ch) : m_doc(do
     m_form = RawForm::Signed16;
 }
 
+int CChannelReader::FastFit(std::int64_t first, int n) const {
+    if (first < 0)
+        return 0;
+    const std::uint64_t off = static_cast<std::uint64_t>(first) * m_stride + m_offset;
+    if (off >= m_limit)
+        return 0;
+    const std::uint64_t fit = (m_limit - off - 1) / m_stride + 1;
+    return fit < static_cast<std::uint64_t>(n) ? static_cast<int>(fit) : n;
+}
+
+void CChannelReader::FastWords(std::int64_t first, int n, std::int16_t* out) const {
+    const int m = FastFit(first, n);
+    const unsigned char* p = m_data + (m > 0 ? static_cast<std::uint64_t>(first) * m_stride + m_offset : 0);
+    for (int k = 0; k < m; ++k, p += m_stride) out[k] = static_cast<std::int16_t>(GetBE16(p));
+    for (int k = m; k < n; ++k) out[k] = 0;
+}
+
 void CChannelReader::Values(std::int64_t first, int n, int side, double* out) const {
     const CSampleReader& r = m_doc.GetReader(0);
     const int w = (m_paired && side) ? 1 : 0;
+    if (m_fast) {
+        const int m = FastFit(first, n);
+        const unsigned char* p = m_data + (m > 0 ? static_cast<std::uint64_t>(first) * m_stride + m_offset : 0);
+        for (int k = 0; k < m; ++k, p += m_stride)
+            out[k] = (m_mul * static_cast<double>(static_cast<std::int16_t>(GetBE16(p))) + m_c1) + m_c2;
+        for (int k = m; k < n; ++k) out[k] = (m_mul * 0.0 + m_c1) + m_c2;
+        return;
+    }
     switch (m_path) {
     case Path::Zero:
         std::fill(out, out + n, 0.0);
@@ -122,6 +151,13 @@ double CChannelReader::Value(std::int64_t i, int side) const {
 void CChannelReader::Raws(std::int64_t first, int n, int side, double* out) const {
     const CSampleReader& r = m_doc.GetReader(0);
     const int w = (m_paired && side) ? 1 : 0;
+    if (m_fast) {
+        const int m = FastFit(first, n);
+        const unsigned char* p = m_data + (m > 0 ? static_cast<std::uint64_t>(first) * m_stride + m_offset : 0);
+        for (int k = 0; k < m; ++k, p += m_stride) out[k] = static_cast<std::int16_t>(GetBE16(p));
+        for (int k = m; k < n; ++k) out[k] = 0.0;
+        return;
+    }
     switch (m_form) {
     case RawForm::Signed16:
         for (int k = 0; k < n; ++k)
@@ -184,6 +220,18 @@ void CChannelReader::HistBins(std::int64_t first, int n, std::int32_t* out) cons
         return;
     }
     // Signed codes relative to the channel's zero code.
+    if (m_fast) {
+        std::int16_t words[kBlock];
+        for (int done = 0; done < n; done += kBlock) {
+            const int m = std::min(kBlock, n - done);
+            FastWords(first + done, m, words);
+            for (int k = 0; k < m; ++k) {
+                const std::int32_t v = words[k];
+                out[done + k] = clampBin(m_code == 2 ? (v + 32768) >> 4 : v + 2048);
+            }
+        }
+        return;
+    }
     for (int k = 0; k < n; ++k) {
         const std::int32_t v = static_cast<std::int16_t>(r.AnalogRaw(m_ch, first + k, 0, false, false));
         out[k] = clampBin(m_code == 2 ? (v + 32768) >> 4 : v + 2048);

@@ -57,4 +57,12 @@ private:
     RawForm m_form = RawForm::None;
     // value = (m * raw + c1) + c2 for family A, c1 + m * raw for the others
     double m_mul = 0.0, m_c1 = 0.0, m_c2 = 0.0;
+    // Codes 1 and 10 with single values: the channel's words straight from the mapping.
+    bool m_fast = false;
+    const unsigned char* m_data = nullptr;
+    std::uint64_t m_stride = 0, m_offset = 0, m_limit = 0;
+    // Samples first .. first + n - 1 as signed words (0 past the mapping), by the fast layout.
+    void FastWords(std::int64_t first, int n, std::int16_t* out) const;
+    // How many of the n samples from first lie inside the mapping (the rest read 0).
+    int FastFit(std::int64_t first, int n) const;
 };

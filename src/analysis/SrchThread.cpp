@@ -28,6 +28,12 @@ public:
         }
         return m_buf[static_cast<std::size_t>(j - m_base)];
     }
+    // The samples from j to the end of the block that holds j.
+    const double* Span(std::int64_t j, std::int64_t& avail) {
+        Get(j);
+        avail = m_base + kBlock - j;
+        return m_buf.data() + (j - m_base);
+    }
 
 private:
     const CChannelReader& m_rd;
@@ -359,17 +365,27 @@ CSrchThread::Outcome CSrchThread::ScanExtreme(bool max, std::int64_t from) {
                 bestPos = b + j;
             }
         }
-        if (max) {
-            for (int j = 0; j < n; ++j)
-                if (v[j] > best) {
-                    best = v[j];
-                    bestPos = b + j;
-                }
-        } else {
-            for (int j = 0; j < n; ++j)
-                if (v[j] < best) {
-                    best = v[j];
-                    bestPos = b + j;
+        // The block's extreme first (four independent lanes), then where it first occurs:
+        // only a block that beats the best so far is looked at twice.
+        const double sign = max ? 1.0 : -1.0;
+        double lane[4] = {sign * best, sign * best, sign * best, sign * best};
+        int j = 0;
+        for (; j + 4 <= n; j += 4)
+            for (int q = 0; q < 4; ++q) {
+                const double x = sign * v[j + q];
+                lane[q] = x > lane[q] ? x : lane[q];
+            }
+        for (; j < n; ++j) {
+            const double x = sign * v[j];
+            lane[0] = x > lane[0] ? x : lane[0];
+        }
+        const double top = std::max(std::max(lane[0], lane[1]), std::max(lane[2], lane[3]));
+        if (top > sign * best) {
+            for (int q = 0; q < n; ++q)
+                if (sign * v[q] == top) {
+                    best = v[q];
+                    bestPos = b + q;
+                    break;
                 }
         }
         SetPosition(b + n);
@@ -426,38 +442,46 @@ struct CondRun {
     std::int64_t scanPos = 0;
     std::int64_t nextFail = -1;
 
-    bool Pass(std::int64_t j) {
-        const SearchCondition& c = *cond;
-        if (kind == kCalcLogic) {
-            if (c.pattern == 1)
-                return side0->Get(j) == 1.0;
-            if (c.pattern == 0)
-                return side1->Get(j) == 0.0;
-            return false;
-        }
-        switch (c.method) {
-        case 0: return side0->Get(j) > c.level;
-        case 1: return side1->Get(j) < c.level;
-        case 2: return side0->Get(j) > c.lower && side1->Get(j) < c.upper;
-        case 3: return side0->Get(j) < c.lower || side1->Get(j) > c.upper;
-        default: return false;  // no test is defined for other methods
-        }
-    }
     bool Holds(std::int64_t i, std::int64_t d, std::int64_t lastSample) {
         const std::int64_t lim = std::min(i + d, lastSample);
         if (nextFail >= 0 && nextFail < i)
             nextFail = -1;
         if (nextFail >= 0)
             return nextFail > lim;
-        std::int64_t j = std::max(scanPos, i);
-        for (; j <= lim; ++j)
-            if (!Pass(j)) {
-                nextFail = j;
-                scanPos = j + 1;
-                return false;
-            }
-        scanPos = std::max(scanPos, j);
+        const std::int64_t from = std::max(scanPos, i);
+        const std::int64_t fail = FirstFail(from, lim);
+        if (fail >= 0) {
+            nextFail = fail;
+            scanPos = fail + 1;
+            return false;
+        }
+        scanPos = std::max(scanPos, lim + 1);
         return true;
+    }
+    // The first sample in [j, lim] whose test fails, or -1; a block at a time.
+    std::int64_t FirstFail(std::int64_t j, std::int64_t lim) {
+        const SearchCondition& c = *cond;
+        const int test = kind == kCalcLogic ? (c.pattern == 1 ? 10 : c.pattern == 0 ? 11 : -1) : c.method;
+        while (j <= lim) {
+            std::int64_t availA = 0, availB = kBlock;
+            const double* a = side0->Span(j, availA);
+            const double* b = (test == 1 || test == 2 || test == 3 || test == 11) ? side1->Span(j, availB) : a;
+            const int m = static_cast<int>(std::min({availA, availB, lim - j + 1}));
+            int k = 0;
+            switch (test) {
+            case 0: while (k < m && a[k] > c.level) ++k; break;
+            case 1: while (k < m && b[k] < c.level) ++k; break;
+            case 2: while (k < m && a[k] > c.lower && b[k] < c.upper) ++k; break;
+            case 3: while (k < m && (a[k] < c.lower || b[k] > c.upper)) ++k; break;
+            case 10: while (k < m && a[k] == 1.0) ++k; break;
+            case 11: while (k < m && b[k] == 0.0) ++k; break;
+            default: break;  // no test is defined: never holds
+            }
+            if (k < m)
+                return j + k;
+            j += m;
+        }
+        return -1;
     }
 };
 } // namespace

@@ -61,6 +61,18 @@ public:
     int LogicBit(int ch, int bit, std::int64_t index, int word) const;
 
     BYTE GetKind(int ch) const { return ch >= 0 && ch < kAnalog ? m_ch[ch].kind : 0; }
+    // The layout of the fast path (codes 1 and 10 with single values), for scans that read
+    // runs of samples: sample i of channel ch is the big-endian word at GetData() +
+    // i * stride + offset while that offset is below limit (0 past it). False when the
+    // channel is not read that way.
+    bool GetFastLayout(int ch, std::uint64_t& stride, std::uint64_t& offset, std::uint64_t& limit) const {
+        if (!m_fastSingle || static_cast<unsigned>(ch) >= static_cast<unsigned>(kAnalog))
+            return false;
+        stride = m_record[0];
+        offset = m_fastPos[ch];
+        limit = m_fastLimit;
+        return true;
+    }
 
 private:
     struct Channel {
