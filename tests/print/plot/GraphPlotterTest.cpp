@@ -1,0 +1,222 @@
+// Traces, grids, X-Y curves and aborts of CGraphPlotter on a 2540-dpi recording printer,
+// and the scale and time texts.
+#include "print/plot/GaugePlotter.h"
+
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "platform/gdi/CRecordingDC.h"
+#include "platform/gdi/GdiTestUtil.h"
+
+namespace {
+
+struct Recorder {
+    CRecordingDC dc;
+    CGaugePlotter plotter;
+    explicit Recorder() {
+        EnsureGuiApp();
+        dc.SetPrinter(2540, 21000, 29700);
+        Attach();
+    }
+    void Attach() {
+        plotter.Attach(&dc, nullptr);
+        plotter.SetArea(RECT{0, 0, 21000, 29700});
+        dc.ClearCalls();
+    }
+    std::vector<CPoint> Points(DcOp op) const {
+        std::vector<CPoint> out;
+        for (const CDcCall& c : dc.CallsOf(op))
+            out.emplace_back(c.args[0], c.args[1]);
+        return out;
+    }
+};
+
+PlotArea Area(int w, int h, double x0, double x1, double y0, double y1) {
+    PlotArea a;
+    a.left = 1000, a.top = 1000, a.right = 1000 + w, a.bottom = 1000 + h;
+    a.x0 = x0, a.x1 = x1, a.y0 = y0, a.y1 = y1;
+    return a;
+}
+
+double Alternate(void*, std::int64_t i) { return i % 2 ? 0.5 : -0.5; }
+double FarAbove(void*, std::int64_t) { return 100.0; }
+
+} // namespace
+
+TEST(GraphPlotter, TraceEndsAreInterpolatedAtTheEdges) {
+    Recorder r;
+    PlotTrace t;
+    t.area = Area(9000, 2000, 0.5, 9.5, -1, 1);
+    t.origin = 0, t.step = 1, t.end = 100;
+    ASSERT_EQ(r.plotter.DrawTrace(t, Alternate, nullptr, nullptr), 1);
+    const auto moves = r.Points(DcOp::MoveTo), lines = r.Points(DcOp::LineTo);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.front(), r.plotter.WorldToPlot(0.5, 0.0));  // halfway between -0.5 and 0.5
+    EXPECT_EQ(lines.back(), r.plotter.WorldToPlot(9.5, 0.0));
+    // A segment whose far end lies beyond the record's end stops the trace.
+    r.Attach();
+    t.end = 4;
+    r.plotter.DrawTrace(t, Alternate, nullptr, nullptr);
+    EXPECT_EQ(r.Points(DcOp::LineTo).back().x, r.plotter.WorldToPlot(4, 0).x);
+}
+
+TEST(GraphPlotter, ValuesFarAboveRunAlongTheTopEdge) {
+    Recorder r;
+    PlotTrace t;
+    t.area = Area(9000, 2000, 0, 9, -1, 1);
+    t.origin = 0, t.step = 1, t.end = 100;
+    ASSERT_EQ(r.plotter.DrawTrace(t, FarAbove, nullptr, nullptr), 1);
+    const int top = r.plotter.WorldToPlot(0, 1).y;
+    for (const CPoint& p : r.Points(DcOp::LineTo))
+        EXPECT_EQ(p.y, top);
+    EXPECT_EQ(r.Points(DcOp::LineTo).size(), 9u);
+}
+
+TEST(GraphPlotter, WholeIndicesAndGridLinesBesideTheFrame) {
+    EXPECT_EQ(WholeIndexCeil(3.0000000000001), 3);
+    EXPECT_EQ(WholeIndexFloor(-3.0000000000001), -3);
+    EXPECT_EQ(WholeIndexCeil(3.1), 4);
+    EXPECT_EQ(WholeIndexFloor(-3.1), -4);
+    EXPECT_EQ(WholeIndexCeil(-0.5), 0);
+    Recorder r;
+    PlotGrid g;
+    g.area = Area(10000, 2000, 0, 10, -1, 1);
+    g.xStep = 1, g.yStep = 0.5;
+    g.xOrigin = 0.0000000000001;  // lines 0 and 10 still fall on the frame
+    ASSERT_EQ(r.plotter.DrawFrameAndGrid(g), 1);
+    EXPECT_EQ(r.dc.CountOf(DcOp::LineTo), 4 + 9 + 3);
+}
+
+namespace {
+double XSample(void*, std::int64_t i) { return static_cast<double>(i); }
+double YSample(void*, std::int64_t i) { return static_cast<double>(i % 2); }
+bool BreakAt3(void*, std::int64_t i) { return i == 3; }
+unsigned LowHighHigh(void*, std::int64_t i) { return i >= 1 ? 1u : 0u; }
+void Disjoint(void*, std::int64_t first, std::int64_t, double* mn, double* mx) {
+    *mn = first % 2 ? -0.6 : 0.5;
+    *mx = first % 2 ? -0.5 : 0.6;
+}
+} // namespace
+
+TEST(GraphPlotter, XyBreaksAndOneAbortStopsOneDrawing) {
+    Recorder r;
+    PlotXyTrace t;
+    t.area = Area(5000, 5000, 0, 5, -1, 2);
+    t.firstX = t.firstY = 0;
+    t.count = 5;
+    ASSERT_EQ(r.plotter.DrawGraph(t, XSample, YSample, BreakAt3, nullptr), 1);
+    EXPECT_EQ(r.dc.CountOf(DcOp::LineTo), 3);  // 0-1, 1-2, 3-4: nothing joins 2 to 3
+
+    r.plotter.Abort();
+    EXPECT_EQ(r.plotter.DrawGraph(t, XSample, YSample, nullptr, nullptr), 0);
+    EXPECT_EQ(r.plotter.IsAborted(), 2);
+    r.Attach();
+    EXPECT_EQ(r.plotter.DrawGraph(t, XSample, YSample, nullptr, nullptr), 1);  // the event reset itself
+    EXPECT_EQ(r.dc.CountOf(DcOp::LineTo), 4);
+}
+
+TEST(GraphPlotter, LogicTraceEndingHighHasNoEdgeAtTheRightEdge) {
+    Recorder r;
+    PlotLogicTrace t;
+    t.area = Area(2500, 1000, 0, 2.5, 0, 1);
+    t.origin = 0, t.step = 1, t.end = 100;
+    t.lowY = 800, t.levelHeight = 400, t.highExtra = 20, t.penWidth = 10;
+    ASSERT_EQ(r.plotter.DrawLogicTrace(t, LowHighHigh, nullptr, nullptr), 1);
+    // Segments: low 0-1 with an edge at 1, high 1-2, high 2-2.5; no edge at 2.5.
+    const auto lines = r.Points(DcOp::LineTo);
+    ASSERT_EQ(lines.size(), 4u);
+    const int x1 = r.plotter.WorldToPlot(2.5, 0).x;
+    EXPECT_EQ(lines.back().x, x1);
+    EXPECT_EQ(lines.back().y, r.plotter.FlipY(800 - 400 + 10));
+    int edgesAtEnd = 0;
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        edgesAtEnd += lines[i].x == x1;
+    EXPECT_EQ(edgesAtEnd, 0);
+}
+
+TEST(GraphPlotter, NeighbouringColumnsTouch) {
+    Recorder r;
+    PlotTrace t;
+    t.area = Area(200, 2000, 0, 1000, -1, 1);  // 201 device columns for 1000 samples
+    t.origin = 0, t.step = 1, t.end = 1000;
+    ASSERT_EQ(r.plotter.DrawTraceRange(t, Disjoint, nullptr), 1);
+    std::map<long, std::pair<long, long>> spans;  // device x -> y span of the column
+    const auto calls = r.dc.Calls();
+    for (size_t i = 0; i + 1 < calls.size(); ++i) {
+        if (calls[i].op != DcOp::MoveTo || calls[i + 1].op != DcOp::LineTo)
+            continue;
+        const long x = calls[i].args[0];
+        spans[x] = {std::min(calls[i].args[1], calls[i + 1].args[1]), std::max(calls[i].args[1], calls[i + 1].args[1])};
+    }
+    ASSERT_GT(spans.size(), 100u);
+    auto previous = spans.begin();
+    for (auto it = std::next(spans.begin()); it != spans.end(); previous = it++)
+        EXPECT_LE(std::max(it->second.first, previous->second.first), std::min(it->second.second, previous->second.second))
+            << "columns " << previous->first << " and " << it->first;
+}
+
+TEST(PlotFormat, ScalesAndTimeTexts) {
+    SiLabelScale s = FormatSiValue9f({-0.002, 0.008}, "V", false);
+    EXPECT_EQ(s.prefix, CString("m"));
+    EXPECT_EQ(s.factor, 1000.0);
+    EXPECT_EQ(FormatScaledValue(s, -0.002), CString("-2"));
+    EXPECT_EQ(FormatScaledValue(s, 0.008), CString("8"));
+    EXPECT_EQ(s.unitText, CString("[mV]"));
+    s = FormatSiValue9f({0, 1000}, "V", false);
+    EXPECT_EQ(s.prefix, CString("k"));
+    EXPECT_EQ(FormatScaledValue(s, 1000), CString("1"));
+    EXPECT_EQ(FormatSiValue9f({0, 0}, "V", false).prefix, CString("a"));
+    EXPECT_EQ(FormatSiValue9f({0, 2.5}, "", false).decimals, 2);
+    EXPECT_EQ(FormatExpValue(0.000125), CString("+1.2500E-04"));
+
+    struct Span {
+        double seconds;
+        const char* text;
+    } spans[] = {{86400 + 3600 + 60 + 1.5, "1d1h1m1s500ms"}, {0.25, "250ms"}, {-3, "-3s"}, {0, "0s"},
+                 {0.0000125, "12.5us"}, {59.9999999999, "1m0s"}, {59.9999999, "59s999.9999ms"}, {3600, "1h0m0s"}};
+    for (const Span& c : spans) {
+        CString text;
+        CGaugePlotter::FormatTimeValueText(text, c.seconds);
+        EXPECT_EQ(text, CString(c.text)) << c.seconds;
+    }
+    GaugeTextFormat f;
+    f.flags = kTimeDate;
+    f.baseDate = COleDateTime(2024, 2, 29, 0, 0, 0);
+    CString text;
+    FormatTimeGaugeText(text, f, 3661);
+    EXPECT_EQ(text, CString("2024-02-29 01:01:01"));
+    f.flags = kTimeSeconds;
+    FormatTimeGaugeText(text, f, 2.5);
+    EXPECT_EQ(text, CString("2s500ms"));
+    f.flags = kTimeDivisions;
+    f.secondsPerDivision = 0.1;
+    FormatTimeGaugeText(text, f, 0.25);
+    EXPECT_EQ(text, CString("2.5DIV"));
+    f.flags = 0;
+    f.secondsPerPoint = 0.001;
+    FormatTimeGaugeText(text, f, 0.5);
+    EXPECT_EQ(text, CString("500point"));
+}
+
+TEST(GaugePlotter, SharedColumnLabelsOnlyTheLastChannelWhenTwoLinesFit) {
+    Recorder r;
+    PlotGauge g;
+    g.area = Area(5000, 0, 0, 10, -1, 1);
+    g.flags = kAxisLeft;
+    g.subdivisions = 5;
+    g.gap = 100, g.tickLength = 200, g.spacing1 = 100, g.spacing2 = 2000, g.spacing3 = 500;
+    g.shareCount = 2;
+    LOGFONT lf{};
+    std::strcpy(lf.lfFaceName, "Times New Roman");
+    g.font = lf;
+    g.fontSize = 60;
+    const int lh = r.plotter.LabelHeight(60);
+    g.area.bottom = g.area.top + 2 * lh + lh / 2;  // room for two lines
+    g.sharePosition = 0;
+    ASSERT_EQ(r.plotter.DrawGauges(g), 1);
+    EXPECT_EQ(r.dc.CountOf(DcOp::ExtTextOut), 0);
+    g.sharePosition = 1;
+    ASSERT_EQ(r.plotter.DrawGauges(g), 1);
+    EXPECT_GT(r.dc.CountOf(DcOp::ExtTextOut), 0);
+}
