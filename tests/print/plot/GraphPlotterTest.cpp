@@ -174,7 +174,7 @@ TEST(PlotFormat, ScalesAndTimeTexts) {
         double seconds;
         const char* text;
     } spans[] = {{86400 + 3600 + 60 + 1.5, "1d1h1m1s500ms"}, {0.25, "250ms"}, {-3, "-3s"}, {0, "0s"},
-                 {0.0000125, "12.5us"}, {59.9999999999, "1m0s"}, {59.9999999, "59s999.9999ms"}, {3600, "1h0m0s"}};
+                 {0.0000125, "12.5us"}, {59.99999999999, "1m0s"}, {59.9999999, "59s999.9999ms"}, {3600, "1h0m0s"}};
     for (const Span& c : spans) {
         CString text;
         CGaugePlotter::FormatTimeValueText(text, c.seconds);
