@@ -297,7 +297,18 @@ BOOL CListCtrl::SetItemState(int row, UINT state, UINT mask) {
     if (!v)
         return FALSE;
     if (row == -1) {
-        // -1: every row, as the window library allows.
+        // -1: every row, as the window library allows; an owner-data list changes its
+        // selection as one range.
+        if (v->Model()->ownerData && (mask & ~(LVIS_SELECTED | LVIS_FOCUSED)) == 0) {
+            if (mask & LVIS_SELECTED)
+                v->SetRangeSelected(0, v->Model()->Count() - 1, (state & LVIS_SELECTED) != 0);
+            if ((mask & LVIS_FOCUSED) && !(state & LVIS_FOCUSED)) {
+                const int f = v->Model()->virtualStates.FocusedRow();
+                if (f >= 0)
+                    v->ChangeState(f, 0, LVIS_FOCUSED);
+            }
+            return TRUE;
+        }
         BOOL ok = TRUE;
         for (int r = 0; r < v->Model()->Count(); ++r)
             ok = v->ChangeState(r, state, mask) && ok;
@@ -338,7 +349,7 @@ BOOL CListCtrl::DeleteAllItems() {
     NMLISTVIEW all;
     all.iItem = -1;
     // A parent answering FALSE wants one LVN_DELETEITEM per row (to free its item data).
-    if (NotifyParent(&all.hdr, LVN_DELETEALLITEMS) == 0) {
+    if (NotifyParent(&all.hdr, LVN_DELETEALLITEMS) == 0 && !m->ownerData) {
         for (int r = 0; r < m->Count(); ++r) {
             NMLISTVIEW nm;
             nm.iItem = r;
@@ -350,8 +361,10 @@ BOOL CListCtrl::DeleteAllItems() {
     m->Reset([&] {
         m->rows.clear();
         m->virtualCount = 0;
-        m->virtualStates.clear();
+        m->virtualStates.Clear();
+        m->windowTop = m->windowRows = 0;
     });
+    v->UpdateWindow();
     return TRUE;
 }
 
@@ -361,11 +374,11 @@ void CListCtrl::SetItemCountEx(int count, DWORD) {
         return;
     ListCtrlModel* m = v->Model();
     count = std::max(0, count);
-    m->Reset([&] {
-        m->virtualCount = count;
-        m->virtualStates.resize(static_cast<size_t>(count), 0);
-    });
-    v->SyncViewFromStates();
+    // Only the count changes: the shown window and the scroll bar follow it, the states
+    // past the new end go.
+    m->virtualCount = count;
+    m->virtualStates.Truncate(count);
+    v->UpdateWindow();
 }
 
 // ---- selection, focus, check boxes ---------------------------------------------------------
@@ -377,6 +390,8 @@ int CListCtrl::GetNextItem(int start, UINT flags) const {
     ListCtrlModel* m = v->Model();
     const UINT want = flags & (LVNI_FOCUSED | LVNI_SELECTED | LVNI_CUT | LVNI_DROPHILITED);
     const int n = m->Count();
+    if (m->ownerData)
+        return m->virtualStates.Next(start, want, (flags & LVNI_ABOVE) != 0, n);
     if (flags & LVNI_ABOVE) {
         for (int r = start - 1; r >= 0; --r)
             if ((m->State(r) & want) == want)
@@ -393,6 +408,8 @@ UINT CListCtrl::GetSelectedCount() const {
     auto* v = View(this);
     if (!v)
         return 0;
+    if (v->Model()->ownerData)
+        return static_cast<UINT>(v->Model()->virtualStates.SelectedCount());
     UINT n = 0;
     for (int r = 0; r < v->Model()->Count(); ++r)
         if (v->Model()->State(r) & LVIS_SELECTED)
@@ -543,7 +560,7 @@ BOOL CListCtrl::EnsureVisible(int row, BOOL) {
     auto* v = View(this);
     if (!v || row < 0 || row >= v->Model()->Count())
         return FALSE;
-    v->scrollTo(v->Model()->index(row, 0));
+    v->EnsureRowVisible(row);
     return TRUE;
 }
 
@@ -551,6 +568,8 @@ int CListCtrl::GetTopIndex() const {
     auto* v = View(this);
     if (!v)
         return 0;
+    if (v->Model()->ownerData)
+        return v->TopRow();
     const QModelIndex top = v->indexAt(QPoint(1, 1));
     return top.isValid() ? top.row() : 0;
 }
@@ -559,6 +578,8 @@ int CListCtrl::GetCountPerPage() const {
     auto* v = View(this);
     if (!v)
         return 0;
+    if (v->Model()->ownerData)
+        return v->PageRows();
     int h = v->sizeHintForRow(0);
     if (h <= 0)
         h = QFontMetrics(v->font()).height() + 4;
@@ -569,13 +590,33 @@ BOOL CListCtrl::RedrawItems(int first, int last) {
     auto* v = View(this);
     if (!v)
         return FALSE;
-    for (int r = std::max(0, first); r <= last && r < v->Model()->Count(); ++r)
-        v->Model()->RowChanged(r);
+    ListCtrlModel* m = v->Model();
+    // Only rows the view holds can change on screen.
+    if (m->ownerData) {
+        first = std::max(first, m->windowTop);
+        last = std::min(last, m->windowTop + m->windowRows - 1);
+    }
+    for (int r = std::max(0, first); r <= last && r < m->Count(); ++r)
+        m->RowChanged(r);
     v->viewport()->update();
     return TRUE;
 }
 
 BOOL CListCtrl::Update(int row) { return RedrawItems(row, row); }
+
+BOOL CListCtrl::Scroll(CSize size) {
+    auto* v = View(this);
+    if (!v)
+        return FALSE;
+    if (v->Model()->ownerData) {
+        const int h = v->RowHeight();
+        v->SetTopRow(v->TopRow() + size.cy / h);
+    } else {
+        v->verticalScrollBar()->setValue(v->verticalScrollBar()->value() + size.cy);
+    }
+    v->horizontalScrollBar()->setValue(v->horizontalScrollBar()->value() + size.cx);
+    return TRUE;
+}
 
 // ---- sorting --------------------------------------------------------------------------------
 

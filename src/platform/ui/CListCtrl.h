@@ -84,6 +84,8 @@ public:
     int GetCountPerPage() const;
     BOOL RedrawItems(int first, int last);
     BOOL Update(int row);
+    // Scrolls by pixels (size.cy in whole rows for an owner-data list).
+    BOOL Scroll(CSize size);
 
     // Sorting: the comparer gets the two rows' item data (SortItems) or their current
     // indices (SortItemsEx); the order of equal rows is kept.

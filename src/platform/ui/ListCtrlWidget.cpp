@@ -4,6 +4,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 #include "platform/gdi/CImageList.h"
 #include "platform/gdi/SysColor.h"
@@ -21,7 +25,11 @@ constexpr COLORREF kNone = 0xFFFFFFFF;
 
 // ---- model ----------------------------------------------------------------------------------
 
-int ListCtrlModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
+int ListCtrlModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid())
+        return 0;
+    return ownerData ? windowRows : static_cast<int>(rows.size());
+}
 
 int ListCtrlModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : std::max<int>(1, static_cast<int>(columns.size()));
@@ -29,14 +37,14 @@ int ListCtrlModel::columnCount(const QModelIndex& parent) const {
 
 UINT ListCtrlModel::State(int row) const {
     if (ownerData)
-        return row >= 0 && row < static_cast<int>(virtualStates.size()) ? virtualStates[static_cast<size_t>(row)] : 0;
+        return row >= 0 && row < virtualCount ? virtualStates.Get(row) : 0;
     return row >= 0 && row < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(row)].state : 0;
 }
 
 void ListCtrlModel::SetState(int row, UINT state) {
     if (ownerData) {
-        if (row >= 0 && row < static_cast<int>(virtualStates.size()))
-            virtualStates[static_cast<size_t>(row)] = state;
+        if (row >= 0 && row < virtualCount)
+            virtualStates.Set(row, state);
     } else if (row >= 0 && row < static_cast<int>(rows.size())) {
         rows[static_cast<size_t>(row)].state = state;
     }
@@ -89,7 +97,7 @@ int ListCtrlModel::Image(int row, int column) const {
 QVariant ListCtrlModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
-    const int row = index.row();
+    const int row = ToLogical(index.row());
     const int col = index.column();
     const bool ownerDraw = m_owner->Style() & LVS_OWNERDRAWFIXED;
     switch (role) {
@@ -127,7 +135,7 @@ bool ListCtrlModel::setData(const QModelIndex& index, const QVariant& value, int
     if (role != Qt::CheckStateRole || !index.isValid() || index.column() != 0)
         return false;
     const bool checked = value.toInt() == Qt::Checked;
-    return m_owner->ChangeState(index.row(), INDEXTOSTATEIMAGEMASK(checked ? 2 : 1), LVIS_STATEIMAGEMASK);
+    return m_owner->ChangeState(ToLogical(index.row()), INDEXTOSTATEIMAGEMASK(checked ? 2 : 1), LVIS_STATEIMAGEMASK);
 }
 
 QVariant ListCtrlModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -161,8 +169,26 @@ Qt::ItemFlags ListCtrlModel::flags(const QModelIndex& index) const {
 }
 
 void ListCtrlModel::RowChanged(int row) {
-    if (row >= 0 && row < Count())
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    const int r = row >= 0 && row < Count() ? ToModel(row) : -1;
+    if (r >= 0)
+        emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+}
+
+void ListCtrlModel::MoveWindow(int top, int rowsShown) {
+    if (rowsShown > windowRows) {
+        beginInsertRows(QModelIndex(), windowRows, rowsShown - 1);
+        windowTop = top;
+        windowRows = rowsShown;
+        endInsertRows();
+    } else if (rowsShown < windowRows) {
+        beginRemoveRows(QModelIndex(), rowsShown, windowRows - 1);
+        windowTop = top;
+        windowRows = rowsShown;
+        endRemoveRows();
+    }
+    windowTop = top;
+    if (windowRows > 0)
+        emit dataChanged(index(0, 0), index(windowRows - 1, columnCount() - 1));
 }
 
 void ListCtrlModel::Reset(const std::function<void()>& change) {
@@ -178,13 +204,14 @@ void ListCtrlModel::InsertRow(int row, Row r) {
 }
 
 void ListCtrlModel::RemoveRow(int row) {
-    beginRemoveRows(QModelIndex(), row, row);
     if (ownerData) {
         --virtualCount;
-        virtualStates.erase(virtualStates.begin() + row);
-    } else {
-        rows.erase(rows.begin() + row);
+        virtualStates.Remove(row);
+        m_owner->UpdateWindow();
+        return;
     }
+    beginRemoveRows(QModelIndex(), row, row);
+    rows.erase(rows.begin() + row);
     endRemoveRows();
 }
 
@@ -233,6 +260,19 @@ ListCtrlWidget::ListCtrlWidget(DWORD style, QWidget* parent)
             [this](const QItemSelection&, const QItemSelection&) { OnSelectionChanged(); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) { OnCurrentChanged(current); });
+    if (m_model->ownerData) {
+        // The view shows a window of rows; the list's own bar scrolls the window.
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setAutoScroll(false);
+        m_vbar = new QScrollBar(Qt::Vertical, this);
+        m_vbar->setSingleStep(1);
+        m_vbar->hide();
+        connect(m_vbar, &QScrollBar::valueChanged, this, [this](int value) { SetTopRow(value); });
+        connect(m_vbar, &QScrollBar::actionTriggered, this, [this](int) {
+            if (CWnd* wnd = Wnd())
+                wnd->SendMessage(WM_VSCROLL, SB_THUMBPOSITION, 0);
+        });
+    }
 }
 
 CWnd* ListCtrlWidget::Wnd() const {
@@ -250,8 +290,8 @@ void ListCtrlWidget::SetStyle(DWORD style) {
 
 void ListCtrlWidget::SetExStyle(DWORD exStyle) {
     m_exStyle = exStyle;
-    // Check boxes start unchecked, as state image 1.
-    if (exStyle & LVS_EX_CHECKBOXES)
+    // Check boxes start unchecked, as state image 1 (owner-data rows keep no state images).
+    if ((exStyle & LVS_EX_CHECKBOXES) && !m_model->ownerData)
         for (int r = 0; r < m_model->Count(); ++r)
             if (STATEIMAGEMASKTOINDEX(m_model->State(r)) == 0)
                 m_model->SetState(r, m_model->State(r) | INDEXTOSTATEIMAGEMASK(1));
@@ -288,15 +328,34 @@ bool ListCtrlWidget::ChangeState(int row, UINT state, UINT mask) {
         nm.lParam = m_model->rows[static_cast<size_t>(row)].param;
     if (wnd && wnd->NotifyParent(&nm.hdr, LVN_ITEMCHANGING) != 0)
         return false;
-    // One focused row; one selected row in a single-selection list.
-    if ((next & LVIS_FOCUSED) && !(old & LVIS_FOCUSED))
-        for (int r = 0; r < m_model->Count(); ++r)
-            if (r != row && (m_model->State(r) & LVIS_FOCUSED))
-                ChangeState(r, 0, LVIS_FOCUSED);
-    if ((m_style & LVS_SINGLESEL) && (next & LVIS_SELECTED) && !(old & LVIS_SELECTED))
-        for (int r = 0; r < m_model->Count(); ++r)
-            if (r != row && (m_model->State(r) & LVIS_SELECTED))
+    // One focused row; one selected row in a single-selection list. Owner-data lists find
+    // them in their sparse states, not by walking the rows.
+    if ((next & LVIS_FOCUSED) && !(old & LVIS_FOCUSED)) {
+        if (m_model->ownerData) {
+            const int f = m_model->virtualStates.FocusedRow();
+            if (f >= 0 && f != row)
+                ChangeState(f, 0, LVIS_FOCUSED);
+        } else {
+            for (int r = 0; r < m_model->Count(); ++r)
+                if (r != row && (m_model->State(r) & LVIS_FOCUSED))
+                    ChangeState(r, 0, LVIS_FOCUSED);
+        }
+    }
+    if ((m_style & LVS_SINGLESEL) && (next & LVIS_SELECTED) && !(old & LVIS_SELECTED)) {
+        if (m_model->ownerData) {
+            std::vector<int> others;
+            for (const auto& [a, b] : m_model->virtualStates.SelectedRanges())
+                for (int r = a; r <= b && others.size() < 2; ++r)
+                    if (r != row)
+                        others.push_back(r);
+            for (int r : others)
                 ChangeState(r, 0, LVIS_SELECTED);
+        } else {
+            for (int r = 0; r < m_model->Count(); ++r)
+                if (r != row && (m_model->State(r) & LVIS_SELECTED))
+                    ChangeState(r, 0, LVIS_SELECTED);
+        }
+    }
     m_model->SetState(row, next);
     m_model->RowChanged(row);
     if ((old ^ next) & (LVIS_SELECTED | LVIS_FOCUSED))
@@ -315,12 +374,23 @@ void ListCtrlWidget::SyncViewFromStates() {
     QItemSelection sel;
     int focus = -1;
     const int last = m_model->columnCount() - 1;
-    for (int r = 0; r < m_model->Count(); ++r) {
-        const UINT s = m_model->State(r);
-        if (s & LVIS_SELECTED)
-            sel.select(m_model->index(r, 0), m_model->index(r, last));
-        if (s & LVIS_FOCUSED)
-            focus = r;
+    if (m_model->ownerData) {
+        // Only the window's part of each selected range.
+        const int top = m_model->windowTop, end = m_model->windowTop + m_model->windowRows - 1;
+        for (const auto& [a, b] : m_model->virtualStates.SelectedRanges()) {
+            const int from = std::max(a, top), to = std::min(b, end);
+            if (from <= to)
+                sel.select(m_model->index(from - top, 0), m_model->index(to - top, last));
+        }
+        focus = m_model->ToModel(m_model->virtualStates.FocusedRow());
+    } else {
+        for (int r = 0; r < m_model->Count(); ++r) {
+            const UINT s = m_model->State(r);
+            if (s & LVIS_SELECTED)
+                sel.select(m_model->index(r, 0), m_model->index(r, last));
+            if (s & LVIS_FOCUSED)
+                focus = r;
+        }
     }
     selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
     selectionModel()->setCurrentIndex(focus >= 0 ? m_model->index(focus, 0) : QModelIndex(),
@@ -329,7 +399,7 @@ void ListCtrlWidget::SyncViewFromStates() {
 }
 
 void ListCtrlWidget::OnSelectionChanged() {
-    if (m_syncing)
+    if (m_syncing || m_model->ownerData)
         return;
     // The user changed the selection: losses first, then gains, each through the parent.
     std::vector<int> lost, gained;
@@ -351,7 +421,7 @@ void ListCtrlWidget::OnSelectionChanged() {
 }
 
 void ListCtrlWidget::OnCurrentChanged(const QModelIndex& current) {
-    if (m_syncing || !current.isValid())
+    if (m_syncing || !current.isValid() || m_model->ownerData)
         return;
     m_syncing = true;
     ChangeState(current.row(), LVIS_FOCUSED, LVIS_FOCUSED);
@@ -369,7 +439,11 @@ int ListCtrlWidget::StateImageWidth() const {
 CRect ListCtrlWidget::SubItemRect(int row, int column, int code) const {
     if (row < 0 || row >= m_model->Count() || column < 0 || column >= m_model->columnCount())
         return CRect();
-    const QRect cell = visualRect(m_model->index(row, column));
+    // Owner-data rows outside the window have places too: rows of one height from the top.
+    const QRect cell = m_model->ownerData
+                           ? QRect(header()->sectionViewportPosition(column), (row - m_model->windowTop) * RowHeight(),
+                                   header()->sectionSize(column), RowHeight())
+                           : visualRect(m_model->index(row, column));
     QRect r = cell;
     if (column == 0 && code != LVIR_BOUNDS) {
         const int stateW = StateImageWidth();
@@ -415,11 +489,11 @@ int ListCtrlWidget::HitTest(LVHITTESTINFO& info, bool subItem) const {
         info.flags = LVHT_NOWHERE;
         return -1;
     }
-    info.iItem = idx.row();
+    info.iItem = m_model->ToLogical(idx.row());
     info.iSubItem = subItem ? idx.column() : 0;
     if (idx.column() == 0) {
-        const CRect icon = SubItemRect(idx.row(), 0, LVIR_ICON);
-        const CRect cell = SubItemRect(idx.row(), 0, LVIR_BOUNDS);
+        const CRect icon = SubItemRect(info.iItem, 0, LVIR_ICON);
+        const CRect cell = SubItemRect(info.iItem, 0, LVIR_BOUNDS);
         if (info.pt.x < icon.left && info.pt.x >= cell.left)
             info.flags = LVHT_ONITEMSTATEICON;
         else if (info.pt.x < icon.right)
@@ -439,7 +513,7 @@ void ListCtrlWidget::drawRow(QPainter* painter, const QStyleOptionViewItem& opti
         QTreeView::drawRow(painter, option, index);
         return;
     }
-    const int row = index.row();
+    const int row = m_model->ToLogical(index.row());
     const CRect rc = ItemRect(row, LVIR_BOUNDS);
     if (rc.IsRectEmpty())
         return;
@@ -471,12 +545,23 @@ void ListCtrlWidget::drawRow(QPainter* painter, const QStyleOptionViewItem& opti
 }
 
 void ListCtrlWidget::mousePressEvent(QMouseEvent* event) {
+    if (m_model->ownerData) {
+        setFocus(Qt::MouseFocusReason);
+        LVHITTESTINFO info;
+        const QPoint p = viewport()->mapTo(this, event->position().toPoint());
+        info.pt = CPoint(p.x(), p.y());
+        if (HitTest(info, false) >= 0)
+            OwnerDataClick(info.iItem, event->modifiers(), event->button() == Qt::RightButton);
+        NotifyMouse(event, event->button() == Qt::RightButton ? NM_RCLICK : NM_CLICK);
+        return;
+    }
     QTreeView::mousePressEvent(event);
     NotifyMouse(event, event->button() == Qt::RightButton ? NM_RCLICK : NM_CLICK);
 }
 
 void ListCtrlWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    QTreeView::mouseDoubleClickEvent(event);
+    if (!m_model->ownerData)
+        QTreeView::mouseDoubleClickEvent(event);
     NotifyMouse(event, event->button() == Qt::RightButton ? NM_RDBLCLK : NM_DBLCLK);
 }
 
@@ -500,6 +585,11 @@ void ListCtrlWidget::keyPressEvent(QKeyEvent* event) {
         nm.wVKey = static_cast<WORD>(VirtualKeyFromQt(event->key(), event->modifiers(), event->nativeVirtualKey()));
         wnd->NotifyParent(&nm.hdr, LVN_KEYDOWN);
     }
+    if (m_model->ownerData) {
+        if (!OwnerDataKey(event))
+            QTreeView::keyPressEvent(event);
+        return;
+    }
     // Space toggles the check box of the focused row, as in the window library.
     if (event->key() == Qt::Key_Space && (m_exStyle & LVS_EX_CHECKBOXES)) {
         const int row = currentIndex().row();
@@ -510,4 +600,192 @@ void ListCtrlWidget::keyPressEvent(QKeyEvent* event) {
         }
     }
     QTreeView::keyPressEvent(event);
+}
+
+// ---- owner-data window ---------------------------------------------------------------------
+
+int ListCtrlWidget::RowHeight() const {
+    int h = m_model->rowCount() > 0 ? rowHeight(m_model->index(0, 0)) : 0;
+    if (h <= 0)
+        h = sizeHintForRow(0);
+    if (h <= 0)
+        h = QFontMetrics(font()).height() + 4;
+    return std::max(1, h);
+}
+
+int ListCtrlWidget::PageRows() const { return std::max(1, viewport()->height() / RowHeight()); }
+
+int ListCtrlWidget::TopRow() const { return m_model->ownerData ? m_model->windowTop : 0; }
+
+void ListCtrlWidget::UpdateWindow() {
+    if (!m_model->ownerData)
+        return;
+    // Twice: the first rows of a new window tell the real row height.
+    for (int pass = 0; pass < 2; ++pass) {
+        const int count = m_model->virtualCount;
+        const int page = PageRows();
+        const int maxTop = std::max(0, count - page);
+        const int top = std::clamp(m_model->windowTop, 0, maxTop);
+        const int rows = std::clamp(count - top, 0, page + 1);
+        m_model->MoveWindow(top, rows);
+        {
+            const QSignalBlocker block(m_vbar);
+            m_vbar->setRange(0, maxTop);
+            m_vbar->setPageStep(page);
+            m_vbar->setValue(top);
+        }
+        m_vbar->setVisible(maxTop > 0);
+    }
+    verticalScrollBar()->setValue(0);
+    PlaceScrollBar();
+    SyncViewFromStates();
+    viewport()->update();
+}
+
+void ListCtrlWidget::SetTopRow(int row) {
+    if (!m_model->ownerData)
+        return;
+    const int maxTop = std::max(0, m_model->virtualCount - PageRows());
+    row = std::clamp(row, 0, maxTop);
+    if (row == m_model->windowTop && m_model->windowRows > 0)
+        return;
+    m_model->windowTop = row;
+    UpdateWindow();
+}
+
+void ListCtrlWidget::EnsureRowVisible(int row) {
+    if (!m_model->ownerData) {
+        scrollTo(m_model->index(row, 0));
+        return;
+    }
+    const int page = PageRows();
+    if (row < m_model->windowTop)
+        SetTopRow(row);
+    else if (row >= m_model->windowTop + page)
+        SetTopRow(row - page + 1);
+}
+
+void ListCtrlWidget::SetRangeSelected(int first, int last, bool selected) {
+    first = std::max(first, 0);
+    last = std::min(last, m_model->Count() - 1);
+    if (first > last)
+        return;
+    m_model->virtualStates.SetSelected(first, last, selected);
+    SyncViewFromStates();
+    viewport()->update();
+    if (CWnd* wnd = Wnd()) {
+        NMLISTVIEW nm;
+        nm.iItem = -1;
+        nm.uNewState = selected ? LVIS_SELECTED : 0;
+        nm.uOldState = selected ? 0 : LVIS_SELECTED;
+        nm.uChanged = LVIF_STATE;
+        wnd->NotifyParent(&nm.hdr, LVN_ITEMCHANGED);
+    }
+}
+
+void ListCtrlWidget::SelectOnly(int row) {
+    // Clear every other selected row: single rows one by one, long ranges at once.
+    std::vector<std::pair<int, int>> ranges(m_model->virtualStates.SelectedRanges().begin(),
+                                            m_model->virtualStates.SelectedRanges().end());
+    for (const auto& [a, b] : ranges) {
+        if (b - a < 64) {
+            for (int r = a; r <= b; ++r)
+                if (r != row)
+                    ChangeState(r, 0, LVIS_SELECTED);
+        } else {
+            if (a < row)
+                SetRangeSelected(a, std::min(b, row - 1), false);
+            if (b > row)
+                SetRangeSelected(std::max(a, row + 1), b, false);
+        }
+    }
+    ChangeState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+void ListCtrlWidget::OwnerDataClick(int row, Qt::KeyboardModifiers mods, bool right) {
+    const bool single = m_style & LVS_SINGLESEL;
+    if (right) {
+        if (!(m_model->State(row) & LVIS_SELECTED))
+            SelectOnly(row);
+        ChangeState(row, LVIS_FOCUSED, LVIS_FOCUSED);
+        return;
+    }
+    if (!single && (mods & Qt::ShiftModifier) && m_anchor >= 0) {
+        const int a = std::min(m_anchor, row), b = std::max(m_anchor, row);
+        SelectOnly(row);
+        SetRangeSelected(a, b, true);
+        return;
+    }
+    if (!single && (mods & Qt::ControlModifier)) {
+        const UINT s = m_model->State(row);
+        ChangeState(row, (s & LVIS_SELECTED) ? LVIS_FOCUSED : (LVIS_SELECTED | LVIS_FOCUSED),
+                    LVIS_SELECTED | LVIS_FOCUSED);
+        m_anchor = row;
+        return;
+    }
+    SelectOnly(row);
+    m_anchor = row;
+}
+
+bool ListCtrlWidget::OwnerDataKey(QKeyEvent* event) {
+    const int count = m_model->Count();
+    if (count <= 0)
+        return false;
+    const int focus = std::max(m_model->virtualStates.FocusedRow(), 0);
+    int target = -1;
+    switch (event->key()) {
+    case Qt::Key_Up: target = focus - 1; break;
+    case Qt::Key_Down: target = focus + 1; break;
+    case Qt::Key_PageUp: target = focus - PageRows(); break;
+    case Qt::Key_PageDown: target = focus + PageRows(); break;
+    case Qt::Key_Home: target = 0; break;
+    case Qt::Key_End: target = count - 1; break;
+    default: return false;
+    }
+    target = std::clamp(target, 0, count - 1);
+    EnsureRowVisible(target);
+    if ((event->modifiers() & Qt::ShiftModifier) && !(m_style & LVS_SINGLESEL) && m_anchor >= 0) {
+        SelectOnly(target);
+        SetRangeSelected(std::min(m_anchor, target), std::max(m_anchor, target), true);
+    } else {
+        SelectOnly(target);
+        m_anchor = target;
+    }
+    return true;
+}
+
+void ListCtrlWidget::wheelEvent(QWheelEvent* event) {
+    if (!m_model->ownerData) {
+        QTreeView::wheelEvent(event);
+        return;
+    }
+    const int notches = event->angleDelta().y() / 120;
+    if (notches != 0)
+        SetTopRow(m_model->windowTop - 3 * notches);
+    event->accept();
+}
+
+void ListCtrlWidget::resizeEvent(QResizeEvent* event) {
+    QTreeView::resizeEvent(event);
+    UpdateWindow();
+}
+
+void ListCtrlWidget::updateGeometries() {
+    QTreeView::updateGeometries();
+    PlaceScrollBar();
+}
+
+void ListCtrlWidget::PlaceScrollBar() {
+    if (!m_vbar)
+        return;
+    const int w = m_vbar->isVisibleTo(this) ? m_vbar->sizeHint().width() : 0;
+    const int headerH = header()->isVisibleTo(this) ? header()->height() : 0;
+    const QMargins wanted(0, headerH, w, 0);
+    if (viewportMargins() != wanted)
+        setViewportMargins(wanted);
+    const QRect vg = viewport()->geometry();
+    if (headerH > 0)
+        header()->setGeometry(vg.left(), vg.top() - headerH, vg.width(), headerH);
+    if (w > 0)
+        m_vbar->setGeometry(vg.right() + 1, vg.top() - headerH, w, vg.height() + headerH);
 }

@@ -12,6 +12,9 @@
 
 #include "platform/base/Colour.h"
 #include "platform/ui/ListCtrlTypes.h"
+#include "platform/ui/VirtualListStates.h"
+
+class QScrollBar;
 
 class CImageList;
 class CWnd;
@@ -51,12 +54,26 @@ public:
 
     std::vector<Column> columns;
     std::vector<Row> rows;
-    // Owner-data mode: the item count and the states, kept here.
+    // Owner-data mode: the item count and the sparse states, kept here. The view sees only
+    // a window of rows (windowTop, windowRows) that follows the list's own scroll bar, so
+    // nothing in the view costs in proportion to the count either.
     bool ownerData = false;
     int virtualCount = 0;
-    std::vector<UINT> virtualStates;
+    VirtualListStates virtualStates;
+    int windowTop = 0;
+    int windowRows = 0;
 
     int Count() const { return ownerData ? virtualCount : static_cast<int>(rows.size()); }
+    // A model row of the view to a list row and back (-1 when outside the window).
+    int ToLogical(int modelRow) const { return ownerData ? windowTop + modelRow : modelRow; }
+    int ToModel(int row) const {
+        if (!ownerData)
+            return row;
+        const int r = row - windowTop;
+        return r >= 0 && r < windowRows ? r : -1;
+    }
+    // Moves the window; rows appear or go at its end, the rest change in place.
+    void MoveWindow(int top, int rows);
     UINT State(int row) const;
     void SetState(int row, UINT state);
     // The text of a cell: stored, or asked from the parent in owner-data mode.
@@ -83,6 +100,18 @@ public:
     // The view's selection and current row made to match the states.
     void SyncViewFromStates();
 
+    // Owner-data scrolling (a row is the unit): the first shown row, the rows that fit.
+    int TopRow() const;
+    void SetTopRow(int row);
+    int PageRows() const;
+    int RowHeight() const;
+    void EnsureRowVisible(int row);
+    // After the count or the size changed: the window and the scroll bar follow.
+    void UpdateWindow();
+    // Selects or clears a range of rows of an owner-data list with one LVN_ITEMCHANGED
+    // (item -1), as the window library reports range changes of such lists.
+    void SetRangeSelected(int first, int last, bool selected);
+
     CImageList* smallImages = nullptr;
     CImageList* stateImages = nullptr;
     COLORREF textColour;
@@ -101,6 +130,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
 
 private:
     void OnSelectionChanged();
@@ -109,9 +141,17 @@ private:
     // A click or double click (code) on the item under the mouse, to the parent.
     void NotifyMouse(const QMouseEvent* event, UINT code);
     QPoint ViewportOffset() const;
+    // Owner-data mode: clicks and keys change the states directly (the view's selection
+    // only mirrors the window).
+    void OwnerDataClick(int row, Qt::KeyboardModifiers mods, bool right);
+    bool OwnerDataKey(QKeyEvent* event);
+    void SelectOnly(int row);
+    void PlaceScrollBar();
 
     ListCtrlModel* m_model;
     DWORD m_style;
     DWORD m_exStyle = 0;
     bool m_syncing = false;
+    QScrollBar* m_vbar = nullptr;
+    int m_anchor = -1;
 };
