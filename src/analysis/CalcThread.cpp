@@ -72,6 +72,10 @@ std::int64_t CCalcThread::GetProgress() const {
 }
 
 void CCalcThread::CalcBasicStats(const CChannelReader& rd) {
+    if (rd.HasFastWords() && !rd.HasPairs() && !rd.BinsPhysicalValues()) {
+        CalcBasicStatsWords(rd);
+        return;
+    }
     const bool paired = rd.HasPairs();
     std::vector<double> v0(kBlock), v1(kBlock), v(kBlock);
     std::vector<std::int32_t> bins(kBlock);
@@ -204,6 +208,174 @@ void CCalcThread::CalcBasicStats(const CChannelReader& rd) {
             m_current.store(b + n, std::memory_order_relaxed);
         }
     }
+    m_current.store(0, std::memory_order_relaxed);
+    SetDone(kDoneBasic);
+}
+
+void CCalcThread::CalcBasicStatsWords(const CChannelReader& rd) {
+    constexpr int kWords = 65536;
+    // Per word: its value and its side of the level (1 above, 0 below, 2 equal).
+    std::vector<double> value(kWords);
+    std::vector<std::uint8_t> side(kWords);
+    for (int w = 0; w < kWords; ++w) {
+        const double x = rd.ValueOfWord(static_cast<std::int16_t>(w - 32768));
+        value[static_cast<std::size_t>(w)] = x;
+        side[static_cast<std::size_t>(w)] = x == m_dLevel ? 2 : x > m_dLevel ? 1 : 0;
+    }
+    // Two count tables so that runs of one word do not wait on their own increments.
+    std::vector<std::uint32_t> lane0(kWords), lane1(kWords);
+    std::vector<std::uint64_t> counts(kWords);
+    auto flush = [&] {
+        for (int w = 0; w < kWords; ++w) {
+            counts[static_cast<std::size_t>(w)] += lane0[static_cast<std::size_t>(w)] + lane1[static_cast<std::size_t>(w)];
+            lane0[static_cast<std::size_t>(w)] = lane1[static_cast<std::size_t>(w)] = 0;
+        }
+    };
+    std::vector<std::int16_t> words(kBlock);
+    m_hist.fill(0);
+    m_nHigh = m_nLow = m_nRises = m_nFalls = 0;
+    // The order of words follows the order of values (or its reverse for a negative gain).
+    const bool rising = rd.ValueOfWord(1) >= rd.ValueOfWord(0);
+    std::int16_t w0 = 0;
+    rd.FastWords(m_nFirst, 1, &w0);
+    m_dMax = m_dMin = value[static_cast<std::size_t>(w0 + 32768)];
+    m_nMaxPos = m_nMinPos = m_nFirst;
+    m_current.store(m_nFirst, std::memory_order_relaxed);
+    int candidate = m_dMax >= m_dLevel ? 1 : 0, confirmed = candidate;
+    const int firstConfirmed = confirmed;
+    std::int64_t run = 0;
+    const std::int64_t minRun = m_nMinRun;
+    std::int64_t sinceFlush = 0;
+    for (std::int64_t b = m_nFirst; b <= m_nLast; b += kBlock) {
+        if (m_cancel.load(std::memory_order_relaxed))
+            return;
+        const int n = static_cast<int>(std::min<std::int64_t>(kBlock, m_nLast - b + 1));
+        rd.FastWords(b, n, words.data());
+        const std::int16_t* wp = words.data();
+        int j = 0;
+        for (; j + 2 <= n; j += 2) {
+            ++lane0[static_cast<std::size_t>(wp[j] + 32768)];
+            ++lane1[static_cast<std::size_t>(wp[j + 1] + 32768)];
+        }
+        if (j < n)
+            ++lane0[static_cast<std::size_t>(wp[j] + 32768)];
+        sinceFlush += n;
+        if (sinceFlush > 0x7FFFFFFF - kBlock) {
+            flush();
+            sinceFlush = 0;
+        }
+        // Extremes: the block's top and bottom word, then their first places.
+        std::int16_t hiW = wp[0], loW = wp[0];
+        for (int q = 0; q < n; ++q) {
+            hiW = wp[q] > hiW ? wp[q] : hiW;
+            loW = wp[q] < loW ? wp[q] : loW;
+        }
+        const double vHi = value[static_cast<std::size_t>((rising ? hiW : loW) + 32768)];
+        const double vLo = value[static_cast<std::size_t>((rising ? loW : hiW) + 32768)];
+        if (vHi > m_dMax) {
+            for (int q = 0; q < n; ++q)
+                if (value[static_cast<std::size_t>(wp[q] + 32768)] == vHi) {
+                    m_dMax = vHi;
+                    m_nMaxPos = b + q;
+                    break;
+                }
+        }
+        if (vLo < m_dMin) {
+            for (int q = 0; q < n; ++q)
+                if (value[static_cast<std::size_t>(wp[q] + 32768)] == vLo) {
+                    m_dMin = vLo;
+                    m_nMinPos = b + q;
+                    break;
+                }
+        }
+        // The level state machine. While the candidate is the confirmed state, samples on
+        // its side (or at the level) only move the run counter round: they are skipped in
+        // one tight loop and the counter is advanced by their number.
+        std::int64_t high = 0;
+        for (int q = 0; q < n; ++q) {
+            if (candidate == confirmed) {
+                int e = q;
+                while (e < n) {
+                    const int t = side[static_cast<std::size_t>(wp[e] + 32768)];
+                    if (t != candidate && t != 2)
+                        break;
+                    ++e;
+                }
+                const std::int64_t len = e - q;
+                if (len > 0) {
+                    run = minRun <= 0 ? 0 : (run + len) % minRun;
+                    high += confirmed * len;
+                    q = e - 1;
+                    continue;
+                }
+            }
+            const int s = side[static_cast<std::size_t>(wp[q] + 32768)];
+            if (s == 2 || s == candidate) {
+                ++run;
+            } else {
+                candidate = s;
+                run = 0;
+            }
+            if (run >= minRun) {
+                if (candidate != confirmed) {
+                    if (candidate == 1) {
+                        ++m_nRises;
+                        m_nHigh += run;
+                        m_nLow -= run;
+                    } else {
+                        ++m_nFalls;
+                        m_nHigh -= run;
+                        m_nLow += run;
+                    }
+                }
+                confirmed = candidate;
+                run = 0;
+            }
+            high += confirmed;
+        }
+        // The first sample counts in neither state (it never changes the confirmed state).
+        std::int64_t steps = n;
+        if (b == m_nFirst) {
+            high -= firstConfirmed;
+            --steps;
+        }
+        m_nHigh += high;
+        m_nLow += steps - high;
+        m_current.store(b + n, std::memory_order_relaxed);
+    }
+    flush();
+    // Sums from the counts: exact counts, each value formed once.
+    double sum = 0, pos = 0, neg = 0, sq = 0, abs = 0;
+    std::int64_t total = 0;
+    for (int w = 0; w < kWords; ++w) {
+        const std::uint64_t c = counts[static_cast<std::size_t>(w)];
+        if (!c)
+            continue;
+        const double x = value[static_cast<std::size_t>(w)];
+        const double cx = static_cast<double>(c) * x;
+        sum += cx;
+        (x > 0 ? pos : neg) += cx;
+        sq += cx * x;
+        abs += static_cast<double>(c) * std::fabs(x);
+        total += static_cast<std::int64_t>(c);
+        m_hist[static_cast<std::size_t>(rd.HistBinOfWord(static_cast<std::int16_t>(w - 32768)))] +=
+            static_cast<std::uint32_t>(c);
+    }
+    const double mean = total ? sum / static_cast<double>(total) : 0.0;
+    double m2 = 0;
+    for (int w = 0; w < kWords; ++w) {
+        const std::uint64_t c = counts[static_cast<std::size_t>(w)];
+        if (!c)
+            continue;
+        const double d = value[static_cast<std::size_t>(w)] - mean;
+        m2 += static_cast<double>(c) * d * d;
+    }
+    m_dSum = sum;
+    m_dPosSum = pos;
+    m_dNegSum = neg;
+    m_dSumSq = sq;
+    m_dAbsSum = abs;
+    m_dM2 = m2;
     m_current.store(0, std::memory_order_relaxed);
     SetDone(kDoneBasic);
 }

@@ -87,6 +87,8 @@ public:
 
 private:
     void CalcBasicStats(const CChannelReader& rd);
+    // The same pass over single 16-bit words: counts per word give the sums.
+    void CalcBasicStatsWords(const CChannelReader& rd);
     void CalcLogicBasicStats(const CChannelReader& rd);
     void CalcLevelTimes(const CChannelReader& rd);
     void CalcRiseFall(const CChannelReader& rd, bool rise);

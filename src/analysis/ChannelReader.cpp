@@ -94,7 +94,12 @@ int CChannelReader::FastFit(std::int64_t first, int n) const {
 void CChannelReader::FastWords(std::int64_t first, int n, std::int16_t* out) const {
     const int m = FastFit(first, n);
     const unsigned char* p = m_data + (m > 0 ? static_cast<std::uint64_t>(first) * m_stride + m_offset : 0);
-    for (int k = 0; k < m; ++k, p += m_stride) out[k] = static_cast<std::int16_t>(GetBE16(p));
+    if (m_stride == 2) {
+        // One channel alone in its records: the words lie side by side.
+        for (int k = 0; k < m; ++k) out[k] = static_cast<std::int16_t>(GetBE16(p + 2 * k));
+    } else {
+        for (int k = 0; k < m; ++k, p += m_stride) out[k] = static_cast<std::int16_t>(GetBE16(p));
+    }
     for (int k = m; k < n; ++k) out[k] = 0;
 }
 
@@ -194,6 +199,12 @@ double CChannelReader::Raw(std::int64_t i, int side) const {
 bool CChannelReader::BinsPhysicalValues() const {
     return m_kind == kCalcAnalog && (m_code == 11 || m_code == 14 || m_code == 15) &&
            (m_form == RawForm::Float || m_form == RawForm::Unsigned32);
+}
+
+std::int32_t CChannelReader::HistBinOfWord(std::int16_t w) const {
+    const std::int32_t v = w;
+    const std::int32_t b = m_code == 2 ? (v + 32768) >> 4 : v + 2048;
+    return b < 0 ? 0 : b > 4095 ? 4095 : b;
 }
 
 void CChannelReader::HistBins(std::int64_t first, int n, std::int32_t* out) const {

@@ -44,6 +44,12 @@ public:
     void HistBins(std::int64_t first, int n, std::int32_t* out) const;
     // True when the calculation bins this channel from physical values in a second pass.
     bool BinsPhysicalValues() const;
+    // Single 16-bit words read straight from the mapping, whose value is
+    // ValueOfWord(word): the calculation then works on counts per word.
+    bool HasFastWords() const { return m_fast; }
+    double ValueOfWord(std::int16_t w) const { return (m_mul * static_cast<double>(w) + m_c1) + m_c2; }
+    // The histogram bin of a word (see HistBins).
+    std::int32_t HistBinOfWord(std::int16_t w) const;
 
 private:
     enum class Path { Zero, FamilyA, FamilyB16, FamilyB32, Pulse, Logic, PerSample };
@@ -61,8 +67,12 @@ private:
     bool m_fast = false;
     const unsigned char* m_data = nullptr;
     std::uint64_t m_stride = 0, m_offset = 0, m_limit = 0;
+
+public:
     // Samples first .. first + n - 1 as signed words (0 past the mapping), by the fast layout.
     void FastWords(std::int64_t first, int n, std::int16_t* out) const;
+
+private:
     // How many of the n samples from first lie inside the mapping (the rest read 0).
     int FastFit(std::int64_t first, int n) const;
 };

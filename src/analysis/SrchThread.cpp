@@ -458,24 +458,30 @@ struct CondRun {
         scanPos = std::max(scanPos, lim + 1);
         return true;
     }
-    // The first sample in [j, lim] whose test fails, or -1; a block at a time.
-    std::int64_t FirstFail(std::int64_t j, std::int64_t lim) {
+    // The first sample in [j, lim] whose test fails (wantPass false) or passes (true), or
+    // -1; a block at a time.
+    std::int64_t FirstFail(std::int64_t j, std::int64_t lim) { return FirstWith(j, lim, false); }
+    std::int64_t FirstPass(std::int64_t j, std::int64_t lim) { return FirstWith(j, lim, true); }
+    std::int64_t FirstWith(std::int64_t j, std::int64_t lim, bool wantPass) {
         const SearchCondition& c = *cond;
         const int test = kind == kCalcLogic ? (c.pattern == 1 ? 10 : c.pattern == 0 ? 11 : -1) : c.method;
+        if (test != 0 && test != 1 && test != 2 && test != 3 && test != 10 && test != 11)
+            return wantPass ? -1 : (j <= lim ? j : -1);  // no test is defined: never holds
         while (j <= lim) {
             std::int64_t availA = 0, availB = kBlock;
             const double* a = side0->Span(j, availA);
             const double* b = (test == 1 || test == 2 || test == 3 || test == 11) ? side1->Span(j, availB) : a;
             const int m = static_cast<int>(std::min({availA, availB, lim - j + 1}));
             int k = 0;
+            // Runs while the test result differs from the one looked for.
             switch (test) {
-            case 0: while (k < m && a[k] > c.level) ++k; break;
-            case 1: while (k < m && b[k] < c.level) ++k; break;
-            case 2: while (k < m && a[k] > c.lower && b[k] < c.upper) ++k; break;
-            case 3: while (k < m && (a[k] < c.lower || b[k] > c.upper)) ++k; break;
-            case 10: while (k < m && a[k] == 1.0) ++k; break;
-            case 11: while (k < m && b[k] == 0.0) ++k; break;
-            default: break;  // no test is defined: never holds
+            case 0: while (k < m && (a[k] > c.level) != wantPass) ++k; break;
+            case 1: while (k < m && (b[k] < c.level) != wantPass) ++k; break;
+            case 2: while (k < m && (a[k] > c.lower && b[k] < c.upper) != wantPass) ++k; break;
+            case 3: while (k < m && (a[k] < c.lower || b[k] > c.upper) != wantPass) ++k; break;
+            case 10: while (k < m && (a[k] == 1.0) != wantPass) ++k; break;
+            case 11: while (k < m && (b[k] == 0.0) != wantPass) ++k; break;
+            default: break;
             }
             if (k < m)
                 return j + k;
@@ -523,11 +529,13 @@ CSrchThread::Outcome CSrchThread::ScanConditions(std::int64_t from, std::int64_t
     const std::int64_t last = std::min(m_nEnd, limit);
     std::int64_t best = -1;
     std::int64_t start = from;
+    std::int64_t nextCheck = from;
     for (std::int64_t i = from; i <= last; ++i) {
-        if (((i - from) & (kStopCheck - 1)) == 0) {
+        if (i >= nextCheck) {
             if (Stopped())
                 return Outcome{false, true, 0};
             SetPosition(i);
+            nextCheck = i + kStopCheck;
         }
         bool hit = false;
         if (!m_bAnd) {
@@ -555,6 +563,37 @@ CSrchThread::Outcome CSrchThread::ScanConditions(std::int64_t from, std::int64_t
                 c.held = holds;
                 if (failed)
                     hit = false;
+            }
+        }
+        // Jump over samples at which nothing can change. OR: an armed condition waits for
+        // its test to pass, an unarmed one for its holding test to fail. AND: only where
+        // every condition fails its test (they all are, or become, armed and not held).
+        if (!hit && i < last) {
+            const std::int64_t horizon = std::min(last, i + (std::int64_t(1) << 20));
+            std::int64_t next = horizon + 1;
+            for (CondRun& r : runs) {
+                std::int64_t e = -1;
+                if (m_bAnd || r.cond->armed) {
+                    e = r.FirstPass(i + 1, next - 1);
+                } else {
+                    const std::int64_t d = r.cond->filter;
+                    const std::int64_t f = r.FirstFail(i + 1, std::min(next - 1 + d, lastSample));
+                    if (f >= 0)
+                        e = std::max(i + 1, f - d);
+                }
+                if (e >= 0 && e < next)
+                    next = e;
+                if (next == i + 1)
+                    break;
+            }
+            if (next > i + 1) {
+                if (m_bAnd)
+                    for (CondRun& r : runs) {
+                        r.cond->armed = true;
+                        r.cond->held = false;
+                    }
+                i = next - 1;
+                continue;
             }
         }
         // A scan never hits at its own start: with no condition taking part, AND holds
