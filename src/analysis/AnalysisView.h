@@ -22,6 +22,7 @@ public:
     virtual std::int64_t GetSelectionStart() const { return 0; }
     virtual std::int64_t GetSelectionEnd() const { return 0; }
     virtual std::int64_t GetTimeCursor(int which) const { return 0; }
+    virtual bool IsTimeCursorShown(int which) const { return false; }
     virtual bool IsSearchMarkShown() const { return false; }
     virtual std::int64_t GetSearchMark() const { return 0; }
     virtual void SetSearchMark(std::int64_t sample) {}
