@@ -1,5 +1,6 @@
 #include "views/base/WaveScans.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/ByteOrder.h"
@@ -14,10 +15,19 @@ void ScanSingle(const ScanArgs& a, std::int64_t first, std::int64_t count, std::
                 Read read) {
     V hi = *max, lo = *min;
     const std::uint8_t* p = a.base + first * step;
-    for (std::int64_t i = 0; i < count; ++i, p += step) {
-        const V v = read(p);
-        if (v > hi) hi = v;
-        if (v < lo) lo = v;
+    if (sizeof(V) == 2 && step == 2) {
+        // Contiguous words: a constant stride lets the compiler vectorise the loop.
+        for (std::int64_t i = 0; i < count; ++i) {
+            const V v = read(p + 2 * i);
+            hi = std::max(hi, v);
+            lo = std::min(lo, v);
+        }
+    } else {
+        for (std::int64_t i = 0; i < count; ++i, p += step) {
+            const V v = read(p);
+            hi = std::max(hi, v);
+            lo = std::min(lo, v);
+        }
     }
     *max = hi;
     *min = lo;
