@@ -84,12 +84,27 @@ int CGaugePlotter::DrawVerticalGauge(const PlotGauge& g) {
     const int h = g.area.bottom - g.area.top;
     const int lh = std::max(1, LabelHeight(g.fontSize));
     if (g.flags & kAxisEveryMajor) {
-        auto line = [&](int fromBottom) { return RECT{colLeft, h - (fromBottom + 1) * lh, colRight, h - fromBottom * lh}; };
-        const int lines = h / lh;
-        DrawText(text(g.area.y0), g.fontColour, line(0), kHorizontalEndFlags, font);
-        DrawText(CString("[") + g.unit + "]", g.fontColour, line(1), kAlignTop | kAlignCentre, font);
-        int previousTop = h - 2 * lh;
-        const int topLimit = h - (lines - 2) * lh;  // below the two top lines
+        // Upright labels take one line height each; labels along the axis take their text's
+        // length, so the ends, the unit and the name stack from the column's two ends.
+        const bool upright = g.direction == 0 || g.direction == 2;
+        auto extent = [&](const CString& t) { return upright ? lh : MeasureText(t, font).cx + lh / 4; };
+        auto flags = [&](unsigned uprightFlags) { return upright ? uprightFlags : (kAlignMiddle | kAlignCentre); };
+        int bottom = h, top = 0;
+        auto fromBottom = [&](const CString& t, unsigned f) {
+            const int e = extent(t);
+            DrawText(t, g.fontColour, RECT{colLeft, bottom - e, colRight, bottom}, flags(f), font);
+            bottom -= e;
+        };
+        auto fromTop = [&](const CString& t, unsigned f) {
+            const int e = extent(t);
+            DrawText(t, g.fontColour, RECT{colLeft, top, colRight, top + e}, flags(f), font);
+            top += e;
+        };
+        fromBottom(text(g.area.y0), kHorizontalEndFlags);
+        fromBottom(CString("[") + g.unit + "]", kAlignTop | kAlignCentre);
+        fromTop(text(g.area.y1), kHorizontalEndFlags);
+        fromTop(ChannelName(g), kAlignBottom | kAlignCentre);
+        int previousTop = bottom;
         if (g.tickStep > 0 && std::isfinite(g.tickStep)) {
             const double lo = std::min(g.area.y0, g.area.y1), hi = std::max(g.area.y0, g.area.y1);
             const std::int64_t k0 = WholeIndexCeil((lo - g.tickOrigin) / g.tickStep);
@@ -97,17 +112,17 @@ int CGaugePlotter::DrawVerticalGauge(const PlotGauge& g) {
             for (std::int64_t k = k0; k <= k1 && k - k0 < kMaxTicks; ++k) {
                 const double y = k * g.tickStep + g.tickOrigin;
                 const int p = AlongPosition(s, y);
-                RECT r{colLeft, p - lh / 2, colRight, p - lh / 2 + lh};
-                if (r.top < topLimit)
-                    break;
+                const CString t = text(y);
+                const int e = upright ? lh : MeasureText(t, font).cx;
+                RECT r{colLeft, p - e / 2, colRight, p - e / 2 + e};
+                if (r.top < top)
+                    break;  // the two top labels are reached
                 if (r.bottom > previousTop)
                     continue;
-                DrawText(text(y), g.fontColour, r, kHorizontalEndFlags, font);
+                DrawText(t, g.fontColour, r, flags(kHorizontalEndFlags), font);
                 previousTop = r.top;
             }
         }
-        DrawText(ChannelName(g), g.fontColour, RECT{colLeft, lh, colRight, 2 * lh}, kAlignBottom | kAlignCentre, font);
-        DrawText(text(g.area.y1), g.fontColour, RECT{colLeft, 0, colRight, lh}, kHorizontalEndFlags, font);
         return 1;
     }
     const int n = h / lh, c = std::max(1, g.shareCount), p = g.sharePosition;
