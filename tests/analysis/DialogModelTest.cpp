@@ -10,12 +10,14 @@
 #include "AnalysisTestSupport.h"
 #include "TestPaths.h"
 #include "analysis/CalcModel.h"
+#include "analysis/CalcSetModel.h"
 #include "analysis/FilterTable.h"
 #include "analysis/LevelConditions.h"
 #include "analysis/SearchRunner.h"
 #include "analysis/TimePosition.h"
 #include "analysis/WorkerRun.h"
 #include "common/LocaleFormats.h"
+#include "header/WaveHeadInfo.h"
 #include "platform/base/Profile.h"
 
 namespace {
@@ -36,6 +38,12 @@ public:
 private:
     std::unique_ptr<CProfileStore> m_old;
 };
+
+std::vector<std::int16_t> Square(int n, int period, int high) {
+    std::vector<std::int16_t> v(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % period < high ? 1000 : -1000);
+    return v;
+}
 
 TEST(LevelPageProfile, TextsUseDotsWhateverTheLocale) {
     FreshProfile profile;
@@ -96,6 +104,57 @@ TEST(FilterChoices, SamplesAndBack) {
     EXPECT_EQ(ClampToPosition(std::nan(""), 0, 99), 0);
 }
 
+TEST(CalcSettingsDialog, RowsChecksAndChannelFields) {
+    auto single = antest::Code1Doc("set.dat", Square(50, 10, 5));
+    auto paired = antest::Code1Doc("setpair.dat", Square(50, 10, 5), Square(50, 10, 5));
+    ASSERT_TRUE(single && paired);
+    EXPECT_EQ(CCalcSetModel::ItemRowCount(true), 9);
+    CalcSettings s = MakeDefaultCalcSettings();
+    s.items.fill(0);
+    s.items[kItemOperatingRate] = 0;
+    s.items[kItemSum] = 1;
+    // A paired document lists 9 rows: items 9 to 24 keep their flags through OK.
+    auto checks = CCalcSetModel::ItemChecks(s, true);
+    ASSERT_EQ(checks.size(), 9u);
+    CCalcSetModel::SetItemChecks(checks, true);
+    CCalcSetModel::GatherItemChecks(s, checks);
+    EXPECT_EQ(s.items[kItemStdDeviation], 1u);
+    EXPECT_EQ(s.items[kItemSum], 1u);
+    EXPECT_EQ(s.items[kItemArea], 0u);
+    // "O&N" on all 25 rows leaves OPERATING RATE as it was.
+    auto all = CCalcSetModel::ItemChecks(s, false);
+    CCalcSetModel::SetItemChecks(all, true);
+    CCalcSetModel::GatherItemChecks(s, all);
+    EXPECT_EQ(s.items[kItemArea], 1u);
+    EXPECT_EQ(s.items[kItemOperatingRate], 0u);
+    // Channel rows: the analog channel, then the four bits of logic channel 0.
+    const auto rows = CCalcSetModel::ChannelRows(*single);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].Data(), 0u);
+    EXPECT_EQ(rows[1].Data(), (1u << 16) | 0u);
+    // A rise/fall of 40 read from a file shows and stays 30.
+    s.analog[0].riseFallPercent = 40;
+    const auto shown = CCalcSetModel::ShowChannel(s, rows[0], single.get());
+    EXPECT_EQ(shown.riseFall, 30);
+    EXPECT_EQ(s.analog[0].riseFallPercent, 30.0);
+    // Storing: 1.5 DIV with the file's samples per DIV; bad texts change nothing.
+    const double spd = single->GetHead(0).GetSamplesPerDiv();
+    CCalcSetModel::Edited e{1, 5, "2.5", "12"};
+    ASSERT_TRUE(CCalcSetModel::StoreChannel(s, rows[0], e, single.get()));
+    EXPECT_EQ(s.analog[0].minRun, static_cast<std::uint32_t>(1.5 * spd));
+    EXPECT_EQ(s.analog[0].level, 2.5);
+    EXPECT_EQ(s.analog[0].slope, 1u);
+    EXPECT_EQ(CCalcSetModel::ShowChannel(s, rows[0], single.get()).filterIndex, 5);
+    const CalcSettings before = s;
+    for (const auto& bad : {CCalcSetModel::Edited{0, 0, "abc", "10"}, CCalcSetModel::Edited{0, 0, "1", "4"},
+                            CCalcSetModel::Edited{0, 0, "1", "31"}, CCalcSetModel::Edited{0, 0, "1", "x"}})
+        EXPECT_FALSE(CCalcSetModel::StoreChannel(s, rows[0], bad, single.get()));
+    EXPECT_TRUE(s == before);
+    // Without a view the filter stores 0.
+    ASSERT_TRUE(CCalcSetModel::StoreChannel(s, rows[0], e, nullptr));
+    EXPECT_EQ(s.analog[0].minRun, 0u);
+}
+
 TEST(TimePage, TriggerFieldsDatesAndSamples) {
     using namespace timepos;
     const TriggerFields a = ToTriggerFields(-1.5);
@@ -138,12 +197,6 @@ TEST(TimePage, TriggerFieldsDatesAndSamples) {
     EXPECT_EQ(TimeToSample(-0.2, 0.001, 500, 1000), 300);
     EXPECT_EQ(TimeToSample(10.0, 0.001, 500, 1000), 999);
     EXPECT_EQ(TimeToSample(-1e300, 0.001, 500, 1000), 0);
-}
-
-std::vector<std::int16_t> Square(int n, int period, int high) {
-    std::vector<std::int16_t> v(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % period < high ? 1000 : -1000);
-    return v;
 }
 
 TEST(CalcDialog, SlopeDownExchangesCountsAndOneSampleHasNoRate) {
