@@ -35,13 +35,6 @@ bool AnalogSelected(const CWaveHeadInfo& h, int ch) {
     return HasSamples(h, ch);
 }
 
-// A combined file of model family 15 keeps the bit's colour flag in the place where the
-// others keep the bit-used flag: there every bit of a stored channel is stored, whatever
-// palette it is drawn with.
-bool LogicBitStored(const CWaveHeadInfo& h, const LogicChannelRecord& r, int b) {
-    return h.m_nModelFamily == 15 ? r.m_bStored != 0 : r.m_Bits[b].m_bEnabled != 0;
-}
-
 bool Is16Bit(const CWaveHeadInfo& h, int ch) {
     const int code = h.m_nDataFormat;
     if (code != 11 && code != 14 && code != 15)
@@ -64,6 +57,13 @@ void AddAnalog(std::vector<CsvColumn>& out, const CWaveHeadInfo& h, int ch, CsvC
     }
 }
 } // namespace
+
+bool IsLogicBitStored(const CWaveHeadInfo& h, int unit, int bit) {
+    if (unit < 0 || unit >= lm::header::kLogicSlots || bit < 0 || bit >= lm::header::kBitsPerLogicChannel)
+        return false;
+    const LogicChannelRecord& r = h.LogicCh(0, unit);
+    return h.m_nModelFamily == 15 ? r.m_bStored != 0 : r.m_Bits[bit].m_bEnabled != 0;
+}
 
 bool CsvWritesPairs(const CWaveHeadInfo& h) {
     if (h.m_nDataFormat == 14 || (h.m_nDataFormat == 1 && h.m_bRealMem))
@@ -109,7 +109,7 @@ std::vector<CsvColumn> BuildCsvColumns(const CWaveHeadInfo& h) {
         if (!r.m_bStored || !h.IsLogicChannelUsed(u, true))
             continue;
         for (int b = 0; b < lm::header::kBitsPerLogicChannel; ++b) {
-            if (!r.m_Bits[b].m_bUsed || !LogicBitStored(h, r, b))
+            if (!r.m_Bits[b].m_bUsed || !IsLogicBitStored(h, u, b))
                 continue;
             CsvColumn c;
             c.kind = CsvColumn::kLogic;

@@ -31,6 +31,10 @@ bool CsvWritesPairs(const CWaveHeadInfo& head);
 int CsvTitleVariant(int dataFormatCode);
 // Probe formats add a "Probe" column to the channel table.
 bool CsvIsProbeFormat(int dataFormatCode);
+// Whether bit `bit` of logic unit `unit` is stored. A combined file of model family 15
+// keeps the bit's colour flag where the others keep its used flag: there every bit of a
+// stored unit is stored, whatever palette it is drawn with.
+bool IsLogicBitStored(const CWaveHeadInfo& head, int unit, int bit);
 // Every cell of a row after the time cell, in order. Empty for a code without rows.
 std::vector<CsvColumn> BuildCsvColumns(const CWaveHeadInfo& head);
 

@@ -1,0 +1,199 @@
+#include "app/ConvertCommands.h"
+
+#include <memory>
+#include <new>
+#include <sys/stat.h>
+
+#include "app/tooldlg/AppSettings.h"
+#include "common/controls/PathFunctions.h"
+#include "common/controls/ShellFunctions.h"
+#include "document/ConvertDrivers.h"
+#include "document/CsvColumns.h"
+#include "document/LmtrDoc.h"
+#include "document/RowWriters.h"
+#include "header/WaveHeadInfo.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/StringTable.h"
+
+namespace {
+constexpr UINT kIdsUnableToExecute = 20110; // "Unable to execute."
+constexpr UINT kIdsBatchFailed = 20112;     // "Unable to convert any files."
+constexpr UINT kIdsNameExists = 20113;      // "A file with the same name exists."
+constexpr UINT kIdsNoMemory = 20114;        // "Memory is insufficient."
+constexpr UINT kIdsReplace = 20154;         // "%s already exists.\nDo you want to replace it?"
+constexpr UINT kIdsCannotConvert = 20160;   // "This file cannot be converted to the chosen file type."
+constexpr int kShowNormal = 1;
+
+bool Exists(const CString& path) {
+    struct stat st {};
+    return ::stat(path, &st) == 0;
+}
+
+// 20154 for the outputs that exist (each name followed by a line break); true to go on.
+bool ConfirmReplace(std::initializer_list<CString> paths) {
+    CString names;
+    for (const CString& p : paths)
+        if (Exists(p))
+            names += p + "\n";
+    if (names.IsEmpty())
+        return true;
+    CString text;
+    text.Format(LoadStringResource(kIdsReplace).GetString(), names.GetString());
+    return ConfirmBoxText(text, true);
+}
+
+void OpenResult(const CString& path) {
+    if (!ShellOpen(path, "", GetDirPart(path), kShowNormal))
+        AfxMessageBox(kIdsUnableToExecute, MB_OK | MB_ICONERROR);
+}
+} // namespace
+
+ConvertViewSource HeaderViewSource(const CWaveHeadInfo& head) {
+    ConvertViewSource v;
+    const CWaveHeadInfo* h = &head;
+    v.analogShown = [h](int ch) { return h->AnalogCh(0, ch).m_bUsed2 != 0; };
+    v.pulseShown = [h](int p) { return h->PulseCh(0, p).m_bUsed2 != 0; };
+    v.logicShown = [h](int e) { return h->LogicCh(0, e / 4).m_Bits[e % 4].m_bUsed != 0; };
+    return v;
+}
+
+bool CheckConvertible(const CLmtrDoc& doc, bool betweenCursors, ConvertOffer& offer) {
+    const CWaveHeadInfo& h = doc.GetHead(0);
+    if (RowWriterKindOf(h.m_nDataFormat, h.m_bRealMem != 0) == RowWriterKind::None) {
+        AfxMessageBox(kIdsCannotConvert, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    offer = MakeConvertOffer(h.m_nDataFormat, h.m_nDataFormat == 14 && h.HasGpsData(), betweenCursors);
+    return true;
+}
+
+void FillConvertOptions(ConvertOptions& o, const CLmtrDoc& doc, const ConvertViewSource& view,
+                        const CAppSettings& s, const ConvertOffer& offer, bool& openAfter) {
+    const CWaveHeadInfo& h = doc.GetHead(0);
+    o.sourcePath = doc.GetWavePath(0);
+    // The source's title without its extension, so the dialog's default extension applies.
+    o.outputPath = PathFileTitle(o.sourcePath);
+    o.thinOut = s.nCsvSaveThinOut;
+    o.thinOutMethod = 0;
+    o.reserved = 0;
+    o.timeNotation = s.nCsvSaveTimeNotation;
+    o.start = view.start;
+    o.end = view.end;
+    o.recordLength = h.m_nSampleCount > 0 ? h.m_nSampleCount : 0;
+    o.fileIndex = 0;
+    o.fileCount = 1;
+    o.offerComtrade = offer.comtrade;
+    o.offerBinary = offer.binary;
+    o.offerGps = offer.gps;
+    openAfter = s.nCsvExecute != 0;
+    for (auto& e : o.entries)
+        e = ConvertChannelEntry();
+    for (int ch = 0; ch < ConvertOptions::kAnalogEntries; ++ch) {
+        ConvertChannelEntry& e = o.Analog(ch);
+        e.present = h.IsChannelUsed(ch) && h.AnalogCh(0, ch).m_bStored;
+        e.checked = e.present && view.analogShown && view.analogShown(ch);
+        e.name = h.GetChannelName(0, ch, 0);
+    }
+    if (h.m_nDataFormat == 14) {
+        // The GPS items 247 and 251 (counting from 1) go with any of 241 to 246.
+        bool anyGps = false;
+        for (int ch = 240; ch < 246; ++ch)
+            anyGps = anyGps || o.Analog(ch).checked;
+        if (anyGps)
+            o.Analog(246).checked = o.Analog(250).checked = true;
+    }
+    for (int p = 0; p < ConvertOptions::kPulseEntries; ++p) {
+        ConvertChannelEntry& e = o.Pulse(p);
+        e.present = h.PulseCh(0, p).m_bStored != 0;
+        e.checked = e.present && view.pulseShown && view.pulseShown(p);
+        e.name = h.GetPulseChannelName(0, p, 0);
+    }
+    for (int x = 0; x < ConvertOptions::kLogicEntries; ++x) {
+        ConvertChannelEntry& e = o.Logic(x);
+        e.present = h.LogicCh(0, x / 4).m_bStored && IsLogicBitStored(h, x / 4, x % 4);
+        e.checked = e.present && view.logicShown && view.logicShown(x);
+        e.name = h.GetLogicBitName(0, x / 4, x % 4, 0);
+    }
+}
+
+void StoreConvertSettings(CAppSettings& s, const ConvertOptions& o, int filterIndex, const CString& folder,
+                          bool openAfter, bool fixedNotation) {
+    s.nCsvSaveFilterIndex = filterIndex;
+    s.nCsvSaveFormat = filterIndex - 1;
+    s.strCsvSaveFolder = folder;
+    s.nCsvSaveThinOut = o.thinOut;
+    s.nCsvSaveThinOutMethod = o.thinOutMethod;
+    if (!fixedNotation)
+        s.nCsvSaveTimeNotation = o.timeNotation;
+    s.nCsvExecute = openAfter ? 1 : 0;
+}
+
+bool RunConvertWriter(CLmtrDoc& doc, ConvertOptions& o, const ConvertOffer& offer, int filterIndex, bool openAfter) {
+    switch (ConvertWriterOf(offer, filterIndex)) {
+    case ConvertWriter::Text:
+        if (!DoCsvConvert(doc, o))
+            return false;
+        if (openAfter)
+            OpenResult(o.outputPath);
+        return true;
+    case ConvertWriter::Nmea:
+        if (!DoNmeaConvert(doc, o))
+            return false;
+        if (openAfter)
+            OpenResult(o.outputPath);
+        return true;
+    case ConvertWriter::Comtrade:
+        if (!ConfirmReplace({o.outputPath, ChangeExtension(o.outputPath, "dat")}))
+            return false;
+        return DoComtradeConvert(doc, o);
+    case ConvertWriter::Binary: {
+        const CString path = BinaryExtractPath(o.outputPath, static_cast<int>(doc.GetHead(0).m_nFunction));
+        if (path != o.outputPath && !ConfirmReplace({path}))
+            return false;
+        o.outputPath = path;
+        return DoExtractBinaryFile(doc, o);
+    }
+    case ConvertWriter::Kml:
+        return DoKmlConvert(doc, o);
+    case ConvertWriter::None:
+        break;
+    }
+    return false;
+}
+
+bool RunBatchConversion(const BatchRequest& r) {
+    const CString ext = r.format == 0 ? ".CSV" : ".TXT";
+    CString folder = r.folder;
+    if (folder.IsEmpty() || folder[folder.GetLength() - 1] != '/')
+        folder += '/';
+    const int count = static_cast<int>(r.files.size());
+    bool allOk = true;
+    for (int index = 0; index < count; ++index) {
+        const CString& source = r.files[static_cast<std::size_t>(index)];
+        const CString output = MakeBatchOutputName(folder, PathFileTitle(source), ext);
+        if (output.IsEmpty()) {
+            AfxMessageBox(kIdsNameExists, MB_OK | MB_ICONERROR);
+            allOk = false;
+            break;
+        }
+        std::unique_ptr<CLmtrDoc> doc(new (std::nothrow) CLmtrDoc);
+        if (!doc) {
+            AfxMessageBox(kIdsNoMemory, MB_OK | MB_ICONERROR);
+            allOk = false;
+            break;
+        }
+        ConvertOptions o;
+        o.sourcePath = source;
+        o.outputPath = output;
+        o.start = o.end = -1;
+        o.thinOut = r.thinOut;
+        o.timeNotation = r.timeNotation;
+        o.fileIndex = index;
+        o.fileCount = count;
+        if (!BatchConvertFile(*doc, o, false))
+            allOk = false;
+    }
+    if (!allOk)
+        AfxMessageBox(kIdsBatchFailed, MB_OK | MB_ICONERROR);
+    return allOk;
+}

@@ -1,0 +1,304 @@
+// The conversion commands around their dialogs: the request filled from stand-in views
+// and the settings, the settings taken back, the writer run for the chosen type with its
+// overwrite questions, "$_$" and opening the result, and batch conversion of many files.
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TestPaths.h"
+#include "app/ConvertCommands.h"
+#include "app/tooldlg/AppSettings.h"
+#include "common/AppServices.h"
+#include "common/controls/ShellFunctions.h"
+#include "document/LmtrDoc.h"
+#include "fixtures/WaveFileWriter.h"
+#include "header/WaveHeadInfo.h"
+#include "platform/base/MessageBox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+class Services : public IAppServices {
+public:
+    Services() { m_prev = SetAppServices(this); }
+    ~Services() override { SetAppServices(m_prev); }
+    char GetCsvSeparator() const override { return ','; }
+    char GetDecimalChar() const override { return '.'; }
+
+private:
+    IAppServices* m_prev = nullptr;
+};
+
+struct Messages {
+    std::vector<std::string> texts;
+    int answer = IDOK;
+    MessageBoxHandler previous;
+    Messages() {
+        previous = SetMessageBoxHandler([this](const MessageBoxRequest& r) {
+            texts.emplace_back(r.text.GetString());
+            return answer;
+        });
+    }
+    ~Messages() { SetMessageBoxHandler(previous); }
+    bool Saw(const std::string& part) const {
+        for (const auto& t : texts)
+            if (t.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+struct Opens {
+    std::vector<std::string> files;
+    bool answer = true;
+    ShellOpenHandler previous;
+    Opens() {
+        previous = SetShellOpenHandler([this](const char* f, const char*, const char*, int) {
+            files.emplace_back(f);
+            return answer;
+        });
+    }
+    ~Opens() { SetShellOpenHandler(previous); }
+};
+
+std::string Dir(const char* name) {
+    const fs::path d = fs::path(TestOutputDir()) / "convertcmd" / name;
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d.string();
+}
+
+std::string Write(const std::string& path, const wavefix::Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                               static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+int DataRows(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    int rows = 0;
+    bool data = false;
+    while (std::getline(in, line)) {
+        if (data)
+            ++rows;
+        data = data || line.rfind("\"Time[s]\"", 0) == 0 || line.rfind("\"Point\"", 0) == 0;
+    }
+    return rows;
+}
+
+wavefix::Bytes Code1(std::uint32_t count) {
+    wavefix::Code1Options o;
+    o.dataCount = count;
+    return wavefix::WriteCode1File(o);
+}
+} // namespace
+
+TEST(ConvertCommands, RequestFromTheViewAndTheSettings) {
+    Services services;
+    const std::string dir = Dir("fill");
+    CLmtrDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Write(dir + "/REC.MEM", Code1(100)).c_str()));
+    const CWaveHeadInfo& h = doc.GetHead(0);
+    CAppSettings s;
+    s.nCsvSaveThinOut = 7;
+    s.nCsvSaveTimeNotation = 2;
+    s.nCsvExecute = 1;
+    struct Case {
+        const char* name;
+        std::int64_t start, end;
+        bool showAnalog, showLogic;
+    };
+    for (const Case c : {Case{"section cursors of a wave view", 10, 40, true, false},
+                         Case{"whole record, nothing shown", -1, -1, false, true},
+                         Case{"64-bit positions", std::int64_t{1} << 33, (std::int64_t{1} << 33) + 5, true, true}}) {
+        ConvertViewSource view;
+        view.start = c.start;
+        view.end = c.end;
+        view.analogShown = [&](int) { return c.showAnalog; };
+        view.pulseShown = [](int) { return true; };
+        view.logicShown = [&](int) { return c.showLogic; };
+        ConvertOptions o;
+        bool openAfter = false;
+        const ConvertOffer offer = MakeConvertOffer(1, false, true);
+        FillConvertOptions(o, doc, view, s, offer, openAfter);
+        EXPECT_EQ(o.start, c.start) << c.name;
+        EXPECT_EQ(o.end, c.end) << c.name;
+        EXPECT_EQ(o.thinOut, 7);
+        EXPECT_EQ(o.timeNotation, 2);
+        EXPECT_EQ(o.recordLength, 100);
+        EXPECT_TRUE(openAfter);
+        EXPECT_TRUE(o.offerBinary);
+        EXPECT_STREQ(o.outputPath.GetString(), "REC"); // the title: the dialog adds its extension
+        int presentAnalog = 0, checkedAnalog = 0, presentLogic = 0, checkedLogic = 0;
+        for (int ch = 0; ch < ConvertOptions::kAnalogEntries; ++ch) {
+            presentAnalog += o.Analog(ch).present;
+            checkedAnalog += o.Analog(ch).checked;
+            EXPECT_FALSE(o.Analog(ch).checked && !o.Analog(ch).present) << c.name << " ch " << ch;
+        }
+        for (int e = 0; e < ConvertOptions::kLogicEntries; ++e) {
+            presentLogic += o.Logic(e).present;
+            checkedLogic += o.Logic(e).checked;
+        }
+        EXPECT_EQ(presentAnalog, 2) << c.name; // channels 1 and 3 of the fixture
+        EXPECT_EQ(checkedAnalog, c.showAnalog ? 2 : 0) << c.name;
+        EXPECT_GT(presentLogic, 0) << c.name;
+        EXPECT_EQ(checkedLogic, c.showLogic ? presentLogic : 0) << c.name;
+        for (int e = ConvertOptions::kAnalogEntries + ConvertOptions::kPulseEntries + ConvertOptions::kLogicEntries;
+             e < ConvertOptions::kEntries; ++e)
+            EXPECT_FALSE(o.entries[e].present);
+    }
+    // Without a view the header's own flags choose.
+    ConvertOptions o;
+    bool openAfter = false;
+    FillConvertOptions(o, doc, HeaderViewSource(h), s, MakeConvertOffer(1, false, false), openAfter);
+    EXPECT_EQ(o.start, -1);
+    EXPECT_TRUE(o.Analog(0).checked);
+}
+
+TEST(ConvertCommands, SettingsAfterOkAndTheFixedNotation) {
+    CAppSettings s;
+    s.nCsvSaveTimeNotation = 1;
+    ConvertOptions o;
+    o.thinOut = 3;
+    o.timeNotation = 3;
+    StoreConvertSettings(s, o, 2, "/out", true, false);
+    EXPECT_EQ(s.nCsvSaveFilterIndex, 2);
+    EXPECT_EQ(s.nCsvSaveFormat, 1);
+    EXPECT_STREQ(s.strCsvSaveFolder.GetString(), "/out");
+    EXPECT_EQ(s.nCsvSaveThinOut, 3);
+    EXPECT_EQ(s.nCsvSaveTimeNotation, 3);
+    EXPECT_EQ(s.nCsvExecute, 1);
+    s.nCsvSaveTimeNotation = 1;
+    StoreConvertSettings(s, o, 1, "/out", false, true);
+    EXPECT_EQ(s.nCsvSaveTimeNotation, 1) << "a header with a fixed notation keeps the setting";
+}
+
+TEST(ConvertCommands, WritersQuestionsAndTheOpenedResult) {
+    Services services;
+    const std::string dir = Dir("writers");
+    const std::string source = Write(dir + "/REC.MEM", Code1(50));
+    CLmtrDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(source.c_str()));
+    const ConvertOffer between = MakeConvertOffer(1, false, true);
+    auto options = [&](const std::string& out) {
+        ConvertOptions o;
+        o.sourcePath = source.c_str();
+        o.outputPath = out.c_str();
+        o.CheckAll(true);
+        return o;
+    };
+    {
+        // Text with "open after": the output goes to the desktop; a failure shows 20110.
+        Messages messages;
+        Opens opens;
+        opens.answer = false;
+        ConvertOptions o = options(dir + "/REC.CSV");
+        EXPECT_TRUE(RunConvertWriter(doc, o, between, 1, true));
+        EXPECT_EQ(DataRows(dir + "/REC.CSV"), 50);
+        EXPECT_EQ(opens.files, std::vector<std::string>{dir + "/REC.CSV"});
+        EXPECT_TRUE(messages.Saw("Unable to execute."));
+    }
+    {
+        // Binary: "$_$" takes the family's extension; an existing one asks 20154, Cancel
+        // writes nothing.
+        Messages messages;
+        ConvertOptions o = options(dir + "/PART.$_$");
+        o.start = 5;
+        o.end = 14;
+        EXPECT_TRUE(RunConvertWriter(doc, o, between, 4, false));
+        ASSERT_TRUE(fs::exists(dir + "/PART.MEM"));
+        EXPECT_TRUE(messages.texts.empty());
+        CLmtrDoc back;
+        ASSERT_TRUE(back.OnOpenDocument((dir + "/PART.MEM").c_str()));
+        EXPECT_EQ(back.GetHead(0).m_nSampleCount, 10);
+        const auto size = fs::file_size(dir + "/PART.MEM");
+        messages.answer = IDCANCEL;
+        ConvertOptions again = options(dir + "/PART.$_$");
+        again.start = 0;
+        again.end = 40;
+        EXPECT_FALSE(RunConvertWriter(doc, again, between, 4, false));
+        EXPECT_TRUE(messages.Saw("already exists.\nDo you want to replace it?"));
+        EXPECT_EQ(fs::file_size(dir + "/PART.MEM"), size);
+    }
+    {
+        // "$_$" naming the source itself: refused before anything is opened for writing.
+        Messages messages;
+        const auto before = fs::file_size(source);
+        ConvertOptions o = options(dir + "/REC.$_$");
+        EXPECT_FALSE(RunConvertWriter(doc, o, between, 4, false));
+        EXPECT_TRUE(messages.Saw("Cannot specify a file name to be the same as the former file."));
+        EXPECT_EQ(fs::file_size(source), before);
+    }
+    {
+        // COMTRADE (code 9 or 15 only; here the list of a code-9 offer on this record):
+        // both files named in one question, Cancel writes nothing.
+        Messages messages;
+        messages.answer = IDCANCEL;
+        Write(dir + "/C.cfg", {1});
+        Write(dir + "/C.dat", {1});
+        ConvertOptions o = options(dir + "/C.cfg");
+        EXPECT_FALSE(RunConvertWriter(doc, o, MakeConvertOffer(9, false, false), 4, false));
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0].rfind(dir + "/C.cfg\n" + dir + "/C.dat\n", 0), 0u) << messages.texts[0];
+        EXPECT_NE(messages.texts[0].find("already exists.\nDo you want to replace it?"), std::string::npos);
+        EXPECT_EQ(fs::file_size(dir + "/C.cfg"), 1u);
+    }
+}
+
+TEST(ConvertCommands, ARecordWithoutATextWriterIsRefusedFirst) {
+    Services services;
+    Messages messages;
+    const std::string dir = Dir("refused");
+    CLmtrDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Write(dir + "/REC.MEM", Code1(10)).c_str()));
+    ConvertOffer offer;
+    EXPECT_TRUE(CheckConvertible(doc, false, offer));
+    EXPECT_EQ(offer.filterId, 20402u);
+    doc.GetHead(0).m_nDataFormat = 3; // a code without rows
+    EXPECT_FALSE(CheckConvertible(doc, false, offer));
+    EXPECT_TRUE(messages.Saw("This file cannot be converted to the chosen file type."));
+}
+
+TEST(ConvertCommands, BatchNamesRefusalsAndManyFiles) {
+    Services services;
+    const std::string in = Dir("batch-in"), out = Dir("batch-out");
+    {
+        Messages messages;
+        const std::vector<std::string> sources = {Write(in + "/X.MEM", Code1(20)), Write(in + "/Y.MEM", Code1(30)),
+                                                  Write(in + "/BAD.MEM", {'n', 'o', 't'}), Write(in + "/Z.MEM", Code1(40))};
+        Write(out + "/X.CSV", {1});
+        BatchRequest r;
+        for (const auto& s : sources)
+            r.files.emplace_back(s.c_str());
+        r.folder = out.c_str(); // no trailing '/'
+        EXPECT_FALSE(RunBatchConversion(r));
+        EXPECT_EQ(DataRows(out + "/X-000.CSV"), 20);
+        EXPECT_EQ(DataRows(out + "/Y.CSV"), 30);
+        EXPECT_EQ(DataRows(out + "/Z.CSV"), 40) << "the files after a refused one are written";
+        EXPECT_FALSE(fs::exists(out + "/BAD.CSV"));
+        ASSERT_FALSE(messages.texts.empty());
+        EXPECT_EQ(messages.texts.back(), "Unable to convert any files.");
+        EXPECT_EQ(messages.texts.size(), 1u) << messages.texts[0];
+    }
+    {
+        // 500 files in one selection, tab-separated text.
+        Messages messages;
+        const std::string many = Dir("batch-many");
+        BatchRequest r;
+        const wavefix::Bytes bytes = Code1(4);
+        for (int i = 0; i < 500; ++i)
+            r.files.emplace_back(Write(many + "/F" + std::to_string(i) + ".MEM", bytes).c_str());
+        r.folder = (out + "/").c_str();
+        r.format = 2;
+        EXPECT_TRUE(RunBatchConversion(r));
+        EXPECT_TRUE(messages.texts.empty());
+        EXPECT_TRUE(fs::exists(out + "/F0.TXT"));
+        EXPECT_TRUE(fs::exists(out + "/F499.TXT"));
+    }
+}
