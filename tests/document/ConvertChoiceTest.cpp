@@ -119,6 +119,8 @@ TEST(ConvertChoice, RowCount) {
 TEST(ConvertChoice, BatchOutputNamesAndBinaryExtensions) {
     const std::string some = doctest::WriteTemp("X.MEM", {1});
     const std::string folder = some.substr(0, some.rfind('/') + 1);
+    for (const char* stale : {"X.CSV", "X-000.CSV", "X-001.CSV", "Y.CSV"})
+        std::remove((folder + stale).c_str()); // from an earlier run
     EXPECT_STREQ(MakeBatchOutputName(folder.c_str(), "Y", ".CSV").GetString(), (folder + "Y.CSV").c_str());
     doctest::WriteTemp("X.CSV", {1});
     EXPECT_STREQ(MakeBatchOutputName(folder.c_str(), "X", ".CSV").GetString(), (folder + "X-000.CSV").c_str());
