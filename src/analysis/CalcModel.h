@@ -1,5 +1,5 @@
 #pragma once
-// The parameter calculation dialog's model, without widgets: three range slots (All,
+// The parameter calculation dialog's model, without widgets: three range rangeSlots (All,
 // Selection, AB Cursor), each with its own copy of the settings and its results; the run
 // over every enabled channel (one worker per channel in turn, with the wait box); the
 // result columns, cell texts in the three value formats and the copied text. The dialog
@@ -46,7 +46,7 @@ public:
     int range = 0;  // 0 All, 1 Selection, 2 AB Cursor
     int valueFormat = kExponential;
     int areaIntegral = 0;  // the "AreaIntegral" setting
-    std::array<Slot, 3> slots;
+    std::array<Slot, 3> rangeSlots;
 
     // Worker groups of a kind from the item flags: basic, level timing, rise, fall.
     static std::array<bool, 4> Groups(const CalcSettings& s, int kind);
@@ -74,8 +74,8 @@ public:
     // The sample a double-click on a cell jumps to; -1 for none.
     std::int64_t JumpTarget(const CalcRow& row, int item) const;
 
-    Slot& Current() { return slots[static_cast<std::size_t>(range < 0 || range > 2 ? 0 : range)]; }
-    const Slot& Current() const { return slots[static_cast<std::size_t>(range < 0 || range > 2 ? 0 : range)]; }
+    Slot& Current() { return rangeSlots[static_cast<std::size_t>(range < 0 || range > 2 ? 0 : range)]; }
+    const Slot& Current() const { return rangeSlots[static_cast<std::size_t>(range < 0 || range > 2 ? 0 : range)]; }
 };
 
 // The item's column caption (the "[point]" form when the axis counts points).
