@@ -1,10 +1,13 @@
 #include "print/engine/PrtGraph.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <exception>
 
 #include "header/WaveHeadInfo.h"
+#include "platform/base/File.h"
+#include "platform/base/FileException.h"
+#include "platform/base/MessageBox.h"
 #include "print/engine/TemplateText.h"
 
 
@@ -45,14 +48,40 @@ bool CPrtGraph::SelectBuiltinTemplate(int kind) {
 }
 
 bool CPrtGraph::ReadTemplateFile() {
-    std::ifstream file(m_job->TemplateFilePath.str(), std::ios::binary);
-    if (!file) {
-        m_error = kPrintOk;  // the file error has its own message
+    CFile file;
+    CFileException error;
+    if (!file.Open(m_job->TemplateFilePath, CFile::modeRead | CFile::shareDenyWrite, &error)) {
+        AfxMessageBox(error.GetErrorMessage(), MB_ICONEXCLAMATION);
+        m_error = kPrintOk;  // the file error had its own message
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        m_hasTemplate = false;
+    ULONGLONG length = 0;
+    try {
+        length = file.GetLength();
+    } catch (const CFileException&) {
+        m_error = kPrintFileAccess;
+        return false;
+    }
+    std::string text;
+    try {
+        text.resize(static_cast<size_t>(length));
+    } catch (const std::exception&) {
+        m_error = kPrintMemory;
+        return false;
+    }
+    try {
+        size_t done = 0;
+        while (done < text.size()) {
+            const UINT chunk = static_cast<UINT>(std::min<size_t>(text.size() - done, 1u << 30));
+            const UINT n = file.Read(text.data() + done, chunk);
+            if (n == 0)
+                break;
+            done += n;
+        }
+        text.resize(done);
+    } catch (const CFileException& e) {
+        ClearTemplate();
+        AfxMessageBox(e.GetErrorMessage(), MB_ICONEXCLAMATION);
         m_error = kPrintOk;
         return false;
     }

@@ -66,6 +66,8 @@ public:
     void SetTemplateText(std::string text);
     const std::string& GetTemplateText() const { return m_templateText; }
     bool HasTemplate() const { return m_hasTemplate; }
+    // No template: the job prints nothing.
+    void ClearTemplate();
 
     // --- template language -------------------------------------------------------------------
     // The numbered line, trimmed, or "*NONE*"; the number is incremented.

@@ -55,6 +55,12 @@ void CPrtGraph::SetTemplateText(std::string text) {
     m_yGaugeWidths.clear();
 }
 
+void CPrtGraph::ClearTemplate() {
+    m_templateText.clear();
+    m_hasTemplate = false;
+    m_lines.reset();
+}
+
 std::string CPrtGraph::GetTemplateLine(int& line) const {
     const int n = line++;
     if (!m_lines || n < 0 || n >= m_lines->Count())

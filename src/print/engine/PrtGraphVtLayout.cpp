@@ -324,6 +324,8 @@ bool CPrtGraph::LayoutVtFrame(int block, int page, PrintGraphBlock& r) {
     const bool cut = b > p.lastPaddedSample;
     if (cut)
         b = p.lastPaddedSample;
+    if (a >= b)
+        return true;  // the padding fills the span: a time range of width 0 is not drawn
     const std::int64_t W = (b - a) * 1000 / p.samplesPerDivision;
     const std::int64_t left = cut ? frame.right - (static_cast<std::int64_t>(last) - first + 1) * 1000 : frame.right - W;
     r.area.frame = RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(left + W),

@@ -295,6 +295,9 @@ bool CPrtGraph::LayoutXyFrame(int block, PrintXyGraphBlock& r) {
         if (b == block || (rootY >= 0 && GetXyFrameRoot(b, 1) == rootY))
             wy = std::max(wy, GetYGaugeWidth(b));
     const long long h = frame.bottom - frame.top, w = frame.right - frame.left;
+    // Not one whole grid row or column beside the gauge bands: no scale to draw with.
+    if (h - hx < dy || w - wy < dx)
+        return false;
     const long long rows = std::max(1LL, (h - hx) / (10LL * dy) * 10);
     const long long cols = std::max(1LL, (w - wy) / (10LL * dx) * 10);
     const long long H = rows * dy, W = cols * dx;

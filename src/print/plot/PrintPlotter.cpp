@@ -125,8 +125,9 @@ void CPrintPlotter::MapRect(const PlotArea& area) {
             m_out->SetViewportOrg(p);
     }
     const double wx = area.x1 - area.x0, wy = area.y1 - area.y0;
-    m_unitsX = (R - L + 1) / wx;
-    m_unitsY = (B - T + 1) / wy;
+    // A world range of width 0 maps nothing rather than dividing by zero.
+    m_unitsX = wx != 0 && std::isfinite(wx) ? (R - L + 1) / wx : 0;
+    m_unitsY = wy != 0 && std::isfinite(wy) ? (B - T + 1) / wy : 0;
 }
 
 // --- resources ------------------------------------------------------------------------------

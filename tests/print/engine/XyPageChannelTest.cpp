@@ -194,3 +194,54 @@ TEST(ChannelProperties, CommentColumnIsTheWidestLine) {
     EXPECT_EQ(f.engine.MeasureChannelInfo(0), 1900);
     EXPECT_EQ(f.engine.GetVGaugeAreaWidth(0, true), 1900);  // comments instead of gauges
 }
+
+TEST(ChannelProperties, WideModelScalingModeAndLogicLabels) {
+    EngineFixture f;
+    f.header->m_bDivision24 = 1;
+    f.header->m_nModelFamily = 3;  // the extended axis: ratios and positions print 1.2 times larger
+    f.view.state.analog[0].displayOffset = 0.5;
+    f.Start("");
+    EXPECT_EQ(f.engine.FormatMagnification(0, 1), CString("x1.2"));
+    EXPECT_EQ(f.engine.FormatPosition(0), CString("80%"));
+    f.header->m_bDivision24 = 0;
+    f.header->SetScalingMode(0, 1, 2);
+    EXPECT_NE(f.engine.FormatLowerValue(1, -5, 5).Find('E'), -1);  // scaling mode 2: exponent form
+    EXPECT_EQ(f.engine.FormatLowerValue(0, -5, 5).Find('E'), -1);
+
+    // Logic label numbers by layout: slots for layout 0, graph splits for 3 and 4.
+    f.view.ShowLogic(8);
+    f.view.state.logic[5].logicSlot[0] = 2;
+    f.view.state.logic[5].graph[2] = 6;
+    f.view.state.logic[5].graph[3] = 11;
+    f.view.state.logic[5].logicSlot[1] = 1;
+    f.view.state.logic[5].graph[0] = 1;
+    struct Case {
+        int layout, expected;
+    } cases[] = {{0, 3}, {1, 6}, {3, 7}, {4, 12}, {6, 3}, {9, 2}};
+    for (const Case& c : cases) {
+        PrintSettings s;
+        s.PrtTemplate = c.layout;
+        f.Start("", s);
+        EXPECT_EQ(f.engine.GetLogicLabelNumber(5), c.expected) << c.layout;
+    }
+}
+
+TEST(ChannelProperties, TimeGaugeFollowsTheViewsTimeSettings) {
+    EngineFixture f;
+    f.view.state.timeType = 2;
+    f.view.state.timeNotation = 3;
+    ASSERT_TRUE(f.Start("VTGRAPH\nBEGIN\nFRAME\t2000,700,27000,10700\nGRAPH\tALL\nGRID\t1000,1000,1,1,10,10\n"
+                        "LOGIC\tALL\nTGAUGE\tOUTSIDE\nEND\n"));
+    auto r = std::make_unique<PrintGraphBlock>();
+    f.engine.InitVtBlockGauges(*r);
+    int shown = 0;
+    ASSERT_TRUE(f.engine.LayoutVtBlock(0, 1, *r, shown));
+    EXPECT_EQ(r->tgauge.shown, 1);
+    EXPECT_EQ(r->tgauge.flags & 0x100000, 0);  // OUTSIDE
+    EXPECT_EQ(r->tgauge.flags & 0x300, 0x200);
+    EXPECT_EQ(r->tgauge.flags & 0x1F000000, 0x8000000);  // divisions
+    EXPECT_DOUBLE_EQ(r->tgauge.labelStep, 5 * r->grid.timeStep);
+    f.view.state.timeType = 0;
+    ASSERT_TRUE(f.engine.LayoutVtBlock(0, 1, *r, shown));
+    EXPECT_EQ(r->tgauge.shown, 0);  // the view hides its time axis
+}
