@@ -1,6 +1,9 @@
 #include "platform/gdi/CImageList.h"
 
+#include <QPainter>
+
 #include "platform/gdi/RasterOps.h"
+#include "platform/gdi/SysColor.h"
 
 BOOL CImageList::Create(int cx, int cy, UINT /*flags*/, int initial, int /*grow*/) {
     if (cx <= 0 || cy <= 0 || cx > 1024 || cy > 1024) return FALSE;
@@ -74,4 +77,46 @@ HICON CImageList::ExtractIcon(int index) const {
 const QImage* CImageList::GetImage(int index) const {
     HICON icon = ExtractIcon(index);
     return icon ? &icon->Image() : nullptr;
+}
+
+BOOL CImageList::SetOverlayImage(int image, int overlay) {
+    if (overlay < 1 || overlay > 15 || image < 0 || image >= GetImageCount()) return FALSE;
+    m_overlays[overlay] = image;
+    return TRUE;
+}
+
+QImage CImageList::Compose(int index, COLORREF bk, COLORREF fg, UINT style) const {
+    const QImage* src = GetImage(index);
+    if (!src) return QImage();
+    QImage out(m_cx, m_cy, QImage::Format_ARGB32);
+    out.fill(bk == CLR_NONE ? QColor(0, 0, 0, 0) : QColor(GetRValue(bk), GetGValue(bk), GetBValue(bk)));
+    QImage icon = src->convertToFormat(QImage::Format_ARGB32);
+    // The blend mixes the image's own pixels with the colour, as a selected icon looks.
+    const int share = (style & ILD_BLEND50) ? 128 : (style & ILD_BLEND25) ? 64 : 0;
+    if (share > 0 && fg != CLR_NONE) {
+        const COLORREF c = fg == CLR_DEFAULT ? GetSysColor(COLOR_HIGHLIGHT) : fg;
+        const int cr = GetRValue(c), cg = GetGValue(c), cb = GetBValue(c);
+        for (int y = 0; y < icon.height(); ++y) {
+            auto* p = reinterpret_cast<QRgb*>(icon.scanLine(y));
+            for (int x = 0; x < icon.width(); ++x) {
+                if (qAlpha(p[x]) == 0) continue;
+                p[x] = qRgba((qRed(p[x]) * (256 - share) + cr * share) / 256,
+                             (qGreen(p[x]) * (256 - share) + cg * share) / 256,
+                             (qBlue(p[x]) * (256 - share) + cb * share) / 256, qAlpha(p[x]));
+            }
+        }
+    }
+    QPainter painter(&out);
+    painter.drawImage(0, 0, icon);
+    const UINT overlay = (style & ILD_OVERLAYMASK) >> 8;
+    if (overlay > 0 && m_overlays[overlay] >= 0)
+        if (const QImage* o = GetImage(m_overlays[overlay])) painter.drawImage(0, 0, *o);
+    return out;
+}
+
+BOOL CImageList::DrawEx(CDC* dc, int index, POINT pt, SIZE size, COLORREF bk, COLORREF fg, UINT style) const {
+    if (!dc || !ExtractIcon(index)) return FALSE;
+    CIcon composed(Compose(index, bk, fg, style));
+    const int w = size.cx > 0 ? size.cx : m_cx, h = size.cy > 0 ? size.cy : m_cy;
+    return dc->DrawIconEx(pt.x, pt.y, &composed, w, h, 0, nullptr, DI_NORMAL);
 }

@@ -1,6 +1,8 @@
 #include "platform/ui/CListBox.h"
 
+#include <QFontMetrics>
 #include <QListWidget>
+#include <QStyle>
 #include <QScrollBar>
 
 #include "platform/ui/ControlFactory.h"
@@ -205,6 +207,14 @@ int CListBox::SetTopIndex(int index) {
         return LB_ERR;
     l->scrollToItem(l->item(index), QAbstractItemView::PositionAtTop);
     return 0;
+}
+
+void CListBox::SetColumnWidth(int cx) {
+    auto* l = List(this);
+    if (!l || cx <= 0)
+        return;
+    const int rowH = std::max(QFontMetrics(l->font()).height() + 4, l->style()->pixelMetric(QStyle::PM_IndicatorHeight) + 4);
+    l->setGridSize(QSize(cx, rowH));
 }
 
 int CListBox::GetCaretIndex() const {

@@ -36,6 +36,8 @@ public:
     int SetTopIndex(int index);
     int GetCaretIndex() const;
     int SetCaretIndex(int index, BOOL scroll = TRUE);
+    // The width of every column of a multi-column list box, in pixels.
+    void SetColumnWidth(int cx);
 };
 
 // CCheckListBox: a list box whose items carry a check box; a click on it sends

@@ -168,12 +168,11 @@ void CTabCtrl::AdjustRect(BOOL larger, RECT* rect) const {
     auto* t = Tabs(this);
     if (!t || !rect)
         return;
-    const int tabs = t->sizeHint().height();
+    const int tabs = t->TabRowHeight();
     CRect r(*rect);
-    if (larger)
-        r.top -= tabs;
-    else
-        r.top += tabs;
+    LONG& edge = t->AtBottom() ? r.bottom : r.top;
+    const int sign = t->AtBottom() ? -1 : 1;
+    edge += larger ? -sign * tabs : sign * tabs;
     *rect = r;
 }
 

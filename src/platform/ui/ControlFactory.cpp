@@ -167,6 +167,18 @@ QWidget* MakeCombo(DWORD style, QWidget* parent) {
     return c;
 }
 
+} // namespace
+
+void SetListBoxColumns(QListWidget* l, bool multiColumn) {
+    // Several columns: items run down a column and on into the next, scrolling sideways.
+    l->setFlow(QListView::TopToBottom);
+    l->setWrapping(multiColumn);
+    l->setResizeMode(multiColumn ? QListView::Adjust : QListView::Fixed);
+    l->setVerticalScrollBarPolicy(multiColumn ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
+namespace {
+
 QWidget* MakeListBox(DWORD style, QWidget* parent, bool checks) {
     auto* l = new QListWidget(parent);
     if (style & LBS_EXTENDEDSEL)
@@ -176,6 +188,7 @@ QWidget* MakeListBox(DWORD style, QWidget* parent, bool checks) {
     else
         l->setSelectionMode(QAbstractItemView::SingleSelection);
     l->setSortingEnabled(false);
+    SetListBoxColumns(l, style & LBS_MULTICOLUMN);
     QObject::connect(l, &QListWidget::itemSelectionChanged, l, [l]() { Notify(l, LBN_SELCHANGE); });
     QObject::connect(l, &QListWidget::itemDoubleClicked, l,
                      [l](QListWidgetItem*) { Notify(l, LBN_DBLCLK); });
@@ -270,6 +283,10 @@ void StyleChanged(CWnd* wnd, DWORD oldStyle) {
         p->setDefault((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
     else if (auto* l = dynamic_cast<ListCtrlWidget*>(w))
         l->SetStyle(style);
+    else if (auto* t = dynamic_cast<TabCtrlWidget*>(w))
+        t->SetStyle(style);
+    else if (auto* lb = qobject_cast<QListWidget*>(w); lb && ((oldStyle ^ style) & LBS_MULTICOLUMN))
+        SetListBoxColumns(lb, style & LBS_MULTICOLUMN);
     (void)oldStyle;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+class QListWidget;
 // Making the Qt widget of each window kind and turning the widget's own signals into the
 // notifications its parent expects. Shared by CWnd::CreateControl and the dialog builder.
 #include <QString>
@@ -42,3 +43,6 @@ private:
     QWidget* m_widget;
     bool m_old;
 };
+
+// A list box in one column or in several (LBS_MULTICOLUMN).
+void SetListBoxColumns(QListWidget* list, bool multiColumn);

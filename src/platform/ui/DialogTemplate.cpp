@@ -57,6 +57,7 @@ const std::unordered_map<std::string, DWORD>& FlagStyles() {
         {"sort", CBS_SORT},
         {"extended", LBS_EXTENDEDSEL},
         {"multiple", LBS_MULTIPLESEL},
+        {"multicolumn", LBS_MULTICOLUMN},
         {"singlesel", LVS_SINGLESEL},
         {"ownerdraw", LVS_OWNERDRAWFIXED},
         {"ownerdata", LVS_OWNERDATA},

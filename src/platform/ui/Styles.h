@@ -76,6 +76,7 @@ inline constexpr DWORD LBS_SORT = 0x0002;
 inline constexpr DWORD LBS_MULTIPLESEL = 0x0008;
 inline constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
 inline constexpr DWORD LBS_HASSTRINGS = 0x0040;
+inline constexpr DWORD LBS_MULTICOLUMN = 0x0200;
 inline constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
 // list control
 inline constexpr DWORD LVS_ICON = 0x0000;

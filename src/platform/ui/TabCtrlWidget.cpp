@@ -3,16 +3,48 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QStyleOptionTab>
+#include <QStylePainter>
 
 #include "platform/gdi/CImageList.h"
 #include "platform/ui/CTabCtrl.h"
 #include "platform/ui/ControlFactory.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/WndEventFilter.h"
 
-TabCtrlWidget::TabCtrlWidget(DWORD, QWidget* parent) : QTabBar(parent) {
+TabCtrlWidget::TabCtrlWidget(DWORD style, QWidget* parent) : QTabBar(parent) {
     setDrawBase(true);
     setExpanding(false);
     setUsesScrollButtons(true);
+    SetStyle(style);
+}
+
+void TabCtrlWidget::SetStyle(DWORD style) {
+    const bool bottom = style & TCS_BOTTOM;
+    if (bottom == m_bottom)
+        return;
+    m_bottom = bottom;
+    setShape(bottom ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
+    update();
+}
+
+int TabCtrlWidget::TabRowHeight() const { return count() > 0 ? tabRect(0).height() : sizeHint().height(); }
+
+void TabCtrlWidget::paintEvent(QPaintEvent* event) {
+    if (!m_bottom) {
+        QTabBar::paintEvent(event);
+        return;
+    }
+    // The bar lays its tabs out from its top; here they are drawn along the bottom edge.
+    QStylePainter p(this);
+    const int dy = RowOffset();
+    for (int i = 0; i < count(); ++i) {
+        QStyleOptionTab opt;
+        initStyleOption(&opt, i);
+        opt.rect = tabRect(i).translated(0, dy);
+        opt.shape = QTabBar::RoundedSouth;
+        p.drawControl(QStyle::CE_TabBarTab, opt);
+    }
 }
 
 CWnd* TabCtrlWidget::Wnd() const {
@@ -46,7 +78,7 @@ void TabCtrlWidget::RefreshIcon(int index) {
 }
 
 void TabCtrlWidget::mousePressEvent(QMouseEvent* event) {
-    const int index = tabAt(event->position().toPoint());
+    const int index = tabAt(event->position().toPoint() - QPoint(0, RowOffset()));
     CWnd* wnd = Wnd();
     if (event->button() == Qt::LeftButton) {
         UserSelect(index);
