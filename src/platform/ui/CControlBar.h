@@ -6,6 +6,13 @@
 
 class CFrameWnd;
 
+// Bar styles.
+inline constexpr DWORD CBRS_TOOLTIPS = 0x0010;
+inline constexpr DWORD CBRS_FLYBY = 0x0020;
+inline constexpr DWORD CBRS_SIZE_DYNAMIC = 0x0040;
+inline constexpr DWORD CBRS_TOP = 0x2000;
+inline constexpr DWORD CBRS_BOTTOM = 0x8000;
+
 class CControlBar : public CWnd {
 public:
     // Runs the update handlers of the bar's items through target.

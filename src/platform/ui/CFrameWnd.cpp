@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "platform/base/StringTable.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CControlBar.h"
+#include "platform/ui/CDialogBar.h"
 #include "platform/ui/CStatusBar.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
@@ -41,10 +43,10 @@ void SetContainer(QWidget* bar, QWidget* container) {
 // frame, and the mouse's back and forward buttons anywhere in the frame's window.
 class FrameEventFilter : public QObject {
 public:
-    explicit FrameEventFilter(CFrameWnd* frame) : m_frame(frame) {}
+    FrameEventFilter(CFrameWnd* frame, QWidget* widget) : m_frame(frame), m_widget(widget) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        QWidget* frameWidget = m_frame->GetWidget();
+        QWidget* frameWidget = m_widget;
         if (!frameWidget || CWnd::FromWidget(frameWidget) != m_frame)
             return false;
         switch (event->type()) {
@@ -97,6 +99,7 @@ public:
 
 private:
     CFrameWnd* m_frame;
+    QPointer<QWidget> m_widget;
 };
 
 CString TitleSegment(const CString& docStrings, int index) {
@@ -130,7 +133,17 @@ CFrameWnd::CFrameWnd() {
     });
 }
 
-CFrameWnd::~CFrameWnd() = default;
+CFrameWnd::~CFrameWnd() { RemoveFrameFilters(); }
+
+void CFrameWnd::RemoveFrameFilters() {
+    // The application-wide filter must not outlive this object.
+    if (m_frameFilter) {
+        if (qApp)
+            qApp->removeEventFilter(m_frameFilter);
+        delete m_frameFilter;
+        m_frameFilter = nullptr;
+    }
+}
 
 QWidget* CFrameWnd::CreateWidget(QWidget* qtParent) {
     auto* w = new QMainWindow(qtParent);
@@ -197,8 +210,9 @@ void CFrameWnd::InstallFrameFilters() {
     QWidget* w = GetWidget();
     if (!w)
         return;
-    auto* filter = new FrameEventFilter(this);
+    auto* filter = new FrameEventFilter(this, w);
     filter->setParent(w);
+    m_frameFilter = filter;
     // Installed after the window's own filter, so it sees the events first.
     w->installEventFilter(filter);
     if (IsTopLevel())
@@ -341,37 +355,6 @@ void CFrameWnd::ShowControlBar(CControlBar* bar, BOOL show, BOOL) {
     RecalcLayout();
 }
 
-void CFrameWnd::AddBarsToBandRow(const std::vector<CWnd*>& bars) {
-    QMainWindow* mw = GetMainWindowWidget();
-    if (!mw || bars.empty())
-        return;
-    // One tool-bar area row holds a strip with the bars side by side; the last bar takes
-    // the room that is left.
-    auto* host = new QToolBar(mw);
-    host->setMovable(false);
-    host->setFloatable(false);
-    host->setObjectName(QStringLiteral("bandRow"));
-    auto* strip = new QWidget(host);
-    auto* layout = new QHBoxLayout(strip);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    for (size_t i = 0; i < bars.size(); ++i) {
-        QWidget* w = bars[i] ? bars[i]->GetWidget() : nullptr;
-        if (!w)
-            continue;
-        if (auto* tb = qobject_cast<QToolBar*>(w))
-            mw->removeToolBar(tb);
-        w->setParent(strip);
-        layout->addWidget(w, i + 1 == bars.size() ? 1 : 0);
-        w->setVisible(bars[i]->GetStyle() & WS_VISIBLE);
-        SetContainer(w, nullptr);
-        w->setProperty("lmBandRow", QVariant::fromValue(static_cast<void*>(host)));
-    }
-    host->addWidget(strip);
-    mw->addToolBar(Qt::TopToolBarArea, host);
-    RecalcLayout();
-}
-
 void CFrameWnd::RecalcLayout(BOOL) {
     QMainWindow* mw = GetMainWindowWidget();
     if (!mw)
@@ -415,21 +398,15 @@ void CFrameWnd::RecalcLayout(BOOL) {
                 SetContainer(w, host);
             }
             auto* host = static_cast<QWidget*>(w->property(kContainerProperty).value<void*>());
-            host->setVisible(child->GetStyle() & WS_VISIBLE);
+            bool visible = (child->GetStyle() & WS_VISIBLE) != 0;
+            if (auto* rebar = dynamic_cast<CReBar*>(child))
+                visible = visible && rebar->AnyBandVisible();
+            host->setVisible(visible);
+            w->setVisible(visible);
             continue;
         }
         if (child->GetDlgCtrlID() == static_cast<int>(AFX_IDW_PANE_FIRST) && mw->centralWidget() != w)
             mw->setCentralWidget(w);
-    }
-    // A band row shows while one of its bars does.
-    for (QToolBar* tb : mw->findChildren<QToolBar*>(QStringLiteral("bandRow"), Qt::FindDirectChildrenOnly)) {
-        bool any = false;
-        for (CWnd* child : GetChildren())
-            if (child->GetWidget() &&
-                child->GetWidget()->property("lmBandRow").value<void*>() == static_cast<void*>(tb) &&
-                (child->GetStyle() & WS_VISIBLE))
-                any = true;
-        tb->setVisible(any);
     }
 }
 
@@ -629,6 +606,7 @@ BOOL CFrameWnd::DestroyWindow() { return CWnd::DestroyWindow(); }
 
 void CFrameWnd::OnDestroy() {
     m_pViewActive = nullptr;
+    RemoveFrameFilters();
     if (AfxGetMainWnd() == this)
         if (CWinApp* app = AfxGetApp())
             app->OnMainWndDestroyed();

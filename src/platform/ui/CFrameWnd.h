@@ -93,8 +93,6 @@ public:
     void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay);
     // Places the bars and the client; called after bars are created, shown or hidden.
     virtual void RecalcLayout(BOOL notify = TRUE);
-    // Puts bars into one band row at the top (tool bar first, the last one stretches).
-    void AddBarsToBandRow(const std::vector<CWnd*>& bars);
 
     // Idle processing: the bars' update handlers and the title.
     virtual void OnIdleUpdateCmdUI();
@@ -177,6 +175,8 @@ protected:
     CCreateContext* m_pCreateContext = nullptr;
     bool m_inSizeMove = false;
     QTimer* m_sizeMoveTimer = nullptr;
+    QObject* m_frameFilter = nullptr;
+    void RemoveFrameFilters();
     bool m_addToTitle = true;
     bool m_initialUpdateDone = false;
 };

@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QIcon>
+#include <QPixmap>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -278,8 +280,23 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreat
     inner->setProperty("lmOuterWidget", QVariant::fromValue(static_cast<QObject*>(m_subWindow)));
     m_subWindow->setWidget(inner);
     area->addSubWindow(m_subWindow);
-    if (cs.x != CW_USEDEFAULT && cs.cx != CW_USEDEFAULT && cs.cx > 0 && cs.cy > 0)
-        m_subWindow->setGeometry(cs.x, cs.y, cs.cx, cs.cy);
+    if (cs.cx != CW_USEDEFAULT && cs.cx > 0 && cs.cy > 0) {
+        m_subWindow->resize(cs.cx, cs.cy);
+        if (cs.x != CW_USEDEFAULT)
+            m_subWindow->move(cs.x, cs.y);
+    } else {
+        // No size of its own: two thirds of the client area, as a new window gets.
+        const QSize room = area->viewport()->size();
+        m_subWindow->resize(std::max(room.width() * 2 / 3, 320), std::max(room.height() * 2 / 3, 240));
+    }
+    // The program's icon in the caption (none rather than the toolkit's own).
+    QIcon icon = m_pMDIFrame->GetWidget()->windowIcon();
+    if (icon.isNull()) {
+        QPixmap blank(16, 16);
+        blank.fill(Qt::transparent);
+        icon = QIcon(blank);
+    }
+    m_subWindow->setWindowIcon(icon);
     auto* filter = new SubWindowFilter(this, inner);
     filter->setParent(m_subWindow);
     m_subWindow->installEventFilter(filter);

@@ -14,14 +14,9 @@ inline constexpr UINT SBPS_POPOUT = 0x0200;
 inline constexpr UINT SBPS_OWNERDRAW = 0x1000;
 inline constexpr UINT SBPS_DISABLED = 0x04000000;
 inline constexpr UINT SBPS_STRETCH = 0x08000000;
-inline constexpr DWORD CBRS_BOTTOM = 0x8000;
-inline constexpr DWORD CBRS_TOP = 0x2000;
 inline constexpr DWORD SBT_TOOLTIPS = 0x0800;
 inline constexpr DWORD TBSTYLE_FLAT = 0x0800;
 inline constexpr DWORD TBSTYLE_TOOLTIPS = 0x0100;
-inline constexpr DWORD CBRS_TOOLTIPS = 0x0010;
-inline constexpr DWORD CBRS_FLYBY = 0x0020;
-inline constexpr DWORD CBRS_SIZE_DYNAMIC = 0x0040;
 constexpr UINT ID_SEPARATOR = 0;
 
 class CStatusBar : public CControlBar {

@@ -1,6 +1,7 @@
 #include "platform/ui/CToolBar.h"
 
 #include <QAction>
+#include <QFile>
 #include <QIcon>
 #include <QMenu>
 #include <QTimer>
@@ -51,7 +52,16 @@ BOOL CToolBar::LoadToolBarIndirect(const ToolBarRes& resource) {
             bar->addSeparator();
             continue;
         }
-        const QIcon icon(QString::fromLatin1(":/icons/%1.png").arg(QString::fromStdString(b.icon)));
+        // A picture of the program's own, as PNG or as SVG drawn at the screen's scale.
+        const QString name = QString::fromStdString(b.icon);
+        QIcon icon;
+        for (const char* ext : {".png", ".svg"}) {
+            const QString path = QStringLiteral(":/icons/") + name + QLatin1String(ext);
+            if (!name.isEmpty() && QFile::exists(path)) {
+                icon = QIcon(path);
+                break;
+            }
+        }
         QAction* a = new QAction(icon, ToQString(b.text), bar);
         a->setProperty(kIdProperty, b.id);
         a->setToolTip(ToQString(b.text));
@@ -73,9 +83,12 @@ BOOL CToolBar::LoadToolBarIndirect(const ToolBarRes& resource) {
             });
         }
         bar->addAction(a);
-        if (b.dropDown)
-            if (auto* tb = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
-                tb->setPopupMode(QToolButton::MenuButtonPopup);
+        auto* tb = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+        if (tb && b.dropDown)
+            tb->setPopupMode(QToolButton::MenuButtonPopup);
+        // A button whose picture is missing still shows what it does.
+        if (tb && icon.isNull())
+            tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
     }
     return TRUE;
 }

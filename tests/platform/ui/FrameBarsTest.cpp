@@ -1,0 +1,452 @@
+// The frame's bars and input: idle updates of tool bar, status panes and dialog bar; menus
+// that tell the frame they open; dropped files; the mouse's back and forward buttons; the
+// private message 0x540; placement; the start, steps and end of moves; the splitter; the
+// recent-file list; and a picture of an MDI main window with all its bars.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+
+#include "TestPaths.h"
+#include "UiTestSupport.h"
+#include "platform/base/DocTemplate.h"
+#include "platform/base/Profile.h"
+#include "platform/ui/CCmdUI.h"
+#include "platform/ui/CDialogBar.h"
+#include "platform/ui/CMDIFrameWnd.h"
+#include "platform/ui/CMultiDocTemplate.h"
+#include "platform/ui/CSplitterWnd.h"
+#include "platform/ui/CStatusBar.h"
+#include "platform/ui/CToolBar.h"
+#include "platform/ui/CView.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/MenuResource.h"
+
+
+namespace {
+const char* kResources = R"(
+menu 90
+  popup "&File" {
+    item 57601 "&Open..."
+    popup "Recent &Files" {
+      item 57616 "Recent File" grayed
+    }
+    separator
+    item 57665 "E&xit"
+  }
+  popup "&View" {
+    item 59392 "&Toolbar"
+    item 59393 "&Status Bar"
+    item 700 "Begin"
+    item 701 "End"
+  }
+endmenu
+toolbar 298
+  button 57601 "Open" dropdown
+  separator
+  button 600 "Copy"
+  button 601 "Zoom" dropdown
+endtoolbar
+)";
+
+const char* kDialogBar = R"(
+dialog 311 "Slide"
+  static -1 "Folder:" at 0 0
+  combo 1081 "" at 0 1 width=20
+  button 1085 "<" at 0 2
+  button 1578 ">" at 0 3
+  button 1090 "Go" at 0 4
+end
+)";
+
+std::vector<std::string> g_log;
+
+class CBarsView : public CView {
+    DECLARE_DYNCREATE(CBarsView)
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CBarsView, CView)
+
+class CBarsDoc : public CDocument {
+    DECLARE_DYNCREATE(CBarsDoc)
+public:
+    BOOL OnOpenDocument(const char*) override { return TRUE; }
+};
+IMPLEMENT_DYNCREATE(CBarsDoc, CDocument)
+
+// A child frame with a 2 x 2 dynamic splitter.
+class CSplitChild : public CMDIChildWnd {
+    DECLARE_DYNCREATE(CSplitChild)
+public:
+    BOOL OnCreateClient(CREATESTRUCT*, CCreateContext* context) override {
+        return splitter.Create(this, 2, 2, CSize(280, 150), context);
+    }
+    LRESULT OnSaveFrameState(WPARAM w, LPARAM l) override {
+        g_log.push_back("save-state " + std::to_string(w) + " " + std::to_string(l));
+        return 1;
+    }
+    void OnEnterSizeMove() override { g_log.push_back("child-enter"); }
+    void OnExitSizeMove() override { g_log.push_back("child-exit"); }
+    CSplitterWnd splitter;
+};
+IMPLEMENT_DYNCREATE(CSplitChild, CMDIChildWnd)
+
+class CBarsMainFrame : public CMDIFrameWnd {
+public:
+    CBarsMainFrame() {
+        MapUpdateUI(600, [this](CCmdUI* ui) { ui->Enable(copyEnabled); });
+        MapUpdateUI(601, [this](CCmdUI* ui) { ui->SetCheck(zoomChecked); });
+        MapCommand(600, [] {});
+        MapCommand(601, [] {});
+        MapUpdateUI(20031, [this](CCmdUI* ui) { ui->SetText(timeText.c_str()); });
+        MapUpdateUI(1085, [this](CCmdUI* ui) { ui->Enable(backEnabled); });
+        MapCommand(1085, [] { g_log.push_back("cmd 1085"); });
+        MapCommand(1578, [] { g_log.push_back("cmd 1578"); });
+        MapControl(CBN_SELCHANGE, 1081, [] { g_log.push_back("folder changed"); });
+        MapCommandRange(700, 799, [](UINT id) { g_log.push_back("cmd " + std::to_string(id)); });
+    }
+    int OnCreate() override {
+        if (CMDIFrameWnd::OnCreate() == -1)
+            return -1;
+        if (!toolBar.CreateEx(this, 0, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(), 80) ||
+            !toolBar.LoadToolBarIndirect(ParseUiResources(kResources).toolBars.at(0)))
+            return -1;
+        const auto templates = ParseDialogTemplates(kDialogBar);
+        if (!dialogBar.CreateIndirect(this, templates.at(0), WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE805))
+            return -1;
+        if (!rebar.Create(this) || !rebar.AddBar(&toolBar) || !rebar.AddBar(&dialogBar))
+            return -1;
+        rebar.MaximizeBand(1);
+        const UINT panes[] = {ID_SEPARATOR, 20030, 20031};
+        if (!statusBar.Create(this) || !statusBar.SetIndicators(panes, 3))
+            return -1;
+        statusBar.SetPaneInfo(1, 20030, SBPS_NORMAL, statusBar.GetTextWidth(" 00-00-00 "));
+        statusBar.SetPaneInfo(2, 20031, SBPS_NORMAL, statusBar.GetTextWidth(" 00:00 "));
+        statusBar.SetPaneText(0, "Ready");
+        statusBar.SetPaneText(1, " 26-12-12 ");
+        return 0;
+    }
+    void OnInitMenu(CMenu*) override { g_log.push_back("initmenu"); }
+    void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sys) override {
+        CMDIFrameWnd::OnInitMenuPopup(popup, index, sys);
+        g_log.push_back("initmenupopup " + std::to_string(index));
+        // Entries between the placeholders 700 and 701; the end one goes.
+        if (popup->GetMenuState(701, MF_BYCOMMAND) != static_cast<UINT>(-1)) {
+            popup->InsertMenu(701, MF_BYCOMMAND | MF_STRING, 710, "Graph &1");
+            popup->InsertMenu(701, MF_BYCOMMAND | MF_STRING, 711, "Graph &2");
+            popup->RemoveMenu(701, MF_BYCOMMAND);
+        }
+    }
+    BOOL OnAppCommand(CWnd*, UINT cmd, UINT, UINT) override {
+        g_log.push_back("appcommand " + std::to_string(cmd));
+        return TRUE;
+    }
+    void OnDropFiles(const std::vector<CString>& files) override {
+        for (const CString& f : files)
+            g_log.push_back("drop " + std::string(f.GetString()));
+    }
+    void OnEnterSizeMove() override { g_log.push_back("enter"); }
+    void OnExitSizeMove() override { g_log.push_back("exit"); }
+    void OnMove(int, int) override {
+        if (m_inSizeMove)
+            g_log.push_back("move");
+    }
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override {
+        cs.x = 40;
+        cs.y = 30;
+        cs.cx = 900;
+        cs.cy = 600;
+        return CMDIFrameWnd::PreCreateWindow(cs);
+    }
+
+    CToolBar toolBar;
+    CDialogBar dialogBar;
+    CReBar rebar;
+    CStatusBar statusBar;
+    CMenu menu;
+    bool copyEnabled = false;
+    int zoomChecked = 0;
+    bool backEnabled = true;
+    std::string timeText = " 15:42 ";
+};
+
+class FrameBars : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        SetProfileStore(nullptr);
+        g_log.clear();
+        app = std::make_unique<CWinApp>("Bars");
+        tmpl = new CMultiDocTemplate(91, RUNTIME_CLASS(CBarsDoc), RUNTIME_CLASS(CSplitChild),
+                                     RUNTIME_CLASS(CBarsView));
+        app->AddDocTemplate(tmpl);
+        app->LoadStdProfileSettings(8);
+        main = new CBarsMainFrame;
+        ASSERT_TRUE(main->LoadFrame(90));
+        ASSERT_TRUE(main->menu.LoadMenuIndirect(ParseUiResources(kResources).menus.at(0)));
+        main->SetMenuBar(&main->menu);
+        app->m_pMainWnd = main;
+        main->ShowWindow(SW_SHOW);
+        PumpFor(5);
+    }
+    void TearDown() override {
+        if (AfxGetMainWnd())
+            main->DestroyWindow();
+        app.reset();
+        PumpFor(5);
+    }
+    std::unique_ptr<CWinApp> app;
+    CMultiDocTemplate* tmpl = nullptr;
+    CBarsMainFrame* main = nullptr;
+};
+} // namespace
+
+TEST_F(FrameBars, IdleProcessingUpdatesToolBarStatusPanesAndDialogBarWithoutPolling) {
+    // No bar keeps a timer of its own.
+    EXPECT_TRUE(main->toolBar.GetWidget()->findChildren<QTimer*>().isEmpty());
+    app->RunIdleProcessing();
+    EXPECT_FALSE(main->toolBar.IsButtonEnabled(600));
+    EXPECT_FALSE(main->toolBar.IsButtonChecked(601));
+    EXPECT_EQ(main->statusBar.GetPaneText(2), CString(" 15:42 "));
+    EXPECT_EQ(main->statusBar.GetPaneText(1), CString(" 26-12-12 ")); // no handler: kept
+    CWnd* back = main->dialogBar.GetDlgItem(1085);
+    CWnd* go = main->dialogBar.GetDlgItem(1090);
+    ASSERT_TRUE(back && go);
+    EXPECT_TRUE(back->IsWindowEnabled());
+    EXPECT_FALSE(go->IsWindowEnabled()); // a push button nobody handles
+
+    main->copyEnabled = true;
+    main->zoomChecked = 1;
+    main->backEnabled = false;
+    main->timeText = " 15:43 ";
+    app->RunIdleProcessing();
+    EXPECT_TRUE(main->toolBar.IsButtonEnabled(600));
+    EXPECT_TRUE(main->toolBar.IsButtonChecked(601));
+    EXPECT_FALSE(back->IsWindowEnabled());
+    EXPECT_EQ(main->statusBar.GetPaneText(2), CString(" 15:43 "));
+}
+
+TEST_F(FrameBars, DialogBarControlsReachTheFrame) {
+    main->dialogBar.SendMessage(WM_COMMAND, MAKEWPARAM(1085, BN_CLICKED),
+                                reinterpret_cast<LPARAM>(main->dialogBar.GetDlgItem(1085)));
+    main->dialogBar.SendMessage(WM_COMMAND, MAKEWPARAM(1081, CBN_SELCHANGE),
+                                reinterpret_cast<LPARAM>(main->dialogBar.GetDlgItem(1081)));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"cmd 1085", "folder changed"}));
+}
+
+TEST_F(FrameBars, ShowControlBarAndTheViewCommandsFlipEachBar) {
+    EXPECT_TRUE(main->statusBar.IsWindowVisible());
+    main->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_STATUS_BAR, 0), 0);
+    EXPECT_FALSE(main->statusBar.IsWindowVisible());
+    main->ShowControlBar(&main->toolBar, FALSE, FALSE);
+    EXPECT_FALSE(main->toolBar.IsWindowVisible());
+    EXPECT_TRUE(main->dialogBar.IsWindowVisible());
+    main->ShowControlBar(&main->dialogBar, FALSE, FALSE);
+    EXPECT_FALSE(main->rebar.AnyBandVisible());
+    main->ShowControlBar(&main->toolBar, TRUE, FALSE);
+    main->ShowControlBar(&main->statusBar, TRUE, FALSE);
+    EXPECT_TRUE(main->toolBar.IsWindowVisible());
+    EXPECT_TRUE(main->statusBar.IsWindowVisible());
+}
+
+TEST_F(FrameBars, OpeningAMenuSendsInitMessagesAndTakesEntriesBetweenPlaceholders) {
+    CMenu* view = main->menu.GetSubMenu(1);
+    ASSERT_NE(view, nullptr);
+    emit view->GetQMenu()->aboutToShow();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"initmenu", "initmenupopup 1"}));
+    ASSERT_EQ(view->GetMenuItemCount(), 5u);
+    EXPECT_EQ(view->GetMenuItemID(2), 700u);
+    EXPECT_EQ(view->GetMenuItemID(3), 710u);
+    EXPECT_EQ(view->GetMenuItemID(4), 711u);
+    // The view commands' check marks came from the bars' own state.
+    EXPECT_EQ(view->GetMenuState(ID_VIEW_STATUS_BAR, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+    emit view->GetQMenu()->aboutToHide();
+
+    // A popup tracked by code tells its owner too.
+    g_log.clear();
+    CMenu popup;
+    popup.CreatePopupMenu();
+    popup.AppendMenu(MF_STRING, 700, "Begin");
+    popup.AppendMenu(MF_STRING, 701, "End");
+    PopupMenuHandler old = SetPopupMenuHandler([](CMenu& m, int, int) { return m.GetMenuItemID(1); });
+    popup.TrackPopupMenu(TPM_RIGHTBUTTON, 10, 10, main);
+    SetPopupMenuHandler(old);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"initmenu", "initmenupopup 0", "cmd 710"}));
+}
+
+TEST_F(FrameBars, RecentFileSubmenuFollowsTheListAndTheProfile) {
+    CMenu* recent = main->menu.GetSubMenu(0)->GetSubMenu(1);
+    ASSERT_NE(recent, nullptr);
+    main->OnInitMenuPopup(recent, 1, FALSE);
+    ASSERT_EQ(recent->GetMenuItemCount(), 1u);
+    EXPECT_EQ(recent->GetMenuState(57616, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+    CRecentFileList* list = app->GetRecentFileList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetSize(), 8);
+    for (const char* f : {"/a/1.mem", "/a/2.mem", "/a/1.mem", "/a/&3.mem"})
+        app->AddToRecentFileList(f);
+    main->OnInitMenuPopup(recent, 1, FALSE);
+    ASSERT_EQ(recent->GetMenuItemCount(), 3u);
+    CString text;
+    recent->GetMenuString(0, text, MF_BYPOSITION);
+    EXPECT_EQ(text, CString("&1 /a/&&3.mem"));
+    recent->GetMenuString(2, text, MF_BYPOSITION);
+    EXPECT_EQ(text, CString("&3 /a/2.mem"));
+    EXPECT_EQ(recent->GetMenuItemID(2), 57618u);
+    list->Remove(0);
+    list->WriteList();
+    EXPECT_EQ(GetProfileString("Recent File List", "File1"), CString("/a/1.mem"));
+    EXPECT_EQ(GetProfileString("Recent File List", "File2"), CString("/a/2.mem"));
+    EXPECT_EQ(GetProfileString("Recent File List", "File3", "none"), CString("none"));
+    for (int i = 0; i < 12; ++i)
+        app->AddToRecentFileList(CString::Formatted("/b/%d.mem", i));
+    EXPECT_EQ(list->GetCount(), 8);
+    EXPECT_EQ((*list)[0], CString("/b/11.mem"));
+}
+
+TEST_F(FrameBars, DroppedFilesAndBackForwardButtonsAnywhereInTheWindow) {
+    main->DragAcceptFiles(TRUE);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/d/one.mem"), QUrl::fromLocalFile("/d/two.rec")});
+    QWidget* w = main->GetWidget();
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &drop);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"drop /d/one.mem", "drop /d/two.rec"}));
+
+    // Back and forward pressed over a view inside a child frame.
+    ASSERT_NE(app->OpenDocumentFile("/d/one.mem"), nullptr);
+    CWnd* view = main->MDIGetActive()->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    g_log.clear();
+    for (Qt::MouseButton b : {Qt::BackButton, Qt::ForwardButton, Qt::LeftButton}) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), b, b, Qt::NoModifier);
+        QApplication::sendEvent(view->GetWidget(), &press);
+    }
+    EXPECT_EQ(g_log, (std::vector<std::string>{"appcommand 1", "appcommand 2"}));
+}
+
+TEST_F(FrameBars, SaveStateMessagePlacementAndCreationRectangle) {
+    CRect r;
+    main->GetWindowRect(&r);
+    EXPECT_EQ(r.Width() >= 900 && r.Height() >= 600, true);
+    ASSERT_NE(app->OpenDocumentFile("/d/one.mem"), nullptr);
+    CMDIChildWnd* child = main->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->SendMessage(WM_SAVE_FRAME_STATE, 0, 0), 1);
+    EXPECT_EQ(g_log.back(), "save-state 0 0");
+
+    WINDOWPLACEMENT wp;
+    wp.showCmd = SW_SHOWNORMAL;
+    wp.rcNormalPosition = CRect(20, 10, 420, 310);
+    ASSERT_TRUE(child->SetWindowPlacement(&wp));
+    child->ShowWindow(SW_SHOWMAXIMIZED);
+    WINDOWPLACEMENT got;
+    ASSERT_TRUE(child->GetWindowPlacement(&got));
+    EXPECT_EQ(got.showCmd, SW_SHOWMAXIMIZED);
+    EXPECT_EQ(CRect(got.rcNormalPosition), CRect(20, 10, 420, 310));
+
+    WINDOWPLACEMENT mainWp;
+    ASSERT_TRUE(main->GetWindowPlacement(&mainWp));
+    EXPECT_EQ(mainWp.showCmd, SW_SHOWNORMAL);
+    EXPECT_GE(CRect(mainWp.rcNormalPosition).Width(), 900);
+}
+
+TEST_F(FrameBars, MovesReportStartStepsAndEnd) {
+    // A top-level frame: the steps as they come, the end after a pause.
+    QWidget* w = main->GetWidget();
+    w->move(w->x() + 10, w->y());
+    w->move(w->x() + 10, w->y());
+    PumpFor(20);
+    ASSERT_FALSE(g_log.empty());
+    EXPECT_EQ(g_log.front(), "enter");
+    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "move"), g_log.end());
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "exit"), 0);
+    PumpFor(CFrameWnd::kSizeMovePauseMs + 200);
+    EXPECT_EQ(g_log.back(), "exit");
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "enter"), 1);
+
+    // A child frame: the mouse press and release around the moves.
+    ASSERT_NE(app->OpenDocumentFile("/d/one.mem"), nullptr);
+    auto* child = main->MDIGetActive();
+    QMdiSubWindow* sub = child->GetSubWindow();
+    g_log.clear();
+    sub->move(sub->x() + 5, sub->y()); // by code: no start
+    EXPECT_TRUE(g_log.empty());
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sub, &press);
+    sub->move(sub->x() + 5, sub->y());
+    sub->move(sub->x() + 5, sub->y());
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(sub, &release);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"child-enter", "child-exit"}));
+}
+
+TEST_F(FrameBars, SplitterPanesShowTheFramesDocument) {
+    CDocument* doc = app->OpenDocumentFile("/d/one.mem");
+    ASSERT_NE(doc, nullptr);
+    auto* child = dynamic_cast<CSplitChild*>(main->MDIGetActive());
+    ASSERT_NE(child, nullptr);
+    CSplitterWnd& s = child->splitter;
+    EXPECT_EQ(s.GetRowCount() * s.GetColumnCount(), 1);
+    CWnd* first = s.GetPane(0, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(child->GetActiveView(), first);
+    int row = -1, col = -1;
+    EXPECT_EQ(s.GetActivePane(&row, &col), first);
+    EXPECT_EQ(row * 10 + col, 0);
+
+    ASSERT_TRUE(s.DoKeyboardSplit());
+    EXPECT_EQ(s.GetRowCount(), 2);
+    EXPECT_EQ(s.GetColumnCount(), 2);
+    EXPECT_EQ(doc->GetViewCount(), 4);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) {
+            auto* v = dynamic_cast<CBarsView*>(s.GetPane(r, c));
+            ASSERT_NE(v, nullptr);
+            EXPECT_EQ(v->GetDocument(), doc);
+            EXPECT_EQ(v->GetDlgCtrlID(), s.IdFromRowCol(r, c));
+            EXPECT_EQ(v->GetParentFrame(), child);
+        }
+    EXPECT_EQ(s.GetPane(2, 0), nullptr);
+    s.SetActivePane(1, 1);
+    EXPECT_EQ(child->GetActiveView(), s.GetPane(1, 1));
+    EXPECT_FALSE(s.SplitRow(0)); // at most two rows
+
+    s.DeleteRow(0);
+    EXPECT_EQ(s.GetRowCount(), 1);
+    EXPECT_EQ(doc->GetViewCount(), 2);
+    EXPECT_EQ(s.GetPane(0, 1)->GetDlgCtrlID(), s.IdFromRowCol(0, 1));
+    // The active view is still a pane (the focus may have moved on to another one).
+    EXPECT_TRUE(s.IsChildPane(child->GetActiveView(), nullptr, nullptr));
+    s.DeleteColumn(1);
+    EXPECT_EQ(doc->GetViewCount(), 1);
+    EXPECT_NE(child->GetActiveView(), nullptr);
+}
+
+TEST_F(FrameBars, ScreenshotOfTheMainWindowWithAChild) {
+    ASSERT_NE(app->OpenDocumentFile("/d/demo.mem"), nullptr);
+    main->SetMenuBar(&main->menu);
+    main->copyEnabled = true;
+    app->RunIdleProcessing();
+    PumpFor(20);
+    const QImage shot = main->GetWidget()->grab().toImage();
+    EXPECT_GT(shot.width(), 600);
+    QDir().mkpath(TestOutputDir());
+    EXPECT_TRUE(shot.save(QString(TestOutputDir()) + "/ui_mdi_main_window.png"));
+}
