@@ -14,9 +14,7 @@
 
 class CWnd;
 
-inline constexpr UINT ID_TOOL_LAUNCH_FIRST = 33377; // 33377..33381: tool 1..5
-inline constexpr UINT ID_TOOL_SET = 33382;
-inline constexpr UINT ID_TOOL_EXECUTE = 33661;
+inline constexpr UINT ID_TOOL_LAUNCH_FIRST = 33377; // 33377..33381: tool 1..5 (Set Tools 33382)
 
 class CExternalTools {
 public:

@@ -132,16 +132,16 @@ CSlideFunction::CommandState CSlideFunction::GetCommandState(UINT id) const {
     const int index = m_list.GetIndex();
     const bool any = m_bActive && count > 0;
     switch (id) {
-    case ID_SLIDE_PREV:
+    case ID_SLIDE_PREV_FILE:
     case IDC_SLIDE_PREV:
         s.enabled = any && index > 0;
         break;
-    case ID_SLIDE_NEXT:
+    case ID_SLIDE_NEXT_FILE:
     case IDC_SLIDE_NEXT:
         s.enabled = any && index < count - 1;
         break;
-    case ID_SLIDE_BEGIN:
-    case ID_SLIDE_END:
+    case ID_SLIDE_FIRST_FILE:
+    case ID_SLIDE_LAST_FILE:
         s.enabled = any;
         break;
     case IDC_SLIDE_UPDATE:
@@ -178,7 +178,7 @@ CSlideFunction::CommandState CSlideFunction::GetCommandState(UINT id) const {
 
 bool CSlideFunction::OnUpdateCommand(CCmdUI* cmdUI) const {
     const UINT id = cmdUI->m_nID;
-    const bool known = id == ID_SLIDE_PREV || id == ID_SLIDE_NEXT || id == ID_SLIDE_BEGIN || id == ID_SLIDE_END ||
+    const bool known = id == ID_SLIDE_PREV_FILE || id == ID_SLIDE_NEXT_FILE || id == ID_SLIDE_FIRST_FILE || id == ID_SLIDE_LAST_FILE ||
                        id == IDC_SLIDE_PREV || id == IDC_SLIDE_NEXT || id == IDC_SLIDE_UPDATE ||
                        id == IDC_SLIDE_POSITION || id == ID_SLIDE_BROWSE_FOLDER || id == ID_SLIDE_FILE_NUMBER ||
                        id == ID_SLIDE_NORMAL_MODE || id == ID_SLIDE_FIX_MODE ||
@@ -207,7 +207,7 @@ bool CSlideFunction::OnCommand(UINT id, bool ctrl) {
     default:
         break;
     }
-    const bool isSlide = id == ID_SLIDE_PREV || id == ID_SLIDE_NEXT || id == ID_SLIDE_BEGIN || id == ID_SLIDE_END ||
+    const bool isSlide = id == ID_SLIDE_PREV_FILE || id == ID_SLIDE_NEXT_FILE || id == ID_SLIDE_FIRST_FILE || id == ID_SLIDE_LAST_FILE ||
                          id == IDC_SLIDE_PREV || id == IDC_SLIDE_NEXT || id == IDC_SLIDE_UPDATE ||
                          id == ID_SLIDE_FILE_NUMBER || (id >= ID_SLIDE_SORT_NONE && id <= ID_SLIDE_SORT_NONE + 3) ||
                          id == ID_SLIDE_SORT_ASCENDING || id == ID_SLIDE_SORT_DESCENDING ||
@@ -217,10 +217,10 @@ bool CSlideFunction::OnCommand(UINT id, bool ctrl) {
     if (!m_bActive)
         return true; // every slide command waits for a list
     switch (id) {
-    case ID_SLIDE_PREV: SlideToFile(-1, false); break;
-    case ID_SLIDE_NEXT: SlideToFile(1, false); break;
-    case ID_SLIDE_BEGIN: SlideToFile(-count, false); break;
-    case ID_SLIDE_END: SlideToFile(count, false); break;
+    case ID_SLIDE_PREV_FILE: SlideToFile(-1, false); break;
+    case ID_SLIDE_NEXT_FILE: SlideToFile(1, false); break;
+    case ID_SLIDE_FIRST_FILE: SlideToFile(-count, false); break;
+    case ID_SLIDE_LAST_FILE: SlideToFile(count, false); break;
     case IDC_SLIDE_PREV: SlideToFile(ctrl ? -count : -1, false); break;
     case IDC_SLIDE_NEXT: SlideToFile(ctrl ? count : 1, false); break;
     case IDC_SLIDE_UPDATE: UpdateSlideList(); break;

@@ -18,10 +18,10 @@ class CMenu;
 class CWnd;
 
 // The slide commands.
-inline constexpr UINT ID_SLIDE_NEXT = 33747;
-inline constexpr UINT ID_SLIDE_PREV = 33748;
-inline constexpr UINT ID_SLIDE_BEGIN = 33749;
-inline constexpr UINT ID_SLIDE_END = 33750;
+inline constexpr UINT ID_SLIDE_NEXT_FILE = 33747;
+inline constexpr UINT ID_SLIDE_PREV_FILE = 33748;
+inline constexpr UINT ID_SLIDE_FIRST_FILE = 33749;
+inline constexpr UINT ID_SLIDE_LAST_FILE = 33750;
 inline constexpr UINT IDC_SLIDE_PREV = 1085;   // dialog bar "<<", mouse back button
 inline constexpr UINT IDC_SLIDE_NEXT = 1578;   // dialog bar ">>", mouse forward button
 inline constexpr UINT IDC_SLIDE_UPDATE = 1579; // dialog bar "Update"

@@ -88,18 +88,18 @@ TEST(SlideFunction, StepsOpenTheNextFileInTheSameKindOfFrame) {
     slide.m_nSortKind = kSlideSortName;
     EXPECT_STREQ(slide.PositionText().GetString(), "---");
     EXPECT_FALSE(slide.GetCommandState(IDC_SLIDE_POSITION).enabled);
-    EXPECT_TRUE(slide.OnCommand(ID_SLIDE_NEXT)); // inactive: nothing happens
+    EXPECT_TRUE(slide.OnCommand(ID_SLIDE_NEXT_FILE)); // inactive: nothing happens
     EXPECT_TRUE(host.log.empty());
 
     ASSERT_TRUE(host.OpenSlideFile((f.Path() + "/b.MEM").c_str()));
     EXPECT_TRUE(slide.IsActive());
     EXPECT_STREQ(slide.PositionText().GetString(), "2/4");
     EXPECT_STREQ(slide.GetCommandState(IDC_SLIDE_POSITION).text.GetString(), "2/4");
-    EXPECT_TRUE(slide.GetCommandState(ID_SLIDE_PREV).enabled);
+    EXPECT_TRUE(slide.GetCommandState(ID_SLIDE_PREV_FILE).enabled);
 
     host.log.clear();
     host.activeKind = 2; // a logging frame
-    EXPECT_TRUE(slide.OnCommand(ID_SLIDE_NEXT));
+    EXPECT_TRUE(slide.OnCommand(ID_SLIDE_NEXT_FILE));
     EXPECT_EQ(host.log, (std::vector<std::string>{"close 0", "open " + f.Path() + "/c.REC sliding"}));
     EXPECT_EQ(host.frameType, 2);
     EXPECT_FALSE(slide.IsSliding());
@@ -110,13 +110,13 @@ TEST(SlideFunction, StepsOpenTheNextFileInTheSameKindOfFrame) {
     host.log.clear();
     slide.OnCommand(IDC_SLIDE_NEXT, true);
     EXPECT_STREQ(slide.PositionText().GetString(), "4/4");
-    EXPECT_FALSE(slide.GetCommandState(ID_SLIDE_NEXT).enabled);
+    EXPECT_FALSE(slide.GetCommandState(ID_SLIDE_NEXT_FILE).enabled);
     const std::size_t opened = host.log.size();
-    slide.OnCommand(ID_SLIDE_NEXT);
+    slide.OnCommand(ID_SLIDE_NEXT_FILE);
     EXPECT_EQ(host.log.size(), opened);
-    slide.OnCommand(ID_SLIDE_BEGIN);
+    slide.OnCommand(ID_SLIDE_FIRST_FILE);
     EXPECT_STREQ(slide.PositionText().GetString(), "1/4");
-    EXPECT_FALSE(slide.GetCommandState(ID_SLIDE_PREV).enabled);
+    EXPECT_FALSE(slide.GetCommandState(ID_SLIDE_PREV_FILE).enabled);
     const std::size_t before = host.log.size();
     slide.OnCommand(IDC_SLIDE_PREV);
     EXPECT_EQ(host.log.size(), before);
@@ -124,7 +124,7 @@ TEST(SlideFunction, StepsOpenTheNextFileInTheSameKindOfFrame) {
     // No active frame: the frame type is left alone.
     host.activeKind = -1;
     host.frameType = -99;
-    slide.OnCommand(ID_SLIDE_END);
+    slide.OnCommand(ID_SLIDE_LAST_FILE);
     EXPECT_EQ(host.frameType, -99);
 }
 
