@@ -200,6 +200,7 @@ private:
     struct BlockLists;
     const PrintViewState* ActiveView() const;
     int ActiveGraphNumber(const PrintDisplayItem& item) const;
+    int BlockChannels(int block, int* list, int capacity, bool pulse) const;
     int VtBlockCount() const { return m_vtGraphCount; }
     RECT ResolveFrame(const char* keyword, int n, int depth) const;
     bool LayoutVtFrame(int block, int page, PrintGraphBlock& record);
@@ -253,6 +254,8 @@ private:
     void* m_measureContext = nullptr;
 };
 
+// The grid section of a fresh block record, from the settings.
+void InitGridDefaults(PrintGridLayout& grid, const PrintSettings& settings, int flags);
 // "ALL" gives 0; else the count of comma-separated numbers, or -1 past the capacity.
 int ParseChannelList(const std::string& value, int* list, int capacityBytes);
 // As ParseChannelList, with "LOW" (mark -1) or "HIGH" (+1) allowed with a single channel.

@@ -141,10 +141,8 @@ int CPrtGraph::FontSizeToLogical(int size) const {
     return static_cast<int>(size / 10.0 / 72.0 * 2540.0);
 }
 
-void CPrtGraph::InitVtBlockGauges(PrintGraphBlock& r) const {
-    const PrintSettings& s = *m_job;
-    PrintGridLayout& g = r.grid;
-    g.flags = s.GridFlag;
+void InitGridDefaults(PrintGridLayout& g, const PrintSettings& s, int flags) {
+    g.flags = flags;
     g.backColour = s.GridBack;
     g.frameWidth = s.GridFrameWidth * 10;
     g.frameDash = 15, g.frameGap = 25;
@@ -153,6 +151,11 @@ void CPrtGraph::InitVtBlockGauges(PrintGraphBlock& r) const {
     g.lineDash = 15, g.lineGap = 25;
     g.lineColour = s.GridLine;
     g.dotColour = s.GridDot;
+}
+
+void CPrtGraph::InitVtBlockGauges(PrintGraphBlock& r) const {
+    const PrintSettings& s = *m_job;
+    InitGridDefaults(r.grid, s, s.GridFlag);
     PrintGaugeSet& v = r.vgauges;
     const bool sideBySide = (s.VGaugeFlag & 0x100) != 0;
     v.labelOffset = 100;
@@ -194,7 +197,7 @@ int OrderedList(std::vector<Candidate>& c, int* list, int capacity) {
 }
 } // namespace
 
-int CPrtGraph::GetBlockAnalogChannels(int block, int* list, int capacity) const {
+int CPrtGraph::BlockChannels(int block, int* list, int capacity, bool pulse) const {
     const int root = GetCombineRoot(block);
     if (root < 0)
         return -1;
@@ -206,8 +209,8 @@ int CPrtGraph::GetBlockAnalogChannels(int block, int* list, int capacity) const 
     if (n < 0)
         return -1;
     std::vector<Candidate> c;
-    for (int ch = 0; ch < 288; ++ch) {
-        const PrintDisplayItem* i = FindViewAnalogItem(ch);
+    for (int ch = 0; ch < (pulse ? 16 : 288); ++ch) {
+        const PrintDisplayItem* i = pulse ? FindViewPulseItem(ch) : FindViewAnalogItem(ch);
         if (!i || !i->shown)
             continue;
         if (n > 0 && std::find(numbers, numbers + n, ActiveGraphNumber(*i)) == numbers + n)
@@ -217,27 +220,12 @@ int CPrtGraph::GetBlockAnalogChannels(int block, int* list, int capacity) const 
     return OrderedList(c, list, capacity);
 }
 
+int CPrtGraph::GetBlockAnalogChannels(int block, int* list, int capacity) const {
+    return BlockChannels(block, list, capacity, false);
+}
+
 int CPrtGraph::GetBlockPulseChannels(int block, int* list, int capacity) const {
-    const int root = GetCombineRoot(block);
-    if (root < 0)
-        return -1;
-    const std::string value = GetTemplateBlockItem(kVt, root, "GRAPH");
-    if (value.empty())
-        return -1;
-    int numbers[kMaxGraphNumbers];
-    const int n = ParseChannelList(value, numbers, sizeof numbers);
-    if (n < 0)
-        return -1;
-    std::vector<Candidate> c;
-    for (int ch = 0; ch < 16; ++ch) {
-        const PrintDisplayItem* i = FindViewPulseItem(ch);
-        if (!i || !i->shown)
-            continue;
-        if (n > 0 && std::find(numbers, numbers + n, ActiveGraphNumber(*i)) == numbers + n)
-            continue;
-        c.push_back({ch, i->order});
-    }
-    return OrderedList(c, list, capacity);
+    return BlockChannels(block, list, capacity, true);
 }
 
 namespace {

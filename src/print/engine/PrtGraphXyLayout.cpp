@@ -14,16 +14,7 @@ constexpr int kAllGauges = 288;
 
 void CPrtGraph::InitXyBlockGauges(PrintXyGraphBlock& r) const {
     const PrintSettings& s = *m_job;
-    PrintGridLayout& g = r.grid;
-    g.flags = s.GridFlagXY;
-    g.backColour = s.GridBack;
-    g.frameWidth = s.GridFrameWidth * 10;
-    g.frameDash = 15, g.frameGap = 25;
-    g.frameColour = s.GridFrame;
-    g.lineWidth = s.GridLineWidth * 10;
-    g.lineDash = 15, g.lineGap = 25;
-    g.lineColour = s.GridLine;
-    g.dotColour = s.GridDot;
+    InitGridDefaults(r.grid, s, s.GridFlagXY);
     auto init = [&](PrintGaugeSet& set, int flags, bool xSet) {
         const bool sideBySide = (flags & 0x100) != 0;
         set.labelOffset = 100;

@@ -56,27 +56,34 @@ void CGaugePlotter::DrawChannelLabel(const PlotGauge& g, const CString& value, c
     field(x + w1 + w2 + w3 - bracket, bracket, "]", kAlignEnd);
 }
 
+int CGaugePlotter::DrawGaugeScale(const PlotGauge& g, const ScaleSide& s, double lo, double hi, int a) {
+    if (!(g.flags & kAxisLabelsOnly)) {
+        const int pen = AddPen(g.penWidth, g.penColour);
+        if (pen < 0) {
+            m_status = 1;
+            return -1;
+        }
+        SelectPen(pen);
+        DrawScaleTicks(s, lo, hi, g.tickOrigin, g.tickStep, g.subdivisions, g.flags, a, g.tickLength);
+    }
+    const int font = AddFont(&g.font, g.fontSize, g.direction);
+    const int bigFont = AddFont(&g.font, static_cast<int>(1.2 * g.fontSize), g.direction);
+    if (font < 0 || bigFont < 0) {
+        m_status = 1;
+        return -1;
+    }
+    return font;
+}
+
 int CGaugePlotter::DrawVerticalGauge(const PlotGauge& g) {
     if (g.subdivisions < 1)
         return 1;
     MapRect(g.area);
     const ScaleSide s = MakeSide(kAxisLeft);
     const int a = -g.gap, L = g.tickLength, e = a - L;
-    if (!(g.flags & kAxisLabelsOnly)) {
-        const int pen = AddPen(g.penWidth, g.penColour);
-        if (pen < 0) {
-            m_status = 1;
-            return 0;
-        }
-        SelectPen(pen);
-        DrawScaleTicks(s, g.area.y0, g.area.y1, g.tickOrigin, g.tickStep, g.subdivisions, g.flags, a, L);
-    }
-    const int font = AddFont(&g.font, g.fontSize, g.direction);
-    const int bigFont = AddFont(&g.font, static_cast<int>(1.2 * g.fontSize), g.direction);
-    if (font < 0 || bigFont < 0) {
-        m_status = 1;
+    const int font = DrawGaugeScale(g, s, g.area.y0, g.area.y1, a);
+    if (font < 0)
         return 0;
-    }
     const double v0 = g.area.y0 * g.gain + g.offset, v1 = g.area.y1 * g.gain + g.offset;
     const SiLabelScale scale = FormatSiValue9f({v0, v1}, g.unit, (g.flags & kAxisExponent) != 0);
     auto text = [&](double world) { return FormatScaledValue(scale, world * g.gain + g.offset) + scale.prefix; };
@@ -145,21 +152,9 @@ int CGaugePlotter::DrawHorizontalGauge(const PlotGauge& g) {
     const ScaleSide s = MakeSide(kAxisBottom);
     const int a = h + gap, L = g.tickLength, e = a + L;
     const bool ticks = !(g.flags & kAxisLabelsOnly);
-    if (ticks) {
-        const int pen = AddPen(g.penWidth, g.penColour);
-        if (pen < 0) {
-            m_status = 1;
-            return 0;
-        }
-        SelectPen(pen);
-        DrawScaleTicks(s, g.area.x0, g.area.x1, g.tickOrigin, g.tickStep, g.subdivisions, g.flags, a, L);
-    }
-    const int font = AddFont(&g.font, g.fontSize, g.direction);
-    const int bigFont = AddFont(&g.font, static_cast<int>(1.2 * g.fontSize), g.direction);
-    if (font < 0 || bigFont < 0) {
-        m_status = 1;
+    const int font = DrawGaugeScale(g, s, g.area.x0, g.area.x1, a);
+    if (font < 0)
         return 0;
-    }
     const int lh = std::max(1, LabelHeight(g.fontSize));
     int rowTop, rowBottom;
     if (ticks) {

@@ -25,6 +25,9 @@ public:
 protected:
     int DrawVerticalGauge(const PlotGauge& g);
     int DrawHorizontalGauge(const PlotGauge& g);
+    // Ticks (unless labels only) and the label fonts of a gauge; the label font's index, or
+    // -1 (status 1) when a pen or font cannot be made.
+    int DrawGaugeScale(const PlotGauge& g, const ScaleSide& s, double lo, double hi, int a);
     // Name, value and unit in three fixed-width fields of the label font.
     void DrawChannelLabel(const PlotGauge& g, const CString& value, const RECT& r, unsigned flags, int font);
     CString ChannelName(const PlotGauge& g) const;

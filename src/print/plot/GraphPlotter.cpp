@@ -11,6 +11,20 @@ constexpr std::int64_t kMaxLines = 20000;
 
 bool IsWhole(double q) { return std::isfinite(q) && std::floor(q) == q; }
 double Clamp(double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// The samples a trace runs over: first = floor and last = ceil of the edges' sample
+// positions, with the ends partial where the edges fall between samples.
+bool SampleSpan(const PlotArea& a, double origin, double step, std::int64_t& first, std::int64_t& last,
+                bool& partialStart, bool& partialEnd) {
+    const double qs = (a.x0 - origin) / step, qe = (a.x1 - origin) / step;
+    if (!std::isfinite(qs) || !std::isfinite(qe) || std::fabs(qs) > 9e18 || std::fabs(qe) > 9e18)
+        return false;
+    first = static_cast<std::int64_t>(std::floor(qs));
+    last = static_cast<std::int64_t>(std::ceil(qe));
+    partialStart = !IsWhole(qs);
+    partialEnd = !IsWhole(qe);
+    return true;
+}
 } // namespace
 
 CGraphPlotter::CGraphPlotter() : m_decimal(GetLocaleDecimalChar()) {
@@ -78,12 +92,10 @@ int CGraphPlotter::DrawTrace(const PlotTrace& t, SampleValueFn value, SampleRang
         return DrawTraceRange(t, range, context);
     if (!Prologue(t.area, t.penWidth, t.colour))
         return 0;
-    const double qs = (t.area.x0 - t.origin) / t.step, qe = (t.area.x1 - t.origin) / t.step;
-    if (!std::isfinite(qs) || !std::isfinite(qe))
+    std::int64_t first, last;
+    bool partialStart, partialEnd;
+    if (!SampleSpan(t.area, t.origin, t.step, first, last, partialStart, partialEnd))
         return 1;
-    const auto first = static_cast<std::int64_t>(std::floor(qs));
-    const auto last = static_cast<std::int64_t>(std::ceil(qe));
-    const bool partialStart = !IsWhole(qs), partialEnd = !IsWhole(qe);
     double px = 0, py = 0;
     for (std::int64_t i = first; i < last; ++i) {
         if (i < 0)
@@ -144,25 +156,20 @@ bool ColumnSamples(double a, double b, const PlotTrace& t, bool lastColumn, std:
     s1 = std::min(s1, lastIndex);
     return true;
 }
-} // namespace
 
-int CGraphPlotter::DrawTraceRange(const PlotTrace& t, SampleRangeFn range, void* context) {
-    MapRect(t.area);
-    if (!range || !(t.step > 0))
-        return 0;
-    SetupBands(t.penWidth, t.colour, true);
+// Walks the device columns of a column trace, calling each(column, s0, s1) for the columns
+// that hold samples; `each` answers false to stop the drawing (an abort). Answers the
+// drawing's result.
+template <typename Each>
+int WalkColumns(const CPrintPlotter& plotter, const PlotTrace& t, Each each) {
     const double qLast = (t.end - t.origin) / t.step;
     if (!std::isfinite(qLast))
         return 1;
     const auto lastIndex = static_cast<std::int64_t>(std::floor(qLast));
-    const PlotArea& g = t.area;
-    const double lo = std::min(g.y0, g.y1), hi = std::max(g.y0, g.y1);
-    double prevMin = 0, prevMax = 0;
-    bool drawn = false;
-    const int columns = GetBandCount();
+    const int columns = plotter.GetBandCount();
     for (int c = 0; c < columns; ++c) {
         double a, b;
-        GetBandRange(c, a, b);
+        plotter.GetBandRange(c, a, b);
         std::int64_t s0, s1;
         bool stop;
         if (!ColumnSamples(a, b, t, c == columns - 1, lastIndex, s0, s1, stop)) {
@@ -170,6 +177,23 @@ int CGraphPlotter::DrawTraceRange(const PlotTrace& t, SampleRangeFn range, void*
                 return 1;
             continue;
         }
+        if (!each(c, s0, s1))
+            return 0;
+    }
+    return 1;
+}
+} // namespace
+
+int CGraphPlotter::DrawTraceRange(const PlotTrace& t, SampleRangeFn range, void* context) {
+    MapRect(t.area);
+    if (!range || !(t.step > 0))
+        return 0;
+    SetupBands(t.penWidth, t.colour, true);
+    const PlotArea& g = t.area;
+    const double lo = std::min(g.y0, g.y1), hi = std::max(g.y0, g.y1);
+    double prevMin = 0, prevMax = 0;
+    bool drawn = false;
+    return WalkColumns(*this, t, [&](int c, std::int64_t s0, std::int64_t s1) {
         double mn = 0, mx = 0;
         range(context, s0, s1, &mn, &mx);
         mn = Clamp(mn, lo, hi);
@@ -185,11 +209,11 @@ int CGraphPlotter::DrawTraceRange(const PlotTrace& t, SampleRangeFn range, void*
         prevMin = cmn;
         prevMax = cmx;
         if (PollAborted())
-            return 0;
+            return false;
         FillBand(c, mn, mx);
         drawn = true;
-    }
-    return 1;
+        return true;
+    });
 }
 
 // --- logic traces ---------------------------------------------------------------------------
@@ -219,12 +243,10 @@ int CGraphPlotter::DrawLogicTrace(const PlotLogicTrace& t, LogicStateFn state, L
         m_status = 1;
         return 0;
     }
-    const double qs = (t.area.x0 - t.origin) / t.step, qe = (t.area.x1 - t.origin) / t.step;
-    if (!std::isfinite(qs) || !std::isfinite(qe))
+    std::int64_t first, last;
+    bool partialStart, partialEnd;
+    if (!SampleSpan(t.area, t.origin, t.step, first, last, partialStart, partialEnd))
         return 1;
-    const auto first = static_cast<std::int64_t>(std::floor(qs));
-    const auto last = static_cast<std::int64_t>(std::ceil(qe));
-    const bool partialStart = !IsWhole(qs), partialEnd = !IsWhole(qe);
     double px = 0;
     bool prevState = false;
     for (std::int64_t i = first; i < last; ++i) {
@@ -273,25 +295,11 @@ int CGraphPlotter::DrawLogicTraceRange(const PlotLogicTrace& t, LogicRangeFn ran
     columns.origin = t.origin;
     columns.end = t.end;
     columns.step = t.step;
-    const double qLast = (t.end - t.origin) / t.step;
-    if (!std::isfinite(qLast))
-        return 1;
-    const auto lastIndex = static_cast<std::int64_t>(std::floor(qLast));
     const int highY = t.lowY - t.levelHeight;
     unsigned prev = 0;
     bool havePrev = false;
     std::int64_t prevS0 = -1, prevS1 = -1;
-    const int count = GetBandCount();
-    for (int c = 0; c < count; ++c) {
-        double a, b;
-        GetBandRange(c, a, b);
-        std::int64_t s0, s1;
-        bool stop;
-        if (!ColumnSamples(a, b, columns, c == count - 1, lastIndex, s0, s1, stop)) {
-            if (stop)
-                return 1;
-            continue;
-        }
+    return WalkColumns(*this, columns, [&](int c, std::int64_t s0, std::int64_t s1) {
         unsigned st;
         if (havePrev && s0 == s1 && prevS0 == s0 && prevS1 == s1)
             st = prev;
@@ -300,7 +308,7 @@ int CGraphPlotter::DrawLogicTraceRange(const PlotLogicTrace& t, LogicRangeFn ran
         if (st != 0 && st != 1)
             st = 0xFFFFFFFFu;
         if (PollAborted())
-            return 0;
+            return false;
         if (st == 0xFFFFFFFFu || (havePrev && st != prev && prev != 0xFFFFFFFFu))
             FillBandTopDown(c, t.lowY, highY);
         else if (st == 1)
@@ -311,8 +319,8 @@ int CGraphPlotter::DrawLogicTraceRange(const PlotLogicTrace& t, LogicRangeFn ran
         havePrev = true;
         prevS0 = s0;
         prevS1 = s1;
-    }
-    return 1;
+        return true;
+    });
 }
 
 // --- X-Y curves -----------------------------------------------------------------------------
