@@ -161,6 +161,23 @@ bool RunConvertWriter(CLmtrDoc& doc, ConvertOptions& o, const ConvertOffer& offe
     return false;
 }
 
+bool RunConvertCommand(CLmtrDoc& doc, bool betweenCursors, const ConvertViewSource& view, CAppSettings& settings,
+                       const ConvertDialogRunner& dialog) {
+    ConvertOffer offer;
+    if (!CheckConvertible(doc, betweenCursors, offer) || !dialog)
+        return false;
+    ConvertOptions o;
+    bool openAfter = false;
+    FillConvertOptions(o, doc, view, settings, offer, openAfter);
+    int filterIndex = settings.nCsvSaveFormat + 1;
+    CString folder = settings.strCsvSaveFolder;
+    if (!dialog(o, offer, openAfter, filterIndex, folder))
+        return false;
+    // The header model holds no fixed-notation flag: the chosen notation is kept.
+    StoreConvertSettings(settings, o, filterIndex, folder, openAfter, false);
+    return RunConvertWriter(doc, o, offer, filterIndex, openAfter);
+}
+
 bool RunBatchConversion(const BatchRequest& r) {
     const CString ext = r.format == 0 ? ".CSV" : ".TXT";
     CString folder = r.folder;

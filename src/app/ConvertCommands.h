@@ -49,6 +49,16 @@ void StoreConvertSettings(CAppSettings& s, const ConvertOptions& o, int filterIn
 bool RunConvertWriter(CLmtrDoc& doc, ConvertOptions& o, const ConvertOffer& offer, int filterIndex,
                       bool openAfter);
 
+// The whole of Convert All (betweenCursors false) or Convert Between Cursors: the refusal
+// of a record without a text writer, the request, the options dialog (`dialog` runs it:
+// it gets the request, the offer, the open-after flag, the filter index and folder to
+// start from, and on OK sets the output path, the chosen index and folder), the settings
+// taken back and the writer. True when a file was written.
+using ConvertDialogRunner =
+    std::function<bool(ConvertOptions& o, const ConvertOffer& offer, bool& openAfter, int& filterIndex, CString& folder)>;
+bool RunConvertCommand(CLmtrDoc& doc, bool betweenCursors, const ConvertViewSource& view, CAppSettings& settings,
+                       const ConvertDialogRunner& dialog);
+
 // Batch conversion of `files` into `folder` (a trailing '/' added when missing): text
 // with the separator of `format` (0 CSV, 1 blank, 2 tab), every stored channel, each
 // output name made unique with "-%03d". 20112 at the end when any file failed.

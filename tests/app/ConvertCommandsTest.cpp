@@ -1,6 +1,7 @@
 // The conversion commands around their dialogs: the request filled from stand-in views
 // and the settings, the settings taken back, the writer run for the chosen type with its
 // overwrite questions, "$_$" and opening the result, and batch conversion of many files.
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -301,4 +302,48 @@ TEST(ConvertCommands, BatchNamesRefusalsAndManyFiles) {
         EXPECT_TRUE(fs::exists(out + "/F0.TXT"));
         EXPECT_TRUE(fs::exists(out + "/F499.TXT"));
     }
+}
+
+// Convert All of the demo recording to CSV as the menu runs it, the dialog answered as a
+// user would; the first issues' independent checker reads the result.
+TEST(ConvertCommands, ConvertAllFromTheMenuToCsv) {
+    Services services;
+    const std::string dir = Dir("menu");
+    wavefix::Code1Options demo;
+    demo.dataCount = 500;
+    CLmtrDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Write(dir + "/DEMO.MEM", wavefix::WriteCode1File(demo)).c_str()));
+    CAppSettings s;
+    s.nCsvSaveFormat = 0;
+    s.nCsvSaveThinOut = 2;
+    s.strCsvSaveFolder = dir.c_str();
+    int shownIndex = 0;
+    const bool ok = RunConvertCommand(doc, false, HeaderViewSource(doc.GetHead(0)), s,
+                                      [&](ConvertOptions& o, const ConvertOffer& offer, bool& openAfter, int& fi,
+                                          CString& folder) {
+                                          shownIndex = fi;
+                                          EXPECT_EQ(offer.filterId, 20402u);
+                                          EXPECT_STREQ(o.outputPath.GetString(), "DEMO");
+                                          o.outputPath = (dir + "/DEMO.CSV").c_str();
+                                          o.timeNotation = 3;
+                                          openAfter = false;
+                                          folder = dir.c_str();
+                                          fi = 1;
+                                          return true;
+                                      });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(shownIndex, 1);
+    EXPECT_EQ(s.nCsvSaveTimeNotation, 3);
+    const std::string script = std::string(TestSourceDir()) + "/tests/document/csv_check.py";
+    const std::string cmd = "/usr/bin/python3 '" + script + "' '" + dir + "/DEMO.CSV' comma 3 > '" + dir + "/check.txt' 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream check(dir + "/check.txt");
+    std::string first;
+    std::getline(check, first);
+    EXPECT_EQ(first.rfind("titles ", 0), 0u) << first;
+    EXPECT_EQ(DataRows(dir + "/DEMO.CSV"), 250); // thin-out 2 from the settings
+
+    // Cancel in the dialog writes nothing; a record without rows never opens it.
+    EXPECT_FALSE(RunConvertCommand(doc, false, HeaderViewSource(doc.GetHead(0)), s,
+                                   [](ConvertOptions&, const ConvertOffer&, bool&, int&, CString&) { return false; }));
 }
