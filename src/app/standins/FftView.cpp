@@ -1,0 +1,3 @@
+#include "app/standins/FftView.h"
+
+IMPLEMENT_DYNCREATE(CFftView, CStandInView)

@@ -1,0 +1,93 @@
+#include "app/tooldlg/ToolDlgBase.h"
+
+#include "app/tooldlg/AppHost.h"
+#include "common/FontColorFunctions.h"
+#include "common/controls/WindowFunctions.h"
+#include "platform/base/Document.h"
+
+namespace {
+constexpr UINT kMainAccelerators = 90;
+}
+
+CToolDlgBase::CToolDlgBase(UINT templateId, CWnd* parent) : CDialog(templateId, parent) {
+    InitLogFont(&m_logFont, -12, 400);
+    m_font.CreateFontIndirect(&m_logFont);
+}
+
+bool CToolDlgBase::SetLinkedView(CView* view) {
+    if (view && view == m_pLinkedView)
+        return true;
+    m_pLinkedView = view;
+    return false;
+}
+
+void CToolDlgBase::ClearDisplay() {
+    if (CWnd* main = AfxGetMainWnd())
+        main->SetFocus();
+}
+
+void CToolDlgBase::RestoreFocus() {
+    if (m_nFocusId == 0)
+        return;
+    if (CWnd* ctrl = GetDlgItem(m_nFocusId))
+        ctrl->SetFocus();
+}
+
+void CToolDlgBase::UpdateCaption(bool withFile) {
+    CString caption = m_strBaseCaption;
+    if (withFile) {
+        const CDocument* doc = GetAppHost().GetActiveViewDocument();
+        const CString path = doc ? doc->GetPathName() : CString();
+        if (!path.IsEmpty())
+            caption = m_strBaseCaption + " <" + path + ">";
+    }
+    if (GetWindowText() != caption)
+        SetWindowText(caption);
+}
+
+BOOL CToolDlgBase::OnInitDialog() {
+    CDialog::OnInitDialog();
+    IAppHost& host = GetAppHost();
+    if (host.IsToolDlgTranslucent())
+        SetLayeredAlpha(this, true, host.GetToolDlgAlpha(true));
+    m_strBaseCaption = GetWindowText();
+    m_hAccel = LoadAccelerators(kMainAccelerators);
+    return TRUE;
+}
+
+BOOL CToolDlgBase::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) {
+        const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+        const bool shift = GetKeyState(VK_SHIFT) < 0;
+        if (pMsg->wParam == VK_F6) {
+            GetAppHost().CycleToolDlg(this, !shift);
+            return TRUE;
+        }
+        if (pMsg->wParam == VK_F12) {
+            if (ctrl)
+                GetAppHost().HideAllToolDlgs();
+            else
+                GetAppHost().FocusMainWindow();
+            return TRUE;
+        }
+        if (m_bAccelerators && m_hAccel && TranslateAccelerator(this, m_hAccel, pMsg))
+            return TRUE;
+    }
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CToolDlgBase::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+    IAppHost& host = GetAppHost();
+    if (state == WA_INACTIVE) {
+        // The dialog's own last focus child: by the time the deactivation arrives the
+        // application's focus may already sit in the other window.
+        QWidget* focusWidget = GetWidget() ? GetWidget()->focusWidget() : nullptr;
+        CWnd* focus = focusWidget ? CWnd::FromWidget(focusWidget) : nullptr;
+        m_nFocusId = (focus && focus != this && IsChild(focus)) ? focus->GetDlgCtrlID() : 0;
+    } else {
+        host.SetActiveToolDlg(this);
+    }
+    CDialog::OnActivate(state, other, minimized);
+    if (host.IsToolDlgTranslucent())
+        SetLayeredAlpha(this, true, host.GetToolDlgAlpha(state != WA_INACTIVE));
+}
