@@ -71,6 +71,19 @@ std::int64_t CCalcThread::GetProgress() const {
     return (groups * Count() + inGroup) / 1000;
 }
 
+void CCalcThread::CountTransition(int to, std::int64_t run) {
+    // The run's samples were counted under the old state; they belong to the new one.
+    if (to == 1) {
+        ++m_nRises;
+        m_nHigh += run;
+        m_nLow -= run;
+    } else {
+        ++m_nFalls;
+        m_nHigh -= run;
+        m_nLow += run;
+    }
+}
+
 void CCalcThread::CalcBasicStats(const CChannelReader& rd) {
     if (rd.HasFastWords() && !rd.HasPairs() && !rd.BinsPhysicalValues()) {
         CalcBasicStatsWords(rd);
@@ -169,17 +182,8 @@ void CCalcThread::CalcBasicStats(const CChannelReader& rd) {
                 }
             }
             if (run >= minRun) {
-                if (candidate != confirmed) {
-                    if (candidate == 1) {
-                        ++m_nRises;
-                        m_nHigh += run;
-                        m_nLow -= run;
-                    } else {
-                        ++m_nFalls;
-                        m_nHigh -= run;
-                        m_nLow += run;
-                    }
-                }
+                if (candidate != confirmed)
+                    CountTransition(candidate, run);
                 confirmed = candidate;
                 run = 0;
             }
@@ -317,17 +321,8 @@ void CCalcThread::CalcBasicStatsWords(const CChannelReader& rd) {
                 run = 0;
             }
             if (run >= minRun) {
-                if (candidate != confirmed) {
-                    if (candidate == 1) {
-                        ++m_nRises;
-                        m_nHigh += run;
-                        m_nLow -= run;
-                    } else {
-                        ++m_nFalls;
-                        m_nHigh -= run;
-                        m_nLow += run;
-                    }
-                }
+                if (candidate != confirmed)
+                    CountTransition(candidate, run);
                 confirmed = candidate;
                 run = 0;
             }
@@ -396,17 +391,8 @@ void CCalcThread::CalcLogicBasicStats(const CChannelReader& rd) {
             run = bit == prev ? run + 1 : 0;
             prev = bit;
             if (run >= m_nMinRun) {
-                if (bit != confirmed) {
-                    if (bit == 1) {
-                        ++m_nRises;
-                        m_nHigh += run;
-                        m_nLow -= run;
-                    } else {
-                        ++m_nFalls;
-                        m_nHigh -= run;
-                        m_nLow += run;
-                    }
-                }
+                if (bit != confirmed)
+                    CountTransition(bit, run);
                 confirmed = bit;
                 run = 0;
             }

@@ -90,6 +90,8 @@ private:
     // The same pass over single 16-bit words: counts per word give the sums.
     void CalcBasicStatsWords(const CChannelReader& rd);
     void CalcLogicBasicStats(const CChannelReader& rd);
+    // A confirmed change of the level state to `to` after a run of `run` samples.
+    void CountTransition(int to, std::int64_t run);
     void CalcLevelTimes(const CChannelReader& rd);
     void CalcRiseFall(const CChannelReader& rd, bool rise);
     // First sample of a run of minRun + 1 samples above (mode 0) or below (mode 1) the
