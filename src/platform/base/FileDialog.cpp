@@ -27,3 +27,20 @@ bool RunFileDialog(FileDialogRequest& request) {
     }
     return h ? h(request) : false;
 }
+
+CString FolderOfPath(const CString& path) {
+    const int slash = path.ReverseFind('/');
+    if (slash < 0)
+        return CString();
+    return slash == 0 ? CString("/") : path.Left(slash);
+}
+
+CString WithDefaultExtension(const CString& path, const CString& extension) {
+    if (path.IsEmpty() || extension.IsEmpty())
+        return path;
+    const int slash = path.ReverseFind('/');
+    const int dot = path.ReverseFind('.');
+    if (dot > slash + 1)
+        return path;
+    return path + "." + extension;
+}

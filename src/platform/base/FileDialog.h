@@ -4,6 +4,7 @@
 // that answers. Without a handler every file dialog answers Cancel, so a lower layer never
 // blocks when no UI exists. Handlers run on the UI thread.
 #include <functional>
+#include <vector>
 
 #include "platform/base/CString.h"
 #include "platform/base/Types.h"
@@ -16,7 +17,19 @@ inline constexpr DWORD OFN_NOCHANGEDIR = 0x00000008;
 inline constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
 inline constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
 inline constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
+inline constexpr DWORD OFN_ENABLEHOOK = 0x00000020;
+inline constexpr DWORD OFN_ENABLETEMPLATE = 0x00000040;
 inline constexpr DWORD OFN_EXPLORER = 0x00080000;
+inline constexpr DWORD OFN_ENABLESIZING = 0x00800000;
+
+// One extra control of a file dialog (a template under the standard rows), as the dialog
+// shows it (in) and as the user left it (out).
+struct FileDialogExtra {
+    UINT id = 0;
+    CString text;        // an edit box's text or a label
+    int check = -1;      // a check box: 0 or 1; -1 for other controls
+    int selection = -1;  // a combo or list box: the selected index; -1 for other controls
+};
 
 struct FileDialogRequest {
     bool open = true;          // false: a save dialog
@@ -27,12 +40,26 @@ struct FileDialogRequest {
     CString fileName;          // in: the proposed name; out: the chosen full path
     CString defaultExtension;  // appended to a chosen name without an extension
     DWORD flags = 0;
+    CString okText;            // the OK button's text; empty: the dialog's own
+    // Out with OFN_ALLOWMULTISELECT: every chosen full path (fileName is the first).
+    std::vector<CString> fileNames;
+    // The extra controls: in, their state; out, the user's (handlers may leave them).
+    std::vector<FileDialogExtra> extras;
+    // The window layer's prepared dialog (its extra controls and hooks); null for a plain
+    // request. Only the window layer's own handler looks at it.
+    void* preparedDialog = nullptr;
 };
 
-// The handler fills fileName (and filterIndex) and answers true for OK, false for Cancel.
+// The handler fills fileName (and filterIndex, fileNames, extras) and answers true for OK,
+// false for Cancel.
 using FileDialogHandler = std::function<bool(FileDialogRequest&)>;
 
 // Installs the handler and returns the previous one.
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
 // Runs the handler; false (Cancel) when none is installed.
 bool RunFileDialog(FileDialogRequest& request);
+
+// The folder of a chosen path (the text before the last '/'); "" when it has none.
+CString FolderOfPath(const CString& path);
+// A chosen name completed by the default extension when it has none of its own.
+CString WithDefaultExtension(const CString& path, const CString& extension);

@@ -1,5 +1,6 @@
 #include "platform/gdi/BmpWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QImage>
@@ -9,52 +10,76 @@ namespace {
 void Put(std::vector<std::uint8_t>& b, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
+
+void RowFromImage(const QImage& img, int y, std::uint8_t* out) {
+    const auto* p = reinterpret_cast<const quint32*>(img.constScanLine(y));
+    for (int x = 0, w = img.width(); x < w; ++x) {
+        *out++ = static_cast<std::uint8_t>(p[x] & 0xFF);
+        *out++ = static_cast<std::uint8_t>((p[x] >> 8) & 0xFF);
+        *out++ = static_cast<std::uint8_t>((p[x] >> 16) & 0xFF);
+    }
+}
 }  // namespace
+
+std::vector<std::uint8_t> Header24(std::uint32_t w, std::uint32_t h) {
+    std::vector<std::uint8_t> b;
+    b.reserve(54);
+    b.push_back('B');
+    b.push_back('M');
+    Put(b, 54 + RowBytes(w) * h, 4);
+    Put(b, 0, 4);   // two reserved words
+    Put(b, 54, 4);  // offset of the rows
+    Put(b, 40, 4);
+    Put(b, w, 4);
+    Put(b, h, 4);   // positive: rows bottom-up
+    Put(b, 1, 2);
+    Put(b, 24, 2);
+    Put(b, 0, 4);   // no compression
+    Put(b, 0, 4);   // image size, resolution and colour counts left 0
+    Put(b, 0, 4);
+    Put(b, 0, 4);
+    Put(b, 0, 4);
+    Put(b, 0, 4);
+    return b;
+}
 
 std::vector<std::uint8_t> Encode24(const QImage& source) {
     if (source.isNull()) return {};
     const QImage img = source.convertToFormat(QImage::Format_RGB32);
     const auto w = static_cast<std::uint32_t>(img.width()), h = static_cast<std::uint32_t>(img.height());
-    const std::uint32_t row = (w * 3 + 3) / 4 * 4;
-    const std::uint32_t bits = row * h;
-    std::vector<std::uint8_t> b;
-    b.reserve(54 + bits);
-    b.push_back('B');
-    b.push_back('M');
-    Put(b, 54 + bits, 4);
-    Put(b, 0, 4);
-    Put(b, 54, 4);
-    Put(b, 40, 4);
-    Put(b, w, 4);
-    Put(b, h, 4);
-    Put(b, 1, 2);
-    Put(b, 24, 2);
-    Put(b, 0, 4);
-    Put(b, bits, 4);
-    Put(b, 3780, 4);  // 96 dpi
-    Put(b, 3780, 4);
-    Put(b, 0, 4);
-    Put(b, 0, 4);
-    for (int y = static_cast<int>(h) - 1; y >= 0; --y) {
-        const auto* p = reinterpret_cast<const quint32*>(img.constScanLine(y));
-        for (std::uint32_t x = 0; x < w; ++x) {
-            b.push_back(static_cast<std::uint8_t>(p[x] & 0xFF));
-            b.push_back(static_cast<std::uint8_t>((p[x] >> 8) & 0xFF));
-            b.push_back(static_cast<std::uint8_t>((p[x] >> 16) & 0xFF));
-        }
-        for (std::uint32_t k = w * 3; k < row; ++k) b.push_back(0);
-    }
+    const std::uint32_t row = RowBytes(w);
+    std::vector<std::uint8_t> b = Header24(w, h);
+    b.resize(54 + static_cast<std::size_t>(row) * h, 0);
+    for (std::uint32_t i = 0; i < h; ++i) RowFromImage(img, static_cast<int>(h - 1 - i), b.data() + 54 + i * row);
     return b;
 }
 
-bool Write24(const QImage& image, const char* path) {
-    if (!path) return false;
-    const std::vector<std::uint8_t> b = Encode24(image);
-    if (b.empty()) return false;
+bool WriteRows24(const char* path, std::uint32_t width, std::uint32_t height,
+                 const std::function<void(int y, std::uint8_t* row)>& fillRow) {
+    if (!path || width == 0 || height == 0) return false;
+    const std::uint32_t rowBytes = RowBytes(width);
+    std::vector<std::uint8_t> row(rowBytes);
     std::FILE* f = std::fopen(path, "wb");
     if (!f) return false;
-    const bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
-    return std::fclose(f) == 0 && ok;
+    const std::vector<std::uint8_t> header = Header24(width, height);
+    bool ok = std::fwrite(header.data(), 1, header.size(), f) == header.size();
+    for (int y = static_cast<int>(height) - 1; ok && y >= 0; --y) {
+        std::fill(row.begin(), row.end(), 0);
+        fillRow(y, row.data());
+        ok = std::fwrite(row.data(), 1, rowBytes, f) == rowBytes;
+    }
+    ok = std::fflush(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    // A capture cut short must not look like a picture.
+    if (!ok) std::remove(path);
+    return ok;
+}
+
+bool Write24(const QImage& image, const char* path) {
+    if (image.isNull()) return false;
+    const QImage img = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    return WriteRows24(path, static_cast<std::uint32_t>(img.width()), static_cast<std::uint32_t>(img.height()),
+                       [&img](int y, std::uint8_t* row) { RowFromImage(img, y, row); });
 }
 
 }  // namespace BmpWriter

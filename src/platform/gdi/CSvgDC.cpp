@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include <QBuffer>
 #include <QPainter>
 #include <QSvgGenerator>
 
@@ -10,7 +11,13 @@
 
 CSvgDC::CSvgDC(const char* path, int width, int height, const char* title)
     : m_generator(std::make_unique<QSvgGenerator>()), m_painter(std::make_unique<QPainter>()) {
-    m_generator->setFileName(GdiText::ToQString(path, path ? static_cast<int>(std::strlen(path)) : 0));
+    if (path) {
+        m_generator->setFileName(GdiText::ToQString(path, static_cast<int>(std::strlen(path))));
+    } else {
+        m_buffer = std::make_unique<QBuffer>();
+        m_buffer->open(QIODevice::WriteOnly);
+        m_generator->setOutputDevice(m_buffer.get());
+    }
     m_generator->setSize(QSize(width, height));
     m_generator->setViewBox(QRect(0, 0, width, height));
     m_generator->setResolution(96);
@@ -22,7 +29,14 @@ CSvgDC::CSvgDC(const char* path, int width, int height, const char* title)
     AttachDevice(m_device.get());
 }
 
-CSvgDC::~CSvgDC() { Close(); }
+CSvgDC::~CSvgDC() {
+    Close();
+    // The painter ends before the generator and its buffer go.
+    m_painter.reset();
+    m_generator.reset();
+}
+
+QByteArray CSvgDC::Bytes() const { return m_buffer && !IsOpen() ? m_buffer->data() : QByteArray(); }
 
 bool CSvgDC::IsOpen() const { return m_painter && m_painter->isActive(); }
 

@@ -423,6 +423,13 @@ LRESULT CWnd::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
         NativeFocusNotify(this, msg == WM_SETFOCUS);
         return 0;
+    case WM_NCHITTEST: {
+        CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        ScreenToClient(&pt);
+        CRect client;
+        GetClientRect(&client);
+        return client.PtInRect(pt) ? HTCLIENT : HTNOWHERE;
+    }
     default:
         return 0;
     }
@@ -731,7 +738,13 @@ int CWnd::GetCheckedRadioButton(int first, int last) const {
 void CWnd::GetClientRect(RECT* rect) const {
     if (!rect)
         return;
-    *rect = m_widget ? CRect(0, 0, m_widget->width(), m_widget->height()) : CRect();
+    if (!m_widget) {
+        *rect = CRect();
+        return;
+    }
+    const CRect& m = m_ncInsets;
+    *rect = CRect(0, 0, std::max(0, m_widget->width() - m.left - m.right),
+                  std::max(0, m_widget->height() - m.top - m.bottom));
 }
 
 void CWnd::GetWindowRect(RECT* rect) const {
@@ -754,7 +767,7 @@ void CWnd::GetWindowRect(RECT* rect) const {
 void CWnd::ClientToScreen(POINT* pt) const {
     if (!pt || !m_widget)
         return;
-    const QPoint p = m_widget->mapToGlobal(QPoint(pt->x, pt->y));
+    const QPoint p = m_widget->mapToGlobal(QPoint(pt->x + m_ncInsets.left, pt->y + m_ncInsets.top));
     pt->x = p.x();
     pt->y = p.y();
 }
@@ -762,7 +775,7 @@ void CWnd::ClientToScreen(POINT* pt) const {
 void CWnd::ClientToScreen(RECT* rect) const {
     if (!rect || !m_widget)
         return;
-    const QPoint d = m_widget->mapToGlobal(QPoint(0, 0));
+    const QPoint d = m_widget->mapToGlobal(QPoint(m_ncInsets.left, m_ncInsets.top));
     CRect r(*rect);
     r.OffsetRect(d.x(), d.y());
     *rect = r;
@@ -772,14 +785,14 @@ void CWnd::ScreenToClient(POINT* pt) const {
     if (!pt || !m_widget)
         return;
     const QPoint p = m_widget->mapFromGlobal(QPoint(pt->x, pt->y));
-    pt->x = p.x();
-    pt->y = p.y();
+    pt->x = p.x() - m_ncInsets.left;
+    pt->y = p.y() - m_ncInsets.top;
 }
 
 void CWnd::ScreenToClient(RECT* rect) const {
     if (!rect || !m_widget)
         return;
-    const QPoint d = m_widget->mapToGlobal(QPoint(0, 0));
+    const QPoint d = m_widget->mapToGlobal(QPoint(m_ncInsets.left, m_ncInsets.top));
     CRect r(*rect);
     r.OffsetRect(-d.x(), -d.y());
     *rect = r;
@@ -797,6 +810,8 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
     QWidget* ow = OuterOf(m_widget);
     if (ow != m_widget && ow->parentWidget() && m_pParent && m_pParent->GetWidget())
         pos = ow->parentWidget()->mapFrom(m_pParent->GetWidget(), QPoint(x, y));
+    if (!m_widget->isWindow() && m_pParent)
+        pos += QPoint(m_pParent->m_ncInsets.left, m_pParent->m_ncInsets.top);
     ow->setGeometry(pos.x(), pos.y(), std::max(width, 0), std::max(height, 0));
     if (repaint)
         m_widget->update();
@@ -843,6 +858,10 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
         } else if (insertAfter && insertAfter->m_widget) {
             m_widget->stackUnder(insertAfter->m_widget);
         }
+    }
+    if (flags & SWP_FRAMECHANGED) {
+        RecalcNonClient();
+        m_widget->update();
     }
     if (flags & SWP_SHOWWINDOW)
         ShowWindow((flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
@@ -953,7 +972,8 @@ void CWnd::Invalidate(BOOL erase) { InvalidateRect(nullptr, erase); }
 void CWnd::InvalidateRect(const RECT* rect, BOOL erase) {
     if (!m_widget)
         return;
-    const CRect all(0, 0, m_widget->width(), m_widget->height());
+    CRect all;
+    GetClientRect(&all);
     CRect r = rect ? CRect(*rect) : all;
     r.NormalizeRect();
     r.IntersectRect(r, all);
@@ -963,7 +983,7 @@ void CWnd::InvalidateRect(const RECT* rect, BOOL erase) {
         m_eraseNeeded = true;
     m_updateRect.UnionRect(m_updateRect, r);
     m_needsPaint.UnionRect(m_needsPaint, r);
-    m_widget->update(QRect(r.left, r.top, r.Width(), r.Height()));
+    m_widget->update(QRect(r.left + m_ncInsets.left, r.top + m_ncInsets.top, r.Width(), r.Height()));
 }
 
 void CWnd::ValidateRect(const RECT* rect) {
@@ -983,8 +1003,8 @@ void CWnd::UpdateWindow() {
     if (!m_widget || !m_widget->isVisible() || !m_widget->updatesEnabled())
         return;
     if (!m_updateRect.IsRectEmpty())
-        m_widget->repaint(QRect(m_updateRect.left, m_updateRect.top, m_updateRect.Width(),
-                                m_updateRect.Height()));
+        m_widget->repaint(QRect(m_updateRect.left + m_ncInsets.left, m_updateRect.top + m_ncInsets.top,
+                                m_updateRect.Width(), m_updateRect.Height()));
 }
 
 BOOL CWnd::RedrawWindow(const RECT* rect, const void*, UINT flags) {
@@ -992,6 +1012,10 @@ BOOL CWnd::RedrawWindow(const RECT* rect, const void*, UINT flags) {
         return FALSE;
     if (flags & RDW_INVALIDATE)
         InvalidateRect(rect, (flags & RDW_ERASE) != 0);
+    if ((flags & RDW_FRAME) && !m_ncInsets.IsRectNull()) {
+        m_ncPaintNeeded = true;
+        m_widget->update();
+    }
     if (flags & RDW_VALIDATE)
         ValidateRect(rect);
     if (flags & RDW_ALLCHILDREN)
@@ -1009,6 +1033,46 @@ void CWnd::SetRedraw(BOOL redraw) {
 }
 
 QImage& CWnd::GetSurface() {
+    QImage& whole = GetWindowSurface();
+    if (m_ncInsets.IsRectNull())
+        return whole;
+    CRect client;
+    GetClientRect(&client);
+    if (client.IsRectEmpty()) {
+        if (m_clientSurface.size() != QSize(1, 1) || m_clientSurface.constBits() == nullptr)
+            m_clientSurface = QImage(1, 1, QImage::Format_RGB32);
+        return m_clientSurface;
+    }
+    // A view into the window's surface, sharing its pixels, so that client and window
+    // contexts draw on one image.
+    const qsizetype bpl = whole.bytesPerLine();
+    uchar* start = whole.bits() + m_ncInsets.top * bpl + m_ncInsets.left * 4;
+    if (m_clientSurface.constBits() != start || m_clientSurface.width() != client.Width() ||
+        m_clientSurface.height() != client.Height())
+        m_clientSurface = QImage(start, client.Width(), client.Height(), bpl, QImage::Format_RGB32);
+    return m_clientSurface;
+}
+
+void CWnd::RecalcNonClient() {
+    if (!m_widget || m_kind != WndKind::Custom)
+        return;
+    const int w = m_widget->width(), h = m_widget->height();
+    NCCALCSIZE_PARAMS params{};
+    params.rgrc[0] = CRect(0, 0, w, h);
+    SendMessage(WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
+    const CRect c(params.rgrc[0]);
+    const CRect insets(std::max(0, static_cast<int>(c.left)), std::max(0, static_cast<int>(c.top)),
+                       std::max(0, static_cast<int>(w - c.right)), std::max(0, static_cast<int>(h - c.bottom)));
+    if (insets != m_ncInsets) {
+        m_ncInsets = insets;
+        m_clientSurface = QImage();
+        GetClientRect(&m_needsPaint);
+        m_eraseNeeded = true;
+    }
+    m_ncPaintNeeded = !m_ncInsets.IsRectNull();
+}
+
+QImage& CWnd::GetWindowSurface() {
     const QSize want = m_widget ? m_widget->size().expandedTo(QSize(1, 1)) : QSize(1, 1);
     if (m_surface.size() != want) {
         QImage next(want, QImage::Format_RGB32);
@@ -1031,9 +1095,16 @@ void CWnd::PaintFromQt(const CRect& rect) {
     GetSurface();
     CRect part;
     if (fresh) {
-        part = CRect(0, 0, m_surface.width(), m_surface.height());
+        GetClientRect(&part);
+        m_ncPaintNeeded = !m_ncInsets.IsRectNull();
     } else {
-        part.IntersectRect(rect, m_needsPaint);
+        CRect clientRect(rect);
+        clientRect.OffsetRect(-m_ncInsets.left, -m_ncInsets.top);
+        part.IntersectRect(clientRect, m_needsPaint);
+    }
+    if (m_ncPaintNeeded) {
+        m_ncPaintNeeded = false;
+        SendMessage(WM_NCPAINT, 0);
     }
     if (!part.IsRectEmpty()) {
         m_paintRect = part;
@@ -1053,7 +1124,8 @@ void CWnd::PaintFromQt(const CRect& rect) {
 
 void CWnd::SurfaceChanged(const CRect& rect) {
     if (m_widget && !rect.IsRectEmpty())
-        m_widget->update(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+        m_widget->update(QRect(rect.left + m_ncInsets.left, rect.top + m_ncInsets.top, rect.Width(),
+                               rect.Height()));
 }
 
 void CWnd::SetFont(CFont* font, BOOL redraw) {

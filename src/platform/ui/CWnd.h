@@ -191,6 +191,14 @@ public:
     void SetRedraw(BOOL redraw = TRUE);
     BOOL GetUpdateRect(RECT* rect, BOOL erase = FALSE);
     QImage& GetSurface();
+    // The non-client area: the margins a window's WM_NCCALCSIZE reserves around its client
+    // area. The client area, its contexts, coordinates and mouse input are inset by them;
+    // a point in the margins reaches the window as client input (negative coordinates) when
+    // its WM_NCHITTEST answers HTCLIENT. Asked again on every resize and on SWP_FRAMECHANGED.
+    void RecalcNonClient();
+    CPoint GetClientOrigin() const { return CPoint(m_ncInsets.left, m_ncInsets.top); }
+    // The surface of the whole window, margins included (what a window DC draws on).
+    QImage& GetWindowSurface();
     // The rectangle being painted, valid during OnPaint.
     CRect GetPaintRect() const { return m_paintRect; }
     // Called by a device context drawn outside OnPaint: shows the changed rectangle.
@@ -312,7 +320,10 @@ private:
         bool defaultCalled = false;
     };
     Current* m_current = nullptr;
-    QImage m_surface;
+    QImage m_surface;        // the whole window
+    QImage m_clientSurface;  // a view into m_surface at the client area, when there are margins
+    CRect m_ncInsets;        // left, top, right, bottom margins of the non-client area
+    bool m_ncPaintNeeded = false;
     QMetaObject::Connection m_destroyedConn;
     CRect m_needsPaint;
     CRect m_paintRect;

@@ -55,6 +55,17 @@ bool CWnd::HandleQtEvent(QWidget* source, QEvent* event) {
         QPoint p = me->position().toPoint();
         if (source != m_widget)
             p = source->mapTo(m_widget, p);
+        if (!m_ncInsets.IsRectNull()) {
+            // Client coordinates; a point in the margins goes on only as client input.
+            p -= QPoint(m_ncInsets.left, m_ncInsets.top);
+            CRect client;
+            GetClientRect(&client);
+            if (!client.PtInRect(CPoint(p.x(), p.y()))) {
+                const QPoint g = me->globalPosition().toPoint();
+                if (SendMessage(WM_NCHITTEST, 0, MAKELPARAM(g.x(), g.y())) != HTCLIENT)
+                    return true;
+            }
+        }
         const UINT msg = MouseMessage(event->type(), me->button());
         const bool swallow =
             DispatchFromQt(event, msg, MouseFlags(me->buttons(), me->modifiers()), MAKELPARAM(p.x(), p.y()));
@@ -98,8 +109,9 @@ bool CWnd::HandleQtEvent(QWidget* source, QEvent* event) {
         const UINT type = m_widget->isMaximized() ? SIZE_MAXIMIZED
                           : m_widget->isMinimized() ? SIZE_MINIMIZED
                                                     : SIZE_RESTORED;
-        m_needsPaint = CRect(0, 0, m_widget->width(), m_widget->height());
-        DispatchFromQt(event, WM_SIZE, type, MAKELPARAM(m_widget->width(), m_widget->height()));
+        RecalcNonClient();
+        GetClientRect(&m_needsPaint);
+        DispatchFromQt(event, WM_SIZE, type, MAKELPARAM(m_needsPaint.Width(), m_needsPaint.Height()));
         return false;
     }
     case QEvent::Move: {
@@ -112,7 +124,7 @@ bool CWnd::HandleQtEvent(QWidget* source, QEvent* event) {
         if (source != m_widget)
             return false;
         if (event->type() == QEvent::Show)
-            m_needsPaint = CRect(0, 0, m_widget->width(), m_widget->height());
+            GetClientRect(&m_needsPaint);
         DispatchFromQt(event, WM_SHOWWINDOW, event->type() == QEvent::Show, 0);
         return false;
     case QEvent::WindowActivate:

@@ -126,3 +126,7 @@ void BuildDialogControls(CWnd* dlg, const DialogTemplate& tmpl) {
             outer->addStrut(chars * QFontMetrics(root->font()).averageCharWidth());
     }
 }
+
+QWidget* MakeDialogItem(CWnd* dialog, const DlgItem& item, QWidget* qtParent) {
+    return MakeItem(dialog, item, qtParent);
+}

@@ -5,5 +5,8 @@
 class CWnd;
 class QWidget;
 struct DialogTemplate;
+struct DlgItem;
 
 void BuildDialogControls(CWnd* dialog, const DialogTemplate& tmpl);
+// One template control as a child window of dialog (owned by it) on qtParent.
+QWidget* MakeDialogItem(CWnd* dialog, const DlgItem& item, QWidget* qtParent);

@@ -44,6 +44,14 @@ inline constexpr UINT WM_SETFONT = 0x0030;
 inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT WM_CONTEXTMENU = 0x007B;
 inline constexpr UINT WM_NCDESTROY = 0x0082;
+// The non-client area: a window reserves margins around its client area (WM_NCCALCSIZE with
+// wParam TRUE and an NCCALCSIZE_PARAMS whose first rectangle it shrinks), paints them
+// (WM_NCPAINT) and says what a point there is (WM_NCHITTEST, screen point in lParam).
+inline constexpr UINT WM_NCCALCSIZE = 0x0083;
+inline constexpr UINT WM_NCHITTEST = 0x0084;
+inline constexpr UINT WM_NCPAINT = 0x0085;
+inline constexpr LRESULT HTNOWHERE = 0;
+inline constexpr LRESULT HTCLIENT = 1;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_CHAR = 0x0102;
@@ -235,6 +243,11 @@ inline constexpr UINT TBN_DROPDOWN = NotifyCode(-710);
 inline constexpr UINT UDN_DELTAPOS = NotifyCode(-722);
 
 // A message as the pre-translation step sees it (key messages of the focus window).
+struct NCCALCSIZE_PARAMS {
+    RECT rgrc[3];
+    void* lppos = nullptr;
+};
+
 struct MSG {
     HWND hwnd = nullptr;
     UINT message = 0;

@@ -1,0 +1,100 @@
+#pragma once
+// CFileDialog: the open and save file dialog, a non-native QFileDialog. The filter is
+// written as description|patterns pairs ending with "||"; the filter index is 1-based. It
+// starts in an initial folder with a proposed name, appends a default extension to a name
+// without one, asks before overwriting (OFN_OVERWRITEPROMPT) and may take several files
+// (OFN_ALLOWMULTISELECT). A template of extra controls (SetTemplate) goes under the
+// standard rows: its labels in the label column, its fields in the field column, each a
+// child window of the dialog by id (data exchange as in any dialog). The hooks OnInitDone,
+// OnFileNameChange, OnTypeChange and OnFolderChange follow the user.
+//
+// Every file dialog passes through the file-dialog hook (RunFileDialog): the program's
+// handler shows this dialog, tests answer with a path (or several), a filter index and the
+// extra controls' values. The dialog never changes the process's current directory; the
+// chosen file's folder is GetFolderPath. No name has a length limit.
+#include <vector>
+
+#include "platform/base/FileDialog.h"
+#include "platform/ui/CDialog.h"
+
+class QFileDialog;
+
+// The ids of the standard dialog's rows that extra controls line up with.
+inline constexpr UINT kFileNameLabelId = 1090;
+inline constexpr UINT kFileNameEditId = 1152;
+inline constexpr UINT kFileTypeLabelId = 1089;
+inline constexpr UINT kFileTypeComboId = 1136;
+
+// The dialog's settings, with the names the callers know; strings are owned here.
+struct OPENFILENAME {
+    DWORD Flags = 0;
+    int nFilterIndex = 1;
+    CString lpstrFilter;     // '|'-separated pairs
+    CString lpstrInitialDir;
+    CString lpstrFile;       // in: the proposed name; out: the chosen path
+    int nMaxFile = 0;        // kept for callers; names have no limit
+    CString lpstrDefExt;
+    CString lpstrTitle;
+    UINT templateId = 0;     // the extra controls' template (SetTemplate)
+};
+
+class CFileDialog : public CDialog {
+public:
+    CFileDialog(BOOL openFileDialog, const char* defExt = nullptr, const char* fileName = nullptr,
+                DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const char* filter = nullptr,
+                CWnd* parent = nullptr);
+    ~CFileDialog() override;
+
+    // IDOK or IDCANCEL.
+    INT_PTR DoModal() override;
+
+    OPENFILENAME m_ofn;
+    BOOL IsOpenDialog() const { return m_bOpenFileDialog; }
+    // The extra controls of dialog template templateId.
+    void SetTemplate(UINT templateId) { m_ofn.templateId = templateId; }
+    void SetOkText(const char* text) { m_okText = text; }
+    void SetFilterIndex(int index) { m_ofn.nFilterIndex = index; }
+    int GetFilterIndex() const { return m_ofn.nFilterIndex; }
+
+    // The result (valid after OK; while the dialog runs, the current choice).
+    CString GetPathName() const;
+    CString GetFileName() const;   // without the folder
+    CString GetFileExt() const;    // without the dot
+    CString GetFileTitle() const;  // without folder and extension
+    // The folder of the chosen file (what a remembered folder takes).
+    CString GetFolderPath() const;
+    POSITION GetStartPosition() const { return m_paths.empty() ? 0 : 1; }
+    CString GetNextPathName(POSITION& pos) const;
+
+    // Hooks.
+    virtual void OnInitDone();
+    virtual void OnFileNameChange();
+    virtual void OnTypeChange();
+    virtual void OnFolderChange();
+
+    // The Qt dialog while DoModal runs (null otherwise).
+    QFileDialog* GetFileDialogWidget() const;
+    // Splits a '|' filter into Qt's name filters ("Text (*.txt *.log)").
+    static std::vector<CString> ParseFilter(const CString& filter);
+
+protected:
+    QWidget* CreateWidget(QWidget* qtParent) override;
+    BOOL BuildWindow(CWnd* parent) override;
+    // Builds the request the hook gets from the current settings and controls.
+    FileDialogRequest MakeRequest();
+    // Takes an answer: paths, filter index, extra controls.
+    void TakeAnswer(const FileDialogRequest& request);
+    std::vector<FileDialogExtra> ReadExtras() const;
+    void WriteExtras(const std::vector<FileDialogExtra>& extras);
+
+    BOOL m_bOpenFileDialog;
+    CString m_okText;
+    std::vector<CString> m_paths;
+    std::vector<UINT> m_extraIds;
+    CString m_folder; // the folder shown last (the folder-change hook's)
+};
+
+// The handler of the file-dialog hook that shows a QFileDialog (the program's), installed
+// by InstallQtModalHandlers. A prepared CFileDialog runs as it is; a plain request gets a
+// dialog built from it.
+bool RunQtFileDialog(FileDialogRequest& request);
