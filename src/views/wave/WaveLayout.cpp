@@ -6,7 +6,7 @@ namespace lm::wave {
 
 LayoutResult CalcPartRects(const LayoutInput& in) {
     LayoutResult r;
-    const int count = std::clamp(in.graphCount, 1, kMaxGraphs);
+    const int count = std::clamp(in.graphCount, 1, kLayoutGraphs);
     const int ppd = std::max(1, in.pixelsPerDivision);
     const int divs = std::max(1, in.verticalDivisions);
     const int h = in.timeLabels ? 5 * ppd / 2 : 0;

@@ -11,7 +11,7 @@
 
 namespace lm::wave {
 
-constexpr int kMaxGraphs = 16;
+constexpr int kLayoutGraphs = 16;
 
 struct LayoutInput {
     int width = 0, height = 0;       // client size (already limited to the view's maximum)
@@ -43,7 +43,7 @@ struct LayoutResult {
     int divisionHeight = 1;          // pixels per vertical division (at least 1)
     int halfLabel = 0;               // h: half label width
     int graphLeft = 0;               // the graph column
-    std::array<CRect, kMaxGraphs> graph{}, chMarker{}, sideMarker{}, gauge{};
+    std::array<CRect, kLayoutGraphs> graph{}, chMarker{}, sideMarker{}, gauge{};
     CRect rangeBar, remarkRect, upperMarkers, titleRect, timeAxis, image;
     int remarkLines = 0;             // rows that fit (never negative)
     bool remarkOverflow = false;

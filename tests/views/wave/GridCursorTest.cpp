@@ -1,9 +1,11 @@
 // Grid, time axis, range bar and cursor lines from plain values.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <cmath>
+
 
 #include "platform/gdi/CBitmap.h"
+#include "platform/ui/UiTestSupport.h"
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/CRecordingDC.h"
 #include "views/wave/CursorDraw.h"
@@ -13,12 +15,7 @@ using namespace lm::wave;
 
 namespace {
 
-void EnsureGuiApp() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
-}
+void EnsureGuiApp() { EnsureApplication(); }
 
 TimeFrame Frame(std::int64_t scroll = 100) {
     TimeFrame t;

@@ -1,12 +1,12 @@
 // Trace plotting on the recording context (calls) and on memory contexts (pixels).
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <vector>
 
 #include "common/ByteOrder.h"
 #include "fixtures/WaveFileWriter.h"
 #include "platform/gdi/CBitmap.h"
+#include "platform/ui/UiTestSupport.h"
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/CRecordingDC.h"
 #include "views/wave/TracePlot.h"
@@ -15,12 +15,7 @@ using namespace lm::wave;
 
 namespace {
 
-void EnsureGuiApp() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
-}
+void EnsureGuiApp() { EnsureApplication(); }
 
 // A family-A channel (layout 0, 2-byte rows) over the given values.
 struct Samples {

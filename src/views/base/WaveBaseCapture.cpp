@@ -1,0 +1,96 @@
+// Captures of CWaveBaseView: the view drawn afresh as an enhanced metafile (file) or as SVG
+// with its PNG rendering (clipboard), and the client area's pixels as a 24-bit bitmap
+// (file) or an image (clipboard). Every write is checked; a capture that fails or is cut
+// short leaves no file behind and answers false.
+#include <QImage>
+#include <cstdio>
+
+#include "platform/gdi/BmpWriter.h"
+#include "platform/gdi/CSvgDC.h"
+#include "platform/ui/CClientDC.h"
+#include "platform/ui/CWaitCursor.h"
+#include "platform/ui/ClipboardImage.h"
+#include "views/base/WaveBaseView.h"
+
+namespace {
+
+bool WriteWholeFile(const char* path, const std::vector<std::uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path, "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) std::remove(path);
+    return ok;
+}
+
+} // namespace
+
+CDC* CWaveBaseView::PrepareMetaFile(const CString& path) {
+    if (!IsWindow()) return nullptr;
+    CClientDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    const double horzRes = dc.GetDeviceCaps(HORZRES), vertRes = dc.GetDeviceCaps(VERTRES);
+    CRect frame(0, 0, 0, 0);
+    if (horzRes > 0 && vertRes > 0) {
+        frame.right = static_cast<int>(client.Width() * dc.GetDeviceCaps(HORZSIZE) / horzRes * 100);
+        frame.bottom = static_cast<int>(client.Height() * dc.GetDeviceCaps(VERTSIZE) / vertRes * 100);
+    }
+    // The bytes are written by CopyAsMetafile, which checks every write.
+    (void)path;
+    if (!m_metaDC.CreateEnhanced(&dc, nullptr, &frame, "")) return nullptr;
+    return &m_metaDC;
+}
+
+bool CWaveBaseView::CopyAsMetafile(const CString& path) {
+    CWaitCursor wait;
+    CDC* dc = PrepareMetaFile(path);
+    if (!dc) return false;
+    m_metafileCapture = true;
+    DrawToDC(dc);
+    m_metafileCapture = false;
+    const std::vector<std::uint8_t> bytes = m_metaDC.CloseEnhanced();
+    if (bytes.empty()) return false;
+    if (!path.IsEmpty()) return WriteWholeFile(path, bytes);
+
+    // The clipboard has no metafile format here: the same drawing as SVG and as PNG.
+    CRect client;
+    GetClientRect(&client);
+    const int w = std::max(1, client.Width()), h = std::max(1, client.Height());
+    CSvgDC svg(nullptr, w, h);
+    m_metafileCapture = true;
+    DrawToDC(&svg);
+    m_metafileCapture = false;
+    if (!svg.Close()) return false;
+    CClientDC ref(this);
+    CDC mem;
+    CBitmap bitmap;
+    if (!mem.CreateCompatibleDC(&ref) || !bitmap.CreateCompatibleBitmap(&ref, w, h)) return false;
+    CBitmap* old = mem.SelectObject(&bitmap);
+    mem.FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
+    DrawToDC(&mem);
+    mem.SelectObject(old);
+    return SetClipboardSvg(svg.Bytes(), *bitmap.GetImage());
+}
+
+bool CWaveBaseView::CaptureToBitmap(const CString& path) {
+    CWaitCursor wait;
+    if (!IsWindow()) return false;
+    CClientDC dc(this);
+    if (!dc.GetSafeHdc()) return false;
+    CRect client;
+    GetClientRect(&client);
+    const int w = client.Width(), h = client.Height();
+    if (w <= 0 || h <= 0) return false;
+    CDC mem;
+    CBitmap bitmap;
+    if (!mem.CreateCompatibleDC(&dc) || !bitmap.CreateCompatibleBitmap(&dc, w, h)) return false;
+    CBitmap* old = mem.SelectObject(&bitmap);
+    // What the window shows at this moment.
+    mem.BitBlt(0, 0, w, h, &dc, 0, 0, SRCCOPY);
+    mem.SelectObject(old);
+    const QImage& image = *bitmap.GetImage();
+    if (path.IsEmpty()) return SetClipboardImage(image);
+    return BmpWriter::Write24(image, path);
+}

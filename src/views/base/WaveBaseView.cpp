@@ -1,0 +1,354 @@
+#include "views/base/WaveBaseView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "common/FontColorFunctions.h"
+#include "common/NumberFormat.h"
+#include "common/ProfileValues.h"
+#include "common/controls/PathFunctions.h"
+#include "common/controls/ShellFunctions.h"
+#include "common/controls/WindowFunctions.h"
+#include "document/LmtrDoc.h"
+#include "header/WaveHeadInfo.h"
+#include "platform/ui/CEdit.h"
+#include "platform/gdi/SysColor.h"
+#include "platform/ui/CClientDC.h"
+#include "platform/ui/CCmdUI.h"
+#include "platform/ui/NonClientMetrics.h"
+
+IMPLEMENT_DYNAMIC(CWaveBaseView, CScrollViewEx)
+
+namespace {
+constexpr int kColorBtnFace = 15;
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+} // namespace
+
+CWaveBaseView::CWaveBaseView() : m_style(DefaultWaveProfile()) {
+    CSize primary, virtualScreen;
+    GetScreenSizes(primary, virtualScreen);
+    int w = 0, h = 0;
+    GetMonitorRects(&w, &h);
+    m_imageSize = ComputeImageSize(primary, virtualScreen, CSize(w, h));
+    m_cursorLines[0].style = m_style.csrLineStyle;
+    m_cursorLines[0].type = m_style.csrLineType;
+    m_cursorLines[0].width = m_style.csrLineWidth;
+    m_cursorLines[0].colour = m_style.abCsrLineColor;
+    m_titleTracker.m_nStyle = CRectTracker::hatchedBorder | CRectTracker::resizeInside;
+    m_titleTracker.m_sizeMin = CSize(20, 5);
+    m_remarkTracker.m_nStyle = CRectTracker::hatchedBorder | CRectTracker::resizeInside;
+    m_remarkTracker.m_sizeMin = CSize(50, 20);
+    m_commentTracker.m_nStyle = CRectTracker::hatchedBorder | CRectTracker::resizeInside;
+    m_commentTracker.m_sizeMin = CSize(20, 20);
+    MapBaseCommands();
+    MapAnnotationCommands();
+    MapCommentCommands();
+}
+
+CWaveBaseView::~CWaveBaseView() {
+    DestroyInPlaceEdit();
+    CancelTitleEdit();
+    CancelValueEdit();
+    DeleteOffscreen();
+    DeletePens();
+    for (int s = 0; s < kSheetCount; ++s) DeleteItemPens(s);
+}
+
+CLmtrDoc* CWaveBaseView::GetLmtrDoc() const { return dynamic_cast<CLmtrDoc*>(GetDocument()); }
+
+void CWaveBaseView::OnInitialUpdate() {
+    CScrollViewEx::OnInitialUpdate();
+    SetScrollSizes(MM_TEXT, CSize(100, 100));
+}
+
+void CWaveBaseView::OnDraw(CDC*) {}
+
+void CWaveBaseView::OnSetFocus(CWnd* pOldWnd) {
+    m_hasFocus = true;
+    CScrollViewEx::OnSetFocus(pOldWnd);
+}
+
+void CWaveBaseView::OnKillFocus(CWnd* pNewWnd) {
+    CScrollViewEx::OnKillFocus(pNewWnd);
+    m_hasFocus = false;
+}
+
+LRESULT CWaveBaseView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    // While a drawing runs, nothing else may change the view: its timers, commands and
+    // private messages wait until the drawing has ended.
+    if (m_drawingDepth > 0 && (msg == WM_TIMER || msg == WM_COMMAND || msg >= WM_USER)) {
+        m_heldMessages.push_back({msg, wParam, lParam});
+        return 0;
+    }
+    return CScrollViewEx::WindowProc(msg, wParam, lParam);
+}
+
+// ---- colours, pens and brushes ------------------------------------------------------------
+
+COLORREF CWaveBaseView::ConvertColor(COLORREF colour, bool foreground, COLORREF monoColour) const {
+    switch (m_colourMode) {
+    case kColourModeGrey: return ColorToGray(colour);
+    case kColourModeMono: return foreground ? monoColour : RGB(255, 255, 255);
+    default: return colour;
+    }
+}
+
+void CWaveBaseView::CreateBkBrush() {
+    DeleteBkBrush();
+    m_bkBrush.CreateSolidBrush(ConvertColor(m_style.waveBkgColor, false));
+}
+
+void CWaveBaseView::DeleteBkBrush() { m_bkBrush.DeleteObject(); }
+
+void CWaveBaseView::CreateWndBkBrush() {
+    m_wndBkBrush.DeleteObject();
+    m_wndBkBrush.CreateSolidBrush(m_style.wndBkgColor);
+}
+
+void CWaveBaseView::RecreateItemPens(int sheet) {
+    for (int kind = kAnaKind; kind <= kLogKind; ++kind) {
+        const int count = GetItemCount(kind, sheet);
+        for (int i = 0; i < count; ++i) {
+            DisplayItem* item = GetItem(kind, sheet, i);
+            const COLORREF c = ConvertColor(item->colour, true, RGB(0, 0, 0));
+            item->pen.DeleteObject();
+            item->brush.DeleteObject();
+            item->pen.CreatePen(PS_SOLID, item->width, c);
+            item->brush.CreateSolidBrush(c);
+        }
+    }
+}
+
+void CWaveBaseView::DeleteItemPens(int sheet) {
+    const int capacity[3] = {kAnaItemCount, kPlsItemCount, kLogItemCount};
+    for (int kind = kAnaKind; kind <= kLogKind; ++kind)
+        for (int i = 0; i < capacity[kind]; ++i)
+            if (DisplayItem* item = GetItem(kind, sheet, i)) {
+                item->pen.DeleteObject();
+                item->brush.DeleteObject();
+            }
+}
+
+void CWaveBaseView::CreatePens() {
+    for (int i = 0; i < 2; ++i) {
+        const CursorLine& line = m_cursorLines[i];
+        COLORREF c = line.colour;
+        if (line.style) c = (c ^ m_style.waveBkgColor) & 0xFFFFFF;
+        c = ConvertColor(c, true, RGB(0, 0, 0));
+        m_cursorPens[i].DeleteObject();
+        m_cursorPens[i].CreatePen(PS_SOLID, line.style ? line.width : 1, c);
+        m_cursorThinPens[i].DeleteObject();
+        m_cursorThinPens[i].CreatePen(PS_SOLID, 1, c);
+        const COLORREF plain = ConvertColor(line.colour, true, RGB(0, 0, 0));
+        // The user-styled dotted pens: {2, 2} and {2, 1, 1}.
+        static const DWORD dots[] = {2, 2};
+        static const DWORD dashDots[] = {2, 1, 1};
+        LOGBRUSH brush;
+        brush.lbStyle = BS_SOLID;
+        brush.lbColor = plain;
+        m_auxPens[i][0].DeleteObject();
+        m_auxPens[i][0].CreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &brush, 2, dots);
+        m_auxPens[i][1].DeleteObject();
+        m_auxPens[i][1].CreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &brush, 3, dashDots);
+    }
+}
+
+void CWaveBaseView::DeletePens() {
+    for (int i = 0; i < 2; ++i) {
+        m_cursorPens[i].DeleteObject();
+        m_cursorThinPens[i].DeleteObject();
+        m_auxPens[i][0].DeleteObject();
+        m_auxPens[i][1].DeleteObject();
+    }
+}
+
+// ---- off-screen image ----------------------------------------------------------------------
+
+CSize CWaveBaseView::ComputeImageSize(CSize primary, CSize virtualScreen, CSize largest) {
+    if (largest.cx <= 0 || largest.cy <= 0) largest = primary;
+    return CSize(std::max<LONG>(primary.cx, std::min<LONG>(2 * largest.cx, virtualScreen.cx)),
+                 std::max<LONG>(primary.cy, std::min<LONG>(2 * largest.cy, virtualScreen.cy)));
+}
+
+bool CWaveBaseView::CreateOffscreen() {
+    if (m_offscreenCreated) return true;
+    if (!IsWindow()) return false;
+    CClientDC dc(this);
+    if (!m_memDC.CreateCompatibleDC(&dc)) return false;
+    const CSize size(std::max<LONG>(1, m_imageSize.cx), std::max<LONG>(1, m_imageSize.cy));
+    if (!m_bitmap.CreateCompatibleBitmap(&dc, size.cx, size.cy)) {
+        m_memDC.DeleteDC();
+        return false;
+    }
+    m_oldBitmap = m_memDC.SelectObject(&m_bitmap);
+    if (!m_wndBkBrush.GetSafeHandle()) CreateWndBkBrush();
+    CBrush* oldBrush = m_memDC.SelectObject(&m_wndBkBrush);
+    m_memDC.Rectangle(0, 0, size.cx, size.cy);
+    m_memDC.SelectObject(oldBrush);
+    m_createdSize = size;
+    m_offscreenCreated = true;
+    return true;
+}
+
+void CWaveBaseView::DeleteOffscreen() {
+    if (!m_offscreenCreated) return;
+    if (m_oldBitmap) m_memDC.SelectObject(m_oldBitmap);
+    m_memDC.DeleteDC();
+    m_bitmap.DeleteObject();
+    m_oldBitmap = nullptr;
+    m_offscreenCreated = false;
+}
+
+// ---- Esc during drawing ------------------------------------------------------------------
+
+namespace {
+
+// Takes the input that arrives during a poll: Esc is noted, every other key and every
+// mouse action is dropped.
+class DrawingInputFilter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) escape = true;
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+        }
+    }
+    bool escape = false;
+};
+
+} // namespace
+
+CWaveBaseView::DrawingScope::DrawingScope(CWaveBaseView* view) : m_view(view), m_outer(view->m_drawingDepth == 0) {
+    if (m_outer) m_view->m_lastPoll = std::chrono::steady_clock::now();
+    ++m_view->m_drawingDepth;
+}
+
+CWaveBaseView::DrawingScope::~DrawingScope() {
+    if (--m_view->m_drawingDepth > 0) return;
+    // What waited during the drawing runs now, in arrival order.
+    std::vector<HeldMessage> held;
+    held.swap(m_view->m_heldMessages);
+    for (const HeldMessage& m : held) m_view->PostMessage(m.msg, m.wParam, m.lParam);
+}
+
+bool CWaveBaseView::CheckEscape() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastPoll < kPollInterval || !qApp) return false;
+    m_lastPoll = now;
+    DrawingInputFilter filter;
+    qApp->installEventFilter(&filter);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    qApp->removeEventFilter(&filter);
+    m_lastPoll = std::chrono::steady_clock::now();
+    if (!filter.escape) return false;
+    m_drawAborted = true;
+    return true;
+}
+
+// ---- formatting and document values -------------------------------------------------------
+
+void CWaveBaseView::FormatValue(CString& out, double value, const CString& unit) const {
+    int style = m_style.gageNumStyle;
+    const double magnitude = std::fabs(value);
+    if (style == 1 && magnitude >= 1e12) style = 2;
+    if (style == 0 && magnitude >= 1e22) style = 2;
+    if (style == 1) {
+        CString fixed;
+        fixed.Format("%.9f", value);
+        out = StripTrailingZeros(fixed);
+    } else if (style == 0) {
+        out = FormatSiFixed(value, false, false, 4);
+    } else {
+        out = FormatExp(value, false, 4);
+    }
+    if (m_style.gageNumUnit && !unit.IsEmpty()) out += unit;
+}
+
+void CWaveBaseView::BuildItemLabel(CString& out, int kind, const CString& p1, const CString& p2,
+                                   const CString& p3, const CString& p4) const {
+    const int bits = (kind >= 0 && kind < 4) ? (kind == 0 ? m_style.gageDrawInfo : m_labelBits[kind]) : 0;
+    CString label;
+    auto add = [&label](const char* sep, const CString& part) {
+        if (part.IsEmpty()) return;
+        if (!label.IsEmpty()) label += sep;
+        label += part;
+    };
+    if (p2.IsEmpty() || !(bits & 2)) {
+        if (bits & 1) add(" ", p1);
+    } else {
+        label = p2;
+        if ((bits & 1) && !p1.IsEmpty()) label += " (" + p1 + ") ";
+    }
+    if (bits & 4) add(" ", p3);
+    if (bits & 8) add(" ", p4);
+    label.Trim();
+    out = label;
+}
+
+double CWaveBaseView::GetDocValue(int unit, int ch, double position, int kind) const {
+    const CLmtrDoc* doc = GetLmtrDoc();
+    if (!doc) return 0.0;
+    if (kind == kAnaKind) return doc->ScaleValue(unit, ch, position, 0);
+    if (kind == kPlsKind) return doc->ScaleCountValue(unit, ch, position, 0);
+    return 0.0;
+}
+
+bool CWaveBaseView::CalcGainOffset(int unit, int ch, double upper, double lower, int kind,
+                                   double& magnification, double& offset) const {
+    const CLmtrDoc* doc = GetLmtrDoc();
+    if (!doc) return false;
+    const CWaveHeadInfo& head = doc->GetHead(0);
+    if (kind == kAnaKind)
+        head.CalcDisplayGainOffset(unit, ch, upper, lower, magnification, offset);
+    else
+        head.CalcPulseDisplayGainOffset(unit, ch, upper, lower, magnification, offset);
+    return true;
+}
+
+// ---- commands of the view base ----------------------------------------------------------
+
+bool CWaveBaseView::PickColour(COLORREF& colour) {
+    COLORREF chosen = colour;
+    if (!ChooseColorDlg(chosen, 0, this, m_customColours) || chosen == colour) return false;
+    colour = chosen;
+    return true;
+}
+
+bool CWaveBaseView::PickFont(LOGFONT& font) { return ChooseFontDlg(font, this, 0); }
+
+void CWaveBaseView::MapBaseCommands() {
+    MapCommand(ID_WAVE_COPY_FILENAME, [this] {
+        if (CDocument* doc = GetDocument()) CopyTextToClipboard(GetFilePart(doc->GetPathName()), this);
+    });
+    MapCommand(ID_WAVE_COPY_FILEPATH, [this] {
+        if (CDocument* doc = GetDocument()) CopyTextToClipboard(doc->GetPathName(), this);
+    });
+    MapCommand(ID_WAVE_BKG_COLOR, [this] {
+        COLORREF colour = m_style.wndBkgColor;
+        if (GetKeyState(VK_SHIFT) < 0)
+            colour = GetSysColor(kColorBtnFace);
+        else if (!PickColour(colour))
+            return;
+        if (colour == m_style.wndBkgColor) return;
+        m_style.wndBkgColor = colour;
+        CreateWndBkBrush();
+        RecalcLayout(true, true);
+        SaveProfileSettings();
+    });
+    MapCommand(ID_WAVE_VOLT_TOOLTIP, [this] { m_style.enableWaveToolTip = !m_style.enableWaveToolTip; });
+    MapUpdateUI(ID_WAVE_VOLT_TOOLTIP, [this](CCmdUI* ui) { ui->SetCheck(m_style.enableWaveToolTip); });
+}

@@ -1,0 +1,113 @@
+#include "views/wave/WaveChildFrame.h"
+
+#include "common/ProfileValues.h"
+#include "platform/base/CmdUI.h"
+#include "platform/base/Document.h"
+#include "views/wave/WaveView.h"
+
+IMPLEMENT_DYNCREATE(CWaveChildFrame, CMDIChildWnd)
+
+CWaveChildFrame::CWaveChildFrame() {
+    MapCommand(ID_WINDOW_SPLIT_WAVE, [this] { ToggleSplit(); });
+    MapUpdateUI(ID_WINDOW_SPLIT_WAVE, [this](CCmdUI* ui) { ui->SetCheck(GetPaneCount() >= 2); });
+}
+
+CWaveChildFrame::~CWaveChildFrame() = default;
+
+BOOL CWaveChildFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    if (!CMDIChildWnd::PreCreateWindow(cs)) return FALSE;
+    RECT rc;
+    if (ReadProfileRect("Wave", "WindowRect", rc) && rc.right > rc.left && rc.bottom > rc.top) {
+        cs.cx = rc.right - rc.left;
+        cs.cy = rc.bottom - rc.top;
+    }
+    return TRUE;
+}
+
+BOOL CWaveChildFrame::OnCreateClient(CREATESTRUCT*, CCreateContext* context) {
+    return m_splitter.Create(this, 2, 2, CSize(kMinPaneWidth, kMinPaneHeight), context);
+}
+
+void CWaveChildFrame::OnUpdateFrameTitle(BOOL addToTitle) {
+    CMDIChildWnd::OnUpdateFrameTitle(addToTitle);
+    CDocument* doc = GetActiveDocument();
+    if (!doc) return;
+    CString text;
+    CString number;
+    if (m_nWindow > 0) number.Format(":%d", m_nWindow);
+    text.Format("Waveform Screen <%s%s>", doc->GetTitle().GetString(), number.GetString());
+    SetWindowText(text);
+}
+
+int CWaveChildFrame::GetPaneCount() const {
+    return m_splitter.GetSafeHwnd() ? m_splitter.GetRowCount() * m_splitter.GetColumnCount() : 0;
+}
+
+CWaveView* CWaveChildFrame::GetWaveView(int pane) const {
+    if (pane < 0 || pane >= GetPaneCount()) return nullptr;
+    const int cols = m_splitter.GetColumnCount();
+    const int row = cols == 2 ? pane / 2 : pane % 2;
+    const int col = cols == 2 ? pane % 2 : pane / 2;
+    return dynamic_cast<CWaveView*>(m_splitter.GetPane(row, col));
+}
+
+CWaveView* CWaveChildFrame::GetOtherWaveView(const CWaveView* view) const {
+    if (!m_splitter.GetSafeHwnd() || m_splitter.GetColumnCount() < 2) return nullptr;
+    for (int col = 0; col < m_splitter.GetColumnCount(); ++col)
+        if (auto* v = dynamic_cast<CWaveView*>(m_splitter.GetPane(0, col)); v && v != view) return v;
+    return nullptr;
+}
+
+CWaveView* CWaveChildFrame::GetActiveWaveView() const {
+    for (int i = 0; i < 4; ++i)
+        if (CWaveView* v = GetWaveView(i); v && v->m_hasFocus) return v;
+    return nullptr;
+}
+
+void CWaveChildFrame::ToggleSplit() {
+    const int panes = GetPaneCount();
+    if (panes <= 1) {
+        if (CWaveView* first = GetWaveView(0)) SetActiveView(first);
+        m_splitter.DoKeyboardSplit();
+        return;
+    }
+    if (m_splitter.GetRowCount() > 1) m_splitter.DeleteRow(1);
+    if (m_splitter.GetColumnCount() > 1) m_splitter.DeleteColumn(1);
+}
+
+void CWaveChildFrame::OnClose() {
+    if (IsWindow() && !IsIconic() && !IsZoomed()) {
+        const CRect r = GetNormalRect();
+        if (!r.IsRectEmpty()) WriteProfileRect("Wave", "WindowRect", r);
+    }
+    for (int i = 0; i < 4; ++i)
+        if (CWaveView* v = GetWaveView(i)) v->m_frameSizing = true;
+    CMDIChildWnd::OnClose();
+}
+
+void CWaveChildFrame::OnEnterSizeMove() {
+    CMDIChildWnd::OnEnterSizeMove();
+    GetWindowRect(&m_sizeMoveStart);
+    m_sized = false;
+    for (int i = 0; i < 4; ++i)
+        if (CWaveView* v = GetWaveView(i)) v->m_frameSizing = true;
+}
+
+void CWaveChildFrame::OnSize(UINT type, int cx, int cy) {
+    CMDIChildWnd::OnSize(type, cx, cy);
+    m_sized = true;
+}
+
+void CWaveChildFrame::OnExitSizeMove() {
+    CMDIChildWnd::OnExitSizeMove();
+    CRect now;
+    GetWindowRect(&now);
+    const bool changed = now.Width() != m_sizeMoveStart.Width() || now.Height() != m_sizeMoveStart.Height();
+    for (int i = 0; i < 4; ++i) {
+        CWaveView* v = GetWaveView(i);
+        if (!v) continue;
+        v->m_frameSizing = false;
+        if (changed || m_sized) v->UpdateView(1);
+    }
+    m_sized = false;
+}

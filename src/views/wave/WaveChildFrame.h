@@ -1,0 +1,52 @@
+#pragma once
+// CWaveChildFrame: the MDI child frame of the time-axis view. It holds a dynamic splitter
+// of at most 2 x 2 panes, each a CWaveView of the frame's document, keeps its placement in
+// the profile section "Wave", hands its panes to other code by pane index, and tells its
+// panes when a move or resize has ended so that they relayout once. User-interface thread.
+#include "platform/ui/CMDIFrameWnd.h"
+#include "platform/ui/CSplitterWnd.h"
+
+class CWaveView;
+
+// "S&plit Window": split one pane into 2 x 2, or remove the second row and column.
+inline constexpr UINT ID_WINDOW_SPLIT_WAVE = 32823;
+
+class CWaveChildFrame : public CMDIChildWnd {
+    DECLARE_DYNCREATE(CWaveChildFrame)
+public:
+    CWaveChildFrame();
+    ~CWaveChildFrame() override;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL OnCreateClient(CREATESTRUCT* cs, CCreateContext* context) override;
+    void OnUpdateFrameTitle(BOOL addToTitle) override;
+    void OnClose() override;
+    void OnEnterSizeMove() override;
+    void OnExitSizeMove() override;
+    void OnSize(UINT type, int cx, int cy) override;
+
+    int GetPaneCount() const;
+    // Pane i: with 2 columns row i / 2 and column i mod 2, with 1 column row i mod 2 and
+    // column i / 2; null past the panes or for a pane of another class.
+    CWaveView* GetWaveView(int pane) const;
+    // The first view of the first row other than `view`; null with fewer than 2 columns.
+    CWaveView* GetOtherWaveView(const CWaveView* view) const;
+    // The first pane whose view has the focus; null when none has.
+    CWaveView* GetActiveWaveView() const;
+    CSplitterWnd& Splitter() { return m_splitter; }
+    // The split command: one pane becomes 2 x 2; more panes go back to one.
+    void ToggleSplit();
+
+    // Status-bar forwarders (no status bar yet: the drawing's progress answers 0).
+    void SetPaneIconAt(int) {}
+    void SetProgressRange(int, int) {}
+    int StepProgress() { return 0; }
+
+    static constexpr int kMinPaneWidth = 280;
+    static constexpr int kMinPaneHeight = 150;
+
+private:
+    CSplitterWnd m_splitter;
+    CRect m_sizeMoveStart;
+    bool m_sized = false;
+};

@@ -1,0 +1,162 @@
+#include "views/wave/WaveView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/LmtrDoc.h"
+#include "document/SampleReader.h"
+#include "header/WaveHeadInfo.h"
+#include "views/base/WaveScans.h"
+
+IMPLEMENT_DYNCREATE(CWaveView, CWaveBaseView)
+
+namespace {
+
+bool IsFamilyBCode(int code) { return code == 9 || code == 11 || code == 13 || code == 14 || code == 15; }
+
+}  // namespace
+
+CWaveView::CWaveView() {
+    m_marks.timeSet = 1;
+    m_marks.voltSet = 0;
+    // The "Wave" section through the one key table, then the view's own corrections.
+    m_style = DefaultWaveProfile();
+    ReadWaveProfile(m_style);
+    CorrectProfileValues(m_style);
+    CreateAnnotationFonts();
+    CreateBkBrush();
+    CreateWndBkBrush();
+    CreatePens();
+}
+
+void CWaveView::CorrectProfileValues(WaveProfile& p) {
+    // Gauge widths of the old releases: 9 meant the wide strip.
+    if (p.gageRegionWidth == 9) p.gageRegionWidth = 68;
+    if (p.gageMultiNum < 1 || p.gageMultiNum > 16) p.gageMultiNum = std::clamp(p.gageMultiNum, 1, 16);
+    // A points notation left behind by a points-axis file goes back to the user's own.
+    if (p.timeNotationBackup != -1) {
+        p.timeNotation = p.timeNotationBackup;
+        p.timeNotationBackup = -1;
+    }
+}
+
+CWaveView::~CWaveView() = default;
+
+int CWaveView::OnCreate() {
+    const int r = CWaveBaseView::OnCreate();
+    if (r != -1) CreateOffscreen();
+    return r;
+}
+
+void CWaveView::OnInitialUpdate() {
+    CWaveBaseView::OnInitialUpdate();
+    if (!GetOffscreenDC()) CreateOffscreen();
+    if (CLmtrDoc* doc = GetLmtrDoc()) ApplySettings(doc->GetHead(0), 0, false);
+    m_marks.SetSectionRange(m_marks.sectionStart, m_marks.sectionEnd);
+    RecalcLayout(true, true);
+}
+
+void CWaveView::ApplySettings(const CWaveHeadInfo& head, int, bool) {
+    // 1. Data range and family.
+    m_count = std::max<std::int64_t>(0, head.m_nSampleCount);
+    m_layoutCode = head.GetFileCategory();
+    m_dataFormat = head.GetDataFormatCode();
+    m_familyB = IsFamilyBCode(m_dataFormat);
+    m_envelope = head.m_bEnvelope != 0;
+    m_marks.dataStart = 0;
+    m_marks.dataEnd = m_count - 1;
+    m_modelFamily = head.GetModelFamily();
+    const int graphs = static_cast<int>(std::clamp<DWORD>(head.GetWaveDivideNum(0), 1, kMaxGraphs));
+    SetGraphCount(graphs);
+    m_timebaseRatio = 1;
+    if (const CLmtrDoc* doc = GetLmtrDoc()) {
+        const CSampleReader& r = doc->GetReader(0);
+        m_dataSize = static_cast<std::int64_t>(r.GetDataSize());
+        for (int g = 0; g < 4; ++g) m_rowStride[g] = r.GetRecordSize(g);
+    }
+    // 2-4. Pixels per division and the time-zoom table.
+    m_pxPerDiv = lm::wave::PixelsPerDivision(m_modelFamily);
+    m_zoom = lm::wave::MakeTimeZoomTable(m_modelFamily, false);
+    m_timeMag = m_zoom.defaultIndex;
+    // 5. Vertical axis: the header's division count overwrites the family's base entries.
+    m_voltDiv = lm::wave::MakeVoltDivTable();
+    const int base = lm::wave::DefaultVoltMag(m_modelFamily, 1);
+    lm::wave::OverwriteVoltDivTable(m_voltDiv, base, static_cast<int>(head.GetAxisDivNum()));
+    m_voltMag = lm::wave::DefaultVoltMag(m_modelFamily, graphs);
+    m_divisions = std::max(1, m_voltDiv[static_cast<std::size_t>(m_voltMag)].divisions);
+    // 7. Scroll origin and marks start clean.
+    m_scroll = 0;
+    m_marks.sectionStart = 0;
+    m_marks.sectionEnd = std::max<std::int64_t>(0, m_count - 1);
+    // 9. Sheets.
+    FillSheets(head);
+    // 10-11. Cursors and the search mark from the record (none stored yet: hidden).
+    m_marks.RecalcCursorReadouts(m_divisions, 1.0);
+    m_marks.eventMarks.clear();
+    m_settingsApplied = true;
+}
+
+void CWaveView::FillSheets(const CWaveHeadInfo& head) {
+    const int graphs = GetGraphCount();
+    for (int sheet = 0; sheet < kSheetCount; ++sheet) {
+        ClearItems(kAnaKind, sheet);
+        ClearItems(kPlsKind, sheet);
+        ClearItems(kLogKind, sheet);
+    }
+    // Channels of the file in channel order on sheet 0, spread over the graphs.
+    std::vector<int> used;
+    for (int ch = 0; ch < lm::header::kAnalogSlots; ++ch)
+        if (head.IsChannelUsed(ch)) used.push_back(ch);
+    int k = 0;
+    for (int ch : used) {
+        const int n = AddItem(kAnaKind, 0, 0, ch);
+        if (n < 0) break;  // a sheet holds 160 analog items and no more
+        DisplayItem* it = GetItem(kAnaKind, 0, n);
+        const AnalogChannelRecord& rec = head.AnalogCh(0, ch);
+        it->shown = 1;
+        it->colour = head.GetChannelColor(ch);
+        it->width = 0;
+        const DWORD g = rec.m_nGraphOfDivide[graphs - 1];
+        it->graph = g < static_cast<DWORD>(graphs) ? static_cast<int>(g) : k % graphs;
+        it->samplePos = static_cast<int>(head.GetChannelDataPos(0, ch, 0));
+        it->secondPos = static_cast<int>(head.GetChannelDataPos(0, ch, 1));
+        it->sampleType = CSampleReader::StorageKind(head, ch);
+        it->blockNumber = m_dataFormat == 9 ? static_cast<int>(head.m_nLwbbChAxis[ch] & 3)
+                                            : (m_dataFormat == 11 && it->sampleType == 4 ? 1 : 0);
+        it->bitMask = static_cast<UINT>(rec.m_nGpsMask ? rec.m_nGpsMask : 0xFFFFFFFFu);
+        it->bitShift = static_cast<UINT>(std::min<DWORD>(rec.m_nGpsShift, 31));
+        it->baseValue = m_familyB ? static_cast<double>(head.GetChannelBaseCode(ch)) : 0.0;
+        if (m_familyB && head.GetChannelBaseCode(ch) == 0 && it->sampleType != 3 && it->sampleType != 4 &&
+            it->sampleType != 6)
+            it->baseValue = 32768.0;  // offset-binary counts centre on half scale
+        it->invert = rec.m_bInverted ? 1 : 0;
+        it->magnification = 1.0;
+        it->offset = 0.0;
+        ++k;
+    }
+    RebuildChannelOrder();
+    BuildTraceScales();
+}
+
+void CWaveView::RebuildChannelOrder() {
+    m_drawOrder.clear();
+    for (int i = 0; i < GetAnaItemCount(); ++i) m_drawOrder.push_back(i);
+}
+
+void CWaveView::BuildTraceScales() {
+    // Full scale of a 16-bit count spans the graph; 32-bit and float values use the
+    // channel's counts per division where the header gives them.
+    const CLmtrDoc* doc = GetLmtrDoc();
+    for (int i = 0; i < GetAnaItemCount(); ++i) {
+        DisplayItem* it = GetItem(kAnaKind, GetCurrentSheet(), i);
+        double perDiv = doc ? doc->GetHead(0).GetCountsPerDiv(static_cast<int>(it->channel)) : 0.0;
+        if (!(perDiv > 0.0) || !std::isfinite(perDiv)) perDiv = 65536.0 / std::max(1, m_divisions);
+        const double sign = it->invert ? -1.0 : 1.0;
+        it->gain = sign * it->magnification * 2.0 / (perDiv * m_divisions);
+        it->displayOffset = it->offset;
+    }
+}
+
+LRESULT CWaveView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return CWaveBaseView::WindowProc(msg, wParam, lParam);
+}

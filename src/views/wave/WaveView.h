@@ -1,0 +1,153 @@
+#pragma once
+// CWaveView: the time-axis waveform view. It turns the document's header record and its
+// settings record into the view state (data range, zoom tables, sheets with their display
+// items, cursors and marks), lays the parts out from the client size, and composes them by
+// part mask into the base's off-screen image, from which rectangles are copied to the
+// window. The traces are read in place from the mapping through the scans of views/base.
+// The arithmetic lives in plain helpers (TimeZoom, WaveLayout, WaveMarks, TracePlot,
+// LogicPlot, GridDraw, CursorDraw, MarkerGeometry); this class holds the state and calls
+// them. Everything above the view (tool dialogs, other views, application settings) is
+// reached through IAppHost. User-interface thread only.
+//
+// The code is split by topic: WaveView.cpp (construction, first update, settings),
+// WaveViewLayout.cpp (layout, zoom and scrolling), WaveViewCompose.cpp (composition,
+// transfer, painting, scrolling the image) and WaveViewParts.cpp (the drawing of each part).
+#include <cstdint>
+#include <vector>
+
+#include "views/base/WaveBaseView.h"
+#include "views/wave/GridDraw.h"
+#include "views/wave/TimeZoom.h"
+#include "views/wave/TracePlot.h"
+#include "views/wave/WaveLayout.h"
+#include "views/wave/WaveMarks.h"
+
+class CWaveHeadInfo;
+
+// The parts of the view (compose and transfer masks).
+enum ViewPart : int {
+    kPartGraphs = 0x002,
+    kPartChMarkers = 0x004,
+    kPartUpperMarkers = 0x008,
+    kPartSideMarkers = 0x010,
+    kPartGauges = 0x020,
+    kPartTimeAxis = 0x040,
+    kPartBitmap = 0x080,
+    kPartRangeBar = 0x100,
+    kPartCursors = 0x200,
+    kPartRemark = 0x400,
+    kPartTitle = 0x800,
+    kPartAll = -1,
+};
+
+class CWaveView : public CWaveBaseView {
+    DECLARE_DYNCREATE(CWaveView)
+public:
+    CWaveView();
+    ~CWaveView() override;
+
+    // --- lifecycle and settings -------------------------------------------------------
+    void OnInitialUpdate() override;
+    void ApplySettings(const CWaveHeadInfo& head, int reserved, bool isTemplate);
+    // The corrections the view applies to the values read from "Wave".
+    static void CorrectProfileValues(WaveProfile& p);
+
+    // --- drawing ------------------------------------------------------------------------
+    void OnDraw(CDC* dc) override;
+    void DrawToDC(CDC* dc) override;
+    void ComposeParts(int mask);
+    void TransferWaveImageToDC(CDC* dc, int mask);
+    void DrawParts(int composeMask, int transferMask);
+    void EraseParts(CDC* dc, int mask);
+    void ScrollDraw(int dx, bool sync);
+    void UpdateView(int what) override;
+    void RecalcLayout(bool recompute, bool repaint) override;
+
+    // --- zoom and scrolling --------------------------------------------------------------
+    std::int64_t GetSampleCount() const { return m_count; }
+    std::int64_t GetFirstVisibleSample() const { return m_marks.dataStart + m_scroll; }
+    std::int64_t GetLastVisibleSample() const;
+    std::int64_t GetScrollOrigin() const { return m_scroll; }
+    int GetTimeMag() const { return m_timeMag; }
+    const lm::wave::TimeZoomTable& GetZoomTable() const { return m_zoom; }
+    std::int64_t ScreenWidthInSamples() const;
+    void SetTimeZoom(int index, std::int64_t keep, bool sync);
+    bool StepTimeZoom(bool in, std::int64_t keep, bool stop);
+    void SetTimeScrollPos(std::int64_t pos, int zoomIndex, int baseRatio);
+    bool JumpTo(std::int64_t position, int kind);
+    bool IsSampleOnScreen(DWORD sample, int unit, int ch) override;
+    bool IsPointInGraph(int x, int y) override;
+
+    // --- cursors and marks ----------------------------------------------------------------
+    lm::wave::CWaveMarks& Marks() { return m_marks; }
+    const lm::wave::LayoutResult& Layout() const { return m_layout; }
+    void SetTimeCursor(int ab, std::int64_t pos, bool redraw);
+    void ShowTimeCursor(int ab, bool shown, bool redraw);
+
+    // Counts of the drawing entry (tests read them).
+    struct DrawCall {
+        int compose, transfer;
+    };
+    std::vector<DrawCall> m_drawLog;
+
+protected:
+    int OnCreate() override;
+    void OnSize(UINT type, int cx, int cy) override;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    // Part drawing (WaveViewParts.cpp).
+    lm::wave::TimeFrame MakeTimeFrame() const;
+    lm::wave::TraceFrame MakeTraceFrame(int graph, bool screen) const;
+    bool IsScreenDC(CDC* dc) const;
+    void DrawGrid(CDC* dc, int graph);
+    void DrawAnalogChannels(CDC* dc, const BYTE* data, bool stepProgress);
+    void DrawPulseChannels(CDC* dc, const BYTE* data, bool stepProgress);
+    void DrawLogicTraces(CDC* dc, const BYTE* data, bool stepProgress);
+    void DrawTimeAxis(CDC* dc);
+    void DrawRangeBar(CDC* dc);
+    void DrawCursors(CDC* dc);
+    void DrawUpperMarkers(CDC* dc);
+    void DrawSideMarkers(CDC* dc);
+    void DrawChMarkers(CDC* dc);
+    void DrawGauges(CDC* dc, int graph);
+    void DrawRemark(CDC* dc);
+    void DrawTitlePart(CDC* dc);
+    // The channel record of an analog (or pulse) item of the current sheet.
+    bool MakeAnalogChannel(int item, bool pulse, const BYTE* data, lm::wave::AnalogChannel* out) const;
+    void BuildTraceScales();
+    void RebuildChannelOrder();
+
+    // Settings (WaveView.cpp).
+    void FillSheets(const CWaveHeadInfo& head);
+
+    // --- state -------------------------------------------------------------------------------
+    std::int64_t m_count = 0;          // samples of the record
+    int m_layoutCode = 0;              // sample layout 0..12
+    bool m_familyB = false;
+    bool m_envelope = false;
+    int m_dataFormat = 0;
+    int m_modelFamily = 0;
+    int m_timebaseRatio = 1;
+    std::int64_t m_dataSize = 0;       // bytes of the mapping behind the data base
+    std::int64_t m_rowStride[4] = {};  // bytes per row per block
+    std::int64_t m_trigger = 0;        // the sample the time axis counts from
+
+    lm::wave::TimeZoomTable m_zoom;
+    int m_timeMag = 0;
+    lm::wave::VoltDivTable m_voltDiv = lm::wave::MakeVoltDivTable();
+    int m_voltMag = 6;
+    int m_divisions = 10;              // vertical divisions of a graph
+    double m_verticalScale[kMaxGraphs + 1] = {};
+    int m_pxPerDiv = 20;
+    std::int64_t m_scroll = 0;
+    lm::wave::LayoutResult m_layout;
+    lm::wave::CWaveMarks m_marks;
+    std::vector<int> m_drawOrder;      // analog item indexes of the current sheet, drawn in order
+
+    bool m_imageValid = false;
+    bool m_composing = false;
+    bool m_settingsApplied = false;
+    CRect m_rangeHit[2];
+    CRect m_timeLabelHit;
+};

@@ -1,0 +1,247 @@
+// Off-screen composition of the time-axis view by part mask, the transfer to a window, the
+// paint handler, the direct drawing of printouts and captures, and the scroll that shifts
+// the image and draws only the uncovered strip.
+#include <algorithm>
+#include <exception>
+
+#include "document/LmtrDoc.h"
+#include "header/WaveHeadInfo.h"
+#include "platform/base/MessageBox.h"
+#include "platform/gdi/CRgn.h"
+#include "platform/gdi/SysColor.h"
+#include "platform/ui/CClientDC.h"
+#include "views/wave/WaveView.h"
+
+namespace {
+
+const CPoint kImageOrigin(1, 1);
+
+CRect Widened(const CRect& r, int dx, int dy) {
+    CRect w = r;
+    w.InflateRect(dx, dy);
+    return w;
+}
+
+}  // namespace
+
+void CWaveView::EraseParts(CDC* dc, int mask) {
+    if (!dc) return;
+    auto fill = [&](const CRect& r, int dx, int dy) {
+        if (r.IsRectEmpty()) return;
+        const CRect w = Widened(r, dx, dy);
+        dc->FillRect(&w, &m_wndBkBrush);
+    };
+    if (mask == kPartAll) {
+        dc->FillRect(&m_layout.image, &m_wndBkBrush);
+        return;
+    }
+    const int graphs = GetGraphCount();
+    for (int g = 0; g < graphs; ++g) {
+        const std::size_t i = static_cast<std::size_t>(g);
+        if (mask & kPartGraphs) fill(m_layout.graph[i], 1, 3);
+        if (mask & kPartChMarkers) fill(m_layout.chMarker[i], 1, 3);
+        if (mask & kPartSideMarkers) fill(m_layout.sideMarker[i], 1, 1);
+        if ((mask & kPartGauges) && m_style.gageType != 0) fill(m_layout.gauge[i], 1, 1);
+    }
+    if (mask & kPartUpperMarkers) fill(m_layout.upperMarkers, 1, 1);
+    if (mask & kPartTimeAxis) fill(m_layout.timeAxis, 1, 1);
+    if (mask & kPartBitmap) fill(m_stripRect, 1, 1);
+    if (mask & kPartRangeBar) fill(m_layout.rangeBar, 1, 1);
+    if ((mask & kPartRemark) && m_style.remark) fill(m_layout.remarkRect, 1, 1);
+    if (mask & kPartTitle) fill(m_layout.titleRect, 1, 1);
+}
+
+void CWaveView::ComposeParts(int mask) {
+    CDC* dc = GetOffscreenDC();
+    if (!dc || m_composing || m_imageValid) return;
+    if (mask == 0) {
+        m_imageValid = true;
+        return;
+    }
+    m_composing = true;
+    m_drawAborted = false;
+    RecreateItemPens(GetCurrentSheet());
+    const bool all = mask == kPartAll;
+    if (all) {
+        EraseParts(dc, kPartAll);
+        if (!m_layout.remarkRect.IsRectEmpty()) dc->FillRect(&m_layout.remarkRect, &m_wndBkBrush);
+    }
+    auto erase = [&](int part) {
+        if (!all) EraseParts(dc, part);
+    };
+    const CLmtrDoc* doc = GetLmtrDoc();
+    const BYTE* data = doc ? doc->GetDataBase(0, 1) : nullptr;
+    const int graphs = GetGraphCount();
+    if (mask & kPartGraphs) {
+        erase(kPartGraphs);
+        for (int g = 0; g < graphs; ++g) DrawGrid(dc, g);
+        if (!m_frameSizing) {
+            DrawingScope scope(this);
+            DrawLogicTraces(dc, data, true);
+            DrawPulseChannels(dc, data, true);
+            DrawAnalogChannels(dc, data, true);
+        }
+    }
+    if (mask & kPartRangeBar) {
+        erase(kPartRangeBar);
+        DrawRangeBar(dc);
+    }
+    if (mask & kPartChMarkers) {
+        erase(kPartChMarkers);
+        DrawChMarkers(dc);
+    }
+    if (mask & kPartTimeAxis) {
+        erase(kPartTimeAxis);
+        DrawTimeAxis(dc);
+    }
+    if ((mask & kPartGauges) && m_style.gageType != 0) {
+        erase(kPartGauges);
+        for (int g = 0; g < graphs; ++g) DrawGauges(dc, g);
+    }
+    if (mask & kPartUpperMarkers) {
+        erase(kPartUpperMarkers);
+        DrawUpperMarkers(dc);
+    }
+    if (mask & kPartCursors) DrawCursors(dc);
+    if (mask & kPartSideMarkers) {
+        erase(kPartSideMarkers);
+        DrawSideMarkers(dc);
+    }
+    if ((mask & kPartRemark) && m_style.remark) {
+        erase(kPartRemark);
+        DrawRemark(dc);
+    }
+    if (mask & kPartBitmap) {
+        erase(kPartBitmap);
+        DrawBitmap(dc, m_showBitmap ? 1 : 0);
+    }
+    if (mask & kPartTitle) {
+        erase(kPartTitle);
+        DrawTitlePart(dc);
+    }
+    DeleteItemPens(GetCurrentSheet());
+    m_imageValid = true;
+    m_composing = false;
+    if (m_drawAborted) AfxMessageBox(20153, MB_OK);
+}
+
+void CWaveView::TransferWaveImageToDC(CDC* dc, int mask) {
+    CDC* mem = GetOffscreenDC();
+    if (!dc || !dc->GetSafeHdc() || !mem || !m_imageValid || mask == 0) return;
+    auto copy = [&](const CRect& r, int above, int below) {
+        if (r.IsRectEmpty()) return;
+        const CRect s(r.left, r.top - above, r.right, r.bottom + below);
+        dc->BitBlt(s.left + kImageOrigin.x, s.top + kImageOrigin.y, s.Width(), s.Height(), mem, s.left, s.top,
+                   SRCCOPY);
+    };
+    const int graphs = GetGraphCount();
+    if (mask == kPartAll) {
+        copy(m_layout.image, 0, 0);
+        if (m_style.remark) copy(m_layout.remarkRect, 0, 0);
+    } else {
+        if (mask & (kPartGraphs | kPartCursors))
+            for (int g = 0; g < graphs; ++g) copy(m_layout.graph[static_cast<std::size_t>(g)], 2, 2);
+        if (mask & kPartBitmap) copy(m_stripRect, 0, 0);
+        if (mask & kPartTitle) copy(m_layout.titleRect, 0, 0);
+        if (mask & kPartRangeBar) copy(m_layout.rangeBar, 0, 0);
+        if (mask & kPartChMarkers)
+            for (int g = 0; g < graphs; ++g) copy(m_layout.chMarker[static_cast<std::size_t>(g)], 2, 2);
+        if (mask & kPartTimeAxis) copy(m_layout.timeAxis, 0, 0);
+        if ((mask & kPartGauges) && m_style.gageType != 0)
+            for (int g = 0; g < graphs; ++g) copy(m_layout.gauge[static_cast<std::size_t>(g)], 1, 1);
+        if (mask & kPartUpperMarkers) copy(m_layout.upperMarkers, 1, 1);
+        if (mask & kPartSideMarkers)
+            for (int g = 0; g < graphs; ++g) copy(m_layout.sideMarker[static_cast<std::size_t>(g)], 1, 1);
+        if ((mask & kPartRemark) && m_style.remark) copy(m_layout.remarkRect, 0, 0);
+    }
+    // Graph names and comments are never part of the image: drawn over every copy.
+    const CPoint oldOrg = dc->OffsetViewportOrg(kImageOrigin.x, kImageOrigin.y);
+    if (mask == kPartAll || (mask & (kPartGraphs | kPartCursors))) DrawGraphNames(dc);
+    DrawComment(dc);
+    dc->SetViewportOrg(oldOrg);
+}
+
+void CWaveView::DrawParts(int composeMask, int transferMask) {
+    m_drawLog.push_back({composeMask, transferMask});
+    try {
+        CClientDC dc(this);
+        if (!dc.GetSafeHdc()) return;
+        m_imageValid = false;
+        ComposeParts(composeMask);
+        TransferWaveImageToDC(&dc, transferMask);
+    } catch (const std::exception& e) {
+        AfxMessageBox(e.what(), MB_OK);
+    }
+}
+
+void CWaveView::OnDraw(CDC* dc) {
+    CRect client;
+    GetClientRect(&client);
+    dc->Draw3dRect(&client, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+    ComposeParts(kPartAll);
+    TransferWaveImageToDC(dc, kPartAll);
+}
+
+void CWaveView::DrawToDC(CDC* dc) {
+    if (!dc || !dc->GetSafeHdc()) return;
+    m_drawAborted = false;
+    RecreateItemPens(GetCurrentSheet());
+    for (int g = 0; g < GetGraphCount(); ++g) DrawGrid(dc, g);
+    const CLmtrDoc* doc = GetLmtrDoc();
+    const BYTE* data = doc ? doc->GetDataBase(0, 1) : nullptr;
+    if (data) {
+        DrawLogicTraces(dc, data, false);
+        DrawPulseChannels(dc, data, false);
+        DrawAnalogChannels(dc, data, false);
+        DrawRangeBar(dc);
+    }
+    DrawCursors(dc);
+    DrawChMarkers(dc);
+    DrawTimeAxis(dc);
+    for (int g = 0; g < GetGraphCount(); ++g) DrawGauges(dc, g);
+    DrawUpperMarkers(dc);
+    DrawSideMarkers(dc);
+    DrawTitlePart(dc);
+    DrawRemark(dc);
+    DrawGraphNames(dc);
+    DrawComment(dc);
+    DeleteItemPens(GetCurrentSheet());
+}
+
+void CWaveView::ScrollDraw(int dx, bool sync) {
+    CDC* mem = GetOffscreenDC();
+    if (dx == 0 || !mem) return;
+    const int d = m_zoom.At(m_timeMag).d;
+    const int graphs = GetGraphCount();
+    int stripLeft = 0, stripRight = 0;
+    for (int g = 0; g < graphs; ++g) {
+        const CRect r = Widened(m_layout.graph[static_cast<std::size_t>(g)], 0, 2);
+        CRect uncovered;
+        mem->ScrollDC(dx, 0, &r, &r, nullptr, &uncovered);
+        if (uncovered.IsRectEmpty()) uncovered = r;
+        stripLeft = uncovered.left - d - 1;
+        stripRight = uncovered.right + d - 1;
+        const int saved = mem->SaveDC();
+        mem->IntersectClipRect(stripLeft, uncovered.top, stripRight, uncovered.bottom);
+        DrawGrid(mem, g);
+        mem->RestoreDC(saved);
+    }
+    RecreateItemPens(GetCurrentSheet());
+    m_drawAborted = false;
+    if (graphs > 0) {
+        const int saved = mem->SaveDC();
+        mem->IntersectClipRect(stripLeft, m_layout.graph[0].top - 2, stripRight,
+                               m_layout.graph[static_cast<std::size_t>(graphs - 1)].bottom + 2);
+        const CLmtrDoc* doc = GetLmtrDoc();
+        const BYTE* data = doc ? doc->GetDataBase(0, 1) : nullptr;
+        DrawingScope scope(this);
+        DrawLogicTraces(mem, data, false);
+        DrawPulseChannels(mem, data, false);
+        DrawAnalogChannels(mem, data, false);
+        mem->RestoreDC(saved);
+    }
+    DrawCursors(mem);
+    DeleteItemPens(GetCurrentSheet());
+    (void)sync;
+    DrawParts(0x14C, 0x14E);
+}

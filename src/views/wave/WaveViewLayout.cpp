@@ -1,0 +1,144 @@
+// Layout, zoom and scrolling of the time-axis view.
+#include <algorithm>
+
+#include "app/tooldlg/AppHost.h"
+#include "views/wave/WaveView.h"
+
+using namespace lm::wave;
+
+std::int64_t CWaveView::ScreenWidthInSamples() const {
+    return ScreenSamples(m_layout.horizontalDivisions, m_pxPerDiv, m_zoom.At(m_timeMag));
+}
+
+std::int64_t CWaveView::GetLastVisibleSample() const {
+    return std::min(m_marks.dataEnd, m_marks.dataStart + m_scroll + ScreenWidthInSamples());
+}
+
+void CWaveView::RecalcLayout(bool recompute, bool repaint) {
+    if (recompute) {
+        CRect client;
+        GetClientRect(&client);
+        LayoutInput in;
+        in.width = client.Width() - 2;  // inside the 1-pixel 3-D frame
+        in.height = client.Height() - 2;
+        in.graphCount = GetGraphCount();
+        in.pixelsPerDivision = m_pxPerDiv;
+        in.verticalDivisions = m_divisions;
+        in.squareGrid = (m_style.gridType & 32) != 0;
+        in.time = m_style.time;
+        in.timeLabels = m_style.time && m_style.timeType != 0 && m_style.timeType != 2;
+        in.timeHeight = m_style.timeHeight;
+        in.remark = m_style.remark != 0;
+        in.remarkWidth = m_style.remarkRegionWidth;
+        in.chMarkers = m_style.chMarker;
+        in.chMarkerWidth = m_style.chMarkerRegionWidth;
+        in.title = m_style.title;
+        in.titleHeight = m_style.titleHeight;
+        in.timeScrollBar = false;  // the time scroll bar is not placed yet
+        in.remarkChannels = GetAnaItemCount() + GetPlsItemCount() + GetLogItemCount();
+        in.remarkLineHeight = 16;
+        m_layout = CalcPartRects(in);
+        for (int g = 0; g < kMaxGraphs; ++g) m_graphRects[g] = m_layout.graph[static_cast<std::size_t>(g)];
+        m_titleRect = m_layout.titleRect;
+        m_remarkRect = m_layout.remarkRect;
+        m_scroll = ClampScrollOrigin(m_scroll, m_count, ScreenWidthInSamples(), m_zoom.At(m_timeMag).n, false);
+    }
+    if (repaint) {
+        Invalidate(FALSE);
+        DrawParts(kPartAll, kPartAll);
+    }
+}
+
+void CWaveView::SetTimeZoom(int index, std::int64_t keep, bool sync) {
+    m_timeMag = std::clamp(index, m_zoom.lower, m_zoom.upper);
+    const std::int64_t w = ScreenWidthInSamples();
+    m_scroll = OriginKeeping(keep, m_scroll, m_count, w);
+    m_scroll = ClampScrollOrigin(m_scroll, m_count, w, m_zoom.At(m_timeMag).n, false);
+    DrawParts(0x34E, 0x34E);
+    if (sync) GetAppHost().SyncViews(m_scroll, m_timeMag, m_zoom.FirstN());
+}
+
+bool CWaveView::StepTimeZoom(bool in, std::int64_t keep, bool stop) {
+    const ZoomStepResult r = lm::wave::StepTimeZoom(m_timeMag, m_zoom.lower, m_zoom.upper, in, stop);
+    if (r.zoomed) SetTimeZoom(r.index, keep, true);
+    return r.zoomed;
+}
+
+void CWaveView::SetTimeScrollPos(std::int64_t pos, int zoomIndex, int baseRatio) {
+    if (zoomIndex != -1 && baseRatio == m_zoom.FirstN()) {
+        const int k = std::clamp(zoomIndex, m_zoom.lower, m_zoom.upper);
+        if (k != m_timeMag) SetTimeZoom(k, -1, false);
+    }
+    const ZoomStep z = m_zoom.At(m_timeMag);
+    const std::int64_t w = ScreenWidthInSamples();
+    if (w >= m_count - 1) return;
+    pos = std::clamp<std::int64_t>(pos, 0, m_count - 1 - w);
+    pos = pos / z.n * z.n;
+    if (pos == m_scroll) return;
+    const std::int64_t old = m_scroll;
+    // The cursors leave the image before it moves; ScrollDraw draws them anew.
+    if (CDC* mem = GetOffscreenDC()) DrawCursors(mem);
+    m_scroll = pos;
+    // Pixels the image moves: whole zoom steps, clamped to the image.
+    std::int64_t dx = (old - pos) / z.n * z.d;
+    dx = std::clamp<std::int64_t>(dx, -100000, 100000);
+    ScrollDraw(static_cast<int>(dx), false);
+}
+
+bool CWaveView::JumpTo(std::int64_t position, int kind) {
+    if (position < 0 || position >= m_count) return false;
+    m_scroll = JumpOrigin(position, m_marks.dataStart, m_count, ScreenWidthInSamples(), m_scroll);
+    if (kind == 1) {
+        m_marks.SetSearchMark(position);
+        m_marks.searchShown = true;
+    } else if (kind == 2) {
+        m_marks.SetSecondMark(position, m_count);
+        m_marks.secondShown = true;
+    }
+    DrawParts(0x34E, 0x34E);
+    GetAppHost().SyncViews(m_scroll, m_timeMag, m_zoom.FirstN());
+    return true;
+}
+
+bool CWaveView::IsSampleOnScreen(DWORD sample, int, int) {
+    const std::int64_t s = sample;
+    if (m_count == 0 || s > m_marks.dataEnd || s < m_scroll) return false;
+    return s <= m_scroll + ScreenWidthInSamples();
+}
+
+bool CWaveView::IsPointInGraph(int x, int y) {
+    for (int g = 0; g < GetGraphCount(); ++g)
+        if (m_layout.graph[static_cast<std::size_t>(g)].PtInRect(CPoint(x, y))) return true;
+    return false;
+}
+
+void CWaveView::SetTimeCursor(int ab, std::int64_t pos, bool redraw) {
+    if (redraw) DrawParts(kPartCursors, 0);
+    m_marks.SetTimeCursor(ab, pos);
+    m_marks.RecalcCursorReadouts(m_divisions, 1.0);
+    if (redraw) DrawParts(0x308, 0x10A);
+}
+
+void CWaveView::ShowTimeCursor(int ab, bool shown, bool redraw) {
+    bool& flag = m_marks.timeShown[m_marks.timeSet][ab ? 1 : 0];
+    if (flag == shown) return;
+    if (redraw) DrawParts(kPartCursors, 0);
+    flag = shown;
+    if (redraw) DrawParts(0x308, 0x10A);
+}
+
+void CWaveView::UpdateView(int what) {
+    // Code 14 and a view without settings do nothing; every other code relayouts.
+    if (what == 14 || !m_settingsApplied) return;
+    RecalcLayout(true, true);
+}
+
+void CWaveView::OnSize(UINT type, int cx, int cy) {
+    CWaveBaseView::OnSize(type, cx, cy);
+    // While the frame is moved or sized only the layout follows; the panes redraw once when
+    // the frame reports the end of the resize.
+    if (!m_settingsApplied || cx <= 0 || cy <= 0) return;
+    RecalcLayout(true, false);
+    m_imageValid = false;
+    Invalidate(FALSE);
+}
