@@ -11,7 +11,7 @@ PACKAGES=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # independent readers used by the tests
-  python3 python3-nmea2 python3-numpy libxml2-utils poppler-utils emf2svg
+  python3 python3-nmea2 python3-numpy python3-pil libxml2-utils poppler-utils emf2svg
   # Japanese glyphs (FFT title, channel comments)
   fonts-ipafont-gothic
   # fuzzing (libFuzzer with AddressSanitizer)

@@ -145,7 +145,7 @@ public:
     }
     CString FormatTimeAxisValueEx(std::int64_t index, int notation, bool fromFirstSample, bool multiline) const;
     CString FormatAbsoluteTime(std::int64_t index) const;
-    CString FormatElapsedTime(DWORD index, int style) const;
+    CString FormatElapsedTime(std::int64_t index, int style) const;
     // The time cell of a text row. A |seconds| below 1e-10 is set to exactly 0 first.
     static CString FormatCsvTimeCell(int csvNotation, const COleDateTime* triggerTime,
                                      const double* resolution, double* seconds, std::int64_t point,

@@ -119,9 +119,9 @@ CString CLmtrDoc::FormatAbsoluteTime(std::int64_t index) const {
     return text;
 }
 
-CString CLmtrDoc::FormatElapsedTime(DWORD index, int style) const {
+CString CLmtrDoc::FormatElapsedTime(std::int64_t index, int style) const {
     const CWaveHeadInfo& h = *m_head[0];
-    const double t = static_cast<double>(static_cast<std::int64_t>(index) - h.m_nTriggerSample) *
+    const double t = static_cast<double>(index - h.m_nTriggerSample) *
                      h.GetSampleInterval();
     const double tw = std::trunc(t);
     const std::int64_t w = std::isfinite(tw) ? static_cast<std::int64_t>(tw) : 0;

@@ -338,3 +338,15 @@ TEST(SearchDialog, TimeSearchHitsInsideTheDisplayedRangeOnly) {
 }
 
 } // namespace
+
+namespace {
+// The Time page's range texts format positions past 2^32 samples without wrapping.
+TEST(TimePage, ElapsedTimeOfPositionsPast32Bits) {
+    auto doc = antest::Code1Doc("far.dat", std::vector<std::int16_t>(10, 0));
+    ASSERT_TRUE(doc);
+    const std::int64_t far = (std::int64_t(1) << 32) + 100;
+    const std::int64_t days = static_cast<std::int64_t>(static_cast<double>(far) * doc->GetHead(0).GetSampleInterval()) / 86400;
+    ASSERT_GT(days, 0);
+    EXPECT_NE(doc->FormatElapsedTime(far, 2), doc->FormatElapsedTime(100, 2));
+}
+} // namespace

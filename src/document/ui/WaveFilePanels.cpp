@@ -1,5 +1,6 @@
 #include "document/ui/WaveFilePanels.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/controls/ShellFunctions.h"
@@ -30,6 +31,21 @@ long long EditNumber(const CWnd& wnd, int id, bool& empty) {
 }
 
 bool ThinOutInRange(long long v) { return v >= 1 && v <= kMaxThinOut; }
+
+// The thin-out edit's count as the dialogs keep it: 0 for an empty or non-numeric text.
+std::int32_t ThinOutValue(const CWnd& wnd, int id) {
+    bool empty = false;
+    const long long v = EditNumber(wnd, id, empty);
+    return empty || v < 0 ? 0 : static_cast<std::int32_t>(std::min<long long>(v, 0x7FFFFFFF));
+}
+
+// At OK: a count outside 1..10000 (an empty edit too) shows 20111 and fails.
+bool ValidateThinOutEdit(const CWnd& wnd, int id) {
+    if (ThinOutInRange(ThinOutValue(wnd, id)))
+        return true;
+    AfxMessageBox(kIdsThinOutRange, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -170,14 +186,7 @@ void CWaveSaveOptionsPanel::UpdateRowCount() {
     SetDlgItemText(IDC_ROWS, text);
 }
 
-bool CWaveSaveOptionsPanel::ValidateThinOut() {
-    bool empty = false;
-    const long long v = EditNumber(*this, IDC_THIN, empty);
-    if (!empty && ThinOutInRange(v))
-        return true;
-    AfxMessageBox(kIdsThinOutRange, MB_OK | MB_ICONEXCLAMATION);
-    return false;
-}
+bool CWaveSaveOptionsPanel::ValidateThinOut() { return ValidateThinOutEdit(*this, IDC_THIN); }
 
 BOOL CWaveSaveOptionsPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) == IDC_THIN && HIWORD(wParam) == EN_CHANGE) {
@@ -198,9 +207,7 @@ BOOL CWaveSaveOptionsPanel::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* resu
 
 void CWaveSaveOptionsPanel::OnDestroy() {
     // The check marks of all three lists go back only now: switching tabs loses none.
-    bool empty = false;
-    const long long v = EditNumber(*this, IDC_THIN, empty);
-    m_opts.thinOut = empty || v < 0 ? 0 : static_cast<std::int32_t>(std::min<long long>(v, 0x7FFFFFFF));
+    m_opts.thinOut = ThinOutValue(*this, IDC_THIN);
     m_openAfter = IsDlgButtonChecked(IDC_OPEN_AFTER) != 0;
     if (m_time.GetSafeHwnd() && m_time.GetCurSel() >= 0)
         m_opts.timeNotation = m_time.GetCurSel();
@@ -231,9 +238,7 @@ BOOL CBatchOptionsPanel::OnInitDialog() {
 }
 
 void CBatchOptionsPanel::TakeControls() {
-    bool empty = false;
-    const long long v = EditNumber(*this, IDC_THIN, empty);
-    m_nThinOut = empty || v < 0 ? 0 : static_cast<int>(std::min<long long>(v, 0x7FFFFFFF));
+    m_nThinOut = ThinOutValue(*this, IDC_THIN);
     GetDlgItemText(IDC_FOLDER, m_strFolder);
     if (m_time.GetSafeHwnd())
         m_nTimeNotation = m_time.GetCurSel();
@@ -241,14 +246,7 @@ void CBatchOptionsPanel::TakeControls() {
         m_nFormat = m_format.GetCurSel();
 }
 
-bool CBatchOptionsPanel::ValidateThinOut() {
-    bool empty = false;
-    const long long v = EditNumber(*this, IDC_THIN, empty);
-    if (!empty && ThinOutInRange(v))
-        return true;
-    AfxMessageBox(kIdsThinOutRange, MB_OK | MB_ICONEXCLAMATION);
-    return false;
-}
+bool CBatchOptionsPanel::ValidateThinOut() { return ValidateThinOutEdit(*this, IDC_THIN); }
 
 BOOL CBatchOptionsPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) == IDC_BROWSE && HIWORD(wParam) == BN_CLICKED) {
