@@ -119,14 +119,6 @@ bool CPrtGraph::UseFiveDivisionSteps() const {
     return !(s.PrtTemplate >= 0 && s.PrtTemplate <= 4);
 }
 
-namespace {
-std::int64_t UsableDivisions(std::int64_t width, bool fives) {
-    if (width <= 0)
-        return 0;
-    return fives ? 5 * (width / 5000) : width / 1000;
-}
-} // namespace
-
 // --- record defaults ----------------------------------------------------------------------------
 
 int CPrtGraph::FontSizeToLogical(int size) const {
