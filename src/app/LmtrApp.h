@@ -6,10 +6,11 @@
 // in, and fills the interfaces through which the lower layers reach the shell: IAppHost
 // (views, tool dialogs), IDocumentHost (the document) and IAppServices (the header model).
 // UI thread only.
-#include <set>
+#include <memory>
 
 #include "app/ExternalTools.h"
 #include "app/FrameChoice.h"
+#include "app/SlideFunction.h"
 #include "app/standins/PrtGraph.h"
 #include "app/tooldlg/AppHost.h"
 #include "app/tooldlg/AppSettings.h"
@@ -20,6 +21,7 @@
 
 class CMainFrame;
 class CMultiDocTemplate;
+class CSingleInstance;
 
 // The window-library part of the application: platform facts and the custom colours.
 class CWinBaseApp : public CWinApp {
@@ -35,10 +37,18 @@ public:
     CPrtGraph m_prtGraph;
 };
 
-class CLmtrApp : public CWinBaseApp, public IAppHost, public IDocumentHost, public IAppServices {
+class CLmtrApp : public CWinBaseApp,
+                 public IAppHost,
+                 public IDocumentHost,
+                 public IAppServices {
 public:
     CLmtrApp();
     ~CLmtrApp() override;
+
+    // The program (main) sets this before InitInstance: the user's settings store, the Qt
+    // dialogs, the screens' metrics and the single-instance socket are then installed.
+    // Tests leave it off and keep their own stores and hooks.
+    bool m_bProgramServices = false;
 
     BOOL InitInstance() override;
     int ExitInstance() override;
@@ -60,6 +70,9 @@ public:
     CAppSettings m_settings;
     CExternalTools m_tools;
     CString m_strPendingFile;
+    CSlideFunction& GetSlideFunction() { return m_slide; }
+    // The custom colours of the colour dialogs ("CustomColor" is kept with the settings).
+    COLORREF* GetCustomColors() { return m_settings.customColors; }
 
     // --- IAppHost --------------------------------------------------------------------------
     CAppSettings& Settings() override { return m_settings; }
@@ -101,15 +114,33 @@ public:
     bool GetWaveDispWideSize() const override { return m_settings.bWaveDispWideSize; }
 
 private:
+    // What the slide function needs of the application (its frame kinds are the
+    // templates' numbering, not the main frame's).
+    class CSlideHost : public ISlideHost {
+    public:
+        explicit CSlideHost(CLmtrApp& app) : m_app(app) {}
+        CDocument* OpenSlideFile(const CString& path) override { return m_app.OpenDocumentFile(path); }
+        int GetActiveFrameKind() const override { return m_app.GetActiveFrameTemplateKind(); }
+        void SetFrameType(int kind) override { m_app.m_settings.nFrameType = kind; }
+        CWnd* GetOwnerWindow() const override;
+
+    private:
+        CLmtrApp& m_app;
+    };
+
+    void InstallProgramServices();
+    bool ClaimSingleInstance();
     void LoadAppIcons();
-    void TellCutMappings();
 
     CMultiDocTemplate* m_templates[4] = {};
     CImageList m_smallIcons;
     CImageList m_icons20;
     CImageList m_largeIcons;
     bool m_bStarted = false;
-    std::set<const CDocument*> m_cutReported;
+    bool m_bHostsInstalled = false;
+    std::unique_ptr<CSingleInstance> m_instance;
+    CSlideHost m_slideHost{*this};
+    CSlideFunction m_slide{m_slideHost};
 };
 
 // The application object, or null when the program's application is not a CLmtrApp.

@@ -1,0 +1,431 @@
+#include "app/LmtrApp.h"
+
+#include <clocale>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgRenderer>
+
+#include "app/AppCommands.h"
+#include "app/AppIds.h"
+#include "app/MainFrame.h"
+#include "app/standins/FftChildFrame.h"
+#include "app/standins/FftView.h"
+#include "app/standins/LoggingChildFrame.h"
+#include "app/standins/LoggingView.h"
+#include "app/standins/WaveChildFrame.h"
+#include "app/standins/WaveView.h"
+#include "app/standins/XyChildFrame.h"
+#include "app/standins/XyView.h"
+#include "app/tooldlg/ToolDlgBase.h"
+#include "common/LocaleFormats.h"
+#include "common/controls/PathFunctions.h"
+#include "common/controls/WindowFunctions.h"
+#include "document/LmtrDoc.h"
+#include "header/WaveHeadInfo.h"
+#include "platform/base/Desktop.h"
+#include "platform/base/MessageBox.h"
+#include "platform/base/Profile.h"
+#include "platform/base/QtProfileStore.h"
+#include "platform/base/StringTable.h"
+#include "platform/ui/CCmdUI.h"
+#include "platform/base/FileDialog.h"
+#include "platform/ui/CMultiDocTemplate.h"
+#include "platform/ui/CView.h"
+#include "platform/ui/FrameworkIds.h"
+#include "platform/ui/ModalHooks.h"
+#include "platform/ui/SingleInstance.h"
+#include "platform/ui/UiText.h"
+
+namespace {
+constexpr const char* kMainWndClass = "LmtrMainFrameWndClass";
+constexpr const char* kDocStrings = "\nLumetra\nLumetra\n\n\nLMTR.Document\nLumetra Document";
+
+// The screens as the lower layers judge stored rectangles: the primary screen's work area.
+void InstallDesktopMetrics() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    DesktopMetrics m;
+    const QRect geo = screen->geometry();
+    const QRect avail = screen->availableGeometry();
+    m.screenSize = CSize(geo.width(), geo.height());
+    m.hasWorkArea = true;
+    m.workArea = CRect(avail.left(), avail.top(), avail.right() + 1, avail.bottom() + 1);
+    SetDesktopMetrics(m);
+}
+} // namespace
+
+CLmtrApp* GetLmtrApp() {
+    CWinApp* app = AfxGetApp();
+    return app ? dynamic_cast<CLmtrApp*>(app) : nullptr;
+}
+
+CWnd* CLmtrApp::CSlideHost::GetOwnerWindow() const { return AfxGetMainWnd(); }
+
+CLmtrApp::CLmtrApp() : CWinBaseApp() {
+    // No Qt object here: theApp is built before the QApplication.
+    MapCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    MapUpdateUI(ID_FILE_OPEN, [](CCmdUI* ui) { ui->Enable(TRUE); });
+    MapCommand(ID_OPEN_PENDING_FILE, [this] { OnOpenPendingFile(); });
+    MapCommand(ID_CLEAR_RECENT_FILES, [this] { OnClearRecentFiles(); });
+    InstallAppCommands(*this);
+}
+
+CLmtrApp::~CLmtrApp() {
+    if (m_bHostsInstalled) {
+        SetAppHost(nullptr);
+        SetDocumentHost(nullptr);
+        SetAppServices(nullptr);
+    }
+}
+
+// --- start-up ---------------------------------------------------------------------------------
+
+void CLmtrApp::InstallProgramServices() {
+    SetProfileStore(std::make_unique<CQtProfileStore>());
+    InstallQtModalHandlers();
+    InstallDesktopMetrics();
+}
+
+bool CLmtrApp::ClaimSingleInstance() {
+    m_instance = std::make_unique<CSingleInstance>(kMainWndClass);
+    const CSingleInstance::Role role = m_instance->Claim([this]() -> CString {
+        // Only the first file argument goes over, and only when it exists.
+        CCommandLineInfo info;
+        ParseCommandLine(info);
+        if (info.m_nShellCommand == CCommandLineInfo::FileOpen && FileExists(info.m_strFileName))
+            return info.m_strFileName;
+        return CString();
+    });
+    if (role == CSingleInstance::Role::Secondary)
+        return false;
+    if (role == CSingleInstance::Role::Failed) {
+        AfxMessageBox(IDS_REGISTER_CLASS_FAILED, MB_OK | MB_ICONSTOP);
+        return false;
+    }
+    m_instance->SetActivateHandler([] {
+        if (CMainFrame* main = ::GetMainFrame())
+            main->BringToFront();
+    });
+    m_instance->SetPathHandler([](const CString& path) {
+        if (CMainFrame* main = ::GetMainFrame())
+            main->OpenHandedOverFile(path);
+    });
+    return true;
+}
+
+BOOL CLmtrApp::InitInstance() {
+    CWinBaseApp::InitInstance();
+    InitLayeredWindowApi();
+
+    // A second start hands its file over and ends before it touches the profile.
+    if (m_bProgramServices && !ClaimSingleInstance())
+        return FALSE;
+
+    // The profile: settings store, recent files, locale.
+    if (m_bProgramServices)
+        InstallProgramServices();
+    SetRegistryKey(CQtProfileStore::kOrganisation);
+    m_strProfileName = LoadStringResource(IDS_PROFILE_NAME);
+    LoadStdProfileSettings(8);
+    std::setlocale(LC_ALL, "");
+    InitLocaleFormats();
+    m_cListSeparator = GetLocaleListSeparator();
+    m_cDecimalChar = GetLocaleDecimalChar();
+
+    SetAppHost(this);
+    SetDocumentHost(this);
+    SetAppServices(this);
+    m_bHostsInstalled = true;
+
+    static const struct {
+        UINT id;
+        const CRuntimeClass* frame;
+        const CRuntimeClass* view;
+    } kTemplates[4] = {
+        {IDR_WAVETYPE, RUNTIME_CLASS(CWaveChildFrame), RUNTIME_CLASS(CWaveView)},
+        {IDR_LOGGINGTYPE, RUNTIME_CLASS(CLoggingChildFrame), RUNTIME_CLASS(CLoggingView)},
+        {IDR_XYTYPE, RUNTIME_CLASS(CXyChildFrame), RUNTIME_CLASS(CXyView)},
+        {IDR_FFTTYPE, RUNTIME_CLASS(CFftChildFrame), RUNTIME_CLASS(CFftView)},
+    };
+    for (int i = 0; i < 4; ++i) {
+        auto* tmpl = new CMultiDocTemplate(kTemplates[i].id, RUNTIME_CLASS(CLmtrDoc), kTemplates[i].frame,
+                                           kTemplates[i].view);
+        tmpl->SetDocString(kDocStrings);
+        AddDocTemplate(tmpl);
+        m_templates[i] = tmpl;
+    }
+
+    m_settings.Load();
+    m_nCmdShow = m_settings.nCmdShow;
+    m_slide.m_nSortKind = m_settings.nSlideSortKind;
+    m_slide.m_nSortDir = m_settings.nSlideSortDir;
+    m_slide.m_nMenuNum = m_settings.nSlideMenuNum;
+    m_slide.m_nMode = m_settings.nSlideMode;
+
+    LoadAppIcons();
+
+    auto* frame = new CMainFrame;
+    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+        delete frame;
+        AfxMessageBox(IDS_MAINFRAME_FAILED, MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    m_pMainWnd = frame;
+    frame->DragAcceptFiles(TRUE);
+
+    // Every file argument opens before the window shows; a plain start opens nothing.
+    CCommandLineInfo info;
+    ParseCommandLine(info);
+    if (info.m_nShellCommand == CCommandLineInfo::FileOpen) {
+        for (const CString& path : GetCommandLineFiles())
+            if (!OpenDocumentFile(path))
+                AfxMessageBox(IDS_BAD_ARGUMENTS);
+    } else if (info.m_nShellCommand != CCommandLineInfo::FileNew) {
+        if (!ProcessShellCommand(info)) {
+            AfxMessageBox(IDS_BAD_ARGUMENTS);
+            return FALSE;
+        }
+    }
+
+    frame->ShowWindow(m_nCmdShow);
+    frame->UpdateWindow();
+    frame->RestoreToolDlgs(false, false);
+    m_prtGraph.Init();
+    m_bStarted = true;
+    return TRUE;
+}
+
+int CLmtrApp::ExitInstance() {
+    if (m_bStarted) {
+        m_settings.nSlideSortKind = m_slide.m_nSortKind;
+        m_settings.nSlideSortDir = m_slide.m_nSortDir;
+        m_settings.nSlideMenuNum = m_slide.m_nMenuNum;
+        m_settings.nSlideMode = m_slide.m_nMode;
+        m_settings.Save();
+        m_prtGraph.SaveSettings();
+    }
+    m_smallIcons.DeleteImageList();
+    m_icons20.DeleteImageList();
+    m_largeIcons.DeleteImageList();
+    // The recent-file list is written only by a start that read it.
+    const int result = m_bStarted ? CWinBaseApp::ExitInstance() : 0;
+    if (m_bStarted)
+        GetProfileStore().Sync();
+    return result;
+}
+
+BOOL CLmtrApp::OnIdle(LONG count) {
+    if (CMainFrame* main = GetMainFrame(); main && main->IsWindow() && !main->HasActiveChild())
+        main->RefreshToolDlgs();
+    return CWinBaseApp::OnIdle(count);
+}
+
+CMainFrame* CLmtrApp::GetMainFrame() const {
+    CWnd* wnd = m_pMainWnd.Get();
+    return wnd && wnd->IsKindOf(RUNTIME_CLASS(CMainFrame)) ? static_cast<CMainFrame*>(wnd) : nullptr;
+}
+
+// --- icons ------------------------------------------------------------------------------------
+
+void CLmtrApp::LoadAppIcons() {
+    // The lists hold the program's own pictures, drawn from its SVG icons at the list's size.
+    static const char* const kNames[] = {"lumetra", "open",  "convert", "batch",   "timecursor",
+                                         "voltcursor", "sectioncursor", "info", "search",
+                                         "calc", "chsettings", "xycursor", "tool", "about"};
+    auto fill = [](CImageList& list, int size) {
+        list.DeleteImageList();
+        list.Create(size, size, 0x0020 /* ILC_COLOR32 */, 0, 4);
+        for (const char* name : kNames) {
+            QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QSvgRenderer svg(QStringLiteral(":/icons/") + QLatin1String(name) + QLatin1String(".svg"));
+            if (svg.isValid()) {
+                QPainter p(&image);
+                svg.render(&p);
+            }
+            list.Add(image);
+        }
+    };
+    fill(m_smallIcons, 16);
+    fill(m_icons20, 20);
+    fill(m_largeIcons, 32);
+}
+
+CImageList* CLmtrApp::GetImageList(int kind) {
+    if (kind == 1)
+        return &m_icons20;
+    if (kind == 2)
+        return &m_largeIcons;
+    return &m_smallIcons;
+}
+
+// --- opening files ----------------------------------------------------------------------------
+
+CDocument* CLmtrApp::OpenDocumentFile(const char* path) {
+    if (!path || !*path)
+        return nullptr;
+    const CString file(path);
+    CString sub;
+    const CString function = CLmtrDoc::GetFileFunctionKind(file, &sub);
+    const int kind = ChooseFrameKind(m_settings.nFrameType, m_settings.bFramePriorityWave, function, sub);
+    CMultiDocTemplate* tmpl = GetTemplate(kind);
+    if (!tmpl)
+        return nullptr;
+    CDocument* doc = tmpl->OpenDocumentFile(file, TRUE);
+    if (!doc)
+        return nullptr;
+    // A combined file is not one of its folder's slides.
+    auto* lmtr = dynamic_cast<CLmtrDoc*>(doc);
+    if (!lmtr || !lmtr->GetHead(0).m_bAppFile)
+        m_slide.NoteSlideFile(doc, file);
+    return doc;
+}
+
+void CLmtrApp::OnFileOpen() {
+    FileDialogRequest req;
+    req.open = true;
+    req.filter = LoadStringResource(IDS_WAVE_FILTER);
+    req.filterIndex = m_settings.nWaveLoadFilterIndex;
+    req.initialFolder = m_settings.strWaveLoadFolder;
+    req.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
+    if (!RunFileDialog(req))
+        return;
+    m_settings.nWaveLoadFilterIndex = req.filterIndex;
+    m_settings.strWaveLoadFolder = FolderOfPath(req.fileName);
+    const CString path = req.fileName;
+    const int kind = CLmtrDoc::CheckFile(path, true, true);
+    if (kind == kWaveFile || kind == kRealMemWaveFile || kind == kTwoTimebaseFile)
+        OpenDocumentFile(path);
+}
+
+void CLmtrApp::OnOpenPendingFile() {
+    if (m_strPendingFile.IsEmpty() || !FileExists(m_strPendingFile))
+        return;
+    const CString path = m_strPendingFile;
+    m_strPendingFile.Empty();
+    OpenDocumentFile(path);
+}
+
+void CLmtrApp::OnClearRecentFiles() {
+    if (CRecentFileList* list = GetRecentFileList())
+        for (int i = 0; i < list->GetSize(); ++i)
+            list->Remove(0);
+}
+
+// --- IAppHost ---------------------------------------------------------------------------------
+
+bool CLmtrApp::HasMainWindow() const { return GetMainFrame() != nullptr; }
+
+bool CLmtrApp::IsToolDlgTranslucent() const {
+    CMainFrame* main = GetMainFrame();
+    return main && main->m_bLayered;
+}
+
+int CLmtrApp::GetToolDlgAlpha(bool active) const {
+    CMainFrame* main = GetMainFrame();
+    if (!main)
+        return IAppHost::GetToolDlgAlpha(active);
+    return active ? main->m_nAlphaActive : main->m_nAlphaInactive;
+}
+
+CView* CLmtrApp::GetActiveWaveView() const {
+    CMainFrame* main = GetMainFrame();
+    return main ? main->GetActiveWaveView() : nullptr;
+}
+
+CView* CLmtrApp::GetActiveXyView() const {
+    CMainFrame* main = GetMainFrame();
+    return main ? main->GetActiveXyView() : nullptr;
+}
+
+CView* CLmtrApp::GetActiveLoggingView() const {
+    CMainFrame* main = GetMainFrame();
+    return main ? main->GetActiveLoggingView() : nullptr;
+}
+
+CDocument* CLmtrApp::GetActiveViewDocument() const {
+    if (CView* v = GetActiveWaveView())
+        return v->GetDocument();
+    if (CView* v = GetActiveXyView())
+        return v->GetDocument();
+    return nullptr;
+}
+
+int CLmtrApp::GetActiveFrameKind() const {
+    CMainFrame* main = GetMainFrame();
+    return main ? main->GetActiveFrameKind() : -1;
+}
+
+int CLmtrApp::GetActiveFrameTemplateKind() const { return ::GetActiveFrameKind(); }
+
+CFrameWnd* CLmtrApp::GetActiveChildFrame() const {
+    CMainFrame* main = GetMainFrame();
+    return main ? main->MDIGetActive() : nullptr;
+}
+
+void CLmtrApp::RefreshToolDialog(ToolDlgRefresh what, bool arg) {
+    if (CMainFrame* main = GetMainFrame())
+        main->RefreshToolDialog(what, arg);
+}
+
+void CLmtrApp::ShowToolDlg(int slot, bool show, const POINT* at) {
+    if (CMainFrame* main = GetMainFrame())
+        main->ShowToolDlg(slot, show, at);
+}
+
+void CLmtrApp::ShowChSetDlg(bool show, int rowKind, int number, const POINT* at) {
+    if (CMainFrame* main = GetMainFrame())
+        main->ShowChSetDlg(show, rowKind, number, at);
+}
+
+CToolDlgBase* CLmtrApp::GetToolDlg(int slot) const {
+    CMainFrame* main = GetMainFrame();
+    return main && slot >= 0 && slot < kToolDialogSlots ? main->ToolDlgFromIndex(slot) : nullptr;
+}
+
+void CLmtrApp::SetActiveToolDlg(CToolDlgBase* dlg) {
+    if (CMainFrame* main = GetMainFrame())
+        main->SetActiveToolDlg(dlg);
+}
+
+void CLmtrApp::CycleToolDlg(CToolDlgBase* from, bool forward) {
+    if (CMainFrame* main = GetMainFrame())
+        main->CycleToolDlg(from, forward);
+}
+
+void CLmtrApp::HideAllToolDlgs() {
+    if (CMainFrame* main = GetMainFrame())
+        main->HideAllToolDlgs();
+}
+
+void CLmtrApp::FocusMainWindow() {
+    if (CMainFrame* main = GetMainFrame())
+        main->SetFocus();
+}
+
+CFrameWnd* CLmtrApp::OpenViewFrame(int templateIndex, CDocument* doc, CFrameWnd* other) {
+    CMultiDocTemplate* tmpl = GetTemplate(templateIndex);
+    if (!tmpl || !doc)
+        return nullptr;
+    CFrameWnd* frame = tmpl->CreateNewFrame(doc, other);
+    if (!frame)
+        return nullptr;
+    tmpl->InitialUpdateFrame(frame, doc, TRUE);
+    return frame;
+}
+
+// --- IDocumentHost ----------------------------------------------------------------------------
+
+bool CLmtrApp::IsShiftKeyDown() const { return GetKeyState(VK_SHIFT) < 0; }
+
+void CLmtrApp::PostOpenPendingFile(const CString& path) {
+    m_strPendingFile = path;
+    if (CWnd* main = AfxGetMainWnd())
+        main->PostMessage(WM_COMMAND, ID_OPEN_PENDING_FILE);
+}
+
+void CLmtrApp::OnDocumentClosing(CLmtrDoc* doc) { m_slide.ForgetDocument(doc); }
