@@ -15,6 +15,13 @@ namespace {
 
 std::vector<CDcCall> TextCalls(const CRecordingDC& dc) { return dc.CallsOf(DcOp::DrawText); }
 
+// Graphs with the remark box on their right, as the derived views lay them out: a context
+// without an attribute context clips the comments to both.
+void LayOutGraphArea(TestWaveView& v) {
+    v.m_graphArea = CRect(0, 0, 500, 400);
+    v.m_remarkRect = CRect(510, 0, 600, 400);
+}
+
 } // namespace
 
 TEST(Annotations, NewCommentsTakeTheStyleAndPackTheirKindsParameters) {
@@ -117,7 +124,7 @@ TEST(Annotations, EachFigureDrawsAndHiddenOrOtherSheetCommentsDoNot) {
     for (const Case& k : cases) {
         SCOPED_TRACE(static_cast<int>(k.kind));
         TestWaveView v;
-        v.m_graphArea = CRect(0, 0, 500, 400);
+        LayOutGraphArea(v);
         WaveComment* c = v.AddCommentInfo(20, 20, 120, 80);
         c->figureKind = k.kind;
         c->figureParams = k.params;
@@ -132,7 +139,7 @@ TEST(Annotations, EachFigureDrawsAndHiddenOrOtherSheetCommentsDoNot) {
         EXPECT_EQ(TextCalls(dc).size(), 1u);
     }
     TestWaveView v;
-    v.m_graphArea = CRect(0, 0, 500, 400);
+    LayOutGraphArea(v);
     WaveComment* hidden = v.AddCommentInfo(10, 10, 50, 50);
     hidden->SetType(kCommentHidden);
     hidden->text = "hidden";
@@ -149,12 +156,22 @@ TEST(Annotations, EachFigureDrawsAndHiddenOrOtherSheetCommentsDoNot) {
     v.DrawComment(&dc);
     ASSERT_EQ(TextCalls(dc).size(), 1u);
     EXPECT_EQ(TextCalls(dc)[0].text, "bound");
+    // beside the graphs, over the remark box: drawn only while the box is shown
+    WaveComment* beside = v.AddCommentInfo(520, 10, 590, 50);
+    beside->text = "beside";
+    dc.ClearCalls();
+    v.DrawComment(&dc);
+    EXPECT_EQ(TextCalls(dc).size(), 2u);
+    v.m_style.remark = 0;
+    dc.ClearCalls();
+    v.DrawComment(&dc);
+    EXPECT_EQ(TextCalls(dc).size(), 1u);
 }
 
 TEST(Annotations, PropertyDialogUnbindsTheCommentAndStoresItsFields) {
     EnsureApplication();
     TestWaveView v;
-    v.m_graphArea = CRect(0, 0, 500, 400);
+    LayOutGraphArea(v);
     v.m_style.commentStyle = kCommentSheetBound;
     ASSERT_TRUE(v.SetCurrentSheet(2));
     WaveComment* c = v.AddCommentInfo(10, 10, 90, 40);

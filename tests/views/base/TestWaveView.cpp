@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/ui/CWindowDC.h"
+#include "platform/ui/UiTestSupport.h"
 
 const COLORREF TestWaveView::kLineColours[4] = {RGB(255, 0, 0), RGB(0, 160, 0), RGB(0, 0, 255),
                                                 RGB(200, 0, 200)};
@@ -25,6 +26,8 @@ TestWaveView::TestWaveView() {
 bool TestWaveView::CreateShown(int width, int height) {
     if (!Create(nullptr, "test view", WS_OVERLAPPED, CRect(0, 0, width, height), nullptr, 0)) return false;
     ShowWindow(SW_SHOW);
+    // The first paint comes with the window's exposure: let it arrive.
+    PumpFor(20);
     return true;
 }
 

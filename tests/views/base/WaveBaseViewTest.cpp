@@ -142,12 +142,16 @@ TEST(WaveBaseView, ArrowHeadBelowInsideAndAboveItsRange) {
         int direction, x, y;
         std::vector<long> points;
     } cases[] = {
-        {0, 50, 10, {50, 10, 47, 10, 47, 13}},   // below: the inner half
+        // the range 0..100 keeps the full head inside 3..97
+        {0, 50, 2, {50, 2, 47, 2, 47, 5}},       // below: the inner half
+        {0, 50, 3, {50, 3, 47, 0, 47, 6}},       // at the lower bound: full
         {0, 50, 50, {50, 50, 47, 47, 47, 53}},   // inside: full
+        {0, 50, 97, {50, 97, 47, 94, 47, 100}},  // at the upper bound: full
         {0, 50, 98, {50, 98, 47, 95, 47, 98}},   // above: the other half
         {1, 50, 50, {50, 50, 53, 47, 53, 53}},
-        {1, 50, 10, {50, 10, 53, 10, 53, 13}},
-        {2, 10, 50, {10, 50, 10, 53, 13, 53}},
+        {1, 50, 1, {50, 1, 53, 1, 53, 4}},
+        {1, 50, 99, {50, 99, 53, 96, 53, 99}},
+        {2, 1, 50, {1, 50, 1, 53, 4, 53}},
         {2, 50, 50, {50, 50, 47, 53, 53, 53}},
         {2, 98, 50, {98, 50, 95, 53, 98, 53}},
     };
