@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/CommonDialogs.h"
+
 #include "TestWaveView.h"
 #include "common/FontColorFunctions.h"
 #include "platform/gdi/CRecordingDC.h"
@@ -229,19 +231,30 @@ TEST(WaveBaseView, BackgroundWithShiftTakesTheButtonFaceWithoutADialog) {
     EnsureApplication();
     TestWaveView v;
     int dialogs = 0;
-    ModalAnswer answer([&dialogs](CDialog&) {
+    const ColorDialogHandler old = SetColorDialogHandler([&dialogs](ColorDialogRequest&) {
         ++dialogs;
-        return IDCANCEL;
+        return false;
     });
+    ASSERT_TRUE(v.CreateShown(200, 100));
     v.m_style.wndBkgColor = RGB(1, 2, 3);
-    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
-    QApplication::sendEvent(qApp, &shift);
-    const bool shiftDown = GetKeyState(VK_SHIFT) < 0;
-    if (!shiftDown) GTEST_SKIP() << "the key state cannot be set on this platform";
+    // The key state follows the key events that reach a window.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier, 50, 0xffe1, 0);
+    QApplication::sendEvent(v.GetWidget(), &down);
+    ASSERT_LT(GetKeyState(VK_SHIFT), 0);
     v.OnCmdMsg(ID_WAVE_BKG_COLOR, CN_COMMAND, nullptr);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier, 50, 0xffe1, 0);
+    QApplication::sendEvent(v.GetWidget(), &up);
     EXPECT_EQ(v.m_style.wndBkgColor, GetSysColor(15));
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(v.profileSaves, 1);
+    // without Shift the dialog asks; cancelled, nothing changes and nothing is saved
+    ASSERT_GE(GetKeyState(VK_SHIFT), 0);
+    v.OnCmdMsg(ID_WAVE_BKG_COLOR, CN_COMMAND, nullptr);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(v.m_style.wndBkgColor, GetSysColor(15));
+    EXPECT_EQ(v.profileSaves, 1);
+    SetColorDialogHandler(old);
+    v.DestroyWindow();
 }
 
 TEST(WaveBaseView, CopyFileNameAndPath) {
