@@ -20,8 +20,12 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Without FILES the demo folder is written once into the build tree and its main
+# recording opens.
 run: build
-	$(BUILD)/src/app/lumetra $(FILES)
+	@if [ -z "$(FILES)" ]; then \
+	  $(BUILD)/src/app/lumetra "$$($(BUILD)/tests/demo/lm_write_demo $(BUILD)/demo)"; \
+	else $(BUILD)/src/app/lumetra $(FILES); fi
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -LE fuzz -j $(JOBS)

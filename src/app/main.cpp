@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QIcon>
 
 #include "app/LmtrApp.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("DISPLAY") && *std::getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "xcb", 0);
     QApplication qtApp(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lumetra.svg")));
     QApplication::setQuitOnLastWindowClosed(false);
     theApp.SetCommandLine(argc, argv);
     theApp.m_bProgramServices = true;
