@@ -47,7 +47,7 @@ void CSlideFunction::NoteSlideFile(CDocument* doc, const CString& path) {
         folder = ::getcwd(cwd, sizeof cwd) ? CString(cwd) : CString();
         name = path;
     } else if (folder.IsEmpty()) {
-        folder = "/";
+        folder = CString('/'); // a temporary: GCC 12 sees a false overlap in assigning a literal
     }
     m_bActive = true;
     const bool ok = folder == m_list.GetFolder() ? m_list.GetCount() > 0 : ScanWaveFolder(folder);

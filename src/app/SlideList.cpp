@@ -76,7 +76,7 @@ bool CSlideList::Scan(const CString& folderIn, int kind, int dir) {
     while (folder.GetLength() > 1 && folder[folder.GetLength() - 1] == '/')
         folder = folder.Left(folder.GetLength() - 1);
     if (folder.IsEmpty())
-        folder = "/";
+        folder = CString('/'); // a temporary: GCC 12 sees a false overlap in assigning a literal
     struct stat st {};
     if (::stat(folder, &st) != 0 || !S_ISDIR(st.st_mode))
         return false;

@@ -115,8 +115,9 @@ TEST(ExternalTools, LaunchingAndTheRecentTool) {
         EXPECT_EQ(starts.files, c.started) << c.name;
         EXPECT_EQ(tab, c.dialogTab) << c.name;
         EXPECT_EQ(!messages.texts.empty(), c.message) << c.name;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(messages.texts[0], "Unable to execute.") << c.name;
+        }
         EXPECT_EQ(tools.recentTool, c.recentAfter) << c.name;
     }
     // Execute tool tries the failed one again.
@@ -130,10 +131,11 @@ TEST(ExternalTools, LaunchingAndTheRecentTool) {
 
 TEST(ExternalTools, ProfileRoundTrip) {
     CExternalTools tools;
-    tools.names[1] = "N";
-    tools.paths[1] = "/p";
-    tools.params[1] = "a \"b c\"";
-    tools.folders[1] = "/w";
+    // Temporaries: GCC 12 sees a false overlap in assigning short literals here.
+    tools.names[1] = CString("N");
+    tools.paths[1] = CString("/p");
+    tools.params[1] = CString("a \"b c\"");
+    tools.folders[1] = CString("/w");
     tools.recentTool = 1;
     tools.Save();
     EXPECT_STREQ(GetProfileString("Main", "ToolParam2", "").GetString(), "a \"b c\"");

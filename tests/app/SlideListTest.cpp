@@ -51,7 +51,7 @@ std::string Sorted(std::vector<std::pair<const char*, long>> files, int kind, in
     CSlideList::SortEntries(entries, kind, dir);
     std::string out;
     for (const FolderEntry& e : entries)
-        out += (out.empty() ? "" : " ") + std::string(e.name.GetString());
+        out.append(out.empty() ? "" : " ").append(e.name.GetString());
     return out;
 }
 } // namespace
