@@ -4,22 +4,28 @@
 // starts in an initial folder with a proposed name, appends a default extension to a name
 // without one, asks before overwriting (OFN_OVERWRITEPROMPT) and may take several files
 // (OFN_ALLOWMULTISELECT). A template of extra controls (SetTemplate) goes under the
-// standard rows: its labels in the label column, its fields in the field column, each a
-// child window of the dialog by id (data exchange as in any dialog). The hooks OnInitDone,
-// OnFileNameChange, OnTypeChange and OnFolderChange follow the user.
+// standard rows: its labels (column 0) in the label column, its other controls in the
+// field column, each a child window of the dialog by id (data exchange as in any dialog).
+// The hooks OnInitDone, OnFileNameChange, OnTypeChange and OnFolderChange follow the user.
+// Without OFN_ENABLESIZING the dialog keeps its size.
 //
 // Every file dialog passes through the file-dialog hook (RunFileDialog): the program's
-// handler shows this dialog, tests answer with a path (or several), a filter index and the
-// extra controls' values. The dialog never changes the process's current directory; the
+// handler (RunQtFileDialog) shows this dialog, tests answer with a path (or several), a
+// filter index and the extra controls' values; an answer then reaches the hooks as a
+// user's choice would. The dialog never changes the process's current directory; the
 // chosen file's folder is GetFolderPath. No name has a length limit.
+#include <cstdint>
 #include <vector>
 
 #include "platform/base/FileDialog.h"
 #include "platform/ui/CDialog.h"
 
 class QFileDialog;
+class QGridLayout;
+struct DlgGrid;
 
-// The ids of the standard dialog's rows that extra controls line up with.
+// The ids of the standard dialog's rows that extra controls line up with: the file-name
+// label and field, the file-type label and field. Here the grid does the lining up.
 inline constexpr UINT kFileNameLabelId = 1090;
 inline constexpr UINT kFileNameEditId = 1152;
 inline constexpr UINT kFileTypeLabelId = 1089;
@@ -39,6 +45,9 @@ struct OPENFILENAME {
 };
 
 class CFileDialog : public CDialog {
+    friend class FileDialogWidget;
+    friend bool RunQtFileDialog(FileDialogRequest& request);
+
 public:
     CFileDialog(BOOL openFileDialog, const char* defExt = nullptr, const char* fileName = nullptr,
                 DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const char* filter = nullptr,
@@ -52,7 +61,7 @@ public:
     BOOL IsOpenDialog() const { return m_bOpenFileDialog; }
     // The extra controls of dialog template templateId.
     void SetTemplate(UINT templateId) { m_ofn.templateId = templateId; }
-    void SetOkText(const char* text) { m_okText = text; }
+    void SetOkText(const char* text) { m_okText = text ? text : ""; }
     void SetFilterIndex(int index) { m_ofn.nFilterIndex = index; }
     int GetFilterIndex() const { return m_ofn.nFilterIndex; }
 
@@ -61,10 +70,12 @@ public:
     CString GetFileName() const;   // without the folder
     CString GetFileExt() const;    // without the dot
     CString GetFileTitle() const;  // without folder and extension
-    // The folder of the chosen file (what a remembered folder takes).
+    // The folder of the chosen file (what a remembered folder takes); while the dialog
+    // runs, the folder it shows.
     CString GetFolderPath() const;
-    POSITION GetStartPosition() const { return m_paths.empty() ? 0 : 1; }
-    CString GetNextPathName(POSITION& pos) const;
+    // The walk over the chosen paths (several with OFN_ALLOWMULTISELECT); 0 ends it.
+    std::uintptr_t GetStartPosition() const { return m_paths.empty() ? 0 : 1; }
+    CString GetNextPathName(std::uintptr_t& pos) const;
 
     // Hooks.
     virtual void OnInitDone();
@@ -72,8 +83,17 @@ public:
     virtual void OnTypeChange();
     virtual void OnFolderChange();
 
+    // Enter and Esc belong to the file dialog's own fields; OK and Cancel end it as its
+    // buttons do.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnOK() override;
+    void OnCancel() override;
+
     // The Qt dialog while DoModal runs (null otherwise).
     QFileDialog* GetFileDialogWidget() const;
+    // Shows the built dialog and fills request from what the user chose (the program's
+    // handler calls it for a prepared dialog); false for Cancel.
+    bool ExecOnScreen(FileDialogRequest& request);
     // Splits a '|' filter into Qt's name filters ("Text (*.txt *.log)").
     static std::vector<CString> ParseFilter(const CString& filter);
 
@@ -82,16 +102,27 @@ protected:
     BOOL BuildWindow(CWnd* parent) override;
     // Builds the request the hook gets from the current settings and controls.
     FileDialogRequest MakeRequest();
-    // Takes an answer: paths, filter index, extra controls.
+    // Takes an OK answer: paths, filter index, extra controls.
     void TakeAnswer(const FileDialogRequest& request);
     std::vector<FileDialogExtra> ReadExtras() const;
     void WriteExtras(const std::vector<FileDialogExtra>& extras);
+
+private:
+    void AddExtraControls(QGridLayout* grid, const DlgGrid& tmpl);
+    void CollectExtraIds(const DlgGrid& grid);
+    // The widget's current choice as full paths, the default extension applied.
+    std::vector<CString> CurrentChoice() const;
+    // A save dialog asks before overwriting an existing file; false: choose again.
+    bool ConfirmOverwrite(const std::vector<CString>& paths) const;
+    int FilterCount() const;
 
     BOOL m_bOpenFileDialog;
     CString m_okText;
     std::vector<CString> m_paths;
     std::vector<UINT> m_extraIds;
     CString m_folder; // the folder shown last (the folder-change hook's)
+    bool m_running = false;       // on screen: the widget holds the current choice
+    bool m_shownOnScreen = false; // the hook's handler showed the dialog
 };
 
 // The handler of the file-dialog hook that shows a QFileDialog (the program's), installed

@@ -67,7 +67,7 @@ public:
                 if (de->mimeData())
                     for (const QUrl& url : de->mimeData()->urls())
                         if (url.isLocalFile())
-                            files.push_back(FromQString(url.toLocalFile()));
+                            files.push_back(PathFromQString(url.toLocalFile()));
                 de->acceptProposedAction();
                 if (!files.empty())
                     m_frame->OnDropFiles(files);

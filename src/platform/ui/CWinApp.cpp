@@ -5,6 +5,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "platform/base/DocTemplate.h"
@@ -195,8 +196,8 @@ void CWinApp::SetCommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (!argv[i] || !*argv[i])
             continue;
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        m_files.push_back(FromQString(QDir::cleanPath(QFileInfo(arg).absoluteFilePath())));
+        const QString arg = QFile::decodeName(argv[i]);
+        m_files.push_back(PathFromQString(QDir::cleanPath(QFileInfo(arg).absoluteFilePath())));
     }
 }
 

@@ -130,3 +130,9 @@ void BuildDialogControls(CWnd* dlg, const DialogTemplate& tmpl) {
 QWidget* MakeDialogItem(CWnd* dialog, const DlgItem& item, QWidget* qtParent) {
     return MakeItem(dialog, item, qtParent);
 }
+
+void BuildDialogGrid(CWnd* dialog, const DlgGrid& grid, QGridLayout* layout, QWidget* qtParent) {
+    BuildGrid(dialog, grid, layout, qtParent);
+}
+
+void ConnectDialogBuddies(CWnd* dialog, const DlgGrid& grid) { ConnectBuddies(dialog, grid); }

@@ -10,6 +10,7 @@
 #include "platform/base/CommonDialogs.h"
 #include "platform/base/MessageBox.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CFileDialog.h"
 #include "platform/ui/UiText.h"
 
 namespace {
@@ -102,6 +103,7 @@ bool RunFolderBrowser(FolderBrowseRequest& request) {
 
 void InstallQtModalHandlers() {
     SetMessageBoxHandler(ShowQtMessageBox);
+    SetFileDialogHandler(RunQtFileDialog);
     SetColorDialogHandler([](ColorDialogRequest& req) {
         const QColor c = QColorDialog::getColor(ToQColor(req.colour), ParentWidget(req.parent));
         if (!c.isValid())

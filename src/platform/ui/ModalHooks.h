@@ -31,7 +31,7 @@ FolderBrowseHandler SetFolderBrowseHandler(FolderBrowseHandler handler);
 // Runs the handler, or Qt's folder dialog when none is installed.
 bool RunFolderBrowser(FolderBrowseRequest& request);
 
-// Installs handlers that show Qt's message box, colour and font dialogs (the program).
+// Installs handlers that show Qt's message box, colour, font and file dialogs (the program).
 void InstallQtModalHandlers();
 
 // Popup menus: the handler gets the menu (its update handlers already run) and the

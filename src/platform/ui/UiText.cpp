@@ -1,5 +1,6 @@
 #include "platform/ui/UiText.h"
 
+#include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -22,4 +23,10 @@ CString FromQString(const QString& text) {
         return CString(text.toLatin1().toStdString());
     QByteArray bytes = enc.encode(text);
     return CString(bytes.toStdString());
+}
+
+QString PathToQString(const CString& path) { return QFile::decodeName(path.GetString()); }
+
+CString PathFromQString(const QString& path) {
+    return CString(QFile::encodeName(path).toStdString());
 }

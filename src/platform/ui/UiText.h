@@ -8,3 +8,7 @@
 QString ToQString(const char* text);
 inline QString ToQString(const CString& text) { return ToQString(text.GetString()); }
 CString FromQString(const QString& text);
+// File paths are bytes of the file system's encoding, not window texts: these two keep a
+// non-ASCII name openable on its way through a widget, a drop or the command line.
+QString PathToQString(const CString& path);
+CString PathFromQString(const QString& path);

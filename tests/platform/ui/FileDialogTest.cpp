@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLayout>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "../base/TempDir.h"
+#include "UiTestSupport.h"
+#include "platform/ui/CDataExchange.h"
+#include "platform/ui/CFileDialog.h"
+
+namespace {
+
+// The check box template of the template-file dialog: one check box, 1088, field column.
+constexpr UINT kCheckTemplate = 437;
+constexpr UINT kCheckId = 1088;
+// The batch options: labels in column 0, fields and a button to their right.
+constexpr UINT kBatchTemplate = 129;
+
+class FileDialogAnswer {
+public:
+    explicit FileDialogAnswer(FileDialogHandler h) : m_old(SetFileDialogHandler(std::move(h))) {}
+    ~FileDialogAnswer() { SetFileDialogHandler(std::move(m_old)); }
+
+private:
+    FileDialogHandler m_old;
+};
+
+// Records its hooks and keeps the check box through data exchange, read as the window goes.
+class HookedDialog : public CFileDialog {
+public:
+    using CFileDialog::CFileDialog;
+    std::vector<std::string> calls;
+    CString pathSeenByHook;
+    BOOL autoLoad = FALSE;
+
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Check(pDX, kCheckId, autoLoad); }
+    void OnInitDone() override { calls.push_back("init"); }
+    void OnFileNameChange() override {
+        calls.push_back("name");
+        pathSeenByHook = GetPathName();
+    }
+    void OnTypeChange() override { calls.push_back("type:" + std::to_string(GetFilterIndex())); }
+    void OnFolderChange() override { calls.push_back("folder"); }
+    void OnDestroy() override {
+        UpdateData(TRUE);
+        CFileDialog::OnDestroy();
+    }
+};
+
+class FileDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureApplication(); }
+    TempDir dir;
+};
+
+TEST(FileDialogFilter, BarSeparatedPairsBecomeNameFilters) {
+    struct Case {
+        const char* filter;
+        std::vector<CString> expected;
+    } cases[] = {
+        {"Template files(.tpt)|*.tpt|All  files|*.*||", {"Template files(.tpt) (*.tpt)", "All  files (*.*)"}},
+        {"Text|*.txt;*.csv||", {"Text (*.txt *.csv)"}},
+        {"Waves|*.mem|", {"Waves (*.mem)"}},
+        {"", {}},
+        {"Broken", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CFileDialog::ParseFilter(c.filter), c.expected) << c.filter;
+}
+
+TEST_F(FileDialogTest, AnswersOfTheHookBecomeTheChoice) {
+    const std::string existing = dir.File("old.EMF");
+    std::ofstream(existing) << "x";
+    struct Case {
+        const char* name;
+        BOOL open;
+        DWORD flags;
+        int rememberedIndex;
+        std::string answer;      // "" answers Cancel
+        int answeredIndex;
+        int overwriteAnswer;     // the message box's answer when one comes
+        INT_PTR result;
+        std::string path;
+        int index;
+        int boxes;
+    } cases[] = {
+        {"save appends the default extension", FALSE, OFN_OVERWRITEPROMPT, 1, dir.File("new"), 2, IDYES,
+         IDOK, dir.File("new.EMF"), 2, 0},
+        {"a name with an extension keeps it", FALSE, 0, 2, dir.File("n.bmp"), 1, IDYES, IDOK,
+         dir.File("n.bmp"), 1, 0},
+        {"an index outside the list starts at the first", TRUE, 0, 9, dir.File("a.emf"), 1, IDYES,
+         IDOK, dir.File("a.emf"), 1, 0},
+        {"overwrite declined is Cancel", FALSE, OFN_OVERWRITEPROMPT, 2, dir.File("old"), 1, IDNO,
+         IDCANCEL, "", 2, 1},
+        {"overwrite accepted", FALSE, OFN_OVERWRITEPROMPT, 2, dir.File("old"), 1, IDYES, IDOK,
+         existing, 1, 1},
+        {"no prompt without the flag", FALSE, 0, 2, existing, 2, IDNO, IDOK, existing, 2, 0},
+        {"Cancel keeps index and name", TRUE, 0, 2, "", 1, IDYES, IDCANCEL, "", 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBoxRecorder boxes(c.overwriteAnswer);
+        FileDialogRequest seen;
+        FileDialogAnswer answer([&](FileDialogRequest& r) {
+            seen = r;
+            r.fileName = c.answer.c_str();
+            r.filterIndex = c.answeredIndex;
+            return !c.answer.empty();
+        });
+        HookedDialog dlg(c.open, "EMF", "start.EMF", c.flags, "Metafiles|*.emf|Bitmaps|*.bmp||");
+        dlg.m_ofn.lpstrInitialDir = dir.path().c_str();
+        dlg.SetFilterIndex(c.rememberedIndex);
+        EXPECT_EQ(dlg.DoModal(), c.result);
+        EXPECT_EQ(seen.filterIndex, c.rememberedIndex > 2 ? 1 : c.rememberedIndex);
+        EXPECT_EQ(seen.fileName, CString("start.EMF"));
+        EXPECT_EQ(seen.initialFolder, CString(dir.path()));
+        EXPECT_EQ(seen.preparedDialog, &dlg);
+        EXPECT_EQ(dlg.GetPathName(), CString(c.path));
+        EXPECT_EQ(dlg.GetFilterIndex(), c.index);
+        EXPECT_EQ(static_cast<int>(boxes.texts.size()), c.boxes);
+        if (c.result == IDOK)
+            EXPECT_EQ(dlg.GetFolderPath(), CString(dir.path()));
+        else
+            EXPECT_EQ(dlg.m_ofn.lpstrFile, CString("start.EMF"));
+    }
+}
+
+TEST_F(FileDialogTest, HooksFollowAnAnswerAndExtraControlsKeepTheirValuesOnCancel) {
+    for (bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        FileDialogRequest seen;
+        FileDialogAnswer answer([&](FileDialogRequest& r) {
+            seen = r;
+            r.fileName = (dir.path() + "/sub/t.tpt").c_str();
+            r.filterIndex = 2;
+            for (FileDialogExtra& e : r.extras)
+                if (e.id == kCheckId)
+                    e.check = 1;
+            return ok;
+        });
+        HookedDialog dlg(TRUE, "TPT", nullptr, OFN_HIDEREADONLY, "Template|*.tpt|All|*.*||");
+        dlg.m_ofn.lpstrInitialDir = dir.path().c_str();
+        dlg.SetTemplate(kCheckTemplate);
+        EXPECT_EQ(dlg.DoModal(), ok ? IDOK : IDCANCEL);
+        ASSERT_EQ(seen.extras.size(), 1u);
+        EXPECT_EQ(seen.extras[0].id, kCheckId);
+        EXPECT_EQ(seen.extras[0].check, 0);
+        EXPECT_EQ(seen.extras[0].text, CString("Auto load this template file."));
+        EXPECT_TRUE(dlg.autoLoad);
+        const std::vector<std::string> expected =
+            ok ? std::vector<std::string>{"init", "type:2", "name", "folder"} : std::vector<std::string>{"init"};
+        EXPECT_EQ(dlg.calls, expected);
+        if (ok) {
+            EXPECT_EQ(dlg.pathSeenByHook, CString(dir.path() + "/sub/t.tpt"));
+            EXPECT_EQ(dlg.GetFolderPath(), CString(dir.path() + "/sub"));
+            EXPECT_EQ(dlg.GetFileTitle(), CString("t"));
+            EXPECT_EQ(dlg.GetFileExt(), CString("tpt"));
+        }
+    }
+}
+
+TEST_F(FileDialogTest, SeveralFilesWalkInOrder) {
+    FileDialogAnswer answer([&](FileDialogRequest& r) {
+        r.fileNames = {dir.File("a.mem").c_str(), "b.mem"};
+        r.fileName = r.fileNames.front();
+        return true;
+    });
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_ALLOWMULTISELECT, "All|*.*||");
+    dlg.m_ofn.lpstrInitialDir = dir.path().c_str();
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    std::vector<CString> walked;
+    for (auto pos = dlg.GetStartPosition(); pos;)
+        walked.push_back(dlg.GetNextPathName(pos));
+    EXPECT_EQ(walked, (std::vector<CString>{dir.File("a.mem").c_str(), dir.File("b.mem").c_str()}));
+}
+
+TEST_F(FileDialogTest, ExtraControlsSitUnderTheStandardRowsInTheirColumns) {
+    struct Probe : CFileDialog {
+        using CFileDialog::CFileDialog;
+        QRect nameEdit, typeCombo, label, field, folder, button;
+        bool resizable = true;
+        void OnInitDone() override {
+            QFileDialog* fd = GetFileDialogWidget();
+            // Hidden widgets lay out on demand: the dialog, then its field boxes.
+            fd->layout()->activate();
+            for (QLayout* l : fd->findChildren<QLayout*>())
+                l->activate();
+            auto at = [&](QWidget* w) { return QRect(w->mapTo(fd, QPoint(0, 0)), w->size()); };
+            nameEdit = at(fd->findChild<QLineEdit*>("fileNameEdit"));
+            typeCombo = at(fd->findChild<QComboBox*>("fileTypeCombo"));
+            label = at(GetDlgItem(3106)->GetWidget());  // "Thin Out" label
+            field = at(GetDlgItem(3100)->GetWidget());  // its edit
+            folder = at(GetDlgItem(3102)->GetWidget()); // the output folder's field
+            button = at(GetDlgItem(3103)->GetWidget()); // Browse, right of it
+            resizable = fd->minimumSize() != fd->maximumSize();
+            std::filesystem::create_directories(TestOutputDir());
+            fd->grab().save(QString::fromStdString(std::string(TestOutputDir()) + "/file-dialog-extras.png"));
+        }
+    };
+    FileDialogAnswer answer([](FileDialogRequest&) { return false; });
+    Probe dlg(FALSE, nullptr, nullptr, 0, "All|*.*||");
+    dlg.SetTemplate(kBatchTemplate);
+    dlg.DoModal();
+    EXPECT_GT(dlg.label.top(), dlg.typeCombo.bottom());
+    EXPECT_LT(dlg.label.right(), dlg.nameEdit.left());
+    EXPECT_EQ(dlg.field.left(), dlg.nameEdit.left());
+    EXPECT_EQ(dlg.folder.left(), dlg.nameEdit.left());
+    EXPECT_GT(dlg.button.left(), dlg.folder.right());
+    EXPECT_EQ(dlg.button.top(), dlg.folder.top());
+    EXPECT_FALSE(dlg.resizable);
+}
+
+TEST_F(FileDialogTest, TheProgramsHandlerShowsTheDialogAndReadsTheUsersChoice) {
+    std::ofstream(dir.File("old.txt")) << "x";
+    FileDialogAnswer qt(&RunQtFileDialog);
+    MessageBoxRecorder boxes(IDNO);
+    // The "user": types a name that exists (declined), then a new one, and picks filter 2.
+    int step = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!fd)
+            return;
+        auto* edit = fd->findChild<QLineEdit*>("fileNameEdit");
+        if (step == 0) {
+            edit->setText("old");
+            QMetaObject::invokeMethod(fd, "accept");
+            EXPECT_TRUE(fd->isVisible()); // the overwrite question was declined
+        } else if (step == 1) {
+            fd->selectNameFilter(fd->nameFilters().at(1));
+            edit->setText("fresh");
+            QMetaObject::invokeMethod(fd, "accept");
+        }
+        ++step;
+    });
+    timer.start(20);
+    CFileDialog dlg(FALSE, "txt", nullptr, OFN_OVERWRITEPROMPT, "Text|*.txt|All|*.*||");
+    dlg.m_ofn.lpstrInitialDir = dir.path().c_str();
+    const auto cwd = std::filesystem::current_path();
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(std::filesystem::current_path(), cwd);
+    EXPECT_EQ(dlg.GetPathName(), CString(dir.File("fresh.txt")));
+    EXPECT_EQ(dlg.GetFilterIndex(), 2);
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts.at(0).find("old.txt"), std::string::npos);
+
+    // A plain request of a lower layer is shown the same way.
+    step = 1;
+    FileDialogRequest plain;
+    plain.open = false;
+    plain.filter = "Text|*.txt|Csv|*.csv||";
+    plain.initialFolder = dir.path().c_str();
+    plain.defaultExtension = "csv";
+    EXPECT_TRUE(RunFileDialog(plain));
+    EXPECT_EQ(plain.fileName, CString(dir.File("fresh.csv")));
+    EXPECT_EQ(plain.filterIndex, 2);
+}
+
+} // namespace
