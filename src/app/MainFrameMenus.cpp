@@ -5,7 +5,7 @@
 #include "app/AppIds.h"
 #include "app/LmtrApp.h"
 #include "app/ToolDlgState.h"
-#include "app/standins/WaveView.h"
+#include "views/wave/WaveView.h"
 #include "app/standins/XyView.h"
 #include "platform/base/StringTable.h"
 

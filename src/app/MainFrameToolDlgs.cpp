@@ -12,7 +12,7 @@
 #include "app/standins/RngCsrDlg.h"
 #include "app/standins/SrchDlg.h"
 #include "app/standins/VoltCsrDlg.h"
-#include "app/standins/WaveChildFrame.h"
+#include "views/wave/WaveChildFrame.h"
 #include "app/standins/XyChildFrame.h"
 #include "app/standins/XyCsrDlg.h"
 #include "common/ProfileValues.h"

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/TimeFormat.h"
 #include "document/LmtrDoc.h"
+#include "document/ui/DocViewHints.h"
+#include "document/ui/ToolDialogBroadcast.h"
 #include "document/SampleReader.h"
 #include "header/WaveHeadInfo.h"
 #include "views/base/WaveScans.h"
+#include "views/wave/WaveChildFrame.h"
 
 IMPLEMENT_DYNCREATE(CWaveView, CWaveBaseView)
 
@@ -32,7 +36,6 @@ CWaveView::CWaveView() {
 void CWaveView::CorrectProfileValues(WaveProfile& p) {
     // Gauge widths of the old releases: 9 meant the wide strip.
     if (p.gageRegionWidth == 9) p.gageRegionWidth = 68;
-    if (p.gageMultiNum < 1 || p.gageMultiNum > 16) p.gageMultiNum = std::clamp(p.gageMultiNum, 1, 16);
     // A points notation left behind by a points-axis file goes back to the user's own.
     if (p.timeNotationBackup != -1) {
         p.timeNotation = p.timeNotationBackup;
@@ -52,6 +55,8 @@ void CWaveView::OnInitialUpdate() {
     CWaveBaseView::OnInitialUpdate();
     if (!GetOffscreenDC()) CreateOffscreen();
     if (CLmtrDoc* doc = GetLmtrDoc()) ApplySettings(doc->GetHead(0), 0, false);
+    LoadEventMarks();
+    RecalcCursorReadouts();
     m_marks.SetSectionRange(m_marks.sectionStart, m_marks.sectionEnd);
     RecalcLayout(true, true);
 }
@@ -78,22 +83,33 @@ void CWaveView::ApplySettings(const CWaveHeadInfo& head, int, bool) {
     m_pxPerDiv = lm::wave::PixelsPerDivision(m_modelFamily);
     m_zoom = lm::wave::MakeTimeZoomTable(m_modelFamily, false);
     m_timeMag = m_zoom.defaultIndex;
+    m_sampleInterval = head.GetSampleInterval2();
+    BuildZoomLabels();
+    m_ratioFirst[0] = m_ratioFirst[1] = m_zoom.lower;
+    m_ratioLast[0] = m_ratioLast[1] = m_zoom.upper;
     // 5. Vertical axis: the header's division count overwrites the family's base entries.
     m_voltDiv = lm::wave::MakeVoltDivTable();
     const int base = lm::wave::DefaultVoltMag(m_modelFamily, 1);
     lm::wave::OverwriteVoltDivTable(m_voltDiv, base, static_cast<int>(head.GetAxisDivNum()));
     m_voltMag = lm::wave::DefaultVoltMag(m_modelFamily, graphs);
     m_divisions = std::max(1, m_voltDiv[static_cast<std::size_t>(m_voltMag)].divisions);
-    // 7. Scroll origin and marks start clean.
+    // The vertical scale of each graph count, in divisions per count of the readouts: the
+    // record carries no full-scale count, so a division is the unit (never 0 or infinite).
+    for (int n = 0; n <= kMaxGraphs; ++n) m_verticalScale[n] = 1.0;
+    // 7. Scroll origin and marks start clean; the record may move them.
     m_scroll = 0;
     m_marks.sectionStart = 0;
     m_marks.sectionEnd = std::max<std::int64_t>(0, m_count - 1);
+    m_marks.searchMark = -1;
+    m_marks.searchShown = false;
     // 9. Sheets.
     FillSheets(head);
-    // 10-11. Cursors and the search mark from the record (none stored yet: hidden).
-    m_marks.RecalcCursorReadouts(m_divisions, 1.0);
-    m_marks.eventMarks.clear();
+    // 7, 8, 10 and 11 from the settings record.
+    ApplyRecord(head);
+    RecalcCursorReadouts();
+    CalcGaugeWidth();
     m_settingsApplied = true;
+    UpdateToolDialogs(kToolUpdateRanges);
 }
 
 void CWaveView::FillSheets(const CWaveHeadInfo& head) {
@@ -156,6 +172,46 @@ void CWaveView::BuildTraceScales() {
         it->displayOffset = it->offset;
     }
 }
+
+void CWaveView::BuildZoomLabels() {
+    m_zoomLabels.assign(lm::wave::TimeZoomTable::kSlots, CString());
+    for (int k = m_zoom.lower; k <= m_zoom.upper; ++k) {
+        const lm::wave::ZoomStep z = m_zoom.At(k);
+        const double samples = static_cast<double>(z.n) * m_pxPerDiv / z.d;
+        CString& label = m_zoomLabels[static_cast<std::size_t>(k)];
+        if (m_pointsAxis) label.Format("%d", static_cast<int>(samples));
+        else label = FormatTimeSpan(samples * m_sampleInterval, m_sampleInterval);
+    }
+}
+
+CString CWaveView::GetRatioText(int index) const {
+    return index >= 0 && index < static_cast<int>(m_zoomLabels.size()) ? m_zoomLabels[static_cast<std::size_t>(index)]
+                                                                        : CString();
+}
+
+int CWaveView::GetLogicPositionCount() const { return std::max(1, (GetLogItemCount() + 3) / 4); }
+
+void CWaveView::OnUpdate(CView*, LPARAM hint, CObject*) {
+    // The document's walks name an operation; the framework's plain update repaints nothing
+    // here, since every change redraws its own parts.
+    switch (hint) {
+    case kHintRedrawAll: UpdateView(10); break;
+    case kHintRedrawTitle: RedrawTitle(); break;
+    case kHintLoggingBroadcast: UpdateView(13); break;
+    case kHintApplySettings: ApplyHeaderChange(0, true, true); break;
+    default: break;
+    }
+}
+
+void CWaveView::OnSetFocus(CWnd* oldWnd) {
+    CWaveBaseView::OnSetFocus(oldWnd);
+    if (auto* frame = dynamic_cast<CWaveChildFrame*>(GetParentFrame()))
+        for (int i = 0; i < 4; ++i)
+            if (CWaveView* v = frame->GetWaveView(i)) v->m_bActivePane = v == this;
+    m_bActivePane = true;
+}
+
+void CWaveView::RedrawTitle() { DrawParts(kPartTitle, kPartTitle); }
 
 LRESULT CWaveView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return CWaveBaseView::WindowProc(msg, wParam, lParam);

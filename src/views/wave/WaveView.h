@@ -74,6 +74,8 @@ public:
     void SetTimeZoom(int index, std::int64_t keep, bool sync);
     bool StepTimeZoom(bool in, std::int64_t keep, bool stop);
     void SetTimeScrollPos(std::int64_t pos, int zoomIndex, int baseRatio);
+    // The gauge strip's width by gauge type; true when it changed.
+    bool CalcGaugeWidth(bool redraw = false);
     bool JumpTo(std::int64_t position, int kind);
     bool IsSampleOnScreen(DWORD sample, int unit, int ch) override;
     bool IsPointInGraph(int x, int y) override;
@@ -81,8 +83,67 @@ public:
     // --- cursors and marks ----------------------------------------------------------------
     lm::wave::CWaveMarks& Marks() { return m_marks; }
     const lm::wave::LayoutResult& Layout() const { return m_layout; }
-    void SetTimeCursor(int ab, std::int64_t pos, bool redraw);
-    void ShowTimeCursor(int ab, bool shown, bool redraw);
+    // Every setter with sync repeats itself, sync off, on the other panes of the frame
+    // that are views of the same class (WaveViewMarks.cpp).
+    std::int64_t GetTimeCursor(int ab) const { return m_marks.GetTimeCursor(ab); }
+    void SetTimeCursor(int ab, std::int64_t pos, bool redraw, bool sync = false);
+    void ShowTimeCursor(int ab, bool shown, bool redraw, bool sync = false, bool transfer = true);
+    int GetVoltCursor(int ab) const { return m_marks.GetVoltCursor(ab); }
+    void SetVoltCursor(int ab, int pos, bool redraw, bool sync = false);
+    void ShowVoltCursor(int ab, bool shown, bool redraw, bool sync = false, bool transfer = true);
+    std::uint32_t GetVoltCursorCh(int ab) const { return m_marks.voltChannel[ab ? 1 : 0]; }
+    void SetVoltCursorCh(int ab, std::uint32_t key) { m_marks.voltChannel[ab ? 1 : 0] = key; }
+    bool ValidateVoltCursorChannels();
+    // The physical value at volt cursor A or B; 0 off the sheet, NaN ("no value") when the
+    // channel's ratio or the vertical scale is 0.
+    double GetVoltCursorValue(int ab) const;
+    std::int64_t GetSearchMark() const { return m_marks.searchMark; }
+    void SetSearchMark(std::int64_t pos, bool redraw, bool sync = false);
+    std::int64_t GetSearchHistory(int i) const { return m_marks.GetSearchHistory(i); }
+    void ClearSearchMarks(bool redraw, bool sync = false);
+    bool SetSecondMark(std::int64_t pos, bool redraw, bool sync = false);
+    void SetSectionRange(std::int64_t a, std::int64_t b, bool redraw, bool sync = false);
+    void LoadEventMarks();
+    void RecalcCursorReadouts();
+    void UpdateSiblingPanes(int what) override;
+    // Follows a scroll or zoom of this pane in the other panes of the frame.
+    void SyncSiblingPanes();
+    // The other panes of the frame holding a view of this view's class.
+    std::vector<CWaveView*> SiblingPanes() const;
+    bool IsBusy() const { return m_busy; }
+    void SetBusy(bool busy) { m_busy = busy; }
+    void SetTimeNotation(int notation, bool redraw, bool sync = false);
+    bool ShowAllChannels(bool shown, bool analog, bool pulse, bool logic, bool redraw);
+    int GetLogicGraph(int unit, int probe) const;
+    void SetLogicGraph(int unit, int probe, int graph);
+
+    // --- display range (WaveViewSettings.cpp) -----------------------------------------
+    std::int64_t GetDisplayCount() const { return m_marks.dataEnd - m_marks.dataStart + 1; }
+    void SetDisplayRange(std::int64_t start, std::int64_t end, bool relayout, bool siblings);
+    bool FindFittingZoom(int* zoom) const;
+    void FeedbackWaveCommentInfoToHead(CWaveHeadInfo* head);
+    void SyncInvertFlags();
+
+    // --- what the application shell reads ------------------------------------------------
+    // The pane of its frame that was last active (the frame's active view).
+    bool m_bActivePane = false;
+    // The time bases of the time/DIV menu: 0 the normal bounds, 1 the zoom-mode bounds;
+    // m_nTimeBase says which one is in use.
+    int m_nTimeBase = 0;
+    int m_ratioFirst[2] = {0, 0};
+    int m_ratioLast[2] = {0, 0};
+    // The time per division of zoom index k ("%d" points on a points-axis file).
+    CString GetRatioText(int index) const;
+    // Logic positions (probes) of the file: one per 16 logic channels, at least 1.
+    int GetLogicPositionCount() const;
+    // The view's state into a header record (settings, cursors, display range).
+    void StoreSettings(CWaveHeadInfo* head);
+    void StoreCursorSettings(CWaveHeadInfo* head);
+    void StoreDisplayRange(CWaveHeadInfo* head);
+    void ApplyHeaderChange(int record, bool isTemplate, bool clamp);
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    void OnSetFocus(CWnd* oldWnd) override;
+    void RedrawTitle() override;
 
     // Counts of the drawing entry (tests read them).
     struct DrawCall {
@@ -120,6 +181,7 @@ private:
 
     // Settings (WaveView.cpp).
     void FillSheets(const CWaveHeadInfo& head);
+    void BuildZoomLabels();
 
     // --- state -------------------------------------------------------------------------------
     std::int64_t m_count = 0;          // samples of the record
@@ -140,14 +202,25 @@ private:
     int m_divisions = 10;              // vertical divisions of a graph
     double m_verticalScale[kMaxGraphs + 1] = {};
     int m_pxPerDiv = 20;
+    int m_gaugeWidth = 0;
     std::int64_t m_scroll = 0;
     lm::wave::LayoutResult m_layout;
     lm::wave::CWaveMarks m_marks;
     std::vector<int> m_drawOrder;      // analog item indexes of the current sheet, drawn in order
+    bool m_pointsAxis = false;         // the header counts the time axis in points
+    double m_sampleInterval = 0.0;     // seconds per sample (GetSampleInterval2)
+    std::vector<CString> m_zoomLabels; // time per division of each zoom index
 
     bool m_imageValid = false;
     bool m_composing = false;
     bool m_settingsApplied = false;
+    bool m_busy = false;
+    int m_displayRangeBroadcasts = 0;  // tool-dialog broadcasts of a range change (tests)
+    // The settings record's values into the view (ApplySettings steps 7, 8, 10 and 11).
+    void ApplyRecord(const CWaveHeadInfo& head);
+public:
+    int DisplayRangeBroadcasts() const { return m_displayRangeBroadcasts; }
+private:
     CRect m_rangeHit[2];
     CRect m_timeLabelHit;
 };

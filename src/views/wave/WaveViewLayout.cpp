@@ -28,6 +28,8 @@ void CWaveView::RecalcLayout(bool recompute, bool repaint) {
         in.time = m_style.time;
         in.timeLabels = m_style.time && m_style.timeType != 0 && m_style.timeType != 2;
         in.timeHeight = m_style.timeHeight;
+        in.gauges = m_style.gageType != 0;
+        in.gaugeWidth = m_gaugeWidth;
         in.remark = m_style.remark != 0;
         in.remarkWidth = m_style.remarkRegionWidth;
         in.chMarkers = m_style.chMarker;
@@ -55,7 +57,10 @@ void CWaveView::SetTimeZoom(int index, std::int64_t keep, bool sync) {
     m_scroll = OriginKeeping(keep, m_scroll, m_count, w);
     m_scroll = ClampScrollOrigin(m_scroll, m_count, w, m_zoom.At(m_timeMag).n, false);
     DrawParts(0x34E, 0x34E);
-    if (sync) GetAppHost().SyncViews(m_scroll, m_timeMag, m_zoom.FirstN());
+    if (sync) {
+        SyncSiblingPanes();
+        GetAppHost().SyncViews(m_scroll, m_timeMag, m_zoom.FirstN());
+    }
 }
 
 bool CWaveView::StepTimeZoom(bool in, std::int64_t keep, bool stop) {
@@ -89,11 +94,11 @@ bool CWaveView::JumpTo(std::int64_t position, int kind) {
     if (position < 0 || position >= m_count) return false;
     m_scroll = JumpOrigin(position, m_marks.dataStart, m_count, ScreenWidthInSamples(), m_scroll);
     if (kind == 1) {
-        m_marks.SetSearchMark(position);
         m_marks.searchShown = true;
+        SetSearchMark(position, false, true);
     } else if (kind == 2) {
-        m_marks.SetSecondMark(position, m_count);
         m_marks.secondShown = true;
+        SetSecondMark(position, false, true);
     }
     DrawParts(0x34E, 0x34E);
     GetAppHost().SyncViews(m_scroll, m_timeMag, m_zoom.FirstN());
@@ -112,27 +117,6 @@ bool CWaveView::IsPointInGraph(int x, int y) {
     return false;
 }
 
-void CWaveView::SetTimeCursor(int ab, std::int64_t pos, bool redraw) {
-    if (redraw) DrawParts(kPartCursors, 0);
-    m_marks.SetTimeCursor(ab, pos);
-    m_marks.RecalcCursorReadouts(m_divisions, 1.0);
-    if (redraw) DrawParts(0x308, 0x10A);
-}
-
-void CWaveView::ShowTimeCursor(int ab, bool shown, bool redraw) {
-    bool& flag = m_marks.timeShown[m_marks.timeSet][ab ? 1 : 0];
-    if (flag == shown) return;
-    if (redraw) DrawParts(kPartCursors, 0);
-    flag = shown;
-    if (redraw) DrawParts(0x308, 0x10A);
-}
-
-void CWaveView::UpdateView(int what) {
-    // Code 14 and a view without settings do nothing; every other code relayouts.
-    if (what == 14 || !m_settingsApplied) return;
-    RecalcLayout(true, true);
-}
-
 void CWaveView::OnSize(UINT type, int cx, int cy) {
     CWaveBaseView::OnSize(type, cx, cy);
     // While the frame is moved or sized only the layout follows; the panes redraw once when
@@ -141,4 +125,25 @@ void CWaveView::OnSize(UINT type, int cx, int cy) {
     RecalcLayout(true, false);
     m_imageValid = false;
     Invalidate(FALSE);
+}
+
+bool CWaveView::CalcGaugeWidth(bool redraw) {
+    const bool timeLabels = m_style.time && m_style.timeType != 0 && m_style.timeType != 2;
+    int w = m_gaugeWidth;
+    switch (m_style.gageType) {
+    case 0: w = timeLabels ? 30 : 4; break;
+    case 1:
+    case 2: w = m_style.gageRegionWidth; break;
+    case 3:
+    case 4: w = m_style.gageMultiWidth * std::clamp(m_style.gageMultiNum, 1, 16); break;
+    default: break;
+    }
+    w = std::clamp(w, 0, 4000);
+    const bool changed = w != m_gaugeWidth;
+    m_gaugeWidth = w;
+    if (redraw) {
+        if (changed) RecalcLayout(true, true);
+        else DrawParts(kPartGauges, kPartGauges);
+    }
+    return changed;
 }

@@ -108,12 +108,10 @@ TEST(WaveView, ProfileCorrections) {
     p.gageRegionWidth = 9;
     p.timeNotation = 4;
     p.timeNotationBackup = 1;
-    p.gageMultiNum = 40;
     CWaveView::CorrectProfileValues(p);
     EXPECT_EQ(p.gageRegionWidth, 68);
     EXPECT_EQ(p.timeNotation, 1);
     EXPECT_EQ(p.timeNotationBackup, -1);
-    EXPECT_EQ(p.gageMultiNum, 16);
     p.gageRegionWidth = 10;
     CWaveView::CorrectProfileValues(p);
     EXPECT_EQ(p.gageRegionWidth, 10);

@@ -1,0 +1,230 @@
+// The settings record of the time-axis view (the view part of a TPS/TPT settings file held
+// in the header record), the display range and the fitting zoom.
+//
+// Where the view keeps its values in the record's view block (WaveViewSettings):
+//   headBytes[0] graph count (1..16), headBytes[1] gauge settings present,
+//   headBytes[2] 1 when the view stored the record (a record never stored is not applied),
+//   headWords[0] time magnification index, [1] scroll origin, [2] display-range start,
+//   [3] display-range end, [4] search mark (0xFFFFFFFF none);
+//   cursors[0], [1] time cursors A and B (flag shown, a position),
+//   cursors[2], [3] volt cursors A and B (flag shown, a position as a signed value,
+//   b channel key), cursors[4] the section (a start, b end);
+//   screens[0].sub[0] the gauges: flags[0] shown, words type, zero position, multi count,
+//   multi width, gauge width, number style, number unit, text colour; screens[0].w0 the line
+//   colour.
+// Positions are 32-bit fields: every value read back is taken only inside the data.
+#include <algorithm>
+#include <memory>
+
+#include "app/tooldlg/AppHost.h"
+#include "app/tooldlg/AppSettings.h"
+#include "document/LmtrDoc.h"
+#include "document/ui/ToolDialogBroadcast.h"
+#include "header/WaveHeadInfo.h"
+#include "header/WaveHeadLoadRecords.h"
+#include "views/wave/WaveChildFrame.h"
+#include "views/wave/WaveView.h"
+
+namespace {
+
+constexpr DWORD kNone = 0xFFFFFFFFu;
+
+DWORD Clamp32(std::int64_t v) { return v < 0 ? kNone : static_cast<DWORD>(std::min<std::int64_t>(v, 0xFFFFFFFEll)); }
+
+WaveViewSettings& Record(CWaveHeadInfo* head) {
+    if (!head->m_pSettings) head->m_pSettings = std::make_unique<WaveSettingValues>();
+    return head->m_pSettings->view;
+}
+
+}  // namespace
+
+void CWaveView::StoreSettings(CWaveHeadInfo* head) {
+    if (!head) return;
+    WaveViewSettings& r = Record(head);
+    r.headBytes[0] = static_cast<BYTE>(GetGraphCount());
+    r.headBytes[1] = 1;
+    r.headBytes[2] = 1;
+    r.headWords[0] = static_cast<DWORD>(m_timeMag);
+    r.headWords[1] = Clamp32(m_scroll);
+    r.headWords[2] = Clamp32(m_marks.dataStart);
+    r.headWords[3] = Clamp32(m_marks.dataEnd);
+    auto& g = r.screens[0].sub[0];
+    g.flags[0] = m_style.gageType != 0 ? 1 : 0;
+    g.words[0] = static_cast<DWORD>(m_style.gageType);
+    g.words[1] = static_cast<DWORD>(m_style.gageZeroPosY);
+    g.words[2] = static_cast<DWORD>(m_style.gageMultiNum);
+    g.words[3] = static_cast<DWORD>(m_style.gageMultiWidth);
+    g.words[4] = static_cast<DWORD>(m_style.gageRegionWidth);
+    g.words[5] = static_cast<DWORD>(m_style.gageNumStyle);
+    g.words[6] = static_cast<DWORD>(m_style.gageNumUnit);
+    g.words[7] = static_cast<DWORD>(m_style.gageTextColor);
+    r.screens[0].w0 = static_cast<DWORD>(m_style.gageLineColor);
+}
+
+void CWaveView::StoreCursorSettings(CWaveHeadInfo* head) {
+    if (!head) return;
+    WaveViewSettings& r = Record(head);
+    r.headBytes[2] = 1;
+    for (int c = 0; c < 2; ++c) {
+        r.cursors[c].flag = m_marks.timeShown[m_marks.timeSet][c] ? 1 : 0;
+        r.cursors[c].a = Clamp32(m_marks.GetTimeCursor(c));
+        r.cursors[2 + c].flag = m_marks.voltShown[m_marks.voltSet][c] ? 1 : 0;
+        r.cursors[2 + c].a = static_cast<DWORD>(m_marks.GetVoltCursor(c));
+        r.cursors[2 + c].b = m_marks.voltChannel[c];
+    }
+    r.cursors[4].a = Clamp32(m_marks.sectionStart);
+    r.cursors[4].b = Clamp32(m_marks.sectionEnd);
+    r.headWords[4] = Clamp32(m_marks.searchMark);
+}
+
+void CWaveView::StoreDisplayRange(CWaveHeadInfo* head) {
+    if (!head) return;
+    if (m_style.saveMarker)
+        head->SetDataRange(Clamp32(m_marks.sectionStart), Clamp32(m_marks.sectionEnd));
+    else
+        head->SetDataRange(Clamp32(m_marks.dataStart), Clamp32(m_marks.dataEnd));
+}
+
+void CWaveView::ApplyRecord(const CWaveHeadInfo& head) {
+    const CAppSettings& app = GetAppHost().Settings();
+    const WaveViewSettings* r = head.m_pSettings && head.m_pSettings->view.headBytes[2] ? &head.m_pSettings->view
+                                                                                         : nullptr;
+    const std::int64_t last = m_count - 1;
+    auto inData = [last](DWORD v) { return v != kNone && static_cast<std::int64_t>(v) <= last; };
+    if (r) {
+        // 7. Graph count, zoom, origin and display range, each only when it is valid.
+        const int graphs = r->headBytes[0];
+        if (graphs >= 1 && graphs <= kMaxGraphs && graphs != GetGraphCount()) {
+            SetGraphCount(graphs);
+            m_voltMag = lm::wave::DefaultVoltMag(m_modelFamily, graphs);
+            m_divisions = std::max(1, m_voltDiv[static_cast<std::size_t>(m_voltMag)].divisions);
+        }
+        const int mag = static_cast<int>(r->headWords[0]);
+        if (r->headWords[0] <= 64 && mag >= m_zoom.lower && mag <= m_zoom.upper) m_timeMag = mag;
+        if (inData(r->headWords[2]) && inData(r->headWords[3]))
+            SetDisplayRange(r->headWords[2], r->headWords[3], false, false);
+        if (inData(r->headWords[1])) m_scroll = r->headWords[1];
+        // 8. Gauges, when the record has them and the user wants them back.
+        if (r->headBytes[1] && app.bRestoreWaveGageSetting) {
+            const auto& g = r->screens[0].sub[0];
+            m_style.gageType = g.words[0] <= 4 ? static_cast<int>(g.words[0]) : m_style.gageType;
+            m_style.gageZeroPosY = g.words[1] != 0;
+            m_style.gageMultiNum = static_cast<int>(std::min<DWORD>(g.words[2], 1000));
+            m_style.gageMultiWidth = static_cast<int>(std::min<DWORD>(g.words[3], 1000));
+            m_style.gageRegionWidth = static_cast<int>(std::min<DWORD>(g.words[4], 1000));
+            m_style.gageNumStyle = static_cast<int>(std::min<DWORD>(g.words[5], 16));
+            m_style.gageNumUnit = g.words[6] != 0;
+            m_style.gageTextColor = g.words[7] & 0xFFFFFF;
+            m_style.gageLineColor = r->screens[0].w0 & 0xFFFFFF;
+        }
+    }
+    if (m_style.gageMultiNum < 2 || m_style.gageMultiNum > 32) m_style.gageMultiNum = 2;
+    if (m_style.gageMultiWidth < 5 || m_style.gageMultiWidth > 200) m_style.gageMultiWidth = 30;
+    // 10. Cursors.
+    if (app.bForceShowCsrOnLoad) {
+        for (int c = 0; c < 2; ++c) {
+            m_marks.timeShown[m_marks.timeSet][c] = true;
+            m_marks.voltShown[m_marks.voltSet][c] = true;
+            m_marks.voltChannel[c] = 0;
+        }
+        m_marks.SetTimeCursor(0, 0);
+        m_marks.SetTimeCursor(1, std::max<std::int64_t>(0, last));
+        m_marks.SetVoltCursor(0, 500);
+        m_marks.SetVoltCursor(1, -500);
+    } else if (r) {
+        for (int c = 0; c < 2; ++c) {
+            m_marks.timeShown[m_marks.timeSet][c] = r->cursors[c].flag != 0;
+            if (inData(r->cursors[c].a)) m_marks.SetTimeCursor(c, r->cursors[c].a);
+            m_marks.voltShown[m_marks.voltSet][c] = r->cursors[2 + c].flag != 0;
+            m_marks.SetVoltCursor(c, static_cast<std::int32_t>(r->cursors[2 + c].a));
+            m_marks.voltChannel[c] = r->cursors[2 + c].b;
+        }
+        if (inData(r->cursors[4].a) && inData(r->cursors[4].b))
+            m_marks.SetSectionRange(r->cursors[4].a, r->cursors[4].b);
+    }
+    ValidateVoltCursorChannels();
+    // 11. The search mark: "none" (-1) and positions past the data show nothing.
+    if (r) {
+        m_marks.searchMark = inData(r->headWords[4]) ? static_cast<std::int64_t>(r->headWords[4]) : -1;
+        m_marks.searchShown = m_marks.searchMark >= 0;
+    }
+}
+
+void CWaveView::ApplyHeaderChange(int record, bool isTemplate, bool clamp) {
+    CLmtrDoc* doc = GetLmtrDoc();
+    if (!doc) return;
+    ApplySettings(doc->GetHead(0), record, isTemplate);
+    LoadEventMarks();
+    if (clamp) {
+        RecalcCursorReadouts();
+        m_marks.SetSectionRange(m_marks.sectionStart, m_marks.sectionEnd);
+    }
+    RecalcLayout(true, true);
+}
+
+void CWaveView::FeedbackWaveCommentInfoToHead(CWaveHeadInfo* head) {
+    if (!head) return;
+    const int size = SaveObjects(nullptr, 0, 0);
+    if (size <= 0) {
+        head->FreeWaveCommentBuf(0);
+        return;
+    }
+    std::unique_ptr<char[]> block(new char[static_cast<std::size_t>(size)]);
+    SaveObjects(reinterpret_cast<BYTE*>(block.get()), size, 0);
+    head->SetWaveCommentBuf(0, block.get(), static_cast<DWORD>(size), true);
+}
+
+void CWaveView::SyncInvertFlags() {
+    const CLmtrDoc* doc = GetLmtrDoc();
+    if (!doc) return;
+    const CWaveHeadInfo& head = doc->GetHead(0);
+    for (int sheet = 0; sheet < kSheetCount; ++sheet)
+        for (int i = 0; i < GetItemCount(kAnaKind, sheet); ++i) {
+            DisplayItem* it = GetItem(kAnaKind, sheet, i);
+            if (it && it->channel < static_cast<UINT>(lm::header::kAnalogSlots))
+                it->invert = head.AnalogCh(0, static_cast<int>(it->channel)).m_bInverted ? 1 : 0;
+        }
+    BuildTraceScales();
+}
+
+void CWaveView::SetDisplayRange(std::int64_t start, std::int64_t end, bool relayout, bool siblings) {
+    if (start < -1 || end < -1) return;  // only -1 means "the whole file"
+    if (start == -1 || end == -1) {
+        start = 0;
+        end = m_count - 1;
+    } else if (start > end) {
+        std::swap(start, end);
+    }
+    start = std::clamp<std::int64_t>(start, 0, std::max<std::int64_t>(0, m_count - 1));
+    end = std::clamp<std::int64_t>(end, start, std::max<std::int64_t>(0, m_count - 1));
+    if (start == m_marks.dataStart && end == m_marks.dataEnd) return;
+    m_marks.dataStart = start;
+    m_marks.dataEnd = end;
+    m_marks.SetSectionRange(m_marks.sectionStart, m_marks.sectionEnd);
+    RecalcCursorReadouts();
+    m_marks.ClearSearchMarks();
+    if (relayout) RecalcLayout(true, true);
+    if (siblings)
+        for (CWaveView* v : SiblingPanes()) v->SetDisplayRange(start, end, true, false);
+    ++m_displayRangeBroadcasts;
+    UpdateToolDialogs(kToolUpdateRanges);
+}
+
+bool CWaveView::FindFittingZoom(int* zoom) const {
+    const std::int64_t screen = std::int64_t{m_layout.horizontalDivisions} * m_pxPerDiv;
+    const std::int64_t count = GetDisplayCount();
+    int result = m_zoom.upper;
+    for (int k = m_zoom.lower; k <= m_zoom.upper; ++k) {
+        const lm::wave::ZoomStep z = m_zoom.At(k);
+        if (count / z.n * z.d > screen) {
+            result = k - 1;
+            break;
+        }
+    }
+    if (result < 0) {
+        if (zoom) *zoom = 0;
+        return false;
+    }
+    if (zoom) *zoom = result;
+    return true;
+}
