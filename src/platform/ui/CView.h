@@ -11,6 +11,7 @@
 
 class CDC;
 class CFrameWnd;
+class CPreviewView;
 struct CPrintInfo;
 
 class CView : public CWnd, public CDocViewLink {
@@ -35,6 +36,20 @@ public:
     virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
     // The view's frame is activated or deactivated (WA_ACTIVE / WA_INACTIVE).
     virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd);
+
+    // The print and preview protocol (ViewPrinting.cpp). A job: OnPreparePrinting (page
+    // range; DoPreparePrinting asks for the printer through the print-dialog hook), then
+    // OnBeginPrinting, per page OnPrepareDC and OnPrint, and OnEndPrinting; a preview ends
+    // with OnEndPrintPreview. The defaults print OnDraw on one page.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView);
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    // The print and preview commands: a job on the chosen printer; the preview window.
+    void OnFilePrint();
+    void OnFilePrintPreview();
 
     // The view first, then its document.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;

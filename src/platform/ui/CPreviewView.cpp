@@ -1,0 +1,284 @@
+#include "platform/ui/CPreviewView.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+
+#include "platform/base/StringTable.h"
+#include "platform/ui/CView.h"
+#include "platform/ui/FrameworkIds.h"
+#include "platform/ui/Styles.h"
+#include "platform/ui/ViewPrinting.h"
+
+namespace {
+
+std::unique_ptr<CPreviewView>& OpenPreview() {
+    static std::unique_ptr<CPreviewView> open;
+    return open;
+}
+
+constexpr UINT kButtonIds[6] = {AFX_ID_PREVIEW_PRINT, AFX_ID_PREVIEW_NEXT, AFX_ID_PREVIEW_PREV,
+                                AFX_ID_PREVIEW_ZOOMIN, AFX_ID_PREVIEW_ZOOMOUT, AFX_ID_PREVIEW_CLOSE};
+constexpr int kButtonWidth = 84, kButtonHeight = 24, kBarHeight = 32, kGap = 10;
+
+// Deletes a window object after the event that ended it has been handled.
+void DeleteLater(CPreviewView* preview) {
+    if (qApp)
+        QMetaObject::invokeMethod(qApp, [preview] { delete preview; }, Qt::QueuedConnection);
+    else
+        delete preview;
+}
+
+} // namespace
+
+CPreviewView* CPreviewView::Open(CView* view, std::unique_ptr<CPrintInfo> info) {
+    if (!view || !info) return nullptr;
+    if (CPreviewView* open = GetOpen()) open->Close();
+    std::unique_ptr<CPreviewView> preview(new CPreviewView(view, std::move(info)));
+    if (!preview->CreatePreviewWindow()) return nullptr;
+    OpenPreview() = std::move(preview);
+    CPreviewView* p = OpenPreview().get();
+    {
+        QImage probe(1, 1, QImage::Format_RGB32);
+        CPreviewDC dc(&probe, p->m_dpi, p->m_printable, p->m_sheet);
+        view->OnBeginPrinting(&dc, p->m_info.get());
+    }
+    p->SetCurrentPage(p->m_info->GetMinPage());
+    return p;
+}
+
+CPreviewView* CPreviewView::GetOpen() { return OpenPreview().get(); }
+
+CPreviewView::CPreviewView(CView* view, std::unique_ptr<CPrintInfo> info)
+    : m_view(view), m_info(std::move(info)) {
+    m_printer = MakePrinter(m_info->m_pd);
+    m_dpi = std::clamp(m_printer->resolution(), 1, kMaxPreviewDpi);
+    const QPageLayout layout = m_printer->pageLayout();
+    const QRect paper = layout.fullRectPixels(m_dpi);
+    const QRect paint = layout.paintRectPixels(m_dpi);
+    m_sheet = CSize(paper.width(), paper.height());
+    m_printable = CRect(paint.left() - paper.left(), paint.top() - paper.top(),
+                        paint.left() - paper.left() + paint.width(), paint.top() - paper.top() + paint.height());
+    m_lastPage = m_info->GetMaxPage();
+    MapCommand(AFX_ID_PREVIEW_CLOSE, [this] { Close(); });
+    MapCommand(AFX_ID_PREVIEW_PRINT, [this] { Print(); });
+    MapCommand(AFX_ID_PREVIEW_NEXT, [this] { NextPage(); });
+    MapCommand(AFX_ID_PREVIEW_PREV, [this] { PrevPage(); });
+    MapCommand(AFX_ID_PREVIEW_ZOOMIN, [this] { ZoomIn(); });
+    MapCommand(AFX_ID_PREVIEW_ZOOMOUT, [this] { ZoomOut(); });
+}
+
+CPreviewView::~CPreviewView() = default;
+
+bool CPreviewView::CreatePreviewWindow() {
+    CString title = m_view->GetDocument() ? m_view->GetDocument()->GetTitle() : CString();
+    if (!CreateEx(0, nullptr, title, WS_OVERLAPPEDWINDOW, CRect(0, 0, 760, 900), m_view, 0)) return false;
+    for (int i = 0; i < 6; ++i)
+        m_buttons[i].Create(LoadStringResource(kButtonIds[i]), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                            CRect(0, 0, kButtonWidth, kButtonHeight), this, kButtonIds[i]);
+    LayOutButtons();
+    // A view that goes away takes its preview with it, without calling it any more.
+    if (QWidget* w = m_view->GetWidget())
+        QObject::connect(w, &QObject::destroyed, GetWidget(), [this] {
+            m_view = nullptr;
+            Close();
+        });
+    ShowWindow(SW_SHOW);
+    return true;
+}
+
+void CPreviewView::LayOutButtons() {
+    for (int i = 0; i < 6; ++i)
+        if (m_buttons[i].IsWindow())
+            m_buttons[i].MoveWindow(4 + i * (kButtonWidth + 4), 4, kButtonWidth, kButtonHeight, TRUE);
+}
+
+void CPreviewView::UpdateButtons() {
+    const bool openEnded = m_info->IsOpenEnded() && m_lastPage == 0xFFFF;
+    if (m_buttons[1].IsWindow()) m_buttons[1].EnableWindow(openEnded || m_page < m_lastPage);
+    if (m_buttons[2].IsWindow()) m_buttons[2].EnableWindow(m_page > m_info->GetMinPage());
+    if (m_buttons[3].IsWindow()) m_buttons[3].EnableWindow(m_zoom < kMaxZoom);
+    if (m_buttons[4].IsWindow()) m_buttons[4].EnableWindow(m_zoom > 0);
+}
+
+void CPreviewView::Close() {
+    if (m_ended) return;
+    m_ended = true;
+    if (m_view) {
+        QImage probe(1, 1, QImage::Format_RGB32);
+        CPreviewDC dc(&probe, m_dpi, m_printable, m_sheet);
+        m_view->OnEndPrintPreview(&dc, m_info.get(), CPoint(0, 0), this);
+    }
+    m_pages.clear();
+    std::unique_ptr<CPreviewView>& open = OpenPreview();
+    CPreviewView* self = open.get() == this ? open.release() : nullptr;
+    if (IsWindow()) DestroyWindow();
+    if (self) DeleteLater(self);
+}
+
+void CPreviewView::Print() {
+    CView* view = m_view;
+    Close();
+    // The view's own print command when it maps one (its print dialogs), else the protocol's.
+    if (view && !view->OnCmdMsg(ID_FILE_PRINT, CN_COMMAND, nullptr)) view->OnFilePrint();
+}
+
+void CPreviewView::NextPage() { SetCurrentPage(m_page + 1); }
+
+void CPreviewView::PrevPage() {
+    if (m_page > m_info->GetMinPage()) SetCurrentPage(m_page - 1);
+}
+
+void CPreviewView::ZoomIn() {
+    if (m_zoom >= kMaxZoom) return;
+    ++m_zoom;
+    UpdateButtons();
+    Invalidate();
+}
+
+void CPreviewView::ZoomOut() {
+    if (m_zoom <= 0) return;
+    --m_zoom;
+    m_scroll = CPoint(0, 0);
+    UpdateButtons();
+    Invalidate();
+}
+
+void CPreviewView::SetCurrentPage(UINT page) {
+    page = std::clamp(page, m_info->GetMinPage(), std::max(m_info->GetMinPage(), m_lastPage));
+    // A page past the end of an open-ended job is not there: stay on the last one.
+    if (!GetPageImage(page) && page > m_info->GetMinPage()) page = std::max(m_info->GetMinPage(), m_lastPage);
+    m_page = page;
+    // Only the page on screen is kept.
+    for (auto it = m_pages.begin(); it != m_pages.end();)
+        it = it->first == m_page ? std::next(it) : m_pages.erase(it);
+    m_scroll = CPoint(0, 0);
+    UpdateButtons();
+    Invalidate();
+}
+
+const QImage* CPreviewView::GetPageImage(UINT page) {
+    if (auto it = m_pages.find(page); it != m_pages.end()) return &it->second;
+    if (!m_view || page < m_info->GetMinPage() || page > m_lastPage) return nullptr;
+    CPrintInfo& info = *m_info;
+    // An open-ended job has a page only when the view continued every page before it: the
+    // pages between are asked (OnPrepareDC alone, nothing drawn).
+    if (info.IsOpenEnded()) {
+        QImage probe(1, 1, QImage::Format_RGB32);
+        for (UINT q = std::max(m_confirmed + 1, info.GetMinPage()); q < page; ++q) {
+            CPreviewDC dc(&probe, m_dpi, m_printable, m_sheet);
+            info.m_nCurPage = q;
+            info.m_bContinuePrinting = q == info.GetMinPage();
+            m_view->OnPrepareDC(&dc, &info);
+            if (!info.m_bContinuePrinting) {
+                m_lastPage = std::max(info.GetMinPage(), q - 1);
+                return nullptr;
+            }
+            m_confirmed = q;
+        }
+    }
+    QImage image(std::max(1, m_printable.Width()), std::max(1, m_printable.Height()), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    info.m_nCurPage = page;
+    info.m_bContinuePrinting = !info.IsOpenEnded() || page == info.GetMinPage();
+    {
+        CPreviewDC dc(&image, m_dpi, m_printable, m_sheet);
+        m_view->OnPrepareDC(&dc, &info);
+        if (!info.m_bContinuePrinting) {
+            // The job ends before this page.
+            m_lastPage = std::max(info.GetMinPage(), page - 1);
+            return nullptr;
+        }
+        m_confirmed = std::max(m_confirmed, page);
+        info.m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+        m_view->OnPrint(&dc, &info);
+    }
+    ++m_renders;
+    return &m_pages.emplace(page, std::move(image)).first->second;
+}
+
+CRect CPreviewView::PageArea() const {
+    CRect client;
+    GetClientRect(&client);
+    client.top = std::min(client.bottom, static_cast<LONG>(kBarHeight));
+    return client;
+}
+
+CRect CPreviewView::SheetRect() const {
+    const CRect area = PageArea();
+    const double fit = std::min((area.Width() - 2.0 * kGap) / std::max<LONG>(1, m_sheet.cx),
+                                (area.Height() - 2.0 * kGap) / std::max<LONG>(1, m_sheet.cy));
+    const double scale = std::max(0.01, fit) * (1 << m_zoom);
+    const int w = static_cast<int>(m_sheet.cx * scale), h = static_cast<int>(m_sheet.cy * scale);
+    const int left = area.left + std::max(kGap, (area.Width() - w) / 2) - m_scroll.x;
+    const int top = area.top + std::max(kGap, (area.Height() - h) / 2) - m_scroll.y;
+    return CRect(left, top, left + w, top + h);
+}
+
+void CPreviewView::ScrollBy(int dx, int dy) {
+    const CRect area = PageArea();
+    const CRect sheet = SheetRect();
+    const int maxX = std::max(0, static_cast<int>(sheet.Width() + 2 * kGap - area.Width()));
+    const int maxY = std::max(0, static_cast<int>(sheet.Height() + 2 * kGap - area.Height()));
+    m_scroll = CPoint(std::clamp(static_cast<int>(m_scroll.x) + dx, 0, maxX),
+                      std::clamp(static_cast<int>(m_scroll.y) + dy, 0, maxY));
+    Invalidate();
+}
+
+void CPreviewView::OnPaint() {
+    QImage& surface = GetSurface();
+    QPainter p(&surface);
+    p.fillRect(surface.rect(), QColor(128, 128, 128));
+    const CRect bar(0, 0, surface.width(), kBarHeight);
+    p.fillRect(QRect(bar.left, bar.top, bar.Width(), bar.Height()), QApplication::palette().color(QPalette::Window));
+    const CRect area = PageArea();
+    p.setClipRect(QRect(area.left, area.top, area.Width(), area.Height()));
+    const CRect sheet = SheetRect();
+    const QRect target(sheet.left, sheet.top, sheet.Width(), sheet.Height());
+    p.fillRect(target.translated(3, 3), QColor(64, 64, 64));
+    p.fillRect(target, Qt::white);
+    p.setPen(Qt::black);
+    p.drawRect(target.adjusted(0, 0, -1, -1));
+    if (const QImage* page = GetPageImage(m_page)) {
+        const double sx = static_cast<double>(sheet.Width()) / std::max<LONG>(1, m_sheet.cx);
+        const double sy = static_cast<double>(sheet.Height()) / std::max<LONG>(1, m_sheet.cy);
+        const QRectF at(sheet.left + m_printable.left * sx, sheet.top + m_printable.top * sy,
+                        m_printable.Width() * sx, m_printable.Height() * sy);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.drawImage(at, *page);
+    }
+}
+
+void CPreviewView::OnSize(UINT type, int cx, int cy) {
+    CWnd::OnSize(type, cx, cy);
+    LayOutButtons();
+    Invalidate();
+}
+
+void CPreviewView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    switch (nChar) {
+    case VK_ESCAPE: Close(); return;
+    case VK_NEXT: NextPage(); return;
+    case VK_PRIOR: PrevPage(); return;
+    case VK_UP: ScrollBy(0, -40); return;
+    case VK_DOWN: ScrollBy(0, 40); return;
+    case VK_LEFT: ScrollBy(-40, 0); return;
+    case VK_RIGHT: ScrollBy(40, 0); return;
+    default: CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+    }
+}
+
+BOOL CPreviewView::OnMouseWheel(UINT, short delta, CPoint) {
+    if (m_zoom > 0)
+        ScrollBy(0, -delta / 3);
+    else if (delta < 0)
+        NextPage();
+    else
+        PrevPage();
+    return TRUE;
+}
+
+void CPreviewView::OnClose() { Close(); }

@@ -1,0 +1,199 @@
+#include "platform/ui/ViewPrinting.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "platform/base/Document.h"
+#include "platform/gdi/CDcDevice.h"
+#include "platform/gdi/CPrinterDC.h"
+#include "platform/gdi/GdiText.h"
+#include "platform/ui/CPreviewView.h"
+#include "platform/ui/CView.h"
+#include "platform/ui/ModalHooks.h"
+
+namespace {
+
+PrintDialogHandler& Handler() {
+    static PrintDialogHandler handler;
+    return handler;
+}
+
+QString ToQ(const CString& s) { return GdiText::ToQString(s, s.GetLength()); }
+
+QPageSize::PageSizeId PageSizeOf(int paper) {
+    switch (paper) {
+    case 1: return QPageSize::Letter;
+    case 5: return QPageSize::Legal;
+    case 8: return QPageSize::A3;
+    case 11: return QPageSize::A5;
+    case 12: return QPageSize::B4;
+    case 13: return QPageSize::B5;
+    default: return QPageSize::A4;
+    }
+}
+
+int PaperOf(QPageSize::PageSizeId id) {
+    switch (id) {
+    case QPageSize::Letter: return 1;
+    case QPageSize::Legal: return 5;
+    case QPageSize::A3: return 8;
+    case QPageSize::A5: return 11;
+    case QPageSize::B4: return 12;
+    case QPageSize::B5: return 13;
+    default: return 9;
+    }
+}
+
+// Qt's own print dialog, for the program without an installed handler.
+bool RunQtPrintDialog(PrintDialogRequest& request) {
+    CPrintInfo& info = *request.info;
+    std::unique_ptr<QPrinter> printer = MakePrinter(info.m_pd);
+    QPrintDialog dialog(printer.get(), request.owner ? request.owner->GetWidget() : nullptr);
+    if (!info.IsOpenEnded()) {
+        dialog.setMinMax(static_cast<int>(info.GetMinPage()), static_cast<int>(info.GetMaxPage()));
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    }
+    AfxEnterModalLoop();
+    const int result = dialog.exec();
+    AfxLeaveModalLoop();
+    if (result != QDialog::Accepted) return false;
+    CPrintDialogData& pd = info.m_pd;
+    pd.printerName = CString(printer->printerName().toUtf8().constData());
+    pd.pdfPath = printer->outputFormat() == QPrinter::PdfFormat
+                     ? CString(printer->outputFileName().toUtf8().constData())
+                     : CString();
+    pd.copies = std::max(1, printer->copyCount());
+    pd.orientation = printer->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    pd.paperSize = PaperOf(printer->pageLayout().pageSize().id());
+    if (dialog.printRange() == QAbstractPrintDialog::PageRange)
+        info.SetFromToPages(static_cast<UINT>(dialog.fromPage()), static_cast<UINT>(dialog.toPage()));
+    return true;
+}
+
+} // namespace
+
+PrintDialogHandler SetPrintDialogHandler(PrintDialogHandler handler) {
+    PrintDialogHandler old = std::move(Handler());
+    Handler() = std::move(handler);
+    return old;
+}
+
+bool RunPrintDialog(PrintDialogRequest& request) {
+    if (!request.info) return false;
+    if (Handler()) return Handler()(request);
+    return RunQtPrintDialog(request);
+}
+
+std::unique_ptr<QPrinter> MakePrinter(const CPrintDialogData& data) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!data.pdfPath.IsEmpty()) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(ToQ(data.pdfPath));
+    } else if (!data.printerName.IsEmpty()) {
+        printer->setPrinterName(ToQ(data.printerName));
+    }
+    printer->setPageSize(QPageSize(PageSizeOf(data.paperSize)));
+    printer->setPageOrientation(data.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer->setCopyCount(std::max(1, data.copies));
+    return printer;
+}
+
+bool RunPrintJob(CView* view, CPrintInfo* info, const char* docName) {
+    if (!view || !info) return false;
+    std::unique_ptr<QPrinter> printer = MakePrinter(info->m_pd);
+    CPrinterDC dc(printer.get());
+    if (dc.StartDoc(docName ? docName : "") <= 0) return false;
+    view->OnBeginPrinting(&dc, info);
+    bool ok = true;
+    const UINT from = info->GetFromPage(), to = info->GetToPage();
+    for (UINT page = from; page <= to; ++page) {
+        info->m_nCurPage = page;
+        // An open-ended job prints its first page unless the view says there is more.
+        info->m_bContinuePrinting = !info->IsOpenEnded() || page == from;
+        view->OnPrepareDC(&dc, info);
+        if (!info->m_bContinuePrinting) break;
+        if (dc.StartPage() <= 0) {
+            ok = false;
+            break;
+        }
+        dc.ResetDC();
+        info->m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+        view->OnPrint(&dc, info);
+        if (dc.EndPage() <= 0) {
+            ok = false;
+            break;
+        }
+        if (page == 0xFFFF) break;
+    }
+    view->OnEndPrinting(&dc, info);
+    if (!ok) {
+        dc.AbortDoc();
+        return false;
+    }
+    return dc.EndDoc() > 0;
+}
+
+// ---- the preview context ----------------------------------------------------------------
+
+CPreviewDC::CPreviewDC(QImage* image, int dpi, const CRect& printable, CSize sheet)
+    : m_device(CDcDevice::ForImage(image)) {
+    m_device->dpiX = m_device->dpiY = dpi;
+    m_device->sizePixels = CSize(printable.Width(), printable.Height());
+    m_device->physicalSize = sheet;
+    m_device->physicalOffset = printable.TopLeft();
+    m_device->technology = DT_RASPRINTER;
+    AttachDevice(m_device.get());
+    m_bPrinting = TRUE;
+}
+
+CPreviewDC::~CPreviewDC() = default;
+
+// ---- CView's protocol ----------------------------------------------------------------------
+
+BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) {
+    if (pInfo) pInfo->SetMaxPage(1);
+    return DoPreparePrinting(pInfo);
+}
+
+void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
+
+void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT, CPreviewView*) {
+    OnEndPrinting(pDC, pInfo);
+}
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
+    if (!pInfo) return FALSE;
+    // A preview and a direct job take the printer as it stands; a job asks first.
+    if (pInfo->m_bPreview || pInfo->m_bDirect) return TRUE;
+    PrintDialogRequest request;
+    request.owner = this;
+    request.info = pInfo;
+    if (!RunPrintDialog(request)) return FALSE;
+    const UINT from = pInfo->GetFromPage(), to = pInfo->GetToPage();
+    if (from < pInfo->GetMinPage() || to > pInfo->GetMaxPage() || from > to)
+        pInfo->SetFromToPages(std::max(from, pInfo->GetMinPage()),
+                              std::min(std::max(to, from), pInfo->GetMaxPage()));
+    return TRUE;
+}
+
+void CView::OnFilePrint() {
+    CPrintInfo info;
+    if (!OnPreparePrinting(&info)) return;
+    const CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
+    RunPrintJob(this, &info, title);
+}
+
+void CView::OnFilePrintPreview() {
+    auto info = std::make_unique<CPrintInfo>();
+    info->m_bPreview = TRUE;
+    if (!OnPreparePrinting(info.get())) return;
+    CPreviewView::Open(this, std::move(info));
+}

@@ -1,0 +1,229 @@
+// The views' print and preview protocol on the test view: the print dialog through its
+// hook, the chosen pages on a PDF printer, open-ended jobs, and the preview that renders a
+// page only when it is shown.
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "TestPaths.h"
+#include "TestWaveView.h"
+#include "platform/ui/CPreviewView.h"
+#include "platform/ui/CPrintInfo.h"
+#include "platform/ui/UiTestSupport.h"
+#include "platform/ui/ViewPrinting.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The test view as a job of `pages` pages (0xFFFF: open-ended, ended by `lastPage`),
+// recording the protocol's calls.
+class PagedView : public TestWaveView {
+public:
+    UINT pages = 1;
+    UINT lastPage = 0; // an open-ended job continues up to this page
+    int begins = 0, ends = 0, previewEnds = 0;
+    std::vector<UINT> printed;
+    CRect rectDraw;
+    int horzRes = 0, vertRes = 0;
+
+    BOOL OnPreparePrinting(CPrintInfo* info) override {
+        info->SetMaxPage(pages);
+        return DoPreparePrinting(info);
+    }
+    void OnBeginPrinting(CDC*, CPrintInfo*) override { ++begins; }
+    void OnPrepareDC(CDC* dc, CPrintInfo* info) override {
+        TestWaveView::OnPrepareDC(dc, info);
+        if (info && info->IsOpenEnded() && info->m_nCurPage <= lastPage) info->m_bContinuePrinting = TRUE;
+    }
+    void OnPrint(CDC* dc, CPrintInfo* info) override {
+        printed.push_back(info->m_nCurPage);
+        rectDraw = info->m_rectDraw;
+        horzRes = dc->GetDeviceCaps(HORZRES);
+        vertRes = dc->GetDeviceCaps(VERTRES);
+        PrintView(dc, info);
+    }
+    void OnEndPrinting(CDC*, CPrintInfo*) override { ++ends; }
+    void OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* view) override {
+        ++previewEnds;
+        TestWaveView::OnEndPrintPreview(dc, info, point, view);
+    }
+};
+
+// Installs a print dialog answer for a scope.
+class PrintAnswer {
+public:
+    explicit PrintAnswer(PrintDialogHandler fn) : m_old(SetPrintDialogHandler(std::move(fn))) {}
+    ~PrintAnswer() { SetPrintDialogHandler(m_old); }
+
+private:
+    PrintDialogHandler m_old;
+};
+
+// The page count as pdfinfo reads it; -1 when it cannot.
+int PdfPages(const fs::path& pdf) {
+    int pages = -1;
+    if (FILE* p = popen(("pdfinfo " + pdf.string() + " 2>/dev/null").c_str(), "r")) {
+        char buf[256];
+        while (fgets(buf, sizeof buf, p))
+            if (std::sscanf(buf, "Pages: %d", &pages) == 1) break;
+        pclose(p);
+    }
+    return pages;
+}
+
+fs::path Out(const char* name) { return fs::path(TestOutputDir()) / name; }
+
+} // namespace
+
+TEST(PrintProtocol, TheDialogChoosesPrinterAndPagesOfTheJob) {
+    EnsureApplication();
+    PagedView v;
+    ASSERT_TRUE(v.CreateShown(480, 320));
+    v.Layout(4);
+    v.pages = 5;
+    const fs::path pdf = Out("print_protocol.pdf");
+    fs::remove(pdf);
+    int asked = 0;
+    {
+        PrintAnswer cancel([&asked](PrintDialogRequest&) { return ++asked, false; });
+        v.OnFilePrint();
+    }
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(v.begins, 0); // a cancelled dialog starts nothing
+    {
+        PrintAnswer ok([&](PrintDialogRequest& r) {
+            ++asked;
+            EXPECT_EQ(r.owner, &v);
+            EXPECT_EQ(r.info->GetMaxPage(), 5u);
+            r.info->m_pd.pdfPath = pdf.c_str();
+            r.info->m_pd.orientation = 2;
+            r.info->SetFromToPages(2, 3);
+            return true;
+        });
+        v.OnFilePrint();
+    }
+    EXPECT_EQ(v.printed, (std::vector<UINT>{2, 3}));
+    EXPECT_EQ(v.begins, 1);
+    EXPECT_EQ(v.ends, 1);
+    EXPECT_EQ(v.rectDraw, CRect(0, 0, v.horzRes, v.vertRes));
+    EXPECT_GT(v.horzRes, v.vertRes); // landscape
+    EXPECT_EQ(PdfPages(pdf), 2);
+
+    // a range beyond the job is brought back into it
+    v.printed.clear();
+    {
+        PrintAnswer wide([&](PrintDialogRequest& r) {
+            r.info->m_pd.pdfPath = pdf.c_str();
+            r.info->SetFromToPages(4, 99);
+            return true;
+        });
+        v.OnFilePrint();
+    }
+    EXPECT_EQ(v.printed, (std::vector<UINT>{4, 5}));
+    v.DestroyWindow();
+}
+
+TEST(PrintProtocol, AnOpenEndedJobPrintsWhatTheViewContinues) {
+    EnsureApplication();
+    PagedView v;
+    ASSERT_TRUE(v.CreateShown(320, 200));
+    v.Layout(1);
+    v.pages = 0xFFFF;
+    const fs::path pdf = Out("print_protocol_open.pdf");
+    PrintAnswer ok([&](PrintDialogRequest& r) {
+        r.info->m_pd.pdfPath = pdf.c_str();
+        return true;
+    });
+    v.OnFilePrint();
+    EXPECT_EQ(v.printed, (std::vector<UINT>{1})); // nothing said: one page
+    v.printed.clear();
+    v.lastPage = 3;
+    v.OnFilePrint();
+    EXPECT_EQ(v.printed, (std::vector<UINT>{1, 2, 3}));
+    v.DestroyWindow();
+}
+
+TEST(PrintProtocol, PreviewRendersOnlyThePageShown) {
+    EnsureApplication();
+    PagedView v;
+    ASSERT_TRUE(v.CreateShown(480, 320));
+    v.Layout(4);
+    v.SetCaptionText("S1");
+    v.m_keepAspect = true;
+    v.pages = 10000;
+    int asked = 0;
+    PrintAnswer never([&asked](PrintDialogRequest&) { return ++asked, false; });
+    v.OnFilePrintPreview();
+    CPreviewView* p = CPreviewView::GetOpen();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(asked, 0); // a preview takes the printer as it stands
+    EXPECT_EQ(v.begins, 1);
+    EXPECT_EQ(p->GetRenderCount(), 1);
+    EXPECT_EQ(p->GetCurrentPage(), 1u);
+    EXPECT_TRUE(p->GetPrintInfo()->m_bPreview);
+    p->NextPage();
+    p->NextPage();
+    EXPECT_EQ(p->GetCurrentPage(), 3u);
+    EXPECT_EQ(p->GetRenderCount(), 3);
+    EXPECT_EQ(p->GetKeptPageCount(), 1);
+    p->PrevPage();
+    EXPECT_EQ(p->GetRenderCount(), 4); // not kept: drawn again
+    p->ZoomIn();
+    EXPECT_EQ(p->GetZoom(), 1);
+    EXPECT_EQ(p->GetRenderCount(), 4);
+    p->ZoomOut();
+    p->SetCurrentPage(20000);
+    EXPECT_EQ(p->GetCurrentPage(), 10000u);
+    // the page as a printout: the black graphs kept in proportion, centred on white paper
+    const QImage* page = p->GetPageImage(p->GetCurrentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(qGray(page->pixel(page->width() / 2, page->height() / 8)), 255);
+    EXPECT_EQ(qGray(page->pixel(page->width() / 2, page->height() * 7 / 8)), 255);
+    EXPECT_LT(qGray(page->pixel(page->width() / 4, page->height() * 45 / 100)), 40);
+    p->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpFor(20);
+    ASSERT_TRUE(p->GetWidget()->grab().toImage().save(QString::fromStdString(Out("preview_page.png").string())));
+    p->Close();
+    EXPECT_EQ(CPreviewView::GetOpen(), nullptr);
+    EXPECT_EQ(v.previewEnds, 1);
+    EXPECT_EQ(v.ends, 1);
+    PumpFor(10);
+    v.DestroyWindow();
+}
+
+TEST(PrintProtocol, PreviewOfAnOpenEndedJobStopsAtItsEndAndPrintLeavesIt) {
+    EnsureApplication();
+    PagedView v;
+    ASSERT_TRUE(v.CreateShown(320, 200));
+    v.Layout(2);
+    v.pages = 0xFFFF;
+    v.lastPage = 3;
+    v.OnFilePrintPreview();
+    CPreviewView* p = CPreviewView::GetOpen();
+    ASSERT_NE(p, nullptr);
+    p->SetCurrentPage(5);
+    EXPECT_EQ(p->GetCurrentPage(), 3u);
+    EXPECT_EQ(p->GetLastPage(), 3u);
+    p->NextPage();
+    EXPECT_EQ(p->GetCurrentPage(), 3u);
+    const fs::path pdf = Out("print_from_preview.pdf");
+    fs::remove(pdf);
+    PrintAnswer ok([&](PrintDialogRequest& r) {
+        r.info->m_pd.pdfPath = pdf.c_str();
+        return true;
+    });
+    v.printed.clear();
+    p->Print();
+    EXPECT_EQ(CPreviewView::GetOpen(), nullptr);
+    EXPECT_EQ(v.printed, (std::vector<UINT>{1, 2, 3}));
+    EXPECT_TRUE(fs::exists(pdf));
+    PumpFor(10);
+    v.DestroyWindow();
+}
