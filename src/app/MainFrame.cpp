@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QWidget>
 
 #include "app/AppIds.h"
@@ -146,7 +147,7 @@ int CMainFrame::OnCreate() {
     if (!m_wndToolBar.Create(this, kMainToolBarId, IDR_MAIN_TOOLBAR, 0x2030))
         return -1;
     MapNotify(TBN_DROPDOWN, kMainToolBarId, [this](NMHDR* hdr, LRESULT* result) { OnToolBarDropDown(hdr, result); });
-    if (!m_wndSlideBar.Create(this, IDD_SLIDE_BAR, 0x2030, kSlideBarId))
+    if (!m_wndSlideBar.Create(this, IDD_SLIDE_BAR, WS_CHILD | WS_VISIBLE | 0x2030, kSlideBarId))
         return -1;
     if (!m_wndReBar.Create(this, 0, WS_CHILD | WS_VISIBLE | CBRS_TOP, kReBarId))
         return -1;
@@ -186,9 +187,18 @@ void CMainFrame::UpdateDateTimePanes() {
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale;
     const CString date = CString(" ") + locale.toString(now.date(), QLocale::ShortFormat).toUtf8().constData() + " ";
-    const CString time = CString(" ") + locale.toString(now.time(), QLocale::ShortFormat).toUtf8().constData() + " ";
-    m_wndStatusBar.SetPaneTextFit(1, date, false);
-    m_wndStatusBar.SetPaneTextFit(2, time, false);
+    // The locale's short time without its seconds: the pane changes once a minute.
+    QString timeFormat = locale.timeFormat(QLocale::ShortFormat);
+    timeFormat.remove(QRegularExpression(QStringLiteral("[:.]?s+")));
+    const CString time = CString(" ") + locale.toString(now.time(), timeFormat).toUtf8().constData() + " ";
+    // The measured text width leaves out the pane's frame and margins: a little more room.
+    for (int pane = 1; pane <= 2; ++pane) {
+        m_wndStatusBar.SetPaneTextFit(pane, pane == 1 ? date : time, false);
+        UINT id = 0, style = 0;
+        int width = 0;
+        m_wndStatusBar.GetPaneInfo(pane, id, style, width);
+        m_wndStatusBar.SetPaneInfo(pane, id, style, width + 16);
+    }
 }
 
 void CMainFrame::ArmMinuteTimer() {

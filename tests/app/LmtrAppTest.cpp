@@ -1,0 +1,251 @@
+// The application object in the test process: start-up with a recording profile store,
+// the command line, the template choice on real files, Open, the pending file, the
+// recent-file list, and the main window with the demo open.
+#include "app/LmtrApp.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "TestPaths.h"
+#include "app/AppIds.h"
+#include "app/MainFrame.h"
+#include "app/RecordingProfileStore.h"
+#include "fixtures/DemoFolder.h"
+#include "fixtures/WaveFileWriter.h"
+#include "platform/base/FileDialog.h"
+#include "platform/base/StringTable.h"
+#include "platform/ui/CMultiDocTemplate.h"
+#include "platform/ui/FrameworkIds.h"
+#include "UiTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Folder(const char* name) {
+    const fs::path d = fs::path(TestOutputDir()) / "lmtrapp" / name;
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+std::string WriteRecording(const fs::path& dir, const char* name, const char* function) {
+    wavefix::Code1Options o;
+    o.function = function;
+    const std::string path = (dir / name).string();
+    wavefix::WriteBytesToFile(path, wavefix::WriteCode1File(o));
+    return path;
+}
+
+int DocCount(CLmtrApp& app, int kind) { return app.GetTemplate(kind)->GetDocumentCount(); }
+
+// One started application over a recording profile store; the window goes without its
+// closing questions, then ExitInstance writes back.
+class StartedApp {
+public:
+    explicit StartedApp(std::vector<std::string> files = {}, std::map<std::string, std::string> profile = {}) {
+        EnsureApplication();
+        auto store = std::make_unique<CRecordingProfileStore>();
+        store->values = std::move(profile);
+        this->store = store.get();
+        SetProfileStore(std::move(store));
+        std::vector<char*> argv{const_cast<char*>("lumetra")};
+        for (auto& f : files)
+            argv.push_back(f.data());
+        app.SetCommandLine(static_cast<int>(argv.size()), argv.data());
+        started = app.InitInstance() != FALSE;
+    }
+    ~StartedApp() {
+        Exit();
+        SetProfileStore(nullptr);
+    }
+    void Exit() {
+        if (exited)
+            return;
+        exited = true;
+        if (CMainFrame* f = app.GetMainFrame()) {
+            app.CloseAllDocuments(TRUE);
+            f->DestroyWindow();
+        }
+        app.ExitInstance();
+    }
+    CMainFrame* Frame() { return app.GetMainFrame(); }
+
+    MessageBoxRecorder boxes;
+    CLmtrApp app;
+    CRecordingProfileStore* store = nullptr;
+    bool started = false;
+    bool exited = false;
+};
+
+bool Wrote(const CRecordingProfileStore& s, const std::string& key) {
+    for (const auto& w : s.writes)
+        if (w.rfind(key + "=", 0) == 0)
+            return true;
+    return false;
+}
+
+TEST(LmtrApp, PlainStartOpensNothingAndWritesTheSettingsBackOnce) {
+    StartedApp s;
+    ASSERT_TRUE(s.started);
+    ASSERT_NE(s.Frame(), nullptr);
+    EXPECT_TRUE(s.Frame()->IsWindowVisible());
+    EXPECT_EQ(s.app.GetOpenDocumentCount(), 0);
+    EXPECT_EQ(s.Frame()->GetActiveFrameKind(), -1);
+    EXPECT_TRUE(s.store->writes.empty()) << "nothing is written while running";
+    s.Exit();
+    EXPECT_TRUE(Wrote(*s.store, "Main/FrameType"));
+    EXPECT_TRUE(Wrote(*s.store, "Load/WaveLoadFolder"));
+    EXPECT_FALSE(Wrote(*s.store, "Main/CmdShow"));
+    EXPECT_FALSE(Wrote(*s.store, "Main/HackMode"));
+}
+
+TEST(LmtrApp, AStartThatNeverRanWritesNothing) {
+    EnsureApplication();
+    auto store = std::make_unique<CRecordingProfileStore>();
+    CRecordingProfileStore* raw = store.get();
+    SetProfileStore(std::move(store));
+    {
+        CLmtrApp app;
+        app.ExitInstance();
+    }
+    EXPECT_TRUE(raw->writes.empty());
+    SetProfileStore(nullptr);
+}
+
+TEST(LmtrApp, CommandLineOpensEveryGoodFileAndReportsABadOneOnce) {
+    const fs::path d = Folder("cmdline");
+    const std::string a = WriteRecording(d, "A.MEM", "MEM");
+    const std::string b = WriteRecording(d, "B.MEM", "MEM");
+    StartedApp s({a, (d / "missing.MEM").string(), b});
+    ASSERT_TRUE(s.started);
+    EXPECT_EQ(s.app.GetOpenDocumentCount(), 2);
+    // The document says why it failed; the start-up adds 20107 once.
+    EXPECT_EQ(std::count(s.boxes.texts.begin(), s.boxes.texts.end(),
+                         std::string(LoadStringResource(IDS_BAD_ARGUMENTS).GetString())),
+              1);
+    // The files opened before the window showed; the last one is the active child.
+    EXPECT_EQ(s.Frame()->GetActiveFrameKind(), 0);
+}
+
+TEST(LmtrApp, FilesOpenInTheTemplateTheirFunctionAndTheSettingsChoose) {
+    const fs::path d = Folder("choice");
+    const std::string mem = WriteRecording(d, "M.MEM", "MEM");
+    const std::string rec = WriteRecording(d, "R.REC", "REC");
+    struct Case {
+        int frameType;
+        bool priority;
+        const std::string* file;
+        int kind;
+    } const cases[] = {
+        {-1, false, &mem, kWaveFrame}, {2, false, &mem, kXyFrame},   {2, false, &rec, kWaveFrame},
+        {1, false, &rec, kLoggingFrame}, {3, false, &mem, kFftFrame}, {3, true, &mem, kWaveFrame},
+    };
+    StartedApp s;
+    for (const Case& c : cases) {
+        s.app.m_settings.nFrameType = c.frameType;
+        s.app.m_settings.bFramePriorityWave = c.priority;
+        CDocument* doc = s.app.OpenDocumentFile(c.file->c_str());
+        ASSERT_NE(doc, nullptr) << *c.file;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(DocCount(s.app, k), k == c.kind ? 1 : 0) << c.frameType << " " << *c.file << " " << k;
+        s.app.CloseAllDocuments(FALSE);
+    }
+}
+
+TEST(LmtrApp, OpenCommandRemembersFolderAndIndexOnlyOnOk) {
+    const fs::path d = Folder("open");
+    const std::string mem = WriteRecording(d, "O.MEM", "MEM");
+    StartedApp s;
+    s.app.m_settings.strWaveLoadFolder = "/nowhere";
+    s.app.m_settings.nWaveLoadFilterIndex = 2;
+    FileDialogRequest seen;
+    bool answer = false;
+    auto old = SetFileDialogHandler([&](FileDialogRequest& r) {
+        seen = r;
+        r.fileName = mem.c_str();
+        r.filterIndex = 1;
+        return answer;
+    });
+    s.app.OnCmdMsg(ID_FILE_OPEN, 0, nullptr);
+    EXPECT_EQ(seen.initialFolder, "/nowhere");
+    EXPECT_EQ(seen.filterIndex, 2);
+    EXPECT_EQ(seen.filter, LoadStringResource(IDS_WAVE_FILTER));
+    EXPECT_EQ(s.app.m_settings.strWaveLoadFolder, "/nowhere") << "Cancel keeps the folder";
+    EXPECT_EQ(s.app.m_settings.nWaveLoadFilterIndex, 2);
+    EXPECT_EQ(s.app.GetOpenDocumentCount(), 0);
+    answer = true;
+    s.app.OnCmdMsg(ID_FILE_OPEN, 0, nullptr);
+    EXPECT_EQ(s.app.m_settings.strWaveLoadFolder, CString(d.string().c_str()));
+    EXPECT_EQ(s.app.m_settings.nWaveLoadFilterIndex, 1);
+    EXPECT_EQ(s.app.GetOpenDocumentCount(), 1);
+    SetFileDialogHandler(old);
+}
+
+TEST(LmtrApp, PendingFileOpensOnlyWhenItExistsAndRecentFilesClear) {
+    const fs::path d = Folder("pending");
+    StartedApp s;
+    s.app.m_strPendingFile = (d / "later.MEM").string().c_str();
+    s.app.OnCmdMsg(ID_OPEN_PENDING_FILE, 0, nullptr);
+    EXPECT_EQ(s.app.GetOpenDocumentCount(), 0);
+    EXPECT_FALSE(s.app.m_strPendingFile.IsEmpty()) << "a missing file keeps the name";
+    WriteRecording(d, "later.MEM", "MEM");
+    s.app.OnCmdMsg(ID_OPEN_PENDING_FILE, 0, nullptr);
+    EXPECT_EQ(s.app.GetOpenDocumentCount(), 1);
+    EXPECT_TRUE(s.app.m_strPendingFile.IsEmpty());
+    ASSERT_NE(s.app.GetRecentFileList(), nullptr);
+    EXPECT_EQ(s.app.GetRecentFileList()->GetSize(), 8);
+    EXPECT_EQ(s.app.GetRecentFileList()->GetCount(), 1);
+    s.app.OnCmdMsg(ID_CLEAR_RECENT_FILES, 0, nullptr);
+    EXPECT_EQ(s.app.GetRecentFileList()->GetCount(), 0);
+}
+
+TEST(LmtrApp, HandedOverFilesOpenOnlyWhenTheyAreWaveformFiles) {
+    const fs::path d = Folder("handover");
+    const std::string mem = WriteRecording(d, "H.MEM", "MEM");
+    const std::string sibling = (d / "S.TLW").string();
+    wavefix::WriteBytesToFile(sibling, wavefix::WriteSiblingFile("TLW"));
+    StartedApp s;
+    s.Frame()->OpenHandedOverFile(sibling.c_str());
+    EXPECT_EQ(s.app.GetOpenDocumentCount(), 0);
+    ASSERT_EQ(s.boxes.texts.size(), 1u);
+    EXPECT_EQ(s.boxes.texts[0].rfind(LoadStringResource(20101).GetString(), 0), 0u);
+    s.Frame()->OpenHandedOverFile(mem.c_str());
+    EXPECT_EQ(s.app.GetOpenDocumentCount(), 1);
+}
+
+TEST(DemoFolder, SameBytesTwiceAndEveryFileOpens) {
+    const auto first = wavefix::BuildDemoFiles();
+    const auto second = wavefix::BuildDemoFiles();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_TRUE(first[i].bytes == second[i].bytes) << first[i].name;
+    const fs::path d = Folder("demo");
+    ASSERT_TRUE(wavefix::WriteDemoFolder(d.string()));
+    StartedApp s;
+    for (const auto& f : first)
+        EXPECT_NE(s.app.OpenDocumentFile((d / f.name).string().c_str()), nullptr) << f.name;
+    EXPECT_TRUE(s.boxes.texts.empty());
+    EXPECT_EQ(s.app.GetOpenDocumentCount(), static_cast<int>(first.size()));
+}
+
+TEST(LmtrApp, MainWindowWithTheDemoOpen) {
+    const fs::path d = Folder("demoshot");
+    ASSERT_TRUE(wavefix::WriteDemoFolder(d.string()));
+    StartedApp s({(d / wavefix::kDemoMainFile).string()});
+    ASSERT_TRUE(s.started);
+    EXPECT_EQ(s.app.GetOpenDocumentCount(), 1);
+    QWidget* w = s.Frame()->GetWidget();
+    w->resize(1100, 700);
+    s.app.RunIdleProcessing();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->grab().toImage().save(QString(TestOutputDir()) + "/app_main_window_demo.png"));
+}
+
+} // namespace
