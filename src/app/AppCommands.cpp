@@ -1,4 +1,239 @@
 #include "app/AppCommands.h"
 
-void InstallAppCommands(CLmtrApp& app) { (void)app; }
-void InstallMainFrameCommands(CMainFrame& frame) { (void)frame; }
+#include "app/AboutDlg.h"
+#include "app/AppIds.h"
+#include "app/AppOptionCommands.h"
+#include "app/ConvertCommands.h"
+#include "app/ExternalTools.h"
+#include "app/LmtrApp.h"
+#include "app/MainFrame.h"
+#include "app/SlideFunction.h"
+#include "document/LmtrDoc.h"
+#include "document/ui/WaitConvertProgress.h"
+#include "document/ui/WaveFileDialogs.h"
+#include "header/WaveHeadInfo.h"
+#include "platform/base/CmdUI.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/Messages.h"
+
+namespace {
+constexpr UINT kIdsVersion = 5000; // the product name and version
+constexpr UINT kIdsNotice = 5001;  // our own notice line
+constexpr UINT_PTR kAboutTimerId = 4096;
+constexpr UINT kAboutInterval = 1000;
+constexpr int kSlideBarMenu = 3;     // "_Slide_Dlgbar_Popup_"
+constexpr int kSlideBarSortMenu = 4; // "_Slide_Dlgbar_Popup_2_"
+
+// One wait dialog serves every conversion of the run; its owner is the main window.
+CWaitConvertProgress g_convertProgress;
+
+bool CtrlDown() { return GetKeyState(VK_CONTROL) < 0; }
+
+// The active child's document, as the conversion commands need it: a main window with an
+// active MDI child, its frame and its document.
+CLmtrDoc* ActiveConvertDocument(CLmtrApp& app) {
+    CMainFrame* main = app.GetMainFrame();
+    if (!main || !main->IsWindow())
+        return nullptr;
+    CMDIChildWnd* child = main->MDIGetActive();
+    return child ? dynamic_cast<CLmtrDoc*>(child->GetActiveDocument()) : nullptr;
+}
+
+// What the active view gives a conversion. The views expose neither their section cursors
+// nor their shown items yet: the header's own display flags and the whole record stand in.
+ConvertViewSource ActiveViewSource(const CLmtrDoc& doc, bool betweenCursors) {
+    (void)betweenCursors;
+    return HeaderViewSource(doc.GetHead(0));
+}
+
+// The active wave view's first visible sample and the second value SyncViews passes on;
+// false without an active wave view.
+bool ActiveWavePosition(CLmtrApp& app, std::int64_t& first, std::int64_t& second) {
+    (void)first, (void)second;
+    return app.GetActiveWaveView() != nullptr && false;
+}
+
+void OnSaveCsvFile(CLmtrApp& app, bool betweenCursors) {
+    CLmtrDoc* doc = ActiveConvertDocument(app);
+    if (!doc)
+        return;
+    CWnd* owner = app.GetMainFrame();
+    RunConvertCommand(*doc, betweenCursors, ActiveViewSource(*doc, betweenCursors), app.m_settings,
+                      [owner](ConvertOptions& o, const ConvertOffer& offer, bool& openAfter, int& filterIndex,
+                                   CString& folder) {
+                          return RunWaveFileSaveDlg(o, offer, openAfter, filterIndex, folder, owner);
+                      });
+}
+
+void OnBatchConversion(CLmtrApp& app) {
+    BatchDialogSettings s;
+    s.filterIndex = app.m_settings.nWaveLoadFilterIndex;
+    s.loadFolder = app.m_settings.strWaveLoadFolder;
+    s.thinOut = app.m_settings.nCsvSaveThinOut;
+    s.outputFolder = app.m_settings.strCsvSaveFolder;
+    s.format = app.m_settings.nCsvSaveFormat >= 0 && app.m_settings.nCsvSaveFormat <= 2 ? app.m_settings.nCsvSaveFormat : 0;
+    s.timeNotation = app.m_settings.nCsvSaveTimeNotation;
+    std::vector<CString> files;
+    if (!RunWaveBatchConvertDlg(s, files, app.GetMainFrame()))
+        return;
+    app.m_settings.strWaveLoadFolder = s.loadFolder;
+    app.m_settings.nWaveLoadFilterIndex = s.filterIndex;
+    app.m_settings.nCsvSaveThinOut = s.thinOut;
+    app.m_settings.strCsvSaveFolder = s.outputFolder;
+    app.m_settings.nCsvSaveFormat = s.format;
+    app.m_settings.nCsvSaveTimeNotation = s.timeNotation;
+    BatchRequest r;
+    r.files = std::move(files);
+    r.folder = s.outputFolder;
+    r.format = s.format;
+    r.thinOut = s.thinOut;
+    r.timeNotation = s.timeNotation;
+    RunBatchConversion(r);
+}
+
+// The main frame's kind of active child and whether its wave view shows section cursors.
+void OnUpdateSaveCsvFile(CLmtrApp& app, CCmdUI* ui, bool betweenCursors) {
+    const int kind = app.GetActiveFrameKind();
+    // The wave view does not tell yet whether its section cursors show: taken as hidden.
+    ui->Enable(ConvertCommandEnabled(kind, false, betweenCursors));
+}
+
+void SyncModeCommand(CLmtrApp& app) {
+    OnSyncMode(
+        app.m_settings,
+        [&app](std::int64_t& first, std::int64_t& second) { return ActiveWavePosition(app, first, second); },
+        [&app](std::int64_t a, std::int64_t b, std::int64_t c) { app.SyncViews(a, b, c); });
+}
+} // namespace
+
+CPrinterRecord& GetAppPrinterRecord() {
+    static CPrinterRecord printer;
+    return printer;
+}
+
+bool ConvertCommandEnabled(int mainFrameKind, bool sectionCursorsShown, bool betweenCursors) {
+    switch (mainFrameKind) {
+    case 0: return !betweenCursors || sectionCursorsShown; // wave
+    case 1: return !betweenCursors;                        // X-Y
+    case 2: return true;                                   // logging
+    default: return false;
+    }
+}
+
+bool AboutCommandEnabled(bool hasMainWindow, bool inModalState) { return hasMainWindow && !inModalState; }
+
+void RunAboutBox(CWnd* owner) {
+    CAboutDlg dlg(owner);
+    dlg.SetIcons(static_cast<int>(std::size(kAboutIconIds)), kAboutIconIds);
+    dlg.m_nTextId1 = static_cast<int>(kIdsVersion);
+    dlg.m_nTextId2 = static_cast<int>(kIdsNotice);
+    dlg.m_nTimerId = kAboutTimerId;
+    dlg.m_nInterval = kAboutInterval;
+    dlg.DoModal();
+}
+
+void InstallAppCommands(CLmtrApp& app) {
+    SetConvertProgress(&g_convertProgress);
+
+    app.MapCommand(ID_CONVERT_ALL, [&app] { OnSaveCsvFile(app, false); });
+    app.MapCommand(ID_CONVERT_BETWEEN_CURSORS, [&app] { OnSaveCsvFile(app, true); });
+    app.MapUpdateUI(ID_CONVERT_ALL, [&app](CCmdUI* ui) { OnUpdateSaveCsvFile(app, ui, false); });
+    app.MapUpdateUI(ID_CONVERT_BETWEEN_CURSORS, [&app](CCmdUI* ui) { OnUpdateSaveCsvFile(app, ui, true); });
+    app.MapCommand(ID_BATCH_CONVERSION, [&app] { OnBatchConversion(app); });
+    app.MapUpdateUI(ID_BATCH_CONVERSION, [](CCmdUI* ui) { ui->Enable(TRUE); });
+
+    for (UINT id : {ID_PRINTER_SETTINGS, ID_PAGE_SETUP, ID_DETAIL_PRINT_SETUP0, ID_DETAIL_PRINT_SETUP1,
+                    ID_DETAIL_PRINT_SETUP2})
+        app.MapCommand(id, [&app, id] { OnPrintSettingsCommand(app.m_settings, GetAppPrinterRecord(), id); });
+
+    app.MapCommand(ID_APP_ABOUT_BOX, [&app] { RunAboutBox(app.GetMainFrame()); });
+    app.MapUpdateUI(ID_APP_ABOUT_BOX, [&app](CCmdUI* ui) {
+        ui->Enable(AboutCommandEnabled(app.HasMainWindow(), app.IsInModalState()));
+    });
+    app.MapCommand(ID_HELP_FILE, [] {});
+
+    // The option toggles: each flips its member and shows it as a check mark.
+    for (UINT id : {ID_AUTO_LOAD_SETTING, ID_AUTO_SAVE_SETTING, ID_AUTO_LOAD_CALC, ID_RESTORE_GAGE, ID_FORCE_SHOW_CSR,
+                    ID_WIDE_DISPLAY, ID_SAVE_WITH_VARIABLE, ID_FRAME_PRIORITY_WAVE}) {
+        app.MapCommand(id, [&app, id] { OnOptionCommand(app.m_settings, id); });
+    }
+    app.MapCommandRange(ID_LOGIC_NOTATION_FIRST, ID_LOGIC_NOTATION_FIRST + 3,
+                        [&app](UINT id) { OnOptionCommand(app.m_settings, id); });
+    app.MapCommandRange(ID_TOOLTIP_FILTER_FIRST, ID_TOOLTIP_FILTER_FIRST + 2,
+                        [&app](UINT id) { OnOptionCommand(app.m_settings, id); });
+    app.MapCommand(ID_SYNC_MODE, [&app] { SyncModeCommand(app); });
+    auto check = [&app](CCmdUI* ui) {
+        int c = 0;
+        if (GetOptionCheck(app.m_settings, ui->m_nID, c))
+            ui->SetCheck(c);
+    };
+    for (UINT id : {ID_AUTO_LOAD_SETTING, ID_AUTO_SAVE_SETTING, ID_AUTO_LOAD_CALC, ID_RESTORE_GAGE, ID_FORCE_SHOW_CSR,
+                    ID_WIDE_DISPLAY, ID_SAVE_WITH_VARIABLE, ID_FRAME_PRIORITY_WAVE, ID_SYNC_MODE})
+        app.MapUpdateUI(id, check);
+    app.MapUpdateUIRange(ID_LOGIC_NOTATION_FIRST, ID_LOGIC_NOTATION_FIRST + 3, check);
+    app.MapUpdateUIRange(ID_TOOLTIP_FILTER_FIRST, ID_TOOLTIP_FILTER_FIRST + 2, check);
+}
+
+void TrackSlideBarMenu(CLmtrApp& app, CWnd* owner, int x, int y, bool sortMenu) {
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_CONTEXT_MENUS))
+        return;
+    CMenu* popup = menu.GetSubMenu(sortMenu ? kSlideBarSortMenu : kSlideBarMenu);
+    if (!popup)
+        return;
+    if (!sortMenu)
+        app.GetSlideFunction().FillPageMenu(*popup);
+    popup->TrackPopupMenu(TPM_RIGHTBUTTON, x, y, owner);
+}
+
+void InstallMainFrameCommands(CMainFrame& frame) {
+    // The slide function: menu 310 and its accelerators, the dialog bar's buttons (Ctrl
+    // goes to the first or last file), the mouse's back and forward buttons (sent as the
+    // bar's buttons), the bar's menus.
+    auto slide = [] { return &GetLmtrApp()->GetSlideFunction(); };
+    auto command = [slide](UINT id) {
+        if (GetLmtrApp())
+            slide()->OnCommand(id, CtrlDown());
+    };
+    auto update = [slide](CCmdUI* ui) {
+        if (GetLmtrApp())
+            slide()->OnUpdateCommand(ui);
+    };
+    const std::pair<UINT, UINT> ranges[] = {
+        {ID_SLIDE_NEXT_FILE, ID_SLIDE_LAST_FILE},         {IDC_SLIDE_PREV, IDC_SLIDE_PREV},
+        {IDC_SLIDE_NEXT, IDC_SLIDE_UPDATE},               {ID_SLIDE_BROWSE_FOLDER, ID_SLIDE_FILE_NUMBER},
+        {ID_SLIDE_SORT_NONE, ID_SLIDE_SORT_NONE + 3},     {ID_SLIDE_SORT_ASCENDING, ID_SLIDE_SORT_DESCENDING},
+        {ID_SLIDE_MENU_FIRST, ID_SLIDE_MENU_END - 1},
+    };
+    for (const auto& [first, last] : ranges) {
+        frame.MapCommandRange(first, last, command);
+        frame.MapUpdateUIRange(first, last, update);
+    }
+    frame.MapUpdateUI(IDC_SLIDE_POSITION, update);
+
+    // The external tools.
+    auto runSetTools = [&frame](int tab) {
+        if (CLmtrApp* app = GetLmtrApp())
+            app->m_tools.RunSetTools(tab, &frame);
+    };
+    frame.MapCommandRange(ID_TOOL_LAUNCH_FIRST, ID_TOOL_LAUNCH_FIRST + CExternalTools::kCount - 1,
+                          [runSetTools](UINT id) {
+                              if (CLmtrApp* app = GetLmtrApp())
+                                  app->m_tools.Launch(static_cast<int>(id - ID_TOOL_LAUNCH_FIRST), runSetTools);
+                          });
+    frame.MapUpdateUIRange(ID_TOOL_LAUNCH_FIRST, ID_TOOL_LAUNCH_FIRST + CExternalTools::kCount - 1, [](CCmdUI* ui) {
+        CLmtrApp* app = GetLmtrApp();
+        ui->Enable(app && app->m_tools.CanLaunch(static_cast<int>(ui->m_nID - ID_TOOL_LAUNCH_FIRST)));
+    });
+    frame.MapCommand(ID_TOOL_EXECUTE, [runSetTools] {
+        if (CLmtrApp* app = GetLmtrApp())
+            app->m_tools.LaunchRecent(runSetTools);
+    });
+    frame.MapUpdateUI(ID_TOOL_EXECUTE, [](CCmdUI* ui) { ui->Enable(TRUE); });
+    frame.MapCommand(ID_TOOL_SET, [runSetTools] {
+        if (CLmtrApp* app = GetLmtrApp())
+            runSetTools(app->m_tools.recentTool);
+    });
+    frame.MapUpdateUI(ID_TOOL_SET, [](CCmdUI* ui) { ui->Enable(TRUE); });
+}

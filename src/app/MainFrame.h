@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/SlideDialogBar.h"
 #include "app/tooldlg/AppHost.h"
 #include "common/controls/CStatusBarEx.h"
 #include "common/controls/CToolBarEx.h"
@@ -83,6 +84,9 @@ public:
 
     // --- settings of "Main" --------------------------------------------------------------
     bool m_bConfirmExit = true;
+    // The session ends (the system asks the program to quit): the window closes without
+    // the exit question, its settings are written as on any close.
+    bool m_bEndingSession = false;
     bool m_bRestoreDlgState = false;
     bool m_bLayered = false;
     int m_nAlphaActive = 80;
@@ -110,7 +114,7 @@ public:
     void BringToFront();
 
     CToolBarEx m_wndToolBar;
-    CDialogBar m_wndSlideBar;
+    CSlideDialogBar m_wndSlideBar;
     CReBar m_wndReBar;
     CStatusBarEx m_wndStatusBar;
 
