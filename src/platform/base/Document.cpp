@@ -8,6 +8,7 @@
 #include "platform/base/DocTemplate.h"
 #include "platform/base/File.h"
 #include "platform/base/FileException.h"
+#include "platform/base/MappedFile.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/StringTable.h"
 
@@ -171,4 +172,13 @@ void CDocument::ReportSaveLoadException(const char* path, const CString& reason,
     if (text.IsEmpty())
         text = LoadStringResource(saving ? 20118u : 20104u);
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool CDocument::IsFileCutOnDisk() const { return WasMappingOfPathCut(m_strPathName); }
+
+void CDocument::ReportFileCut() {
+    if (m_cutReported || !IsFileCutOnDisk())
+        return;
+    m_cutReported = true;
+    AfxMessageBox(FormatStringResource(61722u, m_strPathName), MB_OK | MB_ICONEXCLAMATION);
 }

@@ -94,6 +94,13 @@ public:
     void SetDocTemplate(CDocTemplate* tmpl) { m_pDocTemplate = tmpl; }
     BOOL m_bAutoDelete = TRUE;
 
+    // The file was cut short on disk while its mapping was read (MappedFile.h): by
+    // default, a mapping of the document's own path. Reads past the cut answer 0.
+    virtual bool IsFileCutOnDisk() const;
+    // Tells the user once, with the file's path, that the file changed on disk; later
+    // calls say nothing. The application calls it on idle after a cut was noticed.
+    void ReportFileCut();
+
     // Commands: the document's own handlers, then its template's.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
 
@@ -113,4 +120,5 @@ private:
     std::vector<CDocViewLink*> m_views;
     CDocTemplate* m_pDocTemplate = nullptr;
     bool m_closing = false;
+    bool m_cutReported = false;
 };

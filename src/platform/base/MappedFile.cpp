@@ -1,7 +1,12 @@
 #include "platform/base/MappedFile.h"
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
+#include <mutex>
+#include <string>
 #include <utility>
 
 #include <fcntl.h>
@@ -20,7 +25,124 @@ bool Fail(CFileException* error, int err, const char* path) {
     }
     return false;
 }
+// ---- the guard against files cut short under a mapping ---------------------------------
+// The fault handler reads only these atomics: a fixed table, no allocation, no lock.
+struct GuardSlot {
+    std::atomic<std::uintptr_t> begin{0};
+    std::atomic<std::uintptr_t> end{0};
+    std::atomic<bool> cut{false};
+};
+constexpr int kGuardSlots = 1024;
+std::array<GuardSlot, kGuardSlots> g_guards;
+std::array<std::string, kGuardSlots> g_guardPaths; // under GuardMutex, never in the handler
+std::atomic<bool> g_cutNotice{false};
+std::uintptr_t g_pageSize = 4096;
+struct sigaction g_previous;
+
+std::mutex& GuardMutex() {
+    static std::mutex m;
+    return m;
+}
+
+void PassOn(int sig, siginfo_t* info, void* context) {
+    if ((g_previous.sa_flags & SA_SIGINFO) && g_previous.sa_sigaction) {
+        g_previous.sa_sigaction(sig, info, context);
+        return;
+    }
+    if (g_previous.sa_handler != SIG_DFL && g_previous.sa_handler != SIG_IGN) {
+        g_previous.sa_handler(sig);
+        return;
+    }
+    // The default action: restored here, it ends the program when the read faults again
+    // (an ignored SIGBUS of a fault would loop for ever).
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(SIGBUS, &dfl, nullptr);
+    if (info->si_code <= 0) // sent, not a fault: nothing re-executes
+        ::raise(SIGBUS);
+}
+
+void OnSigbus(int sig, siginfo_t* info, void* context) {
+    const auto addr = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    if (info->si_code > 0 && addr != 0) {
+        for (GuardSlot& slot : g_guards) {
+            const std::uintptr_t begin = slot.begin.load(std::memory_order_acquire);
+            if (begin == 0 || addr < begin || addr >= slot.end.load(std::memory_order_acquire))
+                continue;
+            // A page of zeros in place of the page that no longer has a file behind it.
+            void* page = reinterpret_cast<void*>(addr & ~(g_pageSize - 1));
+            if (::mmap(page, g_pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) ==
+                MAP_FAILED)
+                break;
+            slot.cut.store(true);
+            g_cutNotice.store(true);
+            return;
+        }
+    }
+    PassOn(sig, info, context);
+}
+
+void InstallGuard() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const long page = ::sysconf(_SC_PAGESIZE);
+        if (page > 0)
+            g_pageSize = static_cast<std::uintptr_t>(page);
+        struct sigaction sa {};
+        sa.sa_sigaction = &OnSigbus;
+        sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&sa.sa_mask);
+        ::sigaction(SIGBUS, &sa, &g_previous);
+    });
+}
+
+int AddGuard(const void* data, std::uint64_t size, const char* path) {
+    InstallGuard();
+    std::lock_guard<std::mutex> lock(GuardMutex());
+    for (int i = 0; i < kGuardSlots; ++i) {
+        GuardSlot& slot = g_guards[static_cast<size_t>(i)];
+        if (slot.begin.load() != 0)
+            continue;
+        const auto begin = reinterpret_cast<std::uintptr_t>(data);
+        slot.cut.store(false);
+        slot.end.store(begin + size);
+        slot.begin.store(begin, std::memory_order_release);
+        g_guardPaths[static_cast<size_t>(i)] = path ? path : "";
+        return i;
+    }
+    return -1; // a full table leaves the mapping as it was: readable, unguarded
+}
+
+void RemoveGuard(int index) {
+    if (index < 0 || index >= kGuardSlots)
+        return;
+    std::lock_guard<std::mutex> lock(GuardMutex());
+    GuardSlot& slot = g_guards[static_cast<size_t>(index)];
+    slot.begin.store(0, std::memory_order_release);
+    slot.end.store(0);
+    slot.cut.store(false);
+    g_guardPaths[static_cast<size_t>(index)].clear();
+}
 } // namespace
+
+bool WasMappingOfPathCut(const char* path) {
+    if (!path || !*path)
+        return false;
+    std::lock_guard<std::mutex> lock(GuardMutex());
+    for (int i = 0; i < kGuardSlots; ++i) {
+        const GuardSlot& slot = g_guards[static_cast<size_t>(i)];
+        if (slot.begin.load() != 0 && slot.cut.load() && g_guardPaths[static_cast<size_t>(i)] == path)
+            return true;
+    }
+    return false;
+}
+
+bool TakeMappingCutNotice() { return g_cutNotice.exchange(false); }
+
+bool CMappedFile::IsCut() const {
+    return m_guard >= 0 && g_guards[static_cast<size_t>(m_guard)].cut.load();
+}
 
 CMappedFile::~CMappedFile() { Close(); }
 
@@ -33,6 +155,8 @@ CMappedFile& CMappedFile::operator=(CMappedFile&& other) noexcept {
         m_size = std::exchange(other.m_size, 0);
         m_mapping = std::exchange(other.m_mapping, nullptr);
         m_open = std::exchange(other.m_open, false);
+        m_guard = std::exchange(other.m_guard, -1);
+        m_path = std::exchange(other.m_path, CString());
     }
     return *this;
 }
@@ -58,6 +182,7 @@ bool CMappedFile::Open(const char* path, CFileException* error) {
         m_data = kNoBytes;
         m_size = 0;
         m_open = true;
+        m_path = path;
         return true;
     }
     if (size > static_cast<std::uint64_t>(SIZE_MAX)) {
@@ -73,10 +198,14 @@ bool CMappedFile::Open(const char* path, CFileException* error) {
     m_data = static_cast<const BYTE*>(p);
     m_size = size;
     m_open = true;
+    m_path = path;
+    m_guard = AddGuard(p, size, path);
     return true;
 }
 
 void CMappedFile::Close() {
+    RemoveGuard(std::exchange(m_guard, -1));
+    m_path.Empty();
     if (m_mapping)
         ::munmap(m_mapping, static_cast<size_t>(m_size));
     m_mapping = nullptr;

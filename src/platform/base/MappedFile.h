@@ -5,8 +5,16 @@
 // of the same file (the header rewrite writes through its own CFile and the change shows
 // in the mapping). Reading the mapping is safe from any thread; Open and Close belong to
 // the owner's thread.
+//
+// A file cut short by another program while it is mapped (a removable disk pulled, a
+// transfer tool rewriting it) would end the program with SIGBUS at the first read past its
+// new end. A handler catches such faults for these mappings only: the faulting page becomes
+// a page of zeros, the mapping is marked as cut, and the read goes on answering 0. Any other
+// SIGBUS keeps the action it had. The UI notices the cut later (TakeMappingCutNotice) and
+// tells the user; nothing is ever written to the file.
 #include <cstddef>
 
+#include "platform/base/CString.h"
 #include "platform/base/FileException.h"
 #include "platform/base/Types.h"
 
@@ -27,10 +35,20 @@ public:
     bool IsOpen() const { return m_open; }
     const BYTE* GetData() const { return m_data; }
     ULONGLONG GetSize() const { return m_size; }
+    const CString& GetPath() const { return m_path; }
+    // A read went past the file's end since it was cut short on disk.
+    bool IsCut() const;
 
 private:
     const BYTE* m_data = nullptr;
     ULONGLONG m_size = 0;
     void* m_mapping = nullptr; // what munmap needs; null for an empty file
     bool m_open = false;
+    int m_guard = -1; // the fault handler's slot of this mapping; -1 when unguarded
+    CString m_path;
 };
+
+// Whether a mapping of path (as given to Open) that is still open was cut.
+bool WasMappingOfPathCut(const char* path);
+// True once after any mapping was cut (the UI's cue to look; then false until the next).
+bool TakeMappingCutNotice();

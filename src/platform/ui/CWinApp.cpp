@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include "platform/base/DocTemplate.h"
+#include "platform/base/MappedFile.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CFrameWnd.h"
@@ -181,6 +182,22 @@ void CWinApp::RunIdleProcessing() {
 BOOL CWinApp::OnIdle(LONG count) {
     if (count > 0)
         return FALSE;
+    // A file cut short on disk while mapped: each document of it tells the user once.
+    if (TakeMappingCutNotice()) {
+        auto report = [this]() {
+            for (auto& t : m_templates) {
+                POSITION pos = t->GetFirstDocPosition();
+                while (pos)
+                    if (CDocument* doc = t->GetNextDoc(pos))
+                        doc->ReportFileCut();
+            }
+        };
+        // The box is modal: inside a running loop it comes after the idle step, not in it.
+        if (m_running && QCoreApplication::instance())
+            QMetaObject::invokeMethod(QCoreApplication::instance(), report, Qt::QueuedConnection);
+        else
+            report();
+    }
     if (CWnd* main = AfxGetMainWnd())
         main->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
     return TRUE;

@@ -83,7 +83,8 @@ public:
     virtual int ExitInstance();
     // One step of idle work; count counts the calls since the queue drained. The base runs
     // the main frame's bar and pane update handlers at count 0 (TRUE: more to do) and
-    // answers FALSE after.
+    // answers FALSE after. At count 0 it also lets the documents of a file cut short on
+    // disk tell the user (CDocument::ReportFileCut).
     virtual BOOL OnIdle(LONG count);
     // The idle processing as Run does it when the queue drains: OnIdle(0), OnIdle(1), ...
     // while it answers TRUE (tests call it in place of an event loop).

@@ -1,5 +1,11 @@
+#include <csignal>
 #include <fstream>
 #include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +61,66 @@ TEST(MappedFile, EmptyMissingAndLargeFiles) {
     ASSERT_TRUE(map.Open(big.c_str()));
     EXPECT_EQ(map.GetSize(), (5ull << 30) + 3);
     EXPECT_EQ(map.GetData()[map.GetSize() - 1], 0x5A);
+}
+
+TEST(MappedFile, AFileCutShortOnDiskReadsAsZerosPastTheCut) {
+    TempDir dir;
+    const std::string path = dir.File("cut.MEM");
+    const long page = ::sysconf(_SC_PAGESIZE);
+    std::ofstream(path, std::ios::binary) << std::string(static_cast<size_t>(page) * 4, '\x5A');
+    CMappedFile map, other;
+    ASSERT_TRUE(map.Open(path.c_str()));
+    ASSERT_TRUE(other.Open(dir.File("cut.MEM").c_str()));
+    TakeMappingCutNotice();
+    // Another program cuts the file to a page and a half through its own descriptor.
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, page + page / 2), 0);
+    ::close(fd);
+    EXPECT_FALSE(map.IsCut());
+    const volatile BYTE* data = map.GetData();
+    EXPECT_EQ(data[0], 0x5A);
+    EXPECT_EQ(data[page + page / 2 - 1], 0x5A); // before the cut
+    EXPECT_EQ(data[page + page / 2], 0);        // the rest of the last page
+    EXPECT_FALSE(map.IsCut());
+    // Past the last page: every read answers 0, from any thread.
+    int fromWorker = -1;
+    std::thread([&] { fromWorker = data[3 * page + 7]; }).join();
+    EXPECT_EQ(fromWorker, 0);
+    EXPECT_EQ(data[2 * page], 0);
+    EXPECT_EQ(data[4 * page - 1], 0);
+    EXPECT_TRUE(map.IsCut());
+    EXPECT_FALSE(other.IsCut()); // the other mapping was not read past the cut
+    EXPECT_TRUE(WasMappingOfPathCut(path.c_str()));
+    EXPECT_TRUE(TakeMappingCutNotice());
+    EXPECT_FALSE(TakeMappingCutNotice());
+    map.Close();
+    EXPECT_FALSE(WasMappingOfPathCut(path.c_str()));
+    // Nothing was written to the file.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    EXPECT_EQ(static_cast<long>(in.tellg()), page + page / 2);
+}
+
+TEST(MappedFileDeathTest, ASigbusOutsideTheMappingsKeepsItsDefaultAction) {
+    TempDir dir;
+    const std::string path = dir.File("any.MEM");
+    std::ofstream(path, std::ios::binary) << "data";
+    CMappedFile map;
+    ASSERT_TRUE(map.Open(path.c_str())); // the handler is in place
+    EXPECT_EXIT(::raise(SIGBUS), ::testing::KilledBySignal(SIGBUS), "");
+    // A fault in a mapping of someone else's.
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const std::string foreign = dir.File("foreign.bin");
+    std::ofstream(foreign, std::ios::binary) << std::string(static_cast<size_t>(page) * 2, 'x');
+    EXPECT_EXIT(
+        {
+            const int fd = ::open(foreign.c_str(), O_RDWR);
+            auto* p = static_cast<volatile char*>(
+                ::mmap(nullptr, static_cast<size_t>(page) * 2, PROT_READ, MAP_SHARED, fd, 0));
+            (void)::ftruncate(fd, 0);
+            std::exit(p[page] == 0 ? 0 : 1);
+        },
+        ::testing::KilledBySignal(SIGBUS), "");
 }
 
 } // namespace

@@ -3,13 +3,18 @@
 // with its last frame; a document's second frame is numbered in its title.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "../base/TempDir.h"
 #include "platform/base/DocTemplate.h"
+#include "platform/base/MappedFile.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CMDIFrameWnd.h"
@@ -32,9 +37,12 @@ public:
     }
     ~CTestDoc() override { --g_liveDocs; }
     BOOL OnOpenDocument(const char* path) override {
-        // A name with "bad" in it does not open.
+        // A name with "bad" in it does not open; a ".map" file is mapped as a recording is.
+        if (std::string(path).find(".map") != std::string::npos)
+            return map.Open(path);
         return std::string(path).find("bad") == std::string::npos;
     }
+    CMappedFile map;
 };
 IMPLEMENT_DYNCREATE(CTestDoc, CDocument)
 
@@ -203,3 +211,30 @@ TEST_F(DocViewFrame, ClosingTheMainWindowClosesEveryDocument) {
     EXPECT_EQ(g_liveDocs, 0);
     EXPECT_EQ(AfxGetMainWnd(), nullptr);
 }
+
+namespace {
+TEST_F(DocViewFrame, AFileCutShortOnDiskIsToldOnceByItsDocument) {
+    TempDir dir;
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const std::string cut = dir.File("cut.map"), kept = dir.File("kept.map");
+    for (const std::string& p : {cut, kept})
+        std::ofstream(p, std::ios::binary) << std::string(static_cast<size_t>(page) * 3, 'w');
+    auto* cutDoc = static_cast<CTestDoc*>(app->OpenDocumentFile(cut.c_str()));
+    auto* keptDoc = static_cast<CTestDoc*>(app->OpenDocumentFile(kept.c_str()));
+    ASSERT_TRUE(cutDoc && keptDoc);
+    MessageBoxRecorder boxes;
+    ASSERT_EQ(::truncate(cut.c_str(), page), 0);
+    ASSERT_EQ(::truncate(kept.c_str(), page), 0);
+    app->RunIdleProcessing();
+    EXPECT_TRUE(boxes.texts.empty()); // cut, but nothing read past the end yet
+    const volatile BYTE* data = cutDoc->map.GetData();
+    EXPECT_EQ(data[2 * page], 0);
+    EXPECT_EQ(data[2 * page + 1], 0);
+    app->RunIdleProcessing();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find(cut), std::string::npos);
+    EXPECT_EQ(data[page + 5], 0);
+    app->RunIdleProcessing();
+    EXPECT_EQ(boxes.texts.size(), 1u);
+}
+} // namespace
