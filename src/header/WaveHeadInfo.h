@@ -737,6 +737,8 @@ public:
     // 9. Event marks (owned)
     DWORD m_nEventMarkNextId = 0;
     std::vector<std::unique_ptr<EventMark>> m_EventMarks;
+    // Sample positions, ascending, where a printed X-Y curve is not joined (empty today).
+    std::vector<std::int64_t> m_TraceBreaks;
 
     // 10. Identification and state
     BYTE m_bLoaded = 0;

@@ -29,6 +29,18 @@ struct PrintDisplayItem {
     double factor2 = 1.0;
     int scaleMode = 0;
     bool inverted = false;
+    // Where the channel's samples lie in a row (read by the sample callbacks): the data
+    // offset (16-bit words or bytes by layout), the envelope's maximum and minimum byte
+    // offsets, the value type (3 32-bit, 4 float, 6 bit field), the unit block, the bit
+    // field, the zero count, and for logic items the bit in the assembled word (-1: from
+    // the logic bit number).
+    int dataOffset = 0, maxOffset = 0, minOffset = 2;
+    int valueType = 0;
+    int unitIndex = 0;
+    unsigned bitMask = 0xFFFFFFFFu;
+    int bitShift = 0;
+    int zeroCount = 0;
+    int logicBit = -1;
 };
 
 // One of the 16 X-Y graph settings of an X-Y view.

@@ -17,10 +17,33 @@
 
 class CWaveHeadInfo;
 class CDC;
+class CGaugePlotter;
+class CMetaFileDC;
+struct CPrintInfo;
+struct CPrintDialogData;
+struct PlotGauge;
+struct PrintSampleSource;
 
 // Error codes of a print operation.
 enum PrintError { kPrintOk = 0, kPrintMemory = 1, kPrintInterrupted = 2, kPrintFileAccess = 3,
-                  kPrintInvalidTemplate = 4, kPrintMetafile = 5 };
+                  kPrintInvalidTemplate = 4, kPrintMetafile = 5,
+                  // a job that cannot be laid out on the paper, a channel whose samples do not fit
+                  // its data row: each has its own message
+                  kPrintNoRoom = 6, kPrintChannelLayout = 7 };
+
+// What a job asks of the application: the main window's title while a preview page draws,
+// and the metafile progress box. Tests and the application fill it; without one nothing
+// is shown.
+class IPrintJobHost {
+public:
+    virtual ~IPrintJobHost() = default;
+    virtual void SetMainTitle(const CString& title) { (void)title; }
+    virtual CString GetAppTitle() const { return CString(); }
+    // The metafile progress box: opened, told the page, closed.
+    virtual void OpenEmfProgress() {}
+    virtual void ShowEmfProgress(int page) { (void)page; }
+    virtual void CloseEmfProgress() {}
+};
 
 class CPrtGraph {
 public:
@@ -43,6 +66,61 @@ public:
     void SetKeepAspect(bool keep) { m_keepAspect = keep; }
     int GetError() const { return m_error; }
     void SetError(int error) { m_error = error; }
+
+    // --- print jobs (the views' print protocol) ---------------------------------------------
+    void Init();
+    void Exit() { SaveSettings(); }
+    int Reset();
+    void SetJobHost(IPrintJobHost* host) { m_host = host; }
+    // The document's sample data: the mapping from the first row on, and its size in bytes.
+    void SetDataSize(std::int64_t bytes) { m_dataSize = bytes; }
+    bool IsOnePageJob() const;
+    bool IsEmfOutput() const { return m_emfOutput; }
+    bool BeginPrint(CDC* dc, CPrintInfo* info, const CWaveHeadInfo* header, int kind);
+    void PrepareDC(CDC* dc, CPrintInfo* info);
+    bool PrintGraph(CDC* dc, CPrintInfo* info, const void* dataBase, const char* fileName);
+    void OnAfterPrint();
+    bool ExportEmfPages(CDC* dc, CPrintInfo* info, const CWaveHeadInfo* header, const void* dataBase, int kind);
+    CString GetErrorText() const;
+    void SetEmfOutput(const CString& path);
+    const CString& GetLastEmfName() const { return m_lastEmfName; }
+    int GetPageCount() const { return m_pageCount; }
+    void SetCsrValueFormat(int value) { m_cursor.ValFormat = value; }
+    void SetCsrMaxMinFlag(int value) { m_cursor.RecState = value ? 1 : 0; }
+    void SetCsrShowUnit(bool value) { m_cursor.ShowUnit = value ? 1 : 0; }
+    // The settings dialog comes with the dialogs of the settings: none can be made yet.
+    bool ShowDetailPrintSetDlg(int mode) { (void)mode; return false; }
+    CString GetLogicChannelName(int bit) const;
+    void ResetTraceBreaks(std::int64_t start);
+    bool IsTraceBreakAt(std::int64_t sample);
+    // The sample layout of a header (0 to 8).
+    static int PrintDataKindOf(const CWaveHeadInfo* header);
+    CGaugePlotter& GetPlotter() { return *m_plotter; }
+
+    // --- page setup and page driver ----------------------------------------------------------
+    void SetupPage(CDC* target, CDC* printer, CPrintInfo* info);
+    bool PrintPage(int page);
+    bool DrawHeader(int page);
+    bool DrawVtGraph(int block, int page);
+    bool DrawXyGraph(int block, int page);
+    void FitVtBlockToPage(PrintGraphBlock& record);
+    void FitXyBlockToPage(PrintXyGraphBlock& record);
+    // The header text of the page (format codes or default form); false on a pagination
+    // failure. Also used by tests.
+    bool MakeHeaderText(CString& text, bool& defaultForm);
+    int GetPageWidth() const { return m_pageWidth; }
+    int GetPageHeight() const { return m_pageHeight; }
+
+    // --- renderer steps -----------------------------------------------------------------------
+    bool DrawTimeMarks(const PrintGraphBlock& record, int block);
+    bool DrawTimeCursorLines(const PrintGraphBlock& record);
+    bool DrawVoltCursorMarks(const PrintGraphBlock& record);
+    bool DrawChInfo(const PrintGraphBlock& record, int block);
+    bool DrawXyChInfo(const PrintXyGraphBlock& record, int block);
+    bool DrawXyRangeLine(const PrintXyGraphBlock& record);
+    // A view position turned into a print position, and whether it is on the current page.
+    std::int64_t ToPrintPosition(std::int64_t viewPosition) const;
+    bool IsOnPage(std::int64_t printPosition) const;
 
     // --- settings -----------------------------------------------------------------------------
     void LoadSettings() { LoadPrintSettings(m_settings, m_logging, m_cursor); }
@@ -222,6 +300,34 @@ private:
     CString FormatGaugeValue(int channel, double value, bool pulse) const;
     double FullScaleValue(int channel, double v, bool pulse, double lower, double upper) const;
 
+    bool PrepareTraceSource(const PrintDisplayItem* item, bool pulse, bool logic, int bit);
+    void PrepareBlockSource(bool preview);
+    bool FailBlockLayout();
+    void DrawGaugeSet(const PrintGaugeSet& set, int shift, bool xAxis);
+    bool DrawAnalogChInfoLine(const RECT& line, int channel, bool pulse, int font, COLORREF colour, double low,
+                              double high, bool colourBox, double factor, bool withName);
+    int DrawXyChInfoHead(const RECT& line, int graph, int font, COLORREF colour, bool first);
+    void DrawTimeMark(const PrintGraphArea& area, std::int64_t position, int font, const char* letter,
+                      COLORREF fill, bool inside);
+    int LineHeight(int size) const;
+    bool ReadGridFactors(const char* keyword, int block, double& fx, double& fy) const;
+
+    std::unique_ptr<CGaugePlotter> m_plotter;
+    std::unique_ptr<CMetaFileDC> m_metaDC;
+    bool m_metaOpen = false;
+    CDC* m_targetDC = nullptr;
+    CDC* m_printerDC = nullptr;
+    IPrintJobHost* m_host = nullptr;
+    CPrintDialogData* m_devMode = nullptr;  // the job's printer: paper (8 A3) and orientation
+    std::int64_t m_dataSize = 0;
+    int m_pageCount = 0;
+    int m_zeroPosFont = -1;
+    bool m_preview = false;
+    bool m_emfOutput = false;
+    CString m_emfBaseName, m_lastEmfName;
+    std::int64_t m_traceBreakIndex = 0;
+    int m_blockError = 0;  // a block's own failure with a message (a channel that does not fit)
+
     const IPrintView* m_views = nullptr;
     const CWaveHeadInfo* m_header = nullptr;
     CDC* m_attribDC = nullptr;
@@ -254,6 +360,9 @@ private:
     void* m_measureContext = nullptr;
 };
 
+// The first free metafile name of a base: base.emf, base_1.emf, ...; any existing entry
+// (a folder too) is taken.
+CString MakeUniqueEmfName(const CString& base);
 // The grid section of a fresh block record, from the settings.
 void InitGridDefaults(PrintGridLayout& grid, const PrintSettings& settings, int flags);
 // "ALL" gives 0; else the count of comma-separated numbers, or -1 past the capacity.

@@ -8,6 +8,8 @@
 #include <map>
 
 #include "print/engine/PrtGraph.h"
+#include "platform/gdi/CMetaFileDC.h"
+#include "print/plot/GaugePlotter.h"
 #include "print/engine/TemplateText.h"
 
 namespace {
@@ -249,9 +251,14 @@ bool CPrtGraph::ParseTemplate() {
 }
 
 // Defined here, where the line index is a complete type.
-CPrtGraph::CPrtGraph() : m_job(std::make_unique<PrintSettings>()) {
+CPrtGraph::CPrtGraph()
+    : m_plotter(std::make_unique<CGaugePlotter>()), m_metaDC(std::make_unique<CMetaFileDC>()),
+      m_job(std::make_unique<PrintSettings>()) {
     for (auto& s : m_slots)
         s = std::make_unique<std::array<PrintGaugeSlot, kMaxVtBlocks>>();
+    m_plotter->SetChannelNameSource(
+        [this](int kind, int channel) { return kind == 0 ? GetChannelName(channel) : GetPulseChannelName(channel); });
+    Reset();
 }
 
 CPrtGraph::~CPrtGraph() = default;

@@ -1,0 +1,460 @@
+#include "print/engine/PrintSampleSource.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "common/ByteOrder.h"
+#include "print/plot/GraphPlotter.h"
+
+namespace {
+
+PrintSampleSource g_source;
+PrintAbortHooks g_hooks;
+
+// --- bounded reads ------------------------------------------------------------------------------
+
+inline const std::uint8_t* At(const PrintSampleSource& s, std::int64_t offset, int width) {
+    if (offset < 0 || offset > s.dataSize - width)
+        return nullptr;
+    return s.dataBase + offset;
+}
+// Byte offset of row i of unit block u; far below 0 outside the samples, so that no
+// channel offset brings it back into the data.
+constexpr std::int64_t kNoRow = INT64_MIN / 2;
+inline std::int64_t Row(const PrintSampleSource& s, std::int64_t i, int u) {
+    if (i < 0 || i > s.lastIndex)
+        return kNoRow;
+    return static_cast<std::int64_t>(s.rowStride[u & 3]) * i;
+}
+inline std::int32_t S16(const PrintSampleSource& s, std::int64_t o) {
+    const std::uint8_t* p = At(s, o, 2);
+    return p ? static_cast<std::int16_t>(GetBEUInt16(p)) : 0;
+}
+inline std::uint32_t U16(const PrintSampleSource& s, std::int64_t o) {
+    const std::uint8_t* p = At(s, o, 2);
+    return p ? GetBEUInt16(p) : 0;
+}
+inline std::uint32_t Native16(const PrintSampleSource& s, std::int64_t o) {
+    const std::uint8_t* p = At(s, o, 2);
+    return p ? static_cast<std::uint32_t>(p[0] | (p[1] << 8)) : 0;
+}
+inline std::uint32_t U32(const PrintSampleSource& s, std::int64_t o) {
+    const std::uint8_t* p = At(s, o, 4);
+    return p ? static_cast<std::uint32_t>(GetBEInt32(p)) : 0;
+}
+inline double F32(const PrintSampleSource& s, std::int64_t o) {
+    const std::uint8_t* p = At(s, o, 4);
+    if (!p)
+        return 0;
+    const double v = GetBEFloat32(p);
+    return std::isfinite(v) ? v : 0;
+}
+
+inline void Poll(PrintSampleSource& s) {
+    if (s.abortProc)
+        s.abortProc(s.abortArg);
+}
+
+// --- analog values ------------------------------------------------------------------------------
+
+template <int K> double Decode(const PrintSampleSource& s, std::int64_t i) {
+    if (i < 0 || i > s.lastIndex)
+        return 0;
+    switch (K) {
+    case 1:
+        return S16(s, 2 * (static_cast<std::int64_t>(s.valueOffset) + i)) - s.zeroOffset;
+    case 2:
+        return S16(s, 2 * (static_cast<std::int64_t>(s.valueOffset) + i));
+    case 3:
+        return Native16(s, Row(s, i, s.unitIndex) + s.valueOffset);
+    case 4: {
+        if (s.unitIndex == 2)
+            return F32(s, Row(s, i, 2) + s.valueOffset);
+        if (s.valueType == 3) {
+            // 32-bit values span two rows: the high word in the even row, the low in the odd.
+            const std::int64_t even = i & ~static_cast<std::int64_t>(1);
+            const std::uint32_t hi = U16(s, Row(s, even, s.unitIndex) + s.valueOffset);
+            const std::uint32_t lo = U16(s, Row(s, even + 1, s.unitIndex) + s.valueOffset);
+            return static_cast<double>((hi << 16) | lo);
+        }
+        return U16(s, Row(s, i, s.unitIndex) + s.valueOffset);
+    }
+    case 5:
+        return static_cast<double>(U16(s, Row(s, i, 0) + 2 * static_cast<std::int64_t>(s.valueOffset)) & 0x0FFF) -
+               s.zeroOffset;
+    case 6:
+        return U16(s, Row(s, i, 0) + s.valueOffset);
+    case 7: {
+        const std::int64_t o = Row(s, i, 0) + s.valueOffset;
+        switch (s.valueType) {
+        case 3: return U32(s, o);
+        case 6: return static_cast<double>((U32(s, o) & s.bitMask) >> (s.bitShift & 31));
+        case 4: return F32(s, o);
+        default: return U16(s, o);
+        }
+    }
+    case 8: {
+        const std::int64_t o = Row(s, i, s.unitIndex) + s.valueOffset;
+        switch (s.valueType) {
+        case 3: return U32(s, o);
+        case 4: return F32(s, o);
+        default: return U16(s, o);
+        }
+    }
+    default:
+        return S16(s, Row(s, i, 0) + 2 * static_cast<std::int64_t>(s.valueOffset));
+    }
+}
+
+template <int K> double Value(void* context, std::int64_t index) {
+    PrintSampleSource& s = *static_cast<PrintSampleSource*>(context);
+    Poll(s);
+    return Decode<K>(s, index);
+}
+
+// The envelope pair of row i, for the kinds that store one.
+template <int K> bool Envelope(const PrintSampleSource& s, std::int64_t i, double& hi, double& lo) {
+    switch (K) {
+    case 0: case 1: case 2: case 5: {
+        const std::int64_t a = K == 1 || K == 2 ? 2 * (static_cast<std::int64_t>(s.valueOffset) + i)
+                                                : Row(s, i, 0) + 2 * static_cast<std::int64_t>(s.valueOffset);
+        if (K == 5) {
+            hi = static_cast<double>(U16(s, a) & 0x0FFF) - s.zeroOffset;
+            lo = static_cast<double>(U16(s, a + 2) & 0x0FFF) - s.zeroOffset;
+        } else {
+            hi = S16(s, a) - (K == 1 ? s.zeroOffset : 0);
+            lo = S16(s, a + 2) - (K == 1 ? s.zeroOffset : 0);
+        }
+        return true;
+    }
+    case 3: {
+        const std::int64_t r = Row(s, i, s.unitIndex);
+        hi = Native16(s, r + s.maxOffset), lo = Native16(s, r + s.minOffset);
+        return true;
+    }
+    case 4:
+        if (s.unitIndex == 2 || s.valueType == 3)
+            return false;
+        hi = U16(s, Row(s, i, s.unitIndex) + s.maxOffset), lo = U16(s, Row(s, i, s.unitIndex) + s.minOffset);
+        return true;
+    case 6:
+        hi = U16(s, Row(s, i, 0) + s.maxOffset), lo = U16(s, Row(s, i, 0) + s.minOffset);
+        return true;
+    case 8: {
+        const std::int64_t r = Row(s, i, s.unitIndex);
+        if (s.valueType == 4)
+            return false;
+        if (s.valueType == 3)
+            hi = U32(s, r + s.maxOffset), lo = U32(s, r + s.minOffset);
+        else
+            hi = U16(s, r + s.maxOffset), lo = U16(s, r + s.minOffset);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+template <int K> void Range(void* context, std::int64_t first, std::int64_t last, double* minimum, double* maximum) {
+    PrintSampleSource& s = *static_cast<PrintSampleSource*>(context);
+    Poll(s);
+    if (first < 0 || last > s.lastIndex || first > last) {
+        *minimum = *maximum = 0;
+        return;
+    }
+    double lo, hi;
+    if (s.drawMode == 1 || s.drawMode == 2) {
+        if (Envelope<K>(s, first, hi, lo)) {
+            for (std::int64_t i = first + 1; i <= last; ++i) {
+                double h, l;
+                Envelope<K>(s, i, h, l);
+                hi = std::max(hi, h);
+                lo = std::min(lo, l);
+            }
+            *minimum = lo, *maximum = hi;
+            return;
+        }
+    } else if (s.drawMode != 0) {
+        *minimum = *maximum = static_cast<double>(last);
+        return;
+    }
+    lo = hi = Decode<K>(s, first);
+    for (std::int64_t i = first + 1; i <= last; ++i) {
+        const double v = Decode<K>(s, i);
+        if (v < lo)
+            lo = v;
+        else if (v > hi)
+            hi = v;
+    }
+    *minimum = lo, *maximum = hi;
+}
+
+// --- logic --------------------------------------------------------------------------------------
+
+inline int ShiftOfByte(int k) { return k < 4 ? 24 - 8 * k : 56 - 8 * (k - 4); }
+inline int ShiftOfGroup(int g) { return g < 8 ? 28 - 4 * g : 60 - 4 * (g - 8); }
+
+// The assembled logic word of row i; `minimum` picks the second word of an envelope.
+template <int K> std::uint64_t LogicWord(const PrintSampleSource& s, std::int64_t i, bool minimum) {
+    if (i < 0 || i > s.lastIndex)
+        return 0;
+    switch (K) {
+    case 1: case 2:
+        return Native16(s, 2 * (static_cast<std::int64_t>(s.valueOffset) + i));
+    case 3: case 4: case 8:
+        return Native16(s, Row(s, i, s.unitIndex) + (minimum ? s.minOffset : s.maxOffset));
+    case 6: case 7:
+        return Native16(s, Row(s, i, 0) + (minimum ? s.minOffset : s.maxOffset));
+    case 5: {
+        std::uint64_t w = 0;
+        const int n = std::min(s.logicItemCount, std::min(s.logicGroupCount, kMaxPrintLogicGroups));
+        const std::int64_t r = Row(s, i, 0);
+        for (int g = 0; g < n; ++g) {
+            const std::uint8_t* p = At(s, r + 2 * static_cast<std::int64_t>(s.logicItemOffsets[g]), 1);
+            if (p)
+                w |= static_cast<std::uint64_t>(*p >> 4) << ShiftOfGroup(g);
+        }
+        return w;
+    }
+    default: {
+        const int bytes = std::min((s.logicGroupCount + 1) / 2, 8);
+        const std::int64_t r = Row(s, i, 0) + 2 * static_cast<std::int64_t>(s.valueOffset);
+        std::uint64_t w = 0;
+        for (int k = 0; k < bytes; ++k) {
+            const std::uint8_t* p = At(s, r + k, 1);
+            if (p)
+                w |= static_cast<std::uint64_t>(*p) << ShiftOfByte(k);
+        }
+        return w;
+    }
+    }
+}
+
+inline unsigned BitOf(const PrintSampleSource& s, std::uint64_t w) { return (w >> (s.logicBit & 63)) & 1u; }
+
+template <int K> unsigned LogicBit(void* context, std::int64_t index) {
+    PrintSampleSource& s = *static_cast<PrintSampleSource*>(context);
+    Poll(s);
+    return BitOf(s, LogicWord<K>(s, index, false));
+}
+
+// Kind 0's envelope: each byte holds a group's maximum bits high and its minimum bits low.
+void Kind0EnvelopeWords(const PrintSampleSource& s, std::int64_t i, std::uint64_t& hi, std::uint64_t& lo) {
+    hi = lo = 0;
+    const int groups = std::min(s.logicGroupCount, kMaxPrintLogicGroups);
+    const std::int64_t r = Row(s, i, 0) + 2 * static_cast<std::int64_t>(s.valueOffset);
+    for (int g = 0; g < groups; ++g) {
+        const std::uint8_t* p = At(s, r + g, 1);
+        if (!p)
+            continue;
+        hi |= static_cast<std::uint64_t>(*p >> 4) << ShiftOfGroup(g);
+        lo |= static_cast<std::uint64_t>(*p & 0x0F) << ShiftOfGroup(g);
+    }
+}
+
+template <int K> unsigned LogicRange(void* context, std::int64_t first, std::int64_t last) {
+    PrintSampleSource& s = *static_cast<PrintSampleSource*>(context);
+    Poll(s);
+    if (first < 0 || last > s.lastIndex)
+        return 0;
+    const bool envelope = (s.drawMode == 1 || s.drawMode == 2) && K != 1 && K != 2 && K != 5;
+    if (envelope) {
+        if (first > last)
+            return 0xFFFFFFFFu;
+        std::uint64_t orWord = 0, andWord = ~std::uint64_t{0};
+        for (std::int64_t i = first; i <= last; ++i) {
+            std::uint64_t hi, lo;
+            if (K == 0) {
+                Kind0EnvelopeWords(s, i, hi, lo);
+            } else {
+                hi = LogicWord<K>(s, i, false);
+                lo = LogicWord<K>(s, i, true);
+            }
+            orWord |= hi;
+            andWord &= lo;
+        }
+        const unsigned a = BitOf(s, orWord), b = BitOf(s, andWord);
+        return a == b ? a : 0xFFFFFFFFu;
+    }
+    if (first > last)
+        return 0xFFFFFFFFu;
+    const unsigned bit = BitOf(s, LogicWord<K>(s, first, false));
+    for (std::int64_t i = first + 1; i <= last; ++i)
+        if (BitOf(s, LogicWord<K>(s, i, false)) != bit)
+            return 0xFFFFFFFFu;
+    return bit;
+}
+
+// --- pulse --------------------------------------------------------------------------------------
+
+double PulseValue(void* context, std::int64_t index) {
+    PrintSampleSource& s = *static_cast<PrintSampleSource*>(context);
+    Poll(s);
+    if (index < 0 || index > s.lastIndex)
+        return 0;
+    return U16(s, Row(s, index, 0) + s.valueOffset);
+}
+
+void PulseRange(void* context, std::int64_t first, std::int64_t last, double* minimum, double* maximum) {
+    PrintSampleSource& s = *static_cast<PrintSampleSource*>(context);
+    Poll(s);
+    if (first < 0 || last > s.lastIndex || first > last) {
+        *minimum = *maximum = 0;
+        return;
+    }
+    std::uint32_t lo = U16(s, Row(s, first, 0) + s.valueOffset), hi = lo;
+    for (std::int64_t i = first + 1; i <= last; ++i) {
+        const std::uint32_t v = U16(s, Row(s, i, 0) + s.valueOffset);
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    *minimum = lo, *maximum = hi;
+}
+
+template <int K> PrintCallbacks Family() {
+    // Kinds 4 and 8 take kind 3's logic range.
+    constexpr int R = K == 4 || K == 8 ? 3 : K;
+    return PrintCallbacks{&Value<K>, &Range<K>, &LogicBit<K>, &LogicRange<R>};
+}
+
+void Stop(PrintSampleSource& s, int arg) {
+    if (arg && s.plotter)
+        s.plotter->Abort();
+    else
+        s.aborted = 1;
+}
+
+// Counts the call; true on every 100th.
+bool DueForCheck(PrintSampleSource& s) {
+    s.aborted = 0;
+    if (++s.abortCounter < 100)
+        return false;
+    s.abortCounter = 0;
+    return true;
+}
+
+} // namespace
+
+void PrintSampleSource::LoadSlot(const PrintChannelSlot& c) {
+    valueOffset = c.valueOffset, maxOffset = c.maxOffset, minOffset = c.minOffset;
+    zeroOffset = c.zeroOffset;
+    valueType = c.valueType;
+    unitIndex = c.unitIndex;
+    bitMask = c.bitMask, bitShift = c.bitShift;
+}
+
+PrintSampleSource& GetPrintSampleSource() { return g_source; }
+
+void ResetPrintSampleSource() {
+    CGraphPlotter* plotter = g_source.plotter;
+    g_source = PrintSampleSource{};
+    g_source.plotter = plotter;
+}
+
+PrintCallbacks GetPrintCallbacks(int kind) {
+    switch (kind) {
+    case 1: return Family<1>();
+    case 2: return Family<2>();
+    case 3: return Family<3>();
+    case 4: return Family<4>();
+    case 5: return Family<5>();
+    case 6: return Family<6>();
+    case 7: return Family<7>();
+    case 8: return Family<8>();
+    default: return Family<0>();
+    }
+}
+
+PrintCallbacks GetPrintPulseCallbacks() { return PrintCallbacks{&PulseValue, &PulseRange, nullptr, nullptr}; }
+
+double CallWithXChannel(void* context, std::int64_t index) {
+    PrintSampleSource& s = *static_cast<PrintSampleSource*>(context);
+    s.LoadSlot(s.x);
+    return s.savedValueCallback ? s.savedValueCallback(context, index) : 0.0;
+}
+
+double CallWithYChannel(void* context, std::int64_t index) {
+    PrintSampleSource& s = *static_cast<PrintSampleSource*>(context);
+    s.LoadSlot(s.y);
+    return s.savedValueCallback ? s.savedValueCallback(context, index) : 0.0;
+}
+
+bool PrintChannelFitsRow(const PrintSampleSource& s, bool logic) {
+    const int k = s.kind >= 1 && s.kind <= 8 ? s.kind : 0;
+    if (logic) {
+        if (s.logicGroupCount > kMaxPrintLogicGroups || (k == 5 && s.logicItemCount > kMaxPrintLogicGroups))
+            return false;
+    }
+    if (k == 1 || k == 2)  // channel-contiguous: no row to fit
+        return s.valueOffset >= 0;
+    const int unit = k == 3 || k == 4 || k == 8 ? s.unitIndex : 0;
+    if (unit < 0 || unit > 3)
+        return false;
+    const std::int64_t stride = s.rowStride[unit];
+    if (stride <= 0)
+        return false;
+    auto fits = [&](std::int64_t offset, int width) { return offset >= 0 && offset + width <= stride; };
+    const bool envelope = s.drawMode == 1 || s.drawMode == 2;
+    if (logic) {
+        switch (k) {
+        case 0: return fits(2 * static_cast<std::int64_t>(s.valueOffset), std::max(1, (s.logicGroupCount + 1) / 2));
+        case 5:
+            for (int g = 0; g < s.logicItemCount; ++g)
+                if (!fits(2 * static_cast<std::int64_t>(s.logicItemOffsets[g]), 1))
+                    return false;
+            return true;
+        default: return fits(s.maxOffset, 2) && (!envelope || fits(s.minOffset, 2));
+        }
+    }
+    if (k == 0 || k == 5)
+        return fits(2 * static_cast<std::int64_t>(s.valueOffset), envelope ? 4 : 2);
+    const int width = (s.valueType == 3 || s.valueType == 4 || s.valueType == 6) && k != 3 && k != 6 ? 4 : 2;
+    if (k == 4 && s.valueType == 3)
+        return fits(s.valueOffset, 2);
+    if (!fits(s.valueOffset, width))
+        return false;
+    if (envelope && (k == 3 || k == 6 || k == 8 || k == 4))
+        return fits(s.maxOffset, width) && fits(s.minOffset, width);
+    return true;
+}
+
+int PrinterAbortProc(int arg) {
+    PrintSampleSource& s = g_source;
+    if (!DueForCheck(s))
+        return 0;
+    if (g_hooks.printerContinue && !g_hooks.printerContinue()) {
+        Stop(s, arg);
+        return 1;
+    }
+    return 0;
+}
+
+int PreviewAbortProc(int arg) {
+    PrintSampleSource& s = g_source;
+    if (!DueForCheck(s))
+        return 0;
+    if (g_hooks.previewEscape && g_hooks.previewEscape()) {
+        Stop(s, arg);
+        return 1;
+    }
+    return 0;
+}
+
+int MetafileAbortProc(int arg) {
+    PrintSampleSource& s = g_source;
+    if (!DueForCheck(s))
+        return 0;
+    bool stop = g_hooks.pumpMessages && !g_hooks.pumpMessages();
+    if (s.cancelRequested)
+        stop = true;
+    if (stop) {
+        Stop(s, arg);
+        return 1;
+    }
+    return 0;
+}
+
+void SetPrintAbortHooks(const PrintAbortHooks& hooks) { g_hooks = hooks; }
+const PrintAbortHooks& GetPrintAbortHooks() { return g_hooks; }

@@ -1,0 +1,360 @@
+// Marks, cursor lines and channel information lines of printed graphs: the flags A, B, E
+// and T, the time and voltage cursors of the active time-axis view, one information line
+// per trace along the bottom of a time-axis frame, two per X-Y graph and the composite range.
+#include <algorithm>
+#include <cmath>
+
+#include "common/FontColorFunctions.h"
+#include "header/WaveHeadInfo.h"
+#include "platform/base/StringTable.h"
+#include "print/engine/PrtGraph.h"
+#include "print/plot/GaugePlotter.h"
+
+namespace {
+
+constexpr COLORREF kMarkAB = 0x00FF00, kMarkET = 0x00FFFF, kCursorLine = 0x00FF00, kVoltCursor = 0xFFFF00;
+
+constexpr POINT kTimeFlag[] = {{0, 0}, {180, 0}, {180, 202}, {36, 202}, {0, 270}};
+constexpr POINT kVoltFlag[] = {{0, 0}, {240, 0}, {180, 40}, {180, 202}, {0, 202}};
+
+PlotArea AreaOf(const PrintGraphArea& a) {
+    PlotArea p;
+    p.left = a.frame.left, p.top = a.frame.top, p.right = a.frame.right, p.bottom = a.frame.bottom;
+    p.x0 = a.timeLeft, p.x1 = a.timeRight, p.y0 = a.valueBottom, p.y1 = a.valueTop;
+    return p;
+}
+
+LOGFONT FlagFont() {
+    LOGFONT lf;
+    InitLogFont(&lf, -8, 700);
+    return lf;
+}
+
+std::string Trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t");
+    if (a == std::string::npos)
+        return std::string();
+    const size_t b = s.find_last_not_of(" \t");
+    return s.substr(a, b - a + 1);
+}
+
+} // namespace
+
+// --- positions ----------------------------------------------------------------------------------
+
+std::int64_t CPrtGraph::ToPrintPosition(std::int64_t viewPosition) const {
+    const PrintViewState* v = GetMainActiveWaveView();
+    const std::int64_t trigger = m_header ? m_header->m_nTriggerSample : 0;
+    const std::int64_t origin = v ? v->dataOrigin : 0;
+    return viewPosition + m_pagination.printOrigin - (trigger - origin);
+}
+
+bool CPrtGraph::IsOnPage(std::int64_t q) const {
+    const Pagination& p = m_pagination;
+    return (q >= p.pageFirstSample && q < p.pageLastSample) ||
+           (q == p.pageLastSample && p.pageLastSample == p.lastPaddedSample);
+}
+
+int CPrtGraph::LineHeight(int size) const { return m_plotter->LabelHeight(size); }
+
+bool CPrtGraph::ReadGridFactors(const char* keyword, int block, double& fx, double& fy) const {
+    int dx, dy, nx, ny;
+    fx = fy = 1;
+    return ParseGridItem(GetTemplateBlockItem(keyword, block, "GRID"), dx, dy, fx, fy, nx, ny, false);
+}
+
+// --- time marks ---------------------------------------------------------------------------------
+
+void CPrtGraph::DrawTimeMark(const PrintGraphArea& area, std::int64_t q, int font, const char* letter, COLORREF fill,
+                             bool inside) {
+    CGaugePlotter& p = *m_plotter;
+    p.MapRect(AreaOf(area));
+    const double x = static_cast<double>(q - m_pagination.printOrigin) * GetSampleInterval();
+    const int ax = p.WorldToTopDown(x, 0).x;
+    const int ay = inside ? 30 : -270;
+    p.StrokeFillPolygon(ax, ay, kTimeFlag, 5, p.GetColourMode() == 2 ? 0xFFFFFF : fill, 0, 0);
+    p.DrawTextTransparent(CString(letter), 0, RECT{ax, ay, ax + 180, ay + 202}, kAlignCentre | kAlignMiddle, font);
+}
+
+bool CPrtGraph::DrawTimeMarks(const PrintGraphBlock& r, int block) {
+    int count = 0;
+    const int start = FindTemplateBlock("VTGRAPH", block, count);
+    if (start < 0)
+        return true;
+    std::string value;
+    bool found = false;
+    int line = start;
+    for (int i = 0; i < count; ++i) {
+        const std::string text = GetTemplateLine(line);
+        if (text.compare(0, 4, "MARK") == 0) {
+            value = Trim(text.substr(4));
+            found = true;
+            break;
+        }
+    }
+    if (!found || value.empty())
+        return true;
+    const bool inside = value.find("INSIDE") != std::string::npos || value.find("OUTSIDE") == std::string::npos;
+    const LOGFONT lf = FlagFont();
+    const int font = m_plotter->AddFont(&lf, 60, 0);
+    if (font < 0)
+        return false;
+    const PrintViewState* v = GetMainActiveWaveView();
+    if (v && v->cursorAShown && IsOnPage(ToPrintPosition(v->cursorA)))
+        DrawTimeMark(r.area, ToPrintPosition(v->cursorA), font, "A", kMarkAB, inside);
+    if (v && v->cursorBShown && IsOnPage(ToPrintPosition(v->cursorB)))
+        DrawTimeMark(r.area, ToPrintPosition(v->cursorB), font, "B", kMarkAB, inside);
+    if (m_header) {
+        const std::int64_t shift = m_pagination.printOrigin - (m_header->m_nTriggerSample);
+        for (const auto& mark : m_header->m_EventMarks) {
+            const std::int64_t q = static_cast<std::int64_t>(mark->m_nPosition) + shift;
+            if (IsOnPage(q))
+                DrawTimeMark(r.area, q, font, "E", kMarkET, inside);
+        }
+    }
+    if (IsOnPage(m_pagination.printOrigin))
+        DrawTimeMark(r.area, m_pagination.printOrigin, font, "T", kMarkET, inside);
+    return true;
+}
+
+bool CPrtGraph::DrawTimeCursorLines(const PrintGraphBlock& r) {
+    const PrintViewState* v = GetMainActiveWaveView();
+    if (!v || (!v->cursorAShown && !v->cursorBShown))
+        return true;
+    CGaugePlotter& p = *m_plotter;
+    const int pen = p.AddPen(0, kCursorLine);
+    if (pen < 0)
+        return false;
+    p.MapRect(AreaOf(r.area));
+    const std::int64_t pos[2] = {v->cursorA, v->cursorB};
+    const bool shown[2] = {v->cursorAShown, v->cursorBShown};
+    for (int i = 0; i < 2; ++i) {
+        const std::int64_t q = ToPrintPosition(pos[i]);
+        if (!shown[i] || !IsOnPage(q))
+            continue;
+        const double x = static_cast<double>(q - m_pagination.printOrigin) * GetSampleInterval();
+        p.DrawLineWorld(x, r.area.valueBottom, x, r.area.valueTop, pen);
+    }
+    return true;
+}
+
+bool CPrtGraph::DrawVoltCursorMarks(const PrintGraphBlock& r) {
+    const PrintViewState* v = GetMainActiveWaveView();
+    if (!v || (!v->voltCursorAShown && !v->voltCursorBShown))
+        return true;
+    CGaugePlotter& p = *m_plotter;
+    const LOGFONT lf = FlagFont();
+    const int font = p.AddFont(&lf, 60, 0);
+    const int pen = p.AddPen(0, kVoltCursor);
+    if (font < 0 || pen < 0)
+        return false;
+    p.MapRect(AreaOf(r.area));
+    const int pos[2] = {v->voltCursorA, v->voltCursorB};
+    const bool shown[2] = {v->voltCursorAShown, v->voltCursorBShown};
+    const char* letters[2] = {"A", "B"};
+    for (int i = 0; i < 2; ++i) {
+        if (!shown[i])
+            continue;
+        const double value = pos[i] / 100.0;
+        const CPoint a = p.WorldToTopDown(r.area.timeLeft, value);
+        const int ax = a.x + 30, ay = a.y;
+        p.StrokeFillPolygon(ax, ay, kVoltFlag, 5, p.GetColourMode() == 2 ? 0xFFFFFF : kVoltCursor, 0, 0);
+        p.DrawTextTransparent(CString(letters[i]), 0, RECT{ax, ay, ax + 180, ay + 202}, kAlignCentre | kAlignMiddle,
+                              font);
+        p.DrawLineWorld(r.area.timeLeft, value, r.area.timeRight, value, pen);
+    }
+    return true;
+}
+
+// --- channel information lines ------------------------------------------------------------------
+
+bool CPrtGraph::DrawAnalogChInfoLine(const RECT& line, int ch, bool pulse, int font, COLORREF colour, double low,
+                                     double high, bool colourBox, double factor, bool withName) {
+    CGaugePlotter& p = *m_plotter;
+    const COLORREF ink = m_job->ChInfoFont;
+    auto width = [&](const char* t) { return p.MeasureText(CString(t), font).cx; };
+    auto draw = [&](const CString& t, int x0, int w, unsigned align) {
+        p.DrawTextTransparent(t, ink, RECT{x0, line.top, x0 + w, line.bottom}, align | kAlignMiddle, font);
+    };
+    int x = line.left;
+    if (withName) {
+        const int nameWidth = width(colourBox ? "CH00 *" : "CH00 ");
+        if (x + nameWidth > line.right)
+            return true;
+        draw(pulse ? GetPulseChannelName(ch) : GetChannelName(ch), x, nameWidth, kAlignStart);
+        if (colourBox) {
+            const int b0 = x + width("CH00 ");
+            p.FillRect(RECT{b0, line.top + 30, b0 + width("*"), line.bottom - 30}, colour);
+        }
+        x += nameWidth + width(" ");
+    }
+    if (x + width("00000000000V  fs  (00000000000V x1/2.5 )  00000%") <= line.right) {
+        const PrintDisplayItem* item = pulse ? FindViewPulseItem(ch) : FindViewAnalogItem(ch);
+        bool fullScale = !(item && item->scaleMode != 0);
+        if (m_header) {
+            if (pulse ? m_header->GetPulseScalingMode(0, ch) != 0 : m_header->GetScalingMode(0, ch) != 0)
+                fullScale = false;
+            if (!pulse && m_header->m_nFunction == 7 && ch >= 8)
+                fullScale = false;
+        }
+        if (fullScale) {
+            int w = width("00000000000V  fs  (");
+            draw((pulse ? FormatPulseFullScale(ch, low, high) : FormatFullScale(ch, low, high)) + "  fs  (", x, w,
+                 kAlignEnd);
+            x += w;
+            w = width("00000000000V ");
+            draw((pulse ? GetCouplingText(ch) : GetRangeText(ch)) + " ", x, w, kAlignEnd);
+            x += w;
+            w = width("x1/2.5 )  ");
+            draw(pulse ? FormatPulseMagnification(ch, factor) : FormatMagnification(ch, factor), x, w, kAlignStart);
+            draw(")  ", x, w, kAlignEnd);
+            x += w;
+            w = width("00000%");
+            draw(pulse ? FormatPulsePosition(ch) : FormatPosition(ch), x, w, kAlignEnd);
+            x += w;
+        } else {
+            int w = width("00000000000");
+            draw(pulse ? FormatPulseLowerValue(ch, low, high) : FormatLowerValue(ch, low, high), x, w, kAlignEnd);
+            x += w;
+            w = width("V  fs  (");
+            draw(LoadStringResource(28006), x, w, kAlignCentre);
+            x += w;
+            w = width("00000000000");
+            draw(pulse ? FormatPulseUpperValue(ch, low, high) : FormatUpperValue(ch, low, high), x, w, kAlignEnd);
+            x += w;
+            w = width(" [ WWWWWWW ]");
+            draw(" [ " + (pulse ? GetPulseUnitText(ch) : GetChannelUnitText(ch)), x, w, kAlignStart);
+            draw("]", x, w, kAlignEnd);
+            x += w;
+        }
+    }
+    x += width(" ");
+    int w = width("00000Hz");
+    if (x + w > line.right)
+        return true;
+    if (!pulse)
+        draw(GetFilterText(ch), x, w, kAlignEnd);
+    x += w + width(" ");
+    if (!pulse && m_header) {
+        const int family = static_cast<int>(m_header->m_nModelFamily);
+        if (family == 6 || family == 14 || family == 16 || family == 18 || family == 19) {
+            w = width("1000:1");
+            if (x + w > line.right)
+                return true;
+            draw(GetRatioText(ch), x, w, kAlignEnd);
+            x += w + width(" ");
+        }
+    }
+    w = width("[ WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW ]");
+    if (x + w > line.right)
+        return true;
+    draw("[ " + (pulse ? GetPulseCommentText(ch) : GetChannelCommentText(ch)), x, w, kAlignStart);
+    draw("]", x, w, kAlignEnd);
+    return true;
+}
+
+bool CPrtGraph::DrawChInfo(const PrintGraphBlock& r, int block) {
+    const PrintSettings& s = *m_job;
+    if (!s.ChInfo || r.traceCount <= 0)
+        return true;
+    CGaugePlotter& p = *m_plotter;
+    p.MapRect(AreaOf(r.logicArea));
+    const int font = p.AddFont(&s.ChInfoLogFont, s.ChInfoFontSize, 0);
+    if (font < 0)
+        return false;
+    double fx = 1, fy = 1;
+    ReadGridFactors("VTGRAPH", block, fx, fy);
+    const int L = std::max(1, LineHeight(s.ChInfoFontSize));
+    const int G = LineHeight(s.TGaugeFontSize) + 20;
+    const int frameH = r.area.frame.bottom - r.area.frame.top, frameW = r.area.frame.right - r.area.frame.left;
+    const int rows = std::min(std::max(0, (frameH - G - 300) / L), r.traceCount);
+    for (int k = 0; k < rows; ++k) {
+        const PrintTraceEntry& e = r.traces[r.traceCount - 1 - k];
+        const int top = frameH - G - L * (rows - k);
+        const RECT line{0, top, frameW, top + L};
+        DrawAnalogChInfoLine(line, e.channel, e.kind == 1, font, e.colour, r.area.valueBottom, r.area.valueTop, true,
+                             fy, true);
+    }
+    return true;
+}
+
+int CPrtGraph::DrawXyChInfoHead(const RECT& line, int graph, int font, COLORREF colour, bool first) {
+    CGaugePlotter& p = *m_plotter;
+    auto width = [&](const char* t) { return p.MeasureText(CString(t), font).cx; };
+    const int head = width("XY00 *    ");
+    const int axis = width("W");
+    const int blanks = width("        ");
+    if (line.left + head + axis + blanks > line.right)
+        return -1;
+    const COLORREF ink = m_job->ChInfoFont;
+    if (first) {
+        CString name;
+        name.Format("XY%d", graph + 1);
+        p.DrawTextTransparent(name, ink, RECT{line.left, line.top, line.left + head, line.bottom},
+                              kAlignStart | kAlignMiddle, font);
+        const int b0 = line.left + width("XY00 ");
+        p.FillRect(RECT{b0, line.top + 30, b0 + width("*"), line.bottom - 30}, colour);
+    }
+    p.DrawTextTransparent(CString(first ? "X" : "Y"), ink,
+                          RECT{line.left + head, line.top, line.left + head + axis, line.bottom},
+                          kAlignEnd | kAlignMiddle, font);
+    return head + axis + blanks;
+}
+
+bool CPrtGraph::DrawXyChInfo(const PrintXyGraphBlock& r, int block) {
+    const PrintSettings& s = *m_job;
+    if (!s.ChInfo || r.graphCount <= 0)
+        return true;
+    CGaugePlotter& p = *m_plotter;
+    p.MapRect(AreaOf(r.area));
+    const int font = p.AddFont(&s.ChInfoLogFont, s.ChInfoFontSize, 0);
+    if (font < 0)
+        return false;
+    double fx = 1, fy = 1;
+    ReadGridFactors("XYGRAPH", block, fx, fy);
+    const int L = std::max(1, LineHeight(s.ChInfoFontSize));
+    const int frameH = r.area.frame.bottom - r.area.frame.top, frameW = r.area.frame.right - r.area.frame.left;
+    const int below = r.xgauges.count > 0 ? std::max(0, static_cast<int>(r.xgauges.area.frame.bottom - r.area.frame.bottom))
+                                          : 0;
+    const int slot = 2 * (L + 50);
+    const int shown = std::min(std::max(0, (frameH - L - below) / slot), r.graphCount);
+    for (int k = 0; k < shown; ++k) {
+        const PrintXyTraceEntry& e = r.graphs[k];
+        const int top = frameH - below - slot * shown + 100 + slot * k;
+        for (int half = 0; half < 2; ++half) {
+            const RECT line{0, top + half * (L + 50), frameW, top + half * (L + 50) + L};
+            const int off = DrawXyChInfoHead(line, e.graph, font, e.colour, half == 0);
+            if (off < 0)
+                continue;
+            const RECT rest{line.left + off, line.top, line.right, line.bottom};
+            if (half == 0)
+                DrawAnalogChInfoLine(rest, e.xChannel, e.xIsPulse != 0, font, e.colour, r.area.timeLeft,
+                                     r.area.timeRight, false, fx, false);
+            else
+                DrawAnalogChInfoLine(rest, e.yChannel, e.yIsPulse != 0, font, e.colour, r.area.valueBottom,
+                                     r.area.valueTop, false, fy, false);
+        }
+    }
+    return true;
+}
+
+bool CPrtGraph::DrawXyRangeLine(const PrintXyGraphBlock& r) {
+    if ((m_header && m_header->m_nFunction == 3) || r.graphCount <= 0)
+        return true;
+    CGaugePlotter& p = *m_plotter;
+    p.MapRect(AreaOf(r.area));
+    const PrintSettings& s = *m_job;
+    const int font = p.AddFont(&s.ChInfoLogFont, s.ChInfoFontSize, 0);
+    if (font < 0)
+        return false;
+    const double dt = GetSampleInterval();
+    const std::int64_t trigger = m_header ? m_header->m_nTriggerSample : 0;
+    CString a, b;
+    CGaugePlotter::FormatTimeValueText(a, static_cast<double>(r.startSample - trigger) * dt);
+    CGaugePlotter::FormatTimeValueText(b, static_cast<double>(r.startSample + r.sampleCount - 1 - trigger) * dt);
+    const CString text = LoadStringResource(28007) + a + " " + LoadStringResource(28006) + " " + b;
+    const int L = LineHeight(s.ChInfoFontSize);
+    p.DrawTextTransparent(text, s.ChInfoFont, RECT{0, 0, r.area.frame.right - r.area.frame.left, L},
+                          kAlignEnd | kAlignTop, font);
+    return true;
+}
