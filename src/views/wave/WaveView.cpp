@@ -114,41 +114,90 @@ void CWaveView::ApplySettings(const CWaveHeadInfo& head, int, bool) {
 
 void CWaveView::FillSheets(const CWaveHeadInfo& head) {
     const int graphs = GetGraphCount();
+    // The graph an item keeps for each graph count; a stored graph past the count spreads
+    // the channels round-robin.
+    auto place = [graphs](DisplayItem* it, const DWORD (&ofDivide)[lm::header::kGraphCount], int k) {
+        for (int n = 1; n <= kMaxGraphs && n <= lm::header::kGraphCount; ++n) {
+            const DWORD g = ofDivide[n - 1];
+            it->layoutGraphs[n - 1] = g < static_cast<DWORD>(n) ? static_cast<int>(g) : k % n;
+        }
+        it->graph = it->layoutGraphs[graphs - 1];
+    };
     for (int sheet = 0; sheet < kSheetCount; ++sheet) {
         ClearItems(kAnaKind, sheet);
         ClearItems(kPlsKind, sheet);
         ClearItems(kLogKind, sheet);
-    }
-    // Channels of the file in channel order on sheet 0, spread over the graphs.
-    std::vector<int> used;
-    for (int ch = 0; ch < lm::header::kAnalogSlots; ++ch)
-        if (head.IsChannelUsed(ch)) used.push_back(ch);
-    int k = 0;
-    for (int ch : used) {
-        const int n = AddItem(kAnaKind, 0, 0, ch);
-        if (n < 0) break;  // a sheet holds 160 analog items and no more
-        DisplayItem* it = GetItem(kAnaKind, 0, n);
-        const AnalogChannelRecord& rec = head.AnalogCh(0, ch);
-        it->shown = 1;
-        it->colour = head.GetChannelColor(ch);
-        it->width = 0;
-        const DWORD g = rec.m_nGraphOfDivide[graphs - 1];
-        it->graph = g < static_cast<DWORD>(graphs) ? static_cast<int>(g) : k % graphs;
-        it->samplePos = static_cast<int>(head.GetChannelDataPos(0, ch, 0));
-        it->secondPos = static_cast<int>(head.GetChannelDataPos(0, ch, 1));
-        it->sampleType = CSampleReader::StorageKind(head, ch);
-        it->blockNumber = m_dataFormat == 9 ? static_cast<int>(head.m_nLwbbChAxis[ch] & 3)
-                                            : (m_dataFormat == 11 && it->sampleType == 4 ? 1 : 0);
-        it->bitMask = static_cast<UINT>(rec.m_nGpsMask ? rec.m_nGpsMask : 0xFFFFFFFFu);
-        it->bitShift = static_cast<UINT>(std::min<DWORD>(rec.m_nGpsShift, 31));
-        it->baseValue = m_familyB ? static_cast<double>(head.GetChannelBaseCode(ch)) : 0.0;
-        if (m_familyB && head.GetChannelBaseCode(ch) == 0 && it->sampleType != 3 && it->sampleType != 4 &&
-            it->sampleType != 6)
-            it->baseValue = 32768.0;  // offset-binary counts centre on half scale
-        it->invert = rec.m_bInverted ? 1 : 0;
-        it->magnification = 1.0;
-        it->offset = 0.0;
-        ++k;
+        // Analog channels of the sheet's channel group, in channel order.
+        const int analog = head.CountChannelsOfGroup(sheet);
+        for (int k = 0; k < analog; ++k) {
+            const int key = head.FindChannelOfGroup(sheet, k);
+            const int ch = key & 0xFFFF;
+            if (key < 0 || ch >= lm::header::kAnalogSlots) continue;
+            const int n = AddItem(kAnaKind, sheet, key >> 16, ch);
+            if (n < 0) break;  // a sheet holds 160 analog items and no more
+            DisplayItem* it = GetItem(kAnaKind, sheet, n);
+            const AnalogChannelRecord& rec = head.AnalogCh(0, ch);
+            it->inUse = 1;
+            it->shown = 1;
+            it->colour = head.GetChannelColor(ch);
+            it->width = 0;
+            place(it, rec.m_nGraphOfDivide, k);
+            it->samplePos = static_cast<int>(head.GetChannelDataPos(0, ch, 0));
+            it->secondPos = static_cast<int>(head.GetChannelDataPos(0, ch, 1));
+            it->sampleType = CSampleReader::StorageKind(head, ch);
+            it->blockNumber = m_dataFormat == 9 ? static_cast<int>(head.m_nLwbbChAxis[ch] & 3)
+                                                : (m_dataFormat == 11 && it->sampleType == 4 ? 1 : 0);
+            it->bitMask = static_cast<UINT>(rec.m_nGpsMask ? rec.m_nGpsMask : 0xFFFFFFFFu);
+            it->bitShift = static_cast<UINT>(std::min<DWORD>(rec.m_nGpsShift, 31));
+            it->baseValue = m_familyB ? static_cast<double>(head.GetChannelBaseCode(ch)) : 0.0;
+            if (m_familyB && head.GetChannelBaseCode(ch) == 0 && it->sampleType != 3 && it->sampleType != 4 &&
+                it->sampleType != 6)
+                it->baseValue = 32768.0;  // offset-binary counts centre on half scale
+            it->invert = rec.m_bInverted ? 1 : 0;
+            it->magnification = 1.0;
+            it->offset = 0.0;
+        }
+        // Pulse channels (counters of family B).
+        const int pulses = head.CountPulseChannelsOfGroup(sheet);
+        for (int k = 0; k < pulses; ++k) {
+            const int key = head.FindPulseOfGroup(sheet, k);
+            const int ch = key & 0xFFFF;
+            if (key < 0 || ch >= lm::header::kPulseSlots) continue;
+            const int n = AddItem(kPlsKind, sheet, key >> 16, ch);
+            if (n < 0) break;
+            DisplayItem* it = GetItem(kPlsKind, sheet, n);
+            it->inUse = 1;
+            it->shown = 1;
+            it->colour = head.GetPulseColor(ch);
+            place(it, head.PulseCh(0, ch).m_nGraphOfDivide, k);
+            it->samplePos = static_cast<int>(head.GetChannelDataPos(0, lm::header::kAnalogSlots + ch, 0));
+            it->sampleType = 0;
+            it->baseValue = 0.0;
+            it->magnification = 1.0;
+        }
+        // Logic channels: four bits per logic channel record.
+        const int logic = head.CountLogicChannelsOfGroup(sheet);
+        for (int k = 0; k < logic; ++k) {
+            const int key = head.FindLogicOfGroup(sheet, k);
+            const int bitIndex = key & 0xFFFF;
+            const int ch = bitIndex / 4, b = bitIndex % 4;
+            if (key < 0 || ch >= lm::header::kLogicSlots) continue;
+            const int n = AddItem(kLogKind, sheet, key >> 16, bitIndex);
+            if (n < 0) break;  // 128 logic items a sheet
+            DisplayItem* it = GetItem(kLogKind, sheet, n);
+            const LogicChannelRecord& rec = head.LogicCh(0, ch);
+            it->inUse = rec.m_Bits[b].m_bEnabled ? 1 : 0;
+            it->shown = it->inUse;
+            it->colour = head.GetLogicColor(bitIndex);
+            place(it, rec.m_nGraphOfDivide, 0);
+            it->samplePos = static_cast<int>(head.GetChannelDataPos(0, 288 + ch, 0));
+            it->secondPos = static_cast<int>(head.GetChannelDataPos(0, 288 + ch, 1));
+            // Family A packs the 4-bit groups from the top of the word (group 0 at bit 28);
+            // family B words hold four groups from bit 0.
+            const int layout = m_layoutCode;
+            if (!m_familyB && (layout == 0 || layout == 1 || layout == 4)) it->bitShift = static_cast<UINT>(std::max(0, 28 - 4 * ch) + b);
+            else it->bitShift = static_cast<UINT>((4 * ch + b) % 16);
+        }
     }
     RebuildChannelOrder();
     BuildTraceScales();
@@ -170,6 +219,22 @@ void CWaveView::BuildTraceScales() {
         const double sign = it->invert ? -1.0 : 1.0;
         it->gain = sign * it->magnification * 2.0 / (perDiv * m_divisions);
         it->displayOffset = it->offset;
+    }
+    // Logic traces share their graph: equal spacing from the top, the first at half a
+    // spacing, each 60 % of a spacing high (in half-heights of the graph).
+    std::vector<int> perGraph(kMaxGraphs, 0), seen(kMaxGraphs, 0);
+    for (int i = 0; i < GetLogItemCount(); ++i) {
+        const DisplayItem* it = GetItem(kLogKind, GetCurrentSheet(), i);
+        if (it->shown && it->graph >= 0 && it->graph < kMaxGraphs) ++perGraph[static_cast<std::size_t>(it->graph)];
+    }
+    for (int i = 0; i < GetLogItemCount(); ++i) {
+        DisplayItem* it = GetItem(kLogKind, GetCurrentSheet(), i);
+        if (!it->shown || it->graph < 0 || it->graph >= kMaxGraphs) continue;
+        const auto g = static_cast<std::size_t>(it->graph);
+        const double spacing = 2.0 / std::max(1, perGraph[g]);
+        it->gain = 0.6 * spacing;
+        it->displayOffset = 1.0 - spacing * (seen[g] + 1) + 0.2 * spacing;
+        ++seen[g];
     }
 }
 

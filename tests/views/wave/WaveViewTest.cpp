@@ -10,42 +10,12 @@
 #include "fixtures/WaveFileWriter.h"
 #include "platform/ui/UiTestSupport.h"
 #include "views/wave/WaveView.h"
+#include "WaveViewHarness.h"
 
 namespace {
 
-std::string WriteFixture(const std::string& name, const wavefix::Bytes& bytes) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lm_waveview_test";
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / name).string();
-    wavefix::WriteBytesToFile(path, bytes);
-    return path;
-}
-
-// A view over a document, shown as a top-level window of the given client size.
-struct ViewHarness {
-    // The application comes first: the view sizes its image from the screens.
-    int app = (EnsureApplication(), 0);
-    CLmtrDoc doc;
-    CWaveView view;
-    bool Open(const std::string& path, int width, int height) {
-        if (!doc.OnOpenDocument(path.c_str())) return false;
-        view.AttachDocument(&doc);
-        if (!view.Create(nullptr, "wave", WS_OVERLAPPED, CRect(0, 0, width, height), nullptr, 0)) return false;
-        view.ShowWindow(SW_SHOW);
-        PumpFor(10);
-        view.OnInitialUpdate();
-        PumpFor(10);
-        return true;
-    }
-    QImage Grab() {
-        view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
-        view.GetWidget()->repaint();
-        return view.GetWindowSurface().copy();
-    }
-    ~ViewHarness() {
-        if (view.GetSafeHwnd()) view.DestroyWindow();
-    }
-};
+using wavetest::ViewHarness;
+using wavetest::WriteFixture;
 
 wavefix::Code1Options FourChannels() {
     wavefix::Code1Options o;
