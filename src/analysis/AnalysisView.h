@@ -29,6 +29,26 @@ public:
     virtual void ClearSearchMarks() {}
     // Centres the sample; mode 1 also makes it the search mark.
     virtual void JumpTo(std::int64_t sample, int mode) {}
+    // The event mark the view marks as selected (list position, -1 none).
+    virtual void SetSelectedEventMark(int index) {}
+    // The row of the Level page's list the view remembers for this page.
+    virtual int GetLevelPageRow() const { return 0; }
+    virtual void SetLevelPageRow(int row) {}
     virtual CalcSettings& GetCalcSettings() = 0;
     virtual COLORREF GetItemColor(int kind, int ch) const { return 0; }
+};
+
+// IXySearchView: what the time search needs of an X-Y view: its document, its displayed
+// range and its trace cursor. The X-Y view implements it.
+class IXySearchView {
+public:
+    virtual ~IXySearchView() = default;
+    virtual CLmtrDoc* GetAnalysisDocument() const = 0;
+    virtual std::int64_t GetDataStart() const { return 0; }
+    virtual std::int64_t GetDataEnd() const { return 0; }
+    virtual bool IsTraceCursorShown() const { return false; }
+    virtual std::int64_t GetTraceCursor() const { return 0; }
+    // Switches to the trace cursors when another cursor mode is on, shows the trace
+    // cursor and moves it to the sample.
+    virtual void MoveTraceCursor(std::int64_t sample) {}
 };

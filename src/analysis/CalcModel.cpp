@@ -235,6 +235,32 @@ bool CCalcModel::Calculate(IAnalysisView& view, IWaitBox& box) {
     return !cancelled;
 }
 
+std::int64_t CCalcModel::ProgressTotal(IAnalysisView& view) const {
+    CLmtrDoc* doc = view.GetAnalysisDocument();
+    if (!doc)
+        return 1;
+    const CWaveHeadInfo& h = doc->GetHead(0);
+    const CalcSettings& s = view.GetCalcSettings();
+    std::int64_t first = 0, last = 0;
+    GetCalcRange(view, first, last);
+    const std::int64_t n = (last - first + 1) / 1000;
+    auto work = [&](int kind) {
+        const auto g = Groups(s, kind);
+        return n * (g[0] + g[1] + g[2] + g[3]);
+    };
+    std::int64_t total = 0;
+    for (int ch = 0; ch < kCalcAnalogCount; ++ch)
+        if (AnalogPresent(h, ch) && s.analog[ch].enabled)
+            total += work(kCalcAnalog);
+    for (int ch = 0; ch < kCalcPulseCount; ++ch)
+        if (PulsePresent(h, ch) && s.pulse[ch].enabled)
+            total += work(kCalcPulse);
+    for (int b = 0; b < kCalcLogicCount; ++b)
+        if (LogicPresent(h, b) && s.logic[b].enabled)
+            total += work(kCalcLogic);
+    return total < 1 ? 1 : total;
+}
+
 bool CCalcModel::ResultsValid(const CString& path) const {
     const Slot& s = Current();
     return s.hasResults && s.path == path;

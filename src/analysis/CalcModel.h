@@ -55,6 +55,9 @@ public:
     // Calculates every enabled present channel into the current slot; false when the
     // run was cancelled (channels finished before keep their results).
     bool Calculate(IAnalysisView& view, IWaitBox& box);
+    // The wait box's range for the view's settings and the current range: the work of
+    // every enabled present channel (samples / 1000 times its worker groups), at least 1.
+    std::int64_t ProgressTotal(IAnalysisView& view) const;
     // The results of a finished worker; slope Down exchanges the ON and OFF counts.
     static void StoreResults(const CCalcThread& t, int kind, const CalcSettings& s, std::uint32_t slope, double interval,
                              std::int64_t triggerPos, int areaIntegral, CalcResult& r);

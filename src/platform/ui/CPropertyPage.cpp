@@ -30,7 +30,7 @@ CString CPropertyPage::GetTabText() const {
     return tmpl ? tmpl->caption : CString();
 }
 
-BOOL CPropertyPage::CreatePage(CPropertySheet* sheet) {
+BOOL CPropertyPage::CreatePage(CWnd* sheet) {
     const DialogTemplate* tmpl = GetTemplate();
     if (!tmpl || IsWindow() || !sheet || !sheet->GetWidget())
         return FALSE;

@@ -22,8 +22,9 @@ public:
     // The tab text: the caption string when given, else the template's caption.
     CString GetTabText() const;
 
-    // Builds the page inside the sheet (called by the sheet).
-    BOOL CreatePage(CPropertySheet* sheet);
+    // Builds the page inside the sheet (called by the sheet), or as a child dialog of an
+    // ordinary dialog that places it itself.
+    BOOL CreatePage(CWnd* sheet);
 
 private:
     UINT m_captionId;

@@ -1,0 +1,105 @@
+#include "analysis/ui/AnalysisUi.h"
+
+#include <climits>
+
+#include "app/tooldlg/AppHost.h"
+#include "app/tooldlg/ToolDlgBase.h"
+#include "common/LocaleFormats.h"
+#include "common/NumberFormat.h"
+#include "common/controls/CWaitProgressDlg.h"
+#include "document/LmtrDoc.h"
+#include "document/ui/DocViewHints.h"
+#include "header/WaveHeadInfo.h"
+#include "platform/ui/CView.h"
+
+namespace analysisui {
+
+IAnalysisView* ActiveWaveView() {
+    auto* v = dynamic_cast<IAnalysisView*>(GetAppHost().GetActiveWaveView());
+    return v && v->GetAnalysisDocument() ? v : nullptr;
+}
+
+IXySearchView* ActiveXyView() {
+    if (GetAppHost().GetActiveWaveView())
+        return nullptr;
+    auto* v = dynamic_cast<IXySearchView*>(GetAppHost().GetActiveXyView());
+    return v && v->GetAnalysisDocument() ? v : nullptr;
+}
+
+CView* AsView(IAnalysisView* v) { return dynamic_cast<CView*>(v); }
+CView* AsView(IXySearchView* v) { return dynamic_cast<CView*>(v); }
+
+void CWaitBox::SetPos(std::int64_t pos) {
+    m_dlg.SetPos(pos > INT_MAX ? INT_MAX : pos < INT_MIN ? INT_MIN : static_cast<int>(pos));
+}
+
+bool CWaitBox::CheckCancelButton() { return m_dlg.CheckCancelButton(); }
+
+CInertWindows::CInertWindows(CWnd* keep) {
+    auto inert = [&](CWnd* w) {
+        if (w && w != keep && w->IsWindow() && w->IsWindowEnabled()) {
+            w->EnableWindow(FALSE);
+            m_disabled.push_back(w);
+        }
+    };
+    inert(AfxGetMainWnd());
+    for (int slot = 0; slot < kToolDialogSlots; ++slot)
+        inert(GetAppHost().GetToolDlg(slot));
+}
+
+CInertWindows::~CInertWindows() {
+    for (CWnd* w : m_disabled)
+        if (w->IsWindow())
+            w->EnableWindow(TRUE);
+}
+
+CString DocPathName(const CLmtrDoc* doc) { return doc ? doc->GetPathName() : CString(); }
+
+bool DocCountsPoints(const CLmtrDoc* doc) { return doc && doc->GetHead(0).m_bLengthInSamples != 0; }
+
+double DocSamplesPerDiv(const CLmtrDoc* doc) { return doc ? doc->GetHead(0).GetSamplesPerDiv() : 0.0; }
+
+void RebuildLoggingViews(CLmtrDoc* doc) {
+    if (doc)
+        doc->UpdateAllViews(nullptr, kHintRebuildLogging);
+}
+
+std::vector<ChannelRowInfo> ConditionRows(const CLmtrDoc* doc) {
+    std::vector<ChannelRowInfo> rows;
+    if (!doc)
+        return rows;
+    const CWaveHeadInfo& h = doc->GetHead(0);
+    auto label = [](const CString& a, const CString& b, const CString& c) {
+        CString t;
+        t.Format("%s[%s]:%s", a.GetString(), b.GetString(), c.GetString());
+        return t;
+    };
+    for (int ch = 0; ch < lm::header::kAnalogSlots; ++ch)
+        if (h.m_AnalogCh[ch].m_bStored && h.m_AnalogCh[ch].m_bUsed2) {
+            const CString name = h.GetChannelName(0, ch, 0), unit = h.GetChannelUnit(0, ch);
+            rows.push_back({0, ch, label(name, unit, h.GetChannelComment(0, ch, false)), name, unit});
+        }
+    for (int ch = 0; ch < lm::header::kPulseSlots; ++ch)
+        if (h.m_PulseCh[ch].m_bStored) {
+            const CString name = h.m_PulseCh[ch].m_strName, unit = h.GetPulseUnit(0, ch);
+            rows.push_back({2, ch, label(name, unit, h.m_PulseCh[ch].m_strComment), name, unit});
+        }
+    for (int b = 0; b < lm::header::kLogicSlots * 4; ++b) {
+        const LogicChannelRecord& l = h.m_LogicCh[b / 4];
+        if (!l.m_bStored || !l.m_Bits[b % 4].m_bEnabled)
+            continue;
+        const CString name = h.GetLogicBitName(0, b / 4, b % 4, 0);
+        CString t;
+        t.Format("%s:%s", name.GetString(), h.GetLogicBitComment(0, b / 4, b % 4).GetString());
+        rows.push_back({1, b, t, name, CString()});
+    }
+    return rows;
+}
+
+CString FormatTrimmed(double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%f", v);
+    return ApplyDecimalChar(StripTrailingZeros(b));
+}
+
+} // namespace analysisui

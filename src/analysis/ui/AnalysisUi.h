@@ -1,0 +1,75 @@
+#pragma once
+// What the calculation and search dialogs share: the active views as the analysis sees
+// them (through the host's active-view queries), the wait box as the workers' runner
+// expects it, and the windows a run makes inert.
+#include <vector>
+
+#include "analysis/AnalysisView.h"
+#include "analysis/WorkerRun.h"
+#include "platform/base/CString.h"
+
+class CView;
+class CWaitProgressDlg;
+class CWnd;
+
+namespace analysisui {
+
+// The active time-axis view, when it offers what the analysis needs; else null.
+IAnalysisView* ActiveWaveView();
+// The active X-Y view (only when no time-axis view is active); else null.
+IXySearchView* ActiveXyView();
+// The view object behind an analysis view (for the tool dialogs' link).
+CView* AsView(IAnalysisView* v);
+CView* AsView(IXySearchView* v);
+
+// The wait-progress box as the runner's box; positions beyond int are held at its ends.
+class CWaitBox : public IWaitBox {
+public:
+    explicit CWaitBox(CWaitProgressDlg& dlg) : m_dlg(dlg) {}
+    void SetPos(std::int64_t pos) override;
+    bool CheckCancelButton() override;
+
+private:
+    CWaitProgressDlg& m_dlg;
+};
+
+// While it lives, the main window and every open tool dialog but `keep` take no input, so
+// nothing closes the document or its view under a running worker. The wait box disables
+// `keep` (its owner) itself.
+class CInertWindows {
+public:
+    explicit CInertWindows(CWnd* keep);
+    ~CInertWindows();
+    CInertWindows(const CInertWindows&) = delete;
+    CInertWindows& operator=(const CInertWindows&) = delete;
+
+private:
+    std::vector<CWnd*> m_disabled;
+};
+
+// Document queries for the translation units that cannot see the document's header (the
+// framework's list and document headers clash there); empty or 0 for null.
+CString DocPathName(const CLmtrDoc* doc);
+// The file's positions are counted in points.
+bool DocCountsPoints(const CLmtrDoc* doc);
+
+// The file's samples per time-axis division; 0 for null.
+double DocSamplesPerDiv(const CLmtrDoc* doc);
+// Tells the document's logging views to rebuild (after a search hit).
+void RebuildLoggingViews(CLmtrDoc* doc);
+
+// One channel row of the Level page: kind 0 analog, 2 pulse, 1 logic bit (ChannelKind),
+// "%s[%s]:%s" (name, unit, comment) or "%s:%s" (bit name, comment), and the name and unit
+// of the channel label.
+struct ChannelRowInfo {
+    int kind = 0;
+    int channel = 0;
+    CString label, name, unit;
+};
+// The present analog channels, then the present pulse channels, then the present logic bits.
+std::vector<ChannelRowInfo> ConditionRows(const CLmtrDoc* doc);
+
+// A number with the locale's decimal character as "%f" writes it, less trailing zeros.
+CString FormatTrimmed(double v);
+
+} // namespace analysisui

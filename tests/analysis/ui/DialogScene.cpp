@@ -1,0 +1,94 @@
+#include "DialogScene.h"
+
+#include "analysis/AnalysisTestSupport.h"
+#include "app/tooldlg/AppHost.h"
+#include "header/WaveHeadInfo.h"
+#include "platform/ui/CView.h"
+
+namespace {
+
+class SceneWaveView : public CView, public IAnalysisView {
+public:
+    SceneWaveView(CLmtrDoc* doc, SceneView& s) : doc(doc), s(s) {}
+    CLmtrDoc* GetAnalysisDocument() const override { return doc; }
+    std::int64_t GetDataStart() const override { return s.dataStart; }
+    std::int64_t GetDataEnd() const override { return s.dataEnd; }
+    std::int64_t GetSelectionStart() const override { return s.selStart; }
+    std::int64_t GetSelectionEnd() const override { return s.selEnd; }
+    std::int64_t GetTimeCursor(int which) const override { return s.cursor[which & 3]; }
+    bool IsTimeCursorShown(int which) const override { return s.cursorShown[which & 3]; }
+    bool IsSearchMarkShown() const override { return s.markShown; }
+    std::int64_t GetSearchMark() const override { return s.mark; }
+    void SetSearchMark(std::int64_t v) override {
+        s.mark = v;
+        s.markShown = true;
+        s.marks.push_back(v);
+    }
+    void ClearSearchMarks() override {
+        s.markShown = false;
+        s.marks.clear();
+    }
+    void JumpTo(std::int64_t v, int mode) override {
+        s.jumps.push_back(v);
+        s.jumpModes.push_back(mode);
+    }
+    CalcSettings& GetCalcSettings() override { return s.settings; }
+    CLmtrDoc* doc;
+    SceneView& s;
+};
+
+class SceneHost : public IAppHost {
+public:
+    CView* wave = nullptr;
+    CDocument* doc = nullptr;
+    CView* GetActiveWaveView() const override { return wave; }
+    CDocument* GetActiveViewDocument() const override { return wave ? doc : nullptr; }
+    bool HasActiveChild() const override { return wave != nullptr; }
+};
+
+} // namespace
+
+struct CDialogScene::Impl {
+    std::unique_ptr<CLmtrDoc> doc;
+    SceneView state;
+    std::unique_ptr<SceneWaveView> view;
+    SceneHost host;
+    IAppHost* previous = nullptr;
+
+    void Open(const std::string& name, const std::vector<std::int16_t>& samples,
+              const std::vector<std::uint8_t>& nibbles) {
+        view.reset();
+        doc = antest::Code1Doc(name, samples, {}, nibbles);
+        state = SceneView{};
+        state.dataEnd = samples.empty() ? 0 : static_cast<std::int64_t>(samples.size()) - 1;
+        state.selEnd = state.dataEnd;
+        if (doc)
+            view = std::make_unique<SceneWaveView>(doc.get(), state);
+        host.wave = view.get();
+        host.doc = doc.get();
+    }
+};
+
+CDialogScene::CDialogScene(const std::string& name, const std::vector<std::int16_t>& samples,
+                           const std::vector<std::uint8_t>& nibbles)
+    : m(std::make_unique<Impl>()) {
+    m->Open(name, samples, nibbles);
+    m->previous = SetAppHost(&m->host);
+}
+
+CDialogScene::~CDialogScene() { SetAppHost(m->previous); }
+
+bool CDialogScene::Ok() const { return m->doc != nullptr; }
+SceneView& CDialogScene::State() { return m->state; }
+IAnalysisView* CDialogScene::View() { return m->view.get(); }
+
+void CDialogScene::SwitchTo(const std::string& name, const std::vector<std::int16_t>& samples) {
+    m->Open(name, samples, {});
+}
+
+void CDialogScene::NoView() {
+    m->host.wave = nullptr;
+}
+
+std::int64_t CDialogScene::TriggerSample() const { return m->doc ? m->doc->GetHead(0).m_nTriggerSample : 0; }
+int CDialogScene::SamplesPerDiv() const { return m->doc ? m->doc->GetHead(0).GetSamplesPerDiv() : 0; }
