@@ -1,0 +1,348 @@
+// The everyday commands as the menus, accelerators and bars send them to a started
+// application: option toggles with their check marks, About and its modal rule, the
+// detail-print stand-in, Convert All and Batch Conversion from the menu, the slide
+// function's keys, bar and mouse buttons, and the external tools.
+#include "app/AppCommands.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMenu>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "TestPaths.h"
+#include "UiTestSupport.h"
+#include "app/AboutDlg.h"
+#include "app/AppIds.h"
+#include "app/AppOptionCommands.h"
+#include "app/ConvertCommands.h"
+#include "app/LmtrApp.h"
+#include "app/MainFrame.h"
+#include "app/RecordingProfileStore.h"
+#include "app/SlideFunction.h"
+#include "app/ToolSetDlg.h"
+#include "common/controls/ShellFunctions.h"
+#include "fixtures/WaveFileWriter.h"
+#include "platform/base/CmdUI.h"
+#include "platform/base/FileDialog.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/FrameworkIds.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Folder(const char* name) {
+    const fs::path d = fs::path(TestOutputDir()) / "appcommands" / name;
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+std::string WriteRecording(const fs::path& dir, const char* name, std::uint32_t samples = 64) {
+    wavefix::Code1Options o;
+    o.dataCount = samples;
+    const std::string path = (dir / name).string();
+    wavefix::WriteBytesToFile(path, wavefix::WriteCode1File(o));
+    return path;
+}
+
+// A started application over a recording profile store, its frame wired like the
+// program's; the window goes without its closing questions.
+class StartedApp {
+public:
+    explicit StartedApp(std::vector<std::string> files = {}, std::map<std::string, std::string> profile = {}) {
+        EnsureApplication();
+        auto s = std::make_unique<CRecordingProfileStore>();
+        s->values = std::move(profile);
+        store = s.get();
+        SetProfileStore(std::move(s));
+        std::vector<char*> argv{const_cast<char*>("lumetra")};
+        for (auto& f : files)
+            argv.push_back(f.data());
+        app.SetCommandLine(static_cast<int>(argv.size()), argv.data());
+        started = app.InitInstance() != FALSE;
+        CCmdHandlerQuery query;
+        if (Frame() && !Frame()->OnCmdMsg(ID_SLIDE_NEXT_FILE, CN_COMMAND, &query))
+            InstallMainFrameCommands(*Frame());
+    }
+    ~StartedApp() {
+        Exit();
+        SetProfileStore(nullptr);
+    }
+    void Exit() {
+        if (exited)
+            return;
+        exited = true;
+        if (CMainFrame* f = app.GetMainFrame()) {
+            app.CloseAllDocuments(TRUE);
+            f->DestroyWindow();
+        }
+        app.ExitInstance();
+    }
+    CMainFrame* Frame() { return app.GetMainFrame(); }
+    // A command as a menu, accelerator or bar sends it to the main frame.
+    void Command(UINT id) { Frame()->OnCmdMsg(id, CN_COMMAND, nullptr); }
+    CCmdUI Update(UINT id) {
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(Frame(), FALSE);
+        return ui;
+    }
+    CString ActivePath() {
+        CMDIChildWnd* child = Frame()->MDIGetActive();
+        CDocument* doc = child ? child->GetActiveDocument() : nullptr;
+        return doc ? doc->GetPathName() : CString();
+    }
+
+    MessageBoxRecorder boxes;
+    CLmtrApp app;
+    CRecordingProfileStore* store = nullptr;
+    bool started = false;
+    bool exited = false;
+};
+
+bool Wrote(const CRecordingProfileStore& s, const std::string& entry) {
+    for (const auto& w : s.writes)
+        if (w == entry)
+            return true;
+    return false;
+}
+
+struct Starts {
+    std::vector<std::string> files;
+    bool answer = true;
+    ShellOpenHandler previous;
+    Starts() {
+        previous = SetShellOpenHandler([this](const char* f, const char*, const char*, int) {
+            files.emplace_back(f);
+            return answer;
+        });
+    }
+    ~Starts() { SetShellOpenHandler(previous); }
+};
+
+class FileDialogAnswer {
+public:
+    explicit FileDialogAnswer(std::function<bool(FileDialogRequest&)> fn) { m_old = SetFileDialogHandler(std::move(fn)); }
+    ~FileDialogAnswer() { SetFileDialogHandler(m_old); }
+
+private:
+    FileDialogHandler m_old;
+};
+
+void SaveShot(QWidget* w, const char* name) {
+    QCoreApplication::processEvents();
+    QDir().mkpath(TestOutputDir());
+    EXPECT_TRUE(w->grab().toImage().save(QString(TestOutputDir()) + "/" + name));
+}
+
+int Lines(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(AppCommands, TogglesFromTheMenusShowCheckMarksAndAreWrittenAtExit) {
+    StartedApp s;
+    ASSERT_TRUE(s.started);
+    const UINT ids[] = {ID_AUTO_LOAD_SETTING, ID_AUTO_SAVE_SETTING, ID_AUTO_LOAD_CALC,      ID_RESTORE_GAGE,
+                        ID_FORCE_SHOW_CSR,    ID_WIDE_DISPLAY,      ID_SAVE_WITH_VARIABLE,  ID_FRAME_PRIORITY_WAVE,
+                        ID_SYNC_MODE,         ID_LOGIC_NOTATION_FIRST + 3,                  ID_TOOLTIP_FILTER_FIRST + 2};
+    for (UINT id : ids) {
+        const CCmdUI before = s.Update(id);
+        ASSERT_TRUE(before.m_check.has_value()) << id;
+        s.Command(id);
+        const CCmdUI after = s.Update(id);
+        if (id == ID_LOGIC_NOTATION_FIRST + 3)
+            EXPECT_EQ(*after.m_check, 1) << id; // a choice, not a flip
+        else
+            EXPECT_EQ(*after.m_check, 1 - *before.m_check) << id;
+    }
+    EXPECT_EQ(*s.Update(ID_LOGIC_NOTATION_FIRST).m_check, 0);
+    const bool autoLoad = s.app.m_settings.bAutoLoadSetting;
+    s.Exit();
+    EXPECT_TRUE(Wrote(*s.store, std::string("Main/AutoLoadSetting=") + (autoLoad ? "1" : "0")));
+    EXPECT_TRUE(Wrote(*s.store, "Main/LogicWaveNotation=3"));
+}
+
+TEST(AppCommands, AboutIsDisabledWhileAModalDialogRunsAndPrintSettingsUseThePrinterRecord) {
+    StartedApp s;
+    ASSERT_TRUE(s.started);
+    EXPECT_TRUE(*s.Update(ID_APP_ABOUT_BOX).m_enabled);
+    std::vector<int> icons;
+    bool enabledInside = true;
+    CString version;
+    {
+        ModalAnswer answer([&](CDialog& d) {
+            auto& about = static_cast<CAboutDlg&>(d);
+            for (int i = 0; i < about.GetIconCount(); ++i)
+                icons.push_back(about.GetIconId(i));
+            about.GetDlgItemText(CAboutDlg::IDC_TEXT1, version);
+            enabledInside = *s.Update(ID_APP_ABOUT_BOX).m_enabled;
+            return IDOK;
+        });
+        s.Command(ID_APP_ABOUT_BOX);
+    }
+    EXPECT_EQ(icons, std::vector<int>(std::begin(kAboutIconIds), std::end(kAboutIconIds)));
+    EXPECT_STREQ(version.GetString(), "5849 Lumetra Version 1.28");
+    EXPECT_FALSE(enabledInside);
+
+    // The detail-print dialog is a stand-in that cannot be made: 28020 for each mode.
+    for (UINT id : {ID_DETAIL_PRINT_SETUP0, ID_DETAIL_PRINT_SETUP1, ID_DETAIL_PRINT_SETUP2})
+        s.Command(id);
+    EXPECT_EQ(s.boxes.texts, std::vector<std::string>(3, "Failed to create a dialog."));
+
+    // Page setup works on the application's printer record and the margins.
+    struct PageSetup : IPrintSettingsDialogs {
+        CRect seen;
+        bool RunPageSetup(CRect& margins, int&, bool&, CPrinterRecord& printer) override {
+            seen = margins;
+            margins = CRect(1234, 1000, 1299, 1000);
+            printer.copies = 3;
+            return true;
+        }
+    } dialogs;
+    IPrintSettingsDialogs* previous = SetPrintSettingsDialogs(&dialogs);
+    s.app.m_settings.rcMargin = CRect(12, 10, 12, 10);
+    s.Command(ID_PAGE_SETUP);
+    SetPrintSettingsDialogs(previous);
+    EXPECT_EQ(dialogs.seen, CRect(1200, 1000, 1200, 1000));
+    EXPECT_EQ(s.app.m_settings.rcMargin, CRect(12, 10, 12, 10));
+    EXPECT_EQ(GetAppPrinterRecord().copies, 3);
+    GetAppPrinterRecord() = CPrinterRecord();
+}
+
+TEST(AppCommands, ConvertAllAndBatchConversionFromTheMenu) {
+    const fs::path dir = Folder("convert");
+    const fs::path out = Folder("convert-out");
+    const std::string source = WriteRecording(dir, "REC.MEM", 100);
+    StartedApp s({source});
+    ASSERT_TRUE(s.started);
+    ASSERT_EQ(s.app.GetOpenDocumentCount(), 1);
+    // A wave child: Convert All, not Between Cursors (its section cursors are not shown).
+    EXPECT_TRUE(*s.Update(ID_CONVERT_ALL).m_enabled);
+    EXPECT_FALSE(*s.Update(ID_CONVERT_BETWEEN_CURSORS).m_enabled);
+    EXPECT_TRUE(*s.Update(ID_BATCH_CONVERSION).m_enabled);
+
+    s.app.m_settings.nCsvSaveThinOut = 1;
+    FileDialogRequest seen;
+    {
+        FileDialogAnswer answer([&](FileDialogRequest& r) {
+            seen = r;
+            r.fileName = (out / "REC.CSV").string().c_str();
+            r.filterIndex = 1;
+            return true;
+        });
+        s.Command(ID_CONVERT_ALL);
+    }
+    EXPECT_FALSE(seen.open);
+    EXPECT_STREQ(seen.fileName.GetString(), "REC"); // the title: the default extension applies
+    EXPECT_EQ(Lines((out / "REC.CSV").string()) > 100, true);
+    EXPECT_STREQ(s.app.m_settings.strCsvSaveFolder.GetString(), out.string().c_str());
+
+    // Batch: three files, one of whose outputs exists already.
+    const std::string a = WriteRecording(dir, "A.MEM"), b = WriteRecording(dir, "B.MEM");
+    std::ofstream(out / "A.CSV") << "earlier";
+    s.app.m_settings.nCsvSaveFormat = 7; // a stored COMTRADE or binary index opens on CSV
+    {
+        FileDialogAnswer answer([&](FileDialogRequest& r) {
+            seen = r;
+            r.fileNames = {a.c_str(), b.c_str(), source.c_str()};
+            r.fileName = r.fileNames.front();
+            return true;
+        });
+        s.Command(ID_BATCH_CONVERSION);
+    }
+    EXPECT_TRUE(seen.open);
+    EXPECT_STREQ(seen.title.GetString(), "Batch conversion");
+    EXPECT_STREQ(seen.okText.GetString(), "Convert...");
+    EXPECT_TRUE(seen.flags & OFN_ALLOWMULTISELECT);
+    for (const char* name : {"A-000.CSV", "B.CSV", "REC-000.CSV"})
+        EXPECT_TRUE(fs::exists(out / name)) << name;
+    EXPECT_EQ(s.app.m_settings.nCsvSaveFormat, 0);
+    EXPECT_STREQ(s.app.m_settings.strWaveLoadFolder.GetString(), dir.string().c_str());
+    EXPECT_TRUE(s.boxes.texts.empty());
+}
+
+TEST(AppCommands, SlideKeysBarAndMouseButtonsStepThroughTheFolder) {
+    const fs::path dir = Folder("slide");
+    for (const char* name : {"A.MEM", "B.MEM", "C.MEM", "D.MEM"})
+        WriteRecording(dir, name);
+    std::string second = (dir / "B.MEM").string();
+    StartedApp s({second}, {{"Main/SlideSortKind", "1"}});
+    ASSERT_TRUE(s.started);
+    EXPECT_STREQ(s.Update(IDC_SLIDE_POSITION).m_text->GetString(), "2/4");
+    EXPECT_TRUE(*s.Update(ID_SLIDE_PREV_FILE).m_enabled);
+
+    // The bar shows the position; its menu pages through the names.
+    QWidget* bar = s.Frame()->m_wndSlideBar.GetWidget();
+    s.Frame()->m_wndSlideBar.OnUpdateCmdUI(s.Frame(), TRUE);
+    SaveShot(bar, "slide_bar_2_of_4.png");
+    std::vector<std::string> entries;
+    PopupMenuHandler old = SetPopupMenuHandler([&](CMenu& menu, int, int) -> UINT {
+        for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+            CString text;
+            menu.GetMenuString(i, text, MF_BYPOSITION);
+            entries.emplace_back(text.GetString());
+        }
+        menu.GetQMenu()->adjustSize();
+        SaveShot(menu.GetQMenu(), "slide_bar_menu.png");
+        return ID_SLIDE_MENU_FIRST + 3; // D.MEM
+    });
+    TrackSlideBarMenu(s.app, s.Frame(), 10, 10, false);
+    SetPopupMenuHandler(old);
+    PumpFor(50);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "C.MEM"), entries.end());
+    EXPECT_TRUE(s.ActivePath().Right(5) == "D.MEM") << s.ActivePath().GetString();
+
+    // Ctrl+K / Ctrl+J, the mouse's back button (sent as the bar's "<<"), Ctrl+Shift+K.
+    s.Command(ID_SLIDE_PREV_FILE);
+    PumpFor(50);
+    EXPECT_TRUE(s.ActivePath().Right(5) == "C.MEM");
+    s.Frame()->OnAppCommand(nullptr, APPCOMMAND_BROWSER_BACKWARD, 0, 0);
+    PumpFor(50);
+    EXPECT_TRUE(s.ActivePath().Right(5) == "B.MEM");
+    s.Command(ID_SLIDE_FIRST_FILE);
+    PumpFor(50);
+    EXPECT_TRUE(s.ActivePath().Right(5) == "A.MEM");
+    EXPECT_FALSE(*s.Update(IDC_SLIDE_PREV).m_enabled);
+    s.Command(ID_SLIDE_PREV_FILE); // on the first: nothing
+    PumpFor(50);
+    EXPECT_TRUE(s.ActivePath().Right(5) == "A.MEM");
+    EXPECT_EQ(s.app.GetOpenDocumentCount(), 1) << "each step closes the old frame";
+    EXPECT_STREQ(s.Update(IDC_SLIDE_POSITION).m_text->GetString(), "1/4");
+}
+
+TEST(AppCommands, ToolsStartFromTheMenuAndCtrlDigits) {
+    StartedApp s;
+    ASSERT_TRUE(s.started);
+    s.app.m_tools.paths[2] = "/opt/tools/calc";
+    EXPECT_FALSE(*s.Update(ID_TOOL_LAUNCH_FIRST + 1).m_enabled);
+    EXPECT_TRUE(*s.Update(ID_TOOL_LAUNCH_FIRST + 2).m_enabled);
+    Starts starts;
+    s.Command(ID_TOOL_LAUNCH_FIRST + 2); // Ctrl+3
+    EXPECT_EQ(starts.files, std::vector<std::string>{"/opt/tools/calc"});
+    EXPECT_EQ(s.app.m_tools.recentTool, 2);
+    starts.answer = false;
+    int tab = -1;
+    {
+        ModalAnswer answer([&](CDialog& d) {
+            tab = static_cast<CToolSetDlg&>(d).GetCurTab();
+            return IDCANCEL;
+        });
+        s.Command(ID_TOOL_EXECUTE); // fails: 20110, then Set Tools on its tab
+    }
+    EXPECT_EQ(starts.files.size(), 2u);
+    EXPECT_EQ(s.boxes.texts, std::vector<std::string>{"Unable to execute."});
+    EXPECT_EQ(tab, 2);
+}
