@@ -78,10 +78,20 @@ BOOL CSrchDlg::OnInitDialog() {
         auto* lay = new QVBoxLayout(host);
         lay->setContentsMargins(0, 0, 0, 0);
     }
+    QSize room(0, 0);
     for (int i = 0; i < kTabCount; ++i) {
         CPropertyPage* page = Page(i);
-        if (page->CreatePage(this) && host && page->GetWidget())
+        if (page->CreatePage(this) && host && page->GetWidget()) {
             host->layout()->addWidget(page->GetWidget());
+            room = room.expandedTo(page->GetWidget()->sizeHint());
+        }
+    }
+    // The place holder is a label, whose size does not follow a layout: give it the
+    // largest page's room.
+    if (host) {
+        host->setMinimumSize(room);
+        if (GetWidget())
+            GetWidget()->adjustSize();
     }
     SelectPage(tab);
     UpdateControls(true);

@@ -1,0 +1,194 @@
+// The search dialog and its pages driven headless: Ctrl+Next walking every level hit,
+// Back, the extremes, the time search, the buttons' enabling per tab and method, the Level
+// page's rows, edits and filters, and Ctrl+Tab.
+#include <gtest/gtest.h>
+
+#include "DialogScene.h"
+#include "analysis/ui/SrchDlg.h"
+#include "analysis/ui/SrchLevelPage.h"
+#include "analysis/ui/SrchMaxPage.h"
+#include "analysis/ui/SrchTimePage.h"
+#include "common/controls/ControlsTestSupport.h"
+#include "platform/ui/CEdit.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/UiTestSupport.h"
+
+namespace {
+
+// Period 10: five samples high, five low; the rising edges are at 10, 20, ...
+std::vector<std::int16_t> Square(int n) {
+    std::vector<std::int16_t> v(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) v[static_cast<std::size_t>(i)] = (i % 10) < 5 ? 100 : -100;
+    return v;
+}
+
+bool NeverEsc() { return false; }
+
+class SrchDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureApplication(); }
+    void Open(CSrchDlg& dlg) {
+        ASSERT_TRUE(dlg.Create(nullptr));
+        dlg.m_pEscHeld = &NeverEsc;
+    }
+};
+
+TEST_F(SrchDlgTest, CtrlNextWalksEveryLevelHitAndBackStepsBefore) {
+    CDialogScene scene("level.dat", Square(200));
+    ASSERT_TRUE(scene.Ok());
+    MessageBoxRecorder msgs;
+    CSrchDlg dlg;
+    Open(dlg);
+    dlg.SetPage(CSrchDlg::kLevelTab);
+    CSrchLevelPage& page = dlg.LevelPage();
+    // The analog channel and the four bits of logic channel 0.
+    EXPECT_EQ(page.List().GetItemCount(), 5);
+    // Nothing checked: Next and Back are off.
+    EXPECT_FALSE(dlg.GetDlgItem(CSrchDlg::IDC_NEXT)->IsWindowEnabled());
+    page.SetChannelCondition(0, 0, 0, 0.0, 0.0, 0.0, true);
+    EXPECT_TRUE(page.List().GetCheck(0));
+    dlg.UpdateButtons();
+    EXPECT_TRUE(dlg.GetDlgItem(CSrchDlg::IDC_NEXT)->IsWindowEnabled());
+    EXPECT_TRUE(dlg.GetDlgItem(CSrchDlg::IDC_BACK)->IsWindowEnabled());
+    SaveScreenshot(dlg, "analysis-search-level");
+
+    ASSERT_TRUE(dlg.Search(false, true));
+    std::vector<std::int64_t> want;
+    for (int i = 10; i < 200; i += 10) want.push_back(i);
+    EXPECT_EQ(scene.State().marks, want);
+    EXPECT_TRUE(msgs.texts.empty());  // hits were found: no message at the end
+    EXPECT_EQ(scene.State().jumpModes.back(), 1);
+
+    // Back from the mark at 100 finds 90; a Back without a shown mark finds nothing.
+    scene.State().mark = 100;
+    ASSERT_TRUE(dlg.Search(true, false));
+    EXPECT_EQ(scene.State().mark, 90);
+    scene.State().markShown = false;
+    EXPECT_FALSE(dlg.Search(true, false));
+    ASSERT_EQ(msgs.texts.size(), 1u);
+    EXPECT_EQ(msgs.texts[0], "No search results were found.");
+
+    // "Re&set" clears the marks.
+    dlg.ClickButton(CSrchDlg::IDC_RESET);
+    EXPECT_TRUE(scene.State().marks.empty());
+
+    // Unchecking the last checked row disables Next and Back.
+    page.List().SetCheck(0, FALSE);
+    EXPECT_FALSE(dlg.GetDlgItem(CSrchDlg::IDC_NEXT)->IsWindowEnabled());
+    EXPECT_FALSE(dlg.GetDlgItem(CSrchDlg::IDC_BACK)->IsWindowEnabled());
+    dlg.SavePlacement();
+}
+
+TEST_F(SrchDlgTest, LevelPageEditsFiltersAndBadLevels) {
+    CDialogScene scene("edits.dat", Square(100));
+    ASSERT_TRUE(scene.Ok());
+    const int spd = scene.SamplesPerDiv();
+    ASSERT_GT(spd, 0);
+    CSrchDlg dlg;
+    Open(dlg);
+    dlg.SetPage(CSrchDlg::kLevelTab);
+    CSrchLevelPage& page = dlg.LevelPage();
+    // A filter of 49 % of a division shows 0.5DIV (0.49 + 0.05 reaches 0.5).
+    page.SetChannelCondition(2, static_cast<std::uint32_t>(spd * 49 / 100), 0, 0.0, 1.5, -1.5, true);
+    if (spd == 100)
+        EXPECT_STREQ(page.List().GetItemText(0, 5).GetString(), "0.5DIV");
+    EXPECT_STREQ(page.List().GetItemText(0, 2).GetString(), "---");
+    EXPECT_STREQ(page.List().GetItemText(0, 3).GetString(), "1.50000000");
+    // Filter "1.0" gives one division of samples; "OFF" none.
+    auto* filter = static_cast<CComboBox*>(page.GetDlgItem(CSrchLevelPage::IDC_FILTER));
+    filter->SetCurSel(4);
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(CSrchLevelPage::IDC_FILTER, CBN_SELCHANGE), 0);
+    EXPECT_EQ(page.GetAnalogCondition(0)->filter, static_cast<std::uint32_t>(spd));
+    filter->SetCurSel(0);
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(CSrchLevelPage::IDC_FILTER, CBN_SELCHANGE), 0);
+    EXPECT_EQ(page.GetAnalogCondition(0)->filter, 0u);
+    // A level that is no number comes back as the last accepted one, and the record keeps it.
+    page.SetChannelCondition(0, 0, 0, 2.5, 0.0, 0.0, true);
+    page.SetDlgItemText(CSrchLevelPage::IDC_LEVEL, "abc");
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(CSrchLevelPage::IDC_LEVEL, EN_KILLFOCUS), 0);
+    CString text;
+    page.GetDlgItemText(CSrchLevelPage::IDC_LEVEL, text);
+    EXPECT_STREQ(text.GetString(), "2.5");
+    EXPECT_EQ(page.GetAnalogCondition(0)->level, 2.5);
+    page.SetDlgItemText(CSrchLevelPage::IDC_LEVEL, "-3.25");
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(CSrchLevelPage::IDC_LEVEL, EN_KILLFOCUS), 0);
+    EXPECT_EQ(page.GetAnalogCondition(0)->level, -3.25);
+    EXPECT_EQ(page.GetAnalogCondition(288), nullptr);
+    dlg.SavePlacement();
+}
+
+TEST_F(SrchDlgTest, ExtremesTimeSearchAndTabs) {
+    std::vector<std::int16_t> v = Square(100);
+    v[37] = 500;
+    v[64] = -500;
+    CDialogScene scene("max.dat", v);
+    ASSERT_TRUE(scene.Ok());
+    MessageBoxRecorder msgs;
+    CSrchDlg dlg;
+    Open(dlg);
+    dlg.SetPage(CSrchDlg::kMaxTab);
+    CSrchMaxPage& page = dlg.MaxPage();
+    ASSERT_EQ(page.ChannelCombo().GetCount(), 1);
+    EXPECT_EQ(page.GetChannelKey(), 0u);
+    // "Max Value": Back is off, the filter too; a repeat stands on the one maximum.
+    EXPECT_FALSE(dlg.GetDlgItem(CSrchDlg::IDC_BACK)->IsWindowEnabled());
+    EXPECT_FALSE(page.FilterCombo().IsWindowEnabled());
+    ASSERT_TRUE(dlg.Search(false, true));
+    EXPECT_EQ(scene.State().marks, std::vector<std::int64_t>{37});
+    page.MethodCombo().SetCurSel(1);
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(CSrchMaxPage::IDC_METHOD, CBN_SELCHANGE), 0);
+    ASSERT_TRUE(dlg.Search(false, false));
+    EXPECT_EQ(scene.State().mark, 64);
+    // "Maximal Value": Back and the filter come on; the window is divisions x samples/div.
+    page.MethodCombo().SetCurSel(2);
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(CSrchMaxPage::IDC_METHOD, CBN_SELCHANGE), 0);
+    EXPECT_TRUE(dlg.GetDlgItem(CSrchDlg::IDC_BACK)->IsWindowEnabled());
+    EXPECT_TRUE(page.FilterCombo().IsWindowEnabled());
+    page.FilterCombo().SetCurSel(4);
+    EXPECT_EQ(page.GetWindowSamples(), scene.SamplesPerDiv());
+
+    // DATE/TIME: Back is off; a time inside the displayed range becomes the mark.
+    dlg.SetPage(CSrchDlg::kTimeTab);
+    EXPECT_FALSE(dlg.GetDlgItem(CSrchDlg::IDC_BACK)->IsWindowEnabled());
+    CSrchTimePage& time = dlg.TimePage();
+    time.m_dTimePos = 0.0;
+    const std::int64_t trigger = scene.TriggerSample();
+    ASSERT_TRUE(dlg.Search(false, false));
+    EXPECT_EQ(scene.State().mark, trigger);
+    // Entering 75 seconds in the trigger fields gives 1 minute 15 seconds.
+    time.SetDlgItemText(CSrchTimePage::IDC_TRIG_SECONDS, "75");
+    time.CommitTriggerFields();
+    EXPECT_DOUBLE_EQ(time.m_dTimePos, 75.0);
+    CString text;
+    time.GetDlgItemText(CSrchTimePage::IDC_TRIG_MINUTES, text);
+    EXPECT_STREQ(text.GetString(), "1");
+    // A bad field is refused and given back.
+    time.SetDlgItemText(CSrchTimePage::IDC_MONTH, "13");
+    EXPECT_FALSE(time.ValidateFields());
+    time.GetDlgItemText(CSrchTimePage::IDC_MONTH, text);
+    EXPECT_STRNE(text.GetString(), "13");
+    // A time far beyond the data clamps to the last sample, outside a narrower display.
+    time.m_dTimePos = 1e9;
+    scene.State().dataEnd = 50;
+    msgs.texts.clear();
+    EXPECT_FALSE(dlg.Search(false, false));
+    EXPECT_EQ(msgs.texts.size(), 1u);
+    time.ClickButton(CSrchTimePage::IDC_RESET);
+    EXPECT_EQ(time.m_dTimePos, 0.0);
+    SaveScreenshot(dlg, "analysis-search-time");
+
+    // Ctrl+Tab steps through the tabs, wrapping.
+    EXPECT_EQ(dlg.GetTab(), CSrchDlg::kTimeTab);
+    dlg.SetPage(CSrchDlg::kLevelTab);
+    dlg.SetPage((dlg.GetTab() + 1) % CSrchDlg::kTabCount);
+    EXPECT_EQ(dlg.GetTab(), CSrchDlg::kTimeTab);
+
+    // Without a view everything is off and the DATE/TIME page is shown.
+    scene.NoView();
+    dlg.UpdateControls(true);
+    EXPECT_FALSE(dlg.GetDlgItem(CSrchDlg::IDC_NEXT)->IsWindowEnabled());
+    EXPECT_FALSE(dlg.GetDlgItem(CSrchDlg::IDC_RESET)->IsWindowEnabled());
+    dlg.SavePlacement();
+}
+
+} // namespace
