@@ -63,8 +63,6 @@ CMainFrame* GetMainFrame() {
     return main && main->IsKindOf(RUNTIME_CLASS(CMainFrame)) ? static_cast<CMainFrame*>(main) : nullptr;
 }
 
-CFrameWnd* FindParentFrame(const CWnd* wnd) { return GetParentFrameOf(wnd); }
-
 CMainFrame::CMainFrame() {
     BuildSlotOps();
     MapFrameCommands();

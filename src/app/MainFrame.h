@@ -17,6 +17,7 @@
 #include "app/tooldlg/AppHost.h"
 #include "common/controls/CStatusBarEx.h"
 #include "common/controls/CToolBarEx.h"
+#include "common/controls/WindowFunctions.h" // FindParentFrame, for the views
 #include "platform/ui/CDialogBar.h"
 #include "platform/ui/CMDIFrameWnd.h"
 
@@ -161,5 +162,3 @@ private:
 int GetActiveFrameKind();
 // The application's main frame, or null.
 CMainFrame* GetMainFrame();
-// The frame holding a view (views call it for their own frame).
-CFrameWnd* FindParentFrame(const CWnd* wnd);

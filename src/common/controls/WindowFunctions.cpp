@@ -10,6 +10,7 @@
 
 #include "platform/gdi/CIcon.h"
 
+#include "platform/ui/CView.h"
 #include "platform/ui/CWnd.h"
 
 namespace {
@@ -99,3 +100,5 @@ const CIcon* LoadSmallIcon(UINT resourceId) {
     cache.emplace(resourceId, std::move(icon));
     return result;
 }
+
+CFrameWnd* FindParentFrame(const CWnd* wnd) { return GetParentFrameOf(wnd); }

@@ -1,8 +1,9 @@
 #pragma once
-// Window and display helpers: window translucency, monitor sizes and the desktop's pixel
-// density. User-interface thread only.
+// Window and display helpers: window translucency, monitor sizes, the desktop's pixel
+// density and a window's frame. User-interface thread only.
 #include "platform/base/Types.h"
 
+class CFrameWnd;
 class CWnd;
 
 // Translucency is window opacity here and always available; these keep the start-up and
@@ -25,3 +26,7 @@ class CIcon;
 // The shared 16 x 16 icon of a resource id (a picture embedded as ":/icons/<id>.png" or
 // ".svg"); null when the resources have none. The icon lives as long as the program.
 const CIcon* LoadSmallIcon(UINT resourceId);
+
+// The nearest ancestor of wnd that is a frame window, starting with its parent (a view
+// finds its child frame); null when there is none.
+CFrameWnd* FindParentFrame(const CWnd* wnd);

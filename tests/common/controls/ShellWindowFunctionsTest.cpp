@@ -6,6 +6,7 @@
 #include "ControlsTestSupport.h"
 #include "common/controls/ShellFunctions.h"
 #include "common/controls/WindowFunctions.h"
+#include "platform/ui/CFrameWnd.h"
 
 namespace {
 
@@ -78,6 +79,24 @@ TEST(WindowFunctions, ScreenMetrics) {
     EXPECT_GT(h, 0);
     EXPECT_GE(GetDesktopDeviceCaps(), 1);
     EXPECT_EQ(LoadSmallIcon(65001), nullptr); // no such picture
+}
+
+TEST(WindowFunctions, FindParentFrameStartsAtTheParent) {
+    EnsureApplication();
+    auto* frame = new CFrameWnd; // deletes itself with its window
+    ASSERT_TRUE(frame->LoadFrame(90));
+    CWnd pane, inner, loose;
+    ASSERT_TRUE(pane.Create(nullptr, "pane", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), frame, 1));
+    ASSERT_TRUE(inner.Create(nullptr, "inner", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &pane, 2));
+    ASSERT_TRUE(loose.Create(nullptr, "loose", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+    EXPECT_EQ(FindParentFrame(&inner), frame);
+    EXPECT_EQ(FindParentFrame(&pane), frame);
+    EXPECT_EQ(FindParentFrame(frame), nullptr);
+    EXPECT_EQ(FindParentFrame(&loose), nullptr);
+    EXPECT_EQ(FindParentFrame(nullptr), nullptr);
+    inner.DestroyWindow();
+    pane.DestroyWindow();
+    frame->DestroyWindow();
 }
 
 } // namespace
