@@ -1,0 +1,295 @@
+// Print jobs end to end: a time-axis view's detail print into a PDF file through the
+// drawing layer, read back with poppler; metafile pages and their names; the job's errors
+// with their messages; the trace-break iterator; the header's format codes.
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPrinter>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "PrintTestSupport.h"
+#include "TestPaths.h"
+#include "platform/base/StringTable.h"
+#include "platform/gdi/CPrinterDC.h"
+#include "platform/gdi/GdiTestUtil.h"
+#include "platform/ui/CPrintInfo.h"
+#include "print/engine/PrintSampleSource.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Shell(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// A code-1-like layout: rows of 6 bytes, a sine in channel 1, a ramp in channel 2 and a
+// logic byte (two groups) in the third word.
+struct Job : EngineFixture {
+    std::vector<std::uint8_t> data;
+    explicit Job(int n = 4000) {
+        EnsureGuiApp();
+        header->m_nSampleCount = n;
+        data.resize(static_cast<size_t>(n) * 6);
+        for (int i = 0; i < n; ++i) {
+            const auto s = static_cast<std::int16_t>(300 * std::sin(i * 0.01));
+            const auto r = static_cast<std::int16_t>((i % 1000) * 0.6 - 300);
+            std::uint8_t* row = &data[static_cast<size_t>(i) * 6];
+            row[0] = static_cast<std::uint8_t>(s >> 8), row[1] = static_cast<std::uint8_t>(s);
+            row[2] = static_cast<std::uint8_t>(r >> 8), row[3] = static_cast<std::uint8_t>(r);
+            row[4] = static_cast<std::uint8_t>((i / 100) % 2 ? 0x90 : 0x00);
+        }
+        view.Range(0, n - 1, n - 1);
+        view.state.analog[0].dataOffset = 0;
+        view.state.analog[1].dataOffset = 1;
+        view.ShowLogic(4);
+        for (PrintDisplayItem& item : view.state.logic)
+            item.dataOffset = 2;
+        view.state.rowStrides = {6, 6, 6, 6};
+        view.state.logicGroups = 2;
+        view.state.cursorA = 500, view.state.cursorAShown = true;
+        engine.SetDataSize(static_cast<std::int64_t>(data.size()));
+    }
+    PrintSettings Settings() {
+        PrintSettings s;
+        s.PrtSection = 1;
+        s.Portrait = 0;
+        return s;
+    }
+    // The job printed into a PDF file; the number of pages printed, -1 when it did not begin.
+    int PrintPdf(const std::string& path, CPrintInfo& info) {
+        auto dc = CPrinterDC::ForPdf(path.c_str());
+        const bool portrait = engine.GetSettings().Portrait != 0;
+        info.m_pd.orientation = portrait ? 1 : 2;
+        dc->GetPrinter()->setPageOrientation(portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+        if (info.m_pd.paperSize == 8)
+            dc->GetPrinter()->setPageSize(QPageSize(QPageSize::A3));
+        dc->ResetDC();
+        EXPECT_GT(dc->StartDoc("job"), 0);
+        if (!engine.BeginPrint(dc.get(), &info, header.get(), 1)) {
+            dc->AbortDoc();
+            return -1;
+        }
+        int pages = 0;
+        for (UINT page = info.GetFromPage(); page <= info.GetToPage(); ++page) {
+            info.m_nCurPage = page;
+            engine.PrepareDC(dc.get(), &info);
+            EXPECT_GT(dc->StartPage(), 0);
+            EXPECT_TRUE(engine.PrintGraph(dc.get(), &info, data.data(), nullptr)) << engine.GetErrorText().GetString();
+            EXPECT_GT(dc->EndPage(), 0);
+            ++pages;
+        }
+        engine.OnAfterPrint();
+        EXPECT_GT(dc->EndDoc(), 0);
+        return pages;
+    }
+};
+
+int PdfPages(const std::string& pdf) {
+    const std::string info = Shell("pdfinfo '" + pdf + "' 2>/dev/null");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+} // namespace
+
+// A multi-page time-axis job: as many PDF pages as the page count, each with the header
+// (trigger, interval, divisions and the page number) and the cursor's flag.
+TEST(PrintJob, TimeAxisJobPrintsEveryCountedPageToPdf) {
+    for (int fit = 0; fit < 2; ++fit) {
+        Job j;
+        PrintSettings s = j.Settings();
+        s.Fit1Page = fit;
+        j.engine.SetSettings(s);
+        const std::string pdf = std::string(TestOutputDir()) + "/print-job-fit" + std::to_string(fit) + ".pdf";
+        CPrintInfo info;
+        const int printed = j.PrintPdf(pdf, info);
+        ASSERT_GT(printed, 0);
+        EXPECT_EQ(PdfPages(pdf), printed);
+        EXPECT_EQ(static_cast<int>(info.GetMaxPage()), printed);
+        if (fit)
+            EXPECT_EQ(printed, 1);
+        else
+            EXPECT_GT(printed, 1);
+        const std::string text = Shell("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+        EXPECT_NE(text.find("Trigger:"), std::string::npos);
+        EXPECT_NE(text.find("Interval:"), std::string::npos);
+        EXPECT_NE(text.find("/DIV)"), std::string::npos);
+        const std::string number = " 1/" + std::to_string(printed);
+        EXPECT_EQ(text.find(number) != std::string::npos, printed > 1) << text.substr(0, 400);
+        const std::string page = Shell("pdfinfo '" + pdf + "' 2>/dev/null");
+        EXPECT_NE(page.find("842 x 595"), std::string::npos) << page;  // A4 landscape
+    }
+}
+
+// Every built-in time-axis layout prints on A4 and A3 in both orientations.
+TEST(PrintJob, EveryBuiltinLayoutPrints) {
+    for (int paper : {9, 8})
+        for (int portrait = 0; portrait < 2; ++portrait)
+            for (int layout = 0; layout < 12; ++layout) {
+                SCOPED_TRACE("paper " + std::to_string(paper) + " portrait " + std::to_string(portrait) +
+                             " layout " + std::to_string(layout));
+                Job j(200);
+                PrintSettings s = j.Settings();
+                s.Portrait = portrait;
+                s.PrtTemplate = layout;
+                s.Fit1Page = 1;
+                s.GridFlag = 1;  // solid grid lines: dotted ones cost a mark per dot
+                j.engine.SetSettings(s);
+                CPrintInfo info;
+                info.m_pd.paperSize = paper;
+                const std::string pdf = std::string(TestOutputDir()) + "/print-layouts.pdf";
+                EXPECT_EQ(j.PrintPdf(pdf, info), 1);
+            }
+}
+
+// An invalid template and margins that leave no page fail the job with their messages; an
+// interrupted preview page stays silent.
+TEST(PrintJob, FailuresCarryTheirMessages) {
+    {
+        Job j;
+        PrintSettings s = j.Settings();
+        s.UseTemplateFile = 1;
+        const std::string path = std::string(TestOutputDir()) + "/bad-template.txt";
+        std::ofstream(path) << "VTGRAPH\nBEGIN\nFRAME VTGRAPH0,X,0,100\nEND\n";
+        s.TemplateFilePath = path.c_str();
+        j.engine.SetSettings(s);
+        CPrintInfo info;
+        EXPECT_EQ(j.PrintPdf(std::string(TestOutputDir()) + "/bad.pdf", info), -1);
+        EXPECT_EQ(info.GetMaxPage(), 0u);
+        EXPECT_EQ(j.engine.GetError(), kPrintInvalidTemplate);
+        EXPECT_STREQ(j.engine.GetErrorText().GetString(), "The print layout template is invalid.");
+    }
+    {
+        Job j;
+        PrintSettings s = j.Settings();
+        s.Margin = RECT{150, 20, 150, 20};
+        j.engine.SetSettings(s);
+        CPrintInfo info;
+        EXPECT_EQ(j.PrintPdf(std::string(TestOutputDir()) + "/bad.pdf", info), -1);
+        EXPECT_EQ(j.engine.GetError(), kPrintNoRoom);
+        EXPECT_FALSE(j.engine.GetErrorText().IsEmpty());
+    }
+    {
+        // A channel whose offset lies beyond its row fails its block with a message.
+        Job j;
+        j.engine.SetSettings(j.Settings());
+        j.view.state.analog[1].dataOffset = 3;
+        auto dc = CPrinterDC::ForPdf((std::string(TestOutputDir()) + "/bad.pdf").c_str());
+        ASSERT_GT(dc->StartDoc("bad"), 0);
+        CPrintInfo info;
+        ASSERT_TRUE(j.engine.BeginPrint(dc.get(), &info, j.header.get(), 1));
+        ASSERT_GT(dc->StartPage(), 0);
+        EXPECT_FALSE(j.engine.PrintGraph(dc.get(), &info, j.data.data(), nullptr));
+        EXPECT_EQ(j.engine.GetError(), kPrintChannelLayout);
+        EXPECT_FALSE(j.engine.GetErrorText().IsEmpty());
+        dc->EndPage();
+        dc->EndDoc();
+    }
+    CPrtGraph e;
+    e.SetError(kPrintInterrupted);
+    EXPECT_STREQ(e.GetErrorText().GetString(), "Print processing has been interrupted.");
+}
+
+// Metafile pages: one file per page named after the base, the next free name beside an
+// existing file, a folder with a '.' in its name, and the frame of the template's page.
+TEST(PrintJob, MetafilePagesAndTheirNames) {
+    const fs::path dir = fs::path(TestOutputDir()) / "emf out.v2";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "wave(2).emf") << "taken";
+    Job j;
+    j.engine.SetSettings(j.Settings());
+    auto dc = CPrinterDC::ForPdf((std::string(TestOutputDir()) + "/emf-ref.pdf").c_str());
+    dc->GetPrinter()->setPageOrientation(QPageLayout::Landscape);
+    dc->ResetDC();
+    CPrintInfo info;
+    info.m_pd.orientation = 2;
+    j.engine.SetEmfOutput((dir / "wave.emf").string().c_str());
+    ASSERT_TRUE(j.engine.ExportEmfPages(dc.get(), &info, j.header.get(), j.data.data(), 1))
+        << j.engine.GetErrorText().GetString();
+    const int pages = static_cast<int>(info.GetMaxPage());
+    ASSERT_GT(pages, 1);
+    for (int p = 1; p <= pages; ++p) {
+        const fs::path file = dir / (p == 2 ? "wave(2)_1.emf" : "wave(" + std::to_string(p) + ").emf");
+        ASSERT_TRUE(fs::exists(file)) << file;
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> head(40);
+        in.read(head.data(), 40);
+        std::int32_t frame[4];
+        std::memcpy(frame, head.data() + 24, 16);
+        EXPECT_NEAR(frame[2] - frame[0], 29700, 1);
+        EXPECT_NEAR(frame[3] - frame[1], 21000, 1);
+    }
+    EXPECT_FALSE(fs::exists(dir / ("wave(" + std::to_string(pages + 1) + ").emf")));
+    // The page converts, and the SVG holds the header text.
+    const std::string svg = Shell("emf2svg-conv -i '" + (dir / "wave(1).emf").string() + "' -o /dev/stdout 2>/dev/null");
+    EXPECT_NE(svg.find("Trigger:"), std::string::npos);
+
+    // "Fit to one page" writes the base name alone.
+    Job one;
+    PrintSettings s = one.Settings();
+    s.Fit1Page = 1;
+    one.engine.SetSettings(s);
+    one.engine.SetEmfOutput((dir / "single.emf").string().c_str());
+    ASSERT_TRUE(one.engine.ExportEmfPages(dc.get(), &info, one.header.get(), one.data.data(), 1));
+    EXPECT_TRUE(fs::exists(dir / "single.emf"));
+    EXPECT_EQ(MakeUniqueEmfName((dir / "single").string().c_str()), CString((dir / "single_1.emf").string().c_str()));
+    fs::create_directories(dir / "folder.emf");
+    EXPECT_EQ(MakeUniqueEmfName((dir / "folder").string().c_str()), CString((dir / "folder_1.emf").string().c_str()));
+}
+
+// The trace-break iterator walks the header's ascending list from the first drawn sample.
+TEST(PrintJob, TraceBreaksMatchInOrderFromTheStart) {
+    EngineFixture f;
+    f.header->m_TraceBreaks = {5, 10, 20};
+    f.engine.ResetTraceBreaks(8);
+    EXPECT_FALSE(f.engine.IsTraceBreakAt(5));
+    EXPECT_TRUE(f.engine.IsTraceBreakAt(10));
+    EXPECT_FALSE(f.engine.IsTraceBreakAt(10));
+    EXPECT_TRUE(f.engine.IsTraceBreakAt(20));
+    f.engine.ResetTraceBreaks(100);  // every entry lies before the first drawn sample
+    EXPECT_FALSE(f.engine.IsTraceBreakAt(20));
+    CPrtGraph none;
+    EXPECT_FALSE(none.IsTraceBreakAt(5));
+    EXPECT_STREQ(none.GetLogicChannelName(5).GetString(), "B2");
+    EXPECT_STREQ(none.GetChannelName(0).GetString(), "CH1");
+    EXPECT_STREQ(none.GetPulseChannelName(0).GetString(), "P1");
+}
+
+// The header's format codes: an empty title and no document leave their places empty;
+// "$Z$" is empty without a time-axis view.
+TEST(PrintJob, HeaderFormatCodes) {
+    EngineFixture f;
+    f.view.active = false;
+    PrintSettings s;
+    s.PrtHeaderFormat = "Page $C$ ($F$)$Z$";
+    ASSERT_TRUE(f.Start(TemplateBlock("HEADER", {"FRAME 0,0,1000,100"}) +
+                            TemplateBlock("VTGRAPH", {"FRAME 0,100,1000,1000", "GRID 100,100,1,1,10,10", "GRAPH ALL",
+                                                      "LOGIC ALL"}),
+                        s));
+    CString text;
+    bool defaultForm = true;
+    ASSERT_TRUE(f.engine.MakeHeaderText(text, defaultForm));
+    EXPECT_FALSE(defaultForm);
+    EXPECT_STREQ(text.GetString(), "Page  ()");
+    s.PrtHeaderFormat = "$T$";
+    f.engine.SetSettings(s);
+    f.engine.BeginJob();
+    ASSERT_TRUE(f.engine.MakeHeaderText(text, defaultForm));
+    EXPECT_EQ(std::string(text.GetString()).rfind("Trigger: ", 0), 0u) << text.GetString();
+}
