@@ -2,6 +2,7 @@
 
 #include <clocale>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -216,6 +217,25 @@ int CLmtrApp::ExitInstance() {
     if (m_bStarted)
         GetProfileStore().Sync();
     return result;
+}
+
+void CLmtrApp::EndSession() {
+    CMainFrame* main = GetMainFrame();
+    if (!main || !main->IsWindow())
+        return;
+    main->m_bEndingSession = true;
+    main->SendMessage(WM_CLOSE);
+    // The frame is gone unless a document refused to close.
+    if (CMainFrame* still = GetMainFrame())
+        still->m_bEndingSession = false;
+}
+
+void CLmtrApp::OnMainWndDestroyed() {
+    m_pMainWnd = nullptr;
+    // exit, not quit: quit first asks the remaining top-level windows to close, and one
+    // that declines it (a hidden tool dialog) would keep the program running windowless.
+    if (m_running)
+        QCoreApplication::exit(0);
 }
 
 BOOL CLmtrApp::OnIdle(LONG count) {

@@ -53,11 +53,17 @@ public:
     BOOL InitInstance() override;
     int ExitInstance() override;
     BOOL OnIdle(LONG count) override;
+    // The main frame deletes itself as its window goes: the pointer goes with it.
+    void OnMainWndDestroyed() override;
     CDocument* OpenDocumentFile(const char* path) override;
 
     CMultiDocTemplate* GetTemplate(int kind) const { return m_templates[kind >= 0 && kind < 4 ? kind : 0]; }
     CMainFrame* GetMainFrame() const;
     bool IsStarted() const { return m_bStarted; }
+
+    // The session ends (a termination request): the main window closes without its exit
+    // question, so settings and recent files are written and the event loop ends.
+    void EndSession();
 
     // Commands
     void OnFileOpen();

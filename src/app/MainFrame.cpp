@@ -302,7 +302,7 @@ void CMainFrame::OnClose() {
     }
     if (KeyDown(VK_MENU) && KeyDown(VK_CONTROL))
         m_bConfirmExit = !m_bConfirmExit;
-    if (m_bConfirmExit && !ConfirmBox(IDS_CONFIRM_EXIT, true))
+    if (m_bConfirmExit && !m_bEndingSession && !ConfirmBox(IDS_CONFIRM_EXIT, true))
         return;
     const int kind = ::GetActiveFrameKind();
     CLmtrApp* app = GetLmtrApp();

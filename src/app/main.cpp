@@ -1,9 +1,14 @@
 // The program's entry point: the application object is built statically (before the
 // QApplication), takes the command line that Qt leaves, starts and runs its event loop.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include <QApplication>
 #include <QIcon>
+#include <QSocketNotifier>
 
 #include "app/LmtrApp.h"
 
@@ -11,19 +16,46 @@
 // (theWaitProgressDlg, theProgressDlg), the application object here.
 CLmtrApp theApp;
 
+namespace {
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminate(int) {
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
+}
+} // namespace
+
 int main(int argc, char** argv) {
     // Window positions need the X11 platform: native Wayland gives programs none. Without
     // an X display Qt chooses as it would.
     if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("DISPLAY") && *std::getenv("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "xcb", 0);
     QApplication qtApp(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lumetra.svg")));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lumetra.svg")));
     theApp.SetCommandLine(argc, argv);
     theApp.m_bProgramServices = true;
     if (!theApp.InitInstance()) {
         theApp.ExitInstance();
         return 0;
+    }
+    // A termination request (the session ends, kill) closes the main window as the user
+    // would, so the settings and the recent files are not lost.
+    std::unique_ptr<QSocketNotifier> notifier;
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, [] {
+            char buf[16];
+            while (::read(g_signalPipe[0], buf, sizeof buf) > 0) {
+            }
+            theApp.EndSession();
+        });
+        struct sigaction sa {};
+        sa.sa_handler = &OnTerminate;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &sa, nullptr);
+        sigaction(SIGHUP, &sa, nullptr);
     }
     return theApp.Run();
 }

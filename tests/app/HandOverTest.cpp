@@ -1,0 +1,145 @@
+// The single instance with the real program: two processes in their own runtime and
+// settings folders. A second start hands its file over and ends without writing the
+// profile; the first instance holds the files and writes them into its recent-file list
+// when it ends.
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+#include "TestPaths.h"
+#include "UiTestSupport.h"
+#include "fixtures/WaveFileWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class HandOver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        // A short folder: a local socket's path has room for about 100 bytes.
+        char tmpl[] = "/tmp/lmtr-handover-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+        fs::create_directories(m_dir / "runtime");
+        fs::create_directories(m_dir / "config");
+        ::chmod((m_dir / "runtime").c_str(), 0700);
+        m_program = QString::fromStdString((lm_test_paths::BuildDir() / "src/app/lumetra").string());
+    }
+    void TearDown() override {
+        for (auto& p : m_processes)
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+
+    std::string Recording(const char* name) {
+        wavefix::Code1Options o;
+        const std::string path = (m_dir / name).string();
+        wavefix::WriteBytesToFile(path, wavefix::WriteCode1File(o));
+        return path;
+    }
+
+    QProcess* Start(const std::vector<std::string>& args) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", QString::fromStdString((m_dir / "runtime").string()));
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString((m_dir / "config").string()));
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        QStringList list;
+        for (const auto& a : args)
+            list << QString::fromStdString(a);
+        p->start(m_program, list);
+        EXPECT_TRUE(p->waitForStarted(5000));
+        m_processes.push_back(std::move(p));
+        return m_processes.back().get();
+    }
+
+    // The first instance listens once its socket exists.
+    bool WaitForListener() {
+        for (int i = 0; i < 200; ++i) {
+            for (const auto& e : fs::directory_iterator(m_dir / "runtime"))
+                if (e.path().filename().string().rfind("LmtrMainFrameWndClass-", 0) == 0 &&
+                    e.path().extension() != ".lock" && fs::is_socket(e.path()))
+                    return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
+    }
+
+    fs::path ProfileFile() const { return m_dir / "config" / "Tavro Corporation" / "5849 Lumetra English.conf"; }
+    std::string Profile() const {
+        std::ifstream in(ProfileFile());
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // Ends an instance as the session's end does; its settings are written.
+    static bool Terminate(QProcess* p) {
+        p->terminate();
+        return p->waitForFinished(10000) && p->exitStatus() == QProcess::NormalExit;
+    }
+
+    fs::path m_dir;
+    QString m_program;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
+
+TEST_F(HandOver, ASecondStartHandsItsFileOverAndEndsWithoutTouchingTheProfile) {
+    const std::string a = Recording("A.MEM");
+    QProcess* first = Start({});
+    ASSERT_TRUE(WaitForListener());
+    // With the file, without an argument and with a missing file: each second start ends.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{a}, std::vector<std::string>{}, std::vector<std::string>{(m_dir / "no.MEM").string()}}) {
+        QProcess* second = Start(args);
+        ASSERT_TRUE(second->waitForFinished(10000)) << (args.empty() ? "" : args[0]);
+        EXPECT_EQ(second->exitCode(), 0);
+        EXPECT_FALSE(fs::exists(ProfileFile())) << "a second start writes no settings";
+    }
+    EXPECT_EQ(first->state(), QProcess::Running);
+    ASSERT_TRUE(Terminate(first));
+    const std::string profile = Profile();
+    EXPECT_NE(profile.find("File1=" + a), std::string::npos) << profile;
+    EXPECT_EQ(profile.find("File2="), std::string::npos) << "only the handed-over file opened";
+    EXPECT_EQ(profile.find("no.MEM"), std::string::npos);
+}
+
+TEST_F(HandOver, TwoSimultaneousStartsLeaveOneInstanceHoldingBothFiles) {
+    const std::string a = Recording("A.MEM");
+    const std::string b = Recording("B.MEM");
+    QProcess* p1 = Start({a});
+    QProcess* p2 = Start({b});
+    // One of them ends at once; the other keeps running.
+    QProcess* ended = nullptr;
+    for (int i = 0; i < 400 && !ended; ++i) {
+        for (QProcess* p : {p1, p2})
+            if (p->waitForFinished(25))
+                ended = p;
+    }
+    ASSERT_NE(ended, nullptr);
+    QProcess* running = ended == p1 ? p2 : p1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(running->state(), QProcess::Running);
+    ASSERT_TRUE(Terminate(running));
+    const std::string profile = Profile();
+    EXPECT_NE(profile.find(a), std::string::npos) << profile;
+    EXPECT_NE(profile.find(b), std::string::npos) << profile;
+}
+
+} // namespace
