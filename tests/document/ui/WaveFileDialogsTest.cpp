@@ -1,0 +1,377 @@
+// The waveform file dialogs driven headless through the file-dialog hook, as a user would:
+// the open dialog's information panel on a demo recording and on files it must not
+// describe; the conversion options (row count, enabling by file type, check marks across
+// tab switches written back only at close, the thin-out test at OK); the batch options,
+// Browse and a selection of many files.
+#include <QApplication>
+#include <QDir>
+#include <QWidget>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "TestPaths.h"
+#include "document/ui/WaveFileDialogs.h"
+#include "fixtures/WaveFileWriter.h"
+#include "platform/base/FileDialog.h"
+#include "platform/base/MessageBox.h"
+#include "platform/ui/ModalHooks.h"
+
+namespace {
+void EnsureApp() {
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "lumetra_test";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+void Shot(CWnd& d, const char* name) {
+    QWidget* w = d.GetWidget();
+    w->adjustSize();
+    QCoreApplication::processEvents();
+    QDir().mkpath(TestOutputDir());
+    EXPECT_TRUE(w->grab().toImage().save(QString(TestOutputDir()) + "/" + name));
+}
+
+// Runs `dlg` with `answer` as the user: it gets the request and the dialog on screen.
+template <class Dlg>
+INT_PTR Answer(Dlg& dlg, const std::function<bool(FileDialogRequest&, Dlg&)>& answer) {
+    FileDialogHandler previous = SetFileDialogHandler(
+        [&](FileDialogRequest& r) { return answer(r, *static_cast<Dlg*>(static_cast<CFileDialog*>(r.preparedDialog))); });
+    const INT_PTR result = dlg.DoModal();
+    SetFileDialogHandler(previous);
+    return result;
+}
+
+// What the user leaves in an extra control (the dialog takes it from the answer).
+FileDialogExtra& Extra(FileDialogRequest& r, UINT id) {
+    for (FileDialogExtra& e : r.extras)
+        if (e.id == id)
+            return e;
+    ADD_FAILURE() << "no extra control " << id;
+    static FileDialogExtra none;
+    return none;
+}
+
+struct Messages {
+    std::vector<std::string> texts;
+    MessageBoxHandler previous;
+    Messages() {
+        previous = SetMessageBoxHandler([this](const MessageBoxRequest& r) {
+            texts.emplace_back(r.text.GetString());
+            return IDOK;
+        });
+    }
+    ~Messages() { SetMessageBoxHandler(previous); }
+};
+
+CString Text(const CWnd& d, int id) {
+    CString t;
+    d.GetDlgItemText(id, t);
+    return t;
+}
+
+std::string Dir() {
+    const auto dir = std::filesystem::path(TestOutputDir()) / "wavedialogs";
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+std::string Write(const char* name, const wavefix::Bytes& bytes) {
+    const std::string path = Dir() + "/" + name;
+    wavefix::WriteBytesToFile(path, bytes);
+    return path;
+}
+
+ConvertOptions Request(std::int64_t length) {
+    ConvertOptions o;
+    o.recordLength = length;
+    o.thinOut = 1;
+    o.timeNotation = 1;
+    for (int ch = 0; ch < 4; ++ch) {
+        o.Analog(ch).present = true;
+        o.Analog(ch).checked = ch % 2 == 0;
+        o.Analog(ch).name = CString::Formatted("CH%d", ch + 1);
+    }
+    o.Analog(5).name = "absent"; // not present: no row
+    o.Pulse(0).present = true;
+    o.Pulse(0).name = "P1";
+    for (int e = 0; e < 4; ++e) {
+        o.Logic(e).present = true;
+        o.Logic(e).name = CString::Formatted("LA%d", e + 1);
+    }
+    return o;
+}
+
+// The open dialog with what its panel showed after each change of the file name.
+class ProbeLoadDlg : public CWaveFileLoadDlg {
+public:
+    std::vector<std::vector<CString>> seen; // name, machine, line 1
+    const char* shot = nullptr;
+    void OnFileNameChange() override {
+        CWaveFileLoadDlg::OnFileNameChange();
+        seen.push_back({Text(*this, IDC_FILE_NAME), Text(*this, IDC_MACHINE), Text(*this, IDC_CH_LINE1)});
+        if (shot)
+            Shot(*this, shot);
+    }
+};
+} // namespace
+
+TEST(WaveFileDialogs, OpenDialogPanelOfTheDemoRecordingAndOfOtherFiles) {
+    EnsureApp();
+    wavefix::Code1Options demo;
+    demo.dataCount = 1000;
+    const auto bytes = wavefix::WriteCode1File(demo);
+    const std::string recording = Write("DEMO.MEM", bytes);
+    const std::string shortFile = Write("SHORT.MEM", wavefix::Bytes(bytes.begin(), bytes.begin() + 1023));
+    {
+        ProbeLoadDlg dlg;
+        dlg.shot = "open_dialog_info_panel.png";
+        CString initial;
+        EXPECT_EQ(Answer<ProbeLoadDlg>(dlg,
+                                       [&](FileDialogRequest& r, ProbeLoadDlg& d) {
+                                           initial = Text(d, CWaveFileLoadDlg::IDC_MACHINE);
+                                           EXPECT_TRUE(r.open);
+                                           r.fileName = recording.c_str();
+                                           return true;
+                                       }),
+                  IDOK);
+        EXPECT_STREQ(initial.GetString(), "---");
+        ASSERT_EQ(dlg.seen.size(), 1u);
+        EXPECT_STREQ(dlg.seen[0][0].GetString(), "DEMO.MEM");
+        EXPECT_STREQ(dlg.seen[0][1].GetString(), "5575 ");
+        EXPECT_STREQ(dlg.seen[0][2].GetString(), " 1,3");
+        EXPECT_STREQ(dlg.GetPathNames().GetString(), recording.c_str());
+    }
+    // A file one byte short, a folder, a partial name: the panel stays cleared.
+    for (const std::string& other : {shortFile, Dir(), recording + ".part"}) {
+        ProbeLoadDlg dlg;
+        Answer<ProbeLoadDlg>(dlg, [&](FileDialogRequest& r, ProbeLoadDlg&) {
+            r.fileName = other.c_str();
+            return true;
+        });
+        ASSERT_EQ(dlg.seen.size(), 1u) << other;
+        EXPECT_TRUE(dlg.seen[0][0].IsEmpty()) << other;
+        EXPECT_STREQ(dlg.seen[0][1].GetString(), "---") << other;
+        EXPECT_TRUE(dlg.seen[0][2].IsEmpty()) << other;
+    }
+    // The Open command's settings: folder and index only after OK.
+    LoadDialogSettings s;
+    s.filterIndex = 2;
+    s.folder = "/nowhere";
+    CString path;
+    FileDialogHandler previous = SetFileDialogHandler([&](FileDialogRequest& r) {
+        EXPECT_EQ(r.filterIndex, 2);
+        EXPECT_STREQ(r.initialFolder.GetString(), "/nowhere");
+        r.fileName = recording.c_str();
+        r.filterIndex = 1;
+        return true;
+    });
+    EXPECT_TRUE(RunWaveFileLoadDlg(s, path, nullptr));
+    SetFileDialogHandler(previous);
+    EXPECT_STREQ(path.GetString(), recording.c_str());
+    EXPECT_EQ(s.filterIndex, 1);
+    EXPECT_STREQ(s.folder.GetString(), Dir().c_str());
+}
+
+TEST(WaveFileDialogs, RowCountAndEnablingByFileType) {
+    EnsureApp();
+    Messages messages;
+    struct Case {
+        const char* name;
+        std::int64_t length, start, end;
+        const char* thin;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"1000 samples", 1000, -1, -1, "1", "Saved data num. : 1000 "},
+        {"thin-out 3", 1000, -1, -1, "3", "Saved data num. : 334 "},
+        {"empty edit counts as 1", 1000, -1, -1, "", "Saved data num. : 1000 "},
+        {"empty record", 0, -1, -1, "1", "Saved data num. : 0 "},
+        {"a range past 2^32", 0, 0, (std::int64_t{1} << 32) + 9, "1", "Saved data num. : 4294967306 "},
+    };
+    for (const Case& c : cases) {
+        CWaveFileSaveDlg dlg;
+        dlg.m_opts = Request(c.length);
+        dlg.m_opts.start = c.start;
+        dlg.m_opts.end = c.end;
+        Answer<CWaveFileSaveDlg>(dlg, [&](FileDialogRequest&, CWaveFileSaveDlg& d) {
+            d.SetDlgItemText(CWaveFileSaveDlg::IDC_THIN, c.thin);
+            EXPECT_STREQ(Text(d, CWaveFileSaveDlg::IDC_ROWS).GetString(), c.rows) << c.name;
+            return false;
+        });
+    }
+    // Enabling by the flags and the file type; the binary entry counts every sample.
+    CWaveFileSaveDlg dlg;
+    dlg.m_opts = Request(1000);
+    dlg.m_opts.offerComtrade = dlg.m_opts.offerBinary = true;
+    dlg.m_ofn.lpstrFilter = "CSV|*.csv|Text|*.txt|Text|*.txt|Comtrade file|*.cfg|Binary|*.$_$||";
+    Answer<CWaveFileSaveDlg>(dlg, [&](FileDialogRequest&, CWaveFileSaveDlg& d) {
+        d.SetDlgItemText(CWaveFileSaveDlg::IDC_THIN, "4");
+        const struct {
+            int fi;
+            bool thin, time, open;
+            const char* rows;
+        } types[] = {{1, true, true, true, "Saved data num. : 250 "},
+                     {4, true, false, false, "Saved data num. : 250 "},
+                     {5, false, false, false, "Saved data num. : 1000 "}};
+        for (const auto& t : types) {
+            d.SetFilterIndex(t.fi);
+            d.OnTypeChange();
+            EXPECT_EQ(d.GetDlgItem(CWaveFileSaveDlg::IDC_THIN)->IsWindowEnabled() != 0, t.thin) << t.fi;
+            EXPECT_EQ(d.GetDlgItem(CWaveFileSaveDlg::IDC_LIST_ANALOG)->IsWindowEnabled() != 0, t.thin) << t.fi;
+            EXPECT_EQ(d.GetDlgItem(CWaveFileSaveDlg::IDC_TIME)->IsWindowEnabled() != 0, t.time) << t.fi;
+            EXPECT_EQ(d.GetDlgItem(CWaveFileSaveDlg::IDC_OPEN_AFTER)->IsWindowEnabled() != 0, t.open) << t.fi;
+            EXPECT_STREQ(Text(d, CWaveFileSaveDlg::IDC_ROWS).GetString(), t.rows) << t.fi;
+        }
+        return false;
+    });
+    // A thin-out of 0 while typing: 20111 and the count stays.
+    EXPECT_TRUE(messages.texts.empty());
+    CWaveFileSaveDlg zero;
+    zero.m_opts = Request(1000);
+    Answer<CWaveFileSaveDlg>(zero, [&](FileDialogRequest&, CWaveFileSaveDlg& d) {
+        d.SetDlgItemText(CWaveFileSaveDlg::IDC_THIN, "0");
+        EXPECT_STREQ(Text(d, CWaveFileSaveDlg::IDC_ROWS).GetString(), "Saved data num. : 1000 ");
+        return false;
+    });
+    ASSERT_FALSE(messages.texts.empty());
+    EXPECT_EQ(messages.texts.back(), "Enter any value from 1 to 10000 for thinout count.");
+}
+
+TEST(WaveFileDialogs, CheckMarksSurviveTabsAndAreWrittenBackAtClose) {
+    EnsureApp();
+    const std::string out = Dir() + "/OUT";
+    std::filesystem::remove(out + ".CSV");
+    ConvertOptions o = Request(100);
+    o.outputPath = "REC";
+    bool openAfter = true;
+    int filterIndex = 1;
+    CString folder = Dir().c_str();
+    FileDialogHandler previous = SetFileDialogHandler([&](FileDialogRequest& r) {
+        auto& d = *static_cast<CWaveFileSaveDlg*>(static_cast<CFileDialog*>(r.preparedDialog));
+        EXPECT_FALSE(r.open);
+        EXPECT_STREQ(r.fileName.GetString(), "REC");
+        EXPECT_STREQ(r.defaultExtension.GetString(), "CSV");
+        auto* analog = static_cast<CCheckListBox*>(d.GetDlgItem(CWaveFileSaveDlg::IDC_LIST_ANALOG));
+        auto* logic = static_cast<CCheckListBox*>(d.GetDlgItem(CWaveFileSaveDlg::IDC_LIST_LOGIC));
+        EXPECT_EQ(analog->GetCount(), 4); // only present entries
+        EXPECT_EQ(analog->GetCheck(0), 1);
+        EXPECT_EQ(analog->GetCheck(1), 0);
+        analog->SetCheck(1, 1);
+        d.ShowTab(2);
+        Shot(d, "convert_dialog_logic_tab.png");
+        logic->SetCheck(3, 1);
+        d.ShowTab(1);
+        Shot(d, "convert_dialog_pulse_tab.png");
+        d.ShowTab(0);
+        Shot(d, "convert_dialog_analog_tab.png");
+        EXPECT_EQ(analog->GetCheck(1), 1) << "a tab switch keeps the marks";
+        EXPECT_FALSE(d.m_opts.Analog(1).checked) << "nothing is written back before the close";
+        Extra(r, CWaveFileSaveDlg::IDC_TIME).selection = 3;
+        Extra(r, CWaveFileSaveDlg::IDC_OPEN_AFTER).check = 0;
+        Extra(r, CWaveFileSaveDlg::IDC_THIN).text = "25";
+        r.fileName = out.c_str();
+        r.filterIndex = 2;
+        return true;
+    });
+    EXPECT_TRUE(RunWaveFileSaveDlg(o, MakeConvertOffer(1, false, false), openAfter, filterIndex, folder, nullptr));
+    SetFileDialogHandler(previous);
+    EXPECT_STREQ(o.outputPath.GetString(), (out + ".CSV").c_str()); // the default extension
+    EXPECT_EQ(filterIndex, 2);
+    EXPECT_STREQ(folder.GetString(), Dir().c_str());
+    EXPECT_TRUE(o.Analog(1).checked);
+    EXPECT_TRUE(o.Logic(3).checked);
+    EXPECT_FALSE(o.Logic(0).checked);
+    EXPECT_EQ(o.timeNotation, 3);
+    EXPECT_EQ(o.thinOut, 25);
+    EXPECT_FALSE(openAfter);
+}
+
+TEST(WaveFileDialogs, ThinOutOutOfRangeAtOkCancels) {
+    EnsureApp();
+    for (const char* text : {"0", "10001", "", "x"}) {
+        Messages messages;
+        CWaveFileSaveDlg dlg;
+        dlg.m_opts = Request(10);
+        const INT_PTR result = Answer<CWaveFileSaveDlg>(dlg, [&](FileDialogRequest& r, CWaveFileSaveDlg&) {
+            Extra(r, CWaveFileSaveDlg::IDC_THIN).text = text;
+            r.fileName = (Dir() + "/T.CSV").c_str();
+            return true;
+        });
+        EXPECT_EQ(result, IDCANCEL) << '"' << text << '"';
+        ASSERT_FALSE(messages.texts.empty());
+        EXPECT_EQ(messages.texts.back(), "Enter any value from 1 to 10000 for thinout count.");
+    }
+}
+
+TEST(WaveFileDialogs, BatchOptionsBrowseAndManyFiles) {
+    EnsureApp();
+    BatchDialogSettings s;
+    s.thinOut = 5;
+    s.outputFolder = "/data/out";
+    s.format = 7; // a stored COMTRADE or binary type: CSV is shown
+    s.timeNotation = 2;
+    s.loadFolder = Dir().c_str();
+    int browses = 0;
+    std::vector<CString> chosen;
+    for (int i = 0; i < 500; ++i)
+        chosen.push_back(CString::Formatted("%s/F%03d.MEM", Dir().c_str(), i));
+    FileDialogHandler previous = SetFileDialogHandler([&](FileDialogRequest& r) {
+        auto& d = *static_cast<CWaveBatchConvertDlg*>(static_cast<CFileDialog*>(r.preparedDialog));
+        EXPECT_TRUE(r.open);
+        EXPECT_TRUE(r.flags & OFN_ALLOWMULTISELECT);
+        EXPECT_STREQ(r.title.GetString(), "Batch conversion");
+        EXPECT_STREQ(r.okText.GetString(), "Convert...");
+        EXPECT_EQ(d.GetDlgItemInt(CWaveBatchConvertDlg::IDC_THIN), 5u);
+        EXPECT_STREQ(Text(d, CWaveBatchConvertDlg::IDC_FOLDER).GetString(), "/data/out");
+        EXPECT_EQ(Extra(r, CWaveBatchConvertDlg::IDC_FORMAT).selection, 0);
+        EXPECT_FALSE(d.GetDlgItem(CWaveBatchConvertDlg::IDC_ABORT)->IsWindowVisible());
+        Shot(d, "batch_dialog.png");
+        // Browse cancelled keeps the folder; chosen, it replaces it.
+        FolderBrowseHandler before = SetFolderBrowseHandler([&](FolderBrowseRequest& b) {
+            EXPECT_STREQ(b.title.GetString(), "Please select the output folder.");
+            return ++browses == 2 && (b.folder = "/data/new", true);
+        });
+        d.ClickButton(CWaveBatchConvertDlg::IDC_BROWSE);
+        EXPECT_STREQ(Text(d, CWaveBatchConvertDlg::IDC_FOLDER).GetString(), "/data/out");
+        d.ClickButton(CWaveBatchConvertDlg::IDC_BROWSE);
+        EXPECT_STREQ(Text(d, CWaveBatchConvertDlg::IDC_FOLDER).GetString(), "/data/new");
+        SetFolderBrowseHandler(before);
+        Extra(r, CWaveBatchConvertDlg::IDC_FOLDER).text = "/data/new";
+        Extra(r, CWaveBatchConvertDlg::IDC_FORMAT).selection = 2;
+        Extra(r, CWaveBatchConvertDlg::IDC_THIN).text = "12";
+        r.fileNames = chosen;
+        r.fileName = chosen.front();
+        return true;
+    });
+    std::vector<CString> files;
+    EXPECT_TRUE(RunWaveBatchConvertDlg(s, files, nullptr));
+    SetFileDialogHandler(previous);
+    EXPECT_EQ(browses, 2);
+    EXPECT_EQ(files, chosen);
+    EXPECT_EQ(s.thinOut, 12);
+    EXPECT_STREQ(s.outputFolder.GetString(), "/data/new");
+    EXPECT_EQ(s.format, 2);
+    EXPECT_EQ(s.timeNotation, 2);
+
+    // A thin-out of 0 at OK: 20111 and nothing happens.
+    Messages messages;
+    previous = SetFileDialogHandler([&](FileDialogRequest& r) {
+        Extra(r, CWaveBatchConvertDlg::IDC_THIN).text = "0";
+        r.fileNames = {chosen.front()};
+        return true;
+    });
+    BatchDialogSettings unchanged = s;
+    EXPECT_FALSE(RunWaveBatchConvertDlg(unchanged, files, nullptr));
+    SetFileDialogHandler(previous);
+    EXPECT_EQ(messages.texts, std::vector<std::string>{"Enter any value from 1 to 10000 for thinout count."});
+    EXPECT_EQ(unchanged.thinOut, 12);
+}
