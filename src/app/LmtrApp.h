@@ -11,7 +11,7 @@
 #include "app/ExternalTools.h"
 #include "app/FrameChoice.h"
 #include "app/SlideFunction.h"
-#include "app/standins/PrtGraph.h"
+#include "print/engine/PrtGraph.h"
 #include "app/tooldlg/AppHost.h"
 #include "app/tooldlg/AppSettings.h"
 #include "common/AppServices.h"
