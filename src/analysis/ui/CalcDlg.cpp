@@ -8,6 +8,7 @@
 #include "app/tooldlg/AppHost.h"
 #include "app/tooldlg/AppSettings.h"
 #include "common/ProfileValues.h"
+#include "common/controls/CColorListCtrl.h"
 #include "common/controls/ShellFunctions.h"
 #include "platform/base/Profile.h"
 #include "platform/base/StringTable.h"
@@ -38,7 +39,7 @@ int WidthSlot(int item) {
 
 } // namespace
 
-CCalcDlg::CCalcDlg() : CToolDlgBase(IDD, nullptr) {
+CCalcDlg::CCalcDlg() : CToolDlgBase(IDD, nullptr), m_pList(std::make_unique<CColorListCtrl>()) {
     m_widths.fill(kDefaultWidth);
     m_model.areaIntegral = static_cast<int>(GetProfileInt(kSection, "AreaIntegral", 0));
     for (auto& slot : m_model.rangeSlots) slot.settings.items.fill(1);
@@ -73,7 +74,7 @@ void CCalcDlg::OnCancel() { Close(); }
 
 void CCalcDlg::DoDataExchange(CDataExchange* pDX) {
     CToolDlgBase::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_LIST, m_list);
+    DDX_Control(pDX, IDC_LIST, (*m_pList));
     DDX_Radio(pDX, IDC_ALL, m_nRange);
 }
 
@@ -107,7 +108,7 @@ void CCalcDlg::WriteProfile() {
 void CCalcDlg::SetListFont() {
     m_font.DeleteObject();
     m_font.CreateFontIndirect(&m_logFont);
-    m_list.SetListFont(&m_font);
+    m_pList->SetListFont(&m_font);
 }
 
 BOOL CCalcDlg::OnInitDialog() {
@@ -118,8 +119,8 @@ BOOL CCalcDlg::OnInitDialog() {
         MoveWindow(rc, FALSE);
     ReadProfile();
     UpdateData(FALSE);
-    m_list.SetOwnerDraw(true);
-    m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    m_pList->SetOwnerDraw(true);
+    m_pList->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     SetListFont();
     BuildColumns();
     SetDlgItemText(IDC_LABEL, " " + LoadStringResource(kIdsNoResults));
@@ -129,7 +130,7 @@ BOOL CCalcDlg::OnInitDialog() {
 }
 
 void CCalcDlg::OnDestroy() {
-    if (m_list.IsWindow()) {
+    if (m_pList->IsWindow()) {
         GatherColumnWidths();
         WriteProfile();
     }
@@ -144,20 +145,20 @@ void CCalcDlg::OnSize(UINT type, int cx, int cy) {
 }
 
 void CCalcDlg::GatherColumnWidths() {
-    if (!m_list.IsWindow())
+    if (!m_pList->IsWindow())
         return;
-    if (m_list.GetColumnCount() > 0)
-        m_widths[0] = m_list.GetColumnWidth(0);
+    if (m_pList->GetColumnCount() > 0)
+        m_widths[0] = m_pList->GetColumnWidth(0);
     for (std::size_t c = 0; c < m_columns.size(); ++c)
-        if (static_cast<int>(c) + 1 < m_list.GetColumnCount())
-            m_widths[static_cast<std::size_t>(WidthSlot(m_columns[c]))] = m_list.GetColumnWidth(static_cast<int>(c) + 1);
+        if (static_cast<int>(c) + 1 < m_pList->GetColumnCount())
+            m_widths[static_cast<std::size_t>(WidthSlot(m_columns[c]))] = m_pList->GetColumnWidth(static_cast<int>(c) + 1);
 }
 
 void CCalcDlg::BuildColumns() {
     GatherColumnWidths();
-    while (m_list.GetColumnCount() > 0) m_list.DeleteColumn(0);
+    while (m_pList->GetColumnCount() > 0) m_pList->DeleteColumn(0);
     m_columns.clear();
-    m_list.InsertColumn(LoadStringResource(kIdsCh), 0, m_widths[0]);
+    m_pList->InsertColumn(LoadStringResource(kIdsCh), 0, m_widths[0]);
     IAnalysisView* view = View();
     CLmtrDoc* doc = view ? view->GetAnalysisDocument() : nullptr;
     if (!doc)
@@ -165,7 +166,7 @@ void CCalcDlg::BuildColumns() {
     m_columns = m_model.Columns(*doc);
     const bool points = analysisui::DocCountsPoints(doc);
     for (std::size_t c = 0; c < m_columns.size(); ++c)
-        m_list.InsertColumn(CalcItemCaption(m_columns[c], points), static_cast<int>(c) + 1,
+        m_pList->InsertColumn(CalcItemCaption(m_columns[c], points), static_cast<int>(c) + 1,
                             m_widths[static_cast<std::size_t>(WidthSlot(m_columns[c]))], LVCFMT_RIGHT);
 }
 
@@ -176,15 +177,15 @@ void CCalcDlg::UpdateRangeLabel() {
 }
 
 void CCalcDlg::FillResultList(bool rebuild) {
-    if (!m_list.IsWindow())
+    if (!m_pList->IsWindow())
         return;
     IAnalysisView* view = View();
     CLmtrDoc* doc = view ? view->GetAnalysisDocument() : nullptr;
     const bool valid = doc && m_model.ResultsValid(analysisui::DocPathName(doc));
-    m_list.SetRedraw(FALSE);
+    m_pList->SetRedraw(FALSE);
     if (rebuild) {
         UpdateRangeLabel();
-        m_list.DeleteAllItems();
+        m_pList->DeleteAllItems();
         m_rows.clear();
         BuildColumns();
         if (valid) {
@@ -192,7 +193,7 @@ void CCalcDlg::FillResultList(bool rebuild) {
             for (std::size_t r = 0; r < m_rows.size(); ++r) {
                 const CalcRow& row = m_rows[r];
                 const int kind = row.kind == kCalcAnalog ? 0 : row.kind == kCalcPulse ? 2 : 1;
-                m_list.InsertChannelItem(static_cast<int>(r), row.label, row.channel,
+                m_pList->InsertChannelItem(static_cast<int>(r), row.label, row.channel,
                                          view->GetItemColor(kind, row.channel), kind, 0);
             }
         }
@@ -201,11 +202,11 @@ void CCalcDlg::FillResultList(bool rebuild) {
         for (std::size_t r = 0; r < m_rows.size(); ++r)
             for (std::size_t c = 0; c < m_columns.size(); ++c) {
                 const CString text = m_model.CellText(m_rows[r], m_columns[c]);
-                if (m_list.GetItemText(static_cast<int>(r), static_cast<int>(c) + 1) != text)
-                    m_list.SetSubItemText(static_cast<int>(r), static_cast<int>(c) + 1, text);
+                if (m_pList->GetItemText(static_cast<int>(r), static_cast<int>(c) + 1) != text)
+                    m_pList->SetSubItemText(static_cast<int>(r), static_cast<int>(c) + 1, text);
             }
     }
-    m_list.SetRedraw(TRUE);
+    m_pList->SetRedraw(TRUE);
 }
 
 void CCalcDlg::UpdateFromActiveView() {
@@ -218,7 +219,7 @@ void CCalcDlg::UpdateFromActiveView() {
     CString label;
     GetDlgItemText(IDC_LABEL, label);
     if (!host.HasActiveChild()) {
-        m_list.DeleteAllItems();
+        m_pList->DeleteAllItems();
         m_rows.clear();
         UpdateCaption(false);
         SetDlgItemText(IDC_LABEL, "");
@@ -235,7 +236,7 @@ void CCalcDlg::UpdateFromActiveView() {
     for (int id : {IDC_CALC, IDC_SET, IDC_ALL, IDC_SELECTION, IDC_AB_CURSOR})
         if (CWnd* w = GetDlgItem(id))
             w->EnableWindow(on);
-    m_list.EnableWindow(on || m_list.GetItemCount() > 0);
+    m_pList->EnableWindow(on || m_pList->GetItemCount() > 0);
     CWnd* lbl = GetDlgItem(IDC_LABEL);
     if (on || (!label.IsEmpty() && label != noResults)) {
         if (lbl)
@@ -256,8 +257,8 @@ void CCalcDlg::RefreshItems() {
     const std::vector<CalcRow> fresh = m_model.Rows(*doc);
     for (std::size_t r = 0; r < m_rows.size() && r < fresh.size(); ++r) {
         m_rows[r].label = fresh[r].label;
-        if (m_list.GetItemText(static_cast<int>(r), 0) != fresh[r].label)
-            m_list.SetItemText(static_cast<int>(r), 0, fresh[r].label);
+        if (m_pList->GetItemText(static_cast<int>(r), 0) != fresh[r].label)
+            m_pList->SetItemText(static_cast<int>(r), 0, fresh[r].label);
     }
 }
 
@@ -312,14 +313,14 @@ void CCalcDlg::OnSet() {
 
 CString CCalcDlg::CopyText(UINT command) const {
     switch (command) {
-    case ID_COPY: return m_list.GetText(1, 0);
+    case ID_COPY: return m_pList->GetText(1, 0);
     case ID_COPY_ALL: {
         CString label;
         GetDlgItemText(IDC_LABEL, label);
-        return label + "\r\n" + m_list.GetText(0, 0);
+        return label + "\r\n" + m_pList->GetText(0, 0);
     }
     case ID_COPY_CELL:
-        return m_cellRow >= 0 && m_cellColumn >= 0 ? m_list.GetItemText(m_cellRow, m_cellColumn) : CString();
+        return m_cellRow >= 0 && m_cellColumn >= 0 ? m_pList->GetItemText(m_cellRow, m_cellColumn) : CString();
     case ID_COPY_LABEL: {
         CString label;
         GetDlgItemText(IDC_LABEL, label);
@@ -374,9 +375,9 @@ BOOL CCalcDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case ID_COLUMN_WIDTH:
-        if (m_list.GetColumnCount() > 2 && m_list.GetColumnWidth(1) > 30) {
-            const int w = m_list.GetColumnWidth(1);
-            for (int c = 2; c < m_list.GetColumnCount(); ++c) m_list.SetColumnWidth(c, w);
+        if (m_pList->GetColumnCount() > 2 && m_pList->GetColumnWidth(1) > 30) {
+            const int w = m_pList->GetColumnWidth(1);
+            for (int c = 2; c < m_pList->GetColumnCount(); ++c) m_pList->SetColumnWidth(c, w);
         }
         return TRUE;
     default: break;
@@ -405,11 +406,11 @@ BOOL CCalcDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         }
         if (hdr->code == LVN_COLUMNCLICK) {
             const auto* nm = reinterpret_cast<const NMLISTVIEW*>(lParam);
-            m_list.SortByColumn(nm->iSubItem == 0 ? 0 : 1, nm->iSubItem);
+            m_pList->SortByColumn(nm->iSubItem == 0 ? 0 : 1, nm->iSubItem);
             // The rows moved: follow them by their records.
             std::vector<CalcRow> sorted;
-            for (int r = 0; r < m_list.GetItemCount(); ++r) {
-                const int kind = m_list.GetItemKind(r), ch = m_list.GetItemChannel(r);
+            for (int r = 0; r < m_pList->GetItemCount(); ++r) {
+                const int kind = m_pList->GetItemKind(r), ch = m_pList->GetItemChannel(r);
                 const int calcKind = kind == 0 ? kCalcAnalog : kind == 2 ? kCalcPulse : kCalcLogic;
                 for (const CalcRow& row : m_rows)
                     if (row.kind == calcKind && row.channel == ch)
@@ -432,7 +433,7 @@ void CCalcDlg::OnContextMenu(CWnd*, CPoint screenPt) {
         overList = true;
     } else {
         CRect rc;
-        m_list.GetWindowRect(&rc);
+        m_pList->GetWindowRect(&rc);
         overList = rc.PtInRect(pt) != 0;
         if (CWnd* lbl = GetDlgItem(IDC_LABEL)) {
             lbl->GetWindowRect(&rc);
@@ -450,8 +451,8 @@ void CCalcDlg::OnContextMenu(CWnd*, CPoint screenPt) {
         popup = menu.GetSubMenu(1);
         LVHITTESTINFO hit;
         hit.pt = pt;
-        m_list.ScreenToClient(&hit.pt);
-        m_list.SubItemHitTest(&hit);
+        m_pList->ScreenToClient(&hit.pt);
+        m_pList->SubItemHitTest(&hit);
         m_cellRow = hit.iItem;
         m_cellColumn = hit.iItem >= 0 ? hit.iSubItem : -1;
         if (popup && m_cellRow < 0)

@@ -6,13 +6,14 @@
 // column per item in three value formats. Rows and cells are copied as text; a
 // double-click on an extreme or level-time cell moves the view there.
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "analysis/CalcModel.h"
 #include "app/tooldlg/ToolDlgBase.h"
-#include "common/controls/CColorListCtrl.h"
 #include "common/controls/CWaitProgressDlg.h"
 
+class CColorListCtrl;
 class IAnalysisView;
 
 class CCalcDlg : public CToolDlgBase {
@@ -47,7 +48,7 @@ public:
     CString CopyText(UINT command) const;
 
     CCalcModel& Model() { return m_model; }
-    CColorListCtrl& List() { return m_list; }
+    CColorListCtrl& List() { return *m_pList; }
     const std::array<int, kWidthCount>& ColumnWidths() const { return m_widths; }
 
     BOOL OnInitDialog() override;
@@ -73,7 +74,8 @@ private:
     void SetListFont();
 
     CCalcModel m_model;
-    CColorListCtrl m_list;
+    // Held apart: the list's header and the document's may not meet in one unit.
+    std::unique_ptr<CColorListCtrl> m_pList;
     CWaitProgressDlg m_wait;
     std::array<int, kWidthCount> m_widths{};
     std::vector<int> m_columns;   // the item of each list column after "CH"

@@ -7,6 +7,7 @@
 
 #include "DialogScene.h"
 #include "analysis/ui/CalcDlg.h"
+#include "common/controls/CColorListCtrl.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalHooks.h"
 #include "platform/ui/UiTestSupport.h"
