@@ -57,16 +57,25 @@ std::vector<std::uint8_t> Encode24(const QImage& source) {
 bool WriteRows24(const char* path, std::uint32_t width, std::uint32_t height,
                  const std::function<void(int y, std::uint8_t* row)>& fillRow) {
     if (!path || width == 0 || height == 0) return false;
-    const std::uint32_t rowBytes = RowBytes(width);
-    std::vector<std::uint8_t> row(rowBytes);
+    const std::size_t rowBytes = RowBytes(width);
+    // Rows are filled straight into a block of about a megabyte that goes out in one write:
+    // a write per row, or a copy through the stream's buffer, would cost more than the pixels.
+    const std::size_t rowsPerBlock = std::max<std::size_t>(1, (std::size_t(1) << 20) / rowBytes);
+    std::vector<std::uint8_t> block(rowsPerBlock * rowBytes);
     std::FILE* f = std::fopen(path, "wb");
     if (!f) return false;
+    std::setvbuf(f, nullptr, _IONBF, 0);
     const std::vector<std::uint8_t> header = Header24(width, height);
     bool ok = std::fwrite(header.data(), 1, header.size(), f) == header.size();
-    for (int y = static_cast<int>(height) - 1; ok && y >= 0; --y) {
-        std::fill(row.begin(), row.end(), 0);
-        fillRow(y, row.data());
-        ok = std::fwrite(row.data(), 1, rowBytes, f) == rowBytes;
+    int y = static_cast<int>(height) - 1;
+    while (ok && y >= 0) {
+        std::size_t rows = 0;
+        for (; rows < rowsPerBlock && y >= 0; ++rows, --y) {
+            std::uint8_t* row = block.data() + rows * rowBytes;
+            std::fill(row, row + rowBytes, std::uint8_t(0));
+            fillRow(y, row);
+        }
+        ok = std::fwrite(block.data(), 1, rows * rowBytes, f) == rows * rowBytes;
     }
     ok = std::fflush(f) == 0 && ok;
     ok = std::fclose(f) == 0 && ok;

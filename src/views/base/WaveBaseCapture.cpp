@@ -83,11 +83,16 @@ bool CWaveBaseView::CaptureToBitmap(const CString& path) {
     GetClientRect(&client);
     const int w = client.Width(), h = client.Height();
     if (w <= 0 || h <= 0) return false;
+    // What the window shows at this moment: its client pixels, read a scanline at a time
+    // straight from the window's image (no copy of the whole area on the way to the file).
+    if (const QImage* shown = dc.GetRasterImage(); shown && shown->width() == w && shown->height() == h) {
+        if (path.IsEmpty()) return SetClipboardImage(shown->copy());
+        return BmpWriter::Write24(*shown, path);
+    }
     CDC mem;
     CBitmap bitmap;
     if (!mem.CreateCompatibleDC(&dc) || !bitmap.CreateCompatibleBitmap(&dc, w, h)) return false;
     CBitmap* old = mem.SelectObject(&bitmap);
-    // What the window shows at this moment.
     mem.BitBlt(0, 0, w, h, &dc, 0, 0, SRCCOPY);
     mem.SelectObject(old);
     const QImage& image = *bitmap.GetImage();
