@@ -25,6 +25,7 @@
 #include "common/controls/PathFunctions.h"
 #include "common/controls/WindowFunctions.h"
 #include "document/LmtrDoc.h"
+#include "document/ui/WaveFileDialogs.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/Desktop.h"
 #include "platform/base/MessageBox.h"
@@ -306,17 +307,12 @@ CDocument* CLmtrApp::OpenDocumentFile(const char* path) {
 }
 
 void CLmtrApp::OnFileOpen() {
-    FileDialogRequest req;
-    req.open = true;
-    req.filter = LoadStringResource(IDS_WAVE_FILTER);
-    req.filterIndex = m_settings.nWaveLoadFilterIndex;
-    req.initialFolder = m_settings.strWaveLoadFolder;
-    req.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
-    if (!RunFileDialog(req))
+    LoadDialogSettings dlg{m_settings.nWaveLoadFilterIndex, m_settings.strWaveLoadFolder};
+    CString path;
+    if (!RunWaveFileLoadDlg(dlg, path, GetMainFrame()))
         return;
-    m_settings.nWaveLoadFilterIndex = req.filterIndex;
-    m_settings.strWaveLoadFolder = FolderOfPath(req.fileName);
-    const CString path = req.fileName;
+    m_settings.nWaveLoadFilterIndex = dlg.filterIndex;
+    m_settings.strWaveLoadFolder = dlg.folder;
     const int kind = CLmtrDoc::CheckFile(path, true, true);
     if (kind == kWaveFile || kind == kRealMemWaveFile || kind == kTwoTimebaseFile)
         OpenDocumentFile(path);
