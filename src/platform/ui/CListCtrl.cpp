@@ -419,13 +419,13 @@ UINT CListCtrl::GetSelectedCount() const {
 
 POSITION CListCtrl::GetFirstSelectedItemPosition() const {
     const int first = GetNextItem(-1, LVNI_SELECTED);
-    return first < 0 ? nullptr : reinterpret_cast<POSITION>(static_cast<std::intptr_t>(first) + 1);
+    return first < 0 ? 0 : static_cast<POSITION>(first) + 1;
 }
 
 int CListCtrl::GetNextSelectedItem(POSITION& pos) const {
-    const int row = static_cast<int>(reinterpret_cast<std::intptr_t>(pos)) - 1;
+    const int row = static_cast<int>(pos) - 1;
     const int next = GetNextItem(row, LVNI_SELECTED);
-    pos = next < 0 ? nullptr : reinterpret_cast<POSITION>(static_cast<std::intptr_t>(next) + 1);
+    pos = next < 0 ? 0 : static_cast<POSITION>(next) + 1;
     return row;
 }
 

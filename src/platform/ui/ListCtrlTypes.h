@@ -1,6 +1,8 @@
 #pragma once
 // The records and constants of the list control: items, columns, hit tests and the
 // notifications it sends its parent.
+#include <cstdint>
+
 #include "platform/base/Geometry.h"
 #include "platform/ui/Messages.h"
 
@@ -146,5 +148,7 @@ struct NMLVCACHEHINT {
 // Sort callbacks: negative when the first sorts before the second.
 using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
 
-// The position of a selected item for GetFirstSelectedItemPosition / GetNextSelectedItem.
-using POSITION = void*;
+// The position of a selected item for GetFirstSelectedItemPosition / GetNextSelectedItem:
+// the framework's one position type (platform/base/Document.h declares the same), 0 past
+// the last.
+using POSITION = std::uintptr_t;

@@ -1,7 +1,9 @@
 #pragma once
-// ILoggingReference: what a logging view reads of the time-axis view it follows (its data
-// range, cursors, section, search hits and search mark). The time-axis view implements it;
-// the tests fake it. All positions are sample indexes of the file.
+// ILoggingReference: what a logging view reads of and does to the time-axis view it
+// follows (its data range, cursors, section, search hits and search mark; moving cursors,
+// setting the section and jumping). The time-axis view implements it next to its view
+// class, and the logging view finds it among the document's views by this interface;
+// tests fake it. All positions are sample indexes of the file.
 #include <cstdint>
 
 class ILoggingReference {
@@ -20,4 +22,12 @@ public:
     // The hits of the search history, oldest first (at most 1000).
     virtual int GetSearchHitCount() const = 0;
     virtual std::int64_t GetSearchHistory(int i) const = 0;
+
+    // The view's own operations the logging view calls (ShowTimeCursor, SetTimeCursor,
+    // SetSectionRange and JumpTo of the time-axis view); each redraws the view.
+    virtual void ShowTimeCursor(int which, bool show) { (void)which, (void)show; }
+    virtual void SetTimeCursor(int which, std::int64_t position) { (void)which, (void)position; }
+    virtual void SetSectionRange(std::int64_t start, std::int64_t end) { (void)start, (void)end; }
+    // markMode 0 only scrolls, 1 makes the sample the search mark, 2 the second mark.
+    virtual void JumpTo(std::int64_t sample, int markMode) { (void)sample, (void)markMode; }
 };

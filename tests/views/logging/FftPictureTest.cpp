@@ -1,24 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 
 #include <cmath>
 
 #include "TestPaths.h"
+#include "UiTestSupport.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CRecordingDC.h"
 #include "views/logging/FftPicture.h"
 
 namespace {
 
-void EnsureGuiApp() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QGuiApplication(argc, argv);
-}
+// The widget tests of the same program need the full application.
+void EnsureGuiApp() { EnsureApplication(); }
 
 // The hexagons of the design, by segment: top, upper left, upper right, middle, lower
 // left, lower right, bottom.

@@ -116,7 +116,6 @@ namespace {
 class LoggingList : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureApplication();
         ASSERT_TRUE(parent.CreateEx(0, nullptr, "view", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 300), nullptr, 0));
         parent.MapNotifyRange(0, 0, 0xFFFF, [](UINT, NMHDR*, LRESULT*) {});
         parent.MapNotify(LVN_GETDISPINFO, kLoggingListId, [](NMHDR* h, LRESULT*) {
@@ -137,6 +136,10 @@ protected:
         list.SetItemCount(5);
         parent.ShowWindow(SW_SHOW);
     }
+    // The list takes the desktop's colours when it is built: the application comes first.
+    struct ApplicationFirst {
+        ApplicationFirst() { EnsureApplication(); }
+    } first;
     CWnd parent;
     CLoggingListCtrl list;
     int scrolled = 0;

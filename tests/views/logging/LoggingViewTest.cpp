@@ -1,0 +1,493 @@
+// The logging view in its child frame on a document, beside time-axis views that it takes
+// as its reference: scroll synchronisation, the commands' edge cases, the frame's caption,
+// placement and status texts, the channel dialog and the FFT frame.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QWidget>
+#include <memory>
+
+#include "LoggingTestSupport.h"
+#include "TestPaths.h"
+#include "UiTestSupport.h"
+#include "app/tooldlg/AppHost.h"
+#include "app/tooldlg/AppSettings.h"
+#include "header/WaveHeadInfo.h"
+#include "platform/base/Profile.h"
+#include "platform/ui/CMDIFrameWnd.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/CMultiDocTemplate.h"
+#include "platform/ui/CWinApp.h"
+#include "common/controls/CInputNumberDlg.h"
+#include "views/logging/ChSelectDlg.h"
+#include "views/logging/FftChildFrame.h"
+#include "views/logging/FftView.h"
+#include "views/logging/LoggingBars.h"
+#include "views/logging/LoggingChildFrame.h"
+#include "views/logging/LoggingIds.h"
+#include "views/logging/LoggingModes.h"
+#include "views/logging/LoggingView.h"
+
+using namespace logging;
+
+// A time-axis view as the logging view sees it: its range, cursors and section, and the
+// scroll position the application's synchronisation gives it.
+class CFakeWaveView : public CView, public ILoggingReference {
+    DECLARE_DYNCREATE(CFakeWaveView)
+public:
+    void OnDraw(CDC*) override {}
+    std::int64_t GetDataFirstSample() const override { return first; }
+    std::int64_t GetDataLastSample() const override { return last; }
+    std::int64_t GetSectionStart() const override { return sectionStart; }
+    std::int64_t GetSectionEnd() const override { return sectionEnd; }
+    bool IsTimeCursorShown(int which) const override { return shown[which & 1]; }
+    std::int64_t GetTimeCursor(int which) const override { return cursor[which & 1]; }
+    bool IsSearchMarkShown() const override { return searchShown; }
+    std::int64_t GetSearchMark() const override { return searchMark; }
+    int GetSearchHitCount() const override { return 0; }
+    std::int64_t GetSearchHistory(int) const override { return 0; }
+    void ShowTimeCursor(int which, bool show) override { shown[which & 1] = show; }
+    void SetTimeCursor(int which, std::int64_t position) override { cursor[which & 1] = position; }
+    void SetSectionRange(std::int64_t a, std::int64_t b) override {
+        sectionStart = std::min(a, b);
+        sectionEnd = std::max(a, b);
+    }
+    void JumpTo(std::int64_t sample, int mode) override { jumps.push_back({sample, mode}); }
+
+    std::int64_t first = 0, last = 0, sectionStart = -100, sectionEnd = -100;
+    bool shown[2] = {false, false};
+    std::int64_t cursor[2] = {-100, -100};
+    bool searchShown = false;
+    std::int64_t searchMark = -100;
+    std::int64_t scrollPos = -1;
+    std::vector<std::pair<std::int64_t, int>> jumps;
+};
+IMPLEMENT_DYNCREATE(CFakeWaveView, CView)
+
+namespace {
+
+class TestHost : public IAppHost {
+public:
+    CAppSettings& Settings() override { return settings; }
+    bool HasMainWindow() const override { return true; }
+    CView* GetActiveWaveView() const override { return activeWave; }
+    CView* GetActiveLoggingView() const override { return nullptr; }
+    void RefreshToolDialog(ToolDlgRefresh what, bool) override { refreshed.push_back(what); }
+    // Every view of every document follows, as the application does with "ScrollSyncMode".
+    void SyncViews(std::int64_t first, std::int64_t, std::int64_t) override {
+        ++syncs;
+        for (CDocument* doc : docs)
+            for (CDocViewLink* link : doc->GetViewLinks()) {
+                CView* v = link->GetViewObject();
+                if (auto* logging = dynamic_cast<CLoggingView*>(v))
+                    logging->ScrollToSample(first);
+                else if (auto* wave = dynamic_cast<CFakeWaveView*>(v))
+                    wave->scrollPos = first;
+            }
+    }
+    CAppSettings settings;
+    CView* activeWave = nullptr;
+    std::vector<CDocument*> docs;
+    std::vector<ToolDlgRefresh> refreshed;
+    int syncs = 0;
+};
+
+class ViewTest : public ::testing::Test {
+protected:
+    ViewTest() { EnsureApplication(); }
+    void SetUp() override {
+        SetProfileStore(nullptr);
+        previousHost = SetAppHost(&host);
+        app = std::make_unique<CWinApp>("Test");
+        waveTmpl = new CMultiDocTemplate(91, RUNTIME_CLASS(CLmtrDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                         RUNTIME_CLASS(CFakeWaveView));
+        logTmpl = new CMultiDocTemplate(92, RUNTIME_CLASS(CLmtrDoc), RUNTIME_CLASS(CLoggingChildFrame),
+                                        RUNTIME_CLASS(CLoggingView));
+        fftTmpl = new CMultiDocTemplate(94, RUNTIME_CLASS(CLmtrDoc), RUNTIME_CLASS(CFftChildFrame),
+                                        RUNTIME_CLASS(CFftView));
+        app->AddDocTemplate(waveTmpl);
+        app->AddDocTemplate(logTmpl);
+        app->AddDocTemplate(fftTmpl);
+        main = new CMDIFrameWnd;
+        ASSERT_TRUE(main->LoadFrame(90));
+        app->m_pMainWnd = main;
+        main->MoveWindow(0, 0, 900, 600);
+        main->ShowWindow(SW_SHOW);
+    }
+    void TearDown() override {
+        if (main && main->IsWindow())
+            main->DestroyWindow();
+        app.reset();
+        PumpFor(10);
+        SetAppHost(previousHost);
+    }
+    std::string Write(wavefix::Code1Options o, const char* name = "DATA.MEM") {
+        const std::string path = logtest::OutDir() + "/" + name;
+        wavefix::WriteBytesToFile(path, wavefix::WriteCode1File(o));
+        return path;
+    }
+    // Opens the file in a time-axis view (the active one), then a logging view on it.
+    CFakeWaveView* OpenWave(const std::string& path, std::int64_t first, std::int64_t last) {
+        doc = dynamic_cast<CLmtrDoc*>(waveTmpl->OpenDocumentFile(path.c_str()));
+        if (!doc)
+            return nullptr;
+        host.docs = {doc};
+        auto* wave = WaveOf(main->MDIGetActive());
+        wave->first = first;
+        wave->last = last;
+        host.activeWave = wave;
+        return wave;
+    }
+    CFakeWaveView* AddWave() {
+        CFrameWnd* f = waveTmpl->CreateNewFrame(doc, nullptr);
+        waveTmpl->InitialUpdateFrame(f, doc, TRUE);
+        return WaveOf(f);
+    }
+    static CFakeWaveView* WaveOf(CFrameWnd* f) { return f ? dynamic_cast<CFakeWaveView*>(f->GetActiveView()) : nullptr; }
+    CLoggingChildFrame* OpenLogging() {
+        auto* f = dynamic_cast<CLoggingChildFrame*>(logTmpl->CreateNewFrame(doc, nullptr));
+        if (f)
+            logTmpl->InitialUpdateFrame(f, doc, TRUE);
+        PumpFor(10);
+        return f;
+    }
+    void Shot(CWnd* w, const char* name) {
+        w->GetWidget()->repaint();
+        PumpFor(30);
+        w->GetWidget()->grab().toImage().save(QString("%1/%2").arg(TestOutputDir()).arg(name));
+    }
+    // Runs the view's context menu and hands the popup, as shown, to `look`.
+    void WithContextMenu(CLoggingView* v, CPoint at, bool ctrl, const std::function<void(CMenu&)>& look) {
+        int shown = 0;
+        PopupMenuHandler old = SetPopupMenuHandler([&](CMenu& m, int, int) -> UINT {
+            ++shown;
+            look(m);
+            return 0;
+        });
+        v->ShowContextMenu(at, ctrl);
+        SetPopupMenuHandler(old);
+        EXPECT_EQ(shown, 1);
+    }
+
+    TestHost host;
+    IAppHost* previousHost = nullptr;
+    logtest::Host docHost;
+    std::unique_ptr<CWinApp> app;
+    CMultiDocTemplate* waveTmpl = nullptr;
+    CMultiDocTemplate* logTmpl = nullptr;
+    CMultiDocTemplate* fftTmpl = nullptr;
+    CMDIFrameWnd* main = nullptr;
+    CLmtrDoc* doc = nullptr;
+};
+
+wavefix::Code1Options Samples(std::uint32_t count) {
+    wavefix::Code1Options o;
+    o.dataCount = count;
+    o.usedAnalog = "1100000000000000";
+    return o;
+}
+
+// "&Move Cursor" in the popup once "&Show Cursors" is gone.
+constexpr UINT kMoveCursorPosition = 8;
+
+bool Grayed(CMenu& m, UINT id) { return (m.GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) != 0; }
+
+} // namespace
+
+TEST_F(ViewTest, ScrollingOneLoggingViewBringsTheOthersToItsSample) {
+    CFakeWaveView* wave = OpenWave(Write(Samples(5000)), 1000, 4999);
+    ASSERT_NE(wave, nullptr);
+    CLoggingChildFrame* f1 = OpenLogging();
+    CLoggingChildFrame* f2 = OpenLogging();
+    ASSERT_TRUE(f1 && f2);
+    CLoggingView* v1 = f1->GetLoggingView();
+    CLoggingView* v2 = f2->GetLoggingView();
+    ASSERT_TRUE(v1 && v2);
+    for (CLoggingView* v : {v1, v2}) {
+        v->StepInterval(3, false); // 1/10
+        ASSERT_EQ(v->GetThinFactor(), 10);
+        ASSERT_EQ(v->List().GetItemCount(), 400);
+        ASSERT_EQ(v->RowToSample(0), 1000);
+    }
+    main->MDIActivate(f1);
+    PumpFor(20);
+    // The user drags the scroll bar to row 57; the list tells its view.
+    CRect row;
+    ASSERT_TRUE(v1->List().GetItemRect(v1->List().GetTopIndex(), &row, LVIR_BOUNDS));
+    v1->List().Scroll(CSize(0, 57 * row.Height()));
+    v1->List().OnVScroll(SB_ENDSCROLL, 0, nullptr);
+    PumpFor(20);
+    ASSERT_GE(host.syncs, 1);
+    EXPECT_EQ(v1->List().GetTopIndex(), 57);
+    EXPECT_EQ(wave->scrollPos, 1570);
+    EXPECT_EQ(v2->RowToSample(v2->List().GetTopIndex()), 1570);
+    // A position between two rows goes to the row that holds it.
+    v2->ScrollToSample(1579);
+    EXPECT_EQ(v2->List().GetTopIndex(), 57);
+}
+
+TEST_F(ViewTest, IntervalStepsAndTheSpecifiedFactor) {
+    ASSERT_NE(OpenWave(Write(Samples(3000)), 0, 2999), nullptr);
+    CLoggingView* v = OpenLogging()->GetLoggingView();
+    v->StepInterval(kModeEventMark, true);
+    EXPECT_EQ(v->GetDisplayMode(), kModeEventMark);
+    v->SendMessage(WM_COMMAND, ID_INCREASE_INTERVAL);
+    EXPECT_EQ(v->GetDisplayMode(), 5);
+    EXPECT_EQ(v->GetThinFactor(), 1000);
+    EXPECT_EQ(v->List().GetItemCount(), 3);
+    {
+        ModalAnswer answer([](CDialog& d) {
+            auto& dlg = static_cast<CInputNumberDlg&>(d);
+            dlg.SetDlgItemText(CInputNumberDlg::IDC_NUMBER, "7");
+            dlg.ClickButton(IDOK);
+            return IDOK;
+        });
+        v->SendMessage(WM_COMMAND, ID_MODE_SPECIFY);
+    }
+    EXPECT_EQ(v->GetDisplayMode(), kModeSpecify);
+    EXPECT_EQ(v->GetThinFactor(), 7);
+    EXPECT_EQ(v->List().GetItemCount(), 429);
+    {
+        // Specify again asks again; Cancel keeps the factor.
+        int asked = 0;
+        ModalAnswer answer([&](CDialog& d) {
+            ++asked;
+            d.ClickButton(IDCANCEL);
+            return IDCANCEL;
+        });
+        v->SendMessage(WM_COMMAND, ID_MODE_SPECIFY);
+        EXPECT_EQ(asked, 1);
+    }
+    EXPECT_EQ(v->GetDisplayMode(), kModeSpecify);
+    EXPECT_EQ(v->GetThinFactor(), 7);
+}
+
+TEST_F(ViewTest, ReferencePopupListsEachCaptionOnceAndAtMostTen) {
+    CFakeWaveView* first = OpenWave(Write(Samples(100)), 0, 99);
+    ASSERT_NE(first, nullptr);
+    std::vector<CFakeWaveView*> waves{first};
+    for (int i = 0; i < 11; ++i)
+        waves.push_back(AddWave());
+    // Two windows with one caption: only the first is listed.
+    waves[2]->GetParentFrame()->SetWindowText("Twin");
+    waves[3]->GetParentFrame()->SetWindowText("Twin");
+    CLoggingChildFrame* frame = OpenLogging();
+    CLoggingView* v = frame->GetLoggingView();
+    std::vector<CString> items;
+    PopupMenuHandler old = SetPopupMenuHandler([&](CMenu& m, int, int) -> UINT {
+        for (UINT i = 0; i < m.GetMenuItemCount(); ++i) {
+            CString t;
+            m.GetMenuString(i, t, MF_BYPOSITION);
+            items.push_back(t);
+        }
+        return ID_REF_FIRST + 1; // the second listed window
+    });
+    v->SendMessage(WM_COMMAND, ID_REFERENCE_WINDOW);
+    SetPopupMenuHandler(old);
+    ASSERT_EQ(items.size(), 11u); // "&Non Reference waveform" and ten windows
+    EXPECT_EQ(std::count(items.begin(), items.end(), CString("Twin")), 1);
+    EXPECT_EQ(v->GetRefFrame(), waves[1]->GetParentFrame());
+    EXPECT_EQ(frame->GetStatusBar().GetPaneText(kReferencePane), waves[1]->GetParentFrame()->GetWindowText() + " ");
+
+    // The reference window closes: the view notices and says so.
+    waves[1]->GetParentFrame()->DestroyWindow();
+    PumpFor(10);
+    EXPECT_EQ(v->GetRefWaveView(), nullptr);
+    EXPECT_EQ(frame->GetStatusBar().GetPaneText(kReferencePane), CString("No reference waveform screen "));
+}
+
+TEST_F(ViewTest, MoveCursorDoubleClickAndTheContextMenusStates) {
+    wavefix::Code1Options o = Samples(400);
+    CFakeWaveView* wave = OpenWave(Write(o), 100, 299);
+    ASSERT_NE(wave, nullptr);
+    doc->GetHead().m_nTriggerSample = 50; // outside the reference range
+    CLoggingView* v = OpenLogging()->GetLoggingView();
+    ASSERT_EQ(v->List().GetItemCount(), 200);
+
+    WithContextMenu(v, CPoint(0, 0), false, [&](CMenu& m) {
+        EXPECT_TRUE(Grayed(m, ID_TO_START_TRIGGER));
+        EXPECT_EQ(m.GetMenuState(ID_SHOW_CURSORS, MF_BYCOMMAND), static_cast<UINT>(-1)); // deleted
+        EXPECT_TRUE(m.GetMenuState(kMoveCursorPosition, MF_BYPOSITION) & MF_GRAYED);
+        EXPECT_TRUE(Grayed(m, ID_SEARCH_CURSOR_A)); // cursor A hidden
+        EXPECT_FALSE(Grayed(m, ID_SEARCH_CURSOR_A + 2));
+        CString label;
+        m.GetMenuString(ID_MODE_FIRST + 5, label, MF_BYCOMMAND);
+        EXPECT_EQ(label, "1/1000(&L)");
+    });
+    doc->GetHead().m_nTriggerSample = 150;
+    v->List().SetItemState(20, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    WithContextMenu(v, CPoint(0, 0), false, [&](CMenu& m) {
+        EXPECT_FALSE(Grayed(m, ID_TO_START_TRIGGER));
+        EXPECT_FALSE(m.GetMenuState(kMoveCursorPosition, MF_BYPOSITION) & MF_GRAYED);
+    });
+
+    // Move cursor A to the selected row: shown, set, the reference jumps there, the
+    // cursor dialogs refresh.
+    host.refreshed.clear();
+    v->SendMessage(WM_COMMAND, ID_MOVE_CURSOR_A);
+    EXPECT_TRUE(wave->shown[0]);
+    EXPECT_EQ(wave->cursor[0], 120);
+    ASSERT_FALSE(wave->jumps.empty());
+    EXPECT_EQ(wave->jumps.back(), std::make_pair(std::int64_t{120}, 0));
+    EXPECT_NE(std::find(host.refreshed.begin(), host.refreshed.end(), ToolDlgRefresh::CsrRefresh), host.refreshed.end());
+    EXPECT_NE(std::find(host.refreshed.begin(), host.refreshed.end(), ToolDlgRefresh::RngUpdateFromView),
+              host.refreshed.end());
+    v->SendMessage(WM_COMMAND, ID_MOVE_CURSOR_A + 3); // section end
+    EXPECT_EQ(wave->sectionEnd, 120);
+    v->OnRowDoubleClick(30);
+    EXPECT_EQ(wave->jumps.back(), std::make_pair(std::int64_t{130}, 2));
+    EXPECT_EQ(v->Model().GetRowIcon(20), kIconCursorA);
+
+    // Ctrl+right-click outside every cell: no cell, Copy Cell disabled.
+    CPoint outside(5000, 5000);
+    WithContextMenu(v, outside, true, [&](CMenu& m) { EXPECT_TRUE(Grayed(m, ID_COPY_CELL)); });
+    EXPECT_EQ(v->GetHitCell(), CPoint(-1, -1));
+}
+
+TEST_F(ViewTest, CopyWithoutSelectionCopiesTheTitlesOnly) {
+    ASSERT_NE(OpenWave(Write(Samples(50)), 0, 49), nullptr);
+    CLoggingView* v = OpenLogging()->GetLoggingView();
+    v->SendMessage(WM_COMMAND, ID_TIME_DATANUMBER);
+    v->SendMessage(WM_COMMAND, ID_COPY);
+    const QString none = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(none.startsWith("Point\t"));
+    EXPECT_EQ(none.count("\r\n"), 1);
+    EXPECT_TRUE(none.endsWith("\r\n"));
+    v->List().SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
+    v->SendMessage(WM_COMMAND, ID_COPY);
+    const QString one = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(one.count("\r\n"), 2);
+    EXPECT_TRUE(one.section("\r\n", 1, 1).startsWith("3\t"));
+}
+
+TEST_F(ViewTest, SecondWindowCaptionAndMaximisedReopening) {
+    ASSERT_NE(OpenWave(Write(Samples(50)), 0, 49), nullptr);
+    CLoggingChildFrame* f = OpenLogging();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->GetWindowText().Left(22), "Logging Screen <DATA.M");
+    EXPECT_TRUE(f->GetWindowText().Find(":2>") > 0) << f->GetWindowText().GetString();
+    main->MDIMaximize(f);
+    PumpFor(10);
+    host.settings.nFrameType = -1;
+    f->SendMessage(WM_CLOSE);
+    PumpFor(10);
+    EXPECT_EQ(host.settings.nFrameType, 1);
+    EXPECT_EQ(GetProfileInt("Logging", "CmdShow", 0), 3u);
+    CLoggingChildFrame* again = OpenLogging();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->IsZoomed());
+}
+
+TEST_F(ViewTest, TriggerPaneTakesTheGpsPositionOnlyWithItsSwitch) {
+    ASSERT_NE(OpenWave(Write(Samples(50)), 0, 49), nullptr);
+    CWaveHeadInfo& h = doc->GetHead();
+    const CString plain = CLoggingStatusBar::TriggerPaneText(h);
+    EXPECT_EQ(plain.Find('('), -1);
+    EXPECT_EQ(plain.Right(1), " ");
+    std::fill(h.m_HeaderBlockQ.begin() + 6 * 12, h.m_HeaderBlockQ.begin() + 7 * 12, 0);
+    h.m_HeaderBlockQ[6 * 12] = '1';
+    const CString gps = CLoggingStatusBar::TriggerPaneText(h);
+    EXPECT_EQ(gps.Left(plain.GetLength()), plain);
+    EXPECT_EQ(gps.Mid(plain.GetLength(), 1), "(");
+    EXPECT_EQ(gps.Right(2), ") ");
+}
+
+TEST_F(ViewTest, ChannelDialogColumnsAndItsOkAndCancel) {
+    wavefix::Code1Options o = Samples(20);
+    o.usedAnalog = "1111000000000000";
+    ASSERT_NE(OpenWave(Write(o), 0, 19), nullptr);
+    CLoggingView* v = OpenLogging()->GetLoggingView();
+    const int columns = v->List().GetColumnCount();
+    ASSERT_GE(columns, 5);
+    int quarter = 0, width = 0;
+    {
+        // Cancel after unticking: nothing changes.
+        ModalAnswer answer([&](CDialog& d) {
+            auto& dlg = static_cast<CChSelectDlg&>(d);
+            CRect client;
+            dlg.List().GetClientRect(&client);
+            width = client.Width();
+            quarter = dlg.GetColumnWidth();
+            dlg.List().SetCheck(0, 0);
+            d.ClickButton(IDCANCEL);
+            return IDCANCEL;
+        });
+        v->SendMessage(WM_COMMAND, ID_CHANNEL_SELECT);
+    }
+    EXPECT_EQ(quarter, width / 4);
+    EXPECT_EQ(v->List().GetColumnCount(), columns);
+    EXPECT_EQ(v->Model().analogShown[0], 1);
+    {
+        ModalAnswer answer([&](CDialog& d) {
+            auto& dlg = static_cast<CChSelectDlg&>(d);
+            dlg.List().SetCheck(0, 0);
+            d.ClickButton(IDOK);
+            return IDOK;
+        });
+        v->SendMessage(WM_COMMAND, ID_CHANNEL_SELECT);
+    }
+    EXPECT_EQ(v->Model().analogShown[0], 0);
+    EXPECT_EQ(v->List().GetColumnCount(), columns - 1);
+
+    // One comment makes the whole list two columns.
+    doc->GetHead().m_AnalogCh[2].m_strComment = "pump";
+    int half = 0;
+    {
+        ModalAnswer answer([&](CDialog& d) {
+            half = static_cast<CChSelectDlg&>(d).GetColumnWidth();
+            d.ClickButton(IDCANCEL);
+            return IDCANCEL;
+        });
+        v->SendMessage(WM_COMMAND, ID_CHANNEL_SELECT);
+    }
+    EXPECT_EQ(half, width / 2);
+}
+
+TEST_F(ViewTest, PairedViewWithBandIconsAndBottomTabsAndTheFftFrame) {
+    wavefix::Code1Options o = Samples(200);
+    o.function = "REC";
+    o.pattern = wavefix::Pattern::Sine;
+    CFakeWaveView* wave = OpenWave(Write(o), 0, 199);
+    ASSERT_NE(wave, nullptr);
+    ASSERT_TRUE(doc->HasPairedSamples());
+    wave->sectionStart = 4;
+    wave->sectionEnd = 9;
+    wave->shown[0] = true;
+    wave->cursor[0] = 6;
+    wave->shown[1] = true;
+    wave->cursor[1] = 12;
+    CLoggingChildFrame* frame = OpenLogging();
+    CLoggingView* v = frame->GetLoggingView();
+    main->MDIMaximize(frame);
+    PumpFor(20);
+    ASSERT_EQ(v->Tabs().GetItemCount(), 2);
+    EXPECT_EQ(v->List().GetSectionStartRow(), 4);
+    EXPECT_EQ(v->List().GetSectionEndRow(), 9);
+    // The tabs sit below the list.
+    CRect list, tabs;
+    v->List().GetWindowRect(&list);
+    v->Tabs().GetWindowRect(&tabs);
+    EXPECT_GE(list.top, tabs.top);
+    EXPECT_LT(list.bottom, tabs.bottom);
+    v->List().SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    Shot(frame, "logging_view_paired.png");
+    // "AVERAGE": one column per channel.
+    const int maxMin = v->List().GetColumnCount();
+    v->Tabs().ClickTab(1);
+    PumpFor(10);
+    EXPECT_EQ(v->List().GetColumnCount(), 1 + (maxMin - 1) / 2);
+
+    CFrameWnd* fft = fftTmpl->CreateNewFrame(doc, nullptr);
+    ASSERT_NE(fft, nullptr);
+    fftTmpl->InitialUpdateFrame(fft, doc, TRUE);
+    main->MDIMaximize(fft);
+    PumpFor(20);
+    auto* fftFrame = dynamic_cast<CFftChildFrame*>(fft);
+    ASSERT_NE(fftFrame, nullptr);
+    EXPECT_NE(fftFrame->GetFftView(), nullptr);
+    EXPECT_EQ(fftFrame->GetToolBar().GetCount(), 1);
+    EXPECT_EQ(fftFrame->GetStatusBar().GetCount(), 1);
+    Shot(fft, "fft_frame.png");
+}
