@@ -2,10 +2,12 @@
 // activation, its text, and the mouse on the strip arriving as client input.
 #include <QMouseEvent>
 #include <QApplication>
+#include <QPixmap>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "TestWaveView.h"
 #include "platform/gdi/SysColor.h"
 #include "platform/ui/UiTestSupport.h"
@@ -42,12 +44,13 @@ TEST(CaptionStrip, MarginsClientAreaAndHitTest) {
         EXPECT_EQ(client.Width(), view.GetWidget()->width() - 2 * c.side);
         EXPECT_EQ(client.Height(), view.GetWidget()->height() - c.top - c.side);
         EXPECT_EQ(view.GetClientOrigin(), CPoint(c.side, c.top));
-        // a point on the strip: the view's answer is client when it has a strip, the
-        // default (nowhere) otherwise; inside the client area it is always client
-        CPoint inside(10, 10);
+        // 5 pixels above the client area: on the strip the view answers client; without a
+        // strip the point is outside the window and the default answer (nowhere) stands
+        CPoint above(40, -5), inside(10, 10);
+        view.ClientToScreen(&above);
         view.ClientToScreen(&inside);
-        const LRESULT onStrip = view.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(inside.x + 40, inside.y - 10 - c.top + 1));
-        EXPECT_EQ(onStrip, HTCLIENT); // the strip answers client; without one it is client area anyway
+        EXPECT_EQ(view.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(above.x, above.y)),
+                  c.captionHeight > 0 ? HTCLIENT : HTNOWHERE);
         EXPECT_EQ(view.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(inside.x, inside.y)), HTCLIENT);
         view.DestroyWindow();
     }
@@ -103,4 +106,33 @@ TEST(CaptionStrip, AClickOnTheStripArrivesAsClientInputWithNegativeY) {
     EXPECT_LT(view.clicks[0].y, 0);
     EXPECT_EQ(view.clicks[1], CPoint(38, 50 - view.m_captionHeight));
     view.DestroyWindow();
+}
+
+TEST(CaptionStrip, TwoByTwoPanesMarkTheActiveOne) {
+    EnsureApplication();
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "split", WS_OVERLAPPED, CRect(0, 0, 640, 420), nullptr, 0));
+    frame.ShowWindow(SW_SHOW);
+    TestWaveView panes[4];
+    for (int i = 0; i < 4; ++i) {
+        const CRect r((i % 2) * 320, (i / 2) * 210, (i % 2 + 1) * 320, (i / 2 + 1) * 210);
+        ASSERT_TRUE(panes[i].Create(nullptr, "pane", WS_CHILD | WS_VISIBLE, r, &frame, 0xE900 + i));
+        panes[i].Layout(i + 1);
+        CString caption;
+        caption.Format("S%d: pane %d", i + 1, i + 1);
+        panes[i].SetCaptionText(caption);
+    }
+    PumpFor(30);
+    for (int i = 0; i < 4; ++i) panes[i].OnActivateView(i == 2, &panes[2], nullptr);
+    for (TestWaveView& p : panes) p.Grab();
+    const QImage shot = frame.GetWidget()->grab().toImage();
+    ASSERT_TRUE(shot.save(QString::fromStdString(std::string(TestOutputDir()) + "/split_2x2.png")));
+    const QRgb active = Rgb(GetSysColor(2)) & 0xFFFFFF, inactive = Rgb(GetSysColor(3)) & 0xFFFFFF;
+    EXPECT_EQ(shot.pixel(3, 2) & 0xFFFFFF, inactive);
+    EXPECT_EQ(shot.pixel(323, 2) & 0xFFFFFF, inactive);
+    EXPECT_EQ(shot.pixel(3, 212) & 0xFFFFFF, active);
+    EXPECT_EQ(shot.pixel(0, 300) & 0xFFFFFF, active);  // its frame too
+    EXPECT_EQ(shot.pixel(323, 212) & 0xFFFFFF, inactive);
+    for (TestWaveView& p : panes) p.DestroyWindow();
+    frame.DestroyWindow();
 }
