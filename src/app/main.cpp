@@ -11,6 +11,7 @@
 #include <QSocketNotifier>
 
 #include "app/LmtrApp.h"
+#include "platform/ui/NonClientMetrics.h"
 
 // The last static objects of the program: the wait dialogs live in their library
 // (theWaitProgressDlg, theProgressDlg), the application object here.
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "xcb", 0);
     QApplication qtApp(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // The system colours follow the desktop's palette, now and whenever it changes.
+    SyncSysColorsFromPalette();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lumetra.svg")));
     theApp.SetCommandLine(argc, argv);
     theApp.m_bProgramServices = true;
