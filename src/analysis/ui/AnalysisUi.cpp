@@ -1,5 +1,7 @@
 #include "analysis/ui/AnalysisUi.h"
 
+#include "analysis/ui/WaveViewAnalysis.h"
+
 #include <climits>
 
 #include "app/tooldlg/AppHost.h"
@@ -15,7 +17,10 @@
 namespace analysisui {
 
 IAnalysisView* ActiveWaveView() {
-    auto* v = dynamic_cast<IAnalysisView*>(GetAppHost().GetActiveWaveView());
+    CView* view = GetAppHost().GetActiveWaveView();
+    IAnalysisView* v = dynamic_cast<IAnalysisView*>(view);
+    if (!v)
+        v = AnalysisOfWaveView(view);
     return v && v->GetAnalysisDocument() ? v : nullptr;
 }
 
@@ -26,7 +31,13 @@ IXySearchView* ActiveXyView() {
     return v && v->GetAnalysisDocument() ? v : nullptr;
 }
 
-CView* AsView(IAnalysisView* v) { return dynamic_cast<CView*>(v); }
+CView* AsView(IAnalysisView* v) {
+    if (CView* view = dynamic_cast<CView*>(v))
+        return view;
+    // An adapter stands for the active view.
+    CView* active = GetAppHost().GetActiveWaveView();
+    return v && AnalysisOfWaveView(active) == v ? active : nullptr;
+}
 CView* AsView(IXySearchView* v) { return dynamic_cast<CView*>(v); }
 
 void CWaitBox::SetPos(std::int64_t pos) {
