@@ -1,9 +1,14 @@
 #include "views/base/WaveBaseView.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QKeyEvent>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "common/FontColorFunctions.h"
 #include "common/NumberFormat.h"
@@ -14,6 +19,7 @@
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/ui/CEdit.h"
+#include "platform/gdi/CIcon.h"
 #include "platform/gdi/SysColor.h"
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CCmdUI.h"
@@ -351,4 +357,32 @@ void CWaveBaseView::MapBaseCommands() {
     });
     MapCommand(ID_WAVE_VOLT_TOOLTIP, [this] { m_style.enableWaveToolTip = !m_style.enableWaveToolTip; });
     MapUpdateUI(ID_WAVE_VOLT_TOOLTIP, [this](CCmdUI* ui) { ui->SetCheck(m_style.enableWaveToolTip); });
+}
+
+// ---- icon resources ------------------------------------------------------------------------
+
+HICON CWaveBaseView::LoadResImage(UINT resourceId, int size) {
+    if (size <= 0) return nullptr;
+    static std::map<std::pair<UINT, int>, std::unique_ptr<CIcon>> cache;
+    const auto key = std::make_pair(resourceId, size);
+    if (auto it = cache.find(key); it != cache.end()) return it->second.get();
+    QImage image;
+    const QString svgPath = QStringLiteral(":/icons/%1.svg").arg(resourceId);
+    if (QFile::exists(svgPath)) {
+        // Drawn at the size asked for, not scaled from another size.
+        QSvgRenderer svg(svgPath);
+        if (svg.isValid()) {
+            image = QImage(size, size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            svg.render(&p);
+        }
+    } else {
+        const QImage png(QStringLiteral(":/icons/%1.png").arg(resourceId));
+        if (!png.isNull()) image = png.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    std::unique_ptr<CIcon> icon = image.isNull() ? nullptr : std::make_unique<CIcon>(image);
+    HICON result = icon.get();
+    cache.emplace(key, std::move(icon));
+    return result;
 }

@@ -151,6 +151,9 @@ public:
 
     // --- helpers of the derived views --------------------------------------------------------
     void DrawBitmap(CDC* dc, int index);
+    // An icon resource at size x size (shared: the caller never deletes it); null when the
+    // resources have none of that id.
+    static HICON LoadResImage(UINT resourceId, int size);
     void FormatValue(CString& out, double value, const CString& unit) const;
     void BuildItemLabel(CString& out, int kind, const CString& p1, const CString& p2,
                         const CString& p3, const CString& p4) const;
