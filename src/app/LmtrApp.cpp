@@ -12,10 +12,6 @@
 #include "app/AppCommands.h"
 #include "app/AppIds.h"
 #include "app/MainFrame.h"
-#include "app/standins/FftChildFrame.h"
-#include "app/standins/FftView.h"
-#include "app/standins/LoggingChildFrame.h"
-#include "app/standins/LoggingView.h"
 #include "views/wave/WaveChildFrame.h"
 #include "views/wave/WaveView.h"
 #include "app/standins/XyChildFrame.h"
@@ -40,6 +36,10 @@
 #include "platform/ui/ModalHooks.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/UiText.h"
+#include "views/logging/FftChildFrame.h"
+#include "views/logging/FftView.h"
+#include "views/logging/LoggingChildFrame.h"
+#include "views/logging/LoggingView.h"
 
 namespace {
 constexpr const char* kMainWndClass = "LmtrMainFrameWndClass";

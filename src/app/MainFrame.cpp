@@ -21,8 +21,6 @@
 #include "app/tooldlg/ToolDlgBase.h"
 #include "common/controls/WindowFunctions.h"
 #include "platform/base/CmdUI.h"
-#include "app/standins/FftChildFrame.h"
-#include "app/standins/LoggingChildFrame.h"
 #include "views/wave/WaveChildFrame.h"
 #include "app/standins/XyChildFrame.h"
 #include "common/ProfileValues.h"
@@ -32,6 +30,8 @@
 #include "platform/base/Profile.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CView.h"
+#include "views/logging/FftChildFrame.h"
+#include "views/logging/LoggingChildFrame.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 

@@ -8,7 +8,6 @@
 #include "app/standins/ChSetDlg.h"
 #include "app/standins/CsrDlg.h"
 #include "app/standins/InfoDlg.h"
-#include "app/standins/LoggingChildFrame.h"
 #include "app/standins/RngCsrDlg.h"
 #include "analysis/ui/SrchDlg.h"
 #include "app/standins/VoltCsrDlg.h"
@@ -21,6 +20,7 @@
 #include "common/controls/ShellFunctions.h"
 #include "common/controls/WindowFunctions.h"
 #include "platform/base/StringTable.h"
+#include "views/logging/LoggingChildFrame.h"
 
 namespace {
 // Placement sections in the order "Reset Location" writes them.

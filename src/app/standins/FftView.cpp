@@ -1,3 +1,0 @@
-#include "app/standins/FftView.h"
-
-IMPLEMENT_DYNCREATE(CFftView, CStandInView)
