@@ -4,6 +4,10 @@
 
 #include <climits>
 
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
 #include "app/tooldlg/AppHost.h"
 #include "app/tooldlg/ToolDlgBase.h"
 #include "common/LocaleFormats.h"
@@ -13,6 +17,7 @@
 #include "document/ui/DocViewHints.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/ui/CView.h"
+#include "platform/ui/Messages.h"
 
 namespace analysisui {
 
@@ -44,9 +49,30 @@ void CWaitBox::SetPos(std::int64_t pos) {
     m_dlg.SetPos(pos > INT_MAX ? INT_MAX : pos < INT_MIN ? INT_MIN : static_cast<int>(pos));
 }
 
-bool CWaitBox::CheckCancelButton() { return m_dlg.CheckCancelButton(); }
+bool CWaitBox::CheckCancelButton() {
+    const bool cancel = m_dlg.CheckCancelButton();
+    return cancel || (m_inert && m_inert->CloseRequested());
+}
+
+struct CInertWindows::CloseGuard : QObject {
+    bool requested = false;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Close) {
+            requested = true;
+            e->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+bool CInertWindows::CloseRequested() const { return m_guard && m_guard->requested; }
 
 CInertWindows::CInertWindows(CWnd* keep) {
+    if (CWnd* main = AfxGetMainWnd(); main && main->GetWidget()) {
+        m_guard = std::make_unique<CloseGuard>();
+        main->GetWidget()->window()->installEventFilter(m_guard.get());
+    }
     auto inert = [&](CWnd* w) {
         if (w && w != keep && w->IsWindow() && w->IsWindowEnabled()) {
             w->EnableWindow(FALSE);
@@ -62,6 +88,14 @@ CInertWindows::~CInertWindows() {
     for (CWnd* w : m_disabled)
         if (w->IsWindow())
             w->EnableWindow(TRUE);
+    if (!m_guard)
+        return;
+    const bool closeAgain = m_guard->requested;
+    m_guard.reset();  // removes the filter
+    // The worker has ended: the close held back may go ahead now.
+    if (closeAgain)
+        if (CWnd* main = AfxGetMainWnd(); main && main->IsWindow())
+            main->PostMessage(WM_CLOSE);
 }
 
 CString DocPathName(const CLmtrDoc* doc) { return doc ? doc->GetPathName() : CString(); }

@@ -2,6 +2,7 @@
 // What the calculation and search dialogs share: the active views as the analysis sees
 // them (through the host's active-view queries), the wait box as the workers' runner
 // expects it, and the windows a run makes inert.
+#include <memory>
 #include <vector>
 
 #include "analysis/AnalysisView.h"
@@ -22,29 +23,37 @@ IXySearchView* ActiveXyView();
 CView* AsView(IAnalysisView* v);
 CView* AsView(IXySearchView* v);
 
-// The wait-progress box as the runner's box; positions beyond int are held at its ends.
+class CInertWindows;
+
+// The wait-progress box as the runner's box; positions beyond int are held at its ends. A
+// close of the main window while the box is up counts as its Cancel.
 class CWaitBox : public IWaitBox {
 public:
-    explicit CWaitBox(CWaitProgressDlg& dlg) : m_dlg(dlg) {}
+    explicit CWaitBox(CWaitProgressDlg& dlg, const CInertWindows* inert = nullptr) : m_dlg(dlg), m_inert(inert) {}
     void SetPos(std::int64_t pos) override;
     bool CheckCancelButton() override;
 
 private:
     CWaitProgressDlg& m_dlg;
+    const CInertWindows* m_inert;
 };
 
 // While it lives, the main window and every open tool dialog but `keep` take no input, so
 // nothing closes the document or its view under a running worker. The wait box disables
-// `keep` (its owner) itself.
+// `keep` (its owner) itself. A close of the main window meanwhile is held back: it stops
+// the run (CloseRequested) and is made again once the worker has ended.
 class CInertWindows {
 public:
     explicit CInertWindows(CWnd* keep);
     ~CInertWindows();
     CInertWindows(const CInertWindows&) = delete;
     CInertWindows& operator=(const CInertWindows&) = delete;
+    bool CloseRequested() const;
 
 private:
     std::vector<CWnd*> m_disabled;
+    struct CloseGuard;
+    std::unique_ptr<CloseGuard> m_guard;
 };
 
 // Document queries for the translation units that cannot see the document's header (the

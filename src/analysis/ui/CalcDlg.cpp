@@ -281,7 +281,7 @@ void CCalcDlg::OnCalc() {
         m_wait.SetRange(0, static_cast<int>(std::min<std::int64_t>(m_model.ProgressTotal(*view), INT_MAX)));
         m_wait.Create(this);
         m_wait.SetStatusId(kIdsCalculating);
-        analysisui::CWaitBox box(m_wait);
+        analysisui::CWaitBox box(m_wait, &inert);
         m_model.Calculate(*view, box);
         m_wait.Destroy();
     }

@@ -299,9 +299,11 @@ bool CSrchDlg::Search(bool backward, bool repeat) {
             m_wait.Create(this);
             m_wait.SetStatus(LoadStringResource(kIdsSearching));
             m_wait.SetSubStatus("");
-            analysisui::CWaitBox box(m_wait);
+            analysisui::CWaitBox box(m_wait, &inert);
             found = runner.SearchOnce(*view, box, backward && !repeat, hit);
             m_wait.Destroy();
+            if (inert.CloseRequested())
+                return false;
         }
         // A repeat that stands still (an extreme of the whole range) ends there.
         if (!found || hit == previous)
