@@ -10,6 +10,8 @@
 #include <cmath>
 #include <map>
 
+#include "app/tooldlg/AppHost.h"
+#include "app/tooldlg/AppSettings.h"
 #include "common/FontColorFunctions.h"
 #include "common/NumberFormat.h"
 #include "common/ProfileValues.h"
@@ -329,7 +331,9 @@ bool CWaveBaseView::CalcGainOffset(int unit, int ch, double upper, double lower,
 
 bool CWaveBaseView::PickColour(COLORREF& colour) {
     COLORREF chosen = colour;
-    if (!ChooseColorDlg(chosen, 0, this, m_customColours) || chosen == colour) return false;
+    // The custom colours are the application's, shared by every colour dialog.
+    if (!ChooseColorDlg(chosen, 0, this, GetAppHost().Settings().customColors) || chosen == colour)
+        return false;
     colour = chosen;
     return true;
 }

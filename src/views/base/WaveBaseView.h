@@ -251,7 +251,6 @@ public:
     bool m_drawAborted = false;
     bool m_hasFocus = false;
     bool m_metafileCapture = false;
-    COLORREF m_customColours[16] = {};
     // Label bits per label kind (1 p1, 2 p2, 4 p3, 8 p4); kind 0 is "GageDrawInfo".
     int m_labelBits[4] = {15, 15, 15, 15};
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/tooldlg/AppHost.h"
+#include "app/tooldlg/AppSettings.h"
 #include "platform/base/CommonDialogs.h"
 
 #include "TestWaveView.h"
@@ -231,8 +233,9 @@ TEST(WaveBaseView, BackgroundWithShiftTakesTheButtonFaceWithoutADialog) {
     EnsureApplication();
     TestWaveView v;
     int dialogs = 0;
-    const ColorDialogHandler old = SetColorDialogHandler([&dialogs](ColorDialogRequest&) {
+    const ColorDialogHandler old = SetColorDialogHandler([&dialogs](ColorDialogRequest& r) {
         ++dialogs;
+        EXPECT_EQ(r.customColours, GetAppHost().Settings().customColors); // the application's
         return false;
     });
     ASSERT_TRUE(v.CreateShown(200, 100));
