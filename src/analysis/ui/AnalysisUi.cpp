@@ -16,7 +16,9 @@
 #include "document/LmtrDoc.h"
 #include "document/ui/DocViewHints.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/base/StringTable.h"
 #include "platform/ui/CView.h"
+#include "platform/ui/UiText.h"
 #include "platform/ui/Messages.h"
 
 namespace analysisui {
@@ -139,6 +141,12 @@ std::vector<ChannelRowInfo> ConditionRows(const CLmtrDoc* doc) {
         rows.push_back({1, b, t, name, CString()});
     }
     return rows;
+}
+
+void SetControlTip(CWnd* dlg, int id, unsigned stringId) {
+    CWnd* ctrl = dlg ? dlg->GetDlgItem(id) : nullptr;
+    if (ctrl && ctrl->GetWidget())
+        ctrl->GetWidget()->setToolTip(ToQString(LoadStringResource(stringId)));
 }
 
 CString FormatTrimmed(double v) {

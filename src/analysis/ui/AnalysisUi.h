@@ -78,6 +78,9 @@ struct ChannelRowInfo {
 // The present analog channels, then the present pulse channels, then the present logic bits.
 std::vector<ChannelRowInfo> ConditionRows(const CLmtrDoc* doc);
 
+// The tooltip of a dialog control from the string table.
+void SetControlTip(CWnd* dlg, int id, unsigned stringId);
+
 // A number with the locale's decimal character as "%f" writes it, less trailing zeros.
 CString FormatTrimmed(double v);
 

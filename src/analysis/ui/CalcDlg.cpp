@@ -123,6 +123,9 @@ BOOL CCalcDlg::OnInitDialog() {
     m_pList->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     SetListFont();
     BuildColumns();
+    const std::pair<int, UINT> tips[] = {{IDC_CALC, 16002}, {IDC_SET, 16004}, {IDC_ALL, 16010},
+                                         {IDC_SELECTION, 16011}, {IDC_AB_CURSOR, 16012}};
+    for (const auto& [id, text] : tips) analysisui::SetControlTip(this, id, text);
     SetDlgItemText(IDC_LABEL, " " + LoadStringResource(kIdsNoResults));
     FillResultList(true);
     UpdateFromActiveView();

@@ -94,6 +94,8 @@ BOOL CSrchDlg::OnInitDialog() {
             GetWidget()->adjustSize();
     }
     SelectPage(tab);
+    analysisui::SetControlTip(this, IDC_NEXT, 16005);
+    analysisui::SetControlTip(this, IDC_BACK, 16006);
     UpdateControls(true);
     return TRUE;
 }

@@ -8,6 +8,7 @@
 #include "DialogScene.h"
 #include "analysis/ui/CalcDlg.h"
 #include "common/controls/CColorListCtrl.h"
+#include "platform/ui/CMenu.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalHooks.h"
 #include "platform/ui/UiTestSupport.h"
@@ -91,6 +92,17 @@ TEST(CalcDlg, CalcPerRangeSlotCopyAllAndJumps) {
     dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CCalcDlg::ID_FLOATING, 0), 0);
     EXPECT_STREQ(dlg.List().GetItemText(0, average).GetString(), "0.00000000");
     EXPECT_EQ(dlg.List().GetItemText(0, onCount).Find('.'), -1);
+    // The list's menu (from the keyboard) checks the current format; "&Auxiliary Unit"
+    // switches to SI prefixes.
+    UINT floatingState = 0;
+    const PopupMenuHandler old = SetPopupMenuHandler([&](CMenu& m, int, int) {
+        floatingState = m.GetMenuState(CCalcDlg::ID_FLOATING, MF_BYCOMMAND);
+        return static_cast<UINT>(CCalcDlg::ID_AUX_UNIT);
+    });
+    dlg.OnContextMenu(&dlg, CPoint(-1, -1));
+    SetPopupMenuHandler(old);
+    EXPECT_TRUE(floatingState & MF_CHECKED);
+    EXPECT_EQ(dlg.Model().valueFormat, CCalcModel::kSiPrefix);
 
     // Double-click on MAXIMUM jumps to the first maximum with mark 2.
     NMITEMACTIVATE nm;
