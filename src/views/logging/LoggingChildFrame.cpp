@@ -44,6 +44,11 @@ BOOL CLoggingChildFrame::PreCreateWindow(CREATESTRUCT& cs) {
     if (ReadProfileRect(kLoggingSection, kKeyWindowRect, rc) && rc.right > rc.left && rc.bottom > rc.top) {
         cs.cx = rc.right - rc.left;
         cs.cy = rc.bottom - rc.top;
+        // A slide step opens the next file where the closed frame stood.
+        if (GetAppHost().IsSliding()) {
+            cs.x = rc.left;
+            cs.y = rc.top;
+        }
     }
     return TRUE;
 }

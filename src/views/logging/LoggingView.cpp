@@ -150,6 +150,7 @@ void CLoggingView::OnInitialUpdate() {
     }
     BuildColumns();
     UpdateRowCount();
+    SyncIntervalList();
     m_list.SetIconShow(m_model.iconShow);
     if (m_tabs.GetItemCount() > 0)
         m_tabs.SetCurSel(std::clamp(m_model.pairedChoice, 0, m_tabs.GetItemCount() - 1));

@@ -91,6 +91,8 @@ public:
     // --- commands (LoggingViewCommands.cpp) ------------------------------------------------
     void CopyRows();
     void StepInterval(int newMode, bool fromList);
+    // Selects the current mode in the frame's interval list (unless it is dropped down).
+    void SyncIntervalList();
     void SelectChannels();
     void SetAllShown(bool analog, bool pulse, bool logic, bool shown);
     void SearchCursor(UINT id);

@@ -6,6 +6,7 @@
 #include "common/ProfileValues.h"
 #include "common/controls/ShellFunctions.h"
 #include "document/LmtrDoc.h"
+#include "document/ui/ToolDialogBroadcast.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/CmdUI.h"
 #include "platform/base/StringTable.h"
@@ -64,15 +65,7 @@ void CLoggingView::MapCommands() {
         StepInterval(choice, true);
         GetAppHost().SyncViews(RowToSample(m_list.GetTopIndex()), -1, -1);
     });
-    MapUpdateUI(ID_INTERVAL_LIST, [this](CCmdUI*) {
-        CLoggingChildFrame* frame = GetLoggingFrame();
-        if (!frame)
-            return;
-        CComboBox& list = frame->GetToolBar().GetIntervalList();
-        if (list.IsWindow() && !list.GetDroppedState() && m_model.displayMode < list.GetCount() &&
-            list.GetCurSel() != m_model.displayMode)
-            list.SetCurSel(m_model.displayMode);
-    });
+    MapUpdateUI(ID_INTERVAL_LIST, [this](CCmdUI*) { SyncIntervalList(); });
     MapCommand(ID_CHANNEL_SELECT, [this] { SelectChannels(); });
     MapCommand(ID_SHOW_ALL, [this] { SetAllShown(true, true, true, true); });
     MapCommand(ID_HIDE_ALL, [this] { SetAllShown(true, true, true, false); });
@@ -355,7 +348,7 @@ LRESULT CLoggingView::OnLoggingScrolled() {
 void CLoggingView::OnSetFocus(CWnd* pOldWnd) {
     CView::OnSetFocus(pOldWnd);
     CheckReference();
-    GetAppHost().RefreshToolDialog(ToolDlgRefresh::CsrUpdateFromActiveView, false);
+    UpdateToolDialogs(kToolUpdateAll);
     if (m_list.IsWindow())
         m_list.SetFocus();
 }
@@ -370,6 +363,17 @@ void CLoggingView::StepInterval(int newMode, bool fromList) {
     m_model.thinFactor = ApplyDisplayMode(kFirstModeCommand + static_cast<UINT>(newMode));
     UpdateRowCount();
     ReadColumnWidths();
+    SyncIntervalList();
+}
+
+void CLoggingView::SyncIntervalList() {
+    // The list is no button: the bar's update pass does not reach it, the mode's changes do.
+    CLoggingChildFrame* frame = GetLoggingFrame();
+    if (!frame)
+        return;
+    CComboBox& list = frame->GetToolBar().GetIntervalList();
+    if (list.IsWindow() && !list.GetDroppedState() && m_model.displayMode < list.GetCount())
+        list.SetCurSel(m_model.displayMode);
 }
 
 void CLoggingView::SelectChannels() {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QWidget>
 #include <memory>
@@ -230,13 +231,18 @@ TEST_F(ViewTest, ScrollingOneLoggingViewBringsTheOthersToItsSample) {
 
 TEST_F(ViewTest, IntervalStepsAndTheSpecifiedFactor) {
     ASSERT_NE(OpenWave(Write(Samples(3000)), 0, 2999), nullptr);
-    CLoggingView* v = OpenLogging()->GetLoggingView();
+    CLoggingChildFrame* frame = OpenLogging();
+    CLoggingView* v = frame->GetLoggingView();
+    CComboBox& intervals = frame->GetToolBar().GetIntervalList();
+    ASSERT_EQ(intervals.GetCount(), kModeCount);
+    EXPECT_EQ(intervals.GetLBText(3), "1/10");
     v->StepInterval(kModeEventMark, true);
     EXPECT_EQ(v->GetDisplayMode(), kModeEventMark);
     v->SendMessage(WM_COMMAND, ID_INCREASE_INTERVAL);
     EXPECT_EQ(v->GetDisplayMode(), 5);
     EXPECT_EQ(v->GetThinFactor(), 1000);
     EXPECT_EQ(v->List().GetItemCount(), 3);
+    EXPECT_EQ(intervals.GetCurSel(), 5);
     {
         ModalAnswer answer([](CDialog& d) {
             auto& dlg = static_cast<CInputNumberDlg&>(d);
@@ -340,6 +346,21 @@ TEST_F(ViewTest, MoveCursorDoubleClickAndTheContextMenusStates) {
     EXPECT_EQ(wave->jumps.back(), std::make_pair(std::int64_t{130}, 2));
     EXPECT_EQ(v->Model().GetRowIcon(20), kIconCursorA);
 
+    // A right-click on the list reaches the view's menu.
+    {
+        int shown = 0;
+        PopupMenuHandler old = SetPopupMenuHandler([&](CMenu&, int, int) -> UINT {
+            ++shown;
+            return 0;
+        });
+        QWidget* list = v->List().GetWidget();
+        const QPoint at(40, 40);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->mapToGlobal(at));
+        QApplication::sendEvent(list, &event);
+        PumpFor(10);
+        SetPopupMenuHandler(old);
+        EXPECT_EQ(shown, 1);
+    }
     // Ctrl+right-click outside every cell: no cell, Copy Cell disabled.
     CPoint outside(5000, 5000);
     WithContextMenu(v, outside, true, [&](CMenu& m) { EXPECT_TRUE(Grayed(m, ID_COPY_CELL)); });
