@@ -1,6 +1,7 @@
 #include "app/LmtrApp.h"
 
 #include <clocale>
+#include <iterator>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -29,6 +30,8 @@
 #include "platform/base/QtProfileStore.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CCmdUI.h"
+#include "document/ui/FileDlg.h"
+#include "document/ui/WaveFileDialogs.h"
 #include "platform/base/FileDialog.h"
 #include "platform/ui/CMultiDocTemplate.h"
 #include "platform/ui/CView.h"
@@ -253,17 +256,20 @@ CMainFrame* CLmtrApp::GetMainFrame() const {
 // --- icons ------------------------------------------------------------------------------------
 
 void CLmtrApp::LoadAppIcons() {
-    // The lists hold the program's own pictures, drawn from its SVG icons at the list's size.
+    // The lists hold the program's own pictures, drawn from its SVG icons at the list's
+    // size: nine small icons, two large ones and the list of twenty.
     static const char* const kNames[] = {"lumetra", "open",  "convert", "batch",   "timecursor",
                                          "voltcursor", "sectioncursor", "info", "search",
                                          "calc", "chsettings", "xycursor", "tool", "about"};
-    auto fill = [](CImageList& list, int size) {
+    constexpr int kNameCount = static_cast<int>(std::size(kNames));
+    auto fill = [](CImageList& list, int size, int count) {
         list.DeleteImageList();
-        list.Create(size, size, 0x0020 /* ILC_COLOR32 */, 0, 4);
-        for (const char* name : kNames) {
+        list.Create(size, size, 0x0001 /* ILC_MASK */, 1, 1);
+        for (int i = 0; i < count; ++i) {
             QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
-            QSvgRenderer svg(QStringLiteral(":/icons/") + QLatin1String(name) + QLatin1String(".svg"));
+            QSvgRenderer svg(QStringLiteral(":/icons/") + QLatin1String(kNames[i % kNameCount]) +
+                             QLatin1String(".svg"));
             if (svg.isValid()) {
                 QPainter p(&image);
                 svg.render(&p);
@@ -271,9 +277,9 @@ void CLmtrApp::LoadAppIcons() {
             list.Add(image);
         }
     };
-    fill(m_smallIcons, 16);
-    fill(m_icons20, 20);
-    fill(m_largeIcons, 32);
+    fill(m_smallIcons, 16, 9);
+    fill(m_largeIcons, 32, 2);
+    fill(m_icons20, 16, 20);
 }
 
 CImageList* CLmtrApp::GetImageList(int kind) {
@@ -307,15 +313,76 @@ CDocument* CLmtrApp::OpenDocumentFile(const char* path) {
 }
 
 void CLmtrApp::OnFileOpen() {
-    LoadDialogSettings dlg{m_settings.nWaveLoadFilterIndex, m_settings.strWaveLoadFolder};
-    CString path;
-    if (!RunWaveFileLoadDlg(dlg, path, GetMainFrame()))
+    CWaveFileLoadDlg dlg(AfxGetMainWnd());
+    dlg.m_ofn.lpstrFilter = LoadStringResource(IDS_WAVE_FILTER);
+    dlg.SetFilterIndex(m_settings.nWaveLoadFilterIndex);
+    dlg.m_ofn.lpstrInitialDir = m_settings.strWaveLoadFolder;
+    if (dlg.DoModal() != IDOK)
         return;
-    m_settings.nWaveLoadFilterIndex = dlg.filterIndex;
-    m_settings.strWaveLoadFolder = dlg.folder;
+    m_settings.nWaveLoadFilterIndex = dlg.GetFilterIndex();
+    m_settings.strWaveLoadFolder = dlg.GetFolderPath();
+    const CString path = dlg.GetPathNames();
     const int kind = CLmtrDoc::CheckFile(path, true, true);
     if (kind == kWaveFile || kind == kRealMemWaveFile || kind == kTwoTimebaseFile)
         OpenDocumentFile(path);
+}
+
+namespace {
+// One application file dialog: filter, remembered index and folder, default name and
+// extension; on OK the index and the chosen file's folder are remembered.
+CString RunAppFileDialog(CFileDlg& dlg, UINT filterId, int& index, CString& folder, const CString& name,
+                         const char* ext) {
+    dlg.SetFilterFromResource(filterId);
+    dlg.SetFilterIndex(index);
+    dlg.SetInitialDir(folder);
+    if (!name.IsEmpty())
+        dlg.SetFileName(name);
+    if (ext)
+        dlg.SetDefaultExt(ext);
+    if (dlg.DoModal() != IDOK)
+        return CString();
+    const CString path = dlg.GetPathName();
+    index = dlg.GetFilterIndex();
+    folder = CFileDlg::GetCurrentDir();
+    return path;
+}
+} // namespace
+
+CString CLmtrApp::SaveEmfDialog(const CString& defaultName, bool noOverwritePrompt) {
+    CFileDlg dlg(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, AfxGetMainWnd());
+    if (noOverwritePrompt)
+        dlg.SetFlags(dlg.GetFlags() & ~OFN_OVERWRITEPROMPT);
+    return RunAppFileDialog(dlg, 20044, m_settings.nMetaSaveFilterIndex, m_settings.strMetaSaveFolder,
+                            defaultName, "EMF");
+}
+
+CString CLmtrApp::SaveBmpDialog(const CString& defaultName) {
+    CFileDlg dlg(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, AfxGetMainWnd());
+    return RunAppFileDialog(dlg, 20046, m_settings.nBitmapSaveFilterIndex, m_settings.strBitmapSaveFolder,
+                            defaultName, "BMP");
+}
+
+CString CLmtrApp::LoadTemplateDialog(const CString& defaultName, BOOL* autoLoad) {
+    CTemplateFileDlg dlg(AfxGetMainWnd());
+    if (autoLoad)
+        dlg.m_bAutoLoad = *autoLoad;
+    const CString path = RunAppFileDialog(dlg, 20045, m_settings.nWaveTmplFilterIndex,
+                                          m_settings.strWaveTmplFolder, defaultName, "TPT");
+    if (autoLoad)
+        *autoLoad = dlg.m_bAutoLoad;
+    return path;
+}
+
+CString CLmtrApp::SaveTemplateDialog(const CString& defaultName) {
+    CFileDlg dlg(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, AfxGetMainWnd());
+    return RunAppFileDialog(dlg, 20047, m_settings.nWaveTmplFilterIndex, m_settings.strWaveTmplFolder,
+                            defaultName, "TPT");
+}
+
+CString CLmtrApp::LoadSettingFileDialog() {
+    CFileDlg dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, AfxGetMainWnd());
+    return RunAppFileDialog(dlg, 20048, m_settings.nWaveSettingFilterIndex, m_settings.strWaveSettingFolder,
+                            CString(), nullptr);
 }
 
 void CLmtrApp::OnOpenPendingFile() {
@@ -428,8 +495,10 @@ CFrameWnd* CLmtrApp::OpenViewFrame(int templateIndex, CDocument* doc, CFrameWnd*
     if (!tmpl || !doc)
         return nullptr;
     CFrameWnd* frame = tmpl->CreateNewFrame(doc, other);
-    if (!frame)
+    if (!frame) {
+        AfxMessageBox("Cannot create new frame window.");
         return nullptr;
+    }
     tmpl->InitialUpdateFrame(frame, doc, TRUE);
     return frame;
 }

@@ -17,10 +17,11 @@
 #include "common/AppServices.h"
 #include "document/DocumentHost.h"
 #include "platform/gdi/CImageList.h"
+#include "platform/ui/CMultiDocTemplate.h"
 #include "platform/ui/CWinApp.h"
 
 class CMainFrame;
-class CMultiDocTemplate;
+
 class CSingleInstance;
 
 // The window-library part of the application: platform facts and the custom colours.
@@ -69,6 +70,15 @@ public:
     void OnFileOpen();
     void OnOpenPendingFile();
     void OnClearRecentFiles();
+
+    // The application's file dialogs: the chosen full path, "" on Cancel. Each remembers
+    // its own folder and filter index (on OK only).
+    CString SaveEmfDialog(const CString& defaultName, bool noOverwritePrompt);
+    CString SaveBmpDialog(const CString& defaultName);
+    // autoLoad (may be null): the template dialog's check box, in and out.
+    CString LoadTemplateDialog(const CString& defaultName, BOOL* autoLoad = nullptr);
+    CString SaveTemplateDialog(const CString& defaultName);
+    CString LoadSettingFileDialog();
 
     // The image lists: kind 1 the 20-icon list, 2 the large icons, otherwise the small ones.
     CImageList* GetImageList(int kind);

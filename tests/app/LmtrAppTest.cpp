@@ -4,6 +4,8 @@
 #include "app/LmtrApp.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <memory>
 
@@ -18,6 +20,7 @@
 #include "app/RecordingProfileStore.h"
 #include "fixtures/DemoFolder.h"
 #include "fixtures/WaveFileWriter.h"
+#include "document/ui/FileDlg.h"
 #include "platform/base/FileDialog.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CMultiDocTemplate.h"
@@ -148,6 +151,7 @@ TEST(LmtrApp, FilesOpenInTheTemplateTheirFunctionAndTheSettingsChoose) {
         {1, false, &rec, kLoggingFrame}, {3, false, &mem, kFftFrame}, {3, true, &mem, kWaveFrame},
     };
     StartedApp s;
+    ASSERT_TRUE(s.started);
     for (const Case& c : cases) {
         s.app.m_settings.nFrameType = c.frameType;
         s.app.m_settings.bFramePriorityWave = c.priority;
@@ -246,6 +250,117 @@ TEST(LmtrApp, MainWindowWithTheDemoOpen) {
     s.app.RunIdleProcessing();
     QCoreApplication::processEvents();
     EXPECT_TRUE(w->grab().toImage().save(QString(TestOutputDir()) + "/app_main_window_demo.png"));
+}
+
+} // namespace
+
+namespace {
+
+// The file-dialog hook answers with a path in a folder, or Cancel; it keeps what it saw.
+struct DialogAnswer {
+    FileDialogRequest seen;
+    bool ok = true;
+    std::string path;
+    int index = 1;
+    int check = -1; // the template dialog's box, -1: left as shown
+    FileDialogHandler old;
+    DialogAnswer() {
+        old = SetFileDialogHandler([this](FileDialogRequest& r) {
+            seen = r;
+            r.fileName = path.c_str();
+            r.filterIndex = index;
+            for (auto& e : r.extras)
+                if (e.id == 1088 && check >= 0)
+                    e.check = check;
+            return ok;
+        });
+    }
+    ~DialogAnswer() { SetFileDialogHandler(old); }
+};
+
+TEST(AppFileDialogs, EachRemembersOnlyItsOwnFolderAndIndexAndCancelKeepsThem) {
+    const fs::path d = Folder("appdialogs");
+    StartedApp s;
+    CAppSettings& st = s.app.m_settings;
+    struct Case {
+        const char* name;
+        std::function<CString()> run;
+        CString* folder;
+        int* index;
+        const char* filterStart;
+        const char* ext;
+    } const cases[] = {
+        {"emf", [&] { return s.app.SaveEmfDialog("cap", false); }, &st.strMetaSaveFolder, &st.nMetaSaveFilterIndex,
+         "Enhanced-Format", "EMF"},
+        {"bmp", [&] { return s.app.SaveBmpDialog("cap"); }, &st.strBitmapSaveFolder, &st.nBitmapSaveFilterIndex,
+         "Windows Bitmap", "BMP"},
+        {"tpt", [&] { return s.app.SaveTemplateDialog("t"); }, &st.strWaveTmplFolder, &st.nWaveTmplFilterIndex,
+         "Template files", "TPT"},
+        {"tps", [&] { return s.app.LoadSettingFileDialog(); }, &st.strWaveSettingFolder,
+         &st.nWaveSettingFilterIndex, "Waveform Setting", ""},
+    };
+    for (const Case& c : cases) {
+        const fs::path sub = d / c.name;
+        fs::create_directories(sub);
+        const CString otherFolder = st.strCsvSaveFolder;
+        DialogAnswer answer;
+        answer.path = (sub / "x").string();
+        answer.ok = false;
+        EXPECT_EQ(c.run(), CString()) << c.name;
+        EXPECT_TRUE(c.folder->IsEmpty()) << c.name;
+        EXPECT_EQ(*c.index, 0) << c.name;
+        EXPECT_EQ(answer.seen.filter.Left(static_cast<int>(strlen(c.filterStart))), c.filterStart) << c.name;
+        EXPECT_EQ(answer.seen.defaultExtension, c.ext) << c.name;
+        EXPECT_EQ(answer.seen.flags & OFN_ENABLESIZING, 0u);
+        answer.ok = true;
+        const CString path = c.run();
+        EXPECT_FALSE(path.IsEmpty()) << c.name;
+        EXPECT_EQ(*c.folder, CString(sub.string().c_str())) << c.name;
+        EXPECT_EQ(*c.index, 1) << c.name;
+        EXPECT_EQ(st.strCsvSaveFolder, otherFolder);
+    }
+    // Each dialog kept its own folder.
+    EXPECT_NE(st.strMetaSaveFolder, st.strBitmapSaveFolder);
+}
+
+TEST(AppFileDialogs, TemplateDialogKeepsItsCheckBoxAfterCancelAndDropsTheSizingFlag) {
+    EnsureApplication();
+    MessageBoxRecorder boxes;
+    DialogAnswer answer;
+    answer.ok = false;
+    answer.check = 1;
+    CTemplateFileDlg dlg;
+    dlg.SetFlags(dlg.GetFlags()); // as given
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(dlg.m_bAutoLoad);
+    CFileDlg sized(TRUE, nullptr, nullptr, OFN_ENABLESIZING | OFN_HIDEREADONLY);
+    EXPECT_EQ(sized.GetFlags() & OFN_ENABLESIZING, 0u);
+    EXPECT_NE(sized.GetFlags() & OFN_HIDEREADONLY, 0u);
+    EXPECT_EQ(CFileDialog::ParseFilter(LoadStringResource(20045)).size(), 2u);
+}
+
+TEST(AppFileDialogs, CsvSeparatorFollowsTheSaveFormatAndTheLocale) {
+    StartedApp s;
+    s.app.m_cListSeparator = ';';
+    s.app.m_settings.nCsvSaveFormat = 0;
+    EXPECT_EQ(s.app.GetCsvSeparator(), ';');
+    s.app.m_settings.nCsvSaveFormat = 1;
+    EXPECT_EQ(s.app.GetCsvSeparator(), ' ');
+    s.app.m_settings.nCsvSaveFormat = 2;
+    EXPECT_EQ(s.app.GetCsvSeparator(), '\t');
+}
+
+TEST(AppFileDialogs, OpenViewFrameOpensASecondFrameOnOneDocument) {
+    const fs::path d = Folder("viewframe");
+    const std::string mem = WriteRecording(d, "V.MEM", "MEM");
+    StartedApp s;
+    CDocument* doc = s.app.OpenDocumentFile(mem.c_str());
+    ASSERT_NE(doc, nullptr);
+    CFrameWnd* second = s.app.OpenViewFrame(kWaveFrame, doc, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(s.Frame()->GetChildFrames().size(), 2u);
+    EXPECT_EQ(s.app.GetOpenDocumentCount(), 1);
+    EXPECT_EQ(second->GetActiveDocument(), doc);
 }
 
 } // namespace
