@@ -2,6 +2,8 @@
 // CPrintInfo: the state of one print or preview job as a view's print protocol sees it:
 // the page range, the page being printed, the rectangle to draw it in (device units) and
 // the printer the job's print dialog chose.
+#include <functional>
+
 #include "platform/base/CString.h"
 #include "platform/base/Geometry.h"
 #include "platform/base/Types.h"
@@ -24,6 +26,9 @@ struct CPrintInfo {
     CRect m_rectDraw;                // the printable area of the page being printed
     void* m_lpUserData = nullptr;
     CPrintDialogData m_pd;           // the printer chosen by DoPreparePrinting
+    // Asked after every printed page (the job's abort procedure, e.g. a "Printing" box with
+    // Cancel): false aborts the job.
+    std::function<bool()> m_continueJob;
 
     void SetMinPage(UINT page) { m_nMinPage = page; }
     void SetMaxPage(UINT page) { m_nMaxPage = page; }

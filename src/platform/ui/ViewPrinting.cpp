@@ -123,7 +123,7 @@ bool RunPrintJob(CView* view, CPrintInfo* info, const char* docName) {
         dc.ResetDC();
         info->m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
         view->OnPrint(&dc, info);
-        if (dc.EndPage() <= 0) {
+        if (dc.EndPage() <= 0 || (info->m_continueJob && !info->m_continueJob())) {
             ok = false;
             break;
         }

@@ -31,7 +31,8 @@ std::unique_ptr<QPrinter> MakePrinter(const CPrintDialogData& data);
 // Runs one job of view on the printer of info->m_pd: OnBeginPrinting, the pages from
 // GetFromPage to GetToPage (an open-ended job stops after its first page unless the view's
 // OnPrepareDC keeps m_bContinuePrinting set), OnEndPrinting. False when the printer cannot
-// start or a page cannot be begun; the document is aborted then.
+// start, a page cannot be begun or info->m_continueJob says stop; the document is aborted
+// then.
 bool RunPrintJob(CView* view, CPrintInfo* info, const char* docName);
 
 // A context on a page image for the preview: the device capabilities of a printer (paper,

@@ -147,6 +147,17 @@ TEST(PrintProtocol, AnOpenEndedJobPrintsWhatTheViewContinues) {
     v.lastPage = 3;
     v.OnFilePrint();
     EXPECT_EQ(v.printed, (std::vector<UINT>{1, 2, 3}));
+    // the job's abort procedure stops it after the page it answers false for
+    v.printed.clear();
+    CPrintInfo info;
+    info.SetMaxPage(0xFFFF);
+    info.m_pd.pdfPath = pdf.c_str();
+    int asked = 0;
+    info.m_continueJob = [&asked] { return ++asked < 2; };
+    const int endsBefore = v.ends;
+    EXPECT_FALSE(RunPrintJob(&v, &info, "aborted"));
+    EXPECT_EQ(v.printed, (std::vector<UINT>{1, 2}));
+    EXPECT_EQ(v.ends, endsBefore + 1);
     v.DestroyWindow();
 }
 
