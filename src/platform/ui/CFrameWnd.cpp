@@ -420,7 +420,17 @@ void CFrameWnd::OnIdleUpdateCmdUI() {
             continue;
         }
     }
-    OnUpdateFrameTitle(TRUE);
+    CDocument* doc = GetActiveDocument();
+    CString source;
+    source.Format("%p|%d|", static_cast<void*>(doc), doc ? doc->GetViewCount() : -1);
+    if (doc)
+        source += doc->GetTitle();
+    source += "|";
+    source += m_strTitle;
+    if (source != m_titleSource) {
+        m_titleSource = source;
+        OnUpdateFrameTitle(TRUE);
+    }
 }
 
 BOOL CFrameWnd::LoadAccelTable(UINT resourceId) {

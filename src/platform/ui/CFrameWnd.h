@@ -94,7 +94,10 @@ public:
     // Places the bars and the client; called after bars are created, shown or hidden.
     virtual void RecalcLayout(BOOL notify = TRUE);
 
-    // Idle processing: the bars' update handlers and the title.
+    // Idle processing: the bars' update handlers, and the title when what it is built
+    // from (the active document, its title and its number of views, the frame's own
+    // title) changed since the last idle: a title set anew at every idle step would
+    // repaint the frame and wake the event loop for ever.
     virtual void OnIdleUpdateCmdUI();
 
     // The frame's menu (null when it has none) and accelerators.
@@ -179,6 +182,7 @@ protected:
     void RemoveFrameFilters();
     bool m_addToTitle = true;
     bool m_initialUpdateDone = false;
+    CString m_titleSource; // what the title was last built from on idle
 };
 
 // The application's main frame, null when it is not a frame.

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -65,6 +66,18 @@ public:
     CTestChild() { MapCommand(503, [] { g_log.push_back("child:503"); }); }
 };
 IMPLEMENT_DYNCREATE(CTestChild, CMDIChildWnd)
+
+// A child frame that decorates the title the framework gives it.
+class CDecoratingChild : public CMDIChildWnd {
+    DECLARE_DYNCREATE(CDecoratingChild)
+public:
+    void OnUpdateFrameTitle(BOOL addToTitle) override {
+        CMDIChildWnd::OnUpdateFrameTitle(addToTitle);
+        if (CDocument* doc = GetActiveDocument())
+            SetWindowText("Screen <" + doc->GetTitle() + ">");
+    }
+};
+IMPLEMENT_DYNCREATE(CDecoratingChild, CMDIChildWnd)
 
 class CTestMainFrame : public CMDIFrameWnd {
 public:
@@ -236,5 +249,40 @@ TEST_F(DocViewFrame, AFileCutShortOnDiskIsToldOnceByItsDocument) {
     EXPECT_EQ(data[page + 5], 0);
     app->RunIdleProcessing();
     EXPECT_EQ(boxes.texts.size(), 1u);
+}
+} // namespace
+
+namespace {
+// Counts the title changes a widget sees.
+class TitleChanges : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::WindowTitleChange)
+            ++count;
+        return false;
+    }
+};
+
+TEST_F(DocViewFrame, IdleStepsLeaveAnUnchangedTitleAlone) {
+    auto* decorating = new CMultiDocTemplate(91, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CDecoratingChild),
+                                             RUNTIME_CLASS(CTestView));
+    app->AddDocTemplate(decorating);
+    CDocument* doc = decorating->OpenDocumentFile("/data/one.mem", TRUE);
+    ASSERT_NE(doc, nullptr);
+    auto* child = main->MDIGetActive();
+    ASSERT_TRUE(child && child->GetSubWindow());
+    app->RunIdleProcessing();
+    EXPECT_EQ(child->GetWindowText(), CString("Screen <one.mem>"));
+    TitleChanges changes;
+    child->GetSubWindow()->installEventFilter(&changes);
+    child->GetWidget()->installEventFilter(&changes);
+    for (int i = 0; i < 3; ++i)
+        app->RunIdleProcessing();
+    EXPECT_EQ(changes.count, 0);
+    doc->SetTitle("two.mem");
+    app->RunIdleProcessing();
+    EXPECT_EQ(child->GetWindowText(), CString("Screen <two.mem>"));
+    EXPECT_GT(changes.count, 0);
 }
 } // namespace
