@@ -229,13 +229,16 @@ TraceResult DrawLogicTraces(CDC* dc, const TraceFrame& f, const LogicSource& s, 
         return TraceResult::Drawn;
     }
 
-    const std::int64_t first = f.scroll + std::max<std::int64_t>(0, startCol / d - 1);
+    const std::int64_t firstStep = std::max<std::int64_t>(0, startCol / d - 1);
+    const std::int64_t first = f.scroll + firstStep;
     const std::int64_t last = std::clamp<std::int64_t>(endCol / d + 1 + f.scroll, 0, count - 1);
     if (first > last) return TraceResult::Drawn;
     const Words w0 = read(s, first);
     for (Drawn& c : ds) c.prevHi = (w0.any >> c.c->bit) & 1;
-    int px = f.graph.left + static_cast<int>(col0);
-    for (std::int64_t col = col0, si = first; col <= lastCol && si <= last; col += d, ++si) {
+    // Sample first + k sits at column (firstStep + k) x d, wherever the clip box starts.
+    const std::int64_t pointCol0 = firstStep * d;
+    int px = f.graph.left + static_cast<int>(pointCol0);
+    for (std::int64_t col = pointCol0, si = first; col <= lastCol && si <= last; col += d, ++si) {
         const int x = f.graph.left + static_cast<int>(col);
         const Words w = read(s, si);
         for (Drawn& c : ds) {

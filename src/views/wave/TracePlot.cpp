@@ -112,11 +112,15 @@ TraceResult Plot(CDC* dc, const TraceFrame& f, const AnalogChannel& ch, ScanFn<V
     }
 
     // Point to point: the maximum member of each sample, joined by clipped lines.
-    const std::int64_t first = f.scroll + std::max<std::int64_t>(0, startCol / d - 1);
+    const std::int64_t firstStep = std::max<std::int64_t>(0, startCol / d - 1);
+    const std::int64_t first = f.scroll + firstStep;
     const std::int64_t last = Clamp64(endCol / d + 1 + f.scroll, 0, count - 1);
     if (first > last) return TraceResult::Drawn;
     const int lo = f.graph.top - 2, hi = f.graph.bottom + 1;
-    std::int64_t col = col0, s = first;
+    // Sample first + k sits at column (firstStep + k) x d: starting at startCol - d would
+    // put every sample off its column whenever the clip box does not start on a step.
+    const std::int64_t pointCol0 = firstStep * d;
+    std::int64_t col = pointCol0, s = first;
     V mx, mn;
     // NaN samples are skipped: the line runs from the last finite one.
     while (s <= last) {
@@ -125,8 +129,8 @@ TraceResult Plot(CDC* dc, const TraceFrame& f, const AnalogChannel& ch, ScanFn<V
         ++s, col += d;
     }
     if (s > last) return TraceResult::Drawn;
-    dc->MoveTo(f.graph.left + static_cast<int>(col0), top + map.Band(mx));
-    std::int64_t px = f.graph.left + col0;
+    dc->MoveTo(f.graph.left + static_cast<int>(col), top + map.Band(mx));
+    std::int64_t px = f.graph.left + col;
     std::int64_t py = std::int64_t{top} + map.Raw(mx);
     for (; col <= lastCol && s <= last; col += d, ++s) {
         scan(a, s, 1, &mx, &mn);

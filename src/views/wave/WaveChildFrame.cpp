@@ -1,5 +1,6 @@
 #include "views/wave/WaveChildFrame.h"
 
+#include "app/tooldlg/AppHost.h"
 #include "common/ProfileValues.h"
 #include "platform/base/CmdUI.h"
 #include "platform/base/Document.h"
@@ -20,6 +21,11 @@ BOOL CWaveChildFrame::PreCreateWindow(CREATESTRUCT& cs) {
     if (ReadProfileRect("Wave", "WindowRect", rc) && rc.right > rc.left && rc.bottom > rc.top) {
         cs.cx = rc.right - rc.left;
         cs.cy = rc.bottom - rc.top;
+        // A slide step opens the next file where the closed frame stood.
+        if (GetAppHost().IsSliding()) {
+            cs.x = rc.left;
+            cs.y = rc.top;
+        }
     }
     return TRUE;
 }

@@ -174,6 +174,8 @@ private:
     void DrawGauges(CDC* dc, int graph);
     void DrawRemark(CDC* dc);
     void DrawTitlePart(CDC* dc);
+    // Grid and traces of every graph inside the columns left .. right - 1 of the image.
+    void RedrawGraphStrip(CDC* mem, int left, int right);
     // The channel record of an analog (or pulse) item of the current sheet.
     bool MakeAnalogChannel(int item, bool pulse, const BYTE* data, lm::wave::AnalogChannel* out) const;
     void BuildTraceScales();

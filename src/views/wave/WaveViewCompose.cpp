@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/tooldlg/AppHost.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/MessageBox.h"
@@ -208,40 +209,62 @@ void CWaveView::DrawToDC(CDC* dc) {
     DeleteItemPens(GetCurrentSheet());
 }
 
+void CWaveView::RedrawGraphStrip(CDC* mem, int left, int right) {
+    const int graphs = GetGraphCount();
+    if (graphs <= 0 || right <= left) return;
+    for (int g = 0; g < graphs; ++g) {
+        const CRect r = Widened(m_layout.graph[static_cast<std::size_t>(g)], 0, 2);
+        const int saved = mem->SaveDC();
+        mem->IntersectClipRect(left, r.top, right, r.bottom);
+        DrawGrid(mem, g);
+        mem->RestoreDC(saved);
+    }
+    const int saved = mem->SaveDC();
+    mem->IntersectClipRect(left, m_layout.graph[0].top - 2, right,
+                           m_layout.graph[static_cast<std::size_t>(graphs - 1)].bottom + 2);
+    const CLmtrDoc* doc = GetLmtrDoc();
+    const BYTE* data = doc ? doc->GetDataBase(0, 1) : nullptr;
+    DrawLogicTraces(mem, data, false);
+    DrawPulseChannels(mem, data, false);
+    DrawAnalogChannels(mem, data, false);
+    mem->RestoreDC(saved);
+}
+
 void CWaveView::ScrollDraw(int dx, bool sync) {
     CDC* mem = GetOffscreenDC();
     if (dx == 0 || !mem) return;
     const int d = m_zoom.At(m_timeMag).d;
     const int graphs = GetGraphCount();
-    int stripLeft = 0, stripRight = 0;
+    if (graphs <= 0) return;
+    const CRect first = m_layout.graph[0];
+    // Shift every graph (with the 2 px above and below that traces may reach).
+    CRect uncovered;
     for (int g = 0; g < graphs; ++g) {
         const CRect r = Widened(m_layout.graph[static_cast<std::size_t>(g)], 0, 2);
-        CRect uncovered;
         mem->ScrollDC(dx, 0, &r, &r, nullptr, &uncovered);
-        if (uncovered.IsRectEmpty()) uncovered = r;
-        stripLeft = uncovered.left - d - 1;
-        stripRight = uncovered.right + d - 1;
-        const int saved = mem->SaveDC();
-        mem->IntersectClipRect(stripLeft, uncovered.top, stripRight, uncovered.bottom);
-        DrawGrid(mem, g);
-        mem->RestoreDC(saved);
     }
+    if (uncovered.IsRectEmpty()) uncovered = Widened(first, 0, 2);
     RecreateItemPens(GetCurrentSheet());
     m_drawAborted = false;
-    if (graphs > 0) {
-        const int saved = mem->SaveDC();
-        mem->IntersectClipRect(stripLeft, m_layout.graph[0].top - 2, stripRight,
-                               m_layout.graph[static_cast<std::size_t>(graphs - 1)].bottom + 2);
-        const CLmtrDoc* doc = GetLmtrDoc();
-        const BYTE* data = doc ? doc->GetDataBase(0, 1) : nullptr;
+    {
         DrawingScope scope(this);
-        DrawLogicTraces(mem, data, false);
-        DrawPulseChannels(mem, data, false);
-        DrawAnalogChannels(mem, data, false);
-        mem->RestoreDC(saved);
+        // The uncovered strip widened by one zoom step, so the lines that join it to the
+        // shifted image are drawn whole.
+        const int stripLeft = uncovered.left - d - 1, stripRight = uncovered.right + d - 1;
+        RedrawGraphStrip(mem, stripLeft, stripRight);
+        // The edge columns: the shifted image brings the neighbour of the graph's border
+        // and the join of the first column to a sample left of the graph; both are drawn
+        // as a full composition draws them.
+        const int edge = std::max(1, 2 * d);
+        if (first.left < stripLeft) RedrawGraphStrip(mem, first.left, std::min(stripLeft, first.left + edge));
+        if (first.right > stripRight) RedrawGraphStrip(mem, std::max(stripRight, first.right - edge), first.right);
     }
     DrawCursors(mem);
     DeleteItemPens(GetCurrentSheet());
-    (void)sync;
+    if (m_drawAborted) AfxMessageBox(20153, MB_OK);
+    if (sync) {
+        SyncSiblingPanes();
+        GetAppHost().SyncViews(m_scroll, m_timeMag, m_zoom.FirstN());
+    }
     DrawParts(0x14C, 0x14E);
 }

@@ -110,6 +110,14 @@ TEST(TracePlot, ClipBoxStartsOneStepToItsLeft) {
         EXPECT_EQ(minX, 110 - d);
         EXPECT_LE(maxX, 150 + d);
     }
+    // A clip box that does not start on a step: samples stay on their own columns.
+    Fixture f(s, 4000, 1, 4);
+    CRecordingDC dc;
+    dc.IntersectClipRect(111, 0, 150, 200);
+    dc.ClearCalls();
+    DrawAnalogTrace(&dc, f.frame, f.ch);
+    for (auto [x, y] : Points(dc, DcOp::LineTo)) EXPECT_EQ((x - 10) % 4, 0) << x;
+    EXPECT_EQ(Points(dc, DcOp::MoveTo).front().first, 106);
 }
 
 // An envelope file at 1:1 draws min/max columns; zoomed in it joins the maxima.
