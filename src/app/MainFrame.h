@@ -20,6 +20,7 @@
 #include "common/controls/WindowFunctions.h" // FindParentFrame, for the views
 #include "platform/ui/CDialogBar.h"
 #include "platform/ui/CMDIFrameWnd.h"
+#include "platform/ui/CPreviewView.h"
 
 class CCalcDlg;
 class CChSetDlg;
@@ -47,9 +48,11 @@ public:
     // 0 wave, 1 X-Y, 2 logging, -1 no child or another kind (an FFT frame).
     int GetActiveFrameKind();
     bool HasActiveChild();
-    // No print preview exists yet: nothing is shown and nothing is left.
-    bool IsPrintPreviewShown() const { return false; }
-    void ExitPrintPreview() {}
+    // The views' print preview (one at a time).
+    bool IsPrintPreviewShown() const { return CPreviewView::GetOpen() != nullptr; }
+    void ExitPrintPreview() {
+        if (CPreviewView* preview = CPreviewView::GetOpen()) preview->Close();
+    }
 
     // --- tool dialogs ------------------------------------------------------------------
     void ShowToolDlg(int slot, bool show, const POINT* at = nullptr);
