@@ -4,8 +4,7 @@
 
 #include <climits>
 
-#include <QEvent>
-#include <QObject>
+#include <QVariant>
 #include <QWidget>
 
 #include "app/tooldlg/AppHost.h"
@@ -56,25 +55,33 @@ bool CWaitBox::CheckCancelButton() {
     return cancel || (m_inert && m_inert->CloseRequested());
 }
 
-struct CInertWindows::CloseGuard : QObject {
-    bool requested = false;
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Close) {
-            requested = true;
-            e->ignore();
-            return true;
-        }
-        return QObject::eventFilter(watched, e);
-    }
-};
+namespace {
+int g_runs = 0;            // runs in progress (nested runs count each)
+bool g_closeHeld = false;  // a close of the main window waits for their end
 
-bool CInertWindows::CloseRequested() const { return m_guard && m_guard->requested; }
+// The main window's close goes through here once a run has started: during a run it is
+// only noted; otherwise it is the window's own close.
+void GuardMainClose(CWnd* main) {
+    QWidget* w = main->GetWidget();
+    if (!w || w->property("lmAnalysisCloseGuard").toBool())
+        return;
+    w->setProperty("lmAnalysisCloseGuard", true);
+    main->MapMessage(WM_CLOSE, [main](WPARAM, LPARAM) -> LRESULT {
+        if (g_runs > 0)
+            g_closeHeld = true;
+        else
+            main->OnClose();
+        return 0;
+    });
+}
+} // namespace
+
+bool CInertWindows::CloseRequested() const { return g_closeHeld; }
 
 CInertWindows::CInertWindows(CWnd* keep) {
-    if (CWnd* main = AfxGetMainWnd(); main && main->GetWidget()) {
-        m_guard = std::make_unique<CloseGuard>();
-        main->GetWidget()->window()->installEventFilter(m_guard.get());
-    }
+    ++g_runs;
+    if (CWnd* main = AfxGetMainWnd())
+        GuardMainClose(main);
     auto inert = [&](CWnd* w) {
         if (w && w != keep && w->IsWindow() && w->IsWindowEnabled()) {
             w->EnableWindow(FALSE);
@@ -90,14 +97,12 @@ CInertWindows::~CInertWindows() {
     for (CWnd* w : m_disabled)
         if (w->IsWindow())
             w->EnableWindow(TRUE);
-    if (!m_guard)
+    if (--g_runs > 0 || !g_closeHeld)
         return;
-    const bool closeAgain = m_guard->requested;
-    m_guard.reset();  // removes the filter
+    g_closeHeld = false;
     // The worker has ended: the close held back may go ahead now.
-    if (closeAgain)
-        if (CWnd* main = AfxGetMainWnd(); main && main->IsWindow())
-            main->PostMessage(WM_CLOSE);
+    if (CWnd* main = AfxGetMainWnd())
+        main->PostMessage(WM_CLOSE);
 }
 
 CString DocPathName(const CLmtrDoc* doc) { return doc ? doc->GetPathName() : CString(); }

@@ -40,8 +40,9 @@ private:
 
 // While it lives, the main window and every open tool dialog but `keep` take no input, so
 // nothing closes the document or its view under a running worker. The wait box disables
-// `keep` (its owner) itself. A close of the main window meanwhile is held back: it stops
-// the run (CloseRequested) and is made again once the worker has ended.
+// `keep` (its owner) itself. A close of the main window meanwhile (its close box, the end
+// of the session) is held back: it stops the run (CloseRequested) and is made again once
+// the worker has ended.
 class CInertWindows {
 public:
     explicit CInertWindows(CWnd* keep);
@@ -52,8 +53,6 @@ public:
 
 private:
     std::vector<CWnd*> m_disabled;
-    struct CloseGuard;
-    std::unique_ptr<CloseGuard> m_guard;
 };
 
 // Document queries for the translation units that cannot see the document's header (the

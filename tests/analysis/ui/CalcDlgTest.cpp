@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogScene.h"
+#include "analysis/ui/AnalysisUi.h"
 #include "analysis/ui/CalcDlg.h"
 #include "common/controls/CColorListCtrl.h"
 #include "platform/ui/CMenu.h"
@@ -174,4 +175,37 @@ TEST(CalcDlg, NoEnabledChannelAndABCursorsInOrder) {
     dlg.Close();
 }
 
+} // namespace
+
+namespace {
+// While a worker runs, the main window takes no input and its close waits for the run:
+// the close stops the run (the wait box reports Cancel) and is made again afterwards.
+TEST(AnalysisRun, TheMainWindowsCloseWaitsForTheWorker) {
+    EnsureApplication();
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_CAPTION, CRect(0, 0, 100, 100), nullptr, 0));
+    AfxSetMainWnd(&main);
+    CWaitProgressDlg wait;
+    {
+        analysisui::CInertWindows inert(nullptr);
+        EXPECT_FALSE(main.IsWindowEnabled());
+        analysisui::CWaitBox box(wait, &inert);
+        EXPECT_FALSE(box.CheckCancelButton());
+        main.SendMessage(WM_CLOSE);
+        EXPECT_TRUE(main.IsWindow());
+        EXPECT_TRUE(inert.CloseRequested());
+        EXPECT_TRUE(box.CheckCancelButton());
+    }
+    EXPECT_TRUE(main.IsWindowEnabled());
+    PumpFor(50);
+    EXPECT_FALSE(main.IsWindow());
+    // Without a run the close is the window's own at once.
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_POPUP | WS_CAPTION, CRect(0, 0, 100, 100), nullptr, 0));
+    AfxSetMainWnd(&other);
+    { analysisui::CInertWindows inert(nullptr); }
+    other.SendMessage(WM_CLOSE);
+    EXPECT_FALSE(other.IsWindow());
+    AfxSetMainWnd(nullptr);
+}
 } // namespace
