@@ -13,6 +13,7 @@
 #include "app/AppCommands.h"
 #include "app/AppIds.h"
 #include "app/MainFrame.h"
+#include "app/standins/CommentDlg.h"
 #include "views/wave/WaveChildFrame.h"
 #include "views/wave/WaveView.h"
 #include "app/standins/XyChildFrame.h"
@@ -30,11 +31,13 @@
 #include "platform/base/QtProfileStore.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CCmdUI.h"
+#include "document/ui/DocumentCommands.h"
 #include "document/ui/FileDlg.h"
 #include "document/ui/WaveFileDialogs.h"
 #include "platform/base/FileDialog.h"
 #include "platform/ui/CMultiDocTemplate.h"
 #include "platform/ui/CView.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/FrameworkIds.h"
 #include "platform/ui/ModalHooks.h"
 #include "platform/ui/SingleInstance.h"
@@ -45,6 +48,18 @@
 #include "views/logging/LoggingView.h"
 
 namespace {
+// The templates make the document's command table as they make a document.
+class CLmtrDocTemplate : public CMultiDocTemplate {
+public:
+    using CMultiDocTemplate::CMultiDocTemplate;
+    CDocument* CreateNewDocument() override {
+        CDocument* doc = CMultiDocTemplate::CreateNewDocument();
+        if (auto* lmtr = dynamic_cast<CLmtrDoc*>(doc))
+            InstallDocumentCommands(*lmtr);
+        return doc;
+    }
+};
+
 constexpr const char* kMainWndClass = "LmtrMainFrameWndClass";
 constexpr const char* kDocStrings = "\nLumetra\nLumetra\n\n\nLMTR.Document\nLumetra Document";
 
@@ -157,7 +172,7 @@ BOOL CLmtrApp::InitInstance() {
         {IDR_FFTTYPE, RUNTIME_CLASS(CFftChildFrame), RUNTIME_CLASS(CFftView)},
     };
     for (int i = 0; i < 4; ++i) {
-        auto* tmpl = new CMultiDocTemplate(kTemplates[i].id, RUNTIME_CLASS(CLmtrDoc), kTemplates[i].frame,
+        auto* tmpl = new CLmtrDocTemplate(kTemplates[i].id, RUNTIME_CLASS(CLmtrDoc), kTemplates[i].frame,
                                            kTemplates[i].view);
         tmpl->SetDocString(kDocStrings);
         AddDocTemplate(tmpl);
@@ -502,6 +517,28 @@ CFrameWnd* CLmtrApp::OpenViewFrame(int templateIndex, CDocument* doc, CFrameWnd*
     tmpl->InitialUpdateFrame(frame, doc, TRUE);
     return frame;
 }
+
+void CLmtrApp::RunChannelSettingsDlg() {
+    CCommentDlg dlg;
+    dlg.DoModal();
+}
+
+void CLmtrApp::StoreActiveWaveView(CWaveHeadInfo* head, int what) {
+    CMainFrame* main = GetMainFrame();
+    CWaveView* view = main ? main->GetActiveWaveView() : nullptr;
+    if (!view || !head)
+        return;
+    if (what == 0) {
+        view->StoreDisplayRange(head);
+    } else {
+        view->StoreSettings(head);
+        view->StoreCursorSettings(head);
+    }
+}
+
+CString CLmtrApp::GetMapServiceHost() const { return GetProfileString("Main", "MapServiceHost", ""); }
+
+bool CLmtrApp::OpenWithShell(const CString& target) { return OpenWithDesktop(target); }
 
 // --- IDocumentHost ----------------------------------------------------------------------------
 

@@ -78,7 +78,7 @@ public:
     // autoLoad (may be null): the template dialog's check box, in and out.
     CString LoadTemplateDialog(const CString& defaultName, BOOL* autoLoad = nullptr);
     CString SaveTemplateDialog(const CString& defaultName);
-    CString LoadSettingFileDialog();
+    CString LoadSettingFileDialog() override;
 
     // The image lists: kind 1 the 20-icon list, 2 the large icons, otherwise the small ones.
     CImageList* GetImageList(int kind);
@@ -112,7 +112,10 @@ public:
     void HideAllToolDlgs() override;
     void FocusMainWindow() override;
     CFrameWnd* OpenViewFrame(int templateIndex, CDocument* doc, CFrameWnd* other) override;
-    void RunChannelSettingsDlg();
+    void RunChannelSettingsDlg() override;
+    void StoreActiveWaveView(CWaveHeadInfo* head, int what) override;
+    CString GetMapServiceHost() const override;
+    bool OpenWithShell(const CString& target) override;
     char GetCsvSeparator() const override { return m_settings.CsvSeparator(m_cListSeparator); }
 
     // --- IDocumentHost ---------------------------------------------------------------------

@@ -70,6 +70,21 @@ public:
         calls.push_back("open view " + std::to_string(templateIndex));
         return nullptr;
     }
+    void StoreActiveWaveView(CWaveHeadInfo*, int what) override {
+        calls.push_back("store view " + std::to_string(what));
+    }
+    CString settingFile;
+    CString LoadSettingFileDialog() override {
+        calls.push_back("setting dialog");
+        return settingFile;
+    }
+    void RunChannelSettingsDlg() override { calls.push_back("ch settings"); }
+    CString mapHost;
+    CString GetMapServiceHost() const override { return mapHost; }
+    bool OpenWithShell(const CString& target) override {
+        calls.push_back(std::string("shell ") + target.GetString());
+        return true;
+    }
     void SyncViews(std::int64_t a, std::int64_t b, std::int64_t c) override {
         calls.push_back("sync " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
     }

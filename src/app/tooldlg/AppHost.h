@@ -16,6 +16,7 @@ class CFrameWnd;
 class CToolDlgBase;
 class CView;
 class CWnd;
+class CWaveHeadInfo;
 struct CAppSettings;
 
 // The fixed order of the eight tool dialogs of the main frame.
@@ -107,6 +108,18 @@ public:
     virtual void FocusMainWindow() {}
 
     // --- documents and views ---------------------------------------------------------
+    // The active child's waveform view (when the active child is a waveform frame) puts
+    // into head: what 0 its display range, 1 its settings and cursor settings. Nothing
+    // happens without such a view.
+    virtual void StoreActiveWaveView(CWaveHeadInfo* head, int what) { (void)head, (void)what; }
+    // The waveform settings file dialog: the chosen path, "" on Cancel.
+    virtual CString LoadSettingFileDialog() { return CString(); }
+    // The modal channel settings dialog, without an owner window.
+    virtual void RunChannelSettingsDlg() {}
+    // The host of the static-map service (profile "Main", "MapServiceHost"); empty: none.
+    virtual CString GetMapServiceHost() const { return CString(); }
+    // Opens a file or an address with the desktop's handler.
+    virtual bool OpenWithShell(const CString& target) { (void)target; return false; }
     // A new frame of template `templateIndex` (FrameKind) on `doc`; null when it fails.
     virtual CFrameWnd* OpenViewFrame(int templateIndex, CDocument* doc, CFrameWnd* other) {
         (void)templateIndex, (void)doc, (void)other;
