@@ -4,6 +4,8 @@
 #include "common/ProfileValues.h"
 #include "platform/base/CmdUI.h"
 #include "platform/base/Document.h"
+#include "document/LmtrDoc.h"
+#include "header/WaveHeadInfo.h"
 #include "views/wave/WaveView.h"
 
 IMPLEMENT_DYNCREATE(CWaveChildFrame, CMDIChildWnd)
@@ -73,7 +75,14 @@ CWaveView* CWaveChildFrame::GetActiveWaveView() const {
 void CWaveChildFrame::ToggleSplit() {
     const int panes = GetPaneCount();
     if (panes <= 1) {
-        if (CWaveView* first = GetWaveView(0)) SetActiveView(first);
+        if (CWaveView* first = GetWaveView(0)) {
+            SetActiveView(first);
+            // The header record carries pane 0's state to the new panes' first update.
+            if (auto* doc = first->GetLmtrDoc()) {
+                first->StoreSettings(&doc->GetHead(0));
+                first->StoreCursorSettings(&doc->GetHead(0));
+            }
+        }
         m_splitter.DoKeyboardSplit();
         return;
     }
@@ -82,6 +91,18 @@ void CWaveChildFrame::ToggleSplit() {
 }
 
 void CWaveChildFrame::OnClose() {
+    // Only a pane that had the focus hands its state back to the header record.
+    for (int i = 0; i < 4; ++i) {
+        CWaveView* v = GetWaveView(i);
+        if (!v || !v->m_hasFocus) continue;
+        if (auto* doc = v->GetLmtrDoc()) {
+            CWaveHeadInfo& head = doc->GetHead(0);
+            v->StoreCursorSettings(&head);
+            v->StoreSettings(&head);
+            v->FeedbackWaveCommentInfoToHead(&head);
+        }
+        break;
+    }
     if (IsWindow() && !IsIconic() && !IsZoomed()) {
         const CRect r = GetNormalRect();
         if (!r.IsRectEmpty()) WriteProfileRect("Wave", "WindowRect", r);

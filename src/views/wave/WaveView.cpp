@@ -54,8 +54,25 @@ int CWaveView::OnCreate() {
 void CWaveView::OnInitialUpdate() {
     CWaveBaseView::OnInitialUpdate();
     if (!GetOffscreenDC()) CreateOffscreen();
+    // A further splitter pane follows pane 0: it loads nothing and shows pane 0's cursors,
+    // marks, search history, zoom and display settings.
+    CWaveView* pane0 = nullptr;
+    if (auto* frame = dynamic_cast<CWaveChildFrame*>(GetParentFrame()); frame && frame->GetPaneCount() > 1)
+        if (CWaveView* v = frame->GetWaveView(0); v && v != this && v->m_settingsApplied) pane0 = v;
+    if (pane0) m_style = pane0->m_style;
     if (CLmtrDoc* doc = GetLmtrDoc()) ApplySettings(doc->GetHead(0), 0, false);
     LoadEventMarks();
+    if (pane0) {
+        m_marks = pane0->m_marks;
+        m_timeMag = pane0->m_timeMag;
+        m_scroll = pane0->m_scroll;
+        m_voltMag = pane0->m_voltMag;
+        m_divisions = pane0->m_divisions;
+        m_gaugeWidth = pane0->m_gaugeWidth;
+        m_bActivePane = false;
+    } else if (auto* frame = dynamic_cast<CWaveChildFrame*>(GetParentFrame()); frame && frame->GetPaneCount() <= 1) {
+        m_bActivePane = true;
+    }
     RecalcCursorReadouts();
     m_marks.SetSectionRange(m_marks.sectionStart, m_marks.sectionEnd);
     RecalcLayout(true, true);

@@ -14,6 +14,8 @@
 #include "platform/ui/CMultiDocTemplate.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/UiTestSupport.h"
+#include "header/WaveHeadInfo.h"
+#include "header/WaveHeadLoadRecords.h"
 #include "views/wave/WaveChildFrame.h"
 #include "views/wave/WaveView.h"
 
@@ -84,4 +86,88 @@ TEST_F(FrameTest, SplitsIntoFourPanesAndBack) {
     frame->ToggleSplit();
     PumpFor(30);
     EXPECT_EQ(frame->GetPaneCount(), 1);
+}
+
+// Pane 0's marks go to every new pane; a setter with sync reaches each other pane once.
+TEST_F(FrameTest, PanesStayInStep) {
+    CDocument* doc = app->OpenDocumentFile(Fixture().c_str());
+    ASSERT_NE(doc, nullptr);
+    auto* frame = dynamic_cast<CWaveChildFrame*>(main->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    main->MDIMaximize(frame);
+    PumpFor(30);
+    CWaveView* first = frame->GetWaveView(0);
+    ASSERT_NE(first, nullptr);
+    first->ShowTimeCursor(0, true, false);
+    first->SetTimeCursor(0, 1234, false);
+    first->SetSearchMark(5, false);
+    first->SetSearchMark(7, false);
+    first->SetSectionRange(100, 900, false);
+    frame->ToggleSplit();
+    PumpFor(30);
+    ASSERT_EQ(frame->GetPaneCount(), 4);
+    for (int i = 1; i < 4; ++i) {
+        CWaveView* v = frame->GetWaveView(i);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->GetTimeCursor(0), 1234) << i;
+        EXPECT_TRUE(v->Marks().timeShown[1][0]) << i;
+        EXPECT_EQ(v->Marks().historyCount, 2) << i;
+        EXPECT_EQ(v->GetSearchHistory(1), 7) << i;
+        EXPECT_EQ(v->Marks().sectionStart, 100) << i;
+    }
+    // Each pane redraws the cursor move once: the removal (0x200, none) and the new cursors.
+    for (int i = 0; i < 4; ++i) frame->GetWaveView(i)->m_drawLog.clear();
+    frame->GetWaveView(2)->SetTimeCursor(0, 4321, true, true);
+    for (int i = 0; i < 4; ++i) {
+        CWaveView* v = frame->GetWaveView(i);
+        EXPECT_EQ(v->GetTimeCursor(0), 4321) << i;
+        ASSERT_EQ(v->m_drawLog.size(), 2u) << i;
+        EXPECT_EQ(v->m_drawLog[0].compose, 0x200);
+        EXPECT_EQ(v->m_drawLog[1].compose, 0x308);
+        EXPECT_EQ(v->m_drawLog[1].transfer, 0x10A);
+    }
+    // A zoom with sync brings every pane to the same samples.
+    CWaveView* p3 = frame->GetWaveView(3);
+    p3->SetTimeZoom(p3->GetZoomTable().defaultIndex + 1, 10000, true);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(frame->GetWaveView(i)->GetTimeMag(), p3->GetTimeMag()) << i;
+        EXPECT_EQ(frame->GetWaveView(i)->GetFirstVisibleSample(), p3->GetFirstVisibleSample()) << i;
+    }
+    Shot(frame, "waveframe_split_cursors.png");
+    // Index mapping with one column (two rows): index 1 is the lower pane, 3 is none.
+    frame->Splitter().DeleteColumn(1);
+    PumpFor(20);
+    EXPECT_EQ(frame->GetPaneCount(), 2);
+    EXPECT_EQ(frame->GetWaveView(1), frame->Splitter().GetPane(1, 0));
+    EXPECT_EQ(frame->GetWaveView(3), nullptr);
+}
+
+// A frame whose panes never had the focus hands nothing back to the header record; the
+// pane that had it does. A second frame keeps the document open.
+TEST_F(FrameTest, CloseStoresOnlyFromTheFocusedPane) {
+    auto* doc = dynamic_cast<CLmtrDoc*>(app->OpenDocumentFile(Fixture().c_str()));
+    ASSERT_NE(doc, nullptr);
+    auto* frame = dynamic_cast<CWaveChildFrame*>(main->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    for (int focused : {0, 1}) {
+        CFrameWnd* other = tmpl->CreateNewFrame(doc, frame);
+        ASSERT_NE(other, nullptr);
+        tmpl->InitialUpdateFrame(other, doc, TRUE);
+        PumpFor(20);
+        auto* second = dynamic_cast<CWaveChildFrame*>(other);
+        ASSERT_NE(second, nullptr);
+        CWaveView* v = second->GetWaveView(0);
+        ASSERT_NE(v, nullptr);
+        v->m_hasFocus = focused != 0;
+        doc->GetHead(0).m_pSettings.reset();
+        second->OnClose();
+        PumpFor(20);
+        EXPECT_EQ(doc->GetHead(0).m_pSettings != nullptr, focused != 0) << focused;
+    }
+    // The title of a second window on the document carries its number.
+    CFrameWnd* other = tmpl->CreateNewFrame(doc, frame);
+    tmpl->InitialUpdateFrame(other, doc, TRUE);
+    PumpFor(20);
+    other->OnUpdateFrameTitle(TRUE);
+    EXPECT_EQ(other->GetWindowText(), CString("Waveform Screen <DATA.MEM:2>"));
 }
