@@ -40,10 +40,7 @@ CWaveBaseView::CWaveBaseView() : m_style(DefaultWaveProfile()) {
     int w = 0, h = 0;
     GetMonitorRects(&w, &h);
     m_imageSize = ComputeImageSize(primary, virtualScreen, CSize(w, h));
-    m_cursorLines[0].style = m_style.csrLineStyle;
-    m_cursorLines[0].type = m_style.csrLineType;
-    m_cursorLines[0].width = m_style.csrLineWidth;
-    m_cursorLines[0].colour = m_style.abCsrLineColor;
+    SyncCursorLineFromStyle();
     m_titleTracker.m_nStyle = CRectTracker::hatchedBorder | CRectTracker::resizeInside;
     m_titleTracker.m_sizeMin = CSize(20, 5);
     m_remarkTracker.m_nStyle = CRectTracker::hatchedBorder | CRectTracker::resizeInside;
@@ -139,7 +136,17 @@ void CWaveBaseView::DeleteItemPens(int sheet) {
             }
 }
 
+void CWaveBaseView::SyncCursorLineFromStyle() {
+    m_cursorLines[0].style = m_style.csrLineStyle;
+    m_cursorLines[0].type = m_style.csrLineType;
+    m_cursorLines[0].width = m_style.csrLineWidth;
+    m_cursorLines[0].colour = m_style.abCsrLineColor;
+}
+
 void CWaveBaseView::CreatePens() {
+    // The A/B line as the profile values have it now (the derived view reads them after
+    // the base is built).
+    SyncCursorLineFromStyle();
     for (int i = 0; i < 2; ++i) {
         const CursorLine& line = m_cursorLines[i];
         COLORREF c = line.colour;

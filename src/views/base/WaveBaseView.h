@@ -122,6 +122,8 @@ public:
     void DeleteItemPens(int sheet);
     void CreatePens();
     void DeletePens();
+    // m_cursorLines[0] := the A/B cursor values of m_style.
+    void SyncCursorLineFromStyle();
 
     // --- off-screen image ------------------------------------------------------------------
     // The image size for a screen (primary), the virtual screen and the largest monitor.
@@ -216,6 +218,9 @@ public:
         COLORREF colour = 0;
         int extra[2] = {};
     };
+    // Line 0 is the A/B cursor: its fields are the profile values in m_style ("CsrLineStyle",
+    // "CsrLineType", "CsrLineWidth", "ABCsrLineColor") and CreatePens copies them here
+    // first, so a change goes into m_style and is followed by CreatePens.
     CursorLine m_cursorLines[2];
     CPen m_cursorPens[2];
     CPen m_cursorThinPens[2];

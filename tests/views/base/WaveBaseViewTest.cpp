@@ -79,8 +79,12 @@ TEST(WaveBaseView, ItemPensAndCursorPensFollowModeAndStyle) {
                  {RGB(255, 255, 255), 0, RGB(255, 255, 0), 1}};
     for (const Case& k : cases) {
         v.m_style.waveBkgColor = k.background;
-        v.m_cursorLines[0] = {k.style, 1, 3, RGB(255, 255, 0), {}};
+        // the A/B line's values are the profile's, read after the base was built
+        v.m_style.csrLineStyle = k.style, v.m_style.csrLineType = 2, v.m_style.csrLineWidth = 3;
+        v.m_style.abCsrLineColor = RGB(255, 255, 0);
         v.CreatePens();
+        EXPECT_EQ(v.m_cursorLines[0].type, 2);
+        EXPECT_EQ(v.m_cursorLines[0].colour, RGB(255, 255, 0));
         EXPECT_EQ(PenOf(v.m_cursorPens[0]).lopnColor, k.colour);
         EXPECT_EQ(PenOf(v.m_cursorPens[0]).lopnWidth.x, k.width);
         EXPECT_EQ(PenOf(v.m_cursorThinPens[0]).lopnWidth.x, 1);
