@@ -24,6 +24,37 @@ IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
 namespace {
+// A child frame without a size of its own gets two thirds of the client area. Frames made
+// before the main window shows (files of the command line) would take the size of a
+// client area not laid out yet: they get theirs when the area first shows, unless
+// something sized them meanwhile.
+QSize DefaultChildSize(const QMdiArea* area) {
+    const QSize room = area->viewport()->size();
+    return QSize(std::max(room.width() * 2 / 3, 320), std::max(room.height() * 2 / 3, 240));
+}
+
+class DeferredChildSize : public QObject {
+public:
+    DeferredChildSize(QMdiArea* area, QMdiSubWindow* sub) : QObject(area), m_area(area), m_sub(sub) {
+        m_provisional = sub->size();
+        area->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) && m_area->isVisible()) {
+            if (m_sub && m_sub->size() == m_provisional)
+                m_sub->resize(DefaultChildSize(m_area));
+            m_area->viewport()->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QMdiArea* m_area;
+    QPointer<QMdiSubWindow> m_sub;
+    QSize m_provisional;
+};
+
 // Follows the sub-window of a child frame: its moves, resizes, mouse presses on the border
 // and caption, and the close button.
 class SubWindowFilter : public QObject {
@@ -286,8 +317,9 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreat
             m_subWindow->move(cs.x, cs.y);
     } else {
         // No size of its own: two thirds of the client area, as a new window gets.
-        const QSize room = area->viewport()->size();
-        m_subWindow->resize(std::max(room.width() * 2 / 3, 320), std::max(room.height() * 2 / 3, 240));
+        m_subWindow->resize(DefaultChildSize(area));
+        if (!area->isVisible())
+            new DeferredChildSize(area, m_subWindow);
     }
     // The program's icon in the caption (none rather than the toolkit's own).
     QIcon icon = m_pMDIFrame->GetWidget()->windowIcon();

@@ -286,3 +286,19 @@ TEST_F(DocViewFrame, IdleStepsLeaveAnUnchangedTitleAlone) {
     EXPECT_GT(changes.count, 0);
 }
 } // namespace
+
+namespace {
+TEST_F(DocViewFrame, AFrameOpenedBeforeTheMainWindowShowsTakesTheShownClientArea) {
+    main->ShowWindow(SW_HIDE);
+    main->GetWidget()->resize(1200, 900);
+    CDocument* doc = app->OpenDocumentFile("/data/early.mem");
+    ASSERT_NE(doc, nullptr);
+    CMDIChildWnd* child = main->MDIGetActive();
+    ASSERT_TRUE(child && child->GetSubWindow());
+    main->ShowWindow(SW_SHOW);
+    PumpFor(5);
+    const QSize room = child->GetSubWindow()->mdiArea()->viewport()->size();
+    ASSERT_GT(room.width(), 900);
+    EXPECT_EQ(child->GetSubWindow()->size(), QSize(room.width() * 2 / 3, room.height() * 2 / 3));
+}
+} // namespace
