@@ -5,6 +5,11 @@
 //    sample rate (compare the items_per_second of the two).
 // 2. ParseTemplate plus CountPages of a 100,000-line template file against a 10,000-line
 //    one: the work is linear in the text, so the larger takes at most 12 times as long.
+// 3. A page of 16 analog traces of 10,000,000 samples each (rows of 16 words), printed into
+//    a PDF file through the print engine in column mode. Bound: a bare min/max scan of the
+//    same bytes, channel by channel; the page takes at most twice as long.
+// 4. Opening the preview (the job's start and its first page rendered into a page image)
+//    of a 10,000-page job against a 10-page one: at most twice as long.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,9 +18,16 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+
+#include "header/WaveHeadInfo.h"
 #include "platform/base/MappedFile.h"
+#include "platform/gdi/CPrinterDC.h"
+#include "platform/ui/CPrintInfo.h"
+#include "platform/ui/ViewPrinting.h"
 #include "platform/base/Profile.h"
 #include "platform/gdi/CRecordingDC.h"
+#include "print/engine/PrintSampleSource.h"
 #include "print/engine/PrtGraph.h"
 #include "print/plot/GraphPlotter.h"
 
@@ -32,28 +44,30 @@ void EnsureApp() {
         new QGuiApplication(argc, argv);
 }
 
-const CMappedFile& Samples() {
-    static CMappedFile file = [] {
-        const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                                 "/lumetra-bench-print-samples.bin";
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        std::vector<unsigned char> chunk(1 << 20);
-        unsigned seed = 7;
-        for (std::int64_t written = 0; f && written < kSamples * 2; written += chunk.size()) {
-            for (size_t i = 0; i < chunk.size(); i += 2) {
-                seed = seed * 1103515245u + 12345u;
-                chunk[i] = static_cast<unsigned char>(seed >> 24);
-                chunk[i + 1] = static_cast<unsigned char>(seed >> 16);
-            }
-            std::fwrite(chunk.data(), 1, chunk.size(), f);
+// `count` pseudo-random big-endian 16-bit samples in a file mapping.
+CMappedFile MapSamples(std::int64_t count, const char* name) {
+    const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/" + name;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::vector<unsigned char> chunk(1 << 20);
+    unsigned seed = 7;
+    for (std::int64_t written = 0; f && written < count * 2; written += chunk.size()) {
+        for (size_t i = 0; i < chunk.size(); i += 2) {
+            seed = seed * 1103515245u + 12345u;
+            chunk[i] = static_cast<unsigned char>(seed >> 24);
+            chunk[i + 1] = static_cast<unsigned char>(seed >> 16);
         }
-        if (f)
-            std::fclose(f);
-        CMappedFile m;
-        m.Open(path.c_str());
-        std::remove(path.c_str());  // the mapping keeps the data
-        return m;
-    }();
+        std::fwrite(chunk.data(), 1, chunk.size(), f);
+    }
+    if (f)
+        std::fclose(f);
+    CMappedFile m;
+    m.Open(path.c_str());
+    std::remove(path.c_str());  // the mapping keeps the data
+    return m;
+}
+
+const CMappedFile& Samples() {
+    static CMappedFile file = MapSamples(kSamples, "lumetra-bench-print-samples.bin");
     return file;
 }
 
@@ -145,6 +159,154 @@ void BM_ParseAndCountPages(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ParseAndCountPages)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// --- a page of 16 traces -------------------------------------------------------------------
+
+constexpr std::int64_t kRows = 10000000;
+constexpr int kChannels = 16;
+
+// Rows of 16 big-endian words, one per channel.
+const BYTE* Rows() {
+    static CMappedFile file = MapSamples(kRows * kChannels, "lumetra-bench-print-rows.bin");
+    return file.GetData();
+}
+
+void BM_BareScan16Channels(benchmark::State& state) {
+    const BYTE* d = Rows();
+    for (auto _ : state) {
+        for (int ch = 0; ch < kChannels; ++ch) {
+            int lo = Sample(d, ch), hi = lo;
+            for (std::int64_t i = 1; i < kRows; ++i) {
+                const int v = Sample(d, i * kChannels + ch);
+                lo = v < lo ? v : lo;
+                hi = v > hi ? v : hi;
+            }
+            benchmark::DoNotOptimize(lo);
+            benchmark::DoNotOptimize(hi);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRows * kChannels);
+}
+BENCHMARK(BM_BareScan16Channels)->Unit(benchmark::kMillisecond);
+
+// The print range callback over the same bytes in columns of 850 rows, without drawing.
+void BM_CallbackScan16Channels(benchmark::State& state) {
+    const BYTE* d = Rows();
+    PrintSampleSource& s = GetPrintSampleSource();
+    ResetPrintSampleSource();
+    s.dataBase = d;
+    s.dataSize = kRows * kChannels * 2;
+    s.lastIndex = kRows - 1;
+    for (int& r : s.rowStride)
+        r = 2 * kChannels;
+    const SampleRangeFn range = GetPrintCallbacks(0).range;
+    for (auto _ : state) {
+        for (int ch = 0; ch < kChannels; ++ch) {
+            s.valueOffset = ch;
+            for (std::int64_t a = 0; a < kRows; a += 850) {
+                double lo, hi;
+                range(&s, a, std::min(a + 849, kRows - 1), &lo, &hi);
+                benchmark::DoNotOptimize(lo);
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kRows * kChannels);
+}
+BENCHMARK(BM_CallbackScan16Channels)->Unit(benchmark::kMillisecond);
+
+struct PageView : IPrintView {
+    PrintViewState state;
+    const PrintViewState* GetActivePrintView() const override { return &state; }
+    PageView(std::int64_t rows, int channels) {
+        state.dataEnd = state.lastVisible = rows - 1;
+        state.rowStrides = {2 * channels, 2 * channels, 2 * channels, 2 * channels};
+        for (int ch = 0; ch < channels; ++ch) {
+            PrintDisplayItem item;
+            item.channel = ch;
+            item.shown = true;
+            item.order = channels - ch;
+            item.dataOffset = ch;
+            item.baseSpan = 32768 / 5.0;
+            state.analog.push_back(item);
+        }
+    }
+};
+
+std::unique_ptr<CWaveHeadInfo> PageHeader(std::int64_t rows) {
+    auto h = std::make_unique<CWaveHeadInfo>();
+    h->m_nDataFormat = 15;
+    h->m_nSampleCount = rows;
+    return h;
+}
+
+void BM_PdfPage16Traces(benchmark::State& state) {
+    EnsureApp();
+    SetProfileStore(nullptr);
+    PageView view(kRows, kChannels);
+    auto header = PageHeader(kRows);
+    const std::string pdf = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                            "/lumetra-bench-print-page.pdf";
+    for (auto _ : state) {
+        CPrtGraph engine;
+        engine.SetViewSource(&view);
+        PrintSettings s;
+        s.PrtSection = 1;
+        s.Fit1Page = 1;
+        s.Portrait = 0;
+        s.ChInfo = 0;
+        s.GridFlag = 1;
+        s.UseTemplateFile = 0;
+        engine.SetSettings(s);
+        engine.SetDataSize(kRows * kChannels * 2);
+        auto dc = CPrinterDC::ForPdf(pdf.c_str());
+        CPrintInfo info;
+        info.m_pd.orientation = 2;
+        dc->StartDoc("bench");
+        engine.BeginPrint(dc.get(), &info, header.get(), 1);
+        dc->StartPage();
+        benchmark::DoNotOptimize(engine.PrintGraph(dc.get(), &info, Rows(), nullptr));
+        dc->EndPage();
+        dc->EndDoc();
+    }
+    std::remove(pdf.c_str());
+    state.SetItemsProcessed(state.iterations() * kRows * kChannels);
+}
+BENCHMARK(BM_PdfPage16Traces)->Unit(benchmark::kMillisecond);
+
+// Rows of one word; the magnification sets how many pages the job has.
+void BM_OpenPreview(benchmark::State& state) {
+    EnsureApp();
+    SetProfileStore(nullptr);
+    constexpr std::int64_t rows = 1000000;
+    PageView view(rows, 1);
+    // 25 divisions a page: samples per division for the wanted page count.
+    const double spd = static_cast<double>(rows) / (25.0 * static_cast<double>(state.range(0)));
+    view.state.magnificationRatio = 100.0 / spd / 5.0;
+    auto header = PageHeader(rows);
+    const int dpi = 96;
+    QImage image(11 * dpi, 8 * dpi, QImage::Format_RGB32);
+    int pages = 0;
+    for (auto _ : state) {
+        CPrtGraph engine;
+        engine.SetViewSource(&view);
+        PrintSettings s;
+        s.PrtSection = 1;
+        s.Portrait = 0;
+        engine.SetSettings(s);
+        engine.SetDataSize(rows * 2);
+        image.fill(Qt::white);
+        CPreviewDC dc(&image, dpi, CRect(0, 0, image.width(), image.height()), CSize(image.width(), image.height()));
+        CPrintInfo info;
+        info.m_bPreview = TRUE;
+        info.m_pd.orientation = 2;
+        engine.BeginPrint(&dc, &info, header.get(), 1);
+        pages = static_cast<int>(info.GetMaxPage());
+        benchmark::DoNotOptimize(engine.PrintGraph(&dc, &info, Rows(), nullptr));
+        engine.OnAfterPrint();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(BM_OpenPreview)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

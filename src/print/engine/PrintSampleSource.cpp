@@ -157,6 +157,60 @@ template <int K> bool Envelope(const PrintSampleSource& s, std::int64_t i, doubl
     }
 }
 
+// The raw samples of a run whose 16-bit words lie at a fixed step: the hot path of
+// column-mode traces. False when the kind's words are not of that form or the run is not
+// wholly inside the mapping (the checked loop reads it then).
+template <int K> bool ScanWords(const PrintSampleSource& s, std::int64_t first, std::int64_t last, double& lo,
+                                double& hi) {
+    std::int64_t at, step;
+    switch (K) {
+    case 0: case 5:
+        at = Row(s, first, 0) + 2 * static_cast<std::int64_t>(s.valueOffset), step = s.rowStride[0];
+        break;
+    case 1: case 2:
+        at = 2 * (static_cast<std::int64_t>(s.valueOffset) + first), step = 2;
+        break;
+    case 3:
+        at = Row(s, first, s.unitIndex) + s.valueOffset, step = s.rowStride[s.unitIndex & 3];
+        break;
+    case 6:
+        at = Row(s, first, 0) + s.valueOffset, step = s.rowStride[0];
+        break;
+    case 4: case 8:
+        if (s.valueType == 3 || s.valueType == 4 || (K == 4 && s.unitIndex == 2))
+            return false;
+        at = Row(s, first, s.unitIndex) + s.valueOffset, step = s.rowStride[s.unitIndex & 3];
+        break;
+    default:
+        return false;
+    }
+    const std::int64_t n = last - first + 1;
+    if (at < 0 || step < 0 || n < 1 || (n - 1) > (s.dataSize - 2 - at) / (step > 0 ? step : 1) ||
+        at > s.dataSize - 2)
+        return false;
+    const std::uint8_t* p = s.dataBase + at;
+    std::int32_t a, b;
+    auto word = [&](const std::uint8_t* q) -> std::int32_t {
+        if (K == 3)
+            return q[0] | (q[1] << 8);
+        if (K == 0 || K == 1 || K == 2)
+            return static_cast<std::int16_t>((q[0] << 8) | q[1]);
+        if (K == 5)
+            return ((q[0] << 8) | q[1]) & 0x0FFF;
+        return (q[0] << 8) | q[1];
+    };
+    a = b = word(p);
+    for (std::int64_t i = 1; i < n; ++i) {
+        p += step;
+        const std::int32_t v = word(p);
+        a = v < a ? v : a;
+        b = v > b ? v : b;
+    }
+    const int zero = K == 1 || K == 5 ? s.zeroOffset : 0;
+    lo = static_cast<double>(a) - zero, hi = static_cast<double>(b) - zero;
+    return true;
+}
+
 template <int K> void Range(void* context, std::int64_t first, std::int64_t last, double* minimum, double* maximum) {
     PrintSampleSource& s = *static_cast<PrintSampleSource*>(context);
     Poll(s);
@@ -165,6 +219,10 @@ template <int K> void Range(void* context, std::int64_t first, std::int64_t last
         return;
     }
     double lo, hi;
+    if (s.drawMode == 0 && ScanWords<K>(s, first, last, lo, hi)) {
+        *minimum = lo, *maximum = hi;
+        return;
+    }
     if (s.drawMode == 1 || s.drawMode == 2) {
         if (Envelope<K>(s, first, hi, lo)) {
             for (std::int64_t i = first + 1; i <= last; ++i) {

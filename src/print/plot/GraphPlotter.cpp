@@ -161,10 +161,15 @@ bool ColumnSamples(double a, double b, const PlotTrace& t, bool lastColumn, std:
 // that hold samples; `each` answers false to stop the drawing (an abort). Answers the
 // drawing's result.
 template <typename Each>
-int WalkColumns(const CPrintPlotter& plotter, const PlotTrace& t, Each each) {
+int WalkColumns(CPrintPlotter& plotter, const PlotTrace& t, Each each) {
     const double qLast = (t.end - t.origin) / t.step;
     if (!std::isfinite(qLast))
         return 1;
+    struct Bands {
+        CPrintPlotter& p;
+        explicit Bands(CPrintPlotter& q) : p(q) { p.BeginBands(); }
+        ~Bands() { p.EndBands(); }
+    } bands(plotter);
     const auto lastIndex = static_cast<std::int64_t>(std::floor(qLast));
     const int columns = plotter.GetBandCount();
     for (int c = 0; c < columns; ++c) {

@@ -661,8 +661,7 @@ void CPrintPlotter::GetBandRange(int i, double& start, double& end) const {
 void CPrintPlotter::FillBand(int i, double a, double b) {
     if (!m_out)
         return;
-    CPoint pa = m_bandAlongX ? WorldToDevicePoint(m_graph.x0, a) : WorldToDevicePoint(a, m_graph.y0);
-    CPoint pb = m_bandAlongX ? WorldToDevicePoint(m_graph.x0, b) : WorldToDevicePoint(b, m_graph.y0);
+    CPoint pa = BandPoint(a), pb = BandPoint(b);
     // Widen the span across the band by the pen width, half on each side.
     const CPoint across = m_bandVector.x != 0 ? CPoint(0, 1) : CPoint(1, 0);
     auto widen = [&](CPoint& lo, CPoint& hi) {
@@ -682,15 +681,100 @@ void CPrintPlotter::FillBand(int i, double a, double b) {
     pb.x += m_bandVector.x * shift;
     pb.y += m_bandVector.y * shift;
     const int lines = (i == m_bandCount - 1 && m_bandRemainder) ? m_bandRemainder : m_bandStep;
-    CPen pen(PS_SOLID, 1, m_bandColour);
-    DeviceModeGuard guard(m_out);
-    CPen* old = m_out->SelectObject(&pen);
-    for (int k = 0; k < lines; ++k) {
-        m_out->MoveTo(pa.x + m_bandVector.x * k, pa.y + m_bandVector.y * k);
-        m_out->LineTo(pb.x + m_bandVector.x * k, pb.y + m_bandVector.y * k);
+    // One pen serves every band of a trace: a column trace has a band per device column.
+    if (!m_bandPen || m_bandPenColour != m_bandColour) {
+        m_bandPen = std::make_unique<CPen>(PS_SOLID, 1, m_bandColour);
+        m_bandPenColour = m_bandColour;
+        if (m_inBands)
+            m_out->SelectObject(m_bandPen.get());
     }
+    auto draw = [&] {
+        for (int k = 0; k < lines; ++k) {
+            m_out->MoveTo(pa.x + m_bandVector.x * k, pa.y + m_bandVector.y * k);
+            m_out->LineTo(pb.x + m_bandVector.x * k, pb.y + m_bandVector.y * k);
+        }
+    };
+    if (m_inBands && lines == 1) {
+        if (i != m_lastBand + 1)
+            FlushBands();
+        const bool down = m_bandPoints.size() / 2 % 2 == 1;
+        m_bandPoints.push_back(down ? POINT{pb.x, pb.y} : POINT{pa.x, pa.y});
+        m_bandPoints.push_back(down ? POINT{pa.x, pa.y} : POINT{pb.x, pb.y});
+        m_lastBand = i;
+        return;
+    }
+    if (m_inBands) {
+        FlushBands();
+        draw();
+        return;
+    }
+    DeviceModeGuard guard(m_out);
+    CPen* old = m_out->SelectObject(m_bandPen.get());
+    draw();
     m_out->SelectObject(old);
     m_currentPen = -1;
+}
+
+CPoint CPrintPlotter::BandPoint(double v) const {
+    if (!m_inBands)
+        return m_bandAlongX ? WorldToDevicePoint(m_graph.x0, v) : WorldToDevicePoint(v, m_graph.y0);
+    // The contexts are in device mode now (the attribute context may be the output one):
+    // the value's point lies on the line through the two ends taken before.
+    const double f = m_bandV1 != m_bandV0 ? (v - m_bandV0) / (m_bandV1 - m_bandV0) : 0.0;
+    return CPoint(static_cast<int>(std::lround(m_bandP0.x + (m_bandP1.x - m_bandP0.x) * f)),
+                  static_cast<int>(std::lround(m_bandP0.y + (m_bandP1.y - m_bandP0.y) * f)));
+}
+
+void CPrintPlotter::BeginBands() {
+    if (!m_out || m_inBands)
+        return;
+    m_bandV0 = m_bandAlongX ? m_graph.y0 : m_graph.x0;
+    m_bandV1 = m_bandAlongX ? m_graph.y1 : m_graph.x1;
+    const CPoint p0 = BandPoint(m_bandV0), p1 = BandPoint(m_bandV1);
+    m_bandP0 = DevicePoint{static_cast<double>(p0.x), static_cast<double>(p0.y)};
+    m_bandP1 = DevicePoint{static_cast<double>(p1.x), static_cast<double>(p1.y)};
+    if (!m_bandPen || m_bandPenColour != m_bandColour) {
+        m_bandPen = std::make_unique<CPen>(PS_SOLID, 1, m_bandColour);
+        m_bandPenColour = m_bandColour;
+    }
+    m_bandSavedMode = m_out->SetMapMode(MM_TEXT);
+    m_bandSavedOrigin = m_out->SetViewportOrg(0, 0);
+    m_bandSavedPen = m_out->SelectObject(m_bandPen.get());
+    m_inBands = true;
+}
+
+void CPrintPlotter::FlushBands() {
+    const int n = static_cast<int>(m_bandPoints.size());
+    if (n == 2) {
+        m_out->MoveTo(m_bandPoints[0].x, m_bandPoints[0].y);
+        m_out->LineTo(m_bandPoints[1].x, m_bandPoints[1].y);
+    } else if (n > 2) {
+        m_out->Polyline(m_bandPoints.data(), n);
+    }
+    m_bandPoints.clear();
+    m_lastBand = -2;
+}
+
+void CPrintPlotter::EndBands() {
+    if (!m_inBands)
+        return;
+    m_inBands = false;
+    if (!m_out) {
+        m_bandPoints.clear();
+        return;
+    }
+    // An aborted walk is not drawn further.
+    if (m_saved.valid)
+        FlushBands();
+    m_bandPoints.clear();
+    m_lastBand = -2;
+    m_out->SelectObject(m_bandSavedPen);
+    m_currentPen = -1;
+    // An abort may have handed the context back already: leave it as it was given.
+    if (m_saved.valid) {
+        m_out->SetMapMode(m_bandSavedMode);
+        m_out->SetViewportOrg(m_bandSavedOrigin);
+    }
 }
 
 void CPrintPlotter::FillBandTopDown(int i, int a, int b) {

@@ -119,6 +119,10 @@ public:
     void GetBandRange(int i, double& start, double& end) const;
     void FillBand(int i, double a, double b);
     void FillBandTopDown(int i, int a, int b);
+    // Around a walk over the bands: the device mode and the band pen are set once, not
+    // per band (a column trace has a band per device column).
+    void BeginBands();
+    void EndBands();
 
 protected:
     // Extent of a single text line in the font, converted to logical units (not divided by
@@ -161,6 +165,23 @@ private:
     // bands
     int m_bandStep = 1, m_bandRemainder = 0, m_bandPenWidth = 1, m_bandCount = 0;
     COLORREF m_bandColour = 0;
+    std::unique_ptr<CPen> m_bandPen;
+    COLORREF m_bandPenColour = 0;
+    bool m_inBands = false;
+    // Thin bands of a walk joined into one polyline, alternating in direction, so that a
+    // page of column traces is a few paths instead of a line per device column.
+    std::vector<POINT> m_bandPoints;
+    int m_lastBand = -2;
+    void FlushBands();
+    struct DevicePoint {
+        double x = 0, y = 0;
+    };
+    double m_bandV0 = 0, m_bandV1 = 1;
+    DevicePoint m_bandP0, m_bandP1;
+    CPoint BandPoint(double v) const;
+    int m_bandSavedMode = 0;
+    CPoint m_bandSavedOrigin{0, 0};
+    CPen* m_bandSavedPen = nullptr;
     bool m_bandAlongX = true;
     double m_bandWorldStep = 0;
     CPoint m_bandVector{1, 0};

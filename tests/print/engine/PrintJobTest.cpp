@@ -111,7 +111,7 @@ int PdfPages(const std::string& pdf) {
 // (trigger, interval, divisions and the page number) and the cursor's flag.
 TEST(PrintJob, TimeAxisJobPrintsEveryCountedPageToPdf) {
     for (int fit = 0; fit < 2; ++fit) {
-        Job j;
+        Job j(fit ? 40000 : 4000);  // fitted: more samples than device columns
         PrintSettings s = j.Settings();
         s.Fit1Page = fit;
         j.engine.SetSettings(s);

@@ -143,11 +143,18 @@ TEST(GraphPlotter, NeighbouringColumnsTouch) {
     ASSERT_EQ(r.plotter.DrawTraceRange(t, Disjoint, nullptr), 1);
     std::map<long, std::pair<long, long>> spans;  // device x -> y span of the column
     const auto calls = r.dc.Calls();
-    for (size_t i = 0; i + 1 < calls.size(); ++i) {
-        if (calls[i].op != DcOp::MoveTo || calls[i + 1].op != DcOp::LineTo)
-            continue;
-        const long x = calls[i].args[0];
-        spans[x] = {std::min(calls[i].args[1], calls[i + 1].args[1]), std::max(calls[i].args[1], calls[i + 1].args[1])};
+    auto column = [&](long x, long y1, long y2) { spans[x] = {std::min(y1, y2), std::max(y1, y2)}; };
+    for (size_t i = 0; i < calls.size(); ++i) {
+        // A column is a line, or a pair of points of the zig-zag polyline that joins columns.
+        if (calls[i].op == DcOp::Polyline) {
+            const auto& a = calls[i].args;
+            for (size_t k = 0; k + 3 < a.size(); k += 4) {
+                EXPECT_EQ(a[k], a[k + 2]);
+                column(a[k], a[k + 1], a[k + 3]);
+            }
+        } else if (i + 1 < calls.size() && calls[i].op == DcOp::MoveTo && calls[i + 1].op == DcOp::LineTo) {
+            column(calls[i].args[0], calls[i].args[1], calls[i + 1].args[1]);
+        }
     }
     ASSERT_GT(spans.size(), 100u);
     auto previous = spans.begin();
