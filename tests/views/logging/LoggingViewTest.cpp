@@ -8,7 +8,11 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QWidget>
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "LoggingTestSupport.h"
 #include "TestPaths.h"
@@ -194,6 +198,72 @@ wavefix::Code1Options Samples(std::uint32_t count) {
 constexpr UINT kMoveCursorPosition = 8;
 
 bool Grayed(CMenu& m, UINT id) { return (m.GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) != 0; }
+
+struct Arrays {
+    int count = 0, trigger = 0, analog = 0, logic = 0, paired = 0;
+    double dt = 0;
+    struct Scale {
+        double res, zero, gain, offset;
+        int inverted, mode;
+    };
+    std::vector<Scale> scales;
+    std::vector<std::vector<long>> rows;
+};
+
+bool ReadArrays(const std::string& path, Arrays& a) {
+    std::ifstream in(path);
+    std::string key;
+    in >> key >> a.count >> key >> a.trigger >> key >> a.dt >> key >> a.analog >> key >> a.logic >> key >>
+        a.paired;
+    for (int ch = 0; ch < a.analog; ++ch) {
+        Arrays::Scale s{};
+        int index = 0;
+        in >> key >> index >> s.res >> s.zero >> s.inverted >> s.mode >> s.gain >> s.offset;
+        a.scales.push_back(s);
+    }
+    const int words = a.paired ? 2 : 1;
+    for (int i = 0; i < a.count; ++i) {
+        std::vector<long> row(static_cast<size_t>((a.analog + a.logic) * words));
+        for (long& v : row)
+            in >> v;
+        a.rows.push_back(row);
+    }
+    return static_cast<bool>(in);
+}
+
+// The samples laid out as a code-1 file stores them behind its header: per sample the
+// 16-bit big-endian words of the analog channels (two per channel for pairs), then the
+// logic nibbles (two channels per byte, or one byte of both words per channel for pairs).
+void PlaceSamples(wavefix::Bytes& file, const wavefix::Code1Options& o, const Arrays& a) {
+    const size_t record = static_cast<size_t>(wavefix::Code1RecordSize(o));
+    size_t at = file.size() - record * static_cast<size_t>(a.count);
+    const int words = a.paired ? 2 : 1;
+    for (const auto& row : a.rows) {
+        size_t k = 0;
+        for (int v = 0; v < a.analog * words; ++v, ++k) {
+            const auto w = static_cast<std::uint16_t>(static_cast<std::int16_t>(row[k]));
+            file[at++] = static_cast<std::uint8_t>(w >> 8);
+            file[at++] = static_cast<std::uint8_t>(w & 0xFF);
+        }
+        if (a.paired) {
+            for (int l = 0; l < a.logic; ++l, k += 2)
+                file[at++] = static_cast<std::uint8_t>((row[k] << 4) | row[k + 1]);
+        } else {
+            for (int l = 0; l < a.logic; l += 2, k += 2) {
+                const long second = l + 1 < a.logic ? row[k + 1] : 0;
+                file[at++] = static_cast<std::uint8_t>((row[k] << 4) | second);
+            }
+        }
+    }
+}
+
+std::string Script() { return std::string(TestSourceDir()) + "/tests/views/logging/logging_check.py"; }
+
+int RunScript(const std::string& args) {
+    const std::string cmd = "/usr/bin/python3 " + Script() + " " + args;
+    return std::system(cmd.c_str());
+}
+
 
 } // namespace
 
@@ -512,3 +582,117 @@ TEST_F(ViewTest, PairedViewWithBandIconsAndBottomTabsAndTheFftFrame) {
     EXPECT_EQ(fftFrame->GetStatusBar().GetCount(), 1);
     Shot(fft, "fft_frame.png");
 }
+
+// The copies of a logging view checked by an independent reader: logging_check.py draws the
+// samples and scaling with numpy, this test wraps them into a code-1 waveform file, opens
+// a logging view on it, and for every notation, value format, thinning mode, mean and
+// paired choice selects every row and copies them; the script recomputes every cell.
+class NumpyCopies : public ViewTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NumpyCopies, EveryNotationFormatAndModeMatchesTheScript) {
+    std::setlocale(LC_ALL, "C");
+    const int paired = GetParam();
+    const std::string dir = logtest::OutDir();
+    ASSERT_EQ(RunScript("make " + dir + " " + std::to_string(paired)), 0);
+    Arrays a;
+    ASSERT_TRUE(ReadArrays(dir + "/arrays.txt", a));
+
+    wavefix::Code1Options o;
+    o.dataCount = static_cast<std::uint32_t>(a.count);
+    o.usedAnalog = std::string(static_cast<size_t>(a.analog), '1') + std::string(16 - static_cast<size_t>(a.analog), '0');
+    o.usedLogic = std::string(static_cast<size_t>(a.logic), '1') + std::string(4 - static_cast<size_t>(a.logic), '0');
+    o.function = a.paired ? "REC" : "MEM";
+    wavefix::Bytes bytes = wavefix::WriteCode1File(o);
+    PlaceSamples(bytes, o, a);
+    const std::string path = dir + "/numpy.MEM";
+    ASSERT_TRUE(wavefix::WriteBytesToFile(path, bytes));
+
+    CFakeWaveView* wave = OpenWave(path, 0, a.count - 1);
+    ASSERT_NE(wave, nullptr);
+    CWaveHeadInfo& h = doc->GetHead();
+    ASSERT_EQ(doc->HasPairedSamples(), a.paired != 0);
+    ASSERT_EQ(h.m_nSampleCount, a.count);
+    ASSERT_DOUBLE_EQ(h.GetSampleInterval(), a.dt);
+    h.m_nTriggerSample = a.trigger;
+    h.m_dtTrigger = WaveDateTime{2024, 3, 15, 12, 34, 56, true};
+    h.m_nTriggerFraction = 0;
+    h.m_bTriggerFraction2 = 0;
+    for (int ch = 0; ch < a.analog; ++ch) {
+        AnalogChannelRecord& r = h.m_AnalogCh[ch];
+        const Arrays::Scale& s = a.scales[static_cast<size_t>(ch)];
+        r.m_dResolution = s.res;
+        r.m_dZeroOffset = s.zero;
+        r.m_bInverted = static_cast<DWORD>(s.inverted);
+        r.m_nScalingMode = static_cast<DWORD>(s.mode);
+        r.m_dScalingGain = s.gain;
+        r.m_dScalingOffset = s.offset;
+    }
+    CLoggingView* v = OpenLogging()->GetLoggingView();
+    ASSERT_NE(v, nullptr);
+
+    struct Range {
+        int n;
+        bool mean;
+        int first, last; // -1: no reference
+    };
+    const Range ranges[] = {{0, false, -1, -1}, {5, false, -1, -1}, {5, true, -1, -1}, {10, true, 3, 41},
+                            {7, false, 2, 44}};
+    const int choices = a.paired ? 4 : 1;
+    int files = 0;
+    for (const Range& range : ranges) {
+        // The reference window and its range, then the mode: 1/5 and 1/10 from the list,
+        // 7 as a specified factor.
+        if (range.first >= 0) {
+            wave->first = range.first;
+            wave->last = range.last;
+            v->SetReferenceView(wave);
+        } else {
+            v->ChooseReference(ID_REF_NONE);
+        }
+        if (range.n == 0 || range.n == 5 || range.n == 10) {
+            v->StepInterval(range.n == 0 ? 0 : range.n == 5 ? 2 : 3, true);
+        } else {
+            ModalAnswer answer([&](CDialog& d) {
+                d.SetDlgItemText(CInputNumberDlg::IDC_NUMBER, std::to_string(range.n).c_str());
+                d.ClickButton(IDOK);
+                return IDOK;
+            });
+            v->SendMessage(WM_COMMAND, ID_MODE_SPECIFY);
+        }
+        v->Rebuild();
+        ASSERT_EQ(v->GetThinFactor(), range.n);
+        if (v->Model().meanValue != range.mean)
+            v->SendMessage(WM_COMMAND, ID_MEAN_VALUE);
+        for (int t = 0; t < 4; ++t)
+            for (int f = 0; f < 3; ++f)
+                for (int choice = 0; choice < choices; ++choice) {
+                    docHost.logicNotation = (t + f + choice) % 4;
+                    v->SendMessage(WM_COMMAND, ID_TIME_DATE + static_cast<UINT>(t));
+                    v->SendMessage(WM_COMMAND, ID_FORMAT_FIRST + static_cast<UINT>(f));
+                    if (a.paired) {
+                        if (choice < 2) {
+                            v->Tabs().ClickTab(choice);
+                        } else { // maximum or minimum alone come only from the profile
+                            v->Model().pairedChoice = choice;
+                            v->ReadColumnWidths();
+                        }
+                        ASSERT_EQ(v->Model().pairedChoice, choice);
+                    }
+                    CLoggingListCtrl& list = v->List();
+                    list.SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+                    v->SendMessage(WM_COMMAND, ID_COPY);
+                    const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
+                    std::ostringstream name;
+                    name << dir << "/copy_t" << t << "_f" << f << "_n" << range.n << "_mean" << range.mean
+                         << "_c" << choice << "_first" << v->Model().GetFirstSample() << "_last"
+                         << v->Model().GetLastSample() << "_l" << docHost.logicNotation << ".tsv";
+                    std::ofstream out(name.str(), std::ios::binary);
+                    out.write(text.constData(), text.size());
+                    ++files;
+                }
+    }
+    ASSERT_GT(files, 0);
+    EXPECT_EQ(RunScript("check " + dir), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SingleAndPaired, NumpyCopies, ::testing::Values(0, 1));
