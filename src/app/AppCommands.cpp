@@ -15,7 +15,14 @@
 #include "platform/base/CmdUI.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CWnd.h"
+#include "platform/base/DocTemplate.h"
+#include "platform/base/Document.h"
+#include "platform/base/MessageBox.h"
+#include "platform/ui/CMultiDocTemplate.h"
+#include "platform/ui/CView.h"
 #include "platform/ui/Messages.h"
+#include "views/logging/LoggingView.h"
+#include "views/wave/WaveView.h"
 
 namespace {
 constexpr UINT kIdsVersion = 5000; // the product name and version
@@ -24,6 +31,7 @@ constexpr UINT_PTR kAboutTimerId = 4096;
 constexpr UINT kAboutInterval = 1000;
 constexpr int kSlideBarMenu = 3;     // "_Slide_Dlgbar_Popup_"
 constexpr int kSlideBarSortMenu = 4; // "_Slide_Dlgbar_Popup_2_"
+constexpr UINT kIdsDialogFailed = 28020; // "Failed to create a dialog."
 
 // One wait dialog serves every conversion of the run; its owner is the main window.
 CWaitConvertProgress g_convertProgress;
@@ -50,8 +58,12 @@ ConvertViewSource ActiveViewSource(const CLmtrDoc& doc, bool betweenCursors) {
 // The active wave view's first visible sample and the second value SyncViews passes on;
 // false without an active wave view.
 bool ActiveWavePosition(CLmtrApp& app, std::int64_t& first, std::int64_t& second) {
-    (void)first, (void)second;
-    return app.GetActiveWaveView() != nullptr && false;
+    auto* view = dynamic_cast<CWaveView*>(app.GetActiveWaveView());
+    if (!view)
+        return false;
+    first = view->GetFirstVisibleSample();
+    second = view->GetTimeMag();
+    return true;
 }
 
 void OnSaveCsvFile(CLmtrApp& app, bool betweenCursors) {
@@ -133,6 +145,28 @@ void RunAboutBox(CWnd* owner) {
     dlg.DoModal();
 }
 
+void CLmtrApp::SyncViews(std::int64_t first, std::int64_t second, std::int64_t third) {
+    if (!m_settings.bScrollSyncMode)
+        return;
+    for (CMultiDocTemplate* tmpl : m_templates) {
+        if (!tmpl)
+            continue;
+        for (POSITION dp = tmpl->GetFirstDocPosition(); dp;) {
+            CDocument* doc = tmpl->GetNextDoc(dp);
+            for (POSITION vp = doc ? doc->GetFirstViewPosition() : POSITION{}; vp;) {
+                CView* view = doc->GetNextView(vp);
+                if (auto* wave = dynamic_cast<CWaveView*>(view))
+                    wave->SetTimeScrollPos(first, static_cast<int>(second), static_cast<int>(third));
+                else if (auto* logging = dynamic_cast<CLoggingView*>(view))
+                    logging->ScrollToSample(first);
+            }
+        }
+    }
+    m_lastSync[0] = first;
+    m_lastSync[1] = second;
+    m_lastSync[2] = third;
+}
+
 void InstallAppCommands(CLmtrApp& app) {
     SetConvertProgress(&g_convertProgress);
 
@@ -143,9 +177,15 @@ void InstallAppCommands(CLmtrApp& app) {
     app.MapCommand(ID_BATCH_CONVERSION, [&app] { OnBatchConversion(app); });
     app.MapUpdateUI(ID_BATCH_CONVERSION, [](CCmdUI* ui) { ui->Enable(TRUE); });
 
-    for (UINT id : {ID_PRINTER_SETTINGS, ID_PAGE_SETUP, ID_DETAIL_PRINT_SETUP0, ID_DETAIL_PRINT_SETUP1,
-                    ID_DETAIL_PRINT_SETUP2})
+    for (UINT id : {ID_PRINTER_SETTINGS, ID_PAGE_SETUP})
         app.MapCommand(id, [&app, id] { OnPrintSettingsCommand(app.m_settings, GetAppPrinterRecord(), id); });
+    // The detail-print settings of the embedded print engine, modes 0, 1 and 2.
+    const UINT detail[3] = {ID_DETAIL_PRINT_SETUP0, ID_DETAIL_PRINT_SETUP1, ID_DETAIL_PRINT_SETUP2};
+    for (int mode = 0; mode < 3; ++mode)
+        app.MapCommand(detail[mode], [&app, mode] {
+            if (!app.m_prtGraph.ShowDetailPrintSetDlg(mode))
+                AfxMessageBox(kIdsDialogFailed, MB_OK | MB_ICONERROR);
+        });
 
     app.MapCommand(ID_APP_ABOUT_BOX, [&app] { RunAboutBox(app.GetMainFrame()); });
     app.MapUpdateUI(ID_APP_ABOUT_BOX, [&app](CCmdUI* ui) {

@@ -111,6 +111,11 @@ public:
     void CycleToolDlg(CToolDlgBase* from, bool forward) override;
     void HideAllToolDlgs() override;
     void FocusMainWindow() override;
+    // Scrolls every wave and logging view to one position while ScrollSyncMode is on and
+    // keeps it as the last synchronised position (AppCommands.cpp).
+    void SyncViews(std::int64_t first, std::int64_t second, std::int64_t third) override;
+    bool IsSliding() const override { return m_slide.IsSliding(); }
+    std::int64_t m_lastSync[3] = {-1, -1, -1};
     CFrameWnd* OpenViewFrame(int templateIndex, CDocument* doc, CFrameWnd* other) override;
     void RunChannelSettingsDlg() override;
     void StoreActiveWaveView(CWaveHeadInfo* head, int what) override;

@@ -32,6 +32,11 @@
 #include "platform/base/FileDialog.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/FrameworkIds.h"
+#include "platform/ui/CMultiDocTemplate.h"
+#include "platform/base/Document.h"
+#include "platform/ui/CView.h"
+#include "views/logging/LoggingView.h"
+#include "views/wave/WaveView.h"
 
 namespace fs = std::filesystem;
 
@@ -345,4 +350,52 @@ TEST(AppCommands, ToolsStartFromTheMenuAndCtrlDigits) {
     EXPECT_EQ(starts.files.size(), 2u);
     EXPECT_EQ(s.boxes.texts, std::vector<std::string>{"Unable to execute."});
     EXPECT_EQ(tab, 2);
+}
+
+TEST(AppCommands, SyncModeAndSyncViewsReachEveryWaveAndLoggingView) {
+    const fs::path dir = Folder("sync");
+    const std::string a = WriteRecording(dir, "A.MEM", 200000), b = WriteRecording(dir, "B.MEM", 200000);
+    StartedApp s({a});
+    ASSERT_TRUE(s.started);
+    s.app.m_settings.nFrameType = 1; // the next file in a logging frame
+    ASSERT_NE(s.app.OpenDocumentFile(b.c_str()), nullptr);
+    PumpFor(20);
+    auto firstView = [&](int kind) -> CView* {
+        POSITION p = s.app.GetTemplate(kind)->GetFirstDocPosition();
+        CDocument* doc = p ? s.app.GetTemplate(kind)->GetNextDoc(p) : nullptr;
+        POSITION v = doc ? doc->GetFirstViewPosition() : POSITION{};
+        return v ? doc->GetNextView(v) : nullptr;
+    };
+    auto* wave = dynamic_cast<CWaveView*>(firstView(0));
+    auto* logging = dynamic_cast<CLoggingView*>(firstView(1));
+    ASSERT_TRUE(wave && logging);
+    ASSERT_EQ(s.app.GetActiveWaveView(), nullptr);
+
+    // On without an active wave view: every view goes to 0.
+    ASSERT_FALSE(s.app.m_settings.bScrollSyncMode);
+    s.Command(ID_SYNC_MODE);
+    EXPECT_TRUE(s.app.m_settings.bScrollSyncMode);
+    EXPECT_EQ(std::vector<std::int64_t>(s.app.m_lastSync, s.app.m_lastSync + 3), (std::vector<std::int64_t>{0, 0, -1}));
+
+    // A position reaches both kinds of view.
+    s.app.SyncViews(50000, -1, -1);
+    PumpFor(20);
+    EXPECT_NEAR(static_cast<double>(wave->GetFirstVisibleSample()), 50000.0, 1000.0);
+    const std::int64_t top = logging->RowToSample(logging->List().GetTopIndex());
+    EXPECT_NEAR(static_cast<double>(top), 50000.0, 1000.0);
+
+    // Off: nothing moves and nothing is kept.
+    s.Command(ID_SYNC_MODE);
+    s.app.SyncViews(1000, -1, -1);
+    EXPECT_EQ(s.app.m_lastSync[0], 50000);
+    EXPECT_NEAR(static_cast<double>(wave->GetFirstVisibleSample()), 50000.0, 1000.0);
+
+    // On with the wave view active: the others take its position and magnification.
+    wave->GetParentFrame()->ActivateFrame();
+    PumpFor(20);
+    ASSERT_EQ(s.app.GetActiveWaveView(), wave);
+    const std::int64_t first = wave->GetFirstVisibleSample(), mag = wave->GetTimeMag();
+    s.Command(ID_SYNC_MODE);
+    EXPECT_EQ(std::vector<std::int64_t>(s.app.m_lastSync, s.app.m_lastSync + 3),
+              (std::vector<std::int64_t>{first, mag, -1}));
 }

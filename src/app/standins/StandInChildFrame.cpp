@@ -1,5 +1,6 @@
 #include "app/standins/StandInChildFrame.h"
 
+#include "app/tooldlg/AppHost.h"
 #include "common/ProfileValues.h"
 
 IMPLEMENT_DYNAMIC(CStandInChildFrame, CMDIChildWnd)
@@ -12,6 +13,11 @@ BOOL CStandInChildFrame::PreCreateWindow(CREATESTRUCT& cs) {
         rc.bottom > rc.top) {
         cs.cx = rc.right - rc.left;
         cs.cy = rc.bottom - rc.top;
+        // A slide step opens the next file where the closed frame stood.
+        if (GetAppHost().IsSliding()) {
+            cs.x = rc.left;
+            cs.y = rc.top;
+        }
     }
     return TRUE;
 }

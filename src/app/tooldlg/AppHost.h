@@ -129,6 +129,9 @@ public:
     virtual void SyncViews(std::int64_t first, std::int64_t second, std::int64_t third) {
         (void)first, (void)second, (void)third;
     }
+    // True only while the slide function opens the next file: a new child frame then takes
+    // the closed frame's position as well as its size.
+    virtual bool IsSliding() const { return false; }
     // The separator character of text output by "CsvSaveFormat".
     virtual char GetCsvSeparator() const;
 };
