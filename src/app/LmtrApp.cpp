@@ -62,20 +62,6 @@ public:
 
 constexpr const char* kMainWndClass = "LmtrMainFrameWndClass";
 constexpr const char* kDocStrings = "\nLumetra\nLumetra\n\n\nLMTR.Document\nLumetra Document";
-
-// The screens as the lower layers judge stored rectangles: the primary screen's work area.
-void InstallDesktopMetrics() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    DesktopMetrics m;
-    const QRect geo = screen->geometry();
-    const QRect avail = screen->availableGeometry();
-    m.screenSize = CSize(geo.width(), geo.height());
-    m.hasWorkArea = true;
-    m.workArea = CRect(avail.left(), avail.top(), avail.right() + 1, avail.bottom() + 1);
-    SetDesktopMetrics(m);
-}
 } // namespace
 
 CLmtrApp* GetLmtrApp() {

@@ -1,13 +1,16 @@
 #include "platform/ui/Desktop.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QUrl>
 #include <QWidget>
 
+#include "platform/base/Desktop.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/UiText.h"
 
@@ -49,4 +52,48 @@ CRect GetWorkArea(const CWnd* wnd) {
         return CRect();
     const QRect r = screen->availableGeometry();
     return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+}
+
+namespace {
+void ReadDesktopMetrics() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    DesktopMetrics m;
+    const QRect geo = screen->geometry();
+    const QRect avail = screen->availableGeometry();
+    m.screenSize = CSize(geo.width(), geo.height());
+    m.hasWorkArea = true;
+    m.workArea = CRect(avail.left(), avail.top(), avail.right() + 1, avail.bottom() + 1);
+    if (QApplication::style()) {
+        const int caption = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        if (caption > 0)
+            m.captionHeight = caption;
+    }
+    SetDesktopMetrics(m);
+}
+
+void FollowScreen(QObject* context, QScreen* screen) {
+    QObject::connect(screen, &QScreen::geometryChanged, context, [] { ReadDesktopMetrics(); });
+    QObject::connect(screen, &QScreen::availableGeometryChanged, context, [] { ReadDesktopMetrics(); });
+}
+} // namespace
+
+void InstallDesktopMetrics() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    ReadDesktopMetrics();
+    static QObject* context = nullptr;
+    if (context)
+        return;
+    context = new QObject(app);
+    for (QScreen* screen : QGuiApplication::screens())
+        FollowScreen(context, screen);
+    QObject::connect(app, &QGuiApplication::screenAdded, context, [](QScreen* screen) {
+        FollowScreen(context, screen);
+        ReadDesktopMetrics();
+    });
+    QObject::connect(app, &QGuiApplication::screenRemoved, context, [] { ReadDesktopMetrics(); });
+    QObject::connect(app, &QGuiApplication::primaryScreenChanged, context, [] { ReadDesktopMetrics(); });
 }

@@ -16,3 +16,7 @@ bool OpenWithDesktop(const char* fileOrUrl);
 CSize GetLargestScreenSize();
 // The work area of the screen showing wnd (the primary screen without one).
 CRect GetWorkArea(const CWnd* wnd = nullptr);
+// Installs the desktop metrics of the base layer (SetDesktopMetrics) from the screens: the
+// primary screen's size and work area and the style's caption height; they stay current
+// as screens come, go or change. Once the QApplication exists.
+void InstallDesktopMetrics();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "UiTestSupport.h"
+#include "platform/base/Desktop.h"
 #include "platform/gdi/CImageList.h"
 #include "platform/ui/CTrayIcon.h"
 #include "platform/ui/CTreeCtrl.h"
@@ -69,4 +70,16 @@ TEST(Desktop, ClipboardTextAndTrayTip) {
     sjis += "\x82\xa0";
     tray.SetTip(sjis.c_str());
     EXPECT_EQ(tray.GetTip().GetLength(), 126);
+}
+
+TEST(Desktop, MetricsOfTheLowerLayersComeFromThePrimaryScreen) {
+    EnsureApplication();
+    const DesktopMetrics before = GetDesktopMetrics();
+    InstallDesktopMetrics();
+    const DesktopMetrics m = GetDesktopMetrics();
+    EXPECT_TRUE(m.hasWorkArea);
+    EXPECT_EQ(m.workArea, GetWorkArea());
+    EXPECT_GT(m.captionHeight, 0);
+    EXPECT_GT(m.screenSize.cx, 0);
+    SetDesktopMetrics(before);
 }
