@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include "app/AppCommands.h"
 #include "app/AppIds.h"
 #include "app/LmtrApp.h"
 #include "analysis/ui/CalcDlg.h"
@@ -66,6 +67,7 @@ CMainFrame* GetMainFrame() {
 CMainFrame::CMainFrame() {
     BuildSlotOps();
     MapFrameCommands();
+    InstallMainFrameCommands(*this);
 }
 
 CMainFrame::~CMainFrame() = default;
