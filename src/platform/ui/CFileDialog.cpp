@@ -38,7 +38,9 @@ public:
 };
 
 namespace {
-bool FileExists(const CString& path) { return QFileInfo(PathToQString(path)).isFile(); }
+bool FileExists(const CString& path) {
+    return QFileInfo(PathToQString(path)).isFile();
+}
 
 CString AbsolutePath(const CString& path, const CString& folder) {
     const QString p = PathToQString(path);
@@ -68,7 +70,8 @@ std::vector<CString> CFileDialog::ParseFilter(const CString& filter) {
     size_t start = 0;
     for (;;) {
         const size_t bar = s.find('|', start);
-        parts.push_back(s.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        parts.push_back(
+            s.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
         if (bar == std::string::npos)
             break;
         start = bar + 1;
@@ -83,7 +86,9 @@ std::vector<CString> CFileDialog::ParseFilter(const CString& filter) {
     return out;
 }
 
-int CFileDialog::FilterCount() const { return static_cast<int>(ParseFilter(m_ofn.lpstrFilter).size()); }
+int CFileDialog::FilterCount() const {
+    return static_cast<int>(ParseFilter(m_ofn.lpstrFilter).size());
+}
 
 QFileDialog* CFileDialog::GetFileDialogWidget() const {
     return qobject_cast<QFileDialog*>(m_widget.data());
@@ -145,7 +150,8 @@ BOOL CFileDialog::BuildWindow(CWnd* parent) {
         }
     }
 
-    QObject::connect(fd, &QFileDialog::currentChanged, fd, [this](const QString&) { OnFileNameChange(); });
+    QObject::connect(fd, &QFileDialog::currentChanged, fd,
+                     [this](const QString&) { OnFileNameChange(); });
     QObject::connect(fd, &QFileDialog::filterSelected, fd, [this](const QString& name) {
         const std::vector<CString> list = ParseFilter(m_ofn.lpstrFilter);
         for (size_t i = 0; i < list.size(); ++i)
@@ -172,8 +178,9 @@ void CFileDialog::AddExtraControls(QGridLayout* grid, const DlgGrid& tmpl) {
     // Per template row, the controls right of the label column share one field box.
     std::map<int, QGridLayout*> fields;
     for (const DlgItem& item : tmpl.items) {
-        const Qt::Alignment align =
-            item.kind == WndKind::Static || item.kind == WndKind::Icon ? Qt::AlignVCenter : Qt::Alignment();
+        const Qt::Alignment align = item.kind == WndKind::Static || item.kind == WndKind::Icon
+                                        ? Qt::AlignVCenter
+                                        : Qt::Alignment();
         const bool inLabelColumn = item.col == 0;
         QGridLayout*& box = fields[item.row];
         if (!inLabelColumn && !box) {
@@ -364,7 +371,8 @@ INT_PTR CFileDialog::DoModal() {
         if (ok) {
             std::vector<CString> chosen;
             for (const CString& p : m_paths)
-                chosen.push_back(m_bOpenFileDialog ? p : WithDefaultExtension(p, m_ofn.lpstrDefExt));
+                chosen.push_back(m_bOpenFileDialog ? p
+                                                   : WithDefaultExtension(p, m_ofn.lpstrDefExt));
             ok = !chosen.front().IsEmpty() && ConfirmOverwrite(chosen);
         }
         m_paths.clear();
@@ -450,7 +458,9 @@ void CFileDialog::OnFileNameChange() {}
 void CFileDialog::OnTypeChange() {}
 void CFileDialog::OnFolderChange() {}
 
-BOOL CFileDialog::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CFileDialog::PreTranslateMessage(MSG*) {
+    return FALSE;
+}
 
 void CFileDialog::OnOK() {
     if (!UpdateData(TRUE))

@@ -35,13 +35,13 @@ inline constexpr UINT kFileTypeComboId = 1136;
 struct OPENFILENAME {
     DWORD Flags = 0;
     int nFilterIndex = 1;
-    CString lpstrFilter;     // '|'-separated pairs
+    CString lpstrFilter; // '|'-separated pairs
     CString lpstrInitialDir;
-    CString lpstrFile;       // in: the proposed name; out: the chosen path
-    int nMaxFile = 0;        // kept for callers; names have no limit
+    CString lpstrFile; // in: the proposed name; out: the chosen path
+    int nMaxFile = 0;  // kept for callers; names have no limit
     CString lpstrDefExt;
     CString lpstrTitle;
-    UINT templateId = 0;     // the extra controls' template (SetTemplate)
+    UINT templateId = 0; // the extra controls' template (SetTemplate)
 };
 
 class CFileDialog : public CDialog {
@@ -67,9 +67,9 @@ public:
 
     // The result (valid after OK; while the dialog runs, the current choice).
     CString GetPathName() const;
-    CString GetFileName() const;   // without the folder
-    CString GetFileExt() const;    // without the dot
-    CString GetFileTitle() const;  // without folder and extension
+    CString GetFileName() const;  // without the folder
+    CString GetFileExt() const;   // without the dot
+    CString GetFileTitle() const; // without folder and extension
     // The folder of the chosen file (what a remembered folder takes); while the dialog
     // runs, the folder it shows.
     CString GetFolderPath() const;
@@ -120,7 +120,7 @@ private:
     CString m_okText;
     std::vector<CString> m_paths;
     std::vector<UINT> m_extraIds;
-    CString m_folder; // the folder shown last (the folder-change hook's)
+    CString m_folder;             // the folder shown last (the folder-change hook's)
     bool m_running = false;       // on screen: the widget holds the current choice
     bool m_shownOnScreen = false; // the hook's handler showed the dialog
 };

@@ -65,7 +65,8 @@ TEST(FileDialogFilter, BarSeparatedPairsBecomeNameFilters) {
         const char* filter;
         std::vector<CString> expected;
     } cases[] = {
-        {"Template files(.tpt)|*.tpt|All  files|*.*||", {"Template files(.tpt) (*.tpt)", "All  files (*.*)"}},
+        {"Template files(.tpt)|*.tpt|All  files|*.*||",
+         {"Template files(.tpt) (*.tpt)", "All  files (*.*)"}},
         {"Text|*.txt;*.csv||", {"Text (*.txt *.csv)"}},
         {"Waves|*.mem|", {"Waves (*.mem)"}},
         {"", {}},
@@ -83,16 +84,16 @@ TEST_F(FileDialogTest, AnswersOfTheHookBecomeTheChoice) {
         BOOL open;
         DWORD flags;
         int rememberedIndex;
-        std::string answer;      // "" answers Cancel
+        std::string answer; // "" answers Cancel
         int answeredIndex;
-        int overwriteAnswer;     // the message box's answer when one comes
+        int overwriteAnswer; // the message box's answer when one comes
         INT_PTR result;
         std::string path;
         int index;
         int boxes;
     } cases[] = {
-        {"save appends the default extension", FALSE, OFN_OVERWRITEPROMPT, 1, dir.File("new"), 2, IDYES,
-         IDOK, dir.File("new.EMF"), 2, 0},
+        {"save appends the default extension", FALSE, OFN_OVERWRITEPROMPT, 1, dir.File("new"), 2,
+         IDYES, IDOK, dir.File("new.EMF"), 2, 0},
         {"a name with an extension keeps it", FALSE, 0, 2, dir.File("n.bmp"), 1, IDYES, IDOK,
          dir.File("n.bmp"), 1, 0},
         {"an index outside the list starts at the first", TRUE, 0, 9, dir.File("a.emf"), 1, IDYES,
@@ -155,7 +156,8 @@ TEST_F(FileDialogTest, HooksFollowAnAnswerAndExtraControlsKeepTheirValuesOnCance
         EXPECT_EQ(seen.extras[0].text, CString("Auto load this template file."));
         EXPECT_TRUE(dlg.autoLoad);
         const std::vector<std::string> expected =
-            ok ? std::vector<std::string>{"init", "type:2", "name", "folder"} : std::vector<std::string>{"init"};
+            ok ? std::vector<std::string>{"init", "type:2", "name", "folder"}
+               : std::vector<std::string>{"init"};
         EXPECT_EQ(dlg.calls, expected);
         if (ok) {
             EXPECT_EQ(dlg.pathSeenByHook, CString(dir.path() + "/sub/t.tpt"));
@@ -201,7 +203,8 @@ TEST_F(FileDialogTest, ExtraControlsSitUnderTheStandardRowsInTheirColumns) {
             button = at(GetDlgItem(3103)->GetWidget()); // Browse, right of it
             resizable = fd->minimumSize() != fd->maximumSize();
             std::filesystem::create_directories(TestOutputDir());
-            fd->grab().save(QString::fromStdString(std::string(TestOutputDir()) + "/file-dialog-extras.png"));
+            fd->grab().save(
+                QString::fromStdString(std::string(TestOutputDir()) + "/file-dialog-extras.png"));
         }
     };
     FileDialogAnswer answer([](FileDialogRequest&) { return false; });
