@@ -318,14 +318,25 @@ TEST_F(FrameBars, RecentFileSubmenuFollowsTheListAndTheProfile) {
 TEST_F(FrameBars, DroppedFilesAndBackForwardButtonsAnywhereInTheWindow) {
     main->DragAcceptFiles(TRUE);
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile("/d/one.mem"), QUrl::fromLocalFile("/d/two.rec")});
+    // A non-ASCII name keeps the file system's bytes (UTF-8), not a window text's.
+    data.setUrls({QUrl::fromLocalFile("/d/one.mem"), QUrl::fromLocalFile("/d/two.rec"),
+                  QUrl::fromLocalFile(QString::fromUtf8("/d/\xe6\xb3\xa2.mem"))});
     QWidget* w = main->GetWidget();
     QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &enter);
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &drop);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"drop /d/one.mem", "drop /d/two.rec"}));
+    EXPECT_EQ(g_log, (std::vector<std::string>{"drop /d/one.mem", "drop /d/two.rec",
+                                                "drop /d/\xe6\xb3\xa2.mem"}));
+
+    // So does one from the command line.
+    char prog[] = "lumetra", arg[] = "/d/\xe6\xb3\xa2.mem";
+    char* argv[] = {prog, arg};
+    app->SetCommandLine(2, argv);
+    ASSERT_EQ(app->GetCommandLineFiles().size(), 1u);
+    EXPECT_EQ(app->GetCommandLineFiles()[0], CString("/d/\xe6\xb3\xa2.mem"));
+    g_log.clear();
 
     // Back and forward pressed over a view inside a child frame.
     ASSERT_NE(app->OpenDocumentFile("/d/one.mem"), nullptr);
