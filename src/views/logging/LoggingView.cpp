@@ -217,6 +217,7 @@ int CLoggingView::ApplyDisplayMode(UINT command) {
 }
 
 bool CLoggingView::UpdateRowCount() {
+    GetReference();
     const std::int64_t rows = m_model.UpdateRowCount();
     if (rows > INT_MAX) {
         // The list counts its rows in 32 bits.
@@ -327,6 +328,10 @@ void CLoggingView::OnTabChanged() {
 void CLoggingView::OnGetDispInfo(NMHDR* hdr) {
     auto* info = reinterpret_cast<NMLVDISPINFO*>(hdr);
     LVITEM& item = info->item;
+    // A reference whose window closed is never read: the walk over the document's few
+    // views drops it first.
+    if (m_refFrame)
+        GetReference();
     if (m_model.displayMode == kModeSearch && !m_model.IsRowSampleValid(item.iItem)) {
         // The hits went: the count drops to 0 after this paint, never inside it.
         if (!m_itemCountPending) {

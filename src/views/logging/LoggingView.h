@@ -12,6 +12,8 @@
 // LoggingViewCommands.cpp (commands, context menu, reference window, following).
 // User-interface thread only.
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "common/controls/CTabView.h"
@@ -148,6 +150,8 @@ private:
     bool TriggerInRange(UINT id, std::int64_t* position) const;
     bool CanSearchCursor(UINT id);
     void SetListFont();
+    // The view as a reference: a time-axis view, or any view that offers the interface.
+    ILoggingReference* AsReference(CView* view);
     int WidthSlot(int kind, int running, int** slot);
 
     class CLoggingTabs : public CTabView {
@@ -172,4 +176,6 @@ private:
     CFont m_font;
     CImageList m_rowIcons;
     bool m_itemCountPending = false;
+    // The time-axis views this view followed, seen through the reference interface.
+    std::map<CView*, std::unique_ptr<ILoggingReference>> m_waveReferences;
 };

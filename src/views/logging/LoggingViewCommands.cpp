@@ -20,6 +20,8 @@
 #include "views/logging/LoggingReference.h"
 #include "views/logging/LoggingSettings.h"
 #include "views/logging/LoggingView.h"
+#include "views/logging/WaveViewReference.h"
+#include "views/wave/WaveView.h"
 
 using namespace logging;
 
@@ -38,8 +40,21 @@ CMenu* FindPopup(CMenu& menu, const char* name) {
     return nullptr;
 }
 
-ILoggingReference* AsReference(CView* view) { return dynamic_cast<ILoggingReference*>(view); }
 } // namespace
+
+ILoggingReference* CLoggingView::AsReference(CView* view) {
+    if (!view)
+        return nullptr;
+    if (auto* ref = dynamic_cast<ILoggingReference*>(view))
+        return ref;
+    auto* wave = dynamic_cast<CWaveView*>(view);
+    if (!wave)
+        return nullptr;
+    std::unique_ptr<ILoggingReference>& slot = m_waveReferences[view];
+    if (!slot)
+        slot = std::make_unique<CWaveViewReference>(wave);
+    return slot.get();
+}
 
 void CLoggingView::MapCommands() {
     MapCommand(ID_COPY, [this] { CopyRows(); });

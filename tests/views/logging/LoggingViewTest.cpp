@@ -34,6 +34,8 @@
 #include "views/logging/LoggingIds.h"
 #include "views/logging/LoggingModes.h"
 #include "views/logging/LoggingView.h"
+#include "views/wave/WaveChildFrame.h"
+#include "views/wave/WaveView.h"
 
 using namespace logging;
 
@@ -696,3 +698,31 @@ TEST_P(NumpyCopies, EveryNotationFormatAndModeMatchesTheScript) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SingleAndPaired, NumpyCopies, ::testing::Values(0, 1));
+
+TEST_F(ViewTest, TheTimeAxisViewIsAReferenceToo) {
+    auto* tmpl = new CMultiDocTemplate(91, RUNTIME_CLASS(CLmtrDoc), RUNTIME_CLASS(CWaveChildFrame),
+                                       RUNTIME_CLASS(CWaveView));
+    app->AddDocTemplate(tmpl);
+    doc = dynamic_cast<CLmtrDoc*>(tmpl->OpenDocumentFile(Write(Samples(500)).c_str()));
+    ASSERT_NE(doc, nullptr);
+    auto* waveFrame = dynamic_cast<CWaveChildFrame*>(main->MDIGetActive());
+    ASSERT_NE(waveFrame, nullptr);
+    CWaveView* wave = waveFrame->GetWaveView(0);
+    ASSERT_NE(wave, nullptr);
+    wave->SetSectionRange(20, 40, false);
+    host.activeWave = wave;
+    CLoggingView* v = OpenLogging()->GetLoggingView();
+    ASSERT_EQ(v->GetRefWaveView(), wave);
+    EXPECT_EQ(v->List().GetItemCount(), wave->Marks().dataEnd - wave->Marks().dataStart + 1);
+    EXPECT_EQ(v->List().GetSectionStartRow(), 20 - wave->Marks().dataStart);
+    // Move cursor B through the logging view.
+    v->List().SetItemState(33, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    v->SendMessage(WM_COMMAND, ID_MOVE_CURSOR_A + 1);
+    EXPECT_EQ(wave->Marks().GetTimeCursor(1), v->RowToSample(33));
+    EXPECT_TRUE(wave->Marks().timeShown[wave->Marks().timeSet][1]);
+    waveFrame->DestroyWindow();
+    PumpFor(10);
+    EXPECT_EQ(v->GetRefWaveView(), nullptr);
+    v->RedrawAllRows();
+    PumpFor(10);
+}
