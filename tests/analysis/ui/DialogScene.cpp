@@ -32,6 +32,7 @@ public:
         s.jumps.push_back(v);
         s.jumpModes.push_back(mode);
     }
+    void SetSelectedEventMark(int index) override { s.selectedEvent = index; }
     CalcSettings& GetCalcSettings() override { return s.settings; }
     CLmtrDoc* doc;
     SceneView& s;
@@ -89,6 +90,13 @@ void CDialogScene::SwitchTo(const std::string& name, const std::vector<std::int1
 void CDialogScene::NoView() {
     m->host.wave = nullptr;
 }
+
+void CDialogScene::AddEventMark(std::uint32_t sample, const char* text) {
+    if (m->doc)
+        m->doc->GetHead(0).AddEventMark(sample, 0, text);
+}
+
+double CDialogScene::SampleInterval() const { return m->doc ? m->doc->GetHead(0).GetSampleInterval() : 0.0; }
 
 std::int64_t CDialogScene::TriggerSample() const { return m->doc ? m->doc->GetHead(0).m_nTriggerSample : 0; }
 int CDialogScene::SamplesPerDiv() const { return m->doc ? m->doc->GetHead(0).GetSamplesPerDiv() : 0; }

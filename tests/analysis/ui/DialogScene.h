@@ -17,6 +17,7 @@ struct SceneView {
     bool cursorShown[4] = {};
     std::vector<std::int64_t> jumps, marks;
     std::vector<int> jumpModes;
+    int selectedEvent = -1;
     CalcSettings settings = MakeDefaultCalcSettings();
 };
 
@@ -32,6 +33,8 @@ public:
     // Another file's view becomes active (or none with an empty name).
     void SwitchTo(const std::string& name, const std::vector<std::int16_t>& samples);
     void NoView();
+    void AddEventMark(std::uint32_t sample, const char* text);
+    double SampleInterval() const;
     std::int64_t TriggerSample() const;
     int SamplesPerDiv() const;
 

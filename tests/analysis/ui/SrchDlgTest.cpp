@@ -191,4 +191,40 @@ TEST_F(SrchDlgTest, ExtremesTimeSearchAndTabs) {
     dlg.SavePlacement();
 }
 
+TEST_F(SrchDlgTest, EventMarksSelectScrollAndDate) {
+    CDialogScene scene("marks.dat", Square(100));
+    ASSERT_TRUE(scene.Ok());
+    scene.AddEventMark(30, "first");
+    scene.AddEventMark(70, "second");
+    CSrchDlg dlg;
+    Open(dlg);
+    CSrchTimePage& time = dlg.TimePage();
+    CString text;
+    time.GetDlgItemText(CSrchTimePage::IDC_EVENT_RANGE, text);
+    EXPECT_STREQ(text.GetString(), "[1] - [2]");
+    time.CheckDlgButton(CSrchTimePage::IDC_EVENT_SCROLL, 1);
+    time.CheckDlgButton(CSrchTimePage::IDC_EVENT_DATE, 1);
+    time.CheckDlgButton(CSrchTimePage::IDC_EVENT, 1);
+    time.SetDlgItemText(CSrchTimePage::IDC_EVENT_NUMBER, "0");
+    time.SendMessage(WM_COMMAND, MAKEWPARAM(CSrchTimePage::IDC_EVENT, BN_CLICKED), 0);
+    // Number 0 is refused by the field check (at least 1): the last accepted number, 1.
+    time.GetDlgItemText(CSrchTimePage::IDC_EVENT_NUMBER, text);
+    EXPECT_STREQ(text.GetString(), "1");
+    time.SelectEventMark(0);  // 0 selects the first mark
+    EXPECT_EQ(scene.State().selectedEvent, 0);
+    time.SelectEventMark(99);  // past the count: the last one
+    EXPECT_EQ(scene.State().selectedEvent, 1);
+    time.GetDlgItemText(CSrchTimePage::IDC_EVENT_TEXT, text);
+    EXPECT_STREQ(text.GetString(), "second");
+    ASSERT_FALSE(scene.State().jumps.empty());
+    EXPECT_EQ(scene.State().jumps.back(), 70);
+    EXPECT_EQ(scene.State().jumpModes.back(), 0);
+    EXPECT_DOUBLE_EQ(time.m_dTimePos, static_cast<double>(70 - scene.TriggerSample()) * scene.SampleInterval());
+    // Unchecking "&Event marker" tells the view that no mark is selected.
+    time.CheckDlgButton(CSrchTimePage::IDC_EVENT, 0);
+    time.SendMessage(WM_COMMAND, MAKEWPARAM(CSrchTimePage::IDC_EVENT, BN_CLICKED), 0);
+    EXPECT_EQ(scene.State().selectedEvent, -1);
+    dlg.SavePlacement();
+}
+
 } // namespace
