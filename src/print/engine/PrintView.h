@@ -85,4 +85,16 @@ public:
     virtual ~IPrintView() = default;
     // The active time-axis view, else the active X-Y view, else null.
     virtual const PrintViewState* GetActivePrintView() const = 0;
+    // Texts of the printed cursor value boxes, as the active view's document writes them:
+    // the time of a file sample position in a time notation, and a channel's value there
+    // (kind 0 analog, 1 logic bit, 2 pulse; empty outside the data). Empty: the box falls
+    // back to a time span and leaves the value out.
+    virtual CString FormatCursorTime(std::int64_t position, int notation) const {
+        (void)position, (void)notation;
+        return CString();
+    }
+    virtual CString FormatCursorValue(int kind, int channel, std::int64_t position) const {
+        (void)kind, (void)channel, (void)position;
+        return CString();
+    }
 };

@@ -118,6 +118,15 @@ public:
     bool DrawChInfo(const PrintGraphBlock& record, int block);
     bool DrawXyChInfo(const PrintXyGraphBlock& record, int block);
     bool DrawXyRangeLine(const PrintXyGraphBlock& record);
+    bool DrawChMarkers(const PrintGraphBlock& record);
+    bool DrawLogicChMarkers(const PrintGraphBlock& record);
+    // The marker's rectangle in the area (top-down units of the frame), empty when it has no
+    // place; stored as entry k of the placed list.
+    RECT PlaceChMarker(std::vector<RECT>& placed, const RECT& area, int k, int x, int y, int w, int h, int& align);
+    bool DrawZeroPosComments(const PrintGraphBlock& record, int block, bool firstPage);
+    void DrawZeroPosComment(const CString& text, COLORREF colour, const RECT& column, int y, int lineHeight, int font,
+                            const int* startY, int frameHeight);
+    bool DrawCsrValues(const PrintGraphBlock& record);
     // A view position turned into a print position, and whether it is on the current page.
     std::int64_t ToPrintPosition(std::int64_t viewPosition) const;
     bool IsOnPage(std::int64_t printPosition) const;
@@ -360,6 +369,12 @@ private:
     void* m_measureContext = nullptr;
 };
 
+// Marker placement: the obstacles in a marker's column (earlier markers, the band around its
+// point, two sentinels) sorted by top; a free gap of the candidate's height.
+bool CompareRectTop(const RECT& a, const RECT& b);
+int CollectMarkerObstacles(std::vector<RECT>& out, const std::vector<RECT>& placed, const RECT& column, int count,
+                           int y);
+RECT FindMarkerGap(const std::vector<RECT>& obstacles, int count, const RECT& candidate, bool downward);
 // The first free metafile name of a base: base.emf, base_1.emf, ...; any existing entry
 // (a folder too) is taken.
 CString MakeUniqueEmfName(const CString& base);

@@ -30,6 +30,7 @@ void CPrtGraph::Init() {
 
 int CPrtGraph::Reset() {
     m_targetDC = m_printerDC = nullptr;
+    m_attribDC = nullptr;
     m_header = nullptr;
     m_error = kPrintOk;
     m_blockError = 0;

@@ -79,6 +79,7 @@ void CPrtGraph::SetupPage(CDC* target, CDC* printer, CPrintInfo* info) {
     p.ClearCaches();
     p.Reset();
     p.Attach(target, printer);
+    m_attribDC = printer;
     const int mode = m_job->ColorMode;
     if (mode == 1 || (mode == 0 && !m_emfOutput && printer && printer->GetDeviceCaps(NUMCOLORS) == 2))
         p.SetGrayMode();
@@ -425,6 +426,8 @@ bool CPrtGraph::DrawVtGraph(int block, int page) {
         if (!ok)
             return false;
     }
+    if (!DrawLogicChMarkers(*r))
+        return false;
     for (int i = 0; i < r->traceCount; ++i) {
         const PrintTraceEntry& e = r->traces[i];
         const bool isPulse = e.kind == 1;
@@ -444,7 +447,11 @@ bool CPrtGraph::DrawVtGraph(int block, int page) {
         if (!ok)
             return false;
     }
-    return DrawTimeMarks(*r, block) && DrawTimeCursorLines(*r) && DrawVoltCursorMarks(*r);
+    if (s.ZeroPosComment && !DrawZeroPosComments(*r, block, page == 1))
+        return false;
+    if (!DrawChMarkers(*r))
+        return false;
+    return DrawTimeMarks(*r, block) && DrawTimeCursorLines(*r) && DrawVoltCursorMarks(*r) && DrawCsrValues(*r);
 }
 
 bool CPrtGraph::DrawXyGraph(int block, int page) {

@@ -1,0 +1,148 @@
+// The renderer steps of a printed time-axis graph: the placement of channel markers, and
+// markers, zero-position comments and cursor value boxes on a page read back from PDF.
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPrinter>
+
+#include <cmath>
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "PrintTestSupport.h"
+#include "TestPaths.h"
+#include "platform/gdi/CPrinterDC.h"
+#include "platform/gdi/GdiTestUtil.h"
+#include "platform/ui/CPrintInfo.h"
+
+namespace {
+
+bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string PdfText(const std::string& pdf) {
+    std::string out;
+    if (FILE* p = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+struct ValueView : FakePrintView {
+    CString FormatCursorTime(std::int64_t position, int) const override {
+        CString s;
+        s.Format("t=%lld", static_cast<long long>(position));
+        return s;
+    }
+    CString FormatCursorValue(int kind, int channel, std::int64_t position) const override {
+        CString s;
+        s.Format("v%d.%d@%lld", kind, channel, static_cast<long long>(position));
+        return s;
+    }
+};
+
+} // namespace
+
+// Markers sit above or below their point, never on the 4 mm band around it while a gap
+// exists; a marker wider than the frame is cut at both edges and aligned left; a point
+// too near both edges gets none.
+TEST(PageRenderer, ChannelMarkerPlacement) {
+    CPrtGraph e;
+    const RECT area{0, 0, 20000, 10000};
+    std::vector<RECT> placed;
+    int align = 0;
+    const RECT a = e.PlaceChMarker(placed, area, 0, 5000, 3000, 1500, 300, align);
+    EXPECT_EQ(align, 2);
+    EXPECT_EQ(a.bottom, 3000 - 1000);  // upper half: above the point
+    // Markers at the same x pile up without covering each other or their points.
+    for (int k = 1; k < 5; ++k) {
+        const RECT r = e.PlaceChMarker(placed, area, k, 5000, 3000, 1500, 300, align);
+        ASSERT_FALSE(Empty(r)) << k;
+        for (int j = 0; j < k; ++j)
+            EXPECT_FALSE(Overlap(r, placed[static_cast<size_t>(j)])) << k << " " << j;
+        EXPECT_FALSE(Overlap(r, RECT{r.left, 2800, r.right, 3200})) << k;
+    }
+    std::vector<RECT> none;
+    const RECT wide = e.PlaceChMarker(none, area, 0, 10000, 8000, 30000, 300, align);
+    EXPECT_EQ(wide.left, 0);
+    EXPECT_EQ(wide.right, 20000);
+    EXPECT_EQ(align, 1);
+    EXPECT_GT(wide.bottom, 8000 - 0);  // lower half without room below: taken from the area's bottom
+    const RECT flat{0, 0, 20000, 600};
+    EXPECT_TRUE(Empty(e.PlaceChMarker(none, flat, 0, 100, 300, 500, 300, align)));
+}
+
+// The gap search walks down or up the sorted obstacles; fewer than three give nothing.
+TEST(PageRenderer, MarkerGaps) {
+    const RECT column{0, 0, 100, 1000};
+    std::vector<RECT> obstacles;
+    const std::vector<RECT> placed = {RECT{0, 100, 100, 300}, RECT{0, 600, 100, 700}};
+    const int m = CollectMarkerObstacles(obstacles, placed, column, 2, 450);
+    ASSERT_EQ(m, 5);
+    EXPECT_TRUE(std::is_sorted(obstacles.begin(), obstacles.end(), CompareRectTop));
+    const RECT candidate{0, 520, 100, 600};  // 80 high, in the band and on the earlier marker
+    const RECT down = FindMarkerGap(obstacles, m, candidate, true);
+    EXPECT_EQ(down.top, 700);
+    const RECT up = FindMarkerGap(obstacles, m, candidate, false);
+    EXPECT_EQ(up.bottom, 100);  // the band 250..650 leaves 0..100 only above
+    EXPECT_TRUE(Empty(FindMarkerGap(obstacles, m, RECT{0, 520, 100, 720}, false)));  // 200 fits no gap above
+    EXPECT_TRUE(Empty(FindMarkerGap(obstacles, 2, candidate, true)));
+}
+
+// A page with channel markers showing comments, zero-position comments and a value box at
+// each cursor; two cursors at one position give one box.
+TEST(PageRenderer, MarkersCommentsAndValueBoxesOnPaper) {
+    EnsureGuiApp();
+    EngineFixture f;
+    ValueView view;
+    view.Range(0, 9999, 9999);
+    view.ShowAnalog(2);
+    view.state.rowStrides = {4, 4, 4, 4};
+    view.state.analog[1].dataOffset = 1;
+    view.state.cursorA = 3000, view.state.cursorAShown = true;
+    view.state.cursorB = 3000, view.state.cursorBShown = true;
+    f.engine.SetViewSource(&view);
+    f.header->m_AnalogCh[0].m_strComment = "Boiler";
+    f.header->m_AnalogCh[1].m_strComment = "Pump";
+    std::vector<std::uint8_t> data(10000 * 4, 0);
+    f.engine.SetDataSize(static_cast<std::int64_t>(data.size()));
+    PrintSettings s;
+    s.PrtSection = 1;
+    s.Portrait = 0;
+    s.Fit1Page = 1;
+    s.AnalogChMarker = 2;
+    s.ZeroPosComment = 1;
+    s.MarkerValue = 1;
+    f.engine.SetSettings(s);
+    const std::string pdf = std::string(TestOutputDir()) + "/print-renderer.pdf";
+    auto dc = CPrinterDC::ForPdf(pdf.c_str());
+    dc->GetPrinter()->setPageOrientation(QPageLayout::Landscape);
+    dc->ResetDC();
+    ASSERT_GT(dc->StartDoc("renderer"), 0);
+    CPrintInfo info;
+    info.m_pd.orientation = 2;
+    ASSERT_TRUE(f.engine.BeginPrint(dc.get(), &info, f.header.get(), 1));
+    ASSERT_GT(dc->StartPage(), 0);
+    ASSERT_TRUE(f.engine.PrintGraph(dc.get(), &info, data.data(), nullptr)) << f.engine.GetErrorText().GetString();
+    dc->EndPage();
+    dc->EndDoc();
+    const std::string text = PdfText(pdf);
+    auto count = [&](const std::string& w) {
+        int n = 0;
+        for (size_t at = text.find(w); at != std::string::npos; at = text.find(w, at + 1))
+            ++n;
+        return n;
+    };
+    // Its marker, its zero-position comment and its information line.
+    EXPECT_EQ(count("Boiler"), 3) << text;
+    EXPECT_EQ(count("Pump"), 3);
+    EXPECT_EQ(count("t=3000"), 1);  // one box for both cursors
+    EXPECT_EQ(count("v0.0@3000"), 1);
+    EXPECT_EQ(count("v0.1@3000"), 1);
+}
