@@ -48,6 +48,7 @@ TEST(WaveViewAnalysis, CalcAndSearchOnTheTimeAxisView) {
     CSrchDlg srch;
     ASSERT_TRUE(srch.Create(nullptr));
     srch.SetPage(CSrchDlg::kMaxTab);
+    srch.MaxPage().MethodCombo().SetCurSel(0);  // "Max Value", whatever the profile held
     ASSERT_TRUE(srch.Search(false, false));
     EXPECT_EQ(h.view.GetSearchMark(), 123);
     EXPECT_TRUE(h.view.Marks().searchShown);
