@@ -101,7 +101,7 @@ CMDIFrameWnd::CMDIFrameWnd() {
                      [this](CCmdUI* ui) { ui->Enable(MDIGetActive() != nullptr); });
 }
 
-CMDIFrameWnd::~CMDIFrameWnd() = default;
+CMDIFrameWnd::~CMDIFrameWnd() { delete m_activation; }
 
 QWidget* CMDIFrameWnd::CreateWidget(QWidget* qtParent) {
     auto* w = static_cast<QMainWindow*>(CFrameWnd::CreateWidget(qtParent));
@@ -121,7 +121,8 @@ int CMDIFrameWnd::OnCreate() {
                                      0xE900 - 0x100, nullptr))
         return -1;
     area->setContextMenuPolicy(Qt::DefaultContextMenu);
-    QObject::connect(area, &QMdiArea::subWindowActivated, area, [this](QMdiSubWindow* sub) {
+    m_activation = new QObject(area);
+    QObject::connect(area, &QMdiArea::subWindowActivated, m_activation, [this](QMdiSubWindow* sub) {
         CMDIChildWnd* child = nullptr;
         if (sub)
             child = dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub->widget()));
@@ -131,6 +132,7 @@ int CMDIFrameWnd::OnCreate() {
 }
 
 void CMDIFrameWnd::OnDestroy() {
+    delete m_activation;
     m_pActiveChild = nullptr;
     CFrameWnd::OnDestroy();
 }

@@ -70,6 +70,9 @@ protected:
 
     CMDIChildWnd* m_pActiveChild = nullptr;
     CMenu* m_pWindowMenu = nullptr;
+    // The receiver of the client area's activations; it goes with the frame, because the
+    // area (deleted later) may still report the removal of a child deleted after it.
+    QPointer<QObject> m_activation;
 };
 
 class CMDIChildWnd : public CFrameWnd {

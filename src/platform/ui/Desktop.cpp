@@ -1,5 +1,7 @@
 #include "platform/ui/Desktop.h"
 
+#include <cstring>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -30,8 +32,10 @@ CString GetClipboardText() {
 bool OpenWithDesktop(const char* fileOrUrl) {
     if (!fileOrUrl || !*fileOrUrl)
         return false;
-    const QString s = ToQString(fileOrUrl);
-    const QUrl url = s.contains(QLatin1String("://")) ? QUrl(s) : QUrl::fromLocalFile(QFileInfo(s).absoluteFilePath());
+    // A URL is text; a path keeps the file system's encoding.
+    const bool isUrl = std::strstr(fileOrUrl, "://") != nullptr;
+    const QUrl url = isUrl ? QUrl(ToQString(fileOrUrl))
+                           : QUrl::fromLocalFile(QFileInfo(PathToQString(fileOrUrl)).absoluteFilePath());
     if (!url.isValid())
         return false;
     return QDesktopServices::openUrl(url);

@@ -92,12 +92,13 @@ FolderBrowseHandler SetFolderBrowseHandler(FolderBrowseHandler handler) {
 bool RunFolderBrowser(FolderBrowseRequest& request) {
     if (FolderBrowseHandler h = FolderHandler())
         return h(request);
-    const QString dir = QFileDialog::getExistingDirectory(ParentWidget(request.owner),
-                                                          ToQString(request.title),
-                                                          ToQString(request.initialFolder));
+    // The widget-based dialog, as the file dialogs; folders keep the file system's encoding.
+    const QString dir = QFileDialog::getExistingDirectory(
+        ParentWidget(request.owner), ToQString(request.title), PathToQString(request.initialFolder),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (dir.isEmpty())
         return false;
-    request.folder = FromQString(dir);
+    request.folder = PathFromQString(dir);
     return true;
 }
 

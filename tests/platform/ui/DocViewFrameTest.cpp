@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <QEvent>
+#include <QEventLoop>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -223,6 +225,11 @@ TEST_F(DocViewFrame, ClosingTheMainWindowClosesEveryDocument) {
     PumpFor(5);
     EXPECT_EQ(g_liveDocs, 0);
     EXPECT_EQ(AfxGetMainWnd(), nullptr);
+    // The widgets deleted later go in the next event loop (a dialog's, say): the client
+    // area's report of its children leaving must not reach the frame that is gone.
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 namespace {
