@@ -90,8 +90,14 @@ TEST_F(SrchDlgTest, LevelPageEditsFiltersAndBadLevels) {
     CSrchLevelPage& page = dlg.LevelPage();
     // A filter of 49 % of a division shows 0.5DIV (0.49 + 0.05 reaches 0.5).
     page.SetChannelCondition(2, static_cast<std::uint32_t>(spd * 49 / 100), 0, 0.0, 1.5, -1.5, true);
-    if (spd == 100)
-        EXPECT_STREQ(page.List().GetItemText(0, 5).GetString(), "0.5DIV");
+    char want[32];
+    std::snprintf(want, sizeof want, "%3.1fDIV", static_cast<double>(spd * 49 / 100) / spd);
+    EXPECT_STREQ(page.List().GetItemText(0, 5).GetString(), want);
+    auto* filterCombo = static_cast<CComboBox*>(page.GetDlgItem(CSrchLevelPage::IDC_FILTER));
+    if (spd == 100) {
+        EXPECT_STREQ(want, "0.5DIV");
+        EXPECT_EQ(filterCombo->GetCurSel(), 3);  // "0.5": 0.49 + 0.05 reaches it
+    }
     EXPECT_STREQ(page.List().GetItemText(0, 2).GetString(), "---");
     EXPECT_STREQ(page.List().GetItemText(0, 3).GetString(), "1.50000000");
     // Filter "1.0" gives one division of samples; "OFF" none.
