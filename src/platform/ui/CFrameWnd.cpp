@@ -136,6 +136,10 @@ CFrameWnd::CFrameWnd() {
 CFrameWnd::~CFrameWnd() { RemoveFrameFilters(); }
 
 void CFrameWnd::RemoveFrameFilters() {
+    // Nor the pause timer of a move, whose widget is deleted later than this object.
+    if (m_sizeMoveTimer && m_widget)
+        delete m_sizeMoveTimer;
+    m_sizeMoveTimer = nullptr;
     // The application-wide filter must not outlive this object.
     if (m_frameFilter) {
         if (qApp)
