@@ -1,5 +1,6 @@
 // The annotation objects of CWaveBaseView: their pop-up commands, in-place edits, comment
 // list operations and the style memory of new comments.
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/NumberParse.h"
@@ -218,7 +219,7 @@ void CWaveBaseView::RememberCommentStyle(const WaveComment* c) {
 
 bool CWaveBaseView::BeginEdit(std::unique_ptr<CEdit>& edit, UINT id, DWORD style, CRect rect,
                               const char* text, CFont* font, const LOGFONT& logFont) {
-    const int need = std::abs(static_cast<int>(logFont.lfHeight)) + 10;
+    const int need = static_cast<int>(std::min<long long>(std::llabs(logFont.lfHeight), kMaxCommentFontHeight)) + 10;
     if (rect.Height() < need) rect.bottom = rect.top + need;
     auto control = std::make_unique<CEdit>();
     if (!IsWindow() || !control->Create(style, rect, this, id)) return false;

@@ -124,12 +124,13 @@ void CWaveBaseView::DrawComment(CDC* dc) {
         }
         if (c.flags & kCommentBorder) dc->Draw3dRect(&c.rect, b1, b2);
         if (c.figureKind != kFigureNone) {
-            CPen pen(PS_SOLID, c.figureWidth, figure);
+            const int width = std::clamp(c.figureWidth, 0, kMaxFigureWidth);
+            CPen pen(PS_SOLID, width, figure);
             CBrush brush(bk);
             CPen* oldPen = dc->SelectObject(&pen);
             CBrush* oldBrush = dc->SelectObject(&brush);
             CRect f = c.rect;
-            f.DeflateRect(c.figureWidth / 2, c.figureWidth / 2);
+            f.DeflateRect(width / 2, width / 2);
             const int lo = c.ParamLow(), hi = c.ParamHigh();
             switch (c.figureKind) {
             case kFigureEllipse:

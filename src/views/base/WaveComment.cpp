@@ -1,7 +1,7 @@
 #include "views/base/WaveComment.h"
 
+#include <algorithm>
 #include <cstring>
-
 
 namespace {
 
@@ -130,6 +130,11 @@ bool ExtractCommentBlock(const BYTE* buffer, std::size_t size, int currentSheet,
                   r.U32(c->figureColour) && r.Text(c->secondText);
         if (!ok) return false;
         c->logFont.lfFaceName[LF_FACESIZE - 1] = '\0';
+        // Sizes no dialog can make, from a damaged or hostile file, are brought into range:
+        // a font of a billion pixels or such a pen would stall the drawing.
+        c->logFont.lfHeight = std::clamp<LONG>(c->logFont.lfHeight, -kMaxCommentFontHeight, kMaxCommentFontHeight);
+        c->logFont.lfWidth = std::clamp<LONG>(c->logFont.lfWidth, 0, kMaxCommentFontHeight);
+        c->figureWidth = std::clamp(c->figureWidth, 0, kMaxFigureWidth);
         rc.NormalizeRect();
         c->rect = rc;
         c->sheet = (c->flags & kCommentSheetBound) ? currentSheet : -1;

@@ -28,6 +28,11 @@ inline constexpr int kCommentFree = 0;
 inline constexpr int kCommentAnchored = 1;
 inline constexpr int kCommentHidden = 2;
 
+// The largest font height (pixels, either sign) and figure line width a comment takes from
+// a block; larger values are brought to these.
+inline constexpr int kMaxCommentFontHeight = 1000;
+inline constexpr int kMaxFigureWidth = 100;
+
 // Figure kinds.
 enum CommentFigure : int {
     kFigureNone = 0, kFigureEllipse, kFigureRect, kFigureArrow, kFigureStar, kFigureHexagon,

@@ -230,6 +230,11 @@ void ReadWaveProfile(WaveProfile& values) {
         case WaveKeyType::Font: {
             LOGFONT font = DefaultFont(k, dpi);
             ReadProfileLogFont(kWaveSection, k.key, font);
+            // A size no font dialog makes (a damaged profile) would stall every text drawn.
+            if (font.lfHeight < -kMaxProfileFontHeight || font.lfHeight > kMaxProfileFontHeight ||
+                font.lfWidth < 0 || font.lfWidth > kMaxProfileFontHeight)
+                font = DefaultFont(k, dpi);
+            font.lfFaceName[LF_FACESIZE - 1] = '\0';
             values.*k.fontMember = font;
             break;
         }

@@ -148,3 +148,6 @@ void WriteWaveProfile(const WaveProfile& values);
 // Reads every key into the record; an absent or unreadable key takes the table's default.
 // The values are taken as stored: the view applies its own corrections afterwards.
 void ReadWaveProfile(WaveProfile& values);
+// The largest font height or width (pixels, either sign) the reader takes; a font beyond
+// it takes its default.
+inline constexpr int kMaxProfileFontHeight = 1000;

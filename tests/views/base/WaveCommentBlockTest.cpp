@@ -164,3 +164,23 @@ TEST(WaveCommentBlock, HostileBlocksAreRefusedWithoutReadingPastTheEnd) {
         delete[] heap;
     }
 }
+
+TEST(WaveCommentBlock, SizesNoDialogMakesAreBroughtIntoRange) {
+    WaveCommentList list;
+    list.push_back(MakeComment("huge", ""));
+    list[0]->logFont.lfHeight = -2000000000;
+    list[0]->logFont.lfWidth = 2000000000;
+    list[0]->figureWidth = 0x7FFFFFFF;
+    list.push_back(MakeComment("fine", ""));
+    list[1]->logFont.lfHeight = -13;
+    list[1]->figureWidth = 3;
+    const auto block = Save(list);
+    WaveCommentList out;
+    ASSERT_TRUE(ExtractCommentBlock(block.data(), block.size(), 0, out));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0]->logFont.lfHeight, -kMaxCommentFontHeight);
+    EXPECT_EQ(out[0]->logFont.lfWidth, kMaxCommentFontHeight);
+    EXPECT_EQ(out[0]->figureWidth, kMaxFigureWidth);
+    EXPECT_EQ(out[1]->logFont.lfHeight, -13);
+    EXPECT_EQ(out[1]->figureWidth, 3);
+}

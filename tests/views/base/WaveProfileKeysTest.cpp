@@ -109,6 +109,9 @@ TEST(WaveProfileKeys, AbsentOrOddValuesTakeTheDefaults) {
     ProfileScope scope;
     WriteProfileString("Wave", "TitleTextColor", "not a colour");
     WriteProfileBinary("Wave", "TitleFont", "short", 5);
+    LOGFONT huge = DefaultWaveProfile().commentFont;
+    huge.lfHeight = -2000000000;
+    WriteProfileBinary("Wave", "CommentFont", &huge, sizeof huge);
     WaveProfile back;
     back.titleHeight = 999;
     ReadWaveProfile(back);
@@ -116,6 +119,7 @@ TEST(WaveProfileKeys, AbsentOrOddValuesTakeTheDefaults) {
     EXPECT_EQ(back.titleHeight, 24);
     EXPECT_EQ(back.titleTextColor, d.titleTextColor);
     EXPECT_EQ(std::memcmp(&back.titleFont, &d.titleFont, sizeof(LOGFONT)), 0);
+    EXPECT_EQ(back.commentFont.lfHeight, d.commentFont.lfHeight); // a billion pixels: the default
     ASSERT_NE(FindWaveProfileKey("GraphNamePos"), nullptr);
     EXPECT_EQ(FindWaveProfileKey("NoSuchKey"), nullptr);
 }
