@@ -1,109 +1,293 @@
-// Trace drawing cost of the time-axis view. A full-width screen of a large recording must
-// appear at once at every zoom step: zoomed out, each pixel column scans its n samples
-// straight from the mapping; zoomed in, one clipped line per sample.
+// The time-axis view on large recordings, in a real child frame under the offscreen
+// platform (a 2560 x 1440 screen).
 //
-// Bounds: the column scans run at memory speed (compared with a plain loop that sums the
-// same words: at most 2x); a whole screen of 2.2e8 samples (one column per 110000 samples,
-// 2000 columns) draws in well under a second; a 1:1 screen costs about as much as the
-// 2000-segment drawing it is (the per-sample overhead is the line drawing, not the scan).
-#include <cstdint>
+// Bounds (see the names):
+// - cursor work does not depend on the file's length: SetTimeCursor with redraw and sync on a
+//   2 x 2 split and JumpTo cost at most 1.2x on 128 Mi samples what they cost on 100,000;
+// - a full redraw zoomed out (the whole record on about 2000 columns) reaches at least half
+//   the throughput of a bare loop that reads the same words into 2000 min/max columns, for
+//   one channel and for 16 interleaved channels;
+// - a scroll by one division costs at most a fifth of a full redraw at the same zoom;
+// - the heap after opening and drawing 256 MiB exceeds that for 2 MiB by at most 4 MiB.
+// The first redraw after opening (first touch of the mapping) is reported on its own.
+#include <malloc.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include "common/ByteOrder.h"
-#include "platform/gdi/CBitmap.h"
-#include "platform/gdi/CDC.h"
-#include "platform/gdi/CPen.h"
-#include "views/base/WaveScans.h"
-#include "views/wave/TracePlot.h"
-
-using namespace lm::wave;
+#include "document/LmtrDoc.h"
+#include "document/SampleReader.h"
+#include "fixtures/WaveFileWriter.h"
+#include "header/WaveHeadInfo.h"
+#include "platform/base/Profile.h"
+#include "platform/ui/CMDIFrameWnd.h"
+#include "platform/ui/CMultiDocTemplate.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/UiTestSupport.h"
+#include "views/wave/WaveChildFrame.h"
+#include "views/wave/WaveView.h"
 
 namespace {
 
-constexpr std::int64_t kSamples = 220'000'000;  // 440 MB of 16-bit samples
-constexpr int kColumns = 2000;
+namespace fs = std::filesystem;
 
-const std::vector<std::uint8_t>& Data() {
-    static std::vector<std::uint8_t> d = [] {
-        std::vector<std::uint8_t> v(static_cast<std::size_t>(kSamples) * 2);
-        std::uint32_t seed = 1;
-        for (std::int64_t i = 0; i < kSamples; ++i) {
-            seed = seed * 1664525u + 1013904223u;
-            PutBE16(&v[static_cast<std::size_t>(2 * i)], static_cast<std::uint16_t>(seed >> 16));
-        }
-        return v;
-    }();
+constexpr std::uint32_t kLarge = 128u << 20;  // 128 Mi samples: 256 MiB of one channel
+constexpr std::uint32_t kSmall = 100000;
+constexpr std::uint32_t kTwoMiB = 1u << 20;   // 2 MiB of one channel
+
+fs::path Dir() {
+    static const fs::path d = fs::temp_directory_path() / "lm_bench_waveview";
+    fs::create_directories(d);
     return d;
 }
 
-void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QGuiApplication(argc, argv);
-}
-
-// Reference: sum the same big-endian words as the scan reads.
-void BM_PlainWordLoop(benchmark::State& state) {
-    const std::uint8_t* p = Data().data();
-    const std::int64_t n = state.range(0);
-    for (auto _ : state) {
-        std::int64_t sum = 0;
-        for (std::int64_t i = 0; i < n; ++i) sum += GetBEInt16(p + 2 * i);
-        benchmark::DoNotOptimize(sum);
+// A code-1 file of `count` samples of `channels` interleaved channels, written once.
+std::string Recording(std::uint32_t count, int channels) {
+    const fs::path p = Dir() / ("rec_" + std::to_string(count) + "_" + std::to_string(channels) + ".mem");
+    if (!fs::exists(p)) {
+        wavefix::Code1Options o;
+        o.usedAnalog = std::string(static_cast<std::size_t>(channels), '1') + std::string(16 - channels, '0');
+        o.usedLogic = "0000";
+        o.dataCount = count;
+        o.pattern = wavefix::Pattern::Ramp;
+        wavefix::WriteBytesToFile(p.string(), wavefix::WriteCode1File(o));
     }
-    state.SetBytesProcessed(state.iterations() * n * 2);
+    return p.string();
 }
-BENCHMARK(BM_PlainWordLoop)->Arg(1 << 24);
 
-void BM_ScanLayout0(benchmark::State& state) {
-    ScanArgs a{Data().data(), 2, 2};
-    const std::int64_t n = state.range(0);
-    const auto scan = PickScanA(0);
-    for (auto _ : state) {
-        std::int16_t mx, mn;
-        scan(a, 0, n, &mx, &mn);
-        benchmark::DoNotOptimize(mx);
-        benchmark::DoNotOptimize(mn);
+void EnsureScreen() {
+    if (QCoreApplication::instance()) return;
+    const fs::path cfg = Dir() / "screen.json";
+    std::ofstream(cfg) << R"({"screens":[{"name":"bench","x":0,"y":0,"width":2560,"height":1440,)"
+                       << R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+    const QByteArray platform = QByteArray("offscreen:configfile=") + cfg.string().c_str();
+    qputenv("QT_QPA_PLATFORM", platform);
+    EnsureApplication();
+    SetProfileStore(nullptr);
+}
+
+// An application with the time-axis template and a main frame; files open in child frames.
+struct Shell {
+    std::unique_ptr<CWinApp> app;
+    CMultiDocTemplate* tmpl = nullptr;
+    CMDIFrameWnd* main = nullptr;
+    Shell() {
+        EnsureScreen();
+        app = std::make_unique<CWinApp>("Bench");
+        tmpl = new CMultiDocTemplate(91, RUNTIME_CLASS(CLmtrDoc), RUNTIME_CLASS(CWaveChildFrame),
+                                     RUNTIME_CLASS(CWaveView));
+        app->AddDocTemplate(tmpl);
+        main = new CMDIFrameWnd;
+        main->LoadFrame(90);
+        app->m_pMainWnd = main;
+        main->ShowWindow(SW_SHOW);
     }
-    state.SetBytesProcessed(state.iterations() * n * 2);
-}
-BENCHMARK(BM_ScanLayout0)->Arg(1 << 24);
+    ~Shell() {
+        if (main && main->IsWindow()) main->DestroyWindow();
+        app.reset();
+        PumpFor(5);
+    }
+    // The frame of a newly opened file, sized so that its view's client is about w x h.
+    CWaveChildFrame* Open(const std::string& path, int w, int h) {
+        main->MoveWindow(0, 0, w + 60, h + 140);
+        if (!app->OpenDocumentFile(path.c_str())) return nullptr;
+        auto* frame = dynamic_cast<CWaveChildFrame*>(main->MDIGetActive());
+        if (frame) main->MDIMaximize(frame);
+        PumpFor(20);
+        return frame;
+    }
+};
 
-// One screen of 2000 columns at n samples per column.
-void BM_DrawScreen(benchmark::State& state) {
-    EnsureApp();
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap bmp;
-    bmp.CreateCompatibleBitmap(&dc, kColumns + 20, 420);
-    dc.SelectObject(&bmp);
-    CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
-    TraceFrame f;
-    f.graph = RECT{10, 10, 10 + kColumns + 1, 10 + 401};
-    f.n = state.range(0);
-    f.d = state.range(1);
-    f.sampleCount = kSamples;
-    f.screen = false;
-    AnalogChannel ch;
-    ch.layout = 2;
-    ch.args.base = Data().data();
-    ch.available = static_cast<std::int64_t>(Data().size());
-    ch.scale = YScale::ForGraph(401, 40, 10);
-    ch.scale.gain = 1.0 / 32768.0;
-    ch.pen = &pen;
-    for (auto _ : state) benchmark::DoNotOptimize(DrawAnalogTrace(&dc, f, ch));
-    state.counters["samples"] = static_cast<double>(kColumns * f.n / f.d);
+Shell& TheShell() {
+    static Shell* s = new Shell;  // lives to the end: Qt objects outlive the benchmarks
+    return *s;
 }
-BENCHMARK(BM_DrawScreen)
-    ->Args({110000, 1})  // the whole recording on one screen
-    ->Args({500, 1})
-    ->Args({1, 1})
-    ->Args({1, 10})
-    ->Unit(benchmark::kMillisecond);
+
+std::map<std::string, CWaveChildFrame*>& Frames() {
+    static std::map<std::string, CWaveChildFrame*> f;
+    return f;
+}
+
+CWaveChildFrame* FrameOf(const std::string& path, int w, int h, bool split) {
+    const std::string key = path + (split ? "#split" : "");
+    auto& frames = Frames();
+    if (auto it = frames.find(key); it != frames.end()) return it->second;
+    CWaveChildFrame* f = TheShell().Open(path, w, h);
+    if (f && split) {
+        f->ToggleSplit();
+        PumpFor(20);
+    }
+    frames[key] = f;
+    return f;
+}
+
+// The zoom step whose screen holds the record on at most `columns` columns, as close as
+// possible to it.
+int StepForColumns(const CWaveView& v, std::int64_t columns) {
+    const auto& z = v.GetZoomTable();
+    int best = z.lower;
+    for (int k = z.lower; k <= z.upper; ++k) {
+        const auto s = z.At(k);
+        if (v.GetSampleCount() / s.n * s.d <= columns) best = k;
+    }
+    return best;
+}
+
+// --- cursor work against the file's length ------------------------------------------------
+
+void BM_SetTimeCursorSplit(benchmark::State& state) {
+    const std::uint32_t count = state.range(0) ? kLarge : kSmall;
+    CWaveChildFrame* f = FrameOf(Recording(count, 1), 1600, 900, true);
+    CWaveView* v = f ? f->GetWaveView(0) : nullptr;
+    if (!v || f->GetPaneCount() != 4) return state.SkipWithError("no split frame");
+    v->SetTimeZoom(v->GetZoomTable().defaultIndex, -1, true);
+    v->ShowTimeCursor(0, true, true, true);
+    const std::int64_t w = v->ScreenWidthInSamples();
+    for (auto _ : state)
+        for (int i = 0; i < 1000; ++i) v->SetTimeCursor(0, (i * 37) % w, true, true);
+    state.counters["us_per_call"] =
+        benchmark::Counter(1000.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SetTimeCursorSplit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_JumpTo(benchmark::State& state) {
+    const std::uint32_t count = state.range(0) ? kLarge : kSmall;
+    CWaveChildFrame* f = FrameOf(Recording(count, 1), 1600, 900, false);
+    CWaveView* v = f ? f->GetWaveView(0) : nullptr;
+    if (!v) return state.SkipWithError("no frame");
+    v->SetTimeZoom(v->GetZoomTable().defaultIndex, -1, false);
+    for (auto _ : state)
+        for (int i = 0; i < 1000; ++i) v->JumpTo((static_cast<std::int64_t>(i) * 7919 * count / 1000 / 7919) % count, 0);
+    state.counters["us_per_call"] =
+        benchmark::Counter(1000.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_JumpTo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// --- full redraw zoomed out against a bare scan ------------------------------------------------
+
+void BM_FullRedrawZoomedOut(benchmark::State& state) {
+    const int channels = static_cast<int>(state.range(0));
+    const std::string path = Recording(kLarge / static_cast<std::uint32_t>(channels), channels);
+    CWaveChildFrame* f = FrameOf(path, 2200, 900, false);
+    CWaveView* v = f ? f->GetWaveView(0) : nullptr;
+    if (!v) return state.SkipWithError("no frame");
+    v->SetTimeZoom(StepForColumns(*v, v->Layout().graph[0].Width() - 1), -1, false);
+    v->DrawParts(kPartAll, 0);  // warm
+    for (auto _ : state) v->DrawParts(kPartAll, 0);
+    state.SetBytesProcessed(state.iterations() * std::int64_t{kLarge} * 2);
+    const auto z = v->GetZoomTable().At(v->GetTimeMag());
+    state.counters["columns"] = static_cast<double>(v->GetSampleCount() / z.n * z.d);
+}
+BENCHMARK(BM_FullRedrawZoomedOut)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The bare loop: the same words, one channel after another, into 2000 min/max columns.
+void BM_BareMinMaxLoop(benchmark::State& state) {
+    const int channels = static_cast<int>(state.range(0));
+    const std::string path = Recording(kLarge / static_cast<std::uint32_t>(channels), channels);
+    static std::map<std::string, std::unique_ptr<CLmtrDoc>> docs;
+    auto& doc = docs[path];
+    if (!doc) {
+        doc = std::make_unique<CLmtrDoc>();
+        if (!doc->OnOpenDocument(path.c_str())) return state.SkipWithError("open");
+    }
+    const std::uint8_t* base = doc->GetDataBase(0, 1);
+    const std::int64_t stride = doc->GetReader(0).GetRecordSize(0);
+    const std::int64_t count = kLarge / channels;
+    const std::int64_t per = (count + 1999) / 2000;
+    for (auto _ : state) {
+        for (int c = 0; c < channels; ++c) {
+            const std::uint8_t* p = base + 2 * c;
+            for (std::int64_t s = 0; s < count; s += per) {
+                std::int16_t mx = INT16_MIN, mn = INT16_MAX;
+                const std::int64_t e = std::min(count, s + per);
+                for (std::int64_t i = s; i < e; ++i) {
+                    const std::int16_t x = GetBEInt16(p + i * stride);
+                    mx = std::max(mx, x), mn = std::min(mn, x);
+                }
+                benchmark::DoNotOptimize(mx);
+                benchmark::DoNotOptimize(mn);
+            }
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t{kLarge} * 2);
+}
+BENCHMARK(BM_BareMinMaxLoop)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The first zoomed-out redraw of a newly opened file: the mapping is touched for the first
+// time (the file itself is in the page cache).
+void BM_FirstRedrawAfterOpen(benchmark::State& state) {
+    const std::string path = Recording(kLarge, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CWaveChildFrame* f = TheShell().Open(path, 2200, 900);
+        if (!f) return state.SkipWithError("open");
+        CWaveView* v = f->GetWaveView(0);
+        const int step = StepForColumns(*v, v->Layout().graph[0].Width() - 1);
+        state.ResumeTiming();
+        v->SetTimeZoom(step, -1, false);
+    }
+}
+BENCHMARK(BM_FirstRedrawAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// --- scrolling against a full redraw at the same zoom ---------------------------------------
+
+void BM_ScrollOneDivision(benchmark::State& state) {
+    CWaveChildFrame* f = FrameOf(Recording(kLarge, 1), 2200, 900, false);
+    CWaveView* v = f ? f->GetWaveView(0) : nullptr;
+    if (!v) return state.SkipWithError("no frame");
+    // A zoom with a few thousand samples per column: at least 10 divisions on screen.
+    v->SetTimeZoom(v->GetZoomTable().lower + 3, -1, false);
+    const auto z = v->GetZoomTable().At(v->GetTimeMag());
+    const std::int64_t division = std::int64_t{20} * z.n / z.d;
+    v->SetTimeScrollPos(v->GetSampleCount() / 3, -1, 0);
+    bool full = state.range(0) != 0;
+    int dir = 1;
+    for (auto _ : state) {
+        if (full) {
+            v->DrawParts(kPartAll, 0);
+        } else {
+            v->SetTimeScrollPos(v->GetScrollOrigin() + dir * division, -1, 0);
+            dir = -dir;
+        }
+    }
+    state.counters["divisions"] = v->Layout().horizontalDivisions;
+    state.counters["samples_per_column"] = static_cast<double>(z.n) / z.d;
+}
+BENCHMARK(BM_ScrollOneDivision)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// --- heap after opening and drawing ---------------------------------------------------------
+
+void BM_HeapAfterOpenAndDraw(benchmark::State& state) {
+    const std::uint32_t count = state.range(0) ? kLarge : kTwoMiB;
+    const std::string path = Recording(count, 1);
+    double delta = 0;
+    for (auto _ : state) {
+        TheShell();
+        malloc_trim(0);
+        const std::size_t before = mallinfo2().uordblks;
+        CWaveChildFrame* f = TheShell().Open(path, 1600, 900);
+        if (!f) return state.SkipWithError("open");
+        CWaveView* v = f->GetWaveView(0);
+        v->SetTimeZoom(StepForColumns(*v, v->Layout().graph[0].Width() - 1), -1, false);
+        v->DrawParts(kPartAll, 0);
+        delta = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
+    }
+    state.counters["heap_MiB"] = delta / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_HeapAfterOpenAndDraw)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
 BENCHMARK_MAIN();

@@ -216,6 +216,22 @@ void CWaveView::FillSheets(const CWaveHeadInfo& head) {
             else it->bitShift = static_cast<UINT>((4 * ch + b) % 16);
         }
     }
+    // A header that keeps every channel of a sheet in graph 0 for a count above 1 holds no
+    // distribution for that count: the channels go round the graphs in channel order.
+    for (int sheet = 0; sheet < kSheetCount; ++sheet)
+        for (int kind : {kAnaKind, kPlsKind}) {
+            const int count = GetItemCount(kind, sheet);
+            for (int n = 2; n <= kMaxGraphs; ++n) {
+                bool allZero = count > 1;
+                for (int i = 0; i < count && allZero; ++i) allZero = GetItem(kind, sheet, i)->layoutGraphs[n - 1] == 0;
+                if (!allZero) continue;
+                for (int i = 0; i < count; ++i) GetItem(kind, sheet, i)->layoutGraphs[n - 1] = i % n;
+            }
+            for (int i = 0; i < count; ++i) {
+                DisplayItem* it = GetItem(kind, sheet, i);
+                it->graph = it->layoutGraphs[graphs - 1];
+            }
+        }
     RebuildChannelOrder();
     BuildTraceScales();
 }

@@ -74,6 +74,10 @@ public:
     void SetTimeZoom(int index, std::int64_t keep, bool sync);
     bool StepTimeZoom(bool in, std::int64_t keep, bool stop);
     void SetTimeScrollPos(std::int64_t pos, int zoomIndex, int baseRatio);
+    // 1..16 graphs (others ignored): the count's default "VoltMag"; with apply every item
+    // takes the graph it keeps for that count, then relayout and repaint.
+    using CDisplaySheets::SetGraphCount;
+    void SetGraphCount(int count, bool apply);
     // The gauge strip's width by gauge type; true when it changed.
     bool CalcGaugeWidth(bool redraw = false);
     bool JumpTo(std::int64_t position, int kind);

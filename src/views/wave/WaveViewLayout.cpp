@@ -147,3 +147,19 @@ bool CWaveView::CalcGaugeWidth(bool redraw) {
     }
     return changed;
 }
+
+void CWaveView::SetGraphCount(int count, bool apply) {
+    if (count < 1 || count > kMaxGraphs || count == GetGraphCount()) return;
+    SetGraphCount(count);
+    m_voltMag = lm::wave::DefaultVoltMag(m_modelFamily, count);
+    m_divisions = std::max(1, m_voltDiv[static_cast<std::size_t>(std::clamp(m_voltMag, 0, 10))].divisions);
+    if (!apply) return;
+    for (int sheet = 0; sheet < kSheetCount; ++sheet)
+        for (int kind : {kAnaKind, kPlsKind, kLogKind})
+            for (int i = 0; i < GetItemCount(kind, sheet); ++i) {
+                DisplayItem* it = GetItem(kind, sheet, i);
+                it->graph = std::clamp(it->layoutGraphs[count - 1], 0, count - 1);
+            }
+    BuildTraceScales();
+    RecalcLayout(true, true);
+}

@@ -36,3 +36,45 @@ TEST(WaveDemo, ShowsTheDemoZoomedOutAndIn) {
     h.view.SetTimeZoom(h.view.GetZoomTable().upper, 500000, false);
     h.Grab().save(QString::fromStdString(OutputPath("wavedemo_zoomed_in.png")));
 }
+
+// The demo on four graphs with every mark: cursors A and B, volt cursors, the section, a
+// search mark, the file's event marks, gauges, the remark strip and the title.
+TEST(WaveDemo, FourGraphsWithEveryMark) {
+    ViewHarness h;
+    ASSERT_TRUE(h.Open(DemoPath(), 800, 600));
+    CWaveView& v = h.view;
+    v.SetGraphCount(4, true);
+    EXPECT_EQ(v.GetGraphCount(), 4);
+    int fit = 0;
+    ASSERT_TRUE(v.FindFittingZoom(&fit));
+    v.SetTimeZoom(fit, -1, false);
+    v.ShowTimeCursor(0, true, false);
+    v.ShowTimeCursor(1, true, false);
+    v.SetTimeCursor(0, 200000, false);
+    v.SetTimeCursor(1, 650000, false);
+    v.SetVoltCursorCh(0, 0);
+    v.SetVoltCursorCh(1, 0);
+    v.ShowVoltCursor(0, true, false);
+    v.ShowVoltCursor(1, true, false);
+    v.SetVoltCursor(0, 300, false);
+    v.SetVoltCursor(1, -200, false);
+    v.SetSectionRange(300000, 800000, false);
+    v.SetSearchMark(420000, false);
+    EXPECT_EQ(v.Marks().eventMarks.size(), 5u);
+    v.RecalcLayout(true, true);
+    h.Grab().save(QString::fromStdString(OutputPath("wavedemo_four_graphs_marks.png")));
+    // Every part lies inside the client area and the graphs do not overlap.
+    CRect client;
+    v.GetClientRect(&client);
+    for (int g = 0; g < 4; ++g) {
+        const CRect r = v.Layout().graph[static_cast<std::size_t>(g)];
+        EXPECT_TRUE(client.PtInRect(r.TopLeft()) && r.right <= client.right && r.bottom <= client.bottom) << g;
+        if (g > 0) EXPECT_GT(r.top, v.Layout().graph[static_cast<std::size_t>(g - 1)].bottom) << g;
+    }
+    // Grey and monochrome captures: the screen stays in colour.
+    v.SetColourMode(kColourModeGrey);
+    h.Grab().save(QString::fromStdString(OutputPath("wavedemo_grey.png")));
+    v.SetColourMode(kColourModeMono);
+    h.Grab().save(QString::fromStdString(OutputPath("wavedemo_mono.png")));
+    v.SetColourMode(kColourModeColour);
+}
