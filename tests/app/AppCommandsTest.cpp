@@ -30,6 +30,7 @@
 #include "fixtures/WaveFileWriter.h"
 #include "platform/base/CmdUI.h"
 #include "platform/base/FileDialog.h"
+#include "platform/ui/Accelerators.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/FrameworkIds.h"
 #include "platform/ui/CMultiDocTemplate.h"
@@ -326,6 +327,30 @@ TEST(AppCommands, SlideKeysBarAndMouseButtonsStepThroughTheFolder) {
     EXPECT_TRUE(s.ActivePath().Right(5) == "A.MEM");
     EXPECT_EQ(s.app.GetOpenDocumentCount(), 1) << "each step closes the old frame";
     EXPECT_STREQ(s.Update(IDC_SLIDE_POSITION).m_text->GetString(), "1/4");
+
+    // The bar's ">>" and the mouse's forward button; the keys are the frame's accelerators.
+    s.Frame()->m_wndSlideBar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SLIDE_NEXT, BN_CLICKED), 0);
+    PumpFor(50);
+    EXPECT_TRUE(s.ActivePath().Right(5) == "B.MEM") << s.ActivePath().GetString();
+    s.Frame()->OnAppCommand(nullptr, APPCOMMAND_BROWSER_FORWARD, 0, 0);
+    PumpFor(50);
+    EXPECT_TRUE(s.ActivePath().Right(5) == "C.MEM") << s.ActivePath().GetString();
+    HACCEL table = LoadAccelerators(IDR_MAINFRAME);
+    ASSERT_NE(table, nullptr);
+    const struct {
+        WORD key;
+        BYTE mods;
+        UINT cmd;
+    } keys[] = {{'J', FCONTROL, ID_SLIDE_NEXT_FILE},           {'K', FCONTROL, ID_SLIDE_PREV_FILE},
+                {'J', FCONTROL | FSHIFT, ID_SLIDE_LAST_FILE},  {'K', FCONTROL | FSHIFT, ID_SLIDE_FIRST_FILE},
+                {'J', FALT, ID_SLIDE_FILE_NUMBER},             {'3', FCONTROL, ID_TOOL_LAUNCH_FIRST + 2}};
+    for (const auto& k : keys) {
+        bool found = false;
+        for (const ACCEL& a : table->entries)
+            found = found || (a.key == k.key && (a.fVirt & (FCONTROL | FSHIFT | FALT)) == k.mods && a.cmd == k.cmd);
+        EXPECT_TRUE(found) << k.cmd;
+    }
+    EXPECT_EQ(s.app.GetOpenDocumentCount(), 1);
 }
 
 TEST(AppCommands, ToolsStartFromTheMenuAndCtrlDigits) {
