@@ -163,12 +163,22 @@ double CPrtGraph::GetSampleInterval() const {
 }
 
 CString CPrtGraph::GetChannelName(int channel) const {
+    if (m_header) {
+        const CString name = m_header->GetChannelName(0, channel, 1);
+        if (!name.IsEmpty())
+            return name;
+    }
     CString s;
     s.Format("CH%d", channel + 1);
     return s;
 }
 
 CString CPrtGraph::GetPulseChannelName(int channel) const {
+    if (m_header) {
+        const CString name = m_header->GetPulseChannelName(0, channel, 1);
+        if (!name.IsEmpty())
+            return name;
+    }
     CString s;
     s.Format("P%d", channel + 1);
     return s;

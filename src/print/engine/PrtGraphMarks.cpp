@@ -352,7 +352,8 @@ bool CPrtGraph::DrawXyRangeLine(const PrintXyGraphBlock& r) {
     CString a, b;
     CGaugePlotter::FormatTimeValueText(a, static_cast<double>(r.startSample - trigger) * dt);
     CGaugePlotter::FormatTimeValueText(b, static_cast<double>(r.startSample + r.sampleCount - 1 - trigger) * dt);
-    const CString text = LoadStringResource(28007) + a + " " + LoadStringResource(28006) + " " + b;
+    // A blank between the caption and the start time, as between the other parts.
+    const CString text = LoadStringResource(28007) + " " + a + " " + LoadStringResource(28006) + " " + b;
     const int L = LineHeight(s.ChInfoFontSize);
     p.DrawTextTransparent(text, s.ChInfoFont, RECT{0, 0, r.area.frame.right - r.area.frame.left, L},
                           kAlignEnd | kAlignTop, font);
