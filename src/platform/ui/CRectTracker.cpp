@@ -11,6 +11,7 @@
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
+#include "platform/ui/CClientDC.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/ModalHooks.h"
 
@@ -24,7 +25,8 @@ TrackerHandler& Handler() {
 // Ends the tracking loop on button release or Esc, recording the last mouse point.
 class TrackFilter : public QObject {
 public:
-    TrackFilter(QWidget* widget, CWnd* wnd, QEventLoop* loop) : m_widget(widget), m_wnd(wnd), m_loop(loop) {}
+    TrackFilter(QWidget* widget, CWnd* wnd, QEventLoop* loop, std::function<void(CPoint)> moved)
+        : m_widget(widget), m_wnd(wnd), m_loop(loop), m_moved(std::move(moved)) {}
     bool eventFilter(QObject*, QEvent* e) override {
         switch (e->type()) {
         case QEvent::MouseMove:
@@ -33,6 +35,7 @@ public:
             CPoint p(g.x(), g.y());
             m_wnd->ScreenToClient(&p);
             last = p;
+            if (m_moved) m_moved(p);
             if (e->type() == QEvent::MouseButtonRelease) {
                 done = true;
                 m_loop->quit();
@@ -57,6 +60,7 @@ private:
     QWidget* m_widget;
     CWnd* m_wnd;
     QEventLoop* m_loop;
+    std::function<void(CPoint)> m_moved;
 };
 
 } // namespace
@@ -157,14 +161,29 @@ BOOL CRectTracker::RunTracking(CWnd* wnd, POINT pt, int hit, bool rubberBand, bo
         TrackRequest req{this, wnd, CPoint(pt), hit, rubberBand};
         if (!Handler()(req, result)) return FALSE;
     } else {
+        auto candidate = [&](CPoint at) {
+            CRect r = rubberBand ? CRect(pt.x, pt.y, at.x, at.y) : Dragged(before, hit, at.x - pt.x, at.y - pt.y);
+            r.NormalizeRect();
+            return r;
+        };
+        // The rectangle follows the mouse as an inverted dotted frame, drawn twice to erase.
+        CRect shown;
+        auto showFrame = [&](const CRect& next) {
+            if (!wnd->IsWindow()) return;
+            CClientDC dc(wnd);
+            if (!shown.IsRectEmpty()) dc.DrawFocusRect(&shown);
+            shown = next;
+            if (!shown.IsRectEmpty()) dc.DrawFocusRect(&shown);
+        };
         QEventLoop loop;
-        TrackFilter filter(wnd->GetWidget(), wnd, &loop);
+        TrackFilter filter(wnd->GetWidget(), wnd, &loop, [&](CPoint at) { showFrame(candidate(at)); });
         filter.last = CPoint(pt);
         qApp->installEventFilter(&filter);
         AfxEnterModalLoop();
         loop.exec();
         AfxLeaveModalLoop();
         qApp->removeEventFilter(&filter);
+        showFrame(CRect());
         if (filter.cancelled) return FALSE;
         result = rubberBand ? CRect(pt.x, pt.y, filter.last.x, filter.last.y)
                             : Dragged(before, hit, filter.last.x - pt.x, filter.last.y - pt.y);

@@ -111,12 +111,18 @@ TEST(RectTracker, TheMouseMovesTheRectangleUntilReleasedAndEscCancels) {
     QWidget* w = v.GetWidget();
     const CPoint o = v.GetClientOrigin();
     CRectTracker t = Tracker();
+    const QImage before = v.GetSurface().copy();
+    QImage during;
     QTimer::singleShot(0, [&] {
         SendMouse(w, QEvent::MouseMove, QPoint(150 + o.x + 30, 130 + o.y + 10), Qt::LeftButton);
+        during = v.GetSurface().copy();
         SendMouse(w, QEvent::MouseButtonRelease, QPoint(150 + o.x + 40, 130 + o.y + 20), Qt::NoButton);
     });
     EXPECT_TRUE(t.Track(&v, CPoint(150, 130), FALSE));
     EXPECT_EQ(t.m_rect, CRect(140, 120, 240, 180));
+    // the moving frame showed at the mouse's rectangle and left nothing behind
+    EXPECT_NE(during.pixel(130, 140), before.pixel(130, 140));
+    EXPECT_EQ(v.GetSurface(), before);
     QTimer::singleShot(0, [&] {
         SendMouse(w, QEvent::MouseMove, QPoint(10, 10), Qt::LeftButton);
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
