@@ -42,7 +42,11 @@ BOOL CLoggingToolBar::CreateBar(CWnd* parent) {
         return FALSE;
     QWidget* list = m_intervalList.GetWidget();
     list->setFixedWidth(kIntervalListWidth);
-    bar->insertWidget(slot, list);
+    // The list's action keeps the placeholder's command id, so that the bar's update pass
+    // asks the view about 15026 and keeps the list enabled.
+    QAction* listAction = bar->insertWidget(slot, list);
+    for (const QByteArray& name : slot->dynamicPropertyNames())
+        listAction->setProperty(name.constData(), slot->property(name.constData()));
     bar->removeAction(slot);
     return TRUE;
 }

@@ -19,6 +19,7 @@
 #include "UiTestSupport.h"
 #include "app/tooldlg/AppHost.h"
 #include "app/tooldlg/AppSettings.h"
+#include "document/ui/DocViewHints.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/CMDIFrameWnd.h"
@@ -725,4 +726,28 @@ TEST_F(ViewTest, TheTimeAxisViewIsAReferenceToo) {
     EXPECT_EQ(v->GetRefWaveView(), nullptr);
     v->RedrawAllRows();
     PumpFor(10);
+}
+
+TEST_F(ViewTest, CursorFollowScrollsOnlyWithTraceAndWithoutThinning) {
+    CFakeWaveView* wave = OpenWave(Write(Samples(2000)), 0, 1999);
+    ASSERT_NE(wave, nullptr);
+    CLoggingView* v = OpenLogging()->GetLoggingView();
+    ASSERT_FALSE(v->IsTrace()); // "Trace" defaults to off
+    wave->shown[0] = true;
+    wave->cursor[0] = 1500;
+    doc->UpdateAllViews(nullptr, kHintFollowCursor + 0);
+    EXPECT_EQ(v->List().GetTopIndex(), 0);
+    v->SendMessage(WM_COMMAND, ID_CURSOR_TRACE);
+    ASSERT_TRUE(v->IsTrace());
+    doc->UpdateAllViews(nullptr, kHintFollowCursor + 0);
+    const int top = v->List().GetTopIndex();
+    EXPECT_LE(top, 1500);
+    EXPECT_GE(top + v->List().GetCountPerPage(), 1500);
+    EXPECT_EQ(v->GetLastCursorRow(0), 1500);
+    // Thinned: the rows are redrawn, the list stays.
+    v->StepInterval(3, false);
+    v->ScrollToSample(0);
+    wave->cursor[0] = 1700;
+    doc->UpdateAllViews(nullptr, kHintFollowCursor + 0);
+    EXPECT_EQ(v->List().GetTopIndex(), 0);
 }
