@@ -2,7 +2,7 @@
 // CMetaFileDC: a device context that records an enhanced metafile (.EMF) that office
 // programs open. It draws nothing itself and has no attribute context unless one is set;
 // text is measured with the same fonts the screen uses. Device pixels are those of a
-// 96-dpi reference screen.
+// 96-dpi reference screen, or of the reference context when that is a printer.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -60,9 +60,6 @@ enum : std::uint32_t {
 };
 constexpr std::uint32_t kStock = 0x80000000u;
 
-// The reference device: a 96-dpi screen of 1920 x 1080 pixels.
-constexpr int kRefW = 1920, kRefH = 1080;
-constexpr int kRefMmW = 508, kRefMmH = 286;
 
 }  // namespace
 
@@ -75,6 +72,13 @@ CEmfWriter::CEmfWriter(const RECT* frame) {
     Begin(EMR_HEADER);
     for (int i = 0; i < 25; ++i) U32(0);
     End();
+}
+
+void CEmfWriter::SetReferenceDevice(int widthPixels, int heightPixels, int dpi) {
+    if (widthPixels < 1 || heightPixels < 1 || dpi < 1) return;
+    m_refW = widthPixels, m_refH = heightPixels, m_refDpi = dpi;
+    m_refMicronsW = std::lround(widthPixels * 25400.0 / dpi);
+    m_refMicronsH = std::lround(heightPixels * 25400.0 / dpi);
 }
 
 void CEmfWriter::Begin(std::uint32_t type) {
@@ -491,14 +495,14 @@ std::vector<std::uint8_t> CEmfWriter::Finish() {
     RECT frame = m_frame;
     if (!m_hasFrame) {
         // 0.01 mm per pixel of the reference device, inclusive edges.
-        const double k = 2540.0 / 96.0;
+        const double k = 2540.0 / m_refDpi;
         frame = m_hasBounds ? RECT{static_cast<LONG>(std::lround(bounds.left * k)),
                                    static_cast<LONG>(std::lround(bounds.top * k)),
                                    static_cast<LONG>(std::lround(bounds.right * k)),
                                    static_cast<LONG>(std::lround(bounds.bottom * k))}
                             : RECT{0, 0, 0, 0};
     } else if (!m_hasBounds) {
-        const double k = 96.0 / 2540.0;
+        const double k = m_refDpi / 2540.0;
         bounds = RECT{static_cast<LONG>(frame.left * k), static_cast<LONG>(frame.top * k),
                       static_cast<LONG>(frame.right * k), static_cast<LONG>(frame.bottom * k)};
     }
@@ -522,14 +526,14 @@ std::vector<std::uint8_t> CEmfWriter::Finish() {
     put(60, 0);
     put(64, 0);
     put(68, 0);
-    put(72, kRefW);
-    put(76, kRefH);
-    put(80, kRefMmW);
-    put(84, kRefMmH);
+    put(72, static_cast<std::uint32_t>(m_refW));
+    put(76, static_cast<std::uint32_t>(m_refH));
+    put(80, static_cast<std::uint32_t>((m_refMicronsW + 500) / 1000));
+    put(84, static_cast<std::uint32_t>((m_refMicronsH + 500) / 1000));
     put(88, 0);
     put(92, 0);
     put(96, 0);
-    put(100, kRefMmW * 1000);
-    put(104, kRefMmH * 1000);
+    put(100, static_cast<std::uint32_t>(m_refMicronsW));
+    put(104, static_cast<std::uint32_t>(m_refMicronsH));
     return m_buf;
 }

@@ -16,6 +16,9 @@ class CEmfWriter : public CDcSink {
 public:
     // frame: the picture frame in 0.01 mm, or null to take it from what was drawn.
     explicit CEmfWriter(const RECT* frame = nullptr);
+    // The reference device of the header (a 96-dpi 1920 x 1080 screen unless set): a
+    // printer's pixels when the metafile is drawn at its resolution.
+    void SetReferenceDevice(int widthPixels, int heightPixels, int dpi);
 
     void OnCall(const CDC& dc, const CDcCall& call) override;
     // Adds the end-of-file record and fills in the header; the file's bytes.
@@ -52,6 +55,8 @@ private:
     int m_saveDepth = 0;
     bool m_hasFrame = false;
     RECT m_frame{};
+    int m_refW = 1920, m_refH = 1080, m_refDpi = 96;
+    long m_refMicronsW = 508000, m_refMicronsH = 286000;
     bool m_hasBounds = false;
     RECT m_bounds{};  // device pixels, inclusive
 };

@@ -227,13 +227,17 @@ TEST(PrintJob, MetafilePagesAndTheirNames) {
     for (int p = 1; p <= pages; ++p) {
         const fs::path file = dir / (p == 2 ? "wave(2)_1.emf" : "wave(" + std::to_string(p) + ").emf");
         ASSERT_TRUE(fs::exists(file)) << file;
-        std::ifstream in(file, std::ios::binary);
-        std::vector<char> head(40);
-        in.read(head.data(), 40);
-        std::int32_t frame[4];
-        std::memcpy(frame, head.data() + 24, 16);
-        EXPECT_NEAR(frame[2] - frame[0], 29700, 1);
-        EXPECT_NEAR(frame[3] - frame[1], 21000, 1);
+        // The header read with Python's struct: the frame (0.01 mm) and the reference
+        // device's size in millimetres, both A4 landscape.
+        const std::string fields = Shell("python3 -c \"import struct,sys; d=open(sys.argv[1],'rb').read(108); "
+                                         "f=struct.unpack_from('<4i',d,24); m=struct.unpack_from('<2i',d,80); "
+                                         "print(f[2]-f[0], f[3]-f[1], m[0], m[1])\" '" + file.string() + "'");
+        int w = 0, h = 0, mw = 0, mh = 0;
+        ASSERT_EQ(std::sscanf(fields.c_str(), "%d %d %d %d", &w, &h, &mw, &mh), 4) << fields;
+        EXPECT_NEAR(w, 29700, 1);
+        EXPECT_NEAR(h, 21000, 1);
+        EXPECT_NEAR(mw, 297, 1);
+        EXPECT_NEAR(mh, 210, 1);
     }
     EXPECT_FALSE(fs::exists(dir / ("wave(" + std::to_string(pages + 1) + ").emf")));
     // The page converts, and the SVG holds the header text.
