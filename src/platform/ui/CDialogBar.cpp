@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QWidget>
+#include <QWidgetAction>
 
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CFrameWnd.h"
@@ -136,6 +137,14 @@ BOOL CReBar::AddBar(CWnd* bar, const char*, void*, DWORD) {
         if (auto* tb = qobject_cast<QToolBar*>(w); tb && frame->GetMainWindowWidget())
             frame->GetMainWindowWidget()->removeToolBar(tb);
     if (QWidget* old = BarContainerWidget(bar); old && old != w) {
+        // The host tool bar's widget action owns the bar's widget and would delete it with
+        // the host: the action leaves the host first and stays with the band row.
+        if (auto* host = qobject_cast<QToolBar*>(old))
+            for (QAction* a : host->actions())
+                if (auto* wa = qobject_cast<QWidgetAction*>(a); wa && wa->defaultWidget() == w) {
+                    host->removeAction(wa);
+                    wa->setParent(GetWidget());
+                }
         w->setParent(nullptr);
         old->deleteLater();
     }
