@@ -20,7 +20,7 @@
 #include "platform/gdi/CMetaFileDC.h"
 #include "platform/gdi/CPen.h"
 #include "platform/ui/CRectTracker.h"
-#include "views/base/DisplaySheets.h"
+#include "views/base/XyGraphSheets.h"
 #include "views/base/ScrollViewEx.h"
 #include "views/base/WaveComment.h"
 #include "views/base/WaveProfileKeys.h"
@@ -80,7 +80,7 @@ inline constexpr UINT kValueEditId = 20007;
 
 enum ColourMode : int { kColourModeColour = 0, kColourModeGrey = 1, kColourModeMono = 2 };
 
-class CWaveBaseView : public CScrollViewEx, public CDisplaySheets {
+class CWaveBaseView : public CScrollViewEx, public CXyGraphSheets {
     DECLARE_DYNAMIC(CWaveBaseView)
 public:
     CWaveBaseView();
