@@ -2,6 +2,7 @@
 
 #include "app/tooldlg/AppHost.h"
 #include "common/ProfileValues.h"
+#include "platform/base/Profile.h"
 #include "platform/base/CmdUI.h"
 #include "platform/base/Document.h"
 #include "document/LmtrDoc.h"
@@ -31,6 +32,28 @@ BOOL CWaveChildFrame::PreCreateWindow(CREATESTRUCT& cs) {
     }
     return TRUE;
 }
+
+int CWaveChildFrame::OnCreate() {
+    if (CMDIChildWnd::OnCreate() == -1) return -1;
+    if (!m_statusBar.Create(this)) return -1;
+    m_statusBar.SetFileText(nullptr);
+    ShowControlBar(&m_statusBar, GetProfileInt("Wave", "ShowStatusBar", 1) != 0, FALSE);
+    return 0;
+}
+
+void CWaveChildFrame::SetPaneIconAt(int on) {
+    if (m_statusBar.GetSafeHwnd()) m_statusBar.DisplayProgress(on != 0);
+}
+
+void CWaveChildFrame::SetProgressRange(int low, int high) {
+    if (m_statusBar.GetSafeHwnd()) m_statusBar.SetProgressRange(low, high);
+}
+
+int CWaveChildFrame::StepProgress() { return m_statusBar.GetSafeHwnd() ? m_statusBar.StepProgress() : 0; }
+
+void CWaveChildFrame::SetFileInfo(const CWaveHeadInfo* head) { m_statusBar.SetFileText(head); }
+
+void CWaveChildFrame::SetRangeText(const char* text) { m_statusBar.SetRangeText(text); }
 
 BOOL CWaveChildFrame::OnCreateClient(CREATESTRUCT*, CCreateContext* context) {
     return m_splitter.Create(this, 2, 2, CSize(kMinPaneWidth, kMinPaneHeight), context);
@@ -109,6 +132,7 @@ void CWaveChildFrame::OnClose() {
     }
     for (int i = 0; i < 4; ++i)
         if (CWaveView* v = GetWaveView(i)) v->m_frameSizing = true;
+    if (m_statusBar.GetSafeHwnd()) WriteProfileInt("Wave", "ShowStatusBar", m_statusBar.IsWindowVisible() ? 1 : 0);
     CMDIChildWnd::OnClose();
 }
 

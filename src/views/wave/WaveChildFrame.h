@@ -5,7 +5,9 @@
 // panes when a move or resize has ended so that they relayout once. User-interface thread.
 #include "platform/ui/CMDIFrameWnd.h"
 #include "platform/ui/CSplitterWnd.h"
+#include "views/wave/WaveStatusBar.h"
 
+class CWaveHeadInfo;
 class CWaveView;
 
 // "S&plit Window": split one pane into 2 x 2, or remove the second row and column.
@@ -18,6 +20,7 @@ public:
     ~CWaveChildFrame() override;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate() override;
     BOOL OnCreateClient(CREATESTRUCT* cs, CCreateContext* context) override;
     void OnUpdateFrameTitle(BOOL addToTitle) override;
     void OnClose() override;
@@ -37,16 +40,20 @@ public:
     // The split command: one pane becomes 2 x 2; more panes go back to one.
     void ToggleSplit();
 
-    // Status-bar forwarders (no status bar yet: the drawing's progress answers 0).
-    void SetPaneIconAt(int) {}
-    void SetProgressRange(int, int) {}
-    int StepProgress() { return 0; }
+    // Status-bar forwarders; each does nothing while the bar has no window.
+    void SetPaneIconAt(int on);
+    void SetProgressRange(int low, int high);
+    int StepProgress();
+    void SetFileInfo(const CWaveHeadInfo* head);
+    void SetRangeText(const char* text);
+    CWaveStatusBar& StatusBar() { return m_statusBar; }
 
     static constexpr int kMinPaneWidth = 280;
     static constexpr int kMinPaneHeight = 150;
 
 private:
     CSplitterWnd m_splitter;
+    CWaveStatusBar m_statusBar;
     CRect m_sizeMoveStart;
     bool m_sized = false;
 };

@@ -7,6 +7,7 @@
 #include "document/LmtrDoc.h"
 #include "document/ui/DocViewHints.h"
 #include "document/ui/ToolDialogBroadcast.h"
+#include "platform/base/StringTable.h"
 #include "document/SampleReader.h"
 #include "header/WaveHeadInfo.h"
 #include "views/base/WaveScans.h"
@@ -62,6 +63,8 @@ void CWaveView::OnInitialUpdate() {
     if (pane0) m_style = pane0->m_style;
     if (CLmtrDoc* doc = GetLmtrDoc()) ApplySettings(doc->GetHead(0), 0, false);
     LoadEventMarks();
+    if (auto* frame = dynamic_cast<CWaveChildFrame*>(GetParentFrame()); frame && GetLmtrDoc())
+        frame->SetFileInfo(&GetLmtrDoc()->GetHead(0));
     if (pane0) {
         m_marks = pane0->m_marks;
         m_timeMag = pane0->m_timeMag;
@@ -126,7 +129,23 @@ void CWaveView::ApplySettings(const CWaveHeadInfo& head, int, bool) {
     RecalcCursorReadouts();
     CalcGaugeWidth();
     m_settingsApplied = true;
+    ShowDisplayRange();
     UpdateToolDialogs(kToolUpdateRanges);
+}
+
+void CWaveView::ShowDisplayRange() {
+    auto* frame = dynamic_cast<CWaveChildFrame*>(GetParentFrame());
+    if (!frame) return;
+    auto text = [this](std::int64_t pos) {
+        CString t;
+        if (m_pointsAxis) t.Format("(%lld)", static_cast<long long>(pos));
+        else t = FormatTimeSpan(static_cast<double>(pos) * m_sampleInterval, m_sampleInterval);
+        return t;
+    };
+    CString range;
+    range.Format(LoadStringResource(21300).GetString(), text(m_marks.dataStart).GetString(),
+                 text(m_marks.dataEnd).GetString());
+    frame->SetRangeText(range);
 }
 
 void CWaveView::FillSheets(const CWaveHeadInfo& head) {

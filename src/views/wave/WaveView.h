@@ -126,6 +126,8 @@ public:
     void SetDisplayRange(std::int64_t start, std::int64_t end, bool relayout, bool siblings);
     bool FindFittingZoom(int* zoom) const;
     void FeedbackWaveCommentInfoToHead(CWaveHeadInfo* head);
+    // The display range into the frame's status bar ("%s to %s ").
+    void ShowDisplayRange();
     void SyncInvertFlags();
 
     // --- what the application shell reads ------------------------------------------------
@@ -166,6 +168,7 @@ private:
     lm::wave::TraceFrame MakeTraceFrame(int graph, bool screen) const;
     bool IsScreenDC(CDC* dc) const;
     void DrawGrid(CDC* dc, int graph);
+    void StepFrameProgress(bool step);
     void DrawAnalogChannels(CDC* dc, const BYTE* data, bool stepProgress);
     void DrawPulseChannels(CDC* dc, const BYTE* data, bool stepProgress);
     void DrawLogicTraces(CDC* dc, const BYTE* data, bool stepProgress);

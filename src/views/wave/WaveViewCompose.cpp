@@ -11,6 +11,7 @@
 #include "platform/gdi/CRgn.h"
 #include "platform/gdi/SysColor.h"
 #include "platform/ui/CClientDC.h"
+#include "views/wave/WaveChildFrame.h"
 #include "views/wave/WaveView.h"
 
 namespace {
@@ -78,9 +79,15 @@ void CWaveView::ComposeParts(int mask) {
         for (int g = 0; g < graphs; ++g) DrawGrid(dc, g);
         if (!m_frameSizing) {
             DrawingScope scope(this);
+            auto* frame = dynamic_cast<CWaveChildFrame*>(GetParentFrame());
+            if (frame) {
+                frame->SetProgressRange(0, GetAnaItemCount() + GetPlsItemCount() + 1);
+                frame->SetPaneIconAt(1);
+            }
             DrawLogicTraces(dc, data, true);
             DrawPulseChannels(dc, data, true);
             DrawAnalogChannels(dc, data, true);
+            if (frame) frame->SetPaneIconAt(0);
         }
     }
     if (mask & kPartRangeBar) {

@@ -8,6 +8,7 @@
 #include "views/wave/CursorDraw.h"
 #include "views/wave/LogicPlot.h"
 #include "views/wave/MarkerGeometry.h"
+#include "views/wave/WaveChildFrame.h"
 #include "views/wave/WaveView.h"
 
 using namespace lm::wave;
@@ -94,7 +95,12 @@ bool CWaveView::MakeAnalogChannel(int item, bool pulse, const BYTE* data, Analog
     return true;
 }
 
-void CWaveView::DrawAnalogChannels(CDC* dc, const BYTE* data, bool) {
+void CWaveView::StepFrameProgress(bool step) {
+    if (!step) return;
+    if (auto* frame = dynamic_cast<CWaveChildFrame*>(GetParentFrame())) frame->StepProgress();
+}
+
+void CWaveView::DrawAnalogChannels(CDC* dc, const BYTE* data, bool stepProgress) {
     if (!dc || !data) return;
     for (int k : m_drawOrder) {
         if (m_drawAborted) break;
@@ -104,11 +110,18 @@ void CWaveView::DrawAnalogChannels(CDC* dc, const BYTE* data, bool) {
         AnalogChannel ch;
         if (!MakeAnalogChannel(k, false, data, &ch)) continue;
         DrawAnalogTrace(dc, MakeTraceFrame(it->graph, IsScreenDC(dc) && dc->m_hAttribDC), ch);
+        StepFrameProgress(stepProgress);
     }
 }
 
-void CWaveView::DrawPulseChannels(CDC* dc, const BYTE* data, bool) {
-    if (!dc || !data || !m_familyB) return;
+void CWaveView::DrawPulseChannels(CDC* dc, const BYTE* data, bool stepProgress) {
+    if (!dc || !data) return;
+    if (!m_familyB) {
+        // Family A has no pulse traces; its shown pulse items still step the progress.
+        for (int k = 0; k < GetPlsItemCount(); ++k)
+            if (const DisplayItem* it = GetItem(kPlsKind, GetCurrentSheet(), k); it && it->shown) StepFrameProgress(stepProgress);
+        return;
+    }
     for (int k = 0; k < GetPlsItemCount(); ++k) {
         if (m_drawAborted) break;
         const DisplayItem* it = GetItem(kPlsKind, GetCurrentSheet(), k);
@@ -116,10 +129,11 @@ void CWaveView::DrawPulseChannels(CDC* dc, const BYTE* data, bool) {
         AnalogChannel ch;
         if (!MakeAnalogChannel(k, true, data, &ch)) continue;
         DrawPulseTrace(dc, MakeTraceFrame(it->graph, IsScreenDC(dc) && dc->m_hAttribDC), ch);
+        StepFrameProgress(stepProgress);
     }
 }
 
-void CWaveView::DrawLogicTraces(CDC* dc, const BYTE* data, bool) {
+void CWaveView::DrawLogicTraces(CDC* dc, const BYTE* data, bool stepProgress) {
     const int count = GetLogItemCount();
     if (!dc || !data || count == 0 || m_count == 0) return;
     const DisplayItem* first = GetItem(kLogKind, GetCurrentSheet(), 0);
@@ -150,6 +164,7 @@ void CWaveView::DrawLogicTraces(CDC* dc, const BYTE* data, bool) {
     const int lastBottom = m_layout.graph[static_cast<std::size_t>(GetGraphCount() - 1)].bottom;
     TraceFrame f = MakeTraceFrame(0, IsScreenDC(dc) && dc->m_hAttribDC);
     lm::wave::DrawLogicTraces(dc, f, s, graphs, channels, lastBottom, IsScreenDC(dc) ? 1 : 0);
+    StepFrameProgress(stepProgress);
 }
 
 void CWaveView::DrawTimeAxis(CDC* dc) {

@@ -203,7 +203,10 @@ void CWaveView::SetDisplayRange(std::int64_t start, std::int64_t end, bool relay
     m_marks.SetSectionRange(m_marks.sectionStart, m_marks.sectionEnd);
     RecalcCursorReadouts();
     m_marks.ClearSearchMarks();
-    if (relayout) RecalcLayout(true, true);
+    if (relayout) {
+        RecalcLayout(true, true);
+        ShowDisplayRange();
+    }
     if (siblings)
         for (CWaveView* v : SiblingPanes()) v->SetDisplayRange(start, end, true, false);
     ++m_displayRangeBroadcasts;

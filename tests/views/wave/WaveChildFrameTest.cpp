@@ -171,3 +171,28 @@ TEST_F(FrameTest, CloseStoresOnlyFromTheFocusedPane) {
     other->OnUpdateFrameTitle(TRUE);
     EXPECT_EQ(other->GetWindowText(), CString("Waveform Screen <DATA.MEM:2>"));
 }
+
+// The status bar shows the file's facts and the display range; progress steps while the
+// progress is hidden do nothing and answer 0.
+TEST_F(FrameTest, StatusBarTextsAndProgress) {
+    auto* doc = dynamic_cast<CLmtrDoc*>(app->OpenDocumentFile(Fixture().c_str()));
+    ASSERT_NE(doc, nullptr);
+    auto* frame = dynamic_cast<CWaveChildFrame*>(main->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    main->MDIMaximize(frame);
+    PumpFor(20);
+    CWaveStatusBar& bar = frame->StatusBar();
+    ASSERT_NE(bar.GetSafeHwnd(), nullptr);
+    const CString model = bar.GetPaneText(0), range = bar.GetPaneText(7);
+    EXPECT_EQ(model, doc->GetHead(0).GetModelName(true).Trim());
+    EXPECT_NE(range.Find(" to "), -1) << range.GetString();
+    EXPECT_EQ(range.Right(1), CString(" "));
+    frame->SetPaneIconAt(0);
+    frame->SetProgressRange(0, 10);
+    EXPECT_EQ(frame->StepProgress(), 0);
+    EXPECT_EQ(frame->StepProgress(), 0);
+    frame->SetPaneIconAt(1);
+    frame->StepProgress();
+    EXPECT_EQ(frame->StepProgress(), 1);
+    Shot(frame, "waveframe_status_bar.png");
+}
