@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,7 @@
 #include "platform/gdi/GdiTestUtil.h"
 #include "platform/ui/CPrintInfo.h"
 #include "print/engine/PrintSampleSource.h"
+#include "print/engine/TemplateText.h"
 
 namespace fs = std::filesystem;
 
@@ -68,6 +72,7 @@ struct Job : EngineFixture {
         PrintSettings s;
         s.PrtSection = 1;
         s.Portrait = 0;
+        s.GridFlag = 1;  // solid grid lines: a dotted grid costs a mark per dot at 1200 dpi
         return s;
     }
     // The job printed into a PDF file; the number of pages printed, -1 when it did not begin.
@@ -148,7 +153,6 @@ TEST(PrintJob, EveryBuiltinLayoutPrints) {
                 s.Portrait = portrait;
                 s.PrtTemplate = layout;
                 s.Fit1Page = 1;
-                s.GridFlag = 1;  // solid grid lines: dotted ones cost a mark per dot
                 j.engine.SetSettings(s);
                 CPrintInfo info;
                 info.m_pd.paperSize = paper;
@@ -296,4 +300,120 @@ TEST(PrintJob, HeaderFormatCodes) {
     f.engine.BeginJob();
     ASSERT_TRUE(f.engine.MakeHeaderText(text, defaultForm));
     EXPECT_EQ(std::string(text.GetString()).rfind("Trigger: ", 0), 0u) << text.GetString();
+}
+
+namespace {
+struct Word {
+    double xMin, yMin, xMax, yMax;  // millimetres
+    std::string text;
+};
+std::vector<Word> Words(const std::string& pdf, int page) {
+    const std::string html = Shell("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) +
+                                   " '" + pdf + "' - 2>/dev/null");
+    std::vector<Word> words;
+    const std::regex re("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
+    const double k = 25.4 / 72.0;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), re); it != std::sregex_iterator(); ++it)
+        words.push_back({std::stod((*it)[1]) * k, std::stod((*it)[2]) * k, std::stod((*it)[3]) * k,
+                         std::stod((*it)[4]) * k, (*it)[5]});
+    return words;
+}
+const Word* Find(const std::vector<Word>& words, const std::string& text) {
+    for (const Word& w : words)
+        if (w.text == text)
+            return &w;
+    return nullptr;
+}
+} // namespace
+
+// On the paper: the page number ends at the right margin (20 mm margins on A4 landscape end
+// the page at 277 mm), the header is centred in what is left of its frame, and the time
+// labels of page 2 go on from those of page 1.
+TEST(PrintJob, HeaderAndPageNumberWhereTheLayoutPutsThem) {
+    Job j;
+    j.engine.SetSettings(j.Settings());
+    const std::string pdf = std::string(TestOutputDir()) + "/print-job-geometry.pdf";
+    CPrintInfo info;
+    const int pages = j.PrintPdf(pdf, info);
+    ASSERT_GT(pages, 1);
+    const std::vector<Word> first = Words(pdf, 1);
+    const Word* number = Find(first, "1/" + std::to_string(pages));
+    ASSERT_TRUE(number);
+    EXPECT_NEAR(number->xMax, 277.0, 0.5);
+    const Word* trigger = Find(first, "Trigger:");
+    ASSERT_TRUE(trigger);
+    double right = 0;
+    for (const Word& w : first)
+        if (std::abs(w.yMin - trigger->yMin) < 0.5 && &w != number)
+            right = std::max(right, w.xMax);
+    const double centre = (trigger->xMin + right) / 2;
+    const double frameRight = number->xMin - 1.5;  // the number's leading blank, about
+    EXPECT_NEAR(centre, (20.0 + frameRight) / 2, 3.0);
+    // Page 1 ends at a time that page 2 starts from.
+    auto times = [&](int page) {
+        std::vector<double> t;
+        for (const Word& w : Words(pdf, page))
+            if (w.yMin > 50 && w.text.size() > 1 && w.text.back() == 's' &&
+                std::isdigit(static_cast<unsigned char>(w.text[0])))  // below the header
+                t.push_back(std::atof(w.text.c_str()));
+        std::sort(t.begin(), t.end());
+        return t;
+    };
+    const std::vector<double> t1 = times(1), t2 = times(2);
+    ASSERT_FALSE(t1.empty());
+    ASSERT_FALSE(t2.empty());
+    EXPECT_GT(t2.front(), t1.front());
+    EXPECT_LE(t2.front(), t1.back() + 500);
+}
+
+// Grey mode prints only grey pixels, monochrome only black and white.
+TEST(PrintJob, GreyAndMonochromePages) {
+    for (int mode : {1, 2}) {
+        Job j;
+        PrintSettings s = j.Settings();
+        s.ColorMode = mode;
+        s.Fit1Page = 1;
+        j.engine.SetSettings(s);
+        const std::string pdf = std::string(TestOutputDir()) + "/print-colour-mode" + std::to_string(mode) + ".pdf";
+        CPrintInfo info;
+        ASSERT_EQ(j.PrintPdf(pdf, info), 1);
+        const std::string png = std::string(TestOutputDir()) + "/print-colour-mode" + std::to_string(mode);
+        ASSERT_EQ(std::system(("pdftoppm -r 60 -aa no -aaVector no -png -singlefile '" + pdf + "' '" + png + "'").c_str()),
+                  0);
+        QImage img(QString::fromStdString(png + ".png"));
+        ASSERT_FALSE(img.isNull());
+        int wrong = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb c = img.pixel(x, y);
+                const bool grey = qRed(c) == qGreen(c) && qGreen(c) == qBlue(c);
+                if (!grey || (mode == 2 && qRed(c) != 0 && qRed(c) != 255))
+                    ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "mode " << mode;
+    }
+}
+
+// A template whose orientation differs from the paper's is turned on the sheet: the
+// header reads upward along the landscape sheet's short side.
+TEST(PrintJob, PortraitTemplateOnLandscapePaperIsTurned) {
+    Job j;
+    PrintSettings s = j.Settings();
+    TemplateFamilyKey key;
+    key.portrait = true;
+    const std::string path = std::string(TestOutputDir()) + "/portrait-template.txt";
+    std::ofstream(path) << GetBuiltinTemplate(TemplateFamilyIndex(key), 0);
+    s.UseTemplateFile = 1;
+    s.TemplateFilePath = path.c_str();
+    s.Portrait = 0;  // landscape paper
+    s.Fit1Page = 1;
+    j.engine.SetSettings(s);
+    const std::string pdf = std::string(TestOutputDir()) + "/print-turned.pdf";
+    CPrintInfo info;
+    ASSERT_EQ(j.PrintPdf(pdf, info), 1);
+    EXPECT_NE(Shell("pdfinfo '" + pdf + "'").find("842 x 595"), std::string::npos);
+    const std::vector<Word> words = Words(pdf, 1);
+    const Word* trigger = Find(words, "Trigger:");
+    ASSERT_TRUE(trigger);
+    EXPECT_GT(trigger->yMax - trigger->yMin, 2 * (trigger->xMax - trigger->xMin));
 }
