@@ -93,6 +93,13 @@ public:
     bool MappingWaveFile(const char* path, int slot, bool report = true);
     bool UnmappingWaveFile(int slot);
     bool IsMapped(int slot) const { return ValidSlot(slot) && m_slot[slot].mapped; }
+    // Any record's file was cut short on disk under its mapping (reads past it answer 0).
+    bool IsFileCutOnDisk() const override {
+        for (const Slot& s : m_slot)
+            if (s.mapped && s.map.IsCut())
+                return true;
+        return false;
+    }
     const BYTE* GetDataBase(int slot, int reserved = 0) const;
     const BYTE* GetMapView(int slot) const;
     std::uint64_t GetDataOffset(int slot) const { return ValidSlot(slot) ? m_slot[slot].dataOffset : 0; }
