@@ -186,9 +186,14 @@ void BM_FullRedrawZoomedOut(benchmark::State& state) {
     v->SetTimeZoom(StepForColumns(*v, v->Layout().graph[0].Width() - 1), -1, false);
     v->DrawParts(kPartAll, 0);  // warm
     for (auto _ : state) v->DrawParts(kPartAll, 0);
-    state.SetBytesProcessed(state.iterations() * std::int64_t{kLarge} * 2);
+    // The bytes the screen reads: a family whose widest step cannot hold the whole record
+    // on the graph draws one screen of it.
     const auto z = v->GetZoomTable().At(v->GetTimeMag());
-    state.counters["columns"] = static_cast<double>(v->GetSampleCount() / z.n * z.d);
+    const std::int64_t columns = v->Layout().graph[0].Width() - 1;
+    const std::int64_t samples = std::min<std::int64_t>(v->GetSampleCount(), columns * z.n / z.d);
+    state.SetBytesProcessed(state.iterations() * samples * 2 * channels);
+    state.counters["columns"] = static_cast<double>(std::min<std::int64_t>(columns, v->GetSampleCount() / z.n * z.d));
+    state.counters["samples_per_column"] = static_cast<double>(z.n) / z.d;
 }
 BENCHMARK(BM_FullRedrawZoomedOut)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -247,8 +252,8 @@ void BM_ScrollOneDivision(benchmark::State& state) {
     CWaveChildFrame* f = FrameOf(Recording(kLarge, 1), 2200, 900, false);
     CWaveView* v = f ? f->GetWaveView(0) : nullptr;
     if (!v) return state.SkipWithError("no frame");
-    // A zoom with a few thousand samples per column: at least 10 divisions on screen.
-    v->SetTimeZoom(v->GetZoomTable().lower + 3, -1, false);
+    // Zoom steps above the widest one (range(1)); every one has at least 10 divisions.
+    v->SetTimeZoom(v->GetZoomTable().lower + static_cast<int>(state.range(1)), -1, false);
     const auto z = v->GetZoomTable().At(v->GetTimeMag());
     const std::int64_t division = std::int64_t{20} * z.n / z.d;
     v->SetTimeScrollPos(v->GetSampleCount() / 3, -1, 0);
@@ -256,7 +261,7 @@ void BM_ScrollOneDivision(benchmark::State& state) {
     int dir = 1;
     for (auto _ : state) {
         if (full) {
-            v->DrawParts(kPartAll, 0);
+            v->DrawParts(kPartAll, kPartAll);  // composed and copied, as the scroll is
         } else {
             v->SetTimeScrollPos(v->GetScrollOrigin() + dir * division, -1, 0);
             dir = -dir;
@@ -265,7 +270,10 @@ void BM_ScrollOneDivision(benchmark::State& state) {
     state.counters["divisions"] = v->Layout().horizontalDivisions;
     state.counters["samples_per_column"] = static_cast<double>(z.n) / z.d;
 }
-BENCHMARK(BM_ScrollOneDivision)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ScrollOneDivision)
+    ->Args({0, 0})->Args({1, 0})  // 10000 samples per column
+    ->Args({0, 3})->Args({1, 3})  // 1000 samples per column
+    ->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // --- heap after opening and drawing ---------------------------------------------------------
 

@@ -333,3 +333,81 @@ void CWaveView::RedrawTitle() { DrawParts(kPartTitle, kPartTitle); }
 LRESULT CWaveView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     return CWaveBaseView::WindowProc(msg, wParam, lParam);
 }
+
+BOOL CWaveView::PreTranslateMessage(MSG* msg) {
+    if (msg && msg->message == WM_KEYDOWN) {
+        const bool enter = msg->wParam == VK_RETURN, esc = msg->wParam == VK_ESCAPE;
+        const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+        // In-place edits in their order of precedence: comment, title, scale value.
+        if (GetCommentEdit() && GetSelectedComment()) {
+            if (enter && ctrl) {
+                ApplyEditText(GetSelectedComment());
+                DestroyInPlaceEdit();
+                return TRUE;
+            }
+            if (esc) {
+                DestroyInPlaceEdit();
+                return TRUE;
+            }
+        } else if (GetTitleEdit()) {
+            if (enter) {
+                CString text;
+                ApplyTitleEdit(text);
+                RedrawTitle();
+                return TRUE;
+            }
+            if (esc) {
+                CancelTitleEdit();
+                return TRUE;
+            }
+        } else if (GetValueEdit()) {
+            if (enter) {
+                double value = 0.0;
+                ApplyValueEdit(&value);
+                return TRUE;
+            }
+            if (esc) {
+                CancelValueEdit();
+                return TRUE;
+            }
+        }
+    }
+    return CWaveBaseView::PreTranslateMessage(msg);
+}
+
+void CWaveView::GetAnchorPoint(POINT* out, int, int) {
+    if (!out) return;
+    out->x = m_layout.graph[0].left + 10;
+    out->y = m_layout.graph[0].top + 100;
+}
+
+void CWaveView::RedrawRemark(int remeasure) {
+    if (remeasure) RecalcLayout(true, false);
+    DrawParts(kPartRemark, kPartRemark);
+}
+
+void CWaveView::SetFlag(bool focus) {
+    CWaveBaseView::SetFlag(focus);
+    if (GetOffscreenDC()) DrawParts(kPartBitmap, kPartBitmap);
+}
+
+void CWaveView::RedrawGraphNames() { DrawParts(0, kPartGraphs); }
+
+void CWaveView::SetVoltMag(int index, bool relayout) {
+    index = std::clamp(index, 0, 10);
+    if (index == m_voltMag) return;
+    m_voltMag = index;
+    m_divisions = std::max(1, m_voltDiv[static_cast<std::size_t>(index)].divisions);
+    BuildTraceScales();
+    if (relayout) RecalcLayout(true, true);
+}
+
+void CWaveView::UpdateTimeLabelFlag(bool redraw) {
+    const bool labels = m_style.time && m_style.timeType != 0 && m_style.timeType != 2;
+    if (labels != m_timeLabels) {
+        m_timeLabels = labels;
+        RecalcLayout(true, redraw);
+    } else if (redraw) {
+        DrawParts(kPartTimeAxis, kPartTimeAxis);
+    }
+}

@@ -149,6 +149,16 @@ public:
     void ApplyHeaderChange(int record, bool isTemplate, bool clamp);
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
     void OnSetFocus(CWnd* oldWnd) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    void GetAnchorPoint(POINT* out, int unit, int ch) override;
+    void RedrawRemark(int remeasure) override;
+    void SetFlag(bool focus) override;
+    void RedrawGraphNames() override;
+    // "VoltMag" 0..10: the division count and its grid values; with relayout a repaint.
+    void SetVoltMag(int index, bool relayout);
+    int GetVoltMag() const { return m_voltMag; }
+    // The time-label flag from "Time" and "TimeType": a change relayouts.
+    void UpdateTimeLabelFlag(bool redraw);
     void RedrawTitle() override;
 
     // Counts of the drawing entry (tests read them).
@@ -212,6 +222,7 @@ private:
     double m_verticalScale[kMaxGraphs + 1] = {};
     int m_pxPerDiv = 20;
     int m_gaugeWidth = 0;
+    bool m_timeLabels = true;
     std::int64_t m_scroll = 0;
     lm::wave::LayoutResult m_layout;
     lm::wave::CWaveMarks m_marks;
