@@ -43,6 +43,11 @@ public:
     virtual void OpenEmfProgress() {}
     virtual void ShowEmfProgress(int page) { (void)page; }
     virtual void CloseEmfProgress() {}
+    // The "Printing" box with Cancel, open from the start of a print job to its end.
+    virtual void OpenPrintingBox() {}
+    virtual void ClosePrintingBox() {}
+    // A page is being drawn: user input is held off but for Esc (preview) and the boxes.
+    virtual void OnPageDrawing(bool drawing, bool preview) { (void)drawing, (void)preview; }
 };
 
 class CPrtGraph {
@@ -310,6 +315,7 @@ private:
     double FullScaleValue(int channel, double v, bool pulse, double lower, double upper) const;
 
     bool PrepareTraceSource(const PrintDisplayItem* item, bool pulse, bool logic, int bit);
+    void ClosePrintingBox();
     void PrepareBlockSource(bool preview);
     bool FailBlockLayout();
     void DrawGaugeSet(const PrintGaugeSet& set, int shift, bool xAxis);
@@ -327,6 +333,7 @@ private:
     CDC* m_targetDC = nullptr;
     CDC* m_printerDC = nullptr;
     IPrintJobHost* m_host = nullptr;
+    bool m_printingBox = false;
     CPrintDialogData* m_devMode = nullptr;  // the job's printer: paper (8 A3) and orientation
     std::int64_t m_dataSize = 0;
     int m_pageCount = 0;

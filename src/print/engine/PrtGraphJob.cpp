@@ -29,6 +29,7 @@ void CPrtGraph::Init() {
 }
 
 int CPrtGraph::Reset() {
+    ClosePrintingBox();
     m_targetDC = m_printerDC = nullptr;
     m_attribDC = nullptr;
     m_header = nullptr;
@@ -110,6 +111,10 @@ bool CPrtGraph::BeginPrint(CDC* dc, CPrintInfo* info, const CWaveHeadInfo* heade
         return fail(kPrintInvalidTemplate);
     if (info)
         info->SetMaxPage(static_cast<UINT>(m_pageCount));
+    if (m_host && !m_emfOutput && info && !info->m_bPreview && !m_printingBox) {
+        m_host->OpenPrintingBox();
+        m_printingBox = true;
+    }
     return true;
 }
 
@@ -166,7 +171,11 @@ bool CPrtGraph::PrintGraph(CDC* dc, CPrintInfo* info, const void* dataBase, cons
         title = m_host->GetAppTitle();
         m_host->SetMainTitle(title + " - " + LoadStringResource(28048));
     }
+    if (m_host)
+        m_host->OnPageDrawing(true, m_preview);
     const bool ok = PrintPage(info ? static_cast<int>(info->m_nCurPage) : 1);
+    if (m_host)
+        m_host->OnPageDrawing(false, m_preview);
     if (!ok && m_error == kPrintOk) {
         const int status = m_plotter->IsAborted();
         m_error = status == 1 ? kPrintMemory : status == 2 ? kPrintInterrupted : kPrintOk;
@@ -179,6 +188,12 @@ bool CPrtGraph::PrintGraph(CDC* dc, CPrintInfo* info, const void* dataBase, cons
 
 void CPrtGraph::OnAfterPrint() {
     Reset();
+}
+
+void CPrtGraph::ClosePrintingBox() {
+    if (m_printingBox && m_host)
+        m_host->ClosePrintingBox();
+    m_printingBox = false;
 }
 
 CString CPrtGraph::GetErrorText() const {

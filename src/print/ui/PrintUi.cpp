@@ -1,18 +1,126 @@
 #include "print/ui/PrintUi.h"
 
+#include <functional>
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "platform/ui/CDialog.h"
 #include "platform/ui/CWnd.h"
 #include "print/engine/PrintSampleSource.h"
 #include "print/ui/PrintDialogs.h"
 
+// The "Printing" box (template 414): Cancel marks the job cancelled; the job closes it.
+class CPrintingDlg : public CDialog {
+public:
+    enum : UINT { IDD = 414 };
+    bool cancelled = false;
+    void OnCancel() override { cancelled = true; }
+};
+
 namespace {
+
+// While a page draws, user input is held off: only Esc (recorded for the preview) and the
+// input of the printing and metafile boxes get through, so that no command closes the
+// document or starts another job while the page reads the mapping.
+class DrawingInputFilter : public QObject {
+public:
+    bool drawing = false;
+    bool escape = false;
+    std::function<bool(QObject*)> allowed;
+
+protected:
+    bool eventFilter(QObject* target, QEvent* e) override {
+        if (!drawing)
+            return false;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+                escape = true;
+            [[fallthrough]];
+        case QEvent::KeyRelease: case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: case QEvent::Wheel: case QEvent::Shortcut: case QEvent::Close:
+            return !(allowed && allowed(target));
+        default:
+            return false;
+        }
+    }
+};
+
+CPrintJobHostUi* g_host = nullptr;
+
 bool PumpPending() {
     AfxPumpMessages();
     return true;
 }
+bool PreviewEscape() {
+    AfxPumpMessages();
+    return g_host && g_host->TakeEscape();
+}
+bool PrinterContinue() {
+    AfxPumpMessages();
+    return !(g_host && g_host->PrintingCancelled());
+}
+
+bool Inside(QObject* target, CWnd* box) {
+    QWidget* w = box ? box->GetWidget() : nullptr;
+    for (QObject* o = target; o && w; o = o->parent())
+        if (o == w)
+            return true;
+    return false;
+}
+
 } // namespace
 
-CPrintJobHostUi::CPrintJobHostUi() = default;
-CPrintJobHostUi::~CPrintJobHostUi() = default;
+CPrintJobHostUi::CPrintJobHostUi() {
+    auto filter = std::make_unique<DrawingInputFilter>();
+    filter->allowed = [this](QObject* target) {
+        return Inside(target, m_printing.get()) || Inside(target, m_progress.get());
+    };
+    if (qApp)
+        qApp->installEventFilter(filter.get());
+    m_filter = std::move(filter);
+}
+
+CPrintJobHostUi::~CPrintJobHostUi() {
+    if (qApp && m_filter)
+        qApp->removeEventFilter(m_filter.get());
+}
+
+void CPrintJobHostUi::OnPageDrawing(bool drawing, bool preview) {
+    auto* f = static_cast<DrawingInputFilter*>(m_filter.get());
+    f->drawing = drawing;
+    if (drawing)
+        f->escape = false;
+    (void)preview;
+}
+
+bool CPrintJobHostUi::TakeEscape() {
+    auto* f = static_cast<DrawingInputFilter*>(m_filter.get());
+    const bool e = f->escape;
+    f->escape = false;
+    return e;
+}
+
+bool CPrintJobHostUi::PrintingCancelled() const { return m_printing && m_printing->cancelled; }
+CWnd* CPrintJobHostUi::GetPrintingBox() const { return m_printing.get(); }
+
+void CPrintJobHostUi::OpenPrintingBox() {
+    m_printing = std::make_unique<CPrintingDlg>();
+    if (!m_printing->Create(CPrintingDlg::IDD, AfxGetMainWnd())) {
+        m_printing.reset();
+        return;
+    }
+    m_printing->ShowWindow(SW_SHOW);
+}
+
+void CPrintJobHostUi::ClosePrintingBox() {
+    if (m_printing && m_printing->GetSafeHwnd())
+        m_printing->DestroyWindow();
+    m_printing.reset();
+}
 
 void CPrintJobHostUi::SetMainTitle(const CString& title) {
     if (CWnd* main = AfxGetMainWnd())
@@ -46,10 +154,14 @@ void CPrintJobHostUi::CloseEmfProgress() {
     m_progress.reset();
 }
 
-void InstallPrintUi(CPrtGraph& engine) {
+CPrintJobHostUi& InstallPrintUi(CPrtGraph& engine) {
     static CPrintJobHostUi host;
+    g_host = &host;
     engine.SetJobHost(&host);
-    PrintAbortHooks hooks = GetPrintAbortHooks();
+    PrintAbortHooks hooks;
     hooks.pumpMessages = &PumpPending;
+    hooks.previewEscape = &PreviewEscape;
+    hooks.printerContinue = &PrinterContinue;
     SetPrintAbortHooks(hooks);
+    return host;
 }

@@ -8,6 +8,9 @@
 #include "print/engine/PrtGraph.h"
 
 class CEmfProgressDlg;
+class CPrintingDlg;
+class QObject;
+class CWnd;
 
 class CPrintJobHostUi : public IPrintJobHost {
 public:
@@ -18,10 +21,22 @@ public:
     void OpenEmfProgress() override;
     void ShowEmfProgress(int page) override;
     void CloseEmfProgress() override;
+    void OpenPrintingBox() override;
+    void ClosePrintingBox() override;
+    void OnPageDrawing(bool drawing, bool preview) override;
+
+    // What the abort hooks ask: Esc pressed during a preview page (cleared on reading),
+    // Cancel pressed in the printing box.
+    bool TakeEscape();
+    bool PrintingCancelled() const;
+    CWnd* GetPrintingBox() const;
 
 private:
     std::unique_ptr<CEmfProgressDlg> m_progress;
+    std::unique_ptr<CPrintingDlg> m_printing;
+    std::unique_ptr<QObject> m_filter;
 };
 
-// Gives the engine its job host and installs the abort hooks.
-void InstallPrintUi(CPrtGraph& engine);
+
+// Gives the engine its job host (one for the program) and installs the abort hooks.
+CPrintJobHostUi& InstallPrintUi(CPrtGraph& engine);

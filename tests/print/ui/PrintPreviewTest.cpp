@@ -1,7 +1,9 @@
 // Jobs on the window layer: a preview page rendered into a page image, the aborts of a
 // preview, a print and a metafile export, an X-Y view's print, preview and metafiles, and
 // screenshots of a preview page and of the detail print dialog.
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QWidget>
@@ -22,6 +24,7 @@
 #include "print/engine/PrintSampleSource.h"
 #include "print/engine/PrtGraph.h"
 #include "print/ui/PrintDialogs.h"
+#include "print/ui/PrintUi.h"
 
 namespace fs = std::filesystem;
 
@@ -247,4 +250,49 @@ TEST(PrintPreview, DetailPrintDialogScreenshot) {
         return IDCANCEL;
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+namespace {
+struct KeyCounter : QWidget {
+    int keys = 0;
+    void keyPressEvent(QKeyEvent*) override { ++keys; }
+};
+} // namespace
+
+// The application's ties: a print job shows the "Printing" box, whose Cancel interrupts the
+// page with its message; while a page draws, input is held off and Esc is seen by the
+// preview's abort procedure.
+TEST(PrintUi, PrintingBoxCancelAndInputHeldOffWhileDrawing) {
+    Doc d(false);
+    CPrintJobHostUi& host = InstallPrintUi(d.engine);
+    const std::string pdf = std::string(TestOutputDir()) + "/print-box.pdf";
+    auto dc = CPrinterDC::ForPdf(pdf.c_str());
+    CPrintInfo info;
+    ASSERT_GT(dc->StartDoc("box"), 0);
+    ASSERT_TRUE(d.engine.BeginPrint(dc.get(), &info, d.header.get(), 1));
+    CWnd* box = host.GetPrintingBox();
+    ASSERT_TRUE(box);
+    static_cast<CDialog*>(box)->ClickButton(IDCANCEL);
+    EXPECT_TRUE(host.PrintingCancelled());
+    ASSERT_GT(dc->StartPage(), 0);
+    EXPECT_FALSE(d.engine.PrintGraph(dc.get(), &info, d.data.data(), nullptr));
+    EXPECT_STREQ(d.engine.GetErrorText().GetString(), "Print processing has been interrupted.");
+    dc->EndPage();
+    d.engine.OnAfterPrint();
+    EXPECT_FALSE(host.GetPrintingBox());
+    dc->AbortDoc();
+
+    KeyCounter other;
+    other.show();
+    host.OnPageDrawing(true, true);
+    QCoreApplication::postEvent(&other, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+    QCoreApplication::postEvent(&other, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_TRUE(GetPrintAbortHooks().previewEscape());
+    EXPECT_EQ(other.keys, 0);
+    host.OnPageDrawing(false, true);
+    QCoreApplication::postEvent(&other, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+    PumpFor(10);
+    EXPECT_EQ(other.keys, 1);
+    d.engine.SetJobHost(nullptr);
+    SetPrintAbortHooks(PrintAbortHooks{});
 }
