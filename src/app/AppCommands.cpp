@@ -1,5 +1,7 @@
 #include "app/AppCommands.h"
 
+#include <algorithm>
+
 #include "app/AboutDlg.h"
 #include "app/AppIds.h"
 #include "app/AppOptionCommands.h"
@@ -48,11 +50,42 @@ CLmtrDoc* ActiveConvertDocument(CLmtrApp& app) {
     return child ? dynamic_cast<CLmtrDoc*>(child->GetActiveDocument()) : nullptr;
 }
 
-// What the active view gives a conversion. The views expose neither their section cursors
-// nor their shown items yet: the header's own display flags and the whole record stand in.
-ConvertViewSource ActiveViewSource(const CLmtrDoc& doc, bool betweenCursors) {
-    (void)betweenCursors;
-    return HeaderViewSource(doc.GetHead(0));
+// A view of `doc` of class T: the active one when it is of that class, else the first.
+template <class T>
+T* ViewOf(CLmtrDoc& doc, CView* active) {
+    if (auto* v = dynamic_cast<T*>(active); v && v->GetDocument() == &doc)
+        return v;
+    for (POSITION p = doc.GetFirstViewPosition(); p;)
+        if (auto* v = dynamic_cast<T*>(doc.GetNextView(p)))
+            return v;
+    return nullptr;
+}
+
+// Whether a wave view shows both of its cursors A and B, between which a conversion runs.
+bool SectionShown(CWaveView& v) {
+    const lm::wave::CWaveMarks& m = v.Marks();
+    return m.timeShown[m.timeSet][0] && m.timeShown[m.timeSet][1];
+}
+
+// What the views give a conversion: the document's wave view (its cursors A and B for
+// Convert Between Cursors, its display range for Convert All, its shown items), else the logging
+// view's section or rows with the header's display flags, else the whole record.
+ConvertViewSource ActiveViewSource(CLmtrApp& app, CLmtrDoc& doc, bool betweenCursors) {
+    ConvertViewSource source = HeaderViewSource(doc.GetHead(0));
+    if (CWaveView* wave = ViewOf<CWaveView>(doc, app.GetActiveWaveView())) {
+        const lm::wave::CWaveMarks& m = wave->Marks();
+        // Cursor B may stand before A: the range runs from the earlier to the later.
+        const std::int64_t a = m.GetTimeCursor(0), b = m.GetTimeCursor(1);
+        source.start = betweenCursors ? std::min(a, b) : m.dataStart;
+        source.end = betweenCursors ? std::max(a, b) : m.dataEnd;
+        source.analogShown = [wave](int ch) { return wave->IsAnaItemShown(0, ch); };
+        source.pulseShown = [wave](int p) { return wave->IsPlsItemShown(0, p); };
+        source.logicShown = [wave](int bit) { return wave->IsLogItemShown(0, bit); };
+    } else if (CLoggingView* logging = ViewOf<CLoggingView>(doc, app.GetActiveLoggingView())) {
+        source.start = betweenCursors ? logging->GetSectionStartSample() : logging->Model().GetFirstSample();
+        source.end = betweenCursors ? logging->GetSectionEndSample() : logging->Model().GetLastSample();
+    }
+    return source;
 }
 
 // The active wave view's first visible sample and the second value SyncViews passes on;
@@ -71,7 +104,8 @@ void OnSaveCsvFile(CLmtrApp& app, bool betweenCursors) {
     if (!doc)
         return;
     CWnd* owner = app.GetMainFrame();
-    RunConvertCommand(*doc, betweenCursors, ActiveViewSource(*doc, betweenCursors), app.m_settings,
+    const ConvertViewSource view = ActiveViewSource(app, *doc, betweenCursors);
+    RunConvertCommand(*doc, betweenCursors, view, app.m_settings,
                       [owner](ConvertOptions& o, const ConvertOffer& offer, bool& openAfter, int& filterIndex,
                                    CString& folder) {
                           return RunWaveFileSaveDlg(o, offer, openAfter, filterIndex, folder, owner);
@@ -104,11 +138,10 @@ void OnBatchConversion(CLmtrApp& app) {
     RunBatchConversion(r);
 }
 
-// The main frame's kind of active child and whether its wave view shows section cursors.
+// The main frame's kind of active child and whether its wave view shows a section.
 void OnUpdateSaveCsvFile(CLmtrApp& app, CCmdUI* ui, bool betweenCursors) {
-    const int kind = app.GetActiveFrameKind();
-    // The wave view does not tell yet whether its section cursors show: taken as hidden.
-    ui->Enable(ConvertCommandEnabled(kind, false, betweenCursors));
+    auto* wave = dynamic_cast<CWaveView*>(app.GetActiveWaveView());
+    ui->Enable(ConvertCommandEnabled(app.GetActiveFrameKind(), wave && SectionShown(*wave), betweenCursors));
 }
 
 void SyncModeCommand(CLmtrApp& app) {

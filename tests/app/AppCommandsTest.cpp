@@ -27,7 +27,10 @@
 #include "app/SlideFunction.h"
 #include "app/ToolSetDlg.h"
 #include "common/controls/ShellFunctions.h"
+#include "document/LmtrDoc.h"
 #include "fixtures/WaveFileWriter.h"
+#include "header/WaveHeadInfo.h"
+#include "platform/base/StringTable.h"
 #include "platform/base/CmdUI.h"
 #include "platform/base/FileDialog.h"
 #include "platform/ui/Accelerators.h"
@@ -148,6 +151,14 @@ void SaveShot(QWidget* w, const char* name) {
     EXPECT_TRUE(w->grab().toImage().save(QString(TestOutputDir()) + "/" + name));
 }
 
+// The first view of the first document of template `kind`.
+CView* firstView(CLmtrApp& app, int kind) {
+    POSITION p = app.GetTemplate(kind)->GetFirstDocPosition();
+    CDocument* doc = p ? app.GetTemplate(kind)->GetNextDoc(p) : nullptr;
+    POSITION v = doc ? doc->GetFirstViewPosition() : POSITION{};
+    return v ? doc->GetNextView(v) : nullptr;
+}
+
 int Lines(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     int n = 0;
@@ -235,7 +246,7 @@ TEST(AppCommands, ConvertAllAndBatchConversionFromTheMenu) {
     StartedApp s({source});
     ASSERT_TRUE(s.started);
     ASSERT_EQ(s.app.GetOpenDocumentCount(), 1);
-    // A wave child: Convert All, not Between Cursors (its section cursors are not shown).
+    // A wave child: Convert All, not Between Cursors (its cursors A and B are not shown).
     EXPECT_TRUE(*s.Update(ID_CONVERT_ALL).m_enabled);
     EXPECT_FALSE(*s.Update(ID_CONVERT_BETWEEN_CURSORS).m_enabled);
     EXPECT_TRUE(*s.Update(ID_BATCH_CONVERSION).m_enabled);
@@ -255,6 +266,34 @@ TEST(AppCommands, ConvertAllAndBatchConversionFromTheMenu) {
     EXPECT_STREQ(seen.fileName.GetString(), "REC"); // the title: the default extension applies
     EXPECT_EQ(Lines((out / "REC.CSV").string()) > 100, true);
     EXPECT_STREQ(s.app.m_settings.strCsvSaveFolder.GetString(), out.string().c_str());
+
+    // Cursors B and A in the wave view: Convert Between Cursors writes the samples between
+    // them as a binary extract ("$_$" takes the family's extension), which our own parser
+    // reads back.
+    auto* wave = dynamic_cast<CWaveView*>(firstView(s.app, 0));
+    ASSERT_NE(wave, nullptr);
+    wave->GetParentFrame()->ActivateFrame();
+    wave->SetFocus(); // the view whose pane has the focus is the active one
+    PumpFor(10);
+    wave->SetTimeCursor(0, 40, false);
+    wave->SetTimeCursor(1, 10, false);
+    wave->Marks().timeShown[wave->Marks().timeSet][0] = true;
+    EXPECT_FALSE(*s.Update(ID_CONVERT_BETWEEN_CURSORS).m_enabled) << "only cursor A shows";
+    wave->Marks().timeShown[wave->Marks().timeSet][1] = true;
+    EXPECT_TRUE(*s.Update(ID_CONVERT_BETWEEN_CURSORS).m_enabled);
+    {
+        FileDialogAnswer answer([&](FileDialogRequest& r) {
+            seen = r;
+            r.fileName = (out / "PART.$_$").string().c_str();
+            r.filterIndex = 4; // the list without COMTRADE: "Binary"
+            return true;
+        });
+        s.Command(ID_CONVERT_BETWEEN_CURSORS);
+    }
+    EXPECT_STREQ(seen.filter.GetString(), LoadStringResource(20403).GetString());
+    CLmtrDoc extract;
+    ASSERT_TRUE(extract.OnOpenDocument((out / "PART.MEM").string().c_str()));
+    EXPECT_EQ(extract.GetHead(0).m_nSampleCount, 31u);
 
     // Batch: three files, one of whose outputs exists already.
     const std::string a = WriteRecording(dir, "A.MEM"), b = WriteRecording(dir, "B.MEM");
@@ -385,14 +424,8 @@ TEST(AppCommands, SyncModeAndSyncViewsReachEveryWaveAndLoggingView) {
     s.app.m_settings.nFrameType = 1; // the next file in a logging frame
     ASSERT_NE(s.app.OpenDocumentFile(b.c_str()), nullptr);
     PumpFor(20);
-    auto firstView = [&](int kind) -> CView* {
-        POSITION p = s.app.GetTemplate(kind)->GetFirstDocPosition();
-        CDocument* doc = p ? s.app.GetTemplate(kind)->GetNextDoc(p) : nullptr;
-        POSITION v = doc ? doc->GetFirstViewPosition() : POSITION{};
-        return v ? doc->GetNextView(v) : nullptr;
-    };
-    auto* wave = dynamic_cast<CWaveView*>(firstView(0));
-    auto* logging = dynamic_cast<CLoggingView*>(firstView(1));
+    auto* wave = dynamic_cast<CWaveView*>(firstView(s.app, 0));
+    auto* logging = dynamic_cast<CLoggingView*>(firstView(s.app, 1));
     ASSERT_TRUE(wave && logging);
     ASSERT_EQ(s.app.GetActiveWaveView(), nullptr);
 
@@ -417,6 +450,8 @@ TEST(AppCommands, SyncModeAndSyncViewsReachEveryWaveAndLoggingView) {
 
     // On with the wave view active: the others take its position and magnification.
     wave->GetParentFrame()->ActivateFrame();
+    wave->SetFocus(); // the view whose pane has the focus is the active one
+    PumpFor(10);
     PumpFor(20);
     ASSERT_EQ(s.app.GetActiveWaveView(), wave);
     const std::int64_t first = wave->GetFirstVisibleSample(), mag = wave->GetTimeMag();
