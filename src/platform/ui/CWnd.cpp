@@ -353,6 +353,7 @@ LRESULT CWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE: OnSize(flags, LOWORD(lParam), HIWORD(lParam)); return 0;
     case WM_MOVE: OnMove(pt.x, pt.y); return 0;
     case WM_SHOWWINDOW: OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam)); return 0;
+    case WM_GETMINMAXINFO: OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); return 0;
     case WM_ACTIVATE:
         OnActivate(LOWORD(wParam), reinterpret_cast<CWnd*>(lParam), HIWORD(wParam));
         return 0;
@@ -1173,6 +1174,7 @@ BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
 void CWnd::OnSize(UINT, int, int) { Default(); }
 void CWnd::OnMove(int, int) { Default(); }
 void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
+void CWnd::OnGetMinMaxInfo(MINMAXINFO*) {}
 void CWnd::OnActivate(UINT, CWnd*, BOOL) { Default(); }
 void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
@@ -1200,4 +1202,23 @@ void CWnd::OnCaptureChanged(CWnd*) { Default(); }
 void AfxPumpMessages() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void CWnd::ApplyTrackingSizes() {
+    QWidget* outer = OuterOf(m_widget);
+    if (!outer || (!outer->isWindow() && outer == m_widget))
+        return; // controls and panes have no tracking size of their own
+    constexpr int kNone = QWIDGETSIZE_MAX;
+    MINMAXINFO mmi;
+    mmi.ptMaxTrackSize = {kNone, kNone};
+    SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    // A top-level window's sizes are client sizes in Qt: take the window frame off.
+    const QSize frame = outer->isWindow() ? outer->frameGeometry().size() - outer->geometry().size() : QSize();
+    if (mmi.ptMinTrackSize.x > 0 || mmi.ptMinTrackSize.y > 0)
+        outer->setMinimumSize(std::max(0, static_cast<int>(mmi.ptMinTrackSize.x) - frame.width()),
+                              std::max(0, static_cast<int>(mmi.ptMinTrackSize.y) - frame.height()));
+    if (mmi.ptMaxTrackSize.x < kNone || mmi.ptMaxTrackSize.y < kNone)
+        outer->setMaximumSize(
+            mmi.ptMaxTrackSize.x < kNone ? std::max(1, static_cast<int>(mmi.ptMaxTrackSize.x) - frame.width()) : kNone,
+            mmi.ptMaxTrackSize.y < kNone ? std::max(1, static_cast<int>(mmi.ptMaxTrackSize.y) - frame.height()) : kNone);
 }

@@ -225,6 +225,9 @@ public:
     virtual void OnSize(UINT type, int cx, int cy);
     virtual void OnMove(int x, int y);
     virtual void OnShowWindow(BOOL show, UINT status);
+    // Top-level windows and MDI children are asked as they show: the tracking sizes set
+    // here become the window's minimum and maximum size.
+    virtual void OnGetMinMaxInfo(MINMAXINFO* mmi);
     virtual void OnActivate(UINT state, CWnd* other, BOOL minimized);
     virtual void OnLButtonDown(UINT flags, CPoint pt);
     virtual void OnLButtonUp(UINT flags, CPoint pt);
@@ -281,6 +284,8 @@ protected:
     CString GetNativeText() const;
     // Dispatches a message coming from a Qt event; true when Qt must not handle it.
     bool DispatchFromQt(QEvent* event, UINT msg, WPARAM wParam, LPARAM lParam);
+    // Asks WM_GETMINMAXINFO and applies the answer to the outer widget.
+    void ApplyTrackingSizes();
 
     QPointer<QWidget> m_widget;
     WndKind m_kind = WndKind::Custom;

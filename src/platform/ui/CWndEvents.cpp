@@ -123,8 +123,10 @@ bool CWnd::HandleQtEvent(QWidget* source, QEvent* event) {
     case QEvent::Hide:
         if (source != m_widget)
             return false;
-        if (event->type() == QEvent::Show)
+        if (event->type() == QEvent::Show) {
             GetClientRect(&m_needsPaint);
+            ApplyTrackingSizes();
+        }
         DispatchFromQt(event, WM_SHOWWINDOW, event->type() == QEvent::Show, 0);
         return false;
     case QEvent::WindowActivate:
@@ -184,4 +186,3 @@ bool CWnd::HandleQtEvent(QWidget* source, QEvent* event) {
         return false;
     }
 }
-

@@ -38,6 +38,8 @@ inline constexpr UINT WM_SETTEXT = 0x000C;
 inline constexpr UINT WM_GETTEXT = 0x000D;
 inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_CLOSE = 0x0010;
+// lParam: a MINMAXINFO that the window may narrow (its minimum and maximum tracking size).
+inline constexpr UINT WM_GETMINMAXINFO = 0x0024;
 inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
 inline constexpr UINT WM_SETFONT = 0x0030;
@@ -254,4 +256,13 @@ struct MSG {
     WPARAM wParam = 0;
     LPARAM lParam = 0;
     CPoint pt;
+};
+
+// WM_GETMINMAXINFO: the tracking sizes are outer sizes (frame included).
+struct MINMAXINFO {
+    POINT ptReserved{};
+    POINT ptMaxSize{};
+    POINT ptMaxPosition{};
+    POINT ptMinTrackSize{};
+    POINT ptMaxTrackSize{};
 };

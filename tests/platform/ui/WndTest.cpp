@@ -240,3 +240,28 @@ TEST_F(WndTest, OpacityEnableAndVisibility) {
     EXPECT_TRUE(wnd.IsWindowVisible());
     EXPECT_TRUE(wnd.ShowWindow(SW_HIDE));
 }
+
+TEST_F(WndTest, TrackingSizesOfGetMinMaxInfoBoundTopLevelWindowsOnly) {
+    struct Tracked : CWnd {
+        int asked = 0;
+        void OnGetMinMaxInfo(MINMAXINFO* mmi) override {
+            ++asked;
+            mmi->ptMinTrackSize = {360, 300};
+            mmi->ptMaxTrackSize = {800, 700};
+        }
+    };
+    Tracked top, child;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), nullptr, 0));
+    ASSERT_TRUE(child.Create(nullptr, "child", WS_CHILD, CRect(0, 0, 20, 20), &top, 5));
+    top.ShowWindow(SW_SHOW);
+    child.ShowWindow(SW_SHOW);
+    EXPECT_EQ(top.asked, 1);
+    EXPECT_EQ(child.asked, 0);
+    // Outer sizes, frame included.
+    QWidget* w = top.GetWidget();
+    const QSize frame = w->frameGeometry().size() - w->geometry().size();
+    EXPECT_EQ(w->minimumSize() + frame, QSize(360, 300));
+    EXPECT_EQ(w->maximumSize() + frame, QSize(800, 700));
+    EXPECT_GE(w->frameGeometry().width(), 360);
+    EXPECT_EQ(child.GetWidget()->minimumSize(), QSize(0, 0));
+}
