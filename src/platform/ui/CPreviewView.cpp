@@ -52,6 +52,13 @@ CPreviewView* CPreviewView::Open(CView* view, std::unique_ptr<CPrintInfo> info) 
 
 CPreviewView* CPreviewView::GetOpen() { return OpenPreview().get(); }
 
+void EndPrintPreviewOf(CView* view, bool viewAlive) {
+    CPreviewView* open = CPreviewView::GetOpen();
+    if (!view || !open || open->m_view != view) return;
+    if (!viewAlive) open->m_view = nullptr;
+    open->Close();
+}
+
 CPreviewView::CPreviewView(CView* view, std::unique_ptr<CPrintInfo> info)
     : m_view(view), m_info(std::move(info)) {
     m_printer = MakePrinter(m_info->m_pd);
@@ -80,12 +87,6 @@ bool CPreviewView::CreatePreviewWindow() {
         m_buttons[i].Create(LoadStringResource(kButtonIds[i]), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
                             CRect(0, 0, kButtonWidth, kButtonHeight), this, kButtonIds[i]);
     LayOutButtons();
-    // A view that goes away takes its preview with it, without calling it any more.
-    if (QWidget* w = m_view->GetWidget())
-        QObject::connect(w, &QObject::destroyed, GetWidget(), [this] {
-            m_view = nullptr;
-            Close();
-        });
     ShowWindow(SW_SHOW);
     return true;
 }

@@ -25,6 +25,11 @@ inline constexpr UINT AFX_ID_PREVIEW_PRINT = 0xE304;
 inline constexpr UINT AFX_ID_PREVIEW_ZOOMIN = 0xE305;
 inline constexpr UINT AFX_ID_PREVIEW_ZOOMOUT = 0xE306;
 
+// Ends the open preview when it shows view's job: with viewAlive the view's
+// OnEndPrintPreview runs (its window is going), else the view is no longer called (it is
+// being destroyed). CView calls it from OnDestroy and its destructor.
+void EndPrintPreviewOf(CView* view, bool viewAlive);
+
 class CPreviewView : public CWnd {
 public:
     // The device resolution of the preview pages, at most (the printer's when lower).
@@ -68,6 +73,7 @@ public:
     void OnClose() override;
 
 private:
+    friend void EndPrintPreviewOf(CView* view, bool viewAlive);
     CPreviewView(CView* view, std::unique_ptr<CPrintInfo> info);
     bool CreatePreviewWindow();
     void LayOutButtons();

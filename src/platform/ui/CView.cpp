@@ -5,6 +5,7 @@
 
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CPaintDC.h"
+#include "platform/ui/CPreviewView.h"
 #include "platform/ui/FrameworkIds.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -38,6 +39,7 @@ CFrameWnd* GetParentFrameOf(const CWnd* wnd) {
 CView::CView() = default;
 
 CView::~CView() {
+    EndPrintPreviewOf(this, false);
     if (m_pDocument) {
         CDocument* doc = m_pDocument;
         m_pDocument = nullptr;
@@ -101,6 +103,7 @@ int CView::OnCreate() {
 }
 
 void CView::OnDestroy() {
+    EndPrintPreviewOf(this, true);
     if (CFrameWnd* frame = GetParentFrame())
         frame->OnViewDestroyed(this);
     if (m_pDocument) {

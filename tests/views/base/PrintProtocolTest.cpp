@@ -238,3 +238,27 @@ TEST(PrintProtocol, PreviewOfAnOpenEndedJobStopsAtItsEndAndPrintLeavesIt) {
     PumpFor(10);
     v.DestroyWindow();
 }
+
+TEST(PrintProtocol, AViewThatGoesAwayEndsItsPreview) {
+    EnsureApplication();
+    {
+        PagedView v;
+        ASSERT_TRUE(v.CreateShown(320, 200));
+        v.Layout(1);
+        v.OnFilePrintPreview();
+        ASSERT_NE(CPreviewView::GetOpen(), nullptr);
+        v.DestroyWindow(); // the view still whole: its preview end runs
+        EXPECT_EQ(CPreviewView::GetOpen(), nullptr);
+        EXPECT_EQ(v.previewEnds, 1);
+    }
+    {
+        auto v = std::make_unique<PagedView>();
+        ASSERT_TRUE(v->CreateShown(320, 200));
+        v->Layout(1);
+        v->OnFilePrintPreview();
+        ASSERT_NE(CPreviewView::GetOpen(), nullptr);
+        v.reset(); // destroyed without its window closed first: the view is not called
+        EXPECT_EQ(CPreviewView::GetOpen(), nullptr);
+    }
+    PumpFor(10);
+}
