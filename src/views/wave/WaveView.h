@@ -223,6 +223,8 @@ private:
     int m_pxPerDiv = 20;
     int m_gaugeWidth = 0;
     bool m_timeLabels = true;
+    int m_remarkLineHeight = 16;
+    int MeasureRemarkLine();
     std::int64_t m_scroll = 0;
     lm::wave::LayoutResult m_layout;
     lm::wave::CWaveMarks m_marks;

@@ -1,7 +1,9 @@
 // Layout, zoom and scrolling of the time-axis view.
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/tooldlg/AppHost.h"
+#include "platform/ui/CClientDC.h"
 #include "views/wave/WaveView.h"
 
 using namespace lm::wave;
@@ -38,7 +40,7 @@ void CWaveView::RecalcLayout(bool recompute, bool repaint) {
         in.titleHeight = m_style.titleHeight;
         in.timeScrollBar = false;  // the time scroll bar is not placed yet
         in.remarkChannels = GetAnaItemCount() + GetPlsItemCount() + GetLogItemCount();
-        in.remarkLineHeight = 16;
+        in.remarkLineHeight = MeasureRemarkLine();
         m_layout = CalcPartRects(in);
         for (int g = 0; g < kMaxGraphs; ++g) m_graphRects[g] = m_layout.graph[static_cast<std::size_t>(g)];
         m_titleRect = m_layout.titleRect;
@@ -162,4 +164,20 @@ void CWaveView::SetGraphCount(int count, bool apply) {
             }
     BuildTraceScales();
     RecalcLayout(true, true);
+}
+
+int CWaveView::MeasureRemarkLine() {
+    // The height of "[gyW]" in the remark font, plus 2; the font's own height without a
+    // window to measure in.
+    int h = std::abs(static_cast<int>(m_style.remarkFont.lfHeight));
+    if (GetSafeHwnd()) {
+        CClientDC dc(this);
+        if (dc.GetSafeHdc()) {
+            CFont* old = dc.SelectObject(&m_remarkFont);
+            h = dc.GetTextExtent("[gyW]", 5).cy;
+            dc.SelectObject(old);
+        }
+    }
+    m_remarkLineHeight = std::max(1, h + 2);
+    return m_remarkLineHeight;
 }

@@ -380,18 +380,40 @@ void CWaveView::DrawRemark(CDC* dc) {
     dc->SelectObject(&m_remarkFont);
     dc->SetTextColor(ConvertColor(m_style.remarkTextColor, true));
     dc->SetBkMode(TRANSPARENT);
-    const int h = 16;
+    const int h = std::max(1, m_remarkLineHeight);
     CRect row(r.left + 3, r.top + 3, r.right - 3, r.top + 3 + h);
-    int drawn = 0;
-    for (int k = m_layout.remarkScroll; k < GetAnaItemCount() && drawn < m_layout.remarkLines; ++k, ++drawn) {
-        const DisplayItem* it = GetItem(kAnaKind, GetCurrentSheet(), k);
-        CBrush swatch(ConvertColor(it->colour, false));
-        CRect sw(row.left, row.top, row.left + h - 3, row.top + h - 3);
-        dc->FillRect(&sw, &swatch);
-        CRect text(row.left + h, row.top, row.right, row.bottom - 1);
-        CString label = head.GetChannelName(0, static_cast<int>(it->channel), 0);
-        dc->DrawText(label, &text, DT_SINGLELINE | DT_LEFT | DT_TOP | DT_NOPREFIX);
-        row.OffsetRect(0, h);
+    // Rows: the analog, pulse and logic items of the sheet in that order, from the remark's
+    // scroll position, as many as fit; a hidden channel's swatch is crossed out.
+    const int sheet = GetCurrentSheet();
+    const int counts[3] = {GetAnaItemCount(), GetPlsItemCount(), GetLogItemCount()};
+    const int kinds[3] = {kAnaKind, kPlsKind, kLogKind};
+    int row0 = 0, drawn = 0;
+    CPen cross(PS_SOLID, 1, ConvertColor(m_style.remarkTextColor, true));
+    for (int k = 0; k < 3 && drawn < m_layout.remarkLines; ++k) {
+        for (int i = 0; i < counts[k] && drawn < m_layout.remarkLines; ++i, ++row0) {
+            if (row0 < m_layout.remarkScroll) continue;
+            const DisplayItem* it = GetItem(kinds[k], sheet, i);
+            if (!it) continue;
+            CBrush swatch(ConvertColor(it->colour, false));
+            CRect sw(row.left, row.top, row.left + h - 3, row.top + h - 3);
+            dc->FillRect(&sw, &swatch);
+            if (!it->shown) {
+                CPen* old = dc->SelectObject(&cross);
+                dc->MoveTo(sw.left, sw.top);
+                dc->LineTo(sw.right, sw.bottom);
+                dc->MoveTo(sw.right - 1, sw.top);
+                dc->LineTo(sw.left - 1, sw.bottom);
+                dc->SelectObject(old);
+            }
+            CRect text(row.left + h, row.top, row.right, row.bottom - 1);
+            const int ch = static_cast<int>(it->channel);
+            const CString label = k == 0   ? head.GetChannelName(0, ch, 0)
+                                  : k == 1 ? head.GetPulseChannelName(0, ch, 0)
+                                           : head.GetLogicBitName(0, ch / 4, ch % 4, 0);
+            dc->DrawText(label, &text, DT_SINGLELINE | DT_LEFT | DT_TOP | DT_NOPREFIX);
+            row.OffsetRect(0, h);
+            ++drawn;
+        }
     }
     dc->RestoreDC(saved);
 }
