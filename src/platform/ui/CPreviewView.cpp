@@ -114,6 +114,7 @@ void CPreviewView::Close() {
         m_view->OnEndPrintPreview(&dc, m_info.get(), CPoint(0, 0), this);
     }
     m_pages.clear();
+    m_broken.clear();
     std::unique_ptr<CPreviewView>& open = OpenPreview();
     CPreviewView* self = open.get() == this ? open.release() : nullptr;
     if (IsWindow()) DestroyWindow();
@@ -150,12 +151,19 @@ void CPreviewView::ZoomOut() {
 
 void CPreviewView::SetCurrentPage(UINT page) {
     page = std::clamp(page, m_info->GetMinPage(), std::max(m_info->GetMinPage(), m_lastPage));
+    if (m_broken.erase(page)) m_pages.erase(page);
     // A page past the end of an open-ended job is not there: stay on the last one.
     if (!GetPageImage(page) && page > m_info->GetMinPage()) page = std::max(m_info->GetMinPage(), m_lastPage);
     m_page = page;
     // Only the page on screen is kept.
-    for (auto it = m_pages.begin(); it != m_pages.end();)
-        it = it->first == m_page ? std::next(it) : m_pages.erase(it);
+    for (auto it = m_pages.begin(); it != m_pages.end();) {
+        if (it->first == m_page) {
+            ++it;
+            continue;
+        }
+        m_broken.erase(it->first);
+        it = m_pages.erase(it);
+    }
     m_scroll = CPoint(0, 0);
     UpdateButtons();
     Invalidate();
@@ -197,6 +205,7 @@ const QImage* CPreviewView::GetPageImage(UINT page) {
         info.m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
         m_view->OnPrint(&dc, &info);
     }
+    if (!info.m_bContinuePrinting) m_broken.insert(page);
     ++m_renders;
     return &m_pages.emplace(page, std::move(image)).first->second;
 }

@@ -6,6 +6,7 @@
 // of any length opens as fast as a one-page job. One preview is open at a time.
 // User-interface thread only.
 #include <map>
+#include <set>
 #include <memory>
 
 #include <QImage>
@@ -53,7 +54,9 @@ public:
     void ZoomOut();
     int GetZoom() const { return m_zoom; }
     UINT GetCurrentPage() const { return m_page; }
-    // Shows page (clamped to the job's pages); the page is rendered now.
+    // Shows page (clamped to the job's pages); the page is rendered now. A page whose
+    // drawing the view broke off (OnPrint cleared m_bContinuePrinting, e.g. on Esc) is shown
+    // as far as it got and drawn afresh the next time it is turned to.
     void SetCurrentPage(UINT page);
     // The rendered page (the printable area), rendering it when it is not kept; null for a
     // page past the job's end.
@@ -97,5 +100,6 @@ private:
     int m_renders = 0;
     bool m_ended = false;
     std::map<UINT, QImage> m_pages;
+    std::set<UINT> m_broken;   // kept pages whose drawing was broken off
     CButton m_buttons[6];
 };

@@ -42,8 +42,13 @@ public:
         TestWaveView::OnPrepareDC(dc, info);
         if (info && info->IsOpenEnded() && info->m_nCurPage <= lastPage) info->m_bContinuePrinting = TRUE;
     }
+    UINT breakOff = 0; // this page's drawing is broken off (as on Esc)
     void OnPrint(CDC* dc, CPrintInfo* info) override {
         printed.push_back(info->m_nCurPage);
+        if (info->m_nCurPage == breakOff) {
+            info->m_bContinuePrinting = FALSE;
+            return;
+        }
         rectDraw = info->m_rectDraw;
         horzRes = dc->GetDeviceCaps(HORZRES);
         vertRes = dc->GetDeviceCaps(VERTRES);
@@ -190,6 +195,15 @@ TEST(PrintProtocol, PreviewRendersOnlyThePageShown) {
     EXPECT_EQ(p->GetZoom(), 1);
     EXPECT_EQ(p->GetRenderCount(), 4);
     p->ZoomOut();
+    // a page broken off is kept while shown and drawn afresh when turned to again
+    v.breakOff = 5;
+    p->SetCurrentPage(5);
+    const int renders = p->GetRenderCount();
+    EXPECT_NE(p->GetPageImage(5), nullptr);
+    EXPECT_EQ(p->GetRenderCount(), renders);
+    v.breakOff = 0;
+    p->SetCurrentPage(5);
+    EXPECT_EQ(p->GetRenderCount(), renders + 1);
     p->SetCurrentPage(20000);
     EXPECT_EQ(p->GetCurrentPage(), 10000u);
     // the page as a printout: the black graphs kept in proportion, centred on white paper
