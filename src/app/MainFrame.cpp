@@ -315,7 +315,18 @@ void CMainFrame::OnClose() {
 
     WINDOWPLACEMENT wp{};
     if (GetWindowPlacement(&wp)) {
-        WriteProfileRect(kMain, "WindowRect", wp.rcNormalPosition);
+        // The placement counts the window frame, the creation rectangle does not: the
+        // stored rectangle is the one the next start creates, so the window keeps its size.
+        CRect rc(wp.rcNormalPosition);
+        if (QWidget* w = GetWidget(); w && w->isWindow()) {
+            const QRect frame = w->frameGeometry();
+            const QRect inner = w->geometry();
+            rc.left += inner.left() - frame.left();
+            rc.top += inner.top() - frame.top();
+            rc.right -= frame.right() - inner.right();
+            rc.bottom -= frame.bottom() - inner.bottom();
+        }
+        WriteProfileRect(kMain, "WindowRect", rc);
         WriteProfileInt(kMain, "CmdShow", static_cast<int>(wp.showCmd));
     }
     WriteProfileInt(kMain, "ShowToolBar", m_wndToolBar.IsWindowVisible() ? 1 : 0);

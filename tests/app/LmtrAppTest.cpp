@@ -18,6 +18,7 @@
 #include "app/AppIds.h"
 #include "app/MainFrame.h"
 #include "app/RecordingProfileStore.h"
+#include "app/StartedApp.h"
 #include "fixtures/DemoFolder.h"
 #include "fixtures/WaveFileWriter.h"
 #include "document/ui/FileDlg.h"
@@ -47,47 +48,6 @@ std::string WriteRecording(const fs::path& dir, const char* name, const char* fu
 }
 
 int DocCount(CLmtrApp& app, int kind) { return app.GetTemplate(kind)->GetDocumentCount(); }
-
-// One started application over a recording profile store; the window goes without its
-// closing questions, then ExitInstance writes back.
-class StartedApp {
-public:
-    explicit StartedApp(std::vector<std::string> files = {}, std::map<std::string, std::string> profile = {}) {
-        EnsureApplication();
-        auto store = std::make_unique<CRecordingProfileStore>();
-        store->values = std::move(profile);
-        this->store = store.get();
-        SetProfileStore(std::move(store));
-        std::vector<char*> argv{const_cast<char*>("lumetra")};
-        for (auto& f : files)
-            argv.push_back(f.data());
-        app.SetCommandLine(static_cast<int>(argv.size()), argv.data());
-        started = app.InitInstance() != FALSE;
-    }
-    ~StartedApp() {
-        Exit();
-        SetProfileStore(nullptr);
-    }
-    void Exit() {
-        if (exited)
-            return;
-        exited = true;
-        if (CMainFrame* f = app.GetMainFrame()) {
-            app.CloseAllDocuments(TRUE);
-            // The child windows go before the frame whose area reports their activation.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            f->DestroyWindow();
-        }
-        app.ExitInstance();
-    }
-    CMainFrame* Frame() { return app.GetMainFrame(); }
-
-    MessageBoxRecorder boxes;
-    CLmtrApp app;
-    CRecordingProfileStore* store = nullptr;
-    bool started = false;
-    bool exited = false;
-};
 
 bool Wrote(const CRecordingProfileStore& s, const std::string& key) {
     for (const auto& w : s.writes)

@@ -8,7 +8,7 @@ class CChSetDlg : public CStandInToolDlg {
 public:
     enum : UINT { IDD = 200 };
     CChSetDlg() : CStandInToolDlg(IDD, "Waveform Control", "ChSetDlg") {}
-    void Close() { Close(); }
+    void Close() { CStandInToolDlg::Close(); }
     void UpdateList(bool b) { Record(b ? "CChSetDlg::UpdateList(1)" : "CChSetDlg::UpdateList(0)"); }
     void RefreshItems() { Record("CChSetDlg::RefreshItems"); }
     void RefreshXyItems() { Record("CChSetDlg::RefreshXyItems"); }

@@ -8,7 +8,7 @@ class CCsrDlg : public CStandInToolDlg {
 public:
     enum : UINT { IDD = 183 };
     CCsrDlg() : CStandInToolDlg(IDD, "Time-Axis Cursor", "CsrDlg") {}
-    void Close() { Close(); }
+    void Close() { CStandInToolDlg::Close(); }
     void UpdateFromActiveView(bool b) { Record(b ? "CCsrDlg::UpdateFromActiveView(1)" : "CCsrDlg::UpdateFromActiveView(0)"); }
     void Refresh() { Record("CCsrDlg::Refresh"); }
     void UpdateItemColors() { Record("CCsrDlg::UpdateItemColors"); }

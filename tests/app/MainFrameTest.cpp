@@ -1,0 +1,202 @@
+// The main frame in a started application: "Main" restored and written back, the exit
+// question, the frame type taken from the active child, the bars' View commands, dropped
+// files, the keyboard's context menu, and the tool dialogs' slots (Ctrl+F12, translucency).
+#include <filesystem>
+
+#include <QKeyEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "TestPaths.h"
+#include "app/AppIds.h"
+#include "app/StartedApp.h"
+#include "app/tooldlg/ToolDlgBase.h"
+#include "fixtures/WaveFileWriter.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/FrameworkIds.h"
+#include "platform/ui/ModalHooks.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Recording(const char* name, const char* function = "MEM") {
+    const fs::path d = fs::path(TestOutputDir()) / "mainframe";
+    fs::create_directories(d);
+    wavefix::Code1Options o;
+    o.function = function;
+    const std::string p = (d / name).string();
+    wavefix::WriteBytesToFile(p, wavefix::WriteCode1File(o));
+    return p;
+}
+
+// Holds modifier keys down as the window layer's key state sees them.
+class HeldKeys {
+public:
+    HeldKeys(QWidget* w, std::vector<int> keys) : m_w(w), m_keys(std::move(keys)) {
+        for (int k : m_keys) {
+            QKeyEvent down(QEvent::KeyPress, k, Mods());
+            QCoreApplication::sendEvent(m_w, &down);
+        }
+    }
+    ~HeldKeys() {
+        for (int k : m_keys) {
+            QKeyEvent up(QEvent::KeyRelease, k, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_w, &up);
+        }
+    }
+
+private:
+    Qt::KeyboardModifiers Mods() const {
+        Qt::KeyboardModifiers m;
+        for (int k : m_keys)
+            m |= k == Qt::Key_Control ? Qt::ControlModifier : k == Qt::Key_Alt ? Qt::AltModifier : Qt::ShiftModifier;
+        return m;
+    }
+    QWidget* m_w;
+    std::vector<int> m_keys;
+};
+
+std::string Value(const CRecordingProfileStore& s, const char* key) {
+    auto it = s.values.find(std::string("Main/") + key);
+    return it == s.values.end() ? "" : it->second;
+}
+
+TEST(MainFrame, MainSectionIsRestoredClampedAndWrittenBack) {
+    StartedApp s({}, {{"Main/WindowRect", "10 20 810 620"},
+                      {"Main/ShowToolBar", "0"},
+                      {"Main/ShowStatusBar", "0"},
+                      {"Main/ConfirmExit", "0"},
+                      {"Main/Layered", "1"},
+                      {"Main/LayeredBlendActive", "0"},
+                      {"Main/LayeredBlendInactive", "250"}});
+    ASSERT_TRUE(s.started);
+    CMainFrame* f = s.Frame();
+    EXPECT_FALSE(f->m_wndToolBar.IsWindowVisible());
+    EXPECT_FALSE(f->m_wndSlideBar.IsWindowVisible());
+    EXPECT_FALSE(f->m_wndStatusBar.IsWindowVisible());
+    EXPECT_EQ(f->m_nAlphaActive, 10) << "0 % would hide a tool dialog";
+    EXPECT_EQ(f->m_nAlphaInactive, 100);
+    EXPECT_TRUE(s.app.IsToolDlgTranslucent());
+    f->SendMessage(WM_CLOSE); // no question: ConfirmExit 0
+    EXPECT_EQ(s.app.GetMainFrame(), nullptr);
+    EXPECT_EQ(Value(*s.store, "WindowRect"), "10 20 810 620");
+    EXPECT_EQ(Value(*s.store, "ShowToolBar"), "0");
+    EXPECT_EQ(Value(*s.store, "ShowStatusBar"), "0");
+    EXPECT_EQ(Value(*s.store, "LayeredBlendActive"), "10");
+    EXPECT_EQ(Value(*s.store, "LayeredBlendInactive"), "100");
+    EXPECT_EQ(Value(*s.store, "ConfirmExit"), "0");
+}
+
+TEST(MainFrame, AnswerNoToTheExitQuestionChangesNothingAndCtrlAltFlipsTheQuestion) {
+    StartedApp s({}, {{"Main/ConfirmExit", "1"}});
+    CMainFrame* f = s.Frame();
+    {
+        MessageBoxRecorder no(IDNO);
+        MessageBoxRecorder cancel(IDCANCEL);
+        f->SendMessage(WM_CLOSE);
+        ASSERT_EQ(s.app.GetMainFrame(), f);
+        EXPECT_EQ(cancel.texts.size(), 1u);
+    }
+    EXPECT_TRUE(s.store->writes.empty());
+    // Ctrl+Alt at closing turns the question off (and closes without it).
+    HeldKeys keys(f->GetWidget(), {Qt::Key_Control, Qt::Key_Alt});
+    MessageBoxRecorder asked(IDCANCEL);
+    f->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(asked.texts.empty());
+    EXPECT_EQ(Value(*s.store, "ConfirmExit"), "0");
+}
+
+TEST(MainFrame, FrameTypeFollowsTheActiveChildAtExitAndTheKindsAreTold) {
+    const std::string mem = Recording("kind.MEM");
+    struct Case {
+        int openAs;       // FrameType while opening; -2: nothing opened
+        int frameKind;    // the main frame's numbering
+        int templateKind; // FrameKind
+        int stored;       // FrameType after closing, from -5
+    } const cases[] = {
+        {-1, 0, kWaveFrame, kWaveFrame},
+        {3, -1, kFftFrame, kFftFrame},
+        {-2, -1, -1, -5},
+    };
+    for (const Case& c : cases) {
+        StartedApp s({}, {{"Main/ConfirmExit", "0"}});
+        if (c.openAs != -2) {
+            s.app.m_settings.nFrameType = c.openAs;
+            ASSERT_NE(s.app.OpenDocumentFile(mem.c_str()), nullptr);
+        }
+        EXPECT_EQ(s.Frame()->GetActiveFrameKind(), c.frameKind) << c.openAs;
+        EXPECT_EQ(s.app.GetActiveFrameTemplateKind(), c.templateKind) << c.openAs;
+        s.app.m_settings.nFrameType = -5;
+        s.Frame()->SendMessage(WM_CLOSE);
+        EXPECT_EQ(s.app.m_settings.nFrameType, c.stored) << c.openAs;
+    }
+}
+
+TEST(MainFrame, ToolbarCommandFlipsEachBarAgainstItsOwnStateAndDroppedFilesOpen) {
+    StartedApp s;
+    CMainFrame* f = s.Frame();
+    f->ShowControlBar(&f->m_wndSlideBar, FALSE, FALSE);
+    f->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR);
+    EXPECT_FALSE(f->m_wndToolBar.IsWindowVisible());
+    EXPECT_TRUE(f->m_wndSlideBar.IsWindowVisible());
+    f->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);
+    EXPECT_FALSE(f->m_wndStatusBar.IsWindowVisible());
+
+    f->OnDropFiles({Recording("drop1.MEM").c_str(), Recording("drop2.MEM").c_str()});
+    EXPECT_EQ(s.app.GetOpenDocumentCount(), 2);
+    EXPECT_EQ(f->GetChildFrames().size(), 2u);
+}
+
+TEST(MainFrame, KeyboardContextMenuOpensAtTheClientOriginPlusFive) {
+    StartedApp s;
+    CMainFrame* f = s.Frame();
+    int x = 0, y = 0;
+    auto old = SetPopupMenuHandler([&](CMenu&, int px, int py) {
+        x = px, y = py;
+        return 0u;
+    });
+    f->OnContextMenu(f, CPoint(-1, -1));
+    SetPopupMenuHandler(old);
+    CPoint origin(0, 0);
+    f->ClientToScreen(&origin);
+    EXPECT_EQ(x, origin.x + 5);
+    EXPECT_EQ(y, origin.y + 5);
+}
+
+TEST(MainFrame, CtrlF12TwiceReopensTheSameDialogsAndTranslucencyFollowsLayered) {
+    StartedApp s;
+    CMainFrame* f = s.Frame();
+    f->ShowToolDlg(kCsrDlgSlot, true);
+    f->ShowToolDlg(kInfoDlgSlot, true);
+    auto openSet = [&] {
+        std::vector<int> open;
+        for (int i = 0; i < kToolDialogSlots; ++i)
+            if (f->ToolDlgFromIndex(i)->IsWindow() && f->ToolDlgFromIndex(i)->IsWindowVisible())
+                open.push_back(i);
+        return open;
+    };
+    const std::vector<int> before = openSet();
+    ASSERT_EQ(before, (std::vector<int>{kCsrDlgSlot, kInfoDlgSlot}));
+    {
+        HeldKeys ctrl(f->GetWidget(), {Qt::Key_Control});
+        MSG msg{};
+        msg.message = WM_KEYDOWN;
+        msg.wParam = VK_F12;
+        f->PreTranslateMessage(&msg);
+        EXPECT_TRUE(openSet().empty());
+        f->PreTranslateMessage(&msg);
+    }
+    EXPECT_EQ(openSet(), before);
+
+    CToolDlgBase* csr = f->ToolDlgFromIndex(kCsrDlgSlot);
+    f->m_bLayered = true;
+    f->ApplyTranslucency();
+    const double on = csr->GetWidget()->windowOpacity();
+    EXPECT_TRUE(on == 0.8 || on == 0.6) << on;
+    f->m_bLayered = false;
+    f->ApplyTranslucency();
+    EXPECT_EQ(csr->GetWidget()->windowOpacity(), 1.0);
+}
+
+} // namespace

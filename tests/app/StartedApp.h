@@ -1,0 +1,58 @@
+#pragma once
+// A started application object in the test process, over a recording profile store and a
+// message-box recorder. Exit closes the documents and the window without their questions,
+// then runs ExitInstance (the write-back). UI thread.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include "UiTestSupport.h"
+#include "app/LmtrApp.h"
+#include "app/MainFrame.h"
+#include "app/RecordingProfileStore.h"
+
+// One started application over a recording profile store; the window goes without its
+// closing questions, then ExitInstance writes back.
+class StartedApp {
+public:
+    explicit StartedApp(std::vector<std::string> files = {}, std::map<std::string, std::string> profile = {}) {
+        EnsureApplication();
+        auto store = std::make_unique<CRecordingProfileStore>();
+        store->values = std::move(profile);
+        this->store = store.get();
+        SetProfileStore(std::move(store));
+        std::vector<char*> argv{const_cast<char*>("lumetra")};
+        for (auto& f : files)
+            argv.push_back(f.data());
+        app.SetCommandLine(static_cast<int>(argv.size()), argv.data());
+        started = app.InitInstance() != FALSE;
+    }
+    ~StartedApp() {
+        Exit();
+        SetProfileStore(nullptr);
+    }
+    void Exit() {
+        if (exited)
+            return;
+        exited = true;
+        if (CMainFrame* f = app.GetMainFrame()) {
+            app.CloseAllDocuments(TRUE);
+            // The child windows go before the frame whose area reports their activation.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            f->DestroyWindow();
+        }
+        app.ExitInstance();
+    }
+    CMainFrame* Frame() { return app.GetMainFrame(); }
+
+    MessageBoxRecorder boxes;
+    CLmtrApp app;
+    CRecordingProfileStore* store = nullptr;
+    bool started = false;
+    bool exited = false;
+};
+
