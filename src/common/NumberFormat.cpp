@@ -164,3 +164,14 @@ double RoundToDigitsDouble(double value, int digits) {
 }
 
 double RoundToDigits(float value, int digits) { return RoundToDigitsDouble(value, digits); }
+
+CString FormatCursorValue(double value, int format) {
+    if (value != value) return CString("---");
+    const double magnitude = value < 0 ? -value : value;
+    if ((format == 2 && magnitude >= 1e22) || (format == 1 && magnitude >= 1e12)) format = 0;
+    CString out;
+    if (format == 1) out.Format("%.8f", value);
+    else if (format == 2) out = FormatSiFixed(value, false, true, 5);
+    else out = FormatExp(value, true, 4);
+    return out;
+}

@@ -19,6 +19,12 @@ CString FormatSiFixedRounded(double value, bool showPlus, bool stripZeros, int d
 CString FormatExp(double value, bool showPlus, int digits);
 CString FormatExpRounded(double value, bool showPlus, int digits, bool preRound);
 
+// A cursor reading of the cursor tool dialogs by value format 0 exponential (FormatExp, sign,
+// 4 decimals), 1
+// floating point ("%.8f") or 2 SI prefix (5 digits, zeros stripped); floating point from
+// 1e12 and SI prefix from 1e22 in magnitude fall back to exponential. NaN gives "---".
+CString FormatCursorValue(double value, int format);
+
 // Removes trailing zeros after the decimal character, and the decimal character when
 // nothing is left after it; a text without the decimal character is returned unchanged.
 CString StripTrailingZeros(const CString& text);
