@@ -12,6 +12,8 @@
 #include "app/StartedApp.h"
 #include "app/tooldlg/ToolDlgBase.h"
 #include "fixtures/WaveFileWriter.h"
+#include "platform/base/FileDialog.h"
+#include "platform/ui/CFileDialog.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/FrameworkIds.h"
 #include "platform/ui/ModalHooks.h"
@@ -197,6 +199,62 @@ TEST(MainFrame, CtrlF12TwiceReopensTheSameDialogsAndTranslucencyFollowsLayered) 
     f->m_bLayered = false;
     f->ApplyTranslucency();
     EXPECT_EQ(csr->GetWidget()->windowOpacity(), 1.0);
+}
+
+TEST(MainFrame, ToolDialogCommandsAreEnabledByTheActiveChildsKind) {
+    const std::string mem = Recording("enable.MEM");
+    // Slots 0..7: Csr, VoltCsr, RngCsr, Info, Srch, Calc, ChSet, XyCsr.
+    struct Case {
+        int templateKind; // -1: no child
+        const char* enabled;
+    } const cases[] = {
+        {-1, "00000000"},
+        {kWaveFrame, "11111110"},
+        {kLoggingFrame, "00010010"},
+        {kXyFrame, "00011011"},
+        {kFftFrame, "00010000"},
+    };
+    for (const Case& c : cases) {
+        StartedApp s;
+        if (c.templateKind >= 0) {
+            s.app.m_settings.nFrameType = c.templateKind;
+            ASSERT_NE(s.app.OpenDocumentFile(mem.c_str()), nullptr);
+        }
+        std::string got;
+        for (int slot = 0; slot < kToolDialogSlots; ++slot)
+            got += s.Frame()->ToolDlgCommandEnabled(slot) ? '1' : '0';
+        EXPECT_EQ(got, c.enabled) << c.templateKind;
+        s.Frame()->m_bRestoreDlgState = true;
+        for (int slot = 0; slot < kToolDialogSlots; ++slot)
+            EXPECT_TRUE(s.Frame()->ToolDlgCommandEnabled(slot)) << c.templateKind << " " << slot;
+    }
+}
+
+TEST(MainFrame, TranslucentToolDialogAndTemplateDialogScreenshots) {
+    StartedApp s;
+    CMainFrame* f = s.Frame();
+    f->m_bLayered = true;
+    f->ShowToolDlg(kInfoDlgSlot, true);
+    f->ApplyTranslucency();
+    QWidget* dlg = f->ToolDlgFromIndex(kInfoDlgSlot)->GetWidget();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_LT(dlg->windowOpacity(), 1.0);
+    EXPECT_TRUE(dlg->grab().toImage().save(QString(TestOutputDir()) + "/app_tool_dialog_standin.png"));
+
+    // The template dialog as the program shows it, grabbed from inside the file-dialog hook.
+    bool grabbed = false;
+    auto old = SetFileDialogHandler([&](FileDialogRequest& r) {
+        if (auto* prepared = static_cast<CFileDialog*>(r.preparedDialog))
+            if (QWidget* w = prepared->GetWidget()) {
+                w->resize(720, 480);
+                grabbed = w->grab().toImage().save(QString(TestOutputDir()) + "/app_template_dialog.png");
+            }
+        return false;
+    });
+    BOOL autoLoad = TRUE;
+    EXPECT_EQ(s.app.LoadTemplateDialog("", &autoLoad), CString());
+    SetFileDialogHandler(old);
+    EXPECT_TRUE(grabbed);
 }
 
 } // namespace
