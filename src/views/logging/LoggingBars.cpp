@@ -9,6 +9,7 @@
 #include "platform/base/StringTable.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CStatusBar.h"
+#include "platform/ui/CView.h"
 #include "platform/ui/FrameworkIds.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Styles.h"
@@ -51,6 +52,12 @@ BOOL CLoggingToolBar::CreateBar(CWnd* parent) {
     return TRUE;
 }
 
+int CLoggingToolBar::TakeChosenMode() {
+    const int chosen = m_chosen >= 0 ? m_chosen : m_intervalList.GetCurSel();
+    m_chosen = -1;
+    return chosen;
+}
+
 void CLoggingToolBar::SetModeLabels(const std::vector<CString>& labels) {
     m_intervalList.ResetContent();
     for (const CString& text : labels)
@@ -59,9 +66,13 @@ void CLoggingToolBar::SetModeLabels(const std::vector<CString>& labels) {
 
 BOOL CLoggingToolBar::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) == ID_INTERVAL_LIST && HIWORD(wParam) == CBN_SELCHANGE) {
-        // The main window hands it to the active logging view.
-        if (CFrameWnd* main = AfxGetMainFrame())
-            main->PostMessage(WM_COMMAND, MAKEWPARAM(ID_INTERVAL_LIST, 0), reinterpret_cast<LPARAM>(&m_intervalList));
+        // Kept until the view takes it: the bar's idle update would select the old mode
+        // again before the posted command arrives.
+        m_chosen = m_intervalList.GetCurSel();
+        // The bar's own frame hands it to its logging view (the main window's routing
+        // reaches the same view, but only while the frame is the active child).
+        if (CFrameWnd* frame = GetParentFrameOf(this))
+            frame->PostMessage(WM_COMMAND, MAKEWPARAM(ID_INTERVAL_LIST, 0), 0);
         return TRUE;
     }
     return CToolBarEx::OnCommand(wParam, lParam);

@@ -19,12 +19,16 @@ public:
     // Empties the interval list and adds every text in order.
     void SetModeLabels(const std::vector<CString>& labels);
     CComboBox& GetIntervalList() { return m_intervalList; }
+    // The mode the user chose in the list (its selection when none is pending), once.
+    int TakeChosenMode();
+    bool HasChosenMode() const { return m_chosen >= 0; }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     static constexpr int kIntervalListWidth = 120;
 
 private:
     CComboBox m_intervalList;
+    int m_chosen = -1;
 };
 
 class CLoggingStatusBar : public CImageStatusBar {

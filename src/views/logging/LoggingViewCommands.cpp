@@ -74,7 +74,7 @@ void CLoggingView::MapCommands() {
     MapUpdateUI(ID_INCREASE_INTERVAL, [this](CCmdUI* ui) { ui->Enable(m_model.thinFactor < 1000); });
     MapCommand(ID_INTERVAL_LIST, [this] {
         CLoggingChildFrame* frame = GetLoggingFrame();
-        const int choice = frame ? frame->GetToolBar().GetIntervalList().GetCurSel() : -1;
+        const int choice = frame ? frame->GetToolBar().TakeChosenMode() : -1;
         if (choice < 0)
             return;
         StepInterval(choice, true);
@@ -387,7 +387,7 @@ void CLoggingView::SyncIntervalList() {
     if (!frame)
         return;
     CComboBox& list = frame->GetToolBar().GetIntervalList();
-    if (list.IsWindow() && !list.GetDroppedState() && m_model.displayMode < list.GetCount())
+    if (list.IsWindow() && !list.GetDroppedState() && !frame->GetToolBar().HasChosenMode() && m_model.displayMode < list.GetCount())
         list.SetCurSel(m_model.displayMode);
 }
 

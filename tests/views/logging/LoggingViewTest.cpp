@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QWidget>
@@ -316,6 +317,16 @@ TEST_F(ViewTest, IntervalStepsAndTheSpecifiedFactor) {
     EXPECT_EQ(v->GetThinFactor(), 1000);
     EXPECT_EQ(v->List().GetItemCount(), 3);
     EXPECT_EQ(intervals.GetCurSel(), 5);
+    // The user picks "1/10" in the list: the main window hands the command to the view.
+    {
+        auto* combo = qobject_cast<QComboBox*>(intervals.GetWidget());
+        ASSERT_NE(combo, nullptr);
+        combo->setCurrentIndex(3);
+        emit combo->activated(3);
+        PumpFor(20);
+        EXPECT_EQ(v->GetThinFactor(), 10);
+        EXPECT_EQ(v->List().GetItemCount(), 300);
+    }
     {
         ModalAnswer answer([](CDialog& d) {
             auto& dlg = static_cast<CInputNumberDlg&>(d);
