@@ -762,3 +762,16 @@ TEST_F(ViewTest, CursorFollowScrollsOnlyWithTraceAndWithoutThinning) {
     doc->UpdateAllViews(nullptr, kHintFollowCursor + 0);
     EXPECT_EQ(v->List().GetTopIndex(), 0);
 }
+
+TEST_F(ViewTest, MoreRowsThanTheListHoldsAreRefusedAndTheFrameCloses) {
+    // A reference range of 2^31 + 5 samples (files of 64-bit sample counts reach it).
+    MessageBoxRecorder boxes;
+    ASSERT_NE(OpenWave(Write(Samples(10)), 0, (std::int64_t{1} << 31) + 4), nullptr);
+    CLoggingChildFrame* frame = OpenLogging();
+    ASSERT_NE(frame, nullptr);
+    PumpFor(20);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0].rfind("Failed to generate logging-display.", 0), 0u);
+    for (CMDIChildWnd* child : main->GetChildFrames())
+        EXPECT_EQ(dynamic_cast<CLoggingChildFrame*>(child), nullptr);
+}
