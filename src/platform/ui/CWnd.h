@@ -167,6 +167,10 @@ public:
     void ScreenToClient(RECT* rect) const;
     void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
     void MoveWindow(const RECT& rect, BOOL repaint = TRUE);
+    void MoveWindow(const RECT* rect, BOOL repaint = TRUE) {
+        if (rect)
+            MoveWindow(*rect, repaint);
+    }
     BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
     BOOL ShowWindow(int cmd);
     BOOL IsWindowVisible() const;
