@@ -6,7 +6,7 @@
 #include "app/LmtrApp.h"
 #include "app/ToolDlgState.h"
 #include "views/wave/WaveView.h"
-#include "app/standins/XyView.h"
+#include "views/xy/XyView.h"
 #include "platform/base/StringTable.h"
 
 namespace {

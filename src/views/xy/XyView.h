@@ -1,0 +1,292 @@
+#pragma once
+// CXyView: the X-Y view. It plots, for every shown X-Y graph record of the current sheet, one
+// channel against another sample by sample over the synthesis range, read in place from
+// the document's mapping (XySynthesis), in square graph panels of a rows x columns division
+// with their grid, gauges, A/B cursors on both axes and a remark strip (legend). Parts are
+// composed by mask into the base's off-screen image and copied to the window. Everything
+// above the view (tool dialogs, the main frame) is reached through IAppHost.
+// User-interface thread only.
+//
+// The code is split by topic: XyView.cpp (construction, profile, channel tables, layout),
+// XyViewCompose.cpp (composition, transfer, traces, grid, remark), XyViewGauges.cpp (gauges),
+// XyViewCursors.cpp (cursor state, markers, cursor lines, mouse), XyViewCommands.cpp
+// (messages and commands).
+#include <cstdint>
+#include <vector>
+
+#include "analysis/AnalysisView.h"
+#include "views/base/WaveBaseView.h"
+#include "views/xy/XyProfile.h"
+#include "views/xy/XySynthesis.h"
+
+class CWaveHeadInfo;
+class CXyChildFrame;
+
+// The view parts (compose and transfer masks).
+enum XyViewPartMask : int {
+    kXyPartGraphs = 0x002,
+    kXyPartUpperMarkers = 0x004,
+    kXyPartSideMarkers = 0x008,
+    kXyPartXGauge = 0x010,
+    kXyPartYGauge = 0x020,
+    kXyPartLogo = 0x040,
+    kXyPartCursorLines = 0x080,
+    kXyPartRemark = 0x100,
+    kXyPartTitle = 0x200,
+    kXyPartAll = -1,
+};
+
+// The part under a point (HitTestPart); popup part + 1 of menu 233.
+enum XyViewPart : int {
+    kXyHitNone = -1,
+    kXyHitGraph = 0,
+    kXyHitUpperStrip = 1,
+    kXyHitSideStrip = 2,
+    kXyHitXGauge = 3,
+    kXyHitYGauge = 4,
+    kXyHitLogo = 5,
+    kXyHitCursorLine = 6,
+    kXyHitRemark = 7,
+    kXyHitTitle = 8,
+    kXyHitComment = 9,
+    kXyHitPath = 10,
+    kXyHitGraphName = 11,
+};
+
+struct XyHitInfo {
+    CPoint pt;
+    int part = kXyHitNone;
+    int sub = 0;    // upper strip: 1 cursor, 4 jump, 5 search; side strip: 2 cursor, 3 zero
+    int index = 0;  // cursor A 0 / B 1, comment, remark row, gauge graph
+    int third = 0;  // cursor line: 0 vertical, 1 horizontal; gauge: which Y gauge
+};
+
+enum XyCursorMode : int { kXyVoltCursors = 0, kXyTraceCursors = 1, kXyCursorsHidden = 2 };
+
+// The posted message of the range dialog: wParam start, lParam end sample.
+inline constexpr UINT WM_XY_SET_RANGE = 0x640;
+
+class CXyView : public CWaveBaseView, public IXySearchView {
+    DECLARE_DYNCREATE(CXyView)
+public:
+    CXyView();
+    ~CXyView() override;
+
+    // --- lifecycle, settings -----------------------------------------------------------------
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+    void SaveProfileSettings() override;
+    // Rebuilds the per-sheet tables from the header record (range, marks, graph records,
+    // display items, gauges).
+    void RebuildChannelTables(int record, bool redraw);
+    void RecomputeDisplayItems();
+    const XyOwnProfile& Own() const { return m_own; }
+    XyOwnProfile& Own() { return m_own; }
+
+    // --- drawing ------------------------------------------------------------------------------
+    void OnDraw(CDC* dc) override;
+    void DrawToDC(CDC* dc) override;
+    void ComposeParts(int mask);
+    void TransferWaveImageToDC(CDC* dc, int mask);
+    void DrawParts(int composeMask, int transferMask);
+    void EraseParts(CDC* dc, int mask);
+    void UpdateView(int what) override;
+    void RecalcLayout(bool clear, bool redraw) override;
+    void RedrawRemark(int remeasure) override;
+    void SetFlag(bool on) override;
+    void RedrawTitle() override;
+    void RedrawGraphNames() override;
+    bool IsSampleOnScreen(DWORD, int, int) override { return true; }
+    void GetAnchorPoint(POINT* out, int unit, int ch) override;
+    bool IsPointInGraph(int x, int y) override;
+    bool CaptureWithColourMode(const CString& target, int colourMode);
+
+    void DrawGraphFrame(CDC* dc, int graph);
+    void DrawTrace(CDC* dc, const BYTE* data, int record, int graph);
+    void DrawRemark(CDC* dc);
+    void LayoutRemark();
+    CString GetRemarkText(int record, int field, int type = -1) const;
+    CString GetChannelText(int kind, int unit, int ch, int type) const;
+    void CreateTracePens(int sheet);
+    void DeleteTracePens(int sheet);
+    // The channel record of one axis of a graph record, for the synthesis (false: not drawn).
+    bool MakeXyChannel(const XyGraphSetting& g, int axis, const BYTE* data, lm::xy::XyChannel* out) const;
+    lm::xy::XyGraphGeometry GraphGeometry(int panel) const;
+
+    // --- graph records and division ------------------------------------------------------------
+    void ShowGraph(int n, bool show, bool redraw);
+    void ShowAllGraphs(bool show, bool redraw);
+    void SetAllGraphStyle(int style, bool redraw, bool force);
+    void SetGraphDivision(int rows, int columns, bool reassign);
+    int GetRows() const { return m_rows; }
+    int GetColumns() const { return m_columns; }
+    int GetPanelCount() const { return m_rows * m_columns; }
+    int GetDivisions() const { return m_divisions; }
+    void SetSheet(int sheet);
+
+    // --- synthesis range ----------------------------------------------------------------------
+    std::int64_t GetRangeStart() const { return m_rangeStart; }
+    std::int64_t GetRangeEnd() const { return m_rangeEnd; }
+    std::int64_t GetTotalSamples() const { return m_total; }
+    // The handler of WM_XY_SET_RANGE.
+    void OnSetRange(std::int64_t start, std::int64_t end);
+    bool EditSynthesisRange(bool autoApply);
+    CString FormatRangeText() const;
+    // Pen-change positions (sorted sample indexes; at most 1000).
+    void SetPenChangePositions(const std::vector<std::int64_t>& positions);
+
+    // --- gauges --------------------------------------------------------------------------------
+    int GetGaugeType(int axis) const { return axis == 0 ? m_own.gageTypeX : m_own.gageTypeY; }
+    void SetGaugeType(int axis, int type, bool relayout);
+    int GetGaugeCount(int axis) const { return axis == 0 ? m_own.gageMultiNumX : m_own.gageMultiNumY; }
+    void SetGaugeCount(int axis, int count, bool relayout);
+    bool GetGaugeDual() const { return m_own.gageDualX; }
+    void SetGaugeDual(bool dual, bool relayout);
+    void CalcGaugeSizes(bool relayout);
+    void DrawXGauge(CDC* dc, int panel);
+    void DrawYGauge(CDC* dc, int panel);
+    // Graph slot drawn in row r of a gauge (0 X, 1 left Y, 2 right Y) of a panel; -1 none.
+    int GetGaugeRowSlot(int panel, int gauge, int row) const;
+    int GetMajorInterval() const { return m_empInterval; }
+    int GetMajorPhase() const { return m_empPhase; }
+    // The physical value at a division of an axis's channel (i counted from the upper end).
+    bool GaugeValueAt(const XyGraphSetting& g, int axis, int division, double* value) const;
+    // The physical value of a normalised position n (0 centre, +-1 edges) of an axis.
+    bool PhysicalAtNorm(const XyGraphSetting& g, int axis, double n, double* value) const;
+    bool BeginGaugeEdit(const XyHitInfo& hit);
+    void ApplyGaugeEdit(double value);
+
+    // --- cursors -------------------------------------------------------------------------------
+    int GetCursorMode() const { return m_cursorMode[0]; }
+    void SetCursorMode(int mode, bool redraw);
+    int GetCursorPos(int axis, int cursor) const;
+    bool SetCursorPos(int axis, int cursor, int pos, bool redraw);
+    bool IsCursorVisible(int axis, int cursor) const;
+    void SetCursorVisible(int axis, int cursor, bool shown, bool redraw, int transfer = 1);
+    int GetCursorGraph(int axis, int cursor) const;
+    void SetCursorGraph(int axis, int cursor, int trace, bool redraw);
+    // The physical value under a volt cursor; NaN when the channel's gain is 0 or the
+    // cursor's trace has no item.
+    double GetCursorValue(int axis, int cursor) const;
+    void ClampCursorPositions();
+    int VoltLimit() const { return m_divisions * 100 / 2; }
+    int PointToCursorPos(int axis, int x, int y, int panel) const;
+    int SampleToCursorX(int slot, std::int64_t sample) const;
+    int SampleToCursorY(int slot, std::int64_t sample) const;
+    void DrawCursorLines(CDC* dc);
+    void DrawXCursorMarkers(CDC* dc);
+    void DrawYCursorMarkers(CDC* dc);
+    CRect GetCursorLineRect(int axis, int cursor, int panel) const;
+    CRect GetCursorMarkerRect(int axis, int cursor, int panel) const;
+
+    // --- hit test and mouse ---------------------------------------------------------------------
+    XyHitInfo HitTestPart(CPoint pt) const;
+    int GetOperationMode() const { return m_opMode; }
+    void SetOperationMode(int mode) { m_opMode = mode; }
+    void ScrollRemark(int direction);
+    int GetRemarkFirstRow() const { return m_remarkFirst; }
+    int GetRemarkVisibleRows() const { return m_remarkRows; }
+    bool IsRemarkScrolling() const { return m_remarkScrolling; }
+    CString GetToolTipText(const XyHitInfo& hit) const;
+
+    // --- the header record -------------------------------------------------------------------
+    void FeedbackWaveCommentInfoToHead(CWaveHeadInfo* head);
+    void StoreTemplate(CWaveHeadInfo* head);
+    void StoreTemplateGraphs(CWaveHeadInfo* head);
+
+    // --- IXySearchView -------------------------------------------------------------------------
+    CLmtrDoc* GetAnalysisDocument() const override { return GetLmtrDoc(); }
+    std::int64_t GetDataStart() const override { return m_rangeStart; }
+    std::int64_t GetDataEnd() const override { return m_rangeEnd; }
+    bool IsTraceCursorShown() const override;
+    std::int64_t GetTraceCursor() const override;
+    void MoveTraceCursor(std::int64_t sample) override;
+
+    // --- layout (read by tests and the frame) ------------------------------------------------------
+    struct Panel {
+        CRect graph, upper, side, xGauge, yGauge, yGauge2;
+        int gaugeRows[3][16];
+    };
+    const Panel& GetPanel(int p) const { return m_panels[p < 0 ? 0 : (p > 15 ? 15 : p)]; }
+    int GetPixelsPerDivision() const { return m_pxPerDiv; }
+    const CRect& GetRemarkRect() const { return m_remarkRect; }
+    bool IsComposed() const { return m_composed; }
+    bool m_sizing = false;           // the frame is being sized or moved: no traces
+    // Counts of the drawing entry (tests read them).
+    struct DrawCall {
+        int compose, transfer;
+    };
+    std::vector<DrawCall> m_drawLog;
+    int m_abortBoxes = 0;            // 20153 boxes shown (tests)
+    // Pairs read by the last composition (tests and the benchmark).
+    std::int64_t m_pairsRead = 0;
+    bool m_skipSamePixel = true;
+
+protected:
+    int OnCreate() override;
+    void OnSize(UINT type, int cx, int cy) override;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void XyRecalcLayout() override { RecalcLayout(true, true); }
+
+private:
+    friend class CXyViewCommands;
+    void LayoutGraphs();
+    void FillSheets(const CWaveHeadInfo& head);
+    void MapCommands();
+    void OnLButtonDownXy(CPoint pt, UINT flags);
+    void OnLButtonUpXy(CPoint pt);
+    void OnMouseMoveXy(CPoint pt);
+    void OnContextMenuXy(CPoint screen);
+    bool IsScreenDC(CDC* dc) const { return !dc->IsPrinting() && !m_metafileCapture; }
+    CXyChildFrame* GetXyFrame() const;
+    void StepProgress();
+    void DrawGaugeRows(CDC* dc, int panel, int gauge);
+    void DrawUpperMarkers(CDC* dc);
+    void ShowRangeStatus();
+    int PanelOfSlot(int slot) const;
+
+    // --- state -----------------------------------------------------------------------------------
+    XyOwnProfile m_own;
+    int m_rows = 1, m_columns = 1;
+    int m_divisions = 20;
+    int m_pxPerDiv = 20;
+    int m_empInterval = 5, m_empPhase = 0, m_auxInterval = 1;
+    int m_commonStyle = 1;
+    Panel m_panels[16] = {};
+    CRect m_logoRect;
+    int m_yGaugeWidth[2] = {68, 68};
+    int m_xGaugeHeight = 50;
+
+    std::int64_t m_rangeStart = 0, m_rangeEnd = 0, m_total = 0;
+    int m_layoutCode = 0;
+    bool m_familyB = false;
+    std::int64_t m_dataSize = 0;
+    std::int64_t m_frame[4] = {};
+    std::vector<std::int64_t> m_penPositions;
+    CPen m_penChangePens[32];
+    COLORREF m_penChangeColours[32] = {};
+
+    bool m_composed = false;
+    bool m_composing = false;
+
+    // Cursor state: [axis][mode][cursor].
+    int m_cursorMode[2] = {0, 0};
+    int m_cursorPos[2][3][2] = {};
+    int m_cursorShadow[2][2] = {};
+    int m_cursorTrace[2][3][2] = {};
+    bool m_cursorShown[2][3][2] = {};
+    int m_dragTarget = 16;
+    int m_dragPanel = 0;
+    int m_opMode = 16;
+    CRect m_markerHit[16][4];  // X A, X B, Y A, Y B
+    CRect m_lineHit[16][4];
+
+    // Remark strip.
+    int m_remarkRowHeight = 0, m_remarkRows = 0, m_remarkFirst = 0;
+    bool m_remarkScrolling = false;
+    int m_remarkRepeatDir = 0;
+    bool m_remarkRepeat = false;
+
+    // Gauge edit.
+    int m_editItem = -1, m_editKind = 0, m_editUpper = 0;
+};

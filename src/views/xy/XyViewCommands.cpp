@@ -1,0 +1,303 @@
+// Window messages, hit test, mouse tracking and menu commands of the X-Y view.
+#include <algorithm>
+
+#include "common/NumberFormat.h"
+#include "document/LmtrDoc.h"
+#include "document/ui/DocumentCommands.h"
+#include "document/ui/ToolDialogBroadcast.h"
+#include "header/WaveHeadInfo.h"
+#include "platform/base/CmdUI.h"
+#include "platform/base/StringTable.h"
+#include "platform/ui/Messages.h"
+#include "views/xy/XyView.h"
+
+namespace {
+// Command ids of menu 93 and the tool bar. Keep in step with resources/menus.
+enum : UINT {
+    ID_XY_REFRESH = 32878,
+    ID_XY_SHOW_ALL = 33161,
+    ID_XY_HIDE_ALL = 33162,
+    ID_XY_TRACE_FIRST = 33180,
+    ID_XY_TRACE_LAST = 33199,
+    ID_XY_DIVISION_FIRST = 33473,
+    ID_XY_DIVISION_LAST = 33488,
+    ID_XY_CURSOR_XA = 33438,
+    ID_XY_CURSOR_YB = 33441,
+    ID_XY_HIDE_CURSORS = 33442,
+    ID_XY_VOLT_CURSORS = 33444,
+    ID_XY_GRID_H = 33844,
+    ID_XY_GRID_AUX_H = 33845,
+    ID_XY_GRID_V = 33848,
+    ID_XY_GRID_AUX_V = 33849,
+    ID_XY_GRID_DOT = 33850,
+    ID_XY_GRID_DOTTED = 33811,
+    ID_XY_GRID_SOLID = 33812,
+    ID_XY_REMARK_FIRST = 33053,
+    ID_XY_REMARK_LAST = 33055,
+    ID_XY_XGAUGE_FIRST = 33461,
+    ID_XY_XGAUGE_LAST = 33464,
+    ID_XY_YGAUGE_FIRST = 33466,
+    ID_XY_YGAUGE_LAST = 33469,
+    ID_XY_GAUGE_DUAL = 33471,
+    ID_XY_GAUGE_UP = 33726,
+    ID_XY_GAUGE_DOWN = 33727,
+    ID_XY_PEN_CHANGE = 33824,
+    ID_XY_SHEET_FIRST = 32893,
+    ID_XY_SHEET_LAST = 32908,
+    ID_XY_RANGE = 33460,
+};
+constexpr UINT_PTR kRemarkTimer = 1004;
+}  // namespace
+
+void CXyView::MapCommands() {
+    MapCommand(ID_XY_REFRESH, [this] { RecalcLayout(true, true); });
+    MapCommand(ID_XY_SHOW_ALL, [this] { ShowAllGraphs(true, true); });
+    MapCommand(ID_XY_HIDE_ALL, [this] { ShowAllGraphs(false, true); });
+    MapCommandRange(ID_XY_TRACE_FIRST, ID_XY_TRACE_LAST, [this](UINT id) {
+        const int n = static_cast<int>(id - ID_XY_TRACE_FIRST);
+        if (n < GetXyGraphCount()) ShowGraph(n, !GetGraphChEnable(n), true);
+    });
+    MapCommandRange(ID_XY_DIVISION_FIRST, ID_XY_DIVISION_LAST, [this](UINT id) {
+        const int d = static_cast<int>(id - ID_XY_DIVISION_FIRST);
+        SetGraphDivision(d / 4 + 1, d % 4 + 1, true);
+    });
+    for (UINT id = ID_XY_DIVISION_FIRST; id <= ID_XY_DIVISION_LAST; ++id)
+        MapUpdateUI(id, [this, id](CCmdUI* ui) {
+            const int d = static_cast<int>(id - ID_XY_DIVISION_FIRST);
+            ui->SetCheck(m_rows == d / 4 + 1 && m_columns == d % 4 + 1);
+        });
+    MapCommandRange(ID_XY_HIDE_CURSORS, ID_XY_VOLT_CURSORS, [this](UINT id) {
+        const int mode = static_cast<int>(ID_XY_VOLT_CURSORS - id);  // 33442 hidden .. 33444 volt
+        if (mode != GetCursorMode()) SetCursorMode(mode, true);
+        if (CLmtrDoc* doc = GetLmtrDoc()) NotifyXyCursorChanged(*doc);
+    });
+    for (UINT id = ID_XY_HIDE_CURSORS; id <= ID_XY_VOLT_CURSORS; ++id)
+        MapUpdateUI(id, [this, id](CCmdUI* ui) { ui->SetCheck(GetCursorMode() == static_cast<int>(ID_XY_VOLT_CURSORS - id)); });
+    MapCommandRange(ID_XY_CURSOR_XA, ID_XY_CURSOR_YB, [this](UINT id) {
+        const int k = static_cast<int>(id - ID_XY_CURSOR_XA);
+        SetCursorVisible(k / 2, k % 2, !IsCursorVisible(k / 2, k % 2), true);
+    });
+    for (UINT id = ID_XY_CURSOR_XA; id <= ID_XY_CURSOR_YB; ++id)
+        MapUpdateUI(id, [this, id](CCmdUI* ui) {
+            const int k = static_cast<int>(id - ID_XY_CURSOR_XA);
+            ui->Enable(GetCursorMode() != 2);
+            ui->SetCheck(IsCursorVisible(k / 2, k % 2));
+        });
+    const std::pair<UINT, int> gridBits[] = {{ID_XY_GRID_H, 1}, {ID_XY_GRID_AUX_H, 2}, {ID_XY_GRID_V, 4},
+                                             {ID_XY_GRID_AUX_V, 8}, {ID_XY_GRID_DOT, 16}};
+    for (const auto& [id, bit] : gridBits) {
+        MapCommand(id, [this, bit = bit] {
+            m_style.gridType ^= bit;
+            DrawParts(0x82, 0x02);
+            SaveProfileSettings();
+        });
+        MapUpdateUI(id, [this, bit = bit](CCmdUI* ui) { ui->SetCheck((m_style.gridType & bit) != 0); });
+    }
+    MapCommandRange(ID_XY_GRID_DOTTED, ID_XY_GRID_SOLID, [this](UINT id) {
+        m_style.gridAuxLineType = static_cast<int>(id - ID_XY_GRID_DOTTED);
+        DrawParts(0x82, 0x02);
+        SaveProfileSettings();
+    });
+    MapCommandRange(ID_XY_REMARK_FIRST, ID_XY_REMARK_LAST, [this](UINT id) {
+        const int type = static_cast<int>(id - ID_XY_REMARK_FIRST);
+        if (type == m_style.remarkType) return;
+        m_style.remarkType = type;
+        DrawParts(0x100, 0x100);
+        SaveProfileSettings();
+        UpdateToolDialogs(kToolUpdateAll);
+    });
+    for (UINT id = ID_XY_REMARK_FIRST; id <= ID_XY_REMARK_LAST; ++id)
+        MapUpdateUI(id, [this, id](CCmdUI* ui) { ui->SetCheck(m_style.remarkType == static_cast<int>(id - ID_XY_REMARK_FIRST)); });
+    MapCommandRange(ID_XY_XGAUGE_FIRST, ID_XY_XGAUGE_LAST,
+                    [this](UINT id) { SetGaugeType(0, static_cast<int>(id - ID_XY_XGAUGE_FIRST), true); });
+    MapCommandRange(ID_XY_YGAUGE_FIRST, ID_XY_YGAUGE_LAST,
+                    [this](UINT id) { SetGaugeType(1, static_cast<int>(id - ID_XY_YGAUGE_FIRST), true); });
+    for (UINT id = ID_XY_XGAUGE_FIRST; id <= ID_XY_XGAUGE_LAST; ++id)
+        MapUpdateUI(id, [this, id](CCmdUI* ui) { ui->SetCheck(GetGaugeType(0) == static_cast<int>(id - ID_XY_XGAUGE_FIRST)); });
+    for (UINT id = ID_XY_YGAUGE_FIRST; id <= ID_XY_YGAUGE_LAST; ++id)
+        MapUpdateUI(id, [this, id](CCmdUI* ui) { ui->SetCheck(GetGaugeType(1) == static_cast<int>(id - ID_XY_YGAUGE_FIRST)); });
+    MapCommand(ID_XY_GAUGE_DUAL, [this] { SetGaugeDual(!GetGaugeDual(), true); });
+    MapUpdateUI(ID_XY_GAUGE_DUAL, [this](CCmdUI* ui) { ui->SetCheck(GetGaugeDual()); });
+    MapCommand(ID_XY_GAUGE_UP, [this] {
+        if (GetGaugeType(1) == 3) SetGaugeCount(1, std::min(16, GetGaugeCount(1) + 1), true);
+    });
+    MapCommand(ID_XY_GAUGE_DOWN, [this] {
+        if (GetGaugeType(1) == 3) SetGaugeCount(1, std::max(2, GetGaugeCount(1) - 1), true);
+    });
+    MapCommand(ID_XY_PEN_CHANGE, [this] {
+        m_own.penChange = !m_own.penChange;
+        DrawParts(0x82, 0x02);
+    });
+    MapUpdateUI(ID_XY_PEN_CHANGE, [this](CCmdUI* ui) { ui->SetCheck(m_own.penChange); });
+    MapCommandRange(ID_XY_SHEET_FIRST, ID_XY_SHEET_LAST,
+                    [this](UINT id) { SetSheet(static_cast<int>(id - ID_XY_SHEET_FIRST)); });
+    MapCommand(ID_XY_RANGE, [this] { EditSynthesisRange(GetKeyState(VK_SHIFT) < 0); });
+}
+
+bool CXyView::EditSynthesisRange(bool) { return false; }
+
+LRESULT CXyView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_XY_SET_RANGE:
+        OnSetRange(static_cast<std::int64_t>(wParam), static_cast<std::int64_t>(lParam));
+        return 0;
+    case WM_LBUTTONDOWN: OnLButtonDownXy(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), static_cast<UINT>(wParam)); break;
+    case WM_LBUTTONUP: OnLButtonUpXy(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); break;
+    case WM_MOUSEMOVE: OnMouseMoveXy(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); break;
+    case WM_TIMER:
+        if (wParam == kRemarkTimer && m_remarkRepeat) {
+            ScrollRemark(m_remarkRepeatDir);
+            SetTimer(kRemarkTimer, 100, nullptr);
+        }
+        break;
+    default: break;
+    }
+    return CWaveBaseView::WindowProc(msg, wParam, lParam);
+}
+
+XyHitInfo CXyView::HitTestPart(CPoint pt) const {
+    XyHitInfo h;
+    h.pt = pt;
+    for (int p = 0; p < GetPanelCount(); ++p) {
+        const Panel& P = m_panels[p];
+        for (int k = 0; k < 4; ++k) {
+            CRect line = m_lineHit[p][k];
+            if (line.IsRectEmpty()) continue;
+            line.InflateRect(2, 2);
+            if (line.PtInRect(pt)) {
+                h.part = kXyHitCursorLine;
+                h.index = k % 2;
+                h.third = k / 2;
+                return h;
+            }
+        }
+        if (P.graph.PtInRect(pt)) {
+            h.part = kXyHitGraph;
+            h.index = p;
+            return h;
+        }
+        if (P.upper.PtInRect(pt)) {
+            h.part = kXyHitUpperStrip;
+            for (int c = 0; c < 2; ++c)
+                if (m_markerHit[p][c].PtInRect(pt)) h.sub = 1, h.index = c;
+            return h;
+        }
+        if (P.side.PtInRect(pt)) {
+            h.part = kXyHitSideStrip;
+            for (int c = 0; c < 2; ++c)
+                if (m_markerHit[p][2 + c].PtInRect(pt)) h.sub = 2, h.index = c;
+            return h;
+        }
+        if (P.xGauge.PtInRect(pt)) {
+            h.part = kXyHitXGauge;
+            h.index = p;
+            return h;
+        }
+        if (P.yGauge.PtInRect(pt) || P.yGauge2.PtInRect(pt)) {
+            h.part = kXyHitYGauge;
+            h.index = p;
+            h.third = P.yGauge2.PtInRect(pt) ? 1 : 0;
+            return h;
+        }
+    }
+    if (m_remarkRect.PtInRect(pt)) {
+        h.part = kXyHitRemark;
+        const int inset = m_remarkScrolling ? 10 : 3;
+        h.index = m_remarkRowHeight > 0 ? m_remarkFirst + (pt.y - m_remarkRect.top - inset) / m_remarkRowHeight : 0;
+        return h;
+    }
+    if (m_logoRect.PtInRect(pt)) h.part = kXyHitLogo;
+    else if (m_titleRect.PtInRect(pt)) h.part = kXyHitTitle;
+    return h;
+}
+
+void CXyView::OnLButtonDownXy(CPoint pt, UINT) {
+    const XyHitInfo h = HitTestPart(pt);
+    if (h.part == kXyHitRemark && m_remarkScrolling) {
+        // The arrows at the strip's ends scroll at once, then repeat while held.
+        const int dir = pt.y < m_remarkRect.top + 10 ? 1 : (pt.y >= m_remarkRect.bottom - 10 ? 2 : 0);
+        if (dir) {
+            ScrollRemark(dir);
+            m_remarkRepeat = true;
+            m_remarkRepeatDir = dir;
+            SetCapture();
+            SetTimer(kRemarkTimer, 400, nullptr);
+        }
+        return;
+    }
+    if (h.part == kXyHitCursorLine && m_cursorMode[0] == 0) {
+        m_dragTarget = h.third * 2 + h.index;
+        for (int p = 0; p < GetPanelCount(); ++p)
+            if (m_panels[p].graph.PtInRect(pt) || m_panels[p].side.PtInRect(pt) || m_panels[p].upper.PtInRect(pt))
+                m_dragPanel = p;
+        SetCapture();
+        return;
+    }
+    if ((h.part == kXyHitUpperStrip || h.part == kXyHitGraph) && m_cursorMode[0] == 0 && (m_opMode == 0 || m_opMode == 1 || h.part == kXyHitUpperStrip)) {
+        const int cursor = h.part == kXyHitUpperStrip ? (h.sub == 1 ? h.index : (m_opMode == 1 ? 1 : 0)) : m_opMode;
+        const int panel = h.part == kXyHitGraph ? h.index : 0;
+        m_dragTarget = cursor;
+        m_dragPanel = panel;
+        OnMouseMoveXy(pt);
+        SetCapture();
+        return;
+    }
+    if (h.part == kXyHitSideStrip && m_cursorMode[1] == 0) {
+        m_dragTarget = 2 + (h.sub == 2 ? h.index : 0);
+        OnMouseMoveXy(pt);
+        SetCapture();
+    }
+}
+
+void CXyView::OnMouseMoveXy(CPoint pt) {
+    if (m_dragTarget > 3) return;
+    const int axis = m_dragTarget / 2, cursor = m_dragTarget % 2;
+    if (m_cursorMode[axis] != 0) return;
+    const int pos = PointToCursorPos(axis, pt.x, pt.y, m_dragPanel);
+    if (pos != m_cursorPos[axis][0][cursor]) {
+        SetCursorPos(axis, cursor, pos, true);
+        if (CLmtrDoc* doc = GetLmtrDoc()) NotifyXyCursorChanged(*doc);
+    }
+}
+
+void CXyView::OnLButtonUpXy(CPoint pt) {
+    if (m_remarkRepeat) {
+        m_remarkRepeat = false;
+        KillTimer(kRemarkTimer);
+        ReleaseCapture();
+    }
+    if (m_dragTarget <= 3) {
+        OnMouseMoveXy(pt);
+        m_dragTarget = 16;
+        ReleaseCapture();
+    }
+}
+
+CString CXyView::GetToolTipText(const XyHitInfo& hit) const {
+    CString text;
+    switch (hit.part) {
+    case kXyHitCursorLine:
+    case kXyHitUpperStrip:
+    case kXyHitSideStrip: {
+        const int axis = hit.part == kXyHitSideStrip ? 1 : (hit.part == kXyHitUpperStrip ? 0 : hit.third);
+        if (hit.part != kXyHitCursorLine && hit.sub == 0) break;
+        CString label;
+        label.Format(LoadStringResource(25506).GetString(), GetCursorGraph(axis, hit.index) + 1);
+        text.Format(LoadStringResource(21005).GetString(), hit.index ? 'B' : 'A', label.GetString());
+        if (GetCursorMode() == 0) {
+            const double v = GetCursorValue(axis, hit.index);
+            if (v == v) text += " " + FormatSiFixed(v, true, false, 4);
+        }
+        break;
+    }
+    case kXyHitRemark: text = GetRemarkText(hit.index, 0); break;
+    case kXyHitTitle:
+        if (const CLmtrDoc* doc = GetLmtrDoc()) {
+            text = doc->GetHead(0).GetTitleComment();
+            text.Trim();
+        }
+        break;
+    default: break;
+    }
+    return text;
+}

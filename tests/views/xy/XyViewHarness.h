@@ -1,0 +1,60 @@
+#pragma once
+// An X-Y view over a document of a fixture file, shown as a top-level window of a fixed
+// client size under the offscreen platform.
+#include <QImage>
+#include <filesystem>
+#include <string>
+
+#include "TestPaths.h"
+#include "document/LmtrDoc.h"
+#include "fixtures/WaveFileWriter.h"
+#include "UiTestSupport.h"
+#include "views/xy/XyView.h"
+
+namespace xytest {
+
+inline std::string WriteFixture(const std::string& name, const wavefix::Bytes& bytes) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lm_xyview_test";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / name).string();
+    wavefix::WriteBytesToFile(path, bytes);
+    return path;
+}
+
+inline std::string OutputPath(const char* name) { return std::string(TestOutputDir()) + "/" + name; }
+
+struct XyHarness {
+    int app = (EnsureApplication(), 0);
+    CLmtrDoc doc;
+    CXyView view;
+    bool Open(const std::string& path, int width = 900, int height = 640) {
+        if (!doc.OnOpenDocument(path.c_str())) return false;
+        view.AttachDocument(&doc);
+        if (!view.Create(nullptr, "xy", WS_OVERLAPPED, CRect(0, 0, width, height), nullptr, 0)) return false;
+        view.ShowWindow(SW_SHOW);
+        PumpFor(10);
+        view.OnInitialUpdate();
+        PumpFor(10);
+        return true;
+    }
+    // The off-screen image after a full composition (image coordinates = layout coordinates).
+    QImage Composed() {
+        view.RecalcLayout(true, false);
+        view.DrawParts(kXyPartAll, 0);
+        return view.GetOffscreenDC()->GetRasterImage()->copy();
+    }
+    ~XyHarness() {
+        if (view.GetSafeHwnd()) view.DestroyWindow();
+    }
+};
+
+// A code-1 recording whose channels 0 and 1 hold the sine pattern (phases 0 and 1 rad).
+inline wavefix::Code1Options SineOptions(std::uint32_t samples = 200) {
+    wavefix::Code1Options o;
+    o.usedAnalog = "1100000000000000";
+    o.dataCount = samples;
+    o.pattern = wavefix::Pattern::Sine;
+    return o;
+}
+
+}  // namespace xytest
