@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <iterator>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -116,9 +117,13 @@ bool CLmtrApp::ClaimSingleInstance() {
         if (CMainFrame* main = ::GetMainFrame())
             main->BringToFront();
     });
-    m_instance->SetPathHandler([](const CString& path) {
-        if (CMainFrame* main = ::GetMainFrame())
+    m_instance->SetPathHandler([this](const CString& path) {
+        // A hand-over that arrives while this start is still under way waits for the window.
+        CMainFrame* main = ::GetMainFrame();
+        if (main && m_bStarted)
             main->OpenHandedOverFile(path);
+        else
+            m_handedOver.push_back(path);
     });
     return true;
 }
@@ -202,6 +207,8 @@ BOOL CLmtrApp::InitInstance() {
     frame->RestoreToolDlgs(false, false);
     m_prtGraph.Init();
     m_bStarted = true;
+    for (const CString& path : std::exchange(m_handedOver, {}))
+        frame->OpenHandedOverFile(path);
     return TRUE;
 }
 

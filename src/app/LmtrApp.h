@@ -7,6 +7,7 @@
 // (views, tool dialogs), IDocumentHost (the document) and IAppServices (the header model).
 // UI thread only.
 #include <memory>
+#include <vector>
 
 #include "app/ExternalTools.h"
 #include "app/FrameChoice.h"
@@ -122,6 +123,11 @@ public:
     CString GetMapServiceHost() const override;
     bool OpenWithShell(const CString& target) override;
     char GetCsvSeparator() const override { return m_settings.CsvSeparator(m_cListSeparator); }
+    void SetPrintCursorOptions(int valueFormat, bool average, bool showUnit) override {
+        m_prtGraph.SetCsrValueFormat(valueFormat);
+        m_prtGraph.SetCsrMaxMinFlag(average);
+        m_prtGraph.SetCsrShowUnit(showUnit);
+    }
 
     // --- IDocumentHost ---------------------------------------------------------------------
     bool GetAutoLoadSetting() const override { return m_settings.bAutoLoadSetting; }
@@ -163,6 +169,7 @@ private:
     bool m_bStarted = false;
     bool m_bHostsInstalled = false;
     std::unique_ptr<CSingleInstance> m_instance;
+    std::vector<CString> m_handedOver; // arrived before the start was complete
     CSlideHost m_slideHost{*this};
     CSlideFunction m_slide{m_slideHost};
 };
