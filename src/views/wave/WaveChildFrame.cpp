@@ -136,6 +136,14 @@ void CWaveChildFrame::OnClose() {
     CMDIChildWnd::OnClose();
 }
 
+LRESULT CWaveChildFrame::OnSaveFrameState(WPARAM wParam, LPARAM lParam) {
+    if (IsWindow() && !IsIconic() && !IsZoomed()) {
+        const CRect r = GetNormalRect();
+        if (!r.IsRectEmpty()) WriteProfileRect("Wave", "WindowRect", r);
+    }
+    return CMDIChildWnd::OnSaveFrameState(wParam, lParam);
+}
+
 void CWaveChildFrame::OnEnterSizeMove() {
     CMDIChildWnd::OnEnterSizeMove();
     GetWindowRect(&m_sizeMoveStart);

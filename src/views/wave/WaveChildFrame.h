@@ -24,6 +24,9 @@ public:
     BOOL OnCreateClient(CREATESTRUCT* cs, CCreateContext* context) override;
     void OnUpdateFrameTitle(BOOL addToTitle) override;
     void OnClose() override;
+    // 0x540 before a slide step closes the frame: its rectangle is stored at once, so the
+    // next file's frame opens at the same place and size.
+    LRESULT OnSaveFrameState(WPARAM wParam, LPARAM lParam) override;
     void OnEnterSizeMove() override;
     void OnExitSizeMove() override;
     void OnSize(UINT type, int cx, int cy) override;

@@ -44,6 +44,8 @@ void CWaveView::RecalcLayout(bool recompute, bool repaint) {
         m_layout = CalcPartRects(in);
         for (int g = 0; g < kMaxGraphs; ++g) m_graphRects[g] = m_layout.graph[static_cast<std::size_t>(g)];
         m_titleRect = m_layout.titleRect;
+        // The print source: from the title (or the upper markers) down to the time axis.
+        m_graphArea = m_layout.image;
         m_remarkRect = m_layout.remarkRect;
         m_scroll = ClampScrollOrigin(m_scroll, m_count, ScreenWidthInSamples(), m_zoom.At(m_timeMag).n, false);
     }

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "platform/gdi/CPrinterDC.h"
+#include "platform/ui/CPrintInfo.h"
 
 #include "WaveViewHarness.h"
 #include "fixtures/DemoFolder.h"
@@ -77,4 +81,37 @@ TEST(WaveDemo, FourGraphsWithEveryMark) {
     v.SetColourMode(kColourModeMono);
     h.Grab().save(QString::fromStdString(OutputPath("wavedemo_mono.png")));
     v.SetColourMode(kColourModeColour);
+}
+
+// A printout of the view into a PDF file, read back as an image through pdftoppm.
+TEST(WaveDemo, PrintsToPdf) {
+    ViewHarness h;
+    ASSERT_TRUE(h.Open(DemoPath(), 800, 600));
+    h.view.SetGraphCount(4, true);
+    const std::string pdf = OutputPath("wavedemo_print.pdf");
+    {
+        auto dc = CPrinterDC::ForPdf(pdf.c_str());
+        ASSERT_NE(dc, nullptr);
+        ASSERT_GT(dc->StartDoc("wave"), 0);
+        ASSERT_GT(dc->StartPage(), 0);
+        CPrintInfo info;
+        info.m_rectDraw = CRect(0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES));
+        h.view.PrintView(dc.get(), &info);
+        dc->EndPage();
+        dc->EndDoc();
+    }
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string png = OutputPath("wavedemo_print");
+    if (std::system(("pdftoppm -png -r 50 -singlefile '" + pdf + "' '" + png + "' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "pdftoppm not available";
+    const QImage img(QString::fromStdString(png + ".png"));
+    ASSERT_FALSE(img.isNull());
+    // Traces on the page: pixels that are neither white nor black nor grey.
+    int coloured = 0;
+    for (int y = 0; y < img.height(); y += 2)
+        for (int x = 0; x < img.width(); x += 2) {
+            const QColor c = img.pixelColor(x, y);
+            coloured += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+        }
+    EXPECT_GT(coloured, 100);
 }
