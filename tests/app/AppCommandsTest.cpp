@@ -350,10 +350,16 @@ TEST(AppCommands, SlideKeysBarAndMouseButtonsStepThroughTheFolder) {
     EXPECT_NE(std::find(entries.begin(), entries.end(), "C.MEM"), entries.end());
     EXPECT_TRUE(s.ActivePath().Right(5) == "D.MEM") << s.ActivePath().GetString();
 
-    // Ctrl+K / Ctrl+J, the mouse's back button (sent as the bar's "<<"), Ctrl+Shift+K.
+    // Ctrl+K / Ctrl+J, the mouse's back button (sent as the bar's "<<"), Ctrl+Shift+K. A
+    // step opens the next file in the same kind of frame at the same place and size.
+    s.Frame()->MDIGetActive()->MoveWindow(30, 40, 420, 300);
+    PumpFor(20);
+    const CRect placed = s.Frame()->MDIGetActive()->GetNormalRect();
     s.Command(ID_SLIDE_PREV_FILE);
     PumpFor(50);
     EXPECT_TRUE(s.ActivePath().Right(5) == "C.MEM");
+    EXPECT_EQ(s.Frame()->MDIGetActive()->GetNormalRect(), placed);
+    EXPECT_EQ(s.Frame()->GetActiveFrameKind(), 0);
     s.Frame()->OnAppCommand(nullptr, APPCOMMAND_BROWSER_BACKWARD, 0, 0);
     PumpFor(50);
     EXPECT_TRUE(s.ActivePath().Right(5) == "B.MEM");
