@@ -123,6 +123,11 @@ public:
     CString GetMapServiceHost() const override;
     bool OpenWithShell(const CString& target) override;
     char GetCsvSeparator() const override { return m_settings.CsvSeparator(m_cListSeparator); }
+    void SetPrintCursorOptions(int valueFormat, bool average, bool showUnit) override {
+        m_prtGraph.SetCsrValueFormat(valueFormat);
+        m_prtGraph.SetCsrMaxMinFlag(average);
+        m_prtGraph.SetCsrShowUnit(showUnit);
+    }
 
     // --- IDocumentHost ---------------------------------------------------------------------
     bool GetAutoLoadSetting() const override { return m_settings.bAutoLoadSetting; }

@@ -13,7 +13,7 @@
 #include "analysis/ui/CalcDlg.h"
 #include "views/wave/CaptureDlg.h"
 #include "app/standins/ChSetDlg.h"
-#include "app/standins/CsrDlg.h"
+#include "tooldialogs/CsrDlg.h"
 #include "app/standins/InfoDlg.h"
 #include "app/standins/RngCsrDlg.h"
 #include "analysis/ui/SrchDlg.h"

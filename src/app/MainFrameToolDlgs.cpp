@@ -6,7 +6,7 @@
 #include "app/ToolDlgState.h"
 #include "analysis/ui/CalcDlg.h"
 #include "app/standins/ChSetDlg.h"
-#include "app/standins/CsrDlg.h"
+#include "tooldialogs/CsrDlg.h"
 #include "app/standins/InfoDlg.h"
 #include "app/standins/RngCsrDlg.h"
 #include "analysis/ui/SrchDlg.h"

@@ -94,6 +94,30 @@ bool ParseDouble(const char* text, double& value) {
 bool ParseInt(const char* text, int& value) { return ParseInteger(text, value); }
 bool ParseInt64(const char* text, std::int64_t& value) { return ParseInteger(text, value); }
 
+bool ParseInt64Saturating(const char* text, std::int64_t& value) {
+    if (!text)
+        return false;
+    const char* p = text;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    if (!IsDigit(*p))
+        return false;
+    // Accumulated towards the sign's end so that INT64_MIN itself is reachable.
+    std::int64_t v = 0;
+    for (; IsDigit(*p); ++p) {
+        const int d = *p - '0';
+        if (negative)
+            v = v < (INT64_MIN + d) / 10 ? INT64_MIN : v * 10 - d;
+        else
+            v = v > (INT64_MAX - d) / 10 ? INT64_MAX : v * 10 + d;
+    }
+    value = v;
+    return true;
+}
+
 bool IsNumericText(const char* text) {
     if (!text || !*text)
         return false;

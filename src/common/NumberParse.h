@@ -13,6 +13,9 @@ bool ParseDouble(const char* text, double& value);
 // the type's range are refused.
 bool ParseInt(const char* text, int& value);
 bool ParseInt64(const char* text, std::int64_t& value);
+// Leading blanks, an optional sign and at least one digit; what follows the digits is
+// ignored and a number beyond the 64-bit range gives the nearer end (typed positions).
+bool ParseInt64Saturating(const char* text, std::int64_t& value);
 // True when the text starts like a number: a digit, or a sign and a digit.
 bool IsNumericText(const char* text);
 // The leading number of the text, scaled by the first letter after it that is not part of

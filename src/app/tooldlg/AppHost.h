@@ -106,6 +106,11 @@ public:
     virtual void CycleToolDlg(CToolDlgBase* from, bool forward) { (void)from, (void)forward; }
     virtual void HideAllToolDlgs() {}
     virtual void FocusMainWindow() {}
+    // The time-axis cursor dialog's choices for printed cursor values (the print engine's
+    // value format 0..2, Average instead of Max/Min, units shown).
+    virtual void SetPrintCursorOptions(int valueFormat, bool average, bool showUnit) {
+        (void)valueFormat, (void)average, (void)showUnit;
+    }
 
     // --- documents and views ---------------------------------------------------------
     // The active child's waveform view (when the active child is a waveform frame) puts

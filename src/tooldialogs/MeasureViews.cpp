@@ -1,0 +1,67 @@
+#include "tooldialogs/MeasureViews.h"
+
+#include "app/tooldlg/AppHost.h"
+#include "common/NumberParse.h"
+#include "document/LmtrDoc.h"
+#include "views/logging/LoggingView.h"
+#include "views/wave/WaveView.h"
+
+namespace measure {
+
+CWaveView* CursorTargetView() {
+    IAppHost& host = GetAppHost();
+    switch (host.GetActiveFrameKind()) {
+    case 0: return dynamic_cast<CWaveView*>(host.GetActiveWaveView());
+    case 2:
+        if (auto* logging = dynamic_cast<CLoggingView*>(host.GetActiveLoggingView()))
+            return dynamic_cast<CWaveView*>(logging->GetRefWaveView());
+        return nullptr;
+    default: return nullptr;
+    }
+}
+
+bool IsTimeCursorShown(CWaveView& view, int ab) {
+    const auto& m = view.Marks();
+    return m.timeShown[m.timeSet][ab ? 1 : 0];
+}
+
+bool IsSearchMarkShown(CWaveView& view) { return view.Marks().searchShown && view.GetSearchMark() >= 0; }
+
+void FollowLoggingViews(CWaveView& view, int which, bool section) {
+    CDocument* doc = view.GetDocument();
+    if (!doc)
+        return;
+    // Copied first: following may not change the view list, but a walk over a copy is safe
+    // whatever the logging view does.
+    const auto links = doc->GetViewLinks();
+    for (CDocViewLink* link : links) {
+        auto* logging = dynamic_cast<CLoggingView*>(link ? link->GetViewObject() : nullptr);
+        if (!logging || logging->GetRefWaveView() != &view)
+            continue;
+        if (section)
+            logging->FollowSectionCursors();
+        else
+            logging->FollowCursor(which);
+    }
+}
+
+bool SetTextIfChanged(CWnd* dlg, int id, const CString& text) {
+    CWnd* ctrl = dlg ? dlg->GetDlgItem(id) : nullptr;
+    if (!ctrl || ctrl->GetWindowText() == text)
+        return false;
+    ctrl->SetWindowText(text);
+    return true;
+}
+
+bool ParseTypedPosition(const char* text, std::int64_t offset, std::int64_t& out) {
+    std::int64_t n = 0;
+    if (!ParseInt64Saturating(text, n))
+        return false;
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(n, offset, &sum))
+        sum = offset > 0 ? INT64_MAX : INT64_MIN;
+    out = sum;
+    return true;
+}
+
+}  // namespace measure
