@@ -79,21 +79,22 @@ CPrintJobHostUi::CPrintJobHostUi() {
     filter->allowed = [this](QObject* target) {
         return Inside(target, m_printing.get()) || Inside(target, m_progress.get());
     };
-    if (qApp)
-        qApp->installEventFilter(filter.get());
     m_filter = std::move(filter);
 }
 
-CPrintJobHostUi::~CPrintJobHostUi() {
-    if (qApp && m_filter)
-        qApp->removeEventFilter(m_filter.get());
-}
+CPrintJobHostUi::~CPrintJobHostUi() = default;
 
 void CPrintJobHostUi::OnPageDrawing(bool drawing, bool preview) {
     auto* f = static_cast<DrawingInputFilter*>(m_filter.get());
-    f->drawing = drawing;
-    if (drawing)
+    // The filter sits on the application only while a page draws.
+    if (drawing && !f->drawing) {
         f->escape = false;
+        if (qApp)
+            qApp->installEventFilter(f);
+    } else if (!drawing && f->drawing && qApp) {
+        qApp->removeEventFilter(f);
+    }
+    f->drawing = drawing;
     (void)preview;
 }
 
