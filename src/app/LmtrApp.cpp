@@ -43,6 +43,7 @@
 #include "platform/ui/ModalHooks.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/UiText.h"
+#include "print/ui/PrintUi.h"
 #include "views/logging/FftChildFrame.h"
 #include "views/logging/FftView.h"
 #include "views/logging/LoggingChildFrame.h"
@@ -206,6 +207,7 @@ BOOL CLmtrApp::InitInstance() {
     frame->UpdateWindow();
     frame->RestoreToolDlgs(false, false);
     m_prtGraph.Init();
+    InstallPrintUi(m_prtGraph);
     m_bStarted = true;
     for (const CString& path : std::exchange(m_handedOver, {}))
         frame->OpenHandedOverFile(path);
