@@ -146,6 +146,9 @@ void CXyView::FillSheets(const CWaveHeadInfo& head) {
                 it->sampleType != 6)
                 it->baseValue = 32768.0;  // offset-binary counts centre on half scale
             it->invert = rec.m_bInverted ? 1 : 0;
+            // Layouts 4 to 6 subtract the channel's 16-bit offset from every word.
+            if (m_layoutCode >= 4 && m_layoutCode <= 6)
+                it->rawOffset = static_cast<WORD>(head.m_AnalogExtra[ch].m_nChannelU16);
             it->magnification = 1.0;
             it->offset = 0.0;
         }
@@ -307,8 +310,17 @@ void CXyView::OnSetRange(std::int64_t start, std::int64_t end) {
 // --- layout ------------------------------------------------------------------------------------
 
 void CXyView::CalcGaugeSizes(bool relayout) {
-    // Label room: the widest value text the gauge font needs.
-    const int label = std::max(20, m_style.gageRegionWidth);
+    // Label room: at least the widest value text the gauge font needs.
+    int measured = 0;
+    if (CDC* mem = GetOffscreenDC()) {
+        const int saved = mem->SaveDC();
+        CFont font;
+        font.CreateFontIndirect(&m_style.gageFont);
+        mem->SelectObject(&font);
+        measured = static_cast<int>(mem->GetTextExtent("-000.0000m", 10).cx) + 12;
+        mem->RestoreDC(saved);
+    }
+    const int label = std::max({20, m_style.gageRegionWidth, measured});
     auto width = [&](int type, int count, int multiWidth) {
         switch (type) {
         case 0: return 4;

@@ -1,0 +1,275 @@
+// The X-Y plotting on plain values: segment clipping, markers, the trace loop's range,
+// styles and pen-change positions, and the skip of pairs on one pixel.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "UiTestSupport.h"
+#include "common/ByteOrder.h"
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CPen.h"
+#include "platform/gdi/CRecordingDC.h"
+#include "views/xy/XySynthesis.h"
+
+using namespace lm::xy;
+
+namespace {
+
+XyGraphGeometry Graph() {
+    XyGraphGeometry g;
+    g.left = 10, g.top = 10, g.right = 111, g.bottom = 111;
+    g.originX = g.scaleX = 50;
+    g.originY = g.scaleY = 50;
+    return g;
+}
+
+// The move and line calls as "M(x,y)" and "L(x,y)".
+std::string Path(const CRecordingDC& dc) {
+    std::string s;
+    for (const CDcCall& c : dc.Calls()) {
+        if (c.op == DcOp::MoveTo) s += "M(" + std::to_string(c.args[0]) + "," + std::to_string(c.args[1]) + ")";
+        if (c.op == DcOp::LineTo) s += "L(" + std::to_string(c.args[0]) + "," + std::to_string(c.args[1]) + ")";
+        if (c.op == DcOp::SetPixel) s += "P(" + std::to_string(c.args[0]) + "," + std::to_string(c.args[1]) + ")";
+    }
+    return s;
+}
+
+// Two 16-bit big-endian channels interleaved in frames of 4 bytes.
+struct Pairs {
+    std::vector<std::uint8_t> bytes;
+    XyChannel x, y;
+    explicit Pairs(const std::vector<std::pair<int, int>>& values, double gain = 1.0 / 32768.0) {
+        for (auto [a, b] : values) {
+            std::uint8_t w[4];
+            PutBE16(w, static_cast<std::uint16_t>(a));
+            PutBE16(w + 2, static_cast<std::uint16_t>(b));
+            bytes.insert(bytes.end(), w, w + 4);
+        }
+        for (XyChannel* c : {&x, &y}) {
+            c->kind = kReadA16;
+            c->stride = 4;
+            c->gain = gain;
+        }
+        x.base = bytes.data();
+        y.base = bytes.data() + 2;
+        x.available = static_cast<std::int64_t>(bytes.size());
+        y.available = x.available - 2;
+    }
+};
+
+XyTraceParams Params(int style, std::int64_t first, std::int64_t last) {
+    XyTraceParams p;
+    p.graph = Graph();
+    p.style = style;
+    p.colour = 0x00FF00;
+    p.first = first;
+    p.last = last;
+    return p;
+}
+
+}  // namespace
+
+TEST(XyClippedSegment, PiecesRunAlongTheEdgesAndFarPointsDoNotOverflow) {
+    struct Case {
+        const char* name;
+        std::int64_t x, y, px, py;
+        const char* path;
+    };
+    // Limit: left 8, top 8, right 112, bottom 112.
+    const Case cases[] = {
+        {"inside", 50, 60, 20, 20, "M(20,20)L(50,60)P(50,60)"},
+        {"vertical over the top", 50, 50, 50, -100, "M(50,8)L(50,50)P(50,50)"},
+        {"vertical left of the graph, both above", 0, -5, 0, -50, ""},
+        {"vertical left of the graph, crossing", 0, 50, 0, -50, "M(8,8)L(8,50)P(8,50)"},
+        {"horizontal past the right", 500, 50, 50, 50, "M(50,50)L(112,50)P(112,50)"},
+        {"sloped through two edges", 200, 150, 0, 50, "M(8,54)L(8,54)"},
+        {"far-off diagonal", 2000000000000LL, 2000000000000LL, -2000000000000LL, -2000000000000LL,
+         "M(8,8)L(112,112)P(112,112)"},
+        {"one point inside", 30, 30, 30, 30, "P(30,30)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRecordingDC dc;
+        DrawClippedSegment(&dc, c.x, c.y, c.px, c.py, Graph(), 0xFF, true);
+        if (std::string(c.name) == "sloped through two edges") {
+            // Enters at the left edge, leaves through the bottom, runs along it to the corner.
+            const std::string path = Path(dc);
+            EXPECT_EQ(path.rfind("M(8,", 0), 0u) << path;
+            EXPECT_NE(path.find("L(112,112)"), std::string::npos) << path;
+            continue;
+        }
+        EXPECT_EQ(Path(dc), c.path);
+    }
+}
+
+TEST(XyMarkers, TheEightShapesWithExtensionOneAndZero) {
+    struct Case {
+        int marker, s;
+        const char* path;
+    };
+    const Case cases[] = {
+        {1, 1, "M(49,49)L(52,52)M(49,51)L(52,48)"},
+        {1, 0, "M(49,49)L(51,51)M(49,51)L(51,49)"},
+        {2, 1, "M(49,50)L(52,50)M(50,49)L(50,52)"},
+        {5, 1, "M(50,49)L(50,52)"},
+        {6, 0, "M(49,50)L(51,50)"},
+        {7, 1, "M(49,49)L(52,52)"},
+        {8, 1, "M(49,51)L(52,48)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.marker * 10 + c.s);
+        CRecordingDC dc;
+        DrawXyMarker(&dc, c.marker, 50, 50, c.s);
+        EXPECT_EQ(Path(dc), c.path);
+    }
+    CRecordingDC square, diamond;
+    DrawXyMarker(&square, 3, 50, 50, 1);
+    DrawXyMarker(&diamond, 4, 50, 50, 1);
+    ASSERT_EQ(square.CountOf(DcOp::Polyline), 1);
+    ASSERT_EQ(diamond.CountOf(DcOp::Polyline), 1);
+    EXPECT_EQ(square.CallsOf(DcOp::Polyline)[0].args.size(), 12u);
+    EXPECT_EQ(diamond.CallsOf(DcOp::Polyline)[0].args.size(), 10u);
+}
+
+TEST(XyTrace, RangeStylesAndDotsInsideTheGraph) {
+    // With a gain of 1/16384, 16384 reaches the graph's edge: 0 maps to the centre (60, 60).
+    Pairs outside({{0, 0}, {16384, 0}, {32767, 32767}, {-32768, 0}, {0, 16384}}, 1.0 / 16384.0);
+    Pairs inside({{0, 0}, {8000, 0}, {8000, 8000}, {0, 8000}, {-8000, -8000}}, 1.0 / 16384.0);
+    struct Case {
+        const char* name;
+        Pairs* data;
+        int style;
+        std::int64_t first, last;
+        int pixels, lines;
+    };
+    const Case cases[] = {
+        {"dots: inside only", &outside, 0, 0, 4, 3, 0},
+        {"start equals end", &outside, 0, 1, 1, 1, 0},
+        {"start above end", &inside, 1, 3, 1, 0, 0},
+        {"style 10 draws nothing", &inside, 10, 0, 4, 0, 0},
+        {"line: the first point, then a segment per pair", &inside, 1, 0, 4, 5, 4},
+        {"end past the samples is cut", &inside, 1, 3, 99, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRecordingDC dc;
+        DrawXyTrace(&dc, c.data->x, c.data->y, Params(c.style, c.first, c.last));
+        EXPECT_EQ(dc.CountOf(DcOp::SetPixel), c.pixels);
+        EXPECT_EQ(dc.CountOf(DcOp::LineTo), c.lines);
+    }
+}
+
+TEST(XyTrace, PenPositionsBreakTheLineAndCycleThePens) {
+    std::vector<std::pair<int, int>> v;
+    for (int i = 0; i < 8; ++i) v.push_back({i * 1000, -i * 1000});
+    Pairs d(v);
+    const std::int64_t positions[] = {-1, 3, 6};
+    CPen pens[32];
+    COLORREF colours[32];
+    for (int k = 0; k < 32; ++k) {
+        colours[k] = static_cast<COLORREF>(k + 1);
+        pens[k].CreatePen(PS_SOLID, 1, colours[k]);
+    }
+    XyTraceParams p = Params(1, 0, 7);
+    p.penPositions = positions;
+    p.penCount = 3;
+    {
+        CRecordingDC dc;
+        DrawXyTrace(&dc, d.x, d.y, p);
+        // Eight points: the first a dot, two positions single pixels, five segments.
+        EXPECT_EQ(dc.CountOf(DcOp::LineTo), 5);
+        const auto px = dc.CallsOf(DcOp::SetPixel);
+        ASSERT_GE(px.size(), 2u);
+    }
+    p.penPens = pens;
+    p.penColours = colours;
+    p.penOffset = 5;
+    CRecordingDC dc;
+    DrawXyTrace(&dc, d.x, d.y, p);
+    // The entry before the range advances the counter once: pen 5 + 1, then 7 and 8.
+    std::vector<long> selected;
+    for (const CDcCall& c : dc.CallsOf(DcOp::SelectPen)) selected.push_back(c.args.empty() ? -1 : c.args.back());
+    ASSERT_GE(selected.size(), 3u);
+    EXPECT_EQ(selected[0], static_cast<long>(colours[6]));
+    EXPECT_EQ(selected[1], static_cast<long>(colours[7]));
+    EXPECT_EQ(selected[2], static_cast<long>(colours[8]));
+}
+
+TEST(XyTrace, PairsOnOnePixelPlottedOnceGiveTheSamePicture) {
+    EnsureApplication();
+    // A hostile density: 40000 pairs wandering over a few pixels, pen positions among them.
+    std::vector<std::pair<int, int>> v;
+    for (int i = 0; i < 40000; ++i)
+        v.push_back({static_cast<int>(20000 * std::sin(i / 3000.0)) + (i % 7) * 3, static_cast<int>(15000 * std::cos(i / 2000.0))});
+    Pairs d(v);
+    std::vector<std::int64_t> positions;
+    for (int i = 500; i < 40000; i += 4999) positions.push_back(i);
+    CPen pens[32];
+    COLORREF colours[32];
+    for (int k = 0; k < 32; ++k) {
+        colours[k] = RGB(k * 8, 255 - k * 8, 128);
+        pens[k].CreatePen(PS_SOLID, 2, colours[k]);
+    }
+    CPen tracePen(PS_SOLID, 1, RGB(255, 255, 0));
+    for (int style : {0, 1, 3, 5}) {
+        SCOPED_TRACE(style);
+        QImage pictures[2];
+        std::int64_t reads[2] = {};
+        for (int skip = 0; skip < 2; ++skip) {
+            CDC dc;
+            dc.CreateCompatibleDC(nullptr);
+            CBitmap bmp;
+            bmp.CreateCompatibleBitmap(&dc, 130, 130);
+            CBitmap* old = dc.SelectObject(&bmp);
+            const RECT all{0, 0, 130, 130};
+            dc.FillSolidRect(&all, 0);
+            XyTraceParams p = Params(style, 0, 39999);
+            p.pen = &tracePen;
+            p.colour = RGB(255, 255, 0);
+            p.penPositions = positions.data();
+            p.penCount = static_cast<int>(positions.size());
+            p.penPens = pens;
+            p.penColours = colours;
+            p.skipSamePixel = skip != 0;
+            int polls = 0;
+            p.poll = [&polls] { return ++polls < 0; };
+            reads[skip] = DrawXyTrace(&dc, d.x, d.y, p);
+            pictures[skip] = dc.GetRasterImage()->copy();
+            dc.SelectObject(old);
+            // Every pair is read and counted, skipped or not.
+            EXPECT_EQ(polls, 39);
+        }
+        EXPECT_EQ(reads[0], reads[1]);
+        EXPECT_TRUE(pictures[0] == pictures[1]);
+    }
+}
+
+TEST(XyReaders, ReadsStopAtTheMappingsEnd) {
+    std::vector<std::uint8_t> bytes(40, 0);
+    struct Case {
+        XyReadKind kind;
+        std::int64_t offset, stride, expect;
+    };
+    const Case cases[] = {
+        {kReadA16, 0, 4, 9},        // the word at 36..37
+        {kReadA16, 38, 4, 0},       // one word left after the offset
+        {kReadB32, 2, 4, 8},        // 34..37 fits, 38..41 does not
+        {kReadFloat, 36, 4, 0},
+        {kReadB32Split, 0, 4, 9},   // frames 8 (even) and 9: 36..37 is the last low half
+        {kReadB32Split, 0, 8, 3},   // even frame 2 at 16, odd 3 at 24; frame 4 needs 40..41
+        {kReadB16BE, 40, 4, -1},    // an offset past the frame's end reads nothing
+        {kReadNone, 0, 4, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind) * 1000 + c.offset);
+        XyChannel ch;
+        ch.kind = c.kind;
+        ch.base = bytes.data() + std::min<std::int64_t>(c.offset, 40);
+        ch.available = 40 - c.offset;
+        ch.stride = c.stride;
+        EXPECT_EQ(XyLastSafeIndex(ch), c.expect);
+    }
+}
