@@ -11,10 +11,13 @@
 #include <QSocketNotifier>
 
 #include "app/LmtrApp.h"
+#include "common/controls/CProgressDlg.h"
 #include "platform/ui/NonClientMetrics.h"
 
-// The last static objects of the program: the wait dialogs live in their library
-// (theWaitProgressDlg, theProgressDlg), the application object here.
+// The last static objects of the program, in this order: the global wait dialog lives in
+// its library (theWaitProgressDlg), the progress dialog and the application object here.
+// None touches a Qt object before InitInstance.
+CProgressDlg theProgressDlg;
 CLmtrApp theApp;
 
 namespace {
