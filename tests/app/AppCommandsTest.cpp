@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,8 @@ std::string WriteRecording(const fs::path& dir, const char* name, std::uint32_t 
     return path;
 }
 
-// A started application over a recording profile store, its frame wired like the
-// program's; the window goes without its closing questions.
+// A started application over a recording profile store; the window goes without its
+// closing questions.
 class StartedApp {
 public:
     explicit StartedApp(std::vector<std::string> files = {}, std::map<std::string, std::string> profile = {}) {
@@ -76,9 +77,6 @@ public:
             argv.push_back(f.data());
         app.SetCommandLine(static_cast<int>(argv.size()), argv.data());
         started = app.InitInstance() != FALSE;
-        CCmdHandlerQuery query;
-        if (Frame() && !Frame()->OnCmdMsg(ID_SLIDE_NEXT_FILE, CN_COMMAND, &query))
-            InstallMainFrameCommands(*Frame());
     }
     ~StartedApp() {
         Exit();
@@ -115,6 +113,14 @@ public:
     bool started = false;
     bool exited = false;
 };
+
+// Pumps events until `done` holds (posted closes and commands under a loaded machine), at
+// most two seconds.
+bool Until(const std::function<bool()>& done) {
+    for (int i = 0; i < 200 && !done(); ++i)
+        PumpFor(10);
+    return done();
+}
 
 bool Wrote(const CRecordingProfileStore& s, const std::string& entry) {
     for (const auto& w : s.writes)
@@ -346,40 +352,39 @@ TEST(AppCommands, SlideKeysBarAndMouseButtonsStepThroughTheFolder) {
     });
     TrackSlideBarMenu(s.app, s.Frame(), 10, 10, false);
     SetPopupMenuHandler(old);
-    PumpFor(50);
     EXPECT_NE(std::find(entries.begin(), entries.end(), "C.MEM"), entries.end());
-    EXPECT_TRUE(s.ActivePath().Right(5) == "D.MEM") << s.ActivePath().GetString();
+    EXPECT_TRUE(Until([&] { return s.ActivePath().Right(5) == "D.MEM"; })) << s.ActivePath().GetString();
 
     // Ctrl+K / Ctrl+J, the mouse's back button (sent as the bar's "<<"), Ctrl+Shift+K. A
     // step opens the next file in the same kind of frame at the same place and size.
     s.Frame()->MDIGetActive()->MoveWindow(30, 40, 420, 300);
-    PumpFor(20);
-    const CRect placed = s.Frame()->MDIGetActive()->GetNormalRect();
+    const CRect placed(30, 40, 450, 340);
+    EXPECT_TRUE(Until([&] { return s.Frame()->MDIGetActive()->GetNormalRect() == placed; }));
     s.Command(ID_SLIDE_PREV_FILE);
-    PumpFor(50);
-    EXPECT_TRUE(s.ActivePath().Right(5) == "C.MEM");
+    EXPECT_TRUE(Until([&] { return s.ActivePath().Right(5) == "C.MEM" && s.app.GetOpenDocumentCount() == 1; }))
+        << s.ActivePath().GetString();
     EXPECT_EQ(s.Frame()->MDIGetActive()->GetNormalRect(), placed);
     EXPECT_EQ(s.Frame()->GetActiveFrameKind(), 0);
     s.Frame()->OnAppCommand(nullptr, APPCOMMAND_BROWSER_BACKWARD, 0, 0);
-    PumpFor(50);
-    EXPECT_TRUE(s.ActivePath().Right(5) == "B.MEM");
+    EXPECT_TRUE(Until([&] { return s.ActivePath().Right(5) == "B.MEM" && s.app.GetOpenDocumentCount() == 1; }))
+        << s.ActivePath().GetString();
     s.Command(ID_SLIDE_FIRST_FILE);
-    PumpFor(50);
-    EXPECT_TRUE(s.ActivePath().Right(5) == "A.MEM");
+    EXPECT_TRUE(Until([&] { return s.ActivePath().Right(5) == "A.MEM" && s.app.GetOpenDocumentCount() == 1; }))
+        << s.ActivePath().GetString();
     EXPECT_FALSE(*s.Update(IDC_SLIDE_PREV).m_enabled);
     s.Command(ID_SLIDE_PREV_FILE); // on the first: nothing
-    PumpFor(50);
-    EXPECT_TRUE(s.ActivePath().Right(5) == "A.MEM");
+    EXPECT_TRUE(Until([&] { return s.ActivePath().Right(5) == "A.MEM" && s.app.GetOpenDocumentCount() == 1; }))
+        << s.ActivePath().GetString();
     EXPECT_EQ(s.app.GetOpenDocumentCount(), 1) << "each step closes the old frame";
     EXPECT_STREQ(s.Update(IDC_SLIDE_POSITION).m_text->GetString(), "1/4");
 
     // The bar's ">>" and the mouse's forward button; the keys are the frame's accelerators.
     s.Frame()->m_wndSlideBar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SLIDE_NEXT, BN_CLICKED), 0);
-    PumpFor(50);
-    EXPECT_TRUE(s.ActivePath().Right(5) == "B.MEM") << s.ActivePath().GetString();
+    EXPECT_TRUE(Until([&] { return s.ActivePath().Right(5) == "B.MEM" && s.app.GetOpenDocumentCount() == 1; }))
+        << s.ActivePath().GetString();
     s.Frame()->OnAppCommand(nullptr, APPCOMMAND_BROWSER_FORWARD, 0, 0);
-    PumpFor(50);
-    EXPECT_TRUE(s.ActivePath().Right(5) == "C.MEM") << s.ActivePath().GetString();
+    EXPECT_TRUE(Until([&] { return s.ActivePath().Right(5) == "C.MEM" && s.app.GetOpenDocumentCount() == 1; }))
+        << s.ActivePath().GetString();
     HACCEL table = LoadAccelerators(IDR_MAINFRAME);
     ASSERT_NE(table, nullptr);
     const struct {
