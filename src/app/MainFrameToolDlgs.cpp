@@ -7,7 +7,7 @@
 #include "analysis/ui/CalcDlg.h"
 #include "app/standins/ChSetDlg.h"
 #include "tooldialogs/CsrDlg.h"
-#include "app/standins/InfoDlg.h"
+#include "tooldialogs/InfoDlg.h"
 #include "app/standins/RngCsrDlg.h"
 #include "analysis/ui/SrchDlg.h"
 #include "app/standins/VoltCsrDlg.h"

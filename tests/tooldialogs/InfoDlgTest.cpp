@@ -1,0 +1,97 @@
+// The waveform information dialog: status rows of several families, channel rows with the
+// header's texts and the view's colours, widths from the profile, pages, clearing.
+#include <gtest/gtest.h>
+
+#include "MeasureScene.h"
+#include "common/controls/CColorListCtrl.h"
+#include "common/controls/ControlsTestSupport.h"
+#include "platform/base/Profile.h"
+#include "platform/ui/CTabCtrl.h"
+#include "tooldialogs/InfoDlg.h"
+
+using namespace measuretest;
+
+namespace {
+int RowOf(CColorListCtrl& list, const char* label) {
+    for (int r = 0; r < list.GetItemCount(); ++r)
+        if (list.GetItemText(r, 0) == label) return r;
+    return -1;
+}
+}  // namespace
+
+TEST(InfoDlg, StatusAndChannelPagesFromTheHeaderWithTheViewsColours) {
+    WriteProfileString("InfoDlg", "AnalogWidth", "90 2000 -5");
+    Scene s(PairedOptions(false));
+    CInfoDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.UpdateFromActiveView(true);
+    CColorListCtrl& status = dlg.List(CInfoDlg::kPageStatus);
+    ASSERT_GE(status.GetItemCount(), 18);
+    EXPECT_STREQ(status.GetItemText(0, 0).GetString(), "Machine");
+    EXPECT_STREQ(status.GetItemText(0, 1).GetString(), s.Head().GetModelName(true).GetString());
+    EXPECT_GE(RowOf(status, "Time/DIV"), 0);
+    // A "MEM" recording stores function code 0: the pre-trigger row reads "Timing".
+    EXPECT_GE(RowOf(status, s.Head().m_nFunction == 0 ? "Timing" : "Pre-Trigger"), 0);
+    const int title = RowOf(status, "Title Comment");
+    ASSERT_GE(title, 0);
+    EXPECT_STREQ(status.GetItemText(title, 1).GetString(), "Fixture title");
+    EXPECT_EQ(RowOf(status, "Saved Pulse CH"), -1);  // code 14 only
+
+    CColorListCtrl& analog = dlg.List(CInfoDlg::kPageAnalog);
+    ASSERT_EQ(analog.GetItemCount(), 2);
+    EXPECT_STREQ(analog.GetItemText(1, 1).GetString(), "Outlet");
+    EXPECT_STREQ(analog.GetItemText(0, 4).GetString(), s.Head().GetRangeText(0, 0, false).GetString());
+    EXPECT_EQ(analog.GetItemRecord(1)->colour, s.view->GetAnaItemColor(0, 2));
+    EXPECT_EQ(dlg.List(CInfoDlg::kPageLogic).GetItemCount(), 4);
+    // Stored widths: out of range gives 100, missing values their defaults.
+    EXPECT_EQ(analog.GetColumnWidth(0), 90);
+    EXPECT_EQ(analog.GetColumnWidth(1), 100);
+    EXPECT_EQ(analog.GetColumnWidth(2), 100);
+    EXPECT_EQ(analog.GetColumnWidth(11), 100);
+    // Pages: Ctrl+Tab wraps both ways.
+    dlg.SelectPage(CInfoDlg::kPageLogic);
+    dlg.StepPage(true);
+    EXPECT_EQ(dlg.GetPage(), CInfoDlg::kPageStatus);
+    dlg.StepPage(false);
+    EXPECT_EQ(dlg.GetPage(), CInfoDlg::kPageLogic);
+    dlg.SelectPage(CInfoDlg::kPageAnalog);
+    SaveScreenshot(dlg, "tooldialogs-info-dialog");
+
+    // An X-Y view of the document: rows take the list's background.
+    s.host.frameKind = 1;
+    s.host.waveView = nullptr;
+    s.host.xyView = s.view.get();
+    dlg.UpdateFromActiveView(true);
+    EXPECT_EQ(analog.GetItemRecord(0)->colour, analog.GetBkColor());
+
+    // No view: the first page with an empty status list, the tab disabled, no paging.
+    s.NoView();
+    s.host.xyView = nullptr;
+    dlg.UpdateFromActiveView(true);
+    EXPECT_TRUE(dlg.IsCleared());
+    EXPECT_EQ(dlg.GetPage(), CInfoDlg::kPageStatus);
+    EXPECT_EQ(status.GetItemCount(), 0);
+    EXPECT_FALSE(dlg.GetDlgItem(CInfoDlg::IDC_TAB)->IsWindowEnabled());
+    dlg.StepPage(true);
+    EXPECT_EQ(dlg.GetPage(), CInfoDlg::kPageStatus);
+    WriteProfileString("InfoDlg", "AnalogWidth", "");
+}
+
+TEST(InfoDlg, RealtimeFamilyShowsIntervalAndItsCalculationRows) {
+    wavefix::Code15Options o;
+    o.function = 2;
+    Scene s(WriteFixture("code15.mem", wavefix::WriteCode15File(o)));
+    ASSERT_TRUE(s.view);
+    CInfoDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.UpdateFromActiveView(true);
+    CColorListCtrl& status = dlg.List(CInfoDlg::kPageStatus);
+    const int n = status.GetItemCount();
+    ASSERT_GE(n, 2);
+    if (s.Head().m_nModelFamily == 15 && s.Head().GetFunctionCode() == 2) {
+        EXPECT_GE(RowOf(status, "Interval"), 0);
+        EXPECT_EQ(RowOf(status, "Time/DIV"), -1);
+    }
+    EXPECT_STREQ(status.GetItemText(n - 2, 0).GetString(), "Saved Realtime Calc CH");
+    EXPECT_STREQ(status.GetItemText(n - 1, 0).GetString(), "Saved Calc CH");
+}
