@@ -2,13 +2,16 @@
 // question, the frame type taken from the active child, the bars' View commands, dropped
 // files, the keyboard's context menu, and the tool dialogs' slots (Ctrl+F12, translucency).
 #include <filesystem>
+#include <memory>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include "TestPaths.h"
 #include "app/AppIds.h"
+#include "app/RecordingAppHost.h"
 #include "app/StartedApp.h"
 #include "app/tooldlg/ToolDlgBase.h"
 #include "fixtures/WaveFileWriter.h"
@@ -255,6 +258,43 @@ TEST(MainFrame, TranslucentToolDialogAndTemplateDialogScreenshots) {
     EXPECT_EQ(s.app.LoadTemplateDialog("", &autoLoad), CString());
     SetFileDialogHandler(old);
     EXPECT_TRUE(grabbed);
+}
+
+TEST(ToolDlgBase, CaptionTakesTheActiveDocumentsPathAndF6AsksForTheNextOrPreviousDialog) {
+    const std::string mem = Recording("caption.MEM");
+    StartedApp s;
+    CMainFrame* f = s.Frame();
+    f->ShowToolDlg(kCsrDlgSlot, true);
+    f->ShowToolDlg(kInfoDlgSlot, true);
+    f->ShowToolDlg(kXyCsrDlgSlot, true);
+    CToolDlgBase* info = f->ToolDlgFromIndex(kInfoDlgSlot);
+    const CString base = info->GetBaseCaption();
+    ASSERT_FALSE(base.IsEmpty());
+    CString text;
+    info->UpdateCaption(true);
+    info->GetWindowText(text);
+    EXPECT_EQ(text, base) << "no document: the plain caption";
+    ASSERT_NE(s.app.OpenDocumentFile(mem.c_str()), nullptr);
+    info->UpdateCaption(true);
+    info->GetWindowText(text);
+    EXPECT_EQ(text, base + " <" + mem.c_str() + ">");
+    info->UpdateCaption(false);
+    info->GetWindowText(text);
+    EXPECT_EQ(text, base);
+
+    // F6 asks the frame for the next dialog, Shift+F6 for the previous one; both are consumed.
+    CRecordingAppHost recorder;
+    ScopedAppHost scoped(&recorder);
+    for (bool shift : {false, true}) {
+        std::unique_ptr<HeldKeys> held;
+        if (shift)
+            held = std::make_unique<HeldKeys>(info->GetWidget(), std::vector<int>{Qt::Key_Shift});
+        MSG msg{};
+        msg.message = WM_KEYDOWN;
+        msg.wParam = VK_F6;
+        EXPECT_TRUE(info->PreTranslateMessage(&msg));
+    }
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"cycle forward", "cycle backward"}));
 }
 
 } // namespace
