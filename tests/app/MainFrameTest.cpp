@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -162,11 +163,31 @@ TEST(MainFrame, KeyboardContextMenuOpensAtTheClientOriginPlusFive) {
         return 0u;
     });
     f->OnContextMenu(f, CPoint(-1, -1));
-    SetPopupMenuHandler(old);
     CPoint origin(0, 0);
     f->ClientToScreen(&origin);
     EXPECT_EQ(x, origin.x + 5);
     EXPECT_EQ(y, origin.y + 5);
+
+    // The two hidden menus: Ctrl, and Ctrl with Shift, at a right click on the client area.
+    int shot = 0;
+    SetPopupMenuHandler([&](CMenu& menu, int, int) {
+        if (QMenu* q = menu.GetQMenu()) {
+            q->adjustSize();
+            EXPECT_GT(q->actions().size(), 0);
+            q->grab().toImage().save(QString(TestOutputDir()) + QString("/app_hidden_context_menu_%1.png").arg(++shot));
+        }
+        return 0u;
+    });
+    {
+        HeldKeys ctrl(f->GetWidget(), {Qt::Key_Control});
+        f->OnContextMenu(f, CPoint(100, 100));
+    }
+    {
+        HeldKeys ctrlShift(f->GetWidget(), {Qt::Key_Control, Qt::Key_Shift});
+        f->OnContextMenu(f, CPoint(100, 100));
+    }
+    SetPopupMenuHandler(old);
+    EXPECT_EQ(shot, 2);
 }
 
 TEST(MainFrame, CtrlF12TwiceReopensTheSameDialogsAndTranslucencyFollowsLayered) {
