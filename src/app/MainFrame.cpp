@@ -17,7 +17,7 @@
 #include "tooldialogs/InfoDlg.h"
 #include "app/standins/RngCsrDlg.h"
 #include "analysis/ui/SrchDlg.h"
-#include "app/standins/VoltCsrDlg.h"
+#include "tooldialogs/VoltCsrDlg.h"
 #include "views/xy/XyCsrDlg.h"
 #include "app/tooldlg/ToolDlgBase.h"
 #include "common/controls/WindowFunctions.h"

@@ -10,7 +10,7 @@
 #include "tooldialogs/InfoDlg.h"
 #include "app/standins/RngCsrDlg.h"
 #include "analysis/ui/SrchDlg.h"
-#include "app/standins/VoltCsrDlg.h"
+#include "tooldialogs/VoltCsrDlg.h"
 #include "views/wave/WaveChildFrame.h"
 #include "views/xy/XyChildFrame.h"
 #include "views/xy/XyCsrDlg.h"
