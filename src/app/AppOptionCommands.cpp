@@ -3,11 +3,41 @@
 #include "app/AppIds.h"
 #include "app/tooldlg/AppSettings.h"
 #include "platform/base/MessageBox.h"
+#include "platform/ui/CWnd.h"
+#include "print/ui/PrintDialogs.h"
 
 namespace {
 constexpr UINT kIdsDialogFailed = 28020; // "Failed to create a dialog."
 
-IPrintSettingsDialogs g_standIns;
+// The print engine's page setup dialog; printer setup and the detail-print settings stay
+// stand-ins (Cancel, and a dialog that cannot be made) until the engine brings its own.
+class CPrintEngineDialogs : public IPrintSettingsDialogs {
+public:
+    bool RunPageSetup(CRect& margins, int& colorType, bool& center, CPrinterRecord& printer) override {
+        CWavePageSetupDlg dlg(AfxGetMainWnd());
+        dlg.m_pd.printerName = printer.printerName;
+        dlg.m_pd.pdfPath = printer.pdfPath;
+        dlg.m_pd.copies = printer.copies;
+        dlg.m_pd.paperSize = printer.paperSize;
+        dlg.m_pd.orientation = printer.orientation;
+        dlg.m_margins = margins;
+        dlg.m_colorMode = colorType;
+        dlg.m_centered = center ? 1 : 0;
+        if (dlg.DoModal() != IDOK)
+            return false;
+        margins = dlg.m_margins;
+        colorType = dlg.m_colorMode;
+        center = dlg.m_centered != 0;
+        printer.printerName = dlg.m_pd.printerName;
+        printer.pdfPath = dlg.m_pd.pdfPath;
+        printer.copies = dlg.m_pd.copies;
+        printer.paperSize = dlg.m_pd.paperSize;
+        printer.orientation = dlg.m_pd.orientation;
+        return true;
+    }
+};
+
+CPrintEngineDialogs g_standIns;
 IPrintSettingsDialogs* g_dialogs = &g_standIns;
 
 bool* BoolMember(CAppSettings& s, UINT id) {

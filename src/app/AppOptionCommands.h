@@ -2,8 +2,8 @@
 // The application's option toggles and settings commands: each toggle flips one member of
 // the settings (written to the profile at exit) and shows it as a check mark; Sync Mode
 // also lines up every view at once; page setup and the printer and detail-print settings
-// work on the application's printer record. The print dialogs are stand-ins until the
-// print engine brings its own (IPrintSettingsDialogs). UI thread.
+// work on the application's printer record through IPrintSettingsDialogs (tests install
+// their own). UI thread.
 #include <cstdint>
 #include <functional>
 
@@ -31,8 +31,8 @@ struct CPrinterRecord {
     int copies = 1;
 };
 
-// The print-engine dialogs the commands run. The defaults are stand-ins: printer setup
-// and page setup change nothing (Cancel), the detail-print dialog cannot be made.
+// The print dialogs the commands run. By default page setup is the print engine's
+// CWavePageSetupDlg; printer setup is a stand-in that changes nothing (Cancel).
 class IPrintSettingsDialogs {
 public:
     virtual ~IPrintSettingsDialogs() = default;

@@ -37,6 +37,7 @@
 #include "platform/ui/Accelerators.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/FrameworkIds.h"
+#include "print/ui/PrintDialogs.h"
 #include "platform/ui/CMultiDocTemplate.h"
 #include "platform/base/Document.h"
 #include "platform/ui/CView.h"
@@ -242,6 +243,24 @@ TEST(AppCommands, AboutIsDisabledWhileAModalDialogRunsAndPrintSettingsUseThePrin
     EXPECT_EQ(dialogs.seen, CRect(1200, 1000, 1200, 1000));
     EXPECT_EQ(s.app.m_settings.rcMargin, CRect(12, 10, 12, 10));
     EXPECT_EQ(GetAppPrinterRecord().copies, 3);
+    GetAppPrinterRecord() = CPrinterRecord();
+
+    // The program's own: the print engine's page setup dialog in millimetres.
+    UINT shownLeft = 0;
+    {
+        ModalAnswer answer([&](CDialog& d) {
+            shownLeft = d.GetDlgItemInt(CWavePageSetupDlg::IDC_LEFT, nullptr, FALSE);
+            d.SetDlgItemText(CWavePageSetupDlg::IDC_LEFT, "15");
+            d.CheckRadioButton(CWavePageSetupDlg::IDC_PORTRAIT, CWavePageSetupDlg::IDC_LANDSCAPE,
+                               CWavePageSetupDlg::IDC_LANDSCAPE);
+            d.ClickButton(IDOK);
+            return IDOK;
+        });
+        s.Command(ID_PAGE_SETUP);
+    }
+    EXPECT_EQ(shownLeft, 12u);
+    EXPECT_EQ(s.app.m_settings.rcMargin, CRect(15, 10, 12, 10));
+    EXPECT_EQ(GetAppPrinterRecord().orientation, 2);
     GetAppPrinterRecord() = CPrinterRecord();
 }
 
