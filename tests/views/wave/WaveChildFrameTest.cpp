@@ -1,6 +1,8 @@
 // The time-axis view in its child frame, opened through a document template.
 #include <gtest/gtest.h>
 
+#include "WaveViewHarness.h"
+
 #include <QImage>
 #include <QWidget>
 #include <filesystem>
@@ -46,7 +48,7 @@ protected:
         o.usedAnalog = "1111000000000000";
         o.dataCount = 20000;
         o.pattern = wavefix::Pattern::Sine;
-        const auto dir = std::filesystem::temp_directory_path() / "lm_waveframe_test";
+        const auto dir = wavetest::ProcessTempDir("lm_waveframe_test");
         std::filesystem::create_directories(dir);
         const std::string path = (dir / "DATA.MEM").string();
         wavefix::WriteBytesToFile(path, wavefix::WriteCode1File(o));

@@ -18,7 +18,7 @@ using wavetest::ViewHarness;
 
 std::string DemoPath() {
     static const std::string path = [] {
-        const auto dir = std::filesystem::temp_directory_path() / "lm_waveview_demo";
+        const auto dir = wavetest::ProcessTempDir("lm_waveview_demo");
         wavefix::WriteDemoFolder(dir.string());
         return (dir / wavefix::kDemoMainFile).string();
     }();

@@ -3,6 +3,8 @@
 // (joined to the previous column), zoomed in every sample lies on the drawn line.
 #include <gtest/gtest.h>
 
+#include "WaveViewHarness.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -32,7 +34,7 @@ struct DemoTrace {
     TraceFrame frame;
     bool Open() {
         EnsureApplication();
-        const auto dir = std::filesystem::temp_directory_path() / "lm_waveview_fidelity";
+        const auto dir = wavetest::ProcessTempDir("lm_waveview_fidelity");
         if (!wavefix::WriteDemoFolder(dir.string())) return false;
         if (!doc.OnOpenDocument((dir / wavefix::kDemoMainFile).string().c_str())) return false;
         const CWaveHeadInfo& head = doc.GetHead(0);

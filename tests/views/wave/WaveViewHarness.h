@@ -4,7 +4,10 @@
 #include <QImage>
 #include <QWidget>
 #include <filesystem>
+#include <algorithm>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "TestPaths.h"
 #include "document/LmtrDoc.h"
@@ -14,8 +17,25 @@
 
 namespace wavetest {
 
+// A folder of this test process: the test cases run as parallel processes, and a fixture
+// rewritten by one while another maps it would be read half-written.
+// The folders go when the process ends.
+inline std::filesystem::path ProcessTempDir(const char* name) {
+    struct Cleanup {
+        std::vector<std::filesystem::path> dirs;
+        ~Cleanup() {
+            std::error_code ec;
+            for (const auto& d : dirs) std::filesystem::remove_all(d, ec);
+        }
+    };
+    static Cleanup cleanup;
+    const auto dir = std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(::getpid()));
+    if (std::find(cleanup.dirs.begin(), cleanup.dirs.end(), dir) == cleanup.dirs.end()) cleanup.dirs.push_back(dir);
+    return dir;
+}
+
 inline std::string WriteFixture(const std::string& name, const wavefix::Bytes& bytes) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lm_waveview_test";
+    const std::filesystem::path dir = wavetest::ProcessTempDir("lm_waveview_test");
     std::filesystem::create_directories(dir);
     const std::string path = (dir / name).string();
     wavefix::WriteBytesToFile(path, bytes);
