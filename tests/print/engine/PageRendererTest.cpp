@@ -12,6 +12,9 @@
 #include "PrintTestSupport.h"
 #include "TestPaths.h"
 #include "platform/gdi/CPrinterDC.h"
+#include "platform/gdi/CRecordingDC.h"
+#include "print/engine/PrintSampleSource.h"
+#include "print/plot/GaugePlotter.h"
 #include "platform/gdi/GdiTestUtil.h"
 #include "platform/ui/CPrintInfo.h"
 
@@ -145,4 +148,61 @@ TEST(PageRenderer, MarkersCommentsAndValueBoxesOnPaper) {
     EXPECT_EQ(count("t=3000"), 1);  // one box for both cursors
     EXPECT_EQ(count("v0.0@3000"), 1);
     EXPECT_EQ(count("v0.1@3000"), 1);
+}
+
+namespace {
+// The texts drawn on a recording printer, outermost calls only.
+std::vector<std::string> DrawnTexts(const CRecordingDC& dc) {
+    std::vector<std::string> texts;
+    for (const CDcCall& c : dc.Calls())
+        if (c.depth == 0 && (c.op == DcOp::ExtTextOut || c.op == DcOp::TextOut || c.op == DcOp::DrawText) &&
+            !c.text.empty())
+            texts.push_back(c.text);
+    return texts;
+}
+} // namespace
+
+// At most one marker per 5 mm of frame: none on a frame under 5 mm, two of three traces on
+// a 12 mm frame; with room for three they go to the traces in channel order.
+TEST(PageRenderer, MarkerCountFollowsTheFrameWidth) {
+    EnsureGuiApp();
+    for (int width : {400, 1200, 20000}) {
+        EngineFixture f;
+        f.view.state.analog.clear();
+        f.view.ShowAnalog(3);
+        f.view.state.rowStrides = {6, 6, 6, 6};
+        for (int ch = 0; ch < 3; ++ch)
+            f.view.state.analog[static_cast<size_t>(ch)].dataOffset = ch;
+        PrintSettings s;
+        s.AnalogChMarker = 1;
+        ASSERT_TRUE(f.Start(TemplateBlock("VTGRAPH", {"FRAME 0,0,20000,10000", "GRID 1000,1000,1,1,10,10",
+                                                      "GRAPH ALL", "LOGIC ALL"}),
+                            s));
+        ASSERT_GT(f.engine.CountPages(), 0);
+        CRecordingDC dc;
+        dc.SetPrinter(300, 3508, 2480);
+        f.engine.SetupPage(&dc, &dc, nullptr);
+        auto r = std::make_unique<PrintGraphBlock>();
+        f.engine.InitVtBlockGauges(*r);
+        int shown = 0;
+        ASSERT_TRUE(f.engine.LayoutVtBlock(0, 1, *r, shown));
+        r->area.frame.right = r->area.frame.left + width;
+        r->logicArea = r->area;
+        std::vector<std::uint8_t> data(10000 * 6, 0);
+        f.engine.SetDataSize(static_cast<std::int64_t>(data.size()));
+        GetPrintSampleSource().dataBase = data.data();
+        GetPrintSampleSource().dataSize = static_cast<std::int64_t>(data.size());
+        GetPrintSampleSource().lastIndex = 9999;
+        for (int& stride : GetPrintSampleSource().rowStride)
+            stride = 6;  // as the page driver leaves the sample context after the traces
+        dc.ClearCalls();
+        ASSERT_TRUE(f.engine.DrawChMarkers(*r));
+        const std::vector<std::string> texts = DrawnTexts(dc);
+        const size_t expected = width < 500 ? 0 : width < 1500 ? 2 : 3;
+        EXPECT_EQ(texts.size(), expected) << width;
+        for (size_t i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(texts[i], std::string(f.engine.GetChannelName(static_cast<int>(i)).GetString())) << width;
+        f.engine.GetPlotter().RestoreDC();
+        ResetPrintSampleSource();
+    }
 }
