@@ -198,3 +198,16 @@ TEST_F(FrameTest, StatusBarTextsAndProgress) {
     EXPECT_EQ(frame->StepProgress(), 1);
     Shot(frame, "waveframe_status_bar.png");
 }
+
+// A frame that opens at its default size (not maximised) draws its traces at once.
+TEST_F(FrameTest, OpensWithTracesAtItsDefaultSize) {
+    CDocument* doc = app->OpenDocumentFile(Fixture().c_str());
+    ASSERT_NE(doc, nullptr);
+    auto* frame = dynamic_cast<CWaveChildFrame*>(main->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    PumpFor(30);
+    CWaveView* v = frame->GetWaveView(0);
+    ASSERT_NE(v, nullptr);
+    EXPECT_FALSE(v->m_frameSizing);
+    Shot(frame, "waveframe_default_size.png");
+}
