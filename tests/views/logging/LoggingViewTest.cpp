@@ -480,6 +480,9 @@ TEST_F(ViewTest, SecondWindowCaptionAndMaximisedReopening) {
     PumpFor(10);
     EXPECT_EQ(host.settings.nFrameType, 1);
     EXPECT_EQ(GetProfileInt("Logging", "CmdShow", 0), 3u);
+    // The view wrote its settings with the widths the list had.
+    EXPECT_EQ(GetProfileInt("Logging", "TimeCol", 0), 100u);
+    EXPECT_EQ(GetProfileInt("Logging", "AnaCol0", 0), 100u);
     CLoggingChildFrame* again = OpenLogging();
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->IsZoomed());
