@@ -15,7 +15,7 @@
 #include "app/standins/ChSetDlg.h"
 #include "tooldialogs/CsrDlg.h"
 #include "tooldialogs/InfoDlg.h"
-#include "app/standins/RngCsrDlg.h"
+#include "tooldialogs/RngCsrDlg.h"
 #include "analysis/ui/SrchDlg.h"
 #include "tooldialogs/VoltCsrDlg.h"
 #include "views/xy/XyCsrDlg.h"
