@@ -3,6 +3,7 @@
 #include <clocale>
 
 #include "LoggingTestSupport.h"
+#include "fixtures/HeaderBlockBuilder.h"
 #include "header/WaveHeadInfo.h"
 #include "views/logging/LoggingModes.h"
 #include "views/logging/LoggingRowModel.h"
@@ -309,4 +310,33 @@ TEST_F(LoggingRows, ValueFormatsAndTimeCells) {
     EXPECT_EQ(model.FormatValue(0.0012345), "1.234500E-03");
     model.valueFormat = 2;
     EXPECT_EQ(model.FormatValue(0.0012345), "+0.00123450");
+}
+
+TEST_F(LoggingRows, AFrequencyChannelAtOrBelowZeroReadsUnder) {
+    Open(SmallOptions(25));
+    CWaveHeadInfo& h = doc->GetHead();
+    // Channel 0 measures frequency; its physical value is the raw sample.
+    CHeaderBlockBuilder::Tagged("HC").Field(2, "6425 F_V").Field(16, "FREQUENCY").CopyTo(h.m_ChBlock[0]);
+    AnalogChannelRecord& r = h.m_AnalogCh[0];
+    r.m_dResolution = 1.0;
+    r.m_dZeroOffset = 0.0;
+    r.m_bInverted = 0;
+    r.m_nScalingMode = 0;
+    ASSERT_TRUE(doc->IsFrequencyChannel(0));
+    // Row 5 reads exactly zero.
+    r.m_dZeroOffset = -doc->GetChannelValue(0, 5, kVarSingle);
+    ASSERT_EQ(doc->GetChannelValue(0, 5, kVarSingle), 0.0);
+    model.UpdateRowCount();
+    model.BuildColumnPlan();
+    ASSERT_EQ(model.GetColumns()[1].kind, kColAnalog);
+    for (std::int64_t row = 0; row < model.GetRowCount(); ++row) {
+        const double v = doc->GetChannelValue(0, row, kVarSingle);
+        SCOPED_TRACE(row);
+        if (v <= 0.0)
+            EXPECT_EQ(model.GetCellText(row, 1), "Under");
+        else
+            EXPECT_EQ(model.GetCellText(row, 1), model.FormatValue(v));
+    }
+    EXPECT_EQ(model.GetCellText(5, 1), "Under");
+    EXPECT_NE(model.GetCellText(6, 1), "Under");
 }
