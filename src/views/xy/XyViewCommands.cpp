@@ -9,6 +9,7 @@
 #include "platform/base/CmdUI.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/Messages.h"
+#include "views/xy/XyRangeDlg.h"
 #include "views/xy/XyView.h"
 
 namespace {
@@ -134,7 +135,29 @@ void CXyView::MapCommands() {
     MapCommand(ID_XY_RANGE, [this] { EditSynthesisRange(GetKeyState(VK_SHIFT) < 0); });
 }
 
-bool CXyView::EditSynthesisRange(bool) { return false; }
+bool CXyView::EditSynthesisRange(bool shift) {
+    CLmtrDoc* doc = GetLmtrDoc();
+    if (!doc || m_total <= 0) return false;
+    const CWaveHeadInfo& head = doc->GetHead(0);
+    CXyRangeDlg dlg(this);
+    dlg.m_min = 0;
+    dlg.m_max = m_total - 1;
+    dlg.m_origin = -head.m_nTriggerSample;
+    dlg.m_interval = head.GetSampleInterval2() > 0.0 ? head.GetSampleInterval2() : 1.0;
+    dlg.m_numbers = !(head.GetSampleInterval2() > 0.0);
+    dlg.m_target = this;
+    // An X-Y recording follows the edits at once, as does any file with Shift held.
+    dlg.m_autoApply = head.GetFunctionCode() == 3 || shift;
+    dlg.m_start = m_rangeStart;
+    dlg.m_end = m_rangeEnd;
+    if (dlg.DoModal() != IDOK) return false;
+    if (dlg.m_start == m_rangeStart && dlg.m_end == m_rangeEnd) return false;
+    m_rangeStart = dlg.m_start;
+    m_rangeEnd = dlg.m_end;
+    DrawParts(0x82, 0x02);
+    ShowRangeStatus();
+    return true;
+}
 
 LRESULT CXyView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {

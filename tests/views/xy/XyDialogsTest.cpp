@@ -1,0 +1,195 @@
+// The synthesis range dialog and message, and the XY Cursor tool dialog, on a real view.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <cmath>
+
+#include "XyViewHarness.h"
+#include "app/tooldlg/AppHost.h"
+#include "platform/ui/CSpinButtonCtrl.h"
+#include "platform/ui/Messages.h"
+#include "views/xy/XyCsrDlg.h"
+#include "views/xy/XyRangeDlg.h"
+#include "common/NumberFormat.h"
+
+using namespace xytest;
+
+namespace {
+
+void Type(CDialog& d, UINT id, const char* text) {
+    d.GetDlgItem(id)->SetWindowText(text);
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), 0);
+}
+void Leave(CDialog& d, UINT id) { d.SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), 0); }
+CString Text(CWnd& d, UINT id) {
+    CString t;
+    d.GetDlgItem(id)->GetWindowText(t);
+    return t;
+}
+void Spin(CWnd& d, UINT id, int delta) {
+    NMUPDOWN nm;
+    nm.hdr.idFrom = id;
+    nm.hdr.code = UDN_DELTAPOS;
+    nm.iDelta = delta;
+    LRESULT r = 1;
+    d.OnNotify(id, reinterpret_cast<LPARAM>(&nm), &r);
+    EXPECT_EQ(r, 0);
+}
+
+// The view as the active X-Y view of the host.
+struct ActiveXyHost : IAppHost {
+    CView* view = nullptr;
+    CView* GetActiveXyView() const override { return view; }
+};
+
+}  // namespace
+
+TEST(XyRange, EditsValidateClampSwapAndTheUpArrowRaises) {
+    XyHarness h;
+    ASSERT_TRUE(h.Open(WriteFixture("range.MEM", wavefix::WriteCode1File(SineOptions(5000)))));
+    CXyRangeDlg dlg;
+    dlg.m_min = 0;
+    dlg.m_max = 4999;
+    dlg.m_origin = -1000;  // a trigger 1000 samples in: shown numbers count from it
+    dlg.m_numbers = true;
+    dlg.m_start = 1000;
+    dlg.m_end = 2000;
+    MessageBoxRecorder boxes;
+    std::vector<CString> seen;
+    bool firstOk = true;
+    ModalAnswer answer([&](CDialog& d) {
+        seen.push_back(Text(d, CXyRangeDlg::IDC_START));  // "0": index 1000 less the origin
+        Type(d, CXyRangeDlg::IDC_START, "#12");
+        Leave(d, CXyRangeDlg::IDC_START);
+        seen.push_back(Text(d, CXyRangeDlg::IDC_START));  // the "#" removed
+        Type(d, CXyRangeDlg::IDC_END, "0");
+        // End below start: exchanged at the next validation, which then fails once.
+        firstOk = dlg.Validate(false, true);
+        seen.push_back(Text(d, CXyRangeDlg::IDC_START) + "|" + Text(d, CXyRangeDlg::IDC_END));
+        Type(d, CXyRangeDlg::IDC_END, "999999999999999999999");  // saturates, then the last index
+        Leave(d, CXyRangeDlg::IDC_END);
+        seen.push_back(Text(d, CXyRangeDlg::IDC_END));
+        Spin(d, CXyRangeDlg::IDC_START_SPIN, 1);
+        seen.push_back(Text(d, CXyRangeDlg::IDC_START));
+        Type(d, CXyRangeDlg::IDC_START, "x");
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);  // refused with the message
+        Type(d, CXyRangeDlg::IDC_START, "5");
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return IDOK;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0], "0");
+    EXPECT_EQ(seen[1], "12");
+    EXPECT_FALSE(firstOk);
+    EXPECT_EQ(seen[2], "0|12");
+    EXPECT_EQ(seen[3], "3999");
+    EXPECT_EQ(seen[4], "1");
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Enter a numeric value.");
+    EXPECT_EQ(dlg.m_start, 1005);
+    EXPECT_EQ(dlg.m_end, 4999);
+}
+
+TEST(XyRange, AutoApplyPostsOneMessageAfterTheLastKeystrokeAndCancelKeepsIt) {
+    XyHarness h;
+    ASSERT_TRUE(h.Open(WriteFixture("range2.MEM", wavefix::WriteCode1File(SineOptions(5000)))));
+    const std::int64_t oldEnd = h.view.GetRangeEnd();
+    CXyRangeDlg dlg;
+    dlg.m_max = 4999;
+    dlg.m_start = 0;
+    dlg.m_end = oldEnd;
+    dlg.m_target = &h.view;
+    dlg.m_autoApply = true;
+    int postedAfterTyping = -1;
+    ModalAnswer answer([&](CDialog& d) {
+        Type(d, CXyRangeDlg::IDC_START, "1");
+        Type(d, CXyRangeDlg::IDC_START, "10");
+        Type(d, CXyRangeDlg::IDC_START, "100");
+        postedAfterTyping = dlg.m_posted;
+        PumpFor(400);  // the 250 ms wait runs out once
+        return IDCANCEL;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    PumpFor(20);
+    EXPECT_EQ(postedAfterTyping, 0);
+    EXPECT_EQ(dlg.m_posted, 1);
+    EXPECT_EQ(h.view.GetRangeStart(), 100);
+    EXPECT_EQ(h.view.GetRangeEnd(), oldEnd);
+}
+
+TEST(XyRange, TheMessageWithTheCurrentRangeDoesNothing) {
+    XyHarness h;
+    ASSERT_TRUE(h.Open(WriteFixture("range3.MEM", wavefix::WriteCode1File(SineOptions(300)))));
+    h.view.m_drawLog.clear();
+    h.view.SendMessage(WM_XY_SET_RANGE, 0, 299);
+    EXPECT_TRUE(h.view.m_drawLog.empty());
+    h.view.SendMessage(WM_XY_SET_RANGE, 10, 20);
+    ASSERT_EQ(h.view.m_drawLog.size(), 1u);
+    EXPECT_EQ(h.view.m_drawLog[0].compose, 0x82);
+    EXPECT_EQ(h.view.GetRangeStart(), 10);
+}
+
+TEST(XyCsrDlg, ReadingsCopyAllAndTheSpins) {
+    XyHarness h;
+    ASSERT_TRUE(h.Open(WriteFixture("csr.MEM", wavefix::WriteCode1File(SineOptions(500)))));
+    ActiveXyHost host;
+    IAppHost* old = SetAppHost(&host);
+    CXyCsrDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    // Without an X-Y view every box shows "---" and the labels are empty.
+    dlg.Refresh();
+    EXPECT_EQ(Text(dlg, 1212), "---");
+    EXPECT_EQ(Text(dlg, 1309), "");
+    host.view = &h.view;
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        h.view.SetCursorMode(mode, false);
+        if (mode == 1) h.view.SetCursorVisible(0, 0, true, false);
+        dlg.Refresh();
+        const CString text = dlg.BuildCopyAllText();
+        int rows = 0;
+        for (int i = 0; i < text.GetLength(); ++i) rows += text[i] == '\n' ? 1 : 0;
+        EXPECT_EQ(rows, mode == 1 ? 6 : 5);
+        if (mode == 2) EXPECT_EQ(Text(dlg, 1212), "---");
+        else EXPECT_NE(Text(dlg, 1212), "---");
+    }
+    // Volt cursors: the up arrow raises cursor A; B-A keeps the distance.
+    h.view.SetCursorMode(0, false);
+    dlg.Refresh();
+    const int a = h.view.GetCursorPos(0, 0), b = h.view.GetCursorPos(0, 1);
+    Spin(dlg, 1218, 1);
+    EXPECT_EQ(h.view.GetCursorPos(0, 0), a + 1);
+    Spin(dlg, 1220, -5);
+    EXPECT_EQ(h.view.GetCursorPos(0, 1) - h.view.GetCursorPos(0, 0), b - (a + 1));
+    // Trace cursors at the range's end: B-A shifts back and keeps the distance.
+    h.view.SetCursorMode(1, false);
+    h.view.SetCursorVisible(0, 0, true, false);
+    h.view.SetCursorVisible(0, 1, true, false);
+    h.view.SetCursorPos(0, 0, 480, false);
+    h.view.SetCursorPos(0, 1, 495, false);
+    Spin(dlg, 1226, 10);
+    EXPECT_EQ(h.view.GetCursorPos(0, 1), 499);
+    EXPECT_EQ(h.view.GetCursorPos(0, 1) - h.view.GetCursorPos(0, 0), 15);
+    dlg.SavePlacement();
+    SetAppHost(old);
+}
+
+TEST(XyCsrDlg, ValueTextFormatsAndUnits) {
+    struct Case {
+        double value;
+        int format;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1e13, 1, "+1.0000E+13"},  // floating point from 1e12 on is exponential
+        {1.5, 1, "1.50000000"},
+        {2500.0, 2, "2.5k"},
+        {std::nan(""), 0, "---"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatCursorValue(c.value, c.format), c.text);
+    }
+}
