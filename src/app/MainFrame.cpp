@@ -397,7 +397,6 @@ BOOL CMainFrame::OnAppCommand(CWnd* wnd, UINT cmd, UINT device, UINT keys) {
 void CMainFrame::OnEnterSizeMove() {
     if (CMDIChildWnd* child = MDIGetActive())
         child->SendMessage(WM_ENTERSIZEMOVE);
-    GetWindowRect(&m_rcMoveOrigin);
     m_bMoveAlong = KeyDown(VK_SHIFT) || KeyDown(VK_CONTROL);
     CMDIFrameWnd::OnEnterSizeMove();
 }
@@ -411,25 +410,23 @@ void CMainFrame::OnExitSizeMove() {
 
 void CMainFrame::OnMove(int x, int y) {
     CMDIFrameWnd::OnMove(x, y);
-    CRect now;
-    GetWindowRect(&now);
     // The window system tells the start of a move late (or not at all): the modifiers are
-    // read at each step.
+    // read at each step, and the step is measured from the position the last one left.
     m_bMoveAlong = IsInSizeMove() && (KeyDown(VK_SHIFT) || KeyDown(VK_CONTROL));
-    if (m_bMoveAlong && !m_rcMoveOrigin.IsRectNull()) {
-        const int dx = now.left - m_rcMoveOrigin.left;
-        const int dy = now.top - m_rcMoveOrigin.top;
+    if (m_bMoveAlong && m_bMoveFromKnown) {
+        const int dx = x - m_ptMoveFrom.x;
+        const int dy = y - m_ptMoveFrom.y;
         if (dx != 0 || dy != 0) {
             for (CToolDlgBase* dlg : m_toolDlgs) {
                 if (!dlg || !dlg->IsWindow() || !dlg->IsWindowVisible() || !dlg->IsWindowEnabled())
                     continue;
-                CRect r;
-                dlg->GetWindowRect(&r);
-                dlg->SetWindowPos(nullptr, r.left + dx, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                if (QWidget* w = dlg->GetWidget())
+                    w->move(w->pos() + QPoint(dx, dy));
             }
         }
     }
-    m_rcMoveOrigin = now;
+    m_ptMoveFrom = CPoint(x, y);
+    m_bMoveFromKnown = true;
 }
 
 // --- keys --------------------------------------------------------------------------------------

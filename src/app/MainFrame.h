@@ -158,7 +158,9 @@ private:
     bool m_bToolDlgsHidden = true;
 
     bool m_bMoveAlong = false;
-    CRect m_rcMoveOrigin;
+    // Where the last move step left the window (OnMove's position).
+    CPoint m_ptMoveFrom;
+    bool m_bMoveFromKnown = false;
 };
 
 // The free query: FrameKind numbering (0 wave, 1 logging, 2 X-Y, 3 FFT, -1 no child).

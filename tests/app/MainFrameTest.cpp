@@ -318,4 +318,55 @@ TEST(ToolDlgBase, CaptionTakesTheActiveDocumentsPathAndF6AsksForTheNextOrPreviou
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"cycle forward", "cycle backward"}));
 }
 
+TEST(MainFrame, BackAndForwardButtonsPostTheSlideBarsCommands) {
+    StartedApp s;
+    CMainFrame* f = s.Frame();
+    std::vector<UINT> seen;
+    f->MapMessage(WM_COMMAND, [&](WPARAM w, LPARAM) -> LRESULT {
+        seen.push_back(static_cast<UINT>(w & 0xFFFF));
+        return 0;
+    });
+    EXPECT_TRUE(f->OnAppCommand(f, APPCOMMAND_BROWSER_BACKWARD, 0, 0));
+    EXPECT_TRUE(f->OnAppCommand(f, APPCOMMAND_BROWSER_FORWARD, 0, 0));
+    EXPECT_TRUE(seen.empty()) << "posted, not sent";
+    AfxPumpMessages();
+    EXPECT_EQ(seen, (std::vector<UINT>{ID_SLIDE_PREV, ID_SLIDE_NEXT}));
+}
+
+TEST(MainFrame, MovingWithShiftTakesTheVisibleEnabledToolDialogsAlong) {
+    StartedApp s;
+    CMainFrame* f = s.Frame();
+    for (int slot : {kCsrDlgSlot, kVoltCsrDlgSlot, kRngCsrDlgSlot})
+        f->ShowToolDlg(slot, true);
+    CToolDlgBase* moved = f->ToolDlgFromIndex(kCsrDlgSlot);
+    CToolDlgBase* hidden = f->ToolDlgFromIndex(kVoltCsrDlgSlot);
+    CToolDlgBase* disabled = f->ToolDlgFromIndex(kRngCsrDlgSlot);
+    hidden->ShowWindow(SW_HIDE);
+    disabled->EnableWindow(FALSE);
+    QCoreApplication::processEvents();
+    auto rectOf = [](CWnd* w) {
+        CRect r;
+        w->GetWindowRect(&r);
+        return r;
+    };
+    // A first step without Shift: the dialogs stay where they are.
+    CRect frame = rectOf(f);
+    const CRect m0 = rectOf(moved), h0 = rectOf(hidden), d0 = rectOf(disabled);
+    f->SetWindowPos(nullptr, frame.left + 10, frame.top + 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rectOf(moved), m0);
+    frame = rectOf(f);
+    {
+        HeldKeys shift(f->GetWidget(), {Qt::Key_Shift});
+        f->SetWindowPos(nullptr, frame.left + 40, frame.top + 25, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        QCoreApplication::processEvents();
+    }
+    const CRect m1 = rectOf(moved);
+    EXPECT_EQ(m1.left - m0.left, rectOf(f).left - frame.left);
+    EXPECT_EQ(m1.top - m0.top, rectOf(f).top - frame.top);
+    EXPECT_NE(m1, m0);
+    EXPECT_EQ(rectOf(hidden), h0);
+    EXPECT_EQ(rectOf(disabled), d0);
+}
+
 } // namespace
