@@ -25,6 +25,7 @@
 #include "platform/ui/Messages.h"
 #include "views/logging/LoggingView.h"
 #include "views/wave/WaveView.h"
+#include "views/xy/XyView.h"
 
 namespace {
 constexpr UINT kIdsVersion = 5000; // the product name and version
@@ -68,19 +69,27 @@ bool SectionShown(CWaveView& v) {
 }
 
 // What the views give a conversion: the document's wave view (its cursors A and B for
-// Convert Between Cursors, its display range for Convert All, its shown items), else the logging
-// view's section or rows with the header's display flags, else the whole record.
+// Convert Between Cursors, its display range for Convert All, its shown items), else the
+// active X-Y view's range and shown items, else the logging view's section or rows with
+// the header's display flags, else the whole record.
 ConvertViewSource ActiveViewSource(CLmtrApp& app, CLmtrDoc& doc, bool betweenCursors) {
     ConvertViewSource source = HeaderViewSource(doc.GetHead(0));
+    auto shownItems = [&source](const CWaveBaseView* view) {
+        source.analogShown = [view](int ch) { return view->IsAnaItemShown(0, ch); };
+        source.pulseShown = [view](int p) { return view->IsPlsItemShown(0, p); };
+        source.logicShown = [view](int bit) { return view->IsLogItemShown(0, bit); };
+    };
     if (CWaveView* wave = ViewOf<CWaveView>(doc, app.GetActiveWaveView())) {
         const lm::wave::CWaveMarks& m = wave->Marks();
         // Cursor B may stand before A: the range runs from the earlier to the later.
         const std::int64_t a = m.GetTimeCursor(0), b = m.GetTimeCursor(1);
         source.start = betweenCursors ? std::min(a, b) : m.dataStart;
         source.end = betweenCursors ? std::max(a, b) : m.dataEnd;
-        source.analogShown = [wave](int ch) { return wave->IsAnaItemShown(0, ch); };
-        source.pulseShown = [wave](int p) { return wave->IsPlsItemShown(0, p); };
-        source.logicShown = [wave](int bit) { return wave->IsLogItemShown(0, bit); };
+        shownItems(wave);
+    } else if (auto* xy = dynamic_cast<CXyView*>(app.GetActiveXyView()); xy && xy->GetDocument() == &doc) {
+        source.start = xy->GetRangeStart();
+        source.end = xy->GetRangeEnd();
+        shownItems(xy);
     } else if (CLoggingView* logging = ViewOf<CLoggingView>(doc, app.GetActiveLoggingView())) {
         source.start = betweenCursors ? logging->GetSectionStartSample() : logging->Model().GetFirstSample();
         source.end = betweenCursors ? logging->GetSectionEndSample() : logging->Model().GetLastSample();

@@ -43,6 +43,7 @@
 #include "platform/ui/CView.h"
 #include "views/logging/LoggingView.h"
 #include "views/wave/WaveView.h"
+#include "views/xy/XyView.h"
 
 namespace fs = std::filesystem;
 
@@ -164,6 +165,18 @@ CView* firstView(CLmtrApp& app, int kind) {
     CDocument* doc = p ? app.GetTemplate(kind)->GetNextDoc(p) : nullptr;
     POSITION v = doc ? doc->GetFirstViewPosition() : POSITION{};
     return v ? doc->GetNextView(v) : nullptr;
+}
+
+// The data rows of a CSV: the lines after the column titles.
+int DataRows(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    int rows = 0;
+    bool data = false;
+    for (std::string line; std::getline(in, line);) {
+        rows += data;
+        data = data || line.rfind("\"Time[s]\"", 0) == 0;
+    }
+    return rows;
 }
 
 int Lines(const std::string& path) {
@@ -488,4 +501,45 @@ TEST(AppCommands, SyncModeAndSyncViewsReachEveryWaveAndLoggingView) {
     s.Command(ID_SYNC_MODE);
     EXPECT_EQ(std::vector<std::int64_t>(s.app.m_lastSync, s.app.m_lastSync + 3),
               (std::vector<std::int64_t>{first, mag, -1}));
+}
+
+TEST(AppCommands, ConvertAllTakesTheRangeOfAnXyOrLoggingView) {
+    const fs::path dir = Folder("convert-views");
+    const std::string source = WriteRecording(dir, "XY.MEM", 100);
+    // The X-Y view's range (Convert All only), then the logging view's rows (both).
+    const struct {
+        const char* name;
+        int frameType;
+        bool betweenEnabled;
+        int rowsLess; // rows fewer than the whole record
+    } cases[] = {{"X-Y view", 2, false, 50}, {"logging view", 1, true, 0}};
+    for (const auto& c : cases) {
+        StartedApp s({}, {{"Main/FrameType", std::to_string(c.frameType)}});
+        ASSERT_TRUE(s.started);
+        ASSERT_NE(s.app.OpenDocumentFile(source.c_str()), nullptr) << c.name;
+        PumpFor(20);
+        if (auto* xy = dynamic_cast<CXyView*>(s.app.GetActiveXyView()))
+            xy->OnSetRange(10, 59);
+        EXPECT_TRUE(*s.Update(ID_CONVERT_ALL).m_enabled) << c.name;
+        EXPECT_EQ(*s.Update(ID_CONVERT_BETWEEN_CURSORS).m_enabled, c.betweenEnabled) << c.name;
+        s.app.m_settings.nCsvSaveThinOut = 1;
+        const std::string out = (dir / (std::string("OUT") + std::to_string(c.frameType) + ".CSV")).string();
+        FileDialogAnswer answer([&](FileDialogRequest& r) {
+            r.fileName = out.c_str();
+            r.filterIndex = 1;
+            return true;
+        });
+        s.Command(ID_CONVERT_ALL);
+        const std::string whole = (dir / "WHOLE.CSV").string();
+        ConvertOptions o;
+        bool openAfter = false;
+        CLmtrDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(source.c_str()));
+        FillConvertOptions(o, doc, HeaderViewSource(doc.GetHead(0)), s.app.m_settings,
+                           MakeConvertOffer(1, false, false), openAfter);
+        o.outputPath = whole.c_str();
+        ASSERT_TRUE(RunConvertWriter(doc, o, MakeConvertOffer(1, false, false), 1, false));
+        EXPECT_EQ(DataRows(whole), 100) << c.name;
+        EXPECT_EQ(DataRows(out), 100 - c.rowsLess) << c.name;
+    }
 }
