@@ -22,6 +22,7 @@ bool IsFamilyBCode(int code) { return code == 9 || code == 11 || code == 13 || c
 }  // namespace
 
 CWaveView::CWaveView() {
+    for (auto& keys : m_gaugeKeys) std::fill(std::begin(keys), std::end(keys), -1);
     m_marks.timeSet = 1;
     m_marks.voltSet = 0;
     // The "Wave" section through the one key table, then the view's own corrections.
@@ -190,6 +191,7 @@ void CWaveView::FillSheets(const CWaveHeadInfo& head) {
                 it->sampleType != 6)
                 it->baseValue = 32768.0;  // offset-binary counts centre on half scale
             it->invert = rec.m_bInverted ? 1 : 0;
+            it->flag2 = 1;  // the gauge shows the channel
             it->magnification = 1.0;
             it->offset = 0.0;
         }
@@ -209,6 +211,7 @@ void CWaveView::FillSheets(const CWaveHeadInfo& head) {
             it->samplePos = static_cast<int>(head.GetChannelDataPos(0, lm::header::kAnalogSlots + ch, 0));
             it->sampleType = 0;
             it->baseValue = 0.0;
+            it->flag2 = 1;
             it->magnification = 1.0;
         }
         // Logic channels: four bits per logic channel record.

@@ -224,6 +224,11 @@ private:
     int m_gaugeWidth = 0;
     bool m_timeLabels = true;
     int m_remarkLineHeight = 16;
+public:
+    // The channel of each gauge column per graph of the current sheet: an analog item's
+    // channel, a pulse item's channel + 0x20000, -1 for none.
+    int m_gaugeKeys[kMaxGraphs][16];
+private:
     int MeasureRemarkLine();
     std::int64_t m_scroll = 0;
     lm::wave::LayoutResult m_layout;

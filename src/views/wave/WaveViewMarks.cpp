@@ -160,7 +160,7 @@ void CWaveView::UpdateView(int what) {
     case 1: RecalcLayout(true, true); break;
     case 2: RecalcLayout(false, true); break;
     case 3: DrawParts(0x636, 0x436); break;
-    case 4: RecalcLayout(true, true); break;
+    case 4: CalcGaugeWidth(true); break;
     case 5: DrawParts(0x400, 0x400); break;
     case 6: DrawParts(0x626, 0x426); break;
     case 7:

@@ -345,31 +345,6 @@ void CWaveView::DrawChMarkers(CDC* dc) {
     dc->RestoreDC(saved);
 }
 
-void CWaveView::DrawGauges(CDC* dc, int graph) {
-    // The scale line and its division ticks in the colour of the graph's first channel.
-    if (!dc || m_style.gageType == 0 || graph < 0 || graph >= GetGraphCount()) return;
-    const CRect& r = m_layout.gauge[static_cast<std::size_t>(graph)];
-    if (r.IsRectEmpty()) return;
-    for (int k : m_drawOrder) {
-        const DisplayItem* it = GetItem(kAnaKind, GetCurrentSheet(), k);
-        if (!it || !it->shown || it->graph != graph) continue;
-        CPen pen(PS_SOLID, 1, ConvertColor(it->colour, true));
-        const int saved = dc->SaveDC();
-        dc->SelectObject(&pen);
-        dc->MoveTo(r.right - 1, r.top);
-        dc->LineTo(r.right - 1, r.bottom);
-        const VoltDivEntry& v = m_voltDiv[static_cast<std::size_t>(std::clamp(m_voltMag, 0, 10))];
-        for (int j = 0; j <= m_divisions; ++j) {
-            const int y = r.top + j * m_layout.divisionHeight;
-            const bool emphasis = v.emphasisPeriod > 0 && j % v.emphasisPeriod == v.emphasisOffset;
-            dc->MoveTo(r.right - (emphasis ? 8 : 5), y);
-            dc->LineTo(r.right - 1, y);
-        }
-        dc->RestoreDC(saved);
-        break;
-    }
-}
-
 void CWaveView::DrawRemark(CDC* dc) {
     const CLmtrDoc* doc = GetLmtrDoc();
     if (!dc || !doc || !m_style.remark || m_layout.remarkRect.IsRectEmpty()) return;

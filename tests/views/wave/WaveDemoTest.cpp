@@ -115,3 +115,31 @@ TEST(WaveDemo, PrintsToPdf) {
         }
     EXPECT_GT(coloured, 100);
 }
+
+// The gauges in their four label layouts; the key table names each column's channel.
+TEST(WaveDemo, GaugesInFourLayouts) {
+    ViewHarness h;
+    ASSERT_TRUE(h.Open(DemoPath(), 800, 600));
+    CWaveView& v = h.view;
+    v.SetGraphCount(2, true);
+    v.m_style.gageMultiNum = 40;  // the drawing takes at most 16 columns
+    v.m_style.gageMultiWidth = 16;
+    v.m_style.gageZeroPosY = true;
+    for (int type = 1; type <= 4; ++type) {
+        SCOPED_TRACE(type);
+        v.m_style.gageType = type;
+        v.CalcGaugeWidth(true);
+        const QImage img = h.Grab();
+        img.save(QString::fromStdString(OutputPath(("wavedemo_gauges_" + std::to_string(type) + ".png").c_str())));
+        const int columns = type >= 3 ? 16 : 1;
+        int used = 0;
+        for (int k = 0; k < 16; ++k) used += v.m_gaugeKeys[0][k] >= 0;
+        EXPECT_EQ(used, std::min(columns, 4)) << "graph 0 holds four analog channels";
+    }
+    // A graph whose channels hide their gauges draws none and keeps every slot empty.
+    for (int i = 0; i < v.GetAnaItemCount(); ++i)
+        if (v.GetItem(kAnaKind, 0, i)->graph == 1) v.GetItem(kAnaKind, 0, i)->flag2 = 0;
+    v.m_style.gageType = 1;
+    v.CalcGaugeWidth(true);
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(v.m_gaugeKeys[1][k], -1);
+}
