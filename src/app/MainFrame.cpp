@@ -12,7 +12,7 @@
 #include "app/LmtrApp.h"
 #include "analysis/ui/CalcDlg.h"
 #include "views/wave/CaptureDlg.h"
-#include "app/standins/ChSetDlg.h"
+#include "tooldialogs/channel/ChSetDlg.h"
 #include "tooldialogs/CsrDlg.h"
 #include "tooldialogs/InfoDlg.h"
 #include "tooldialogs/RngCsrDlg.h"

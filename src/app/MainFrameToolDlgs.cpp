@@ -5,7 +5,7 @@
 #include "app/AppIds.h"
 #include "app/ToolDlgState.h"
 #include "analysis/ui/CalcDlg.h"
-#include "app/standins/ChSetDlg.h"
+#include "tooldialogs/channel/ChSetDlg.h"
 #include "tooldialogs/CsrDlg.h"
 #include "tooldialogs/InfoDlg.h"
 #include "tooldialogs/RngCsrDlg.h"

@@ -1,0 +1,282 @@
+// The Waveform Control dialog over a real time-axis view: rows and cells, ON/OFF, selection
+// and the pages, magnification and variable mode against numbers computed from the
+// fixture's header, the deferred redraw, Reset, Invert, the logic page and the blank state.
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "TestPaths.h"
+#include "app/RecordingAppHost.h"
+#include "common/controls/CColorListCtrl.h"
+#include "common/controls/ControlsTestSupport.h"
+#include "document/LmtrDoc.h"
+#include "fixtures/WaveFileWriter.h"
+#include "header/WaveHeadInfo.h"
+#include "platform/base/Profile.h"
+#include "platform/ui/CButton.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/UiTestSupport.h"
+#include "tooldialogs/channel/ChSetDlg.h"
+#include "tooldialogs/channel/ChSetFormat.h"
+#include "views/wave/WaveView.h"
+
+namespace {
+
+std::string WriteFixture(const std::string& name, const wavefix::Bytes& bytes) {
+    const auto dir = std::filesystem::temp_directory_path() / "lm_chset_test";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / name).string();
+    wavefix::WriteBytesToFile(path, bytes);
+    return path;
+}
+
+// A code-1 file: analog channels 0 and 2 ("V" and "A"), the four bits of logic channel 0.
+struct Scene {
+    int app = (EnsureApplication(), 0);
+    CRecordingAppHost host;
+    IAppHost* previous = SetAppHost(&host);
+    std::unique_ptr<CLmtrDoc> doc = std::make_unique<CLmtrDoc>();
+    std::unique_ptr<CWaveView> view = std::make_unique<CWaveView>();
+    CChSetDlg dlg;
+
+    Scene() {
+        wavefix::Code1Options o;
+        o.dataCount = 200;
+        o.channels = {{0, "Inlet", "V"}, {2, "Outlet", "A"}};
+        const std::string path = WriteFixture("chset.mem", wavefix::WriteCode1File(o));
+        EXPECT_TRUE(doc->OnOpenDocument(path.c_str()));
+        doc->SetPathName(path.c_str(), FALSE);
+        view->AttachDocument(doc.get());
+        view->Create(nullptr, "wave", WS_OVERLAPPED, CRect(0, 0, 800, 500), nullptr, 0);
+        view->ShowWindow(SW_SHOW);
+        PumpFor(5);
+        view->OnInitialUpdate();
+        host.mainWindow = true;
+        host.frameKind = 0;
+        host.waveView = view.get();
+        host.viewDocument = doc.get();
+        dlg.Create(nullptr);
+        dlg.ShowWindow(SW_SHOW);
+        dlg.UpdateList(true);
+    }
+    ~Scene() {
+        if (dlg.IsWindow()) dlg.DestroyWindow();
+        if (view->GetSafeHwnd()) view->DestroyWindow();
+        view.reset();
+        doc.reset();
+        SetAppHost(previous);
+    }
+    const CWaveHeadInfo& Head() const { return doc->GetHead(0); }
+    DisplayItem& Ana(int ch) { return *view->GetItem(kAnaKind, view->GetCurrentSheet(), view->FindAnaItem(0, ch)); }
+    // The value per division of an analog channel as the view draws it.
+    double Kr(int ch) const {
+        const double perDiv = Head().GetCountsPerDiv(ch);
+        return (perDiv > 0 ? perDiv : 65536.0 / Divisions()) * Head().GetResolution(0, ch);
+    }
+    int Divisions() const { return lm::wave::MakeVoltDivTable()[view->GetVoltMag()].divisions; }
+    CString Cell(int row, int column) { return dlg.WaveList().GetItemText(row, column); }
+    size_t Draws() const { return view->m_drawLog.size(); }
+    CString Text(CWnd& page, int id) {
+        CString t;
+        page.GetDlgItemText(id, t);
+        return t;
+    }
+};
+
+}  // namespace
+
+TEST(ChSetDlg, WaveListRowsCellsAndCaption) {
+    Scene s;
+    CColorListCtrl& list = s.dlg.WaveList();
+    const int logic = s.view->GetLogItemCount();
+    ASSERT_EQ(list.GetItemCount(), 2 + logic);
+    EXPECT_EQ(s.dlg.GetWaveRowCount(), 2 + logic);
+    EXPECT_EQ(list.GetItemKind(0), kColorListAnalog);
+    EXPECT_EQ(list.GetItemChannel(1), 2);
+    for (int r = 2; r < 2 + logic; ++r) EXPECT_EQ(list.GetItemKind(r), kColorListLogic);
+    const CWaveHeadInfo& h = s.Head();
+    CString ch;
+    ch.Format("%s[%s]:%s", h.GetChannelName(0, 2, 0).GetString(), h.GetChannelUnit(0, 2).GetString(),
+              h.GetChannelComment(0, 2, false).GetString());
+    EXPECT_EQ(s.Cell(1, CChSetDlg::kColCh), ch);
+    EXPECT_STREQ(s.Cell(1, CChSetDlg::kColGraph).GetString(), "G1");
+    EXPECT_STREQ(s.Cell(2, CChSetDlg::kColZero).GetString(), "Posn1");
+    // Row 0 is selected at first: the wave page shows it, the caption button names it.
+    EXPECT_EQ(list.GetSelectedItem(0), 0);
+    EXPECT_TRUE(s.dlg.WavePage().IsWindowVisible());
+    EXPECT_FALSE(s.dlg.LogicPage().IsWindowVisible());
+    EXPECT_EQ(s.dlg.GetDlgItem(CChSetDlg::IDC_CAPTION)->GetWindowText(),
+              h.GetChannelName(0, 0, 0) + "[" + h.GetChannelUnit(0, 0) + "]");
+    SaveScreenshot(s.dlg, "chset-wave-list-magnification");
+}
+
+TEST(ChSetDlg, MagnificationModeCellsAndDeferredRedraw) {
+    Scene s;
+    CChSetWavePage& page = s.dlg.WavePage();
+    auto* zoom = static_cast<CComboBox*>(page.GetDlgItem(CChSetWavePage::IDC_ZOOM));
+    ASSERT_NE(zoom, nullptr);
+    // x2 chosen from the list: applied and drawn at once.
+    size_t draws = s.Draws();
+    zoom->SetCurSel(chset::kMagListPos[2]);
+    page.ApplyMagnification(true);
+    EXPECT_GT(s.Draws(), draws);
+    EXPECT_EQ(s.Ana(0).magnification, 2.0);
+    EXPECT_STREQ(s.Cell(0, CChSetDlg::kColZoom).GetString(), "x2");
+    EXPECT_STREQ(s.Cell(0, CChSetDlg::kColRange).GetString(), "---");
+    // Inverted: a minus before the magnification text.
+    page.CheckDlgButton(CChSetWavePage::IDC_INVERT, BST_CHECKED);
+    page.OnInvert();
+    EXPECT_STREQ(s.Cell(0, CChSetDlg::kColZoom).GetString(), "-x2");
+    EXPECT_EQ(s.Head().m_AnalogCh[0].m_bInverted, 1u);
+    EXPECT_EQ(s.Ana(0).invert, 1);
+    for (const char* call : {"refresh VoltUpdateValues 0", "refresh XyUpdateValues 0", "refresh CsrRefresh 0",
+                             "refresh InfoUpdateFromActiveView 1"})
+        EXPECT_NE(std::find(s.host.calls.begin(), s.host.calls.end(), call), s.host.calls.end()) << call;
+    // The implied upper and lower values of factor 2 at the position, in the SI form.
+    chset::ScaleQuantities q;
+    ASSERT_TRUE(page.GetQuantities(q));
+    EXPECT_EQ(q.divisions, s.Divisions());
+    EXPECT_DOUBLE_EQ(q.kr, s.Kr(0));
+    double up = 0, lo = 0;
+    chset::MagToUpperLower(q, 2, (s.Ana(0).position - 50) / 50.0, up, lo);
+    EXPECT_EQ(s.Text(page, CChSetWavePage::IDC_UPPER_TEXT), chset::FormatSiForm(up));
+    EXPECT_EQ(s.Cell(0, CChSetDlg::kColLower), chset::FormatSiForm(lo));
+    // Slider ranges for factors 2 and 0.5.
+    EXPECT_EQ(page.GetSliderMin(), -150);
+    EXPECT_EQ(page.GetSliderMax(), 250);
+    zoom->SetCurSel(chset::kMagListPos[0]);
+    page.ApplyMagnification(true);
+    EXPECT_EQ(page.GetSliderMin(), 0);
+    EXPECT_EQ(page.GetSliderMax(), 100);
+    // A slider drag redraws only when the timer fires; the item changes at once.
+    draws = s.Draws();
+    page.OnSliderMoved(0);
+    EXPECT_TRUE(page.IsRedrawPending());
+    EXPECT_EQ(s.Draws(), draws);
+    EXPECT_EQ(s.Ana(0).position, 100);
+    EXPECT_DOUBLE_EQ(s.Ana(0).offset, 1.0);
+    EXPECT_STREQ(s.Cell(0, CChSetDlg::kColZero).GetString(), "100%");
+    page.OnTimer(CChSetWavePage::kRedrawTimer);
+    EXPECT_FALSE(page.IsRedrawPending());
+    EXPECT_GT(s.Draws(), draws);
+    // A pending redraw runs when the dialog is left.
+    page.OnSliderMoved(50);
+    draws = s.Draws();
+    s.dlg.OnActivate(WA_INACTIVE, nullptr, FALSE);
+    EXPECT_FALSE(page.IsRedrawPending());
+    EXPECT_GT(s.Draws(), draws);
+    EXPECT_EQ(s.Ana(0).position, 50);
+}
+
+TEST(ChSetDlg, VariableModeUpperLowerRangeAndReset) {
+    Scene s;
+    CChSetWavePage& page = s.dlg.WavePage();
+    page.CheckRadioButton(CChSetWavePage::IDC_MODE_MAG, CChSetWavePage::IDC_MODE_VAR, CChSetWavePage::IDC_MODE_VAR);
+    page.OnModeClicked(CChSetWavePage::IDC_MODE_VAR);
+    ASSERT_EQ(s.Ana(0).scaleMode, 1);
+    EXPECT_STREQ(s.Cell(0, CChSetDlg::kColZoom).GetString(), "---");
+    EXPECT_TRUE(page.GetDlgItem(CChSetWavePage::IDC_VUPPER)->IsWindowVisible());
+    EXPECT_FALSE(page.GetDlgItem(CChSetWavePage::IDC_ZOOM)->IsWindowVisible());
+    const double kr = s.Kr(0), v = s.Divisions(), b = s.Head().GetZeroOffset(0, 0);
+    page.Spin(CChSetWavePage::IDC_VUPPER_SPIN).SetValue(5, false);
+    page.Spin(CChSetWavePage::IDC_VLOWER_SPIN).SetValue(-3, false);
+    page.ApplyUpperLower(true);
+    const double u = 5 - b, l = -3 - b;
+    EXPECT_NEAR(s.Ana(0).magnification, kr * v / (u - l), 1e-9);
+    EXPECT_NEAR(s.Ana(0).offset, (l + u) / (l - u), 1e-9);
+    EXPECT_EQ(s.Cell(0, CChSetDlg::kColUpper), chset::FormatExpForm(5));
+    EXPECT_EQ(s.Cell(0, CChSetDlg::kColRange), chset::FormatExpForm(0.8));
+    SaveScreenshot(s.dlg, "chset-wave-list-variable");
+    // Equal upper and lower: ratio, offset and Range/DIV 0.
+    page.Spin(CChSetWavePage::IDC_VLOWER_SPIN).SetValue(5, false);
+    page.ApplyUpperLower(true);
+    EXPECT_EQ(s.Ana(0).magnification, 0.0);
+    EXPECT_EQ(s.Ana(0).offset, 0.0);
+    EXPECT_EQ(page.Spin(CChSetWavePage::IDC_RANGE_SPIN).GetValue(), 0.0);
+    // Reset of a voltage channel: zero at 50 %, ratio 1.
+    page.OnReset();
+    EXPECT_NEAR(s.Ana(0).magnification, 1.0, 1e-9);
+    EXPECT_NEAR(page.Spin(CChSetWavePage::IDC_ZERO_SPIN).GetValue(), 50.0, 1e-9);
+    EXPECT_NEAR(page.Spin(CChSetWavePage::IDC_RANGE_SPIN).GetValue(), kr, 1e-6);
+    // Back to magnification: the item's mode follows.
+    page.CheckRadioButton(CChSetWavePage::IDC_MODE_MAG, CChSetWavePage::IDC_MODE_VAR, CChSetWavePage::IDC_MODE_MAG);
+    page.OnModeClicked(CChSetWavePage::IDC_MODE_MAG);
+    EXPECT_EQ(s.Ana(0).scaleMode, 0);
+}
+
+TEST(ChSetDlg, OnOffSelectionAndRefreshersLeaveTheViewAlone) {
+    Scene s;
+    CColorListCtrl& list = s.dlg.WaveList();
+    list.SetCheck(1, FALSE);
+    const size_t calls = s.host.calls.size();
+    s.dlg.OnCheckChanged(&list, 1);
+    EXPECT_FALSE(s.view->IsAnaItemShown(0, 2));
+    EXPECT_GT(s.host.calls.size(), calls);  // the tool dialogs' broadcast
+    // A refresher sets check boxes from the view without switching anything.
+    s.view->SetAnaItemShown(0, 0, false);
+    s.dlg.RefreshItems();
+    EXPECT_FALSE(list.GetCheck(0));
+    EXPECT_FALSE(s.view->IsAnaItemShown(0, 0));
+    s.view->SetAnaItemShown(0, 0, true);
+    s.dlg.RefreshAnalogRow(0);
+    EXPECT_TRUE(list.GetCheck(0));
+    EXPECT_TRUE(s.view->IsAnaItemShown(0, 0));
+    // A logic row shows the logic page; the view keeps the row across re-activation.
+    const int logicRow = list.GetItemCount() - 1;
+    s.dlg.SelectLogicChannel(list.GetItemChannel(logicRow));
+    EXPECT_EQ(list.GetSelectedItem(0), logicRow);
+    EXPECT_TRUE(s.dlg.LogicPage().IsWindowVisible());
+    EXPECT_FALSE(s.dlg.WavePage().IsWindowVisible());
+    SaveScreenshot(s.dlg, "chset-logic-page");
+    s.dlg.UpdateList(false);
+    EXPECT_EQ(list.GetSelectedItem(0), logicRow);
+    s.dlg.UpdateList(true);
+    EXPECT_EQ(list.GetSelectedItem(0), logicRow);
+}
+
+TEST(ChSetDlg, LogicGraphMovesTheWholeUnit) {
+    Scene s;
+    s.view->SetGraphCount(2, true);
+    s.dlg.UpdateList(true);
+    const int bit = s.dlg.WaveList().GetItemChannel(s.dlg.WaveList().GetItemCount() - 1);
+    s.dlg.SetLogicGraph(bit, 1);
+    for (int b = 0; b < 4; ++b) {
+        const int row = s.dlg.FindRow(kColorListLogic, (bit / 4) * 4 + b);
+        if (row >= 0) EXPECT_STREQ(s.Cell(row, CChSetDlg::kColGraph).GetString(), "G2");
+    }
+    EXPECT_EQ(s.view->GetLogicGraph(0, bit / 4), 1);
+    // A graph at or above the count changes nothing.
+    s.dlg.SetLogicGraph(bit, 2);
+    EXPECT_EQ(s.view->GetLogicGraph(0, bit / 4), 1);
+    // 96 % or more changes nothing.
+    s.dlg.SetLogicPercent(bit, 96);
+    EXPECT_EQ(s.view->GetItem(kLogKind, 0, s.view->FindLogItem(0, bit))->position, 0);
+}
+
+TEST(ChSetDlg, BlankWithoutViewAndStoredState) {
+    {
+        Scene s;
+        s.host.frameKind = 2;  // a logging view
+        s.host.waveView = nullptr;
+        s.dlg.UpdateList(false);
+        EXPECT_TRUE(s.dlg.IsCleared());
+        EXPECT_EQ(s.dlg.WaveList().GetItemCount(), 0);
+        EXPECT_FALSE(s.dlg.WaveList().IsWindowEnabled());
+        EXPECT_STREQ(s.dlg.GetDlgItem(CChSetDlg::IDC_CAPTION)->GetWindowText().GetString(), "");
+        EXPECT_FALSE(s.dlg.WavePage().GetDlgItem(CChSetWavePage::IDC_ZOOM)->IsWindowEnabled());
+        SaveScreenshot(s.dlg, "chset-blank");
+        // The view returns: the rows come back.
+        s.host.frameKind = 0;
+        s.host.waveView = s.view.get();
+        s.dlg.UpdateList(false);
+        EXPECT_FALSE(s.dlg.IsCleared());
+        EXPECT_GT(s.dlg.WaveList().GetItemCount(), 0);
+    }
+    // A width stored as 3 is shown as 10.
+    WriteProfileString("ChSetDlg", "ColWidth", "3 60 60 60 60 60 60");
+    Scene s;
+    EXPECT_EQ(s.dlg.GetWaveWidths()[0], 10);
+    EXPECT_EQ(s.dlg.GetWaveWidths()[1], 60);
+}
