@@ -85,8 +85,11 @@ void CXyCsrDlg::SetBoxText(UINT id, const CString& text) {
 
 CString CXyCsrDlg::ItemText(UINT id) const {
     CString text;
+    bool list = false;
+    for (const auto& row : kLists)
+        for (UINT l : row) list = list || l == id;
     if (CWnd* w = GetDlgItem(id)) {
-        if (auto* combo = dynamic_cast<CComboBox*>(w)) {
+        if (CComboBox* combo = list ? Combo(id) : nullptr) {
             const int sel = combo->GetCurSel();
             if (sel >= 0) text = combo->GetLBText(sel);
         } else {
@@ -157,7 +160,7 @@ void CXyCsrDlg::EnableRows(int mode) {
 void CXyCsrDlg::FillGraphLists() {
     for (const auto& row : kLists)
         for (UINT id : row) {
-            auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(id));
+            auto* combo = Combo((id));
             if (!combo) continue;
             combo->ResetContent();
             for (int k = 0; k < kXyGraphsPerSheet; ++k) {
@@ -173,7 +176,7 @@ void CXyCsrDlg::SyncGraphLists() {
     if (!v) return;
     const int mode = v->GetCursorMode();
     auto select = [this](UINT id, int k) {
-        if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(id))) combo->SetCurSel(k);
+        if (auto* combo = Combo((id))) combo->SetCurSel(k);
     };
     for (int c = 0; c < 2; ++c) {
         select(kLists[0][c], mode == 1 ? v->GetCursorGraph(0, c) : -1);
@@ -289,7 +292,7 @@ void CXyCsrDlg::ClearDisplay() {
         for (UINT id : axis) SetBoxText(id, CString());
     for (const auto& row : kLists)
         for (UINT id : row)
-            if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(id))) combo->SetCurSel(combo->GetCount() > 0 ? 0 : -1);
+            if (auto* combo = Combo((id))) combo->SetCurSel(combo->GetCount() > 0 ? 0 : -1);
     CToolDlgBase::ClearDisplay();
 }
 
@@ -364,7 +367,7 @@ void CXyCsrDlg::OnSpin(UINT id, int delta) {
 
 void CXyCsrDlg::OnTraceListChanged(UINT id) {
     CXyView* v = View();
-    auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(id));
+    auto* combo = Combo((id));
     if (!v || !combo) return;
     const int k = combo->GetCurSel();
     if (k < 0) return;
@@ -449,4 +452,15 @@ void CXyCsrDlg::OnContextMenu(CWnd*, CPoint screenPt) {
         if (m_showUnit) popup->CheckMenuItem(ID_XYCSR_UNIT, MF_BYCOMMAND | MF_CHECKED);
     }
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, this);
+}
+
+CComboBox* CXyCsrDlg::Combo(UINT id) const {
+    auto& slot = m_combos[id];
+    if (!slot) {
+        // The template's control becomes a combo box object the first time it is used.
+        auto combo = std::make_unique<CComboBox>();
+        if (!combo->SubclassDlgItem(id, const_cast<CXyCsrDlg*>(this))) return nullptr;
+        slot = std::move(combo);
+    }
+    return slot.get();
 }

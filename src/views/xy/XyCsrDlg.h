@@ -7,6 +7,12 @@
 // window comes and goes. User-interface thread.
 #include "app/tooldlg/ToolDlgBase.h"
 
+#include <map>
+#include <memory>
+
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CSpinButtonCtrl.h"
+
 class CXyView;
 
 class CXyCsrDlg : public CToolDlgBase {
@@ -56,6 +62,9 @@ public:
     void OnContextMenu(CWnd* pWnd, CPoint screenPt) override;
 
 private:
+    // The template's drop-down list of that id (null when the template has none).
+    CComboBox* Combo(UINT id) const;
+    mutable std::map<UINT, std::unique_ptr<CComboBox>> m_combos;
     CXyView* View() const;
     void EnableRows(int mode);
     void FillGraphLists();

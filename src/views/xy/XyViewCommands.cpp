@@ -9,6 +9,7 @@
 #include "platform/base/CmdUI.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/Messages.h"
+#include "views/xy/XyGraphDlg.h"
 #include "views/xy/XyRangeDlg.h"
 #include "views/xy/XyView.h"
 
@@ -46,6 +47,7 @@ enum : UINT {
     ID_XY_SHEET_FIRST = 32893,
     ID_XY_SHEET_LAST = 32908,
     ID_XY_RANGE = 33460,
+    ID_XY_GRAPH_SETTINGS = 33579,
 };
 constexpr UINT_PTR kRemarkTimer = 1004;
 }  // namespace
@@ -133,6 +135,12 @@ void CXyView::MapCommands() {
     MapCommandRange(ID_XY_SHEET_FIRST, ID_XY_SHEET_LAST,
                     [this](UINT id) { SetSheet(static_cast<int>(id - ID_XY_SHEET_FIRST)); });
     MapCommand(ID_XY_RANGE, [this] { EditSynthesisRange(GetKeyState(VK_SHIFT) < 0); });
+    MapCommand(ID_XY_GRAPH_SETTINGS, [this] {
+        CXyGraphDlg dlg(this, this);
+        dlg.DoModal();
+    });
+    // Enabled always (the update rule names another command).
+    MapUpdateUI(ID_XY_GRAPH_SETTINGS, [](CCmdUI* ui) { ui->Enable(TRUE); });
 }
 
 bool CXyView::EditSynthesisRange(bool shift) {

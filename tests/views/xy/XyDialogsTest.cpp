@@ -10,6 +10,8 @@
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/Messages.h"
 #include "views/xy/XyCsrDlg.h"
+#include "views/xy/XyGraphDlg.h"
+#include "platform/ui/CComboBox.h"
 #include "views/xy/XyRangeDlg.h"
 #include "common/NumberFormat.h"
 
@@ -192,4 +194,48 @@ TEST(XyCsrDlg, ValueTextFormatsAndUnits) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(FormatCursorValue(c.value, c.format), c.text);
     }
+}
+
+TEST(XyGraphDlg, ChangedRowsOnlyDivisionPanelsAndRefusedCounts) {
+    XyHarness h;
+    ASSERT_TRUE(h.Open(WriteFixture("graphdlg.MEM", wavefix::WriteCode1File(SineOptions(200)))));
+    ASSERT_GE(h.view.GetXyGraphCount(), 3);
+    // Graph 2 stands in panel 3 of the 2 x 2 division.
+    h.view.SetGraphDivision(2, 2, false);
+    h.view.SetGraphPosition(2, 3);
+    h.view.SetGraphDivision(1, 1, false);
+    const COLORREF colour1 = h.view.GetGraphColor(1);
+    const XyChannelId y0 = h.view.GetGraphChannel(0, 1);
+    MessageBoxRecorder boxes;
+    CXyGraphDlg dlg(&h.view);
+    int panelShown = -1;
+    bool refused = true;
+    ModalAnswer answer([&](CDialog& d) {
+        auto* division = dynamic_cast<CComboBox*>(d.GetDlgItem(CXyGraphDlg::IDC_DIVISION));
+        for (int i = 0; i < division->GetCount(); ++i)
+            if (division->GetItemData(i) == 2 * 65536 + 2) division->SetCurSel(i);
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(CXyGraphDlg::IDC_DIVISION, CBN_SELCHANGE), 0);
+        panelShown = dynamic_cast<CComboBox*>(d.GetDlgItem(CXyGraphDlg::IDC_PANEL0 + 2))->GetCurSel();
+        // Row 0's Y list without a selection: that axis stays.
+        dynamic_cast<CComboBox*>(d.GetDlgItem(CXyGraphDlg::IDC_YCH0))->SetCurSel(-1);
+        // Type "Multiple" with a count of 1 is refused and nothing is written.
+        auto* ytype = dynamic_cast<CComboBox*>(d.GetDlgItem(CXyGraphDlg::IDC_YTYPE));
+        ytype->SetCurSel(3);
+        d.GetDlgItem(CXyGraphDlg::IDC_YCOUNT)->SetWindowText("1");
+        refused = !dlg.ApplyToView();
+        d.GetDlgItem(CXyGraphDlg::IDC_YCOUNT)->SetWindowText("5");
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return IDOK;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(panelShown, 3);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(h.view.GetRows(), 2);
+    EXPECT_EQ(h.view.GetColumns(), 2);
+    EXPECT_EQ(h.view.GetGraphPosition(2), 3);
+    EXPECT_EQ(h.view.GetGaugeType(1), 3);
+    EXPECT_EQ(h.view.GetGaugeCount(1), 5);
+    EXPECT_EQ(h.view.GetGraphChannel(0, 1), y0);
+    EXPECT_EQ(h.view.GetGraphColor(1), colour1);
 }
