@@ -1,5 +1,8 @@
 #include "platform/ui/CWnd.h"
 
+#include <functional>
+#include <vector>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -289,17 +292,40 @@ LRESULT CWnd::SendMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     return r;
 }
 
+namespace {
+bool g_holdPosted = false;
+std::vector<std::function<void()>> g_heldPosts;
+} // namespace
+
+void AfxHoldPostedMessages(bool hold) {
+    g_holdPosted = hold;
+    if (hold)
+        return;
+    std::vector<std::function<void()>> held;
+    held.swap(g_heldPosts);
+    for (auto& post : held)
+        post();
+}
+
 BOOL CWnd::PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!m_widget)
         return FALSE;
     QPointer<QWidget> guard(m_widget);
-    QMetaObject::invokeMethod(
-        m_widget.data(),
-        [guard, this, msg, wParam, lParam]() {
-            if (guard && FromWidget(guard) == this && m_widget == guard)
-                SendMessage(msg, wParam, lParam);
-        },
-        Qt::QueuedConnection);
+    auto post = [guard, this, msg, wParam, lParam]() {
+        if (!guard)
+            return;
+        QMetaObject::invokeMethod(
+            guard.data(),
+            [guard, this, msg, wParam, lParam]() {
+                if (guard && FromWidget(guard) == this && m_widget == guard)
+                    SendMessage(msg, wParam, lParam);
+            },
+            Qt::QueuedConnection);
+    };
+    if (g_holdPosted)
+        g_heldPosts.push_back(post);
+    else
+        post();
     return TRUE;
 }
 

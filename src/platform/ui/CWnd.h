@@ -360,3 +360,7 @@ void AfxSetMainWnd(CWnd* wnd);
 short GetKeyState(int vk);
 // Delivers every queued message (PostMessage, timers, paints) of the thread.
 void AfxPumpMessages();
+// While held (a printed page draws and pumps messages to see its Cancel), PostMessage keeps
+// its messages and queues them in order when the hold ends, so that a queued command cannot
+// close a document under the page being drawn.
+void AfxHoldPostedMessages(bool hold);

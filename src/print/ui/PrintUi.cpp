@@ -95,6 +95,7 @@ void CPrintJobHostUi::OnPageDrawing(bool drawing, bool preview) {
         qApp->removeEventFilter(f);
     }
     f->drawing = drawing;
+    AfxHoldPostedMessages(drawing);
     (void)preview;
 }
 

@@ -296,3 +296,34 @@ TEST(PrintUi, PrintingBoxCancelAndInputHeldOffWhileDrawing) {
     d.engine.SetJobHost(nullptr);
     SetPrintAbortHooks(PrintAbortHooks{});
 }
+
+namespace {
+struct CommandCounter : CDialog {
+    int commands = 0;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        if (LOWORD(wParam) == 40001) {
+            ++commands;
+            return TRUE;
+        }
+        return CDialog::OnCommand(wParam, lParam);
+    }
+};
+} // namespace
+
+// A command queued while a page draws (a close, say) waits until the page has ended.
+TEST(PrintUi, QueuedCommandWaitsForThePage) {
+    Doc d(false);
+    CPrintJobHostUi& host = InstallPrintUi(d.engine);
+    CommandCounter target;
+    ASSERT_TRUE(target.Create(CEmfProgressDlg::IDD, nullptr));
+    host.OnPageDrawing(true, false);
+    target.PostMessage(WM_COMMAND, 40001, 0);
+    GetPrintAbortHooks().pumpMessages();
+    EXPECT_EQ(target.commands, 0);
+    host.OnPageDrawing(false, false);
+    PumpFor(10);
+    EXPECT_EQ(target.commands, 1);
+    target.DestroyWindow();
+    d.engine.SetJobHost(nullptr);
+    SetPrintAbortHooks(PrintAbortHooks{});
+}
