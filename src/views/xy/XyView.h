@@ -188,6 +188,11 @@ public:
     int GetRemarkVisibleRows() const { return m_remarkRows; }
     bool IsRemarkScrolling() const { return m_remarkScrolling; }
     CString GetToolTipText(const XyHitInfo& hit) const;
+    void OnContextMenu(CWnd* pWnd, CPoint screenPt) override;
+    // The (menu, popup) the last context request chose; popup -1 when none opened.
+    int m_lastContextMenu[2] = {0, -1};
+    // The trace the trace commands act on (-1 none).
+    int m_targetTrace = -1;
 
     // --- the header record -------------------------------------------------------------------
     void FeedbackWaveCommentInfoToHead(CWaveHeadInfo* head);

@@ -7,6 +7,7 @@
 #include "document/ui/ToolDialogBroadcast.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/CmdUI.h"
+#include "platform/ui/CMenu.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/Messages.h"
 #include "views/xy/XyGraphDlg.h"
@@ -48,7 +49,15 @@ enum : UINT {
     ID_XY_SHEET_LAST = 32908,
     ID_XY_RANGE = 33460,
     ID_XY_GRAPH_SETTINGS = 33579,
+    ID_XY_STYLE_DOT = 33489,
+    ID_XY_STYLE_LINE = 33490,
+    ID_XY_TRACE_SHOW = 33575,
+    ID_XY_TRACE_XGAUGE = 33620,
+    ID_XY_TRACE_YGAUGE = 33621,
+    ID_XY_TRACE_TOP = 33659,
 };
+constexpr UINT kContextMenu = 233;
+constexpr UINT kTraceMenu = 291;
 constexpr UINT_PTR kRemarkTimer = 1004;
 }  // namespace
 
@@ -138,6 +147,27 @@ void CXyView::MapCommands() {
     MapCommand(ID_XY_GRAPH_SETTINGS, [this] {
         CXyGraphDlg dlg(this, this);
         dlg.DoModal();
+    });
+    MapCommandRange(ID_XY_STYLE_DOT, ID_XY_STYLE_LINE,
+                    [this](UINT id) { SetAllGraphStyle(static_cast<int>(id - ID_XY_STYLE_DOT), true, false); });
+    // The commands of one trace act on the trace the context menu remembered.
+    MapCommand(ID_XY_TRACE_SHOW, [this] {
+        if (m_targetTrace < 0 || m_targetTrace >= GetXyGraphCount()) return;
+        SetGraphChEnable(m_targetTrace, !GetGraphChEnable(m_targetTrace));
+        DrawParts(0x1B2, 0x132);
+        UpdateToolDialogs(kToolUpdateXy);
+    });
+    for (UINT id : {ID_XY_TRACE_XGAUGE, ID_XY_TRACE_YGAUGE})
+        MapCommand(id, [this, id] {
+            if (m_targetTrace < 0 || m_targetTrace >= GetXyGraphCount()) return;
+            const int axis = id == ID_XY_TRACE_XGAUGE ? 0 : 1;
+            SetGraphGaugeShow(m_targetTrace, axis, !GetGraphGaugeShow(m_targetTrace, axis));
+            DrawParts(axis ? 0x20 : 0x10, axis ? 0x20 : 0x10);
+        });
+    MapCommand(ID_XY_TRACE_TOP, [this] {
+        if (m_targetTrace < 0 || m_targetTrace >= GetXyGraphCount()) return;
+        ResetGraphOrder(m_targetTrace, false);
+        RecalcLayout(true, true);
     });
     // Enabled always (the update rule names another command).
     MapUpdateUI(ID_XY_GRAPH_SETTINGS, [](CCmdUI* ui) { ui->Enable(TRUE); });
@@ -278,6 +308,45 @@ void CXyView::OnLButtonDownXy(CPoint pt, UINT) {
         OnMouseMoveXy(pt);
         SetCapture();
     }
+}
+
+void CXyView::OnContextMenu(CWnd*, CPoint screen) {
+    CPoint pt = screen;
+    if (screen.x == -1 && screen.y == -1) {
+        pt = CPoint(5, 5);
+        screen = pt;
+        ClientToScreen(&screen);
+    } else {
+        ScreenToClient(&pt);
+    }
+    const XyHitInfo hit = HitTestPart(pt);
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
+    const bool button = GetKeyState(VK_LBUTTON) < 0;
+    int menuId = 0, popup = -1;
+    if (ctrl && shift) {
+        if (hit.part == kXyHitNone) menuId = kContextMenu, popup = 13;
+    } else if (!ctrl && !shift && !button) {
+        menuId = kContextMenu;
+        popup = hit.part + 1;
+    } else if (hit.part == kXyHitRemark) {
+        // A remark row names its trace; a row past the last names none and opens nothing.
+        m_targetTrace = hit.index < GetXyGraphCount() ? hit.index : -1;
+        if (m_targetTrace >= 0 && !ctrl) menuId = kTraceMenu, popup = 0;
+    } else if ((hit.part == kXyHitXGauge || hit.part == kXyHitYGauge) && GetGaugeType(hit.part == kXyHitXGauge ? 0 : 1) != 0) {
+        // The gauge's own type decides (each gauge of its axis).
+        const int gauge = hit.part == kXyHitXGauge ? 0 : 1 + hit.third;
+        m_targetTrace = GetGaugeRowSlot(hit.index, gauge, 0);
+        if (m_targetTrace >= 0 && !ctrl) menuId = kTraceMenu, popup = 0;
+    } else if (hit.part == kXyHitGraph && shift) {
+        menuId = kContextMenu;
+        popup = 14;
+    }
+    m_lastContextMenu[0] = menuId;
+    m_lastContextMenu[1] = popup;
+    if (!menuId || popup < 0) return;
+    CMenu menu;
+    if (!menu.LoadMenu(static_cast<UINT>(menuId))) return;
+    if (CMenu* sub = menu.GetSubMenu(popup)) sub->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
 }
 
 void CXyView::OnMouseMoveXy(CPoint pt) {
