@@ -125,6 +125,20 @@ TEST(LmtrApp, FilesOpenInTheTemplateTheirFunctionAndTheSettingsChoose) {
     }
 }
 
+TEST(LmtrApp, ACombinedFileIsNotOneOfItsFoldersSlides) {
+    const fs::path a = Folder("slide_a");
+    const fs::path b = Folder("slide_b");
+    const std::string mem = WriteRecording(a, "A.MEM", "MEM");
+    const std::string tpw = (b / "C.TPW").string();
+    wavefix::WriteBytesToFile(tpw, wavefix::WriteCombinedFile({}));
+    StartedApp s;
+    ASSERT_NE(s.app.OpenDocumentFile(mem.c_str()), nullptr);
+    const CString folder = s.app.GetSlideFunction().GetList().GetFolder();
+    EXPECT_FALSE(folder.IsEmpty());
+    ASSERT_NE(s.app.OpenDocumentFile(tpw.c_str()), nullptr);
+    EXPECT_EQ(s.app.GetSlideFunction().GetList().GetFolder(), folder);
+}
+
 TEST(LmtrApp, OpenCommandRemembersFolderAndIndexOnlyOnOk) {
     const fs::path d = Folder("open");
     const std::string mem = WriteRecording(d, "O.MEM", "MEM");
