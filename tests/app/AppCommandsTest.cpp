@@ -4,6 +4,7 @@
 // function's keys, bar and mouse buttons, and the external tools.
 #include "app/AppCommands.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -167,6 +168,14 @@ CView* firstView(CLmtrApp& app, int kind) {
     return v ? doc->GetNextView(v) : nullptr;
 }
 
+// The first issues' independent reader accepts a comma-separated conversion.
+bool CheckerAccepts(const fs::path& csv, int notation) {
+    const std::string script = std::string(TestSourceDir()) + "/tests/document/csv_check.py";
+    const std::string cmd = "/usr/bin/python3 '" + script + "' '" + csv.string() + "' comma " +
+                            std::to_string(notation) + " > /dev/null 2>&1";
+    return std::system(cmd.c_str()) == 0;
+}
+
 // The data rows of a CSV: the lines after the column titles.
 int DataRows(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -304,6 +313,7 @@ TEST(AppCommands, ConvertAllAndBatchConversionFromTheMenu) {
     EXPECT_STREQ(seen.fileName.GetString(), "REC"); // the title: the default extension applies
     EXPECT_EQ(Lines((out / "REC.CSV").string()) > 100, true);
     EXPECT_STREQ(s.app.m_settings.strCsvSaveFolder.GetString(), out.string().c_str());
+    EXPECT_TRUE(CheckerAccepts(out / "REC.CSV", s.app.m_settings.nCsvSaveTimeNotation));
 
     // Cursors B and A in the wave view: Convert Between Cursors writes the samples between
     // them as a binary extract ("$_$" takes the family's extension), which our own parser
@@ -350,8 +360,10 @@ TEST(AppCommands, ConvertAllAndBatchConversionFromTheMenu) {
     EXPECT_STREQ(seen.title.GetString(), "Batch conversion");
     EXPECT_STREQ(seen.okText.GetString(), "Convert...");
     EXPECT_TRUE(seen.flags & OFN_ALLOWMULTISELECT);
-    for (const char* name : {"A-000.CSV", "B.CSV", "REC-000.CSV"})
+    for (const char* name : {"A-000.CSV", "B.CSV", "REC-000.CSV"}) {
         EXPECT_TRUE(fs::exists(out / name)) << name;
+        EXPECT_TRUE(CheckerAccepts(out / name, s.app.m_settings.nCsvSaveTimeNotation)) << name;
+    }
     EXPECT_EQ(s.app.m_settings.nCsvSaveFormat, 0);
     EXPECT_STREQ(s.app.m_settings.strWaveLoadFolder.GetString(), dir.string().c_str());
     EXPECT_TRUE(s.boxes.texts.empty());
