@@ -167,6 +167,59 @@ public:
     };
     std::vector<DrawCall> m_drawLog;
 
+    // --- interaction: hit test, tooltips, mouse, wheel and keys (WaveViewHitTest.cpp,
+    // WaveViewMouse.cpp, WaveViewMessages.cpp) ------------------------------------------
+    struct HitInfo {
+        int x = 0, y = 0;
+        int kind = -1, sub = -1, index = -1, graph = -1, zone = -1;
+    };
+    int HitTestPart(CPoint pt, HitInfo* hit) const;
+    CString GetToolTipText(const HitInfo& hit) const;
+    CString GetFileListText(bool fullPath) const;
+    CString GetGraphSummaryText(int graph) const;
+    CString MakeCaption() const;
+    void UpdateCaption();
+    std::int64_t PointToSample(int x, int y = 0, int unused = 0) const;
+    int PointToVolt(int x, int y, int graph) const;
+    int SampleToX(std::int64_t sample) const;
+    bool ScrollByPixels(std::int64_t pixels);
+    // The waveform is longer than the screen (the time scroll bar would be active).
+    bool IsTimeScrollActive() const;
+    void SetDragMode(int mode, int arg);
+    int GetDragMode() const { return m_dragMode; }
+    void SetSectionCursor(int which, std::int64_t pos, bool feedback, int step, bool redraw, bool siblings);
+    void ScrollLines(int code);
+    void OnLButtonDown(UINT flags, CPoint pt) override;
+    void OnMouseMove(UINT flags, CPoint pt) override;
+    void OnLButtonUp(UINT flags, CPoint pt) override;
+    void OnLButtonDblClk(UINT flags, CPoint pt) override;
+    void OnRButtonUp(UINT flags, CPoint pt) override;
+    void OnTimer(UINT_PTR id) override;
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint pt) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    int m_operationMode = 16;          // 0 A, 1 B, 2/3 section, 4 event, 5 comment, 6 zoom, 7 pan, 16 none
+    int m_commentSubKind = 0;
+    bool m_autoScroll = false;
+    int m_autoSpeed = 0;               // index into the auto-scroll speed table, 0..13
+    int m_toolTipFilter = -1;          // bit 0 analog, 1 pulse, 2 logic values in tooltips
+    CString m_caption;
+    // Key state and tick clock; tests put their own in.
+    static short (*s_keyState)(int vk);
+    static std::uint64_t (*s_tickCount)();
+private:
+    void OnLButtonDownInGraph(const HitInfo& hit, UINT flags, int x, int y);
+    void OnUpperMarkerClick(const HitInfo& hit);
+    void OnCursorLabelClick(const HitInfo& hit, int x, int y);
+    void AppendChannelLines(CString& text, std::int64_t sample) const;
+    CString FormatPosition(std::int64_t sample) const;
+    int m_dragMode = 16;
+    int m_dragArg = 0;
+    CPoint m_panLast;
+    std::int64_t m_panStep = 0;
+    std::uint64_t m_panTick = 0;
+    CPoint m_lastMouse;                // the pointer as last seen (edge scroll reads it)
+public:
+
 protected:
     int OnCreate() override;
     void OnSize(UINT type, int cx, int cy) override;

@@ -1,0 +1,321 @@
+// CWaveView: which part lies under a point, the tooltip texts of the parts, the file list
+// and the caption line. The hit test only compares rectangles from the layout and reads no
+// samples; only the tooltip of a graph point reads the values under it.
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/tooldlg/AppHost.h"
+#include "document/LmtrDoc.h"
+#include "document/ui/ToolDialogBroadcast.h"
+#include "platform/ui/CClientDC.h"
+#include "views/wave/MarkerGeometry.h"
+#include "header/WaveHeadInfo.h"
+#include "views/base/WaveComment.h"
+#include "views/wave/MarkerGeometry.h"
+#include "views/wave/WaveView.h"
+
+using namespace lm::wave;
+
+namespace {
+constexpr int kCursorGrip = 2;  // pixels either side of a cursor line that grip it
+}
+
+int CWaveView::HitTestPart(CPoint pt, HitInfo* out) const {
+    HitInfo h;
+    h.x = pt.x;
+    h.y = pt.y;
+    const auto done = [&](int kind) {
+        h.kind = kind;
+        if (out) *out = h;
+        return kind;
+    };
+    const int graphs = std::clamp(GetGraphCount(), 1, kMaxGraphs);
+    const auto graph = [&](int g) { return m_layout.graph[static_cast<std::size_t>(g)]; };
+
+    // 1. Comments, in the comment mode only.
+    if (m_operationMode == 5) {
+        const int n = GetCommentCount();
+        for (int i = 0; i < n; ++i) {
+            const WaveComment* c = GetComment(i);
+            if (!c || !c->rect.PtInRect(pt)) continue;
+            if (c->sheet >= 0 && c->sheet != GetCurrentSheet()) continue;
+            h.sub = 0;
+            h.index = i;
+            return done(11);
+        }
+    }
+    // 2. Graphs: cursor lines (B before A, time before volt), the name label, the body.
+    for (int g = 0; g < graphs; ++g) {
+        const CRect r = graph(g);
+        if (!r.PtInRect(pt)) continue;
+        for (int c = 1; c >= 0; --c) {
+            if (!m_marks.timeShown[m_marks.timeSet][c]) continue;
+            const int x = SampleToX(m_marks.GetTimeCursor(c));
+            if (x >= 0 && std::abs(pt.x - x) <= kCursorGrip) {
+                h.sub = g, h.index = c, h.graph = 0;
+                return done(8);
+            }
+        }
+        for (int c = 1; c >= 0; --c) {
+            if (!m_marks.voltShown[m_marks.voltSet][c]) continue;
+            const std::uint32_t key = m_marks.voltChannel[c];
+            const bool pulse = (key >> 16) & 1;
+            const int n = pulse ? FindPlsItem(0, key & 0xFFFF) : FindAnaItem(0, key & 0xFFFF);
+            if (n < 0) continue;
+            if (GetItem(pulse ? kPlsKind : kAnaKind, GetCurrentSheet(), n)->graph != g) continue;
+            const int p = std::max(1, m_layout.divisionHeight);
+            const int y = r.top + (m_divisions * p) / 2 - m_marks.GetVoltCursor(c) * p / 100;
+            if (std::abs(pt.y - y) <= kCursorGrip) {
+                h.sub = g, h.index = c, h.graph = 1;
+                return done(8);
+            }
+        }
+        if (m_style.graphName && m_graphNameRects[g].PtInRect(pt)) {
+            h.sub = g, h.index = 0, h.graph = 0;
+            return done(15);
+        }
+        h.sub = 0, h.index = g, h.graph = 0;
+        return done(0);
+    }
+    // 3. Range bar spans.
+    {
+        const CRect last = graph(graphs - 1);
+        const CRect bar(m_layout.graph[0].left, last.bottom + 4, last.right, last.bottom + 10);
+        if (bar.PtInRect(pt))
+            for (int s = 0; s < 2; ++s)
+                if (m_rangeHit[s].PtInRect(pt)) {
+                    h.sub = 1, h.index = s;
+                    return done(7);
+                }
+    }
+    // 4. CH-marker columns (a point there never reaches the upper strip).
+    if (m_style.chMarker)
+        for (int g = 0; g < graphs; ++g)
+            if (m_layout.chMarker[static_cast<std::size_t>(g)].PtInRect(pt)) {
+                h.graph = 0;
+                return done(1);
+            }
+    // 5. The upper marker strip.
+    {
+        const CRect g0 = graph(0);
+        const CRect strip(g0.left - 10, g0.top - 19, g0.right + 10, g0.top - 3);
+        if (strip.PtInRect(pt)) {
+            const TimeFrame t = MakeTimeFrame();
+            const int bottom = m_layout.upperMarkers.bottom;
+            const auto on = [&](std::int64_t s, int kind) {
+                if (s < 0) return false;
+                const MarkerPlace m = PlaceUpperMarker(t, g0.left, bottom, s - m_marks.dataStart, kind);
+                return m.drawn && m.hit.PtInRect(pt);
+            };
+            h.graph = 0;
+            for (int c = 1; c >= 0; --c)
+                if (m_marks.timeShown[m_marks.timeSet][c] && on(m_marks.GetTimeCursor(c), kMarkCursor)) {
+                    h.sub = kMarkCursor, h.index = c;
+                    return done(2);
+                }
+            if (m_style.eventMark)
+                for (std::size_t i = 0; i < m_marks.eventMarks.size(); ++i)
+                    if (on(m_marks.eventMarks[i], kMarkEvent)) {
+                        h.sub = kMarkEvent, h.index = static_cast<int>(i);
+                        return done(2);
+                    }
+            if (m_marks.searchShown && on(m_marks.searchMark, kMarkSearch)) {
+                h.sub = kMarkSearch, h.index = 0;
+                return done(2);
+            }
+            if (m_marks.secondShown && on(m_marks.secondMark, kMarkJump)) {
+                h.sub = kMarkJump, h.index = 0;
+                return done(2);
+            }
+            if (m_style.trigMarker && m_trigger > 0 && on(m_trigger, kMarkTrigger)) {
+                h.sub = kMarkTrigger, h.index = 0;
+                return done(2);
+            }
+            if (m_style.saveMarker) {
+                if (on(m_marks.sectionEnd, kMarkSectionEnd)) {
+                    h.sub = kMarkSectionEnd, h.index = 0;
+                    return done(2);
+                }
+                if (on(m_marks.sectionStart, kMarkSectionStart)) {
+                    h.sub = kMarkSectionStart, h.index = 0;
+                    return done(2);
+                }
+            }
+            return done(2);
+        }
+    }
+    // 6. Side strips: the volt-cursor markers.
+    for (int g = 0; g < graphs; ++g) {
+        const CRect r = graph(g);
+        const CRect side(r.left - 11, r.top - 4, r.left - 2, r.bottom + 4);
+        if (!side.PtInRect(pt)) continue;
+        h.graph = g;
+        for (int c = 1; c >= 0; --c) {
+            if (!m_marks.voltShown[m_marks.voltSet][c]) continue;
+            const std::uint32_t key = m_marks.voltChannel[c];
+            const bool pulse = (key >> 16) & 1;
+            const int n = pulse ? FindPlsItem(0, key & 0xFFFF) : FindAnaItem(0, key & 0xFFFF);
+            if (n < 0 || GetItem(pulse ? kPlsKind : kAnaKind, GetCurrentSheet(), n)->graph != g) continue;
+            const MarkerPlace m = PlaceSideMarker(r, m_layout.sideMarker[static_cast<std::size_t>(g)], m_divisions,
+                                                  m_layout.divisionHeight, m_marks.GetVoltCursor(c) / 100.0,
+                                                  kMarkVoltCursor);
+            if (m.drawn && m.hit.PtInRect(pt)) {
+                h.sub = kMarkVoltCursor, h.index = c;
+                return done(3);
+            }
+        }
+        return done(3);
+    }
+    // 7. The time axis.
+    if (m_style.time && m_layout.timeAxis.PtInRect(pt)) {
+        h.sub = (!m_timeLabelHit.IsRectEmpty() && m_timeLabelHit.PtInRect(pt)) ? 0 : 1;
+        return done(4);
+    }
+    // 8. Gauges: zone by division, the column for the multi-gauge types.
+    if (m_style.gageType != 0)
+        for (int g = 0; g < graphs; ++g) {
+            const CRect r = m_layout.gauge[static_cast<std::size_t>(g)];
+            if (!r.PtInRect(pt)) continue;
+            const int p = std::max(1, m_layout.divisionHeight);
+            const CRect gr = graph(g);
+            h.index = g;
+            h.graph = 0;
+            if (m_style.gageType == 3 || m_style.gageType == 4)
+                h.graph = std::min((r.right - pt.x) / std::max(1, m_style.gageMultiWidth),
+                                   std::max(0, m_style.gageMultiNum - 1));
+            h.zone = pt.y < gr.top + p ? 1 : (pt.y >= gr.bottom - p ? 2 : 0);
+            return done(5);
+        }
+    // 9. Logo: none is drawn by this view.
+    // 10. The remark list.
+    if (m_style.remark && m_layout.remarkRect.PtInRect(pt)) {
+        const CRect r = m_layout.remarkRect;
+        const int row = std::max(1, m_remarkLineHeight);
+        h.zone = pt.x - r.left > row ? 1 : 0;
+        if (!m_layout.remarkOverflow) {
+            h.sub = 0;
+            h.index = std::max(0, pt.y - r.top - 3) / row;
+        } else if (pt.y - r.top >= 0 && pt.y - r.top <= 7) {
+            h.sub = 1;
+        } else if (r.bottom - pt.y >= 0 && r.bottom - pt.y <= 7) {
+            h.sub = 2;
+        } else {
+            h.sub = 0;
+            h.index = std::max(0, pt.y - r.top - 10) / row;
+        }
+        return done(9);
+    }
+    // 11. Title.
+    if (m_style.title && m_layout.titleRect.PtInRect(pt)) return done(10);
+    // 13. The corner box.
+    if (CRect(0, 0, 10, 10).PtInRect(pt)) return done(14);
+    return done(-1);
+}
+
+CString CWaveView::FormatPosition(std::int64_t sample) const {
+    const CLmtrDoc* doc = GetLmtrDoc();
+    if (!doc) return CString();
+    if (m_style.timeNotation == 0) return doc->FormatElapsedTime(sample, 2);
+    return doc->FormatTimeAxisValue(sample, m_style.timeNotation, false, false, 0, false);
+}
+
+CString CWaveView::GetToolTipText(const HitInfo& hit) const {
+    CString text;
+    switch (hit.kind) {
+    case 0: {
+        if (!m_style.enableWaveToolTip) break;
+        const std::int64_t s = PointToSample(hit.x, hit.y);
+        if (s < GetFirstVisibleSample() || s > GetLastVisibleSample()) break;
+        text = FormatPosition(s);
+        break;
+    }
+    case 2: {
+        CString pos;
+        switch (hit.sub) {
+        case kMarkTrigger: text.Format("Trigger : %s", FormatPosition(m_trigger).GetString()); break;
+        case kMarkSectionStart: text.Format("Start : %s", FormatPosition(m_marks.sectionStart).GetString()); break;
+        case kMarkSectionEnd: text.Format("End : %s", FormatPosition(m_marks.sectionEnd).GetString()); break;
+        case kMarkJump: text.Format("Jump : %s", FormatPosition(m_marks.secondMark).GetString()); break;
+        case kMarkSearch: text.Format("Search  : %s", FormatPosition(m_marks.searchMark).GetString()); break;
+        case kMarkCursor:
+            text.Format("Cursor%c : %s", hit.index ? 'B' : 'A', FormatPosition(m_marks.GetTimeCursor(hit.index)).GetString());
+            break;
+        case kMarkEvent:
+            if (hit.index >= 0 && hit.index < static_cast<int>(m_marks.eventMarks.size()))
+                text.Format("Event Marker%d : %s %s", hit.index + 1,
+                            FormatPosition(m_marks.eventMarks[static_cast<std::size_t>(hit.index)]).GetString(), "");
+            break;
+        default: break;
+        }
+        break;
+    }
+    case 7: {
+        if (!m_style.waveStatus) break;
+        CString section, cursor;
+        if (m_style.saveMarker)
+            section.Format("Section Cursor : %s to %s", FormatPosition(m_marks.sectionStart).GetString(),
+                           FormatPosition(m_marks.sectionEnd).GetString());
+        const bool a = m_marks.timeShown[m_marks.timeSet][0], b = m_marks.timeShown[m_marks.timeSet][1];
+        if (a || b) {
+            std::int64_t from = a ? m_marks.GetTimeCursor(0) : m_marks.dataStart;
+            std::int64_t to = b ? m_marks.GetTimeCursor(1) : m_marks.dataEnd;
+            if (from > to) std::swap(from, to);
+            cursor.Format("Time-axis Cursor : %s to %s", FormatPosition(from).GetString(), FormatPosition(to).GetString());
+        }
+        if (!section.IsEmpty() && !cursor.IsEmpty()) text.Format("%s\n%s", section.GetString(), cursor.GetString());
+        else text = section.IsEmpty() ? cursor : section;
+        break;
+    }
+    case 8:
+        if (hit.graph == 0)
+            text.Format("Cursor%c : %s", hit.index ? 'B' : 'A', FormatPosition(m_marks.GetTimeCursor(hit.index)).GetString());
+        break;
+    case 14: text = GetFileListText(true); break;
+    default: break;
+    }
+    if (text.GetLength() > 4095) text = text.Left(4095);
+    return text;
+}
+
+CString CWaveView::GetFileListText(bool fullPath) const {
+    const CLmtrDoc* doc = GetLmtrDoc();
+    if (!doc) return CString();
+    CString path = doc->GetPathNameText();
+    if (!fullPath) {
+        const int slash = path.ReverseFind('/');
+        if (slash >= 0) path = path.Mid(slash + 1);
+    }
+    return path;
+}
+
+CString CWaveView::GetGraphSummaryText(int graph) const {
+    if (graph < 0 || graph >= kMaxGraphs) return CString();
+    int counts[3] = {};
+    const int sheet = GetCurrentSheet();
+    for (int kind = kAnaKind; kind <= kLogKind; ++kind)
+        for (int i = 0; i < GetItemCount(kind, sheet); ++i)
+            if (const DisplayItem* it = GetItem(kind, sheet, i); it && it->graph == graph)
+                ++counts[kind];
+    CString text = m_graphNames[graph];
+    CString tail;
+    if (counts[0] + counts[1] + counts[2] == 0) tail = " (No waveform)";
+    else tail.Format(" (Analog:%d Pulse:%d Logic:%d)", counts[0], counts[1], counts[2]);
+    return text + tail;
+}
+
+CString CWaveView::MakeCaption() const {
+    const ZoomStep z = m_zoom.At(m_timeMag);
+    CString title;
+    if (const CLmtrDoc* doc = GetLmtrDoc()) title = doc->GetHead(0).GetTitleComment();
+    title.Trim();
+    if (title.IsEmpty()) title = "No Title";
+    CString ratio = GetRatioText(m_timeMag);
+    CString text;
+    text.Format("<%s> %s/DIV (%d:%d)", title.GetString(), ratio.GetString(), z.d, z.n);
+    return text;
+}
+
+void CWaveView::UpdateCaption() {
+    m_caption = MakeCaption();
+    if (GetSafeHwnd()) SendMessage(WM_NCPAINT, 0, 0);
+}

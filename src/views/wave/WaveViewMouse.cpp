@@ -1,0 +1,420 @@
+// CWaveView: the pointer. A left press acts on the part under it (cursor, section and volt
+// cursor drags, panning, event marks, zoom steps), moves follow the drag mode, a release
+// ends the drag (a fast pan ends in an auto-scroll), and three timers scroll at the graph
+// edges, repeat the remark buttons and run the auto-scroll. Positions are 64-bit samples.
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "app/tooldlg/AppHost.h"
+#include "document/LmtrDoc.h"
+#include "document/ui/ToolDialogBroadcast.h"
+#include "platform/ui/CClientDC.h"
+#include "views/wave/MarkerGeometry.h"
+#include "views/wave/CursorDraw.h"
+#include "views/wave/WaveView.h"
+
+using namespace lm::wave;
+
+namespace {
+
+constexpr UINT_PTR kEdgeTimer = 1003;
+constexpr UINT_PTR kRemarkTimer = 1004;
+constexpr UINT_PTR kAutoScrollTimer = 1005;
+constexpr int kLineStep = 100;  // pixels of one edge-scroll step
+
+// Pixels per tick of the auto-scroll, by speed index: forward, then backward.
+constexpr int kSpeedTable[14] = {-500, -200, -100, -50, -20, -10, -5, 5, 10, 20, 50, 100, 200, 500};
+
+std::uint64_t SteadyTicks() {
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+bool IsTimedDrag(int mode) { return (mode >= 0 && mode <= 3) || mode == 7; }
+
+}  // namespace
+
+short (*CWaveView::s_keyState)(int vk) = &GetKeyState;
+std::uint64_t (*CWaveView::s_tickCount)() = &SteadyTicks;
+
+// ---- geometry ------------------------------------------------------------------------------
+
+bool CWaveView::IsTimeScrollActive() const { return m_count > 0 && ScreenWidthInSamples() < m_count - 1; }
+
+std::int64_t CWaveView::PointToSample(int x, int, int) const {
+    const ZoomStep z = m_zoom.At(m_timeMag);
+    const std::int64_t n = std::max(1, z.n), d = std::max(1, z.d);
+    const std::int64_t s0 = GetFirstVisibleSample();
+    const std::int64_t w = std::int64_t{m_layout.horizontalDivisions} * m_pxPerDiv + 1;
+    const std::int64_t s = s0 + (std::int64_t{x} - m_layout.graph[0].left) * n / d;
+    return std::clamp(s, s0, std::max(s0, std::min(m_marks.dataEnd, s0 + w * n / d)));
+}
+
+int CWaveView::SampleToX(std::int64_t sample) const {
+    const ZoomStep z = m_zoom.At(m_timeMag);
+    const std::int64_t n = std::max(1, z.n), d = std::max(1, z.d);
+    const std::int64_t s0 = GetFirstVisibleSample();
+    const std::int64_t w = std::int64_t{m_layout.horizontalDivisions} * m_pxPerDiv + 1;
+    if (sample < s0 || sample > std::min(m_marks.dataEnd, s0 + w * n / d)) return -1;
+    return static_cast<int>((sample - s0) * d / n + m_layout.graph[0].left);
+}
+
+int CWaveView::PointToVolt(int, int y, int graph) const {
+    const int g = std::clamp(graph, 0, kMaxGraphs - 1);
+    const int p = std::max(1, m_layout.divisionHeight);
+    const double r = m_verticalScale[std::clamp(GetGraphCount(), 0, kMaxGraphs)] > 0
+                         ? m_verticalScale[std::clamp(GetGraphCount(), 0, kMaxGraphs)]
+                         : 1.0;
+    const double half = m_divisions / 2.0;
+    const double pos = (half - double(y - m_layout.graph[static_cast<std::size_t>(g)].top) / p) * 100.0 / r;
+    const double lim = half * 100.0 / r;
+    return static_cast<int>(std::clamp(pos, -lim, lim));
+}
+
+bool CWaveView::ScrollByPixels(std::int64_t pixels) {
+    if (pixels == 0 || m_count <= 0) return false;
+    const ZoomStep z = m_zoom.At(m_timeMag);
+    const std::int64_t n = std::max(1, z.n), d = std::max(1, z.d);
+    const std::int64_t page = ScreenWidthInSamples();
+    std::int64_t pos = pixels * n / d + m_scroll;
+    const std::int64_t upper = std::max<std::int64_t>(0, m_count - 1 - page);
+    pos = std::clamp<std::int64_t>(pos, 0, upper);
+    if (n >= 2) pos = pos / n * n;
+    if (pos == m_scroll || IsBusy() || !IsTimeScrollActive()) return false;
+    SetTimeScrollPos(pos, -1, 0);
+    SyncSiblingPanes();
+    return true;
+}
+
+// ---- drag state ------------------------------------------------------------------------------
+
+void CWaveView::SetDragMode(int mode, int arg) {
+    if (m_dragMode != 16) ReleaseCapture();
+    if (IsTimedDrag(m_dragMode) && GetSafeHwnd()) KillTimer(kEdgeTimer);
+    m_dragMode = mode;
+    m_dragArg = arg;
+    if (mode == 16) return;
+    if (GetSafeHwnd()) {
+        SetCapture();
+        if (IsTimedDrag(mode)) SetTimer(kEdgeTimer, 100);
+    }
+}
+
+void CWaveView::SetSectionCursor(int which, std::int64_t pos, bool feedback, int step, bool redraw, bool siblings) {
+    std::int64_t& cur = which ? m_marks.sectionEnd : m_marks.sectionStart;
+    if (step == 1 && pos == cur) return;
+    // The feedback line is drawn inverted on the window: a second drawing removes it.
+    const bool xorLine = m_style.saveMarker && feedback && GetSafeHwnd();
+    const auto drawLine = [&](std::int64_t s) {
+        CClientDC dc(this);
+        if (!dc.GetSafeHdc()) return;
+        const TimeFrame t = MakeTimeFrame();
+        for (int g = 0; g < GetGraphCount(); ++g)
+            DrawXorSampleLine(&dc, t, {m_layout.graph[static_cast<std::size_t>(g)], m_divisions, m_layout.divisionHeight},
+                              s - m_marks.dataStart, &m_cursorPens[0]);
+    };
+    if (xorLine && step != 0) drawLine(cur);
+    cur = pos;
+    if (xorLine && step != 2 && step != 3) drawLine(cur);
+    if (step == 2 || step == 3) {
+        std::int64_t a = m_marks.sectionStart, b = m_marks.sectionEnd;
+        if (a > b) std::swap(a, b);
+        if (a < m_marks.dataStart || a > m_marks.dataEnd) a = m_marks.dataStart;
+        if (b < m_marks.dataStart || b > m_marks.dataEnd) b = m_marks.dataEnd;
+        m_marks.sectionStart = a;
+        m_marks.sectionEnd = b;
+    }
+    if (redraw) DrawParts(0x108, 0x10A);
+    if (siblings)
+        for (CWaveView* v : SiblingPanes()) {
+            v->m_marks.sectionStart = m_marks.sectionStart;
+            v->m_marks.sectionEnd = m_marks.sectionEnd;
+            if (redraw) v->DrawParts(0x108, 0x10A);
+        }
+    UpdateToolDialogs(kToolUpdateRanges);
+}
+
+// ---- left button ---------------------------------------------------------------------------------
+
+void CWaveView::OnLButtonDownInGraph(const HitInfo& hit, UINT flags, int x, int y) {
+    const auto timeCursor = [&](int ab) {
+        SetDragMode(ab, 0);
+        const std::int64_t s = PointToSample(x, y);
+        ShowTimeCursor(ab, true, true, true);
+        if (s != GetTimeCursor(ab)) SetTimeCursor(ab, s, true, true);
+        UpdateToolDialogs(1);
+    };
+    const auto section = [&](int which) {
+        SetDragMode(2 + which, 0);
+        const std::int64_t s = PointToSample(x, y);
+        m_style.saveMarker = true;
+        SetSectionCursor(which, s, true, 0, true, true);
+    };
+    switch (m_operationMode) {
+    case 0:
+    case 1:
+        if (s_keyState(VK_SHIFT) < 0) {
+            const int ab = m_operationMode;
+            SetDragMode(9 + ab, hit.index);
+            const int v = PointToVolt(x, y, hit.index);
+            ShowVoltCursor(ab, true, true, true);
+            if (v != GetVoltCursor(ab)) SetVoltCursor(ab, v, true, true);
+        } else {
+            timeCursor(m_operationMode);
+        }
+        return;
+    case 2:
+    case 3: section(m_operationMode - 2); return;
+    case 4: {
+        if (CLmtrDoc* doc = GetLmtrDoc()) {
+            if (m_marks.eventMarks.size() < static_cast<std::size_t>(CWaveMarks::kMaxEventMarks)) {
+                m_marks.eventMarks.push_back(PointToSample(x, y));
+                std::sort(m_marks.eventMarks.begin(), m_marks.eventMarks.end());
+                DrawParts(kPartUpperMarkers, kPartUpperMarkers);
+                for (CWaveView* v : SiblingPanes()) {
+                    v->m_marks.eventMarks = m_marks.eventMarks;
+                    v->DrawParts(kPartUpperMarkers, kPartUpperMarkers);
+                }
+            }
+            (void)doc;
+        }
+        return;
+    }
+    case 6: StepTimeZoom(!(flags & MK_SHIFT), PointToSample(x, y) - m_marks.dataStart, true); return;
+    case 7: return;
+    default: break;
+    }
+    // No operation mode: the left and right modifier keys, the first held winning.
+    if (s_keyState(VK_LSHIFT) < 0) return timeCursor(0);
+    if (s_keyState(VK_LCONTROL) < 0) return timeCursor(1);
+    if (s_keyState(VK_RSHIFT) < 0) return section(0);
+    if (s_keyState(VK_RCONTROL) < 0) return section(1);
+    if (IsTimeScrollActive()) {
+        SetDragMode(7, 0);
+        m_panLast = CPoint(x, y);
+        m_panStep = 0;
+        m_panTick = s_tickCount();
+    }
+}
+
+void CWaveView::OnUpperMarkerClick(const HitInfo& hit) {
+    if (s_keyState(VK_SHIFT) < 0) {
+        switch (hit.sub) {
+        case kMarkTrigger:
+        case kMarkPostTrigger: GetAppHost().ShowToolDlg(kInfoDlgSlot, true); break;
+        case kMarkSectionStart:
+        case kMarkSectionEnd: GetAppHost().ShowToolDlg(kRngCsrDlgSlot, true); break;
+        case kMarkSearch:
+        case kMarkCursor: GetAppHost().ShowToolDlg(kCsrDlgSlot, true); break;
+        default: break;
+        }
+        return;
+    }
+    if (s_keyState(VK_CONTROL) < 0) {
+        if (hit.sub == kMarkSearch || hit.sub == kMarkSearchHistory) GetAppHost().ShowToolDlg(kSrchDlgSlot, true);
+        return;
+    }
+    switch (hit.sub) {
+    case kMarkSectionStart:
+        SetDragMode(2, 0);
+        SetSectionCursor(0, m_marks.sectionStart, true, 0, true, true);
+        break;
+    case kMarkSectionEnd:
+        SetDragMode(3, 0);
+        SetSectionCursor(1, m_marks.sectionEnd, true, 0, true, true);
+        break;
+    case kMarkCursor: SetDragMode(hit.index ? 1 : 0, 0); break;
+    default: break;
+    }
+}
+
+void CWaveView::OnCursorLabelClick(const HitInfo& hit, int x, int y) {
+    const bool shift = s_keyState(VK_SHIFT) < 0;
+    if (hit.graph == 0) {
+        if (shift) return GetAppHost().ShowToolDlg(kCsrDlgSlot, true);
+        SetDragMode(hit.index, 0);
+        const std::int64_t s = PointToSample(x, y);
+        if (s != GetTimeCursor(hit.index)) SetTimeCursor(hit.index, s, true, true);
+    } else {
+        if (shift) return GetAppHost().ShowToolDlg(kVoltCsrDlgSlot, true);
+        SetDragMode(9 + hit.index, hit.sub);
+        const int v = PointToVolt(x, y, hit.sub);
+        if (v != GetVoltCursor(hit.index)) SetVoltCursor(hit.index, v, true, true);
+    }
+}
+
+void CWaveView::OnLButtonDown(UINT flags, CPoint pt) {
+    m_lastMouse = pt;
+    HitInfo hit;
+    HitTestPart(pt, &hit);
+    // An open in-place edit takes the click: it is applied and closed, nothing else.
+    if (GetTitleEdit()) {
+        CString text;
+        ApplyTitleEdit(text);
+        CancelTitleEdit();
+        RedrawTitle();
+        UpdateCaption();
+    } else if (GetValueEdit()) {
+        double value = 0.0;
+        ApplyValueEdit(&value);
+        CancelValueEdit();
+    } else if (m_operationMode == 5) {
+        // Comment objects are selected and edited by the view base's own handling.
+    } else {
+        switch (hit.kind) {
+        case 0: OnLButtonDownInGraph(hit, flags, pt.x, pt.y); break;
+        case 2: OnUpperMarkerClick(hit); break;
+        case 3:
+            if (hit.sub == kMarkVoltCursor) {
+                if (s_keyState(VK_SHIFT) < 0) GetAppHost().ShowToolDlg(kVoltCsrDlgSlot, true);
+                else SetDragMode(9 + hit.index, hit.graph);
+            }
+            break;
+        case 7:
+            if (s_keyState(VK_SHIFT) < 0) GetAppHost().ShowToolDlg(hit.index == 0 ? kCsrDlgSlot : kRngCsrDlgSlot, true);
+            break;
+        case 8: OnCursorLabelClick(hit, pt.x, pt.y); break;
+        default: break;
+        }
+    }
+    CWaveBaseView::OnLButtonDown(flags, pt);
+}
+
+void CWaveView::OnMouseMove(UINT flags, CPoint pt) {
+    m_lastMouse = pt;
+    const CRect g0 = m_layout.graph[0];
+    switch (m_dragMode) {
+    case 0:
+    case 1: {
+        const std::int64_t s = PointToSample(pt.x, pt.y);
+        if (s != GetTimeCursor(m_dragMode)) {
+            SetTimeCursor(m_dragMode, s, true, true);
+            UpdateToolDialogs(1);
+        }
+        break;
+    }
+    case 2:
+    case 3:
+        if (pt.x >= g0.left && pt.x <= g0.right)
+            SetSectionCursor(m_dragMode - 2, PointToSample(pt.x, pt.y), true, 1, true, true);
+        break;
+    case 7:
+        if (IsTimeScrollActive() && pt.x >= g0.left && pt.x <= g0.right && pt.x != m_panLast.x) {
+            if (ScrollByPixels(std::int64_t{m_panLast.x} - pt.x)) {
+                m_panStep = std::int64_t{m_panLast.x} - pt.x;
+                m_panLast = pt;
+                m_panTick = s_tickCount();
+            }
+        }
+        break;
+    case 9:
+    case 10: {
+        const int v = PointToVolt(pt.x, pt.y, m_dragArg);
+        if (v != GetVoltCursor(m_dragMode - 9)) SetVoltCursor(m_dragMode - 9, v, true, true);
+        break;
+    }
+    default: break;
+    }
+    CWaveBaseView::OnMouseMove(flags, pt);
+}
+
+void CWaveView::OnLButtonUp(UINT flags, CPoint pt) {
+    m_lastMouse = pt;
+    if (m_dragMode != 16) {
+        switch (m_dragMode) {
+        case 0:
+        case 1:
+        case 9:
+        case 10: OnMouseMove(flags, pt); break;
+        case 2:
+        case 3: SetSectionCursor(m_dragMode - 2, PointToSample(pt.x, pt.y), true, 2, true, true); break;
+        case 7: {
+            // A flick: a large last step shortly before the release keeps the view moving.
+            const std::uint64_t now = s_tickCount();
+            const std::int64_t mag = std::llabs(m_panStep);
+            if (now - m_panTick < 50 && mag > 80) {
+                int index = mag > 400 ? 2 : (mag > 150 ? 1 : 0);
+                if (m_panStep < 1) index += 3;
+                static constexpr int kFlickSpeeds[6] = {11, 12, 13, 2, 1, 0};
+                if (IsTimeScrollActive()) {
+                    m_autoScroll = true;
+                    m_autoSpeed = kFlickSpeeds[index];
+                    if (GetSafeHwnd()) SetTimer(kAutoScrollTimer, 100);
+                }
+            }
+            break;
+        }
+        default: break;
+        }
+        SetDragMode(16, 0);
+    }
+    CWaveBaseView::OnLButtonUp(flags, pt);
+}
+
+void CWaveView::OnRButtonUp(UINT flags, CPoint pt) {
+    if (m_dragMode >= 0 && m_dragMode <= 10) {
+        if (m_dragMode == 2 || m_dragMode == 3)
+            SetSectionCursor(m_dragMode - 2, PointToSample(pt.x, pt.y), true, 2, true, true);
+        SetDragMode(16, 0);
+        return;
+    }
+    CWaveBaseView::OnRButtonUp(flags, pt);
+}
+
+void CWaveView::OnLButtonDblClk(UINT flags, CPoint pt) {
+    HitInfo hit;
+    HitTestPart(pt, &hit);
+    if (m_operationMode != 5) {
+        if (hit.kind == 0 && m_operationMode == 16) {
+            // The pointer stays where it is: the window layer cannot warp it.
+            StepTimeZoom(true, PointToSample(pt.x, pt.y) - m_marks.dataStart, true);
+        } else if (hit.kind == 4) {
+            if (s_keyState(VK_SHIFT) < 0) {
+                const int n = m_style.timeNotation;
+                SetTimeNotation(n >= 0 && n < 4 ? n + 1 : (n == 4 ? 0 : 1), true, true);
+                SaveProfileSettings();
+            } else if (s_keyState(VK_CONTROL) < 0) {
+                m_style.timeType = m_style.timeType == 1 ? 2 : 1;
+                UpdateTimeLabelFlag(true);
+                SaveProfileSettings();
+            }
+        } else if (hit.kind == 9 && s_keyState(VK_CONTROL) < 0) {
+            m_style.remarkType = (m_style.remarkType + 1) % 3;
+            RedrawRemark(1);
+            for (CWaveView* v : SiblingPanes()) {
+                v->m_style.remarkType = m_style.remarkType;
+                v->RedrawRemark(1);
+            }
+            SaveProfileSettings();
+        }
+    }
+    CWaveBaseView::OnLButtonDblClk(flags, pt);
+}
+
+// ---- timers ---------------------------------------------------------------------------------------
+
+void CWaveView::OnTimer(UINT_PTR id) {
+    if (id == kEdgeTimer && IsTimedDrag(m_dragMode) && IsTimeScrollActive()) {
+        const CRect g0 = m_layout.graph[0];
+        int distance = 0, direction = 0;
+        if (m_lastMouse.x < g0.left) distance = g0.left - m_lastMouse.x, direction = 1;
+        else if (m_lastMouse.x > g0.right) distance = m_lastMouse.x - g0.right, direction = -1;
+        if (direction != 0) {
+            const int steps = std::clamp(distance / 50, 1, 20);
+            std::int64_t amount = std::int64_t{steps} * direction * kLineStep;
+            if (m_dragMode <= 3) amount = -amount;
+            ScrollByPixels(amount);
+        }
+    } else if (id == kAutoScrollTimer) {
+        const ZoomStep z = m_zoom.At(m_timeMag);
+        const int speed = std::clamp(m_autoSpeed, 0, 13);
+        if (!m_autoScroll || !ScrollByPixels(std::int64_t{std::max(1, z.d)} * kSpeedTable[speed])) {
+            m_autoScroll = false;
+            if (GetSafeHwnd()) KillTimer(kAutoScrollTimer);
+        }
+    } else if (id == kRemarkTimer) {
+        if (GetSafeHwnd()) KillTimer(kRemarkTimer);
+    }
+    CWaveBaseView::OnTimer(id);
+}

@@ -1,0 +1,306 @@
+// The pointer, wheel and keys of the time-axis view: hit testing, cursor, section and volt
+// drags with the left and right modifier keys, panning with its flick, the edge-scroll and
+// auto-scroll timers, and scrolling by keys and wheel. The key state and the tick clock are
+// the test's own; timers are fired by calling the handler.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "WaveViewHarness.h"
+
+namespace {
+
+using wavetest::ViewHarness;
+using wavetest::WriteFixture;
+
+std::set<int> g_keys;
+std::uint64_t g_tick = 1000;
+short TestKeyState(int vk) { return g_keys.count(vk) ? static_cast<short>(0x8000) : 0; }
+std::uint64_t TestTick() { return g_tick; }
+
+struct InputScope {
+    InputScope() {
+        g_keys.clear();
+        g_tick = 1000;
+        CWaveView::s_keyState = &TestKeyState;
+        CWaveView::s_tickCount = &TestTick;
+    }
+    ~InputScope() {
+        CWaveView::s_keyState = &GetKeyState;
+        g_keys.clear();
+    }
+};
+
+// A view over a long recording at a zoom where it is much longer than the screen.
+struct LongView {
+    InputScope input;
+    ViewHarness h;
+    bool Open(std::uint32_t count = 200000) {
+        wavefix::Code1Options o;
+        o.usedAnalog = "1100000000000000";
+        o.dataCount = count;
+        if (!h.Open(WriteFixture("interaction_" + std::to_string(count) + ".mem", wavefix::WriteCode1File(o)), 800,
+                    500))
+            return false;
+        CWaveView& v = h.view;
+        v.SetTimeZoom(v.GetZoomTable().upper, -1, false);  // the finest step
+        return true;
+    }
+    CRect G(int g = 0) const { return h.view.Layout().graph[static_cast<std::size_t>(g)]; }
+    CPoint Mid() const { return G().CenterPoint(); }
+};
+
+}  // namespace
+
+TEST(Interaction, HitTestKindsAndPriorities) {
+    LongView t;
+    ASSERT_TRUE(t.Open());
+    CWaveView& v = t.h.view;
+    const CRect g = t.G();
+    v.ShowTimeCursor(0, true, false);
+    const std::int64_t a = v.PointToSample(g.left + 100);
+    v.SetTimeCursor(0, a, false);
+    const int ax = v.SampleToX(a);
+    ASSERT_GE(ax, 0);
+    struct Case {
+        const char* name;
+        CPoint pt;
+        int kind, sub, index, graph;
+    } cases[] = {
+        {"graph body", CPoint(ax + 40, g.CenterPoint().y), 0, 0, 0, 0},
+        {"cursor A line wins over the graph", CPoint(ax + 1, g.CenterPoint().y), 8, 0, 0, 0},
+        {"upper strip, no marker", CPoint(ax + 60, g.top - 8), 2, -1, -1, 0},
+        {"corner box", CPoint(2, 2), 14, -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        CWaveView::HitInfo hit;
+        const int kind = v.HitTestPart(c.pt, &hit);
+        EXPECT_EQ(kind, c.kind) << c.name;
+        EXPECT_EQ(hit.sub, c.sub) << c.name;
+        EXPECT_EQ(hit.index, c.index) << c.name;
+        EXPECT_EQ(hit.graph, c.graph) << c.name;
+        EXPECT_EQ(hit.x, c.pt.x) << c.name;
+    }
+    // A CH-marker column blocks the upper strip.
+    const CRect ch = v.Layout().chMarker[0];
+    if (!ch.IsRectEmpty()) {
+        CWaveView::HitInfo hit;
+        EXPECT_EQ(v.HitTestPart(ch.CenterPoint(), &hit), 1);
+    }
+    // The time axis, when shown.
+    const CRect ta = v.Layout().timeAxis;
+    if (!ta.IsRectEmpty()) EXPECT_EQ(v.HitTestPart(CPoint(ta.left + 3, ta.CenterPoint().y), nullptr), 4);
+}
+
+TEST(Interaction, SampleAndPixelRoundTrip) {
+    LongView t;
+    ASSERT_TRUE(t.Open());
+    CWaveView& v = t.h.view;
+    const CRect g = t.G();
+    EXPECT_EQ(v.PointToSample(g.left - 50), v.GetFirstVisibleSample());  // clamped to the screen
+    const std::int64_t s0 = v.GetFirstVisibleSample();
+    for (std::int64_t k : {0, 1, 5, 17}) EXPECT_EQ(v.PointToSample(v.SampleToX(s0 + k)), s0 + k) << k;
+    // A pixel inside one sample's column gives that sample.
+    const auto z = v.GetZoomTable().At(v.GetTimeMag());
+    if (z.d > 1) EXPECT_EQ(v.PointToSample(v.SampleToX(s0 + 3) + z.d - 1), s0 + 3);
+    EXPECT_EQ(v.SampleToX(v.GetFirstVisibleSample() - 1), -1);
+}
+
+TEST(Interaction, LeftAndRightModifiersChooseTheDrag) {
+    struct Case {
+        std::set<int> keys;
+        int drag;
+    } cases[] = {
+        {{VK_LSHIFT}, 0},
+        {{VK_LCONTROL}, 1},
+        {{VK_RSHIFT}, 2},
+        {{VK_RCONTROL}, 3},
+        {{VK_LSHIFT, VK_RSHIFT}, 0},    // left Shift is tested first
+        {{VK_LCONTROL, VK_RSHIFT}, 1},  // left Ctrl before right Shift
+        {{}, 7},                        // no key: a pan
+    };
+    for (const Case& c : cases) {
+        LongView t;
+        ASSERT_TRUE(t.Open());
+        CWaveView& v = t.h.view;
+        g_keys = c.keys;
+        const CPoint p = t.Mid();
+        v.OnLButtonDown(0, p);
+        EXPECT_EQ(v.GetDragMode(), c.drag);
+        if (c.drag <= 1) EXPECT_EQ(v.GetTimeCursor(c.drag), v.PointToSample(p.x));
+        if (c.drag == 2) EXPECT_EQ(v.Marks().sectionStart, v.PointToSample(p.x));
+        if (c.drag == 3) EXPECT_EQ(v.Marks().sectionEnd, v.PointToSample(p.x));
+        g_keys.clear();
+        v.OnLButtonUp(0, p);
+        EXPECT_EQ(v.GetDragMode(), 16);
+    }
+}
+
+TEST(Interaction, CursorFollowsTheMoveAndSectionEndsOrdered) {
+    LongView t;
+    ASSERT_TRUE(t.Open());
+    CWaveView& v = t.h.view;
+    const CRect g = t.G();
+    g_keys = {VK_LSHIFT};
+    v.OnLButtonDown(0, CPoint(g.left + 10, t.Mid().y));
+    g_keys.clear();
+    v.OnMouseMove(MK_LBUTTON, CPoint(g.left + 300, t.Mid().y));
+    EXPECT_EQ(v.GetTimeCursor(0), v.PointToSample(g.left + 300));
+    v.OnLButtonUp(0, CPoint(g.left + 250, t.Mid().y));
+    EXPECT_EQ(v.GetTimeCursor(0), v.PointToSample(g.left + 250));
+
+    // A section end dragged left of the start: the release puts the two in order.
+    v.SetSectionCursor(0, v.PointToSample(g.left + 200), false, 3, false, false);
+    g_keys = {VK_RCONTROL};
+    v.OnLButtonDown(0, CPoint(g.left + 300, t.Mid().y));
+    g_keys.clear();
+    v.OnMouseMove(MK_LBUTTON, CPoint(g.left + 50, t.Mid().y));
+    v.OnLButtonUp(0, CPoint(g.left + 50, t.Mid().y));
+    EXPECT_EQ(v.Marks().sectionStart, v.PointToSample(g.left + 50));
+    EXPECT_EQ(v.Marks().sectionEnd, v.PointToSample(g.left + 200));
+
+    // The right button ends a section drag with its final move.
+    g_keys = {VK_RSHIFT};
+    v.OnLButtonDown(0, CPoint(g.left + 100, t.Mid().y));
+    g_keys.clear();
+    v.OnRButtonUp(0, CPoint(g.left + 120, t.Mid().y));
+    EXPECT_EQ(v.GetDragMode(), 16);
+    EXPECT_EQ(v.Marks().sectionStart, v.PointToSample(g.left + 120));
+
+    // A release without a drag changes nothing.
+    const std::int64_t before = v.GetTimeCursor(0);
+    v.OnLButtonUp(0, CPoint(g.left + 5, t.Mid().y));
+    EXPECT_EQ(v.GetTimeCursor(0), before);
+}
+
+TEST(Interaction, PanAndFlick) {
+    struct Case {
+        int step;            // pointer move of the last step (negative: to the left)
+        std::uint64_t wait;  // ms from the last step to the release
+        bool autoScroll;
+        int speed;
+    } cases[] = {
+        {-500, 10, true, 13},   // fast to the left: forward +500
+        {160, 10, true, 1},     // fast to the right: backward -200
+        {-80, 10, false, 0},    // a step of 80 is no flick
+        {-500, 50, false, 0},   // 50 ms later is no flick
+    };
+    for (const Case& c : cases) {
+        LongView t;
+        ASSERT_TRUE(t.Open());
+        CWaveView& v = t.h.view;
+        const CRect g = t.G();
+        const int y = t.Mid().y;
+        v.SetTimeScrollPos(v.GetSampleCount() / 2, -1, 0);
+        const std::int64_t s0 = v.GetScrollOrigin();
+        const int x0 = c.step < 0 ? g.right - 5 : g.left + 5;
+        v.OnLButtonDown(0, CPoint(x0, y));
+        ASSERT_EQ(v.GetDragMode(), 7);
+        v.OnMouseMove(MK_LBUTTON, CPoint(x0 + c.step, y));
+        const auto z = v.GetZoomTable().At(v.GetTimeMag());
+        EXPECT_EQ(v.GetScrollOrigin() - s0, std::int64_t{-c.step} * z.n / z.d) << c.step;
+        g_tick += c.wait;
+        v.OnLButtonUp(0, CPoint(x0 + c.step, y));
+        EXPECT_EQ(v.m_autoScroll, c.autoScroll) << c.step << " " << c.wait;
+        if (c.autoScroll) {
+            EXPECT_EQ(v.m_autoSpeed, c.speed);
+            const std::int64_t before = v.GetScrollOrigin();
+            v.OnTimer(1005);
+            EXPECT_EQ(v.GetScrollOrigin() - before, (c.speed == 13 ? 500 : -200) * std::int64_t{z.d} * z.n / z.d);
+            v.m_autoScroll = false;
+        }
+        EXPECT_EQ(v.GetDragMode(), 16);
+    }
+}
+
+TEST(Interaction, EdgeScrollDuringACursorDrag) {
+    struct Case {
+        int outside;
+        std::int64_t pixels;
+    } cases[] = {{1, -100}, {99, -100}, {100, -200}, {1000, -2000}, {5000, -2000}};
+    for (const Case& c : cases) {
+        LongView t;
+        ASSERT_TRUE(t.Open());
+        CWaveView& v = t.h.view;
+        const CRect g = t.G();
+        v.SetTimeScrollPos(v.GetSampleCount() / 2, -1, 0);
+        g_keys = {VK_LSHIFT};
+        v.OnLButtonDown(0, t.Mid());
+        g_keys.clear();
+        ASSERT_EQ(v.GetDragMode(), 0);
+        v.OnMouseMove(MK_LBUTTON, CPoint(g.left - c.outside, t.Mid().y));
+        const std::int64_t before = v.GetScrollOrigin();
+        v.OnTimer(1003);
+        const auto z = v.GetZoomTable().At(v.GetTimeMag());
+        EXPECT_EQ(v.GetScrollOrigin() - before, c.pixels * z.n / z.d) << c.outside;
+        v.OnLButtonUp(0, t.Mid());
+    }
+}
+
+TEST(Interaction, KeysAndWheel) {
+    LongView t;
+    ASSERT_TRUE(t.Open());
+    CWaveView& v = t.h.view;
+    const auto z = v.GetZoomTable().At(v.GetTimeMag());
+    v.OnKeyDown(VK_RIGHT, 1, 0);
+    EXPECT_EQ(v.GetScrollOrigin(), 100 * z.n / z.d);
+    v.OnKeyDown(VK_LEFT, 1, 0);
+    v.OnKeyDown(VK_LEFT, 1, 0);
+    EXPECT_EQ(v.GetScrollOrigin(), 0);  // clamped at the start
+    v.OnKeyDown(VK_END, 1, 0);
+    EXPECT_EQ(v.GetScrollOrigin(), v.GetSampleCount() - 1 - v.ScreenWidthInSamples());
+    v.OnKeyDown(VK_HOME, 1, 0);
+    v.OnMouseWheel(0, -120, t.Mid());
+    EXPECT_EQ(v.GetScrollOrigin(), 100 * z.n / z.d);
+
+    // Ctrl+wheel zooms out (down) unless the auto-scroll runs.
+    const int mag = v.GetTimeMag();
+    v.m_autoScroll = true;
+    v.OnMouseWheel(MK_CONTROL, -120, t.Mid());
+    EXPECT_EQ(v.GetTimeMag(), mag);
+    v.m_autoScroll = false;
+    v.OnMouseWheel(MK_CONTROL, -120, t.Mid());
+    EXPECT_NE(v.GetTimeMag(), mag);
+
+    // The wheel with the left button held starts the auto-scroll.
+    v.OnMouseWheel(MK_LBUTTON, -120, t.Mid());
+    EXPECT_TRUE(v.m_autoScroll);
+    EXPECT_EQ(v.m_autoSpeed, 9);
+    v.OnMouseWheel(0, -120, t.Mid());  // then the plain wheel changes its speed
+    EXPECT_EQ(v.m_autoSpeed, 10);
+    v.m_autoScroll = false;
+
+    // Esc clears the operation mode.
+    v.m_operationMode = 6;
+    v.OnKeyDown(VK_ESCAPE, 1, 0);
+    EXPECT_EQ(v.m_operationMode, 16);
+}
+
+TEST(Interaction, ShortRecordingHasNoScrolling) {
+    LongView t;
+    ASSERT_TRUE(t.Open(64));
+    CWaveView& v = t.h.view;
+    v.SetTimeZoom(v.GetZoomTable().lower, -1, false);
+    ASSERT_FALSE(v.IsTimeScrollActive());
+    for (UINT key : {VK_RIGHT, VK_NEXT, VK_END}) v.OnKeyDown(key, 1, 0);
+    v.OnMouseWheel(0, -120, t.Mid());
+    EXPECT_EQ(v.GetScrollOrigin(), 0);
+    v.OnLButtonDown(0, t.Mid());  // no pan either
+    EXPECT_EQ(v.GetDragMode(), 16);
+}
+
+TEST(Interaction, DoubleClickZoomsInAndCaption) {
+    LongView t;
+    ASSERT_TRUE(t.Open());
+    CWaveView& v = t.h.view;
+    v.SetTimeZoom(v.GetZoomTable().lower, -1, false);
+    const int mag = v.GetTimeMag();
+    v.OnLButtonDblClk(0, t.Mid());
+    EXPECT_NE(v.GetTimeMag(), mag);
+    const auto z = v.GetZoomTable().At(v.GetTimeMag());
+    const CString caption = v.MakeCaption();
+    EXPECT_TRUE(caption.Find("<Fixture title> ") == 0) << caption.GetString();
+    CString tail;
+    tail.Format("/DIV (%d:%d)", z.d, z.n);
+    EXPECT_GT(caption.Find(tail), 0) << caption.GetString();
+}
