@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <QWidget>
+
 #include "analysis/ui/SrchDlg.h"
 #include "analysis/ui/SrchLevelPage.h"
 #include "app/tooldlg/AppHost.h"
@@ -84,6 +86,10 @@ BOOL CVoltCsrDlg::OnInitDialog() {
     for (int id : {IDC_SPIN_A, IDC_SPIN_B, IDC_SPIN_BA})
         if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(id)))
             spin->SetRange32(100, 0);
+    // The value fields keep their two lines; nothing else wants the height.
+    for (int id : {IDC_VALUE_A, IDC_VALUE_B, IDC_VALUE_BA})
+        if (CWnd* field = GetDlgItem(id); field && field->GetWidget())
+            field->GetWidget()->setMaximumHeight(field->GetWidget()->minimumHeight());
     MapMessage(WM_INITMENUPOPUP, [](WPARAM, LPARAM) -> LRESULT { return 1; });
     m_bCleared = false;
     return TRUE;

@@ -107,6 +107,7 @@ TEST(VoltCsrDlg, ReadsMovesCopiesAndHandsTheLevelSearch) {
     dlg.SendMessage(WM_COMMAND, CVoltCsrDlg::ID_SEARCH_AB, 0);
     EXPECT_FALSE(c.analog[0].enabled);
     EXPECT_EQ(c.analog[2].method, 2);
+    EXPECT_NEAR(c.analog[2].lower, s.view->GetVoltCursorValue(1), 1e-6 * (1 + std::fabs(nb)));
     // B hidden: "Search by AB Cursor" does nothing.
     s.view->ShowVoltCursor(1, false, false);
     srch.LevelPage().Conditions().Reset();
