@@ -4,6 +4,8 @@
 // when it ends.
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -140,6 +142,44 @@ TEST_F(HandOver, TwoSimultaneousStartsLeaveOneInstanceHoldingBothFiles) {
     const std::string profile = Profile();
     EXPECT_NE(profile.find(a), std::string::npos) << profile;
     EXPECT_NE(profile.find(b), std::string::npos) << profile;
+}
+
+TEST_F(HandOver, LongAndShiftJisPathsArriveWhole) {
+    // A path of about 4,000 bytes: folders of 200 characters.
+    fs::path deep = m_dir;
+    while (deep.string().size() < 3900)
+        deep /= std::string(200, 'd');
+    fs::create_directories(deep);
+    wavefix::Code1Options o;
+    const std::string longPath = (deep / "LONG.MEM").string();
+    ASSERT_TRUE(wavefix::WriteBytesToFile(longPath, wavefix::WriteCode1File(o)));
+    // A Shift-JIS file name (not UTF-8): "波形" as the instruments' PCs write it.
+    const std::string sjisPath = (m_dir / "\x94\x67\x8c\x60.MEM").string();
+    ASSERT_TRUE(wavefix::WriteBytesToFile(sjisPath, wavefix::WriteCode1File(o)));
+
+    QProcess* first = Start({});
+    ASSERT_TRUE(WaitForListener());
+    // The second starts get the path's bytes as they are (no text conversion on the way).
+    for (const std::string& path : {longPath, sjisPath}) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::setenv("XDG_RUNTIME_DIR", (m_dir / "runtime").c_str(), 1);
+            ::setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            const std::string program = m_program.toStdString();
+            ::execl(program.c_str(), program.c_str(), path.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(Terminate(first));
+    const std::string profile = Profile();
+    EXPECT_NE(profile.find("File1="), std::string::npos) << profile;
+    EXPECT_NE(profile.find("File2="), std::string::npos) << "both files opened";
+    EXPECT_NE(profile.find("LONG.MEM"), std::string::npos);
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "platform/ui/CWinApp.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -213,8 +217,31 @@ void CWinApp::SetCommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (!argv[i] || !*argv[i])
             continue;
-        const QString arg = QFile::decodeName(argv[i]);
-        m_files.push_back(PathFromQString(QDir::cleanPath(QFileInfo(arg).absoluteFilePath())));
+        // Made absolute and clean on the bytes themselves: a name in another encoding than
+        // the locale's (Shift-JIS) would not survive a trip through QString.
+        std::string path = argv[i];
+        if (path[0] != '/') {
+            char cwd[4096];
+            if (::getcwd(cwd, sizeof cwd))
+                path = std::string(cwd) + "/" + path;
+        }
+        std::vector<std::string> parts;
+        size_t start = 0;
+        while (start <= path.size()) {
+            const size_t slash = std::min(path.find('/', start), path.size());
+            const std::string part = path.substr(start, slash - start);
+            if (part == "..") {
+                if (!parts.empty())
+                    parts.pop_back();
+            } else if (!part.empty() && part != ".") {
+                parts.push_back(part);
+            }
+            start = slash + 1;
+        }
+        std::string clean;
+        for (const std::string& part : parts)
+            clean += "/" + part;
+        m_files.push_back(CString(clean.empty() ? "/" : clean.c_str()));
     }
 }
 
