@@ -206,6 +206,13 @@ public:
     // Key state and tick clock; tests put their own in.
     static short (*s_keyState)(int vk);
     static std::uint64_t (*s_tickCount)();
+    // The commands and update handlers (WaveViewCommands.cpp), mapped at construction.
+    void MapViewCommands();
+    void SetOperationMode(UINT id);
+    struct CommandMapper {
+        explicit CommandMapper(CWaveView* v) { v->MapViewCommands(); }
+    };
+    CommandMapper m_commandMapper{this};
 private:
     void OnLButtonDownInGraph(const HitInfo& hit, UINT flags, int x, int y);
     void OnUpperMarkerClick(const HitInfo& hit);

@@ -1,0 +1,280 @@
+// CWaveView: the view's menu, tool-bar and accelerator commands with their update
+// handlers: operation modes, time and volt zoom, jumps, auto-scroll, sheets and graphs,
+// showing channels, display toggles, cursors and the display range. A choice equal to the
+// current value does nothing; toggles always flip. Display settings reach the profile at
+// once.
+#include <algorithm>
+
+#include "app/tooldlg/AppHost.h"
+#include "document/LmtrDoc.h"
+#include "document/ui/ToolDialogBroadcast.h"
+#include "platform/base/CmdUI.h"
+#include "views/wave/WaveView.h"
+
+using namespace lm::wave;
+
+namespace {
+constexpr UINT_PTR kAutoScrollTimer = 1005;
+}
+
+void CWaveView::SetOperationMode(UINT id) {
+    static constexpr int kModes[11][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0},
+                                          {6, 0}, {7, 0}, {5, 0x10000}, {9, 0}, {5, 0x20000}};
+    if (id < 32826 || id > 32836) return;
+    const int mode = kModes[id - 32826][0], sub = kModes[id - 32826][1];
+    const int old = m_operationMode;
+    m_operationMode = mode == old ? 16 : mode;
+    m_commentSubKind = sub;
+    if (old == 5 && GetSelectedComment()) {
+        if (GetCommentEdit()) ApplyEditText(GetSelectedComment());
+        DestroyInPlaceEdit();
+        Invalidate(FALSE);
+    }
+}
+
+void CWaveView::MapViewCommands() {
+    // Operation modes.
+    MapCommandRange(32826, 32836, [this](UINT id) { SetOperationMode(id); });
+    MapUpdateUIRange(32826, 32836, [this](CCmdUI* ui) {
+        static constexpr int kModes[11][2] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0},
+                                              {6, 0}, {7, 0}, {5, 0x10000}, {9, 0}, {5, 0x20000}};
+        const auto& m = kModes[ui->m_nID - 32826];
+        ui->SetCheck(m_operationMode == m[0] && (m[0] != 5 || m_commentSubKind == m[1]));
+    });
+
+    // Time zoom.
+    const auto keepCentre = [this] { return PointToSample(m_layout.graph[0].CenterPoint().x) - m_marks.dataStart; };
+    MapCommand(33107, [this, keepCentre] { StepTimeZoom(true, keepCentre(), true); UpdateCaption(); });
+    MapCommand(33108, [this, keepCentre] { StepTimeZoom(false, keepCentre(), true); UpdateCaption(); });
+    MapUpdateUI(33107, [this](CCmdUI* ui) { ui->Enable(m_timeMag < m_zoom.upper); });
+    MapUpdateUI(33108, [this](CCmdUI* ui) { ui->Enable(m_timeMag > m_zoom.lower); });
+    MapCommandRange(33128, 33159, [this](UINT id) {
+        const int k = static_cast<int>(id) - 33128;
+        if (k == m_timeMag || k < m_zoom.lower || k > m_zoom.upper) return;
+        SetTimeZoom(k, -1, true);
+        UpdateCaption();
+    });
+    MapUpdateUIRange(33128, 33159, [this](CCmdUI* ui) { ui->SetCheck(static_cast<int>(ui->m_nID) - 33128 == m_timeMag); });
+    MapCommand(33175, [this] {
+        int zoom = 0;
+        if (!FindFittingZoom(&zoom)) zoom = 0;
+        if (zoom == m_timeMag) return;
+        SetTimeZoom(zoom, -1, true);
+        RecalcLayout(true, true);
+        UpdateCaption();
+    });
+    MapUpdateUI(33175, [this](CCmdUI* ui) {
+        int zoom = 0;
+        const bool fits = FindFittingZoom(&zoom);
+        ui->Enable(fits);
+        ui->SetCheck(fits && zoom == m_timeMag);
+    });
+    MapCommandRange(32881, 32890, [this](UINT id) {
+        const int k = static_cast<int>(id) - 32881;
+        if (k != m_voltMag) SetVoltMag(k, true);
+    });
+    MapUpdateUIRange(32881, 32890, [this](CCmdUI* ui) { ui->SetCheck(static_cast<int>(ui->m_nID) - 32881 == m_voltMag); });
+
+    // Jumps.
+    const auto inRange = [this](std::int64_t s) { return s >= m_marks.dataStart && s <= m_marks.dataEnd; };
+    MapCommand(33118, [this] { JumpTo(m_marks.GetTimeCursor(0), 0); });
+    MapCommand(33119, [this] { JumpTo(m_marks.GetTimeCursor(1), 0); });
+    MapUpdateUI(33118, [this](CCmdUI* ui) { ui->Enable(m_marks.timeShown[m_marks.timeSet][0]); });
+    MapUpdateUI(33119, [this](CCmdUI* ui) { ui->Enable(m_marks.timeShown[m_marks.timeSet][1]); });
+    MapCommand(33122, [this] { JumpTo(m_marks.sectionStart, 0); });
+    MapCommand(33123, [this] { JumpTo(m_marks.sectionEnd, 0); });
+    MapUpdateUIRange(33122, 33123, [this](CCmdUI* ui) { ui->Enable(m_style.saveMarker); });
+    MapCommand(33124, [this] { JumpTo(m_marks.searchMark, 0); });
+    MapUpdateUI(33124, [this, inRange](CCmdUI* ui) { ui->Enable(m_marks.searchShown && inRange(m_marks.searchMark)); });
+    MapCommand(33125, [this] { JumpTo(m_trigger, 0); });
+    MapUpdateUI(33125, [this, inRange](CCmdUI* ui) { ui->Enable(m_trigger > 0 && m_style.trigMarker && inRange(m_trigger)); });
+    MapCommandRange(33760, 33764, [this](UINT id) {
+        static constexpr double kFraction[5] = {0.0, 0.25, 0.5, 0.75, 1.0};
+        const std::int64_t count = GetDisplayCount();
+        if (count <= 0) return;
+        JumpTo(m_marks.dataStart + static_cast<std::int64_t>(double(count - 1) * kFraction[id - 33760]), 0);
+    });
+
+    // Auto-scroll.
+    MapCommandRange(33766, 33767, [this](UINT id) {
+        if (!IsTimeScrollActive()) return;
+        m_autoScroll = true;
+        m_autoSpeed = id == 33766 ? 4 : 9;
+        if (GetSafeHwnd()) SetTimer(kAutoScrollTimer, 100);
+    });
+    MapUpdateUIRange(33766, 33767, [this](CCmdUI* ui) { ui->Enable(IsTimeScrollActive()); });
+
+    // Sheets: the channels put on another sheet are seen by switching to it.
+    MapCommandRange(32893, 32908, [this](UINT id) {
+        const int sheet = static_cast<int>(id) - 32893;
+        if (sheet == GetCurrentSheet() || !SetCurrentSheet(sheet)) return;
+        ValidateVoltCursorChannels();
+        BuildTraceScales();
+        RebuildChannelOrder();
+        RecalcLayout(true, true);
+        UpdateCaption();
+        UpdateToolDialogs(1);
+    });
+    MapUpdateUIRange(32893, 32908, [this](CCmdUI* ui) { ui->SetCheck(static_cast<int>(ui->m_nID) - 32893 == GetCurrentSheet()); });
+    MapCommand(33176, [] {});
+    MapCommand(32785, [] {});
+    MapCommandRange(33473, 33488, [this](UINT id) {
+        const int n = static_cast<int>(id) - 33472;
+        if (n < 1 || n > 16 || n == GetGraphCount()) return;
+        SetGraphCount(n, true);
+        GetAppHost().RefreshToolDialog(ToolDlgRefresh::ChSetUpdateList, true);
+    });
+    MapUpdateUIRange(33473, 33488, [this](CCmdUI* ui) { ui->SetCheck(static_cast<int>(ui->m_nID) - 33472 == GetGraphCount()); });
+    MapCommandRange(33161, 33168, [this](UINT id) {
+        const int k = static_cast<int>(id) - 33161;
+        const bool shown = k % 2 == 0;
+        const int group = k / 2;  // 0 all, 1 analog, 2 pulse, 3 logic
+        if (ShowAllChannels(shown, group == 0 || group == 1, group == 0 || group == 2, group == 0 || group == 3, false)) {
+            DrawParts(1574, 1062);
+            UpdateToolDialogs(1);
+        }
+    });
+
+    // Display toggles.
+    const auto toggle = [this](UINT id, bool WaveProfile::*flag, int compose, int transfer) {
+        MapCommand(id, [this, flag, compose, transfer] {
+            m_style.*flag = !(m_style.*flag);
+            if (compose < 0) RecalcLayout(true, true);
+            else DrawParts(compose, transfer);
+            SaveProfileSettings();
+        });
+        MapUpdateUI(id, [this, flag](CCmdUI* ui) { ui->SetCheck(m_style.*flag); });
+    };
+    toggle(33173, &WaveProfile::chMarker, -1, -1);
+    toggle(32973, &WaveProfile::chMarkerAnalog, 4, 4);
+    toggle(32974, &WaveProfile::chMarkerPulse, 4, 4);
+    toggle(32975, &WaveProfile::chMarkerLogic, 4, 4);
+    toggle(32965, &WaveProfile::trigMarker, 8, 8);
+    toggle(32966, &WaveProfile::saveMarker, 8 | 256, 8 | 256);
+    toggle(32967, &WaveProfile::eventMark, 8, 8);
+    toggle(33406, &WaveProfile::waveStatus, 256, 256);
+    toggle(33492, &WaveProfile::time, -1, -1);
+    toggle(33822, &WaveProfile::timeMilliSec, -1, -1);
+    toggle(33508, &WaveProfile::showTimeScrollBar, -1, -1);
+    toggle(33706, &WaveProfile::gageZeroPosY, 32, 32);
+    toggle(33841, &WaveProfile::gageNumUnit, 32, 32);
+    MapCommandRange(33511, 33513, [this](UINT id) {
+        const int type = static_cast<int>(id) - 33511;
+        if (type == m_style.chMarkerType) return;
+        m_style.chMarkerType = type;
+        DrawParts(4, 4);
+        SaveProfileSettings();
+    });
+    MapUpdateUIRange(33511, 33513, [this](CCmdUI* ui) { ui->SetCheck(static_cast<int>(ui->m_nID) - 33511 == m_style.chMarkerType); });
+    MapCommandRange(32854, 32857, [this](UINT id) {
+        const int type = static_cast<int>(id) - 32854;
+        if (type == m_style.timeType) return;
+        m_style.timeType = type;
+        UpdateTimeLabelFlag(true);
+        SaveProfileSettings();
+    });
+    MapUpdateUIRange(32854, 32857, [this](CCmdUI* ui) { ui->SetCheck(static_cast<int>(ui->m_nID) - 32854 == m_style.timeType); });
+    MapCommandRange(32837, 32841, [this](UINT id) {
+        const int notation = static_cast<int>(id) - 32837;
+        if (notation == m_style.timeNotation) return;
+        SetTimeNotation(notation, true, true);
+        UpdateToolDialogs(0);
+    });
+    MapUpdateUIRange(32837, 32841, [this](CCmdUI* ui) {
+        const int notation = static_cast<int>(ui->m_nID) - 32837;
+        ui->SetCheck(notation == m_style.timeNotation);
+        ui->Enable(!m_pointsAxis || notation == 4);
+    });
+    MapCommandRange(33053, 33055, [this](UINT id) {
+        const int type = static_cast<int>(id) - 33053;
+        if (type == m_style.remarkType) return;
+        m_style.remarkType = type;
+        DrawParts(1024, 1024);
+        for (CWaveView* v : SiblingPanes()) {
+            v->m_style.remarkType = type;
+            v->DrawParts(1024, 1024);
+        }
+        UpdateToolDialogs(0);
+    });
+    MapUpdateUIRange(33053, 33055, [this](CCmdUI* ui) { ui->SetCheck(static_cast<int>(ui->m_nID) - 33053 == m_style.remarkType); });
+    static constexpr UINT kGridIds[6] = {33844, 33845, 33848, 33849, 33850, 33852};
+    for (int b = 0; b < 6; ++b) {
+        MapCommand(kGridIds[b], [this, b] {
+            m_style.gridType ^= 1 << b;
+            if (b == 5) RecalcLayout(true, true);
+            else DrawParts(514, 2);
+            SaveProfileSettings();
+        });
+        MapUpdateUI(kGridIds[b], [this, b](CCmdUI* ui) { ui->SetCheck((m_style.gridType >> b) & 1); });
+    }
+    MapCommandRange(33811, 33812, [this](UINT id) {
+        const int type = id == 33811 ? 0 : 1;
+        if (type == m_style.gridAuxLineType) return;
+        m_style.gridAuxLineType = type;
+        DrawParts(514, 2);
+        SaveProfileSettings();
+    });
+    MapUpdateUIRange(33811, 33812, [this](CCmdUI* ui) { ui->SetCheck((ui->m_nID == 33811 ? 0 : 1) == m_style.gridAuxLineType); });
+    MapCommandRange(32954, 32958, [this](UINT id) {
+        const int type = static_cast<int>(id) - 32954;
+        if (type == m_style.gageType) return;
+        m_style.gageType = type;
+        CalcGaugeWidth(false);
+        RecalcLayout(true, true);
+        SaveProfileSettings();
+    });
+    MapUpdateUIRange(32954, 32958, [this](CCmdUI* ui) { ui->SetCheck(static_cast<int>(ui->m_nID) - 32954 == m_style.gageType); });
+    MapCommand(33726, [this] {
+        if (m_style.gageType != 3 && m_style.gageType != 4) return;
+        const int n = std::clamp(m_style.gageMultiNum + 1, 2, 32);
+        if (n == m_style.gageMultiNum) return;
+        m_style.gageMultiNum = n;
+        CalcGaugeWidth(true);
+    });
+    MapCommand(33727, [this] {
+        if (m_style.gageType != 3 && m_style.gageType != 4) return;
+        const int n = std::clamp(m_style.gageMultiNum - 1, 2, 32);
+        if (n == m_style.gageMultiNum) return;
+        m_style.gageMultiNum = n;
+        CalcGaugeWidth(true);
+    });
+
+    // Cursors.
+    for (int c = 0; c < 2; ++c) {
+        MapCommand(32962 + c, [this, c] {
+            ShowTimeCursor(c, !m_marks.timeShown[m_marks.timeSet][c], true, true);
+            UpdateToolDialogs(1);
+        });
+        MapUpdateUI(32962 + c, [this, c](CCmdUI* ui) { ui->SetCheck(m_marks.timeShown[m_marks.timeSet][c]); });
+        MapCommand(33436 + c, [this, c] {
+            ShowVoltCursor(c, !m_marks.voltShown[m_marks.voltSet][c], true, true);
+            UpdateToolDialogs(1);
+        });
+        MapUpdateUI(33436 + c, [this, c](CCmdUI* ui) { ui->SetCheck(m_marks.voltShown[m_marks.voltSet][c]); });
+    }
+
+    // Display range.
+    MapCommand(33751, [this] {
+        const bool a = m_marks.timeShown[m_marks.timeSet][0], b = m_marks.timeShown[m_marks.timeSet][1];
+        if (!a && !b) return;
+        std::int64_t from = a ? m_marks.GetTimeCursor(0) : 0;
+        std::int64_t to = b ? m_marks.GetTimeCursor(1) : m_count - 1;
+        if (a && b && from > to) std::swap(from, to);
+        if (from == m_marks.dataStart && to == m_marks.dataEnd) return;
+        SetDisplayRange(from, to, true, true);
+    });
+    MapUpdateUI(33751, [this](CCmdUI* ui) {
+        ui->Enable(m_marks.timeShown[m_marks.timeSet][0] || m_marks.timeShown[m_marks.timeSet][1]);
+    });
+    MapCommand(33752, [this] {
+        const std::int64_t from = std::min(m_marks.sectionStart, m_marks.sectionEnd);
+        const std::int64_t to = std::max(m_marks.sectionStart, m_marks.sectionEnd);
+        if (from == m_marks.dataStart && to == m_marks.dataEnd) return;
+        SetDisplayRange(from, to, true, true);
+    });
+    MapCommand(33753, [this] {
+        if (m_marks.dataStart == 0 && m_marks.dataEnd == m_count - 1) return;
+        SetDisplayRange(0, m_count - 1, true, true);
+    });
+    MapUpdateUI(33753, [this](CCmdUI* ui) { ui->Enable(!(m_marks.dataStart == 0 && m_marks.dataEnd == m_count - 1)); });
+}

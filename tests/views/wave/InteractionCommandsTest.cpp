@@ -1,0 +1,125 @@
+// The view's commands from menus, tool bars and accelerators: each id changes its piece of
+// state, its update handler enables and checks the item, and a choice equal to the current
+// value changes nothing.
+#include <gtest/gtest.h>
+
+#include "WaveViewHarness.h"
+#include "platform/base/CmdUI.h"
+
+namespace {
+
+using wavetest::ViewHarness;
+using wavetest::WriteFixture;
+
+struct CommandView {
+    ViewHarness h;
+    bool Open(std::uint32_t count = 200000) {
+        wavefix::Code1Options o;
+        o.usedAnalog = "1100000000000000";
+        o.dataCount = count;
+        return h.Open(WriteFixture("commands_" + std::to_string(count) + ".mem", wavefix::WriteCode1File(o)), 800, 500);
+    }
+    void Run(UINT id) { h.view.OnCmdMsg(id, CN_COMMAND, nullptr); }
+    CCmdUI Update(UINT id) {
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(&h.view, FALSE);
+        return ui;
+    }
+};
+
+}  // namespace
+
+TEST(InteractionCommands, OperationModes) {
+    CommandView t;
+    ASSERT_TRUE(t.Open());
+    CWaveView& v = t.h.view;
+    struct Case {
+        UINT id;
+        int mode, sub;
+    } cases[] = {{32826, 0, 0}, {32827, 1, 0}, {32828, 2, 0}, {32829, 3, 0}, {32830, 4, 0}, {32831, 5, 0},
+                 {32832, 6, 0}, {32833, 7, 0}, {32834, 5, 0x10000}, {32835, 9, 0}};
+    for (const Case& c : cases) {
+        v.m_operationMode = 16;
+        t.Run(c.id);
+        EXPECT_EQ(v.m_operationMode, c.mode) << c.id;
+        EXPECT_EQ(v.m_commentSubKind, c.sub) << c.id;
+        EXPECT_EQ(t.Update(c.id).m_check.value_or(-1), 1) << c.id;
+        t.Run(c.id);  // the same mode again: none
+        EXPECT_EQ(v.m_operationMode, 16) << c.id;
+    }
+    // The text comment while the arrow comment is active ends the comment mode.
+    t.Run(32834);
+    t.Run(32831);
+    EXPECT_EQ(v.m_operationMode, 16);
+}
+
+TEST(InteractionCommands, ZoomAndGraphs) {
+    CommandView t;
+    ASSERT_TRUE(t.Open());
+    CWaveView& v = t.h.view;
+    const auto& z = v.GetZoomTable();
+    v.SetTimeZoom(z.upper, -1, false);
+    EXPECT_FALSE(t.Update(33107).m_enabled.value_or(true));  // Zoom In at the maximum
+    EXPECT_TRUE(t.Update(33108).m_enabled.value_or(false));
+    t.Run(33108);
+    EXPECT_EQ(v.GetTimeMag(), z.upper - 1);
+    t.Run(33107);
+    EXPECT_EQ(v.GetTimeMag(), z.upper);
+    t.Run(33128 + z.lower);
+    EXPECT_EQ(v.GetTimeMag(), z.lower);
+    EXPECT_EQ(t.Update(33128 + z.lower).m_check.value_or(0), 1);
+    EXPECT_FALSE(t.Update(33108).m_enabled.value_or(true));
+
+    t.Run(33475);  // 3 Graphs
+    EXPECT_EQ(v.GetGraphCount(), 3);
+    EXPECT_EQ(t.Update(33475).m_check.value_or(0), 1);
+    const auto before = v.m_drawLog.size();
+    t.Run(33475);  // already 3: nothing
+    EXPECT_EQ(v.m_drawLog.size(), before);
+
+    t.Run(32881 + 3);
+    EXPECT_EQ(v.GetVoltMag(), 3);
+}
+
+TEST(InteractionCommands, JumpsAndAutoScroll) {
+    CommandView t;
+    ASSERT_TRUE(t.Open());
+    CWaveView& v = t.h.view;
+    v.SetTimeZoom(v.GetZoomTable().upper, -1, false);
+    t.Run(33764);  // 100%
+    EXPECT_TRUE(v.IsSampleOnScreen(static_cast<DWORD>(v.GetSampleCount() - 1), 0, 0));
+    t.Run(33760);  // 0%
+    EXPECT_EQ(v.GetScrollOrigin(), 0);
+    t.Run(33767);
+    EXPECT_TRUE(v.m_autoScroll);
+    EXPECT_EQ(v.m_autoSpeed, 9);
+    v.m_autoScroll = false;
+}
+
+TEST(InteractionCommands, TogglesAndChoices) {
+    CommandView t;
+    ASSERT_TRUE(t.Open());
+    CWaveView& v = t.h.view;
+    const bool status = t.Update(33406).m_check.value_or(-1) == 1;
+    t.Run(33406);
+    EXPECT_EQ(t.Update(33406).m_check.value_or(-1), status ? 0 : 1);
+    const int grid = t.Update(33844).m_check.value_or(-1);
+    t.Run(33844);
+    EXPECT_EQ(t.Update(33844).m_check.value_or(-1), 1 - grid);
+    t.Run(32838);  // Time notation: trigger time
+    EXPECT_EQ(t.Update(32838).m_check.value_or(0), 1);
+    t.Run(32954);  // Gauge type none
+    EXPECT_EQ(t.Update(32954).m_check.value_or(0), 1);
+    // Cursor A: shown, then Between AB Cursor with only A shown runs to the file's end.
+    v.SetTimeCursor(0, 1000, false);
+    t.Run(32962);
+    EXPECT_EQ(t.Update(32962).m_check.value_or(0), 1);
+    t.Run(33751);
+    EXPECT_EQ(v.Marks().dataStart, 1000);
+    EXPECT_EQ(v.Marks().dataEnd, v.GetSampleCount() - 1);
+    EXPECT_TRUE(t.Update(33753).m_enabled.value_or(false));
+    t.Run(33753);
+    EXPECT_EQ(v.Marks().dataStart, 0);
+    EXPECT_FALSE(t.Update(33753).m_enabled.value_or(true));
+}
