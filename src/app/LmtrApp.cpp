@@ -14,7 +14,7 @@
 #include "app/AppCommands.h"
 #include "app/AppIds.h"
 #include "app/MainFrame.h"
-#include "app/standins/CommentDlg.h"
+#include "tooldialogs/channel/CommentDlg.h"
 #include "views/wave/WaveChildFrame.h"
 #include "views/wave/WaveView.h"
 #include "views/xy/XyChildFrame.h"

@@ -22,8 +22,8 @@
 
 namespace {
 constexpr const char* kSection = "ChSetDlg";
-constexpr UINT kIdsWaveColumns[CChSetDlg::kWaveColumns] = {29000, 29001, 29002, 29003, 29004, 29005, 29006};
-constexpr UINT kIdsXyColumns[CChSetDlg::kXyColumns] = {29007, 29001, 29000, 29002, 29003, 29004, 29005, 29006};
+constexpr UINT kIdsWaveColumns[CChSetDlg::kWaveColumns] = {29003, 29004, 29005, 29006, 29007, 29008, 29009};
+constexpr UINT kIdsXyColumns[CChSetDlg::kXyColumns] = {29030, 29004, 29003, 29005, 29006, 29007, 29008, 29009};
 constexpr int kMinWidth = 10;
 
 // Setters of a display item on the view and on its sibling panes.
