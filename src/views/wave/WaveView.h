@@ -197,6 +197,12 @@ public:
     void OnTimer(UINT_PTR id) override;
     BOOL OnMouseWheel(UINT flags, short delta, CPoint pt) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnContextMenu(CWnd* pWnd, CPoint screenPt) override;
+    // What the last context menu was opened on; its commands read it.
+    int m_contextPart = -1;
+    CPoint m_contextPoint;
+    int m_contextChannel[2] = {-1, -1};  // kind, item index
+    int m_contextMarker[2] = {-1, -1};   // marker kind, index
     int m_operationMode = 16;          // 0 A, 1 B, 2/3 section, 4 event, 5 comment, 6 zoom, 7 pan, 16 none
     int m_commentSubKind = 0;
     bool m_autoScroll = false;

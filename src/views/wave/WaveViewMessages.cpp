@@ -1,7 +1,9 @@
 // CWaveView: the wheel and the keys. Scrolling input that would pass an end is clamped;
 // without an active time scroll bar the keys and the plain wheel do nothing.
 #include <algorithm>
+#include <vector>
 
+#include "platform/ui/CMenu.h"
 #include "views/wave/WaveView.h"
 
 using namespace lm::wave;
@@ -74,4 +76,99 @@ void CWaveView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     default: break;
     }
     CWaveBaseView::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CWaveView::OnContextMenu(CWnd* pWnd, CPoint screenPt) {
+    CPoint client = screenPt;
+    if (screenPt.x == -1 && screenPt.y == -1) {
+        // From the keyboard: at the top-left corner of the client area.
+        client = CPoint(5, 5);
+        screenPt = client;
+        ClientToScreen(&screenPt);
+    } else {
+        ScreenToClient(&client);
+    }
+    HitInfo hit;
+    HitTestPart(client, &hit);
+    m_contextPart = hit.kind;
+    m_contextPoint = client;
+    const bool ctrl = s_keyState(VK_CONTROL) < 0, shift = s_keyState(VK_SHIFT) < 0;
+    const bool left = s_keyState(VK_LBUTTON) < 0;
+    UINT menuId = 62;
+    std::vector<int> path;
+    if (ctrl && shift) {
+        if (hit.kind == -1) path = {17};
+    } else if (!ctrl && !shift && !left) {
+        path = {hit.kind + 1};
+        switch (hit.kind) {
+        case 2:
+            switch (hit.sub) {
+            case 1:
+            case 9: path.push_back(1); break;
+            case 2:
+            case 3: path.push_back(2); break;
+            case 4: path.push_back(4), m_contextMarker[0] = 4, m_contextMarker[1] = 0; break;
+            case 5: path.push_back(5), m_contextMarker[0] = 5, m_contextMarker[1] = 0; break;
+            case 6: path.push_back(hit.index ? 8 : 7); break;
+            case 10: path.push_back(6), m_contextMarker[0] = 10, m_contextMarker[1] = hit.index; break;
+            case 40:
+                path.push_back(3);
+                m_contextMarker[0] = 40, m_contextMarker[1] = hit.index;
+                m_marks.selectedEvent = hit.index;
+                break;
+            default: path.push_back(0); break;
+            }
+            break;
+        case 3: path.push_back(hit.sub == 7 ? (hit.index ? 2 : 1) : (hit.sub == 8 ? 3 : 0)); break;
+        case 6: path.push_back(0); break;
+        case 8:
+            path.push_back(hit.graph == 1 ? 1 : 0);
+            path.push_back(hit.index ? 1 : 0);
+            break;
+        case 12: path.push_back(1); break;
+        default: break;
+        }
+    } else {
+        if (hit.kind == 0 && shift) path = {19};
+        else if (hit.kind == 4 && shift) path = {20};
+        else if (hit.kind == 1 || hit.kind == 5 || hit.kind == 9) {
+            int kind = -1, index = -1;
+            if (hit.kind == 1 && hit.index >= 0) {
+                kind = hit.sub == 0 ? kAnaKind : (hit.sub == 2 ? kPlsKind : kLogKind);
+                index = hit.index;
+            } else if (hit.kind == 5 && m_style.gageType != 0 && hit.index >= 0 && hit.index < kMaxGraphs &&
+                       hit.graph >= 0 && hit.graph < 16) {
+                const int key = m_gaugeKeys[hit.index][hit.graph];
+                if (key >= 0) kind = (key >> 16) & 0xFFFF ? kPlsKind : kAnaKind, index = key & 0xFFFF;
+            } else if (hit.kind == 9 && hit.sub == 0 && hit.index >= 0) {
+                const int row = hit.index + m_layout.remarkScroll;
+                const int sheet = GetCurrentSheet();
+                const int na = GetItemCount(kAnaKind, sheet), np = GetItemCount(kPlsKind, sheet);
+                if (row < na) kind = kAnaKind, index = row;
+                else if (row < na + np) kind = kPlsKind, index = row - na;
+                else kind = kLogKind, index = row - na - np;
+            }
+            if (kind < 0 || index < 0 || index >= GetItemCount(kind, GetCurrentSheet())) {
+                m_contextChannel[0] = m_contextChannel[1] = -1;
+                return;
+            }
+            m_contextChannel[0] = kind;
+            m_contextChannel[1] = index;
+            // The colour menu of Ctrl is not offered: its commands come with the channel popup.
+            if (ctrl) return;
+            menuId = 276;
+            path = {kind == kAnaKind ? 0 : (kind == kPlsKind ? 1 : 2)};
+        }
+    }
+    if (path.empty()) return;
+    CMenu menu;
+    if (!menu.LoadMenu(menuId)) return;
+    CMenu* popup = &menu;
+    for (int i : path) {
+        popup = popup->GetSubMenu(i);
+        if (!popup) return;
+    }
+    CWnd* target = AfxGetMainWnd() ? AfxGetMainWnd() : this;
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screenPt.x, screenPt.y, target);
+    (void)pWnd;
 }

@@ -7,6 +7,8 @@
 #include <set>
 
 #include "WaveViewHarness.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/ModalHooks.h"
 
 namespace {
 
@@ -303,4 +305,49 @@ TEST(Interaction, DoubleClickZoomsInAndCaption) {
     CString tail;
     tail.Format("/DIV (%d:%d)", z.d, z.n);
     EXPECT_GT(caption.Find(tail), 0) << caption.GetString();
+}
+
+TEST(Interaction, ContextMenusByPartAndKeys) {
+    LongView t;
+    ASSERT_TRUE(t.Open());
+    CWaveView& v = t.h.view;
+    // The popup that opened, told by its first command and its item count; 0 for none.
+    UINT opened = 0;
+    CPoint at;
+    PopupMenuHandler old = SetPopupMenuHandler([&](CMenu& menu, int x, int y) -> UINT {
+        opened = menu.GetMenuItemID(0) == static_cast<UINT>(-1) && menu.GetSubMenu(0)
+                     ? menu.GetSubMenu(0)->GetMenuItemID(0)
+                     : menu.GetMenuItemID(0);
+        at = CPoint(x, y);
+        return 0;
+    });
+    const CRect g = t.G();
+    const auto screen = [&](CPoint p) {
+        v.ClientToScreen(&p);
+        return p;
+    };
+    struct Case {
+        const char* name;
+        CPoint pt;
+        std::set<int> keys;
+        UINT first;  // first command of the popup, 0 for none
+    } cases[] = {
+        {"graph", CPoint(g.left + 30, g.CenterPoint().y), {}, 32962},
+        {"graph with Ctrl+Shift opens nothing", CPoint(g.left + 30, g.CenterPoint().y), {VK_CONTROL, VK_SHIFT}, 0},
+        {"graph with Ctrl alone opens nothing", CPoint(g.left + 30, g.CenterPoint().y), {VK_CONTROL}, 0},
+        {"upper strip without a marker", CPoint(g.left + 30, g.top - 8), {}, 32965},
+        {"corner box", CPoint(2, 2), {}, 33591},
+    };
+    for (const Case& c : cases) {
+        opened = 0;
+        g_keys = c.keys;
+        v.OnContextMenu(&v, screen(c.pt));
+        EXPECT_EQ(opened, c.first) << c.name;
+    }
+    g_keys.clear();
+    // The menu key: at (5, 5) of the client area.
+    opened = 0;
+    v.OnContextMenu(&v, CPoint(-1, -1));
+    EXPECT_EQ(at, screen(CPoint(5, 5)));
+    SetPopupMenuHandler(old);
 }
