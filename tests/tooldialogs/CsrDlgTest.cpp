@@ -272,6 +272,18 @@ TEST(CsrDlg, CopiedTextsParseAsTabSeparatedRows) {
     dlg.List().GetSubItemRect(1, 1, LVIR_BOUNDS, &cell);
     CPoint pt = cell.CenterPoint();
     dlg.List().ClientToScreen(&pt);
+    {
+        HeldControl ctrl(dlg.GetWidget());
+        UINT copyState = 0;
+        const PopupMenuHandler old = SetPopupMenuHandler([&](CMenu& m, int, int) {
+            copyState = m.GetMenuState(CCsrDlg::ID_COPY_CELL, MF_BYCOMMAND);
+            return static_cast<UINT>(CCsrDlg::ID_COPY_CELL);
+        });
+        dlg.OnContextMenu(&dlg, pt);
+        SetPopupMenuHandler(old);
+        EXPECT_FALSE(copyState & MF_GRAYED);
+        EXPECT_EQ(dlg.CopyText(CCsrDlg::ID_COPY_CELL), dlg.List().GetItemText(1, 1));
+    }
     dlg.List().SetColumnWidth(1, 30);
     const int w2 = dlg.List().GetColumnWidth(2);
     dlg.SendMessage(WM_COMMAND, CCsrDlg::ID_COLUMN_WIDTH, 0);

@@ -1,6 +1,9 @@
 #pragma once
 // The scene of the measurement dialog tests: a fixture file opened as a document, a real
 // time-axis view over it, and a recording host whose active time-axis view it is.
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -102,6 +105,22 @@ struct Scene {
         view->SetTimeCursor(0, a, false);
         view->SetTimeCursor(1, b, false);
     }
+};
+
+// Holds Ctrl down as the window layer's key state sees it.
+class HeldControl {
+public:
+    explicit HeldControl(QWidget* w) : m_w(w) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QCoreApplication::sendEvent(m_w, &down);
+    }
+    ~HeldControl() {
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_w, &up);
+    }
+
+private:
+    QWidget* m_w;
 };
 
 inline std::vector<std::string> Lines(const CString& text) {
