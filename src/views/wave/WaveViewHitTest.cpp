@@ -10,6 +10,7 @@
 #include "platform/ui/CClientDC.h"
 #include "views/wave/MarkerGeometry.h"
 #include "header/WaveHeadInfo.h"
+#include "common/NumberFormat.h"
 #include "views/base/WaveComment.h"
 #include "views/wave/MarkerGeometry.h"
 #include "views/wave/WaveView.h"
@@ -227,6 +228,7 @@ CString CWaveView::GetToolTipText(const HitInfo& hit) const {
         const std::int64_t s = PointToSample(hit.x, hit.y);
         if (s < GetFirstVisibleSample() || s > GetLastVisibleSample()) break;
         text = FormatPosition(s);
+        AppendChannelLines(text, s);
         break;
     }
     case 2: {
@@ -239,6 +241,7 @@ CString CWaveView::GetToolTipText(const HitInfo& hit) const {
         case kMarkSearch: text.Format("Search  : %s", FormatPosition(m_marks.searchMark).GetString()); break;
         case kMarkCursor:
             text.Format("Cursor%c : %s", hit.index ? 'B' : 'A', FormatPosition(m_marks.GetTimeCursor(hit.index)).GetString());
+            AppendChannelLines(text, m_marks.GetTimeCursor(hit.index));
             break;
         case kMarkEvent:
             if (hit.index >= 0 && hit.index < static_cast<int>(m_marks.eventMarks.size()))
@@ -267,14 +270,78 @@ CString CWaveView::GetToolTipText(const HitInfo& hit) const {
         break;
     }
     case 8:
-        if (hit.graph == 0)
+        if (hit.graph == 0) {
             text.Format("Cursor%c : %s", hit.index ? 'B' : 'A', FormatPosition(m_marks.GetTimeCursor(hit.index)).GetString());
+            AppendChannelLines(text, m_marks.GetTimeCursor(hit.index));
+        }
         break;
     case 14: text = GetFileListText(true); break;
     default: break;
     }
     if (text.GetLength() > 4095) text = text.Left(4095);
     return text;
+}
+
+void CWaveView::AppendChannelLines(CString& text, std::int64_t sample) const {
+    const CLmtrDoc* doc = GetLmtrDoc();
+    if (!doc) return;
+    const CWaveHeadInfo& head = doc->GetHead(0);
+    const bool paired = doc->HasPairedSamples();
+    const int sheet = GetCurrentSheet();
+    const auto line = [&](const CString& name, const CString& v1, const CString& v2, const CString* unit,
+                          CString comment) {
+        comment.Trim();
+        CString values = paired ? v1 + "  " + v2 : v1;
+        CString l;
+        if (unit) {
+            CString u = *unit;
+            u.Trim();
+            if (comment.IsEmpty()) l.Format("\n %s : %s [%s]", name.GetString(), values.GetString(), u.GetString());
+            else l.Format("\n %s : %s [%s] (%s)", name.GetString(), values.GetString(), u.GetString(), comment.GetString());
+        } else {
+            if (comment.IsEmpty()) l.Format("\n %s : %s", name.GetString(), values.GetString());
+            else l.Format("\n %s : %s (%s)", name.GetString(), values.GetString(), comment.GetString());
+        }
+        text += l;
+    };
+    const auto number = [](double v) { return FormatSiFixed(v, true, true, 6); };
+    if (m_toolTipFilter & 1)
+        for (int i = 0; i < GetItemCount(kAnaKind, sheet); ++i) {
+            const DisplayItem* it = GetItem(kAnaKind, sheet, i);
+            if (!it || !it->inUse || !it->shown) continue;
+            const int unit = static_cast<int>(it->unit), ch = static_cast<int>(it->channel);
+            CString name = head.GetChannelName(unit, ch, 0), u = head.GetChannelUnit(unit, ch);
+            name.Trim();
+            const auto value = [&](int word) {
+                const double v = doc->GetValue(unit, ch, sample, word, 0);
+                return doc->IsFrequencyChannel(ch) && v <= 0.0 ? CString("Under") : number(v);
+            };
+            line(name, value(0), paired ? value(1) : CString(), &u, head.GetChannelComment(unit, ch, false));
+        }
+    if (m_toolTipFilter & 2)
+        for (int i = 0; i < GetItemCount(kPlsKind, sheet); ++i) {
+            const DisplayItem* it = GetItem(kPlsKind, sheet, i);
+            if (!it || !it->inUse || !it->shown) continue;
+            const int unit = static_cast<int>(it->unit), ch = static_cast<int>(it->channel);
+            CString name = head.GetPulseChannelName(unit, ch, 0), u = head.GetPulseUnit(unit, ch);
+            name.Trim();
+            line(name, number(doc->GetPulseValue(unit, ch, sample, 0, 0)),
+                 paired ? number(doc->GetPulseValue(unit, ch, sample, 1, 0)) : CString(), &u,
+                 head.GetPulseComment(unit, ch));
+        }
+    if (m_toolTipFilter & 4)
+        for (int i = 0; i < GetItemCount(kLogKind, sheet); ++i) {
+            const DisplayItem* it = GetItem(kLogKind, sheet, i);
+            if (!it || !it->inUse || !it->shown) continue;
+            const int unit = static_cast<int>(it->unit), bitIndex = static_cast<int>(it->channel);
+            const int ch = bitIndex / 4, bit = bitIndex % 4;
+            CString name = head.GetLogicBitName(unit, ch, bit, 0);
+            name.Trim();
+            const auto level = [&](int word) {
+                return CLmtrDoc::GetLogicStateText(doc->GetLogicBit(unit, ch, bit, sample, word, 0));
+            };
+            line(name, level(0), paired ? level(1) : CString(), nullptr, head.GetLogicBitComment(unit, ch, bit));
+        }
 }
 
 CString CWaveView::GetFileListText(bool fullPath) const {

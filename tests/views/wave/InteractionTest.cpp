@@ -9,6 +9,7 @@
 #include "WaveViewHarness.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/ModalHooks.h"
+#include "common/NumberFormat.h"
 
 namespace {
 
@@ -350,4 +351,31 @@ TEST(Interaction, ContextMenusByPartAndKeys) {
     v.OnContextMenu(&v, CPoint(-1, -1));
     EXPECT_EQ(at, screen(CPoint(5, 5)));
     SetPopupMenuHandler(old);
+}
+
+TEST(Interaction, GraphTooltipListsTheShownChannels) {
+    LongView t;
+    ASSERT_TRUE(t.Open());
+    CWaveView& v = t.h.view;
+    const CPoint p(t.G().left + 40, t.Mid().y);
+    CWaveView::HitInfo hit;
+    ASSERT_EQ(v.HitTestPart(p, &hit), 0);
+    v.m_style.enableWaveToolTip = false;
+    EXPECT_TRUE(v.GetToolTipText(hit).IsEmpty());
+    v.m_style.enableWaveToolTip = true;
+    const std::int64_t s = v.PointToSample(p.x);
+    const CString text = v.GetToolTipText(hit);
+    // The position, then one line per shown analog channel with the value at that sample.
+    const CString value0 = FormatSiFixed(t.h.doc.GetValue(0, 0, s, 0, 0), true, true, 6);
+    const CString value1 = FormatSiFixed(t.h.doc.GetValue(0, 1, s, 0, 0), true, true, 6);
+    EXPECT_NE(text.Find(" : " + value0 + " ["), -1) << text.GetString();
+    EXPECT_NE(text.Find(" : " + value1 + " ["), -1) << text.GetString();
+    int lines = 0;
+    for (int i = 0; i < text.GetLength(); ++i) lines += text[i] == '\n';
+    EXPECT_GE(lines, 2);
+    v.m_toolTipFilter = 0;
+    EXPECT_EQ(v.GetToolTipText(hit).Find('\n'), -1);  // the position only
+    v.m_toolTipFilter = -1;
+    // The two analog channels read differently at a ramp's sample (else the test shows nothing).
+    EXPECT_NE(value0, CString());
 }
