@@ -65,6 +65,25 @@ public:
     void OnSelChanged(CColorListCtrl* list, int row);
     void OnColour(int row);
 
+    // --- the list commands (ChSetCommands.cpp) ----------------------------------------------
+    enum : UINT {
+        ID_COPY_SETTINGS = 33328, ID_PASTE_SETTINGS = 33649, ID_PASTE_ALL = 33650, ID_EDIT_COMMENT = 32821,
+        ID_GRAPH_FIRST = 15148, ID_GRAPH_LAST = 15163, ID_LOGIC_POS_FIRST = 35600, ID_LOGIC_POS_LAST = 35615,
+        ID_AUTO_GRAPH = 33983, ID_AUTO_POSITION = 33984, ID_FORMAT_FIXED = 33307, ID_FORMAT_EXP = 33308,
+        ID_TOGGLE_SELECTED = 32817, ID_COLOUR_SELECTED = 32798, ID_SORT_ORDER = 33435,
+    };
+    void CopyChSettings();
+    // Onto the selected row, or onto every row (one redraw after the last).
+    void PasteChSettings(bool all);
+    void SetRowGraph(int graph);
+    void SetRowLogicPosition(int index);
+    void AutoGraphAllocation();
+    // centre: every analog channel at 50 % (Shift held).
+    void AutoPositionAllocation(bool centre);
+    void SetNumberFormat(bool exponent);
+    int GetCopiedChannel() const { return m_nCopiedCh; }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
     // --- readings (tests) ------------------------------------------------------------------
     CColorListCtrl& WaveList() { return *m_pWaveList; }
     CColorListCtrl& XyList() { return *m_pXyList; }
@@ -100,6 +119,7 @@ private:
     void UpdateCaptionButton(int kind, int ch);
     void FillWaveList(CWaveView* view);
     void FillXyList(CWaveBaseView* view);
+    bool PasteOnto(int kind, int ch);
 
     std::unique_ptr<CColorListCtrl> m_pWaveList;
     std::unique_ptr<CColorListCtrl> m_pXyList;

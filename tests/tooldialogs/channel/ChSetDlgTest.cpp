@@ -280,3 +280,56 @@ TEST(ChSetDlg, BlankWithoutViewAndStoredState) {
     EXPECT_EQ(s.dlg.GetWaveWidths()[0], 10);
     EXPECT_EQ(s.dlg.GetWaveWidths()[1], 60);
 }
+
+TEST(ChSetDlg, CopyPasteAndAllocations) {
+    Scene s;
+    CChSetWavePage& page = s.dlg.WavePage();
+    auto* zoom = static_cast<CComboBox*>(page.GetDlgItem(CChSetWavePage::IDC_ZOOM));
+    zoom->SetCurSel(chset::kMagListPos[3]);  // x5
+    page.ApplyMagnification(true);
+    s.dlg.SendMessage(WM_COMMAND, CChSetDlg::ID_COPY_SETTINGS, 0);
+    EXPECT_EQ(s.dlg.GetCopiedChannel(), 0);
+    // Paste onto the selected row.
+    s.dlg.SelectAnalogChannel(2);
+    s.dlg.SendMessage(WM_COMMAND, CChSetDlg::ID_PASTE_SETTINGS, 0);
+    EXPECT_EQ(s.Ana(2).magIndex, 3);
+    EXPECT_EQ(s.Ana(2).magnification, 5.0);
+    EXPECT_STREQ(s.Cell(1, CChSetDlg::kColZoom).GetString(), "x5");
+    // Paste on all: one redraw; logic rows untouched.
+    s.Ana(2).magIndex = 1;
+    s.Ana(2).magnification = 1;
+    const int logicItem = s.view->FindLogItem(0, s.dlg.WaveList().GetItemChannel(2));
+    const double logicOffset = s.view->GetItem(kLogKind, 0, logicItem)->offset;
+    const size_t draws = s.Draws();
+    s.dlg.SendMessage(WM_COMMAND, CChSetDlg::ID_PASTE_ALL, 0);
+    EXPECT_EQ(s.Draws(), draws + 1);
+    EXPECT_EQ(s.Ana(2).magIndex, 3);
+    EXPECT_EQ(s.view->GetItem(kLogKind, 0, logicItem)->offset, logicOffset);
+    // Positions: two channels in one graph at 67 % and 34 %; Shift centres them.
+    s.dlg.AutoPositionAllocation(false);
+    EXPECT_EQ(s.Ana(0).position, 67);
+    EXPECT_EQ(s.Ana(2).position, 34);
+    EXPECT_DOUBLE_EQ(s.Ana(2).offset, (34 - 50) / 50.0);
+    s.dlg.AutoPositionAllocation(true);
+    EXPECT_EQ(s.Ana(0).position, 50);
+    EXPECT_EQ(s.Ana(2).position, 50);
+    // Graphs: 4 graphs, two ordinary channels and a logic unit: G1, G2 and G1.
+    s.view->SetGraphCount(4, true);
+    s.dlg.SetRowGraph(3);
+    s.dlg.AutoGraphAllocation();
+    EXPECT_EQ(s.Ana(0).graph, 0);
+    EXPECT_EQ(s.Ana(2).graph, 1);
+    EXPECT_STREQ(s.Cell(1, CChSetDlg::kColGraph).GetString(), "G2");
+    // The selected row moved to graph 3 and back by the menu's graph command.
+    s.dlg.SelectAnalogChannel(0);
+    s.dlg.SendMessage(WM_COMMAND, CChSetDlg::ID_GRAPH_FIRST + 2, 0);
+    EXPECT_EQ(s.Ana(0).graph, 2);
+    s.dlg.SendMessage(WM_COMMAND, CChSetDlg::ID_GRAPH_FIRST + 9, 0);  // beyond the count
+    EXPECT_EQ(s.Ana(0).graph, 2);
+    // The number format: fixed form in the cells.
+    s.dlg.SendMessage(WM_COMMAND, CChSetDlg::ID_FORMAT_FIXED, 0);
+    EXPECT_FALSE(s.dlg.IsExpForm());
+    // A rebuild for another view forgets the copied channel.
+    s.dlg.UpdateList(true);
+    EXPECT_EQ(s.dlg.GetCopiedChannel(), -1);
+}

@@ -1,0 +1,125 @@
+// Paste CH Settings on All CH of the Waveform Control dialog against one full redraw of the
+// same view (what-changed code 8 on every pane), both timed in the same run on a file of
+// many analog channels in a 2 x 2 split. The bound: the paste costs at most 2x the redraw
+// (it copies the scale values, rewrites the list rows and redraws once).
+#include <QByteArray>
+#include <QCoreApplication>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "app/tooldlg/AppHost.h"
+#include "common/controls/CColorListCtrl.h"
+#include "document/LmtrDoc.h"
+#include "fixtures/WaveFileWriter.h"
+#include "platform/base/Profile.h"
+#include "platform/ui/CMDIFrameWnd.h"
+#include "platform/ui/CMultiDocTemplate.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/UiTestSupport.h"
+#include "tooldialogs/channel/ChSetDlg.h"
+#include "views/wave/WaveChildFrame.h"
+#include "views/wave/WaveView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Dir() {
+    static const fs::path d = fs::temp_directory_path() / "lm_bench_chset";
+    fs::create_directories(d);
+    return d;
+}
+
+// A code-1 file of `channels` analog channels.
+std::string Recording(int channels) {
+    const fs::path p = Dir() / ("rec_" + std::to_string(channels) + ".mem");
+    if (!fs::exists(p)) {
+        wavefix::Code1Options o;
+        o.analogSlots = channels;
+        o.usedAnalog = std::string(static_cast<std::size_t>(channels), '1');
+        o.usedLogic = "0000";
+        o.dataCount = 20000;
+        wavefix::WriteBytesToFile(p.string(), wavefix::WriteCode1File(o));
+    }
+    return p.string();
+}
+
+struct Host : IAppHost {
+    CView* view = nullptr;
+    CView* GetActiveWaveView() const override { return view; }
+    int GetActiveFrameKind() const override { return view ? 0 : -1; }
+};
+
+struct Scene {
+    std::unique_ptr<CWinApp> app;
+    CMDIFrameWnd* main = nullptr;
+    Host host;
+    CWaveChildFrame* frame = nullptr;
+    CWaveView* view = nullptr;
+    CChSetDlg dlg;
+    Scene() {
+        const fs::path cfg = Dir() / "screen.json";
+        std::ofstream(cfg) << R"({"screens":[{"name":"bench","x":0,"y":0,"width":2560,"height":1440,)"
+                           << R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + cfg.string().c_str());
+        EnsureApplication();
+        SetProfileStore(nullptr);
+        app = std::make_unique<CWinApp>("Bench");
+        app->AddDocTemplate(new CMultiDocTemplate(91, RUNTIME_CLASS(CLmtrDoc), RUNTIME_CLASS(CWaveChildFrame),
+                                                  RUNTIME_CLASS(CWaveView)));
+        main = new CMDIFrameWnd;
+        main->LoadFrame(90);
+        app->m_pMainWnd = main;
+        main->ShowWindow(SW_SHOW);
+        main->MoveWindow(0, 0, 1660, 1040);
+        SetAppHost(&host);
+        if (!app->OpenDocumentFile(Recording(288).c_str()) && !app->OpenDocumentFile(Recording(16).c_str()))
+            return;
+        frame = dynamic_cast<CWaveChildFrame*>(main->MDIGetActive());
+        if (!frame)
+            return;
+        main->MDIMaximize(frame);
+        PumpFor(20);
+        frame->ToggleSplit();
+        PumpFor(20);
+        view = frame->GetWaveView(0);
+        host.view = view;
+        dlg.Create(nullptr);
+        dlg.UpdateList(true);
+        dlg.SelectAnalogChannel(0);
+        dlg.CopyChSettings();
+    }
+};
+
+Scene& TheScene() {
+    static Scene* s = new Scene;  // lives to the end: Qt objects outlive the benchmarks
+    return *s;
+}
+
+void BM_FullRedraw(benchmark::State& state) {
+    Scene& s = TheScene();
+    if (!s.view || s.frame->GetPaneCount() != 4) return state.SkipWithError("no split frame");
+    for (auto _ : state) {
+        s.view->UpdateView(8);
+        s.view->UpdateSiblingPanes(8);
+    }
+    state.counters["channels"] = s.view->GetAnaItemCount();
+}
+BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_PasteOnAll(benchmark::State& state) {
+    Scene& s = TheScene();
+    if (!s.view || s.frame->GetPaneCount() != 4) return state.SkipWithError("no split frame");
+    for (auto _ : state) s.dlg.PasteChSettings(true);
+    state.counters["channels"] = s.view->GetAnaItemCount();
+}
+BENCHMARK(BM_PasteOnAll)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

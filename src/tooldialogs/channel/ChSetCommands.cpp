@@ -1,0 +1,235 @@
+// The list commands of the Waveform Control dialog: copying one channel's scale settings to
+// another or to all, graphs and logic positions of the selected row, the number format and
+// the two automatic allocations.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/tooldlg/AppHost.h"
+#include "common/controls/CColorListCtrl.h"
+#include "document/LmtrDoc.h"
+#include "header/WaveHeadInfo.h"
+#include "platform/ui/Messages.h"
+#include "tooldialogs/channel/ChSetDlg.h"
+#include "tooldialogs/channel/ChSetScale.h"
+#include "views/wave/WaveView.h"
+
+namespace {
+DisplayItem* ItemOf(CWaveBaseView& v, int kind, int ch) {
+    const bool pulse = kind == kColorListPulse;
+    const int n = pulse ? v.FindPlsItem(0, ch) : v.FindAnaItem(0, ch);
+    return n < 0 ? nullptr : v.GetItem(pulse ? kPlsKind : kAnaKind, v.GetCurrentSheet(), n);
+}
+void CopyScale(const DisplayItem& from, DisplayItem& to) {
+    to.offset = from.offset;
+    to.magnification = from.magnification;
+    to.position = from.position;
+    to.magIndex = from.magIndex;
+    to.scaleMode = from.scaleMode;
+    to.magDerived = from.magDerived;
+    to.offsetDerived = from.offsetDerived;
+    to.upper = from.upper;
+    to.lower = from.lower;
+}
+}  // namespace
+
+void CChSetDlg::CopyChSettings() {
+    CColorListCtrl& list = m_bXy ? *m_pXyList : *m_pWaveList;
+    const int row = list.GetSelectedItem(0);
+    if (!GetBaseView() || row < 0)
+        return;
+    const int kind = list.GetItemKind(row);
+    if (m_bXy || (kind != kColorListAnalog && kind != kColorListPulse))
+        return;
+    m_nCopiedCh = list.GetItemChannel(row);
+    m_nCopiedKind = kind;
+}
+
+// Copies the scale settings of the copied channel onto one channel of the time-axis view
+// (sibling panes included); true when the kinds matched.
+bool CChSetDlg::PasteOnto(int kind, int ch) {
+    CWaveBaseView* v = GetBaseView();
+    if (!v || m_nCopiedCh < 0 || kind != m_nCopiedKind)
+        return false;
+    const DisplayItem* from = ItemOf(*v, m_nCopiedKind, m_nCopiedCh);
+    if (!from || !ItemOf(*v, kind, ch))
+        return false;
+    CopyScale(*from, *ItemOf(*v, kind, ch));
+    if (auto* wave = dynamic_cast<CWaveView*>(v))
+        for (CWaveView* pane : wave->SiblingPanes())
+            if (DisplayItem* to = ItemOf(*pane, kind, ch)) CopyScale(*from, *to);
+    return true;
+}
+
+void CChSetDlg::PasteChSettings(bool all) {
+    if (m_bXy || !GetWaveView() || m_nCopiedCh < 0)
+        return;
+    bool pasted = false;
+    if (all) {
+        for (int r = 0; r < m_pWaveList->GetItemCount(); ++r) {
+            const int kind = m_pWaveList->GetItemKind(r), ch = m_pWaveList->GetItemChannel(r);
+            if (PasteOnto(kind, ch)) {
+                pasted = true;
+                RefreshRow(kind, ch);
+            }
+        }
+    } else {
+        const int row = m_pWaveList->GetSelectedItem(0);
+        if (row < 0)
+            return;
+        const int kind = m_pWaveList->GetItemKind(row), ch = m_pWaveList->GetItemChannel(row);
+        if (kind == m_nCopiedKind && ch == m_nCopiedCh)
+            return;
+        pasted = PasteOnto(kind, ch);
+        if (pasted)
+            RefreshRow(kind, ch);
+    }
+    // One redraw after the last channel, whatever the number of channels pasted.
+    RedrawViews(8);
+    GetAppHost().RefreshToolDialog(ToolDlgRefresh::VoltUpdateValues, false);
+    if (pasted)
+        UpdatePage();
+}
+
+void CChSetDlg::SetRowGraph(int graph) {
+    CWaveView* w = GetWaveView();
+    const int row = m_pWaveList->GetSelectedItem(0);
+    if (m_bXy || !w || row < 0)
+        return;
+    const int kind = m_pWaveList->GetItemKind(row), ch = m_pWaveList->GetItemChannel(row);
+    if (kind == kColorListLogic) {
+        SetLogicGraph(ch, graph);
+        UpdatePage();
+        return;
+    }
+    const DisplayItem* it = ItemOf(*w, kind, ch);
+    if (!it || graph < 0 || graph >= w->GetGraphCount() || it->graph == graph)
+        return;
+    auto set = [&](CWaveView& p) {
+        if (kind == kColorListPulse) p.SetPlsItemGraph(0, ch, graph);
+        else p.SetAnaItemGraph(0, ch, graph);
+    };
+    set(*w);
+    for (CWaveView* p : w->SiblingPanes()) set(*p);
+    RedrawViews(12);
+    RefreshRow(kind, ch);
+    UpdatePage();
+}
+
+void CChSetDlg::SetRowLogicPosition(int index) {
+    const int row = m_pWaveList->GetSelectedItem(0);
+    if (m_bXy || row < 0 || m_pWaveList->GetItemKind(row) != kColorListLogic)
+        return;
+    SetLogicPosByIndex(m_pWaveList->GetItemChannel(row), index);
+    m_logicPage.Load(m_pWaveList->GetItemChannel(row));
+}
+
+void CChSetDlg::AutoGraphAllocation() {
+    CWaveView* w = GetWaveView();
+    CLmtrDoc* doc = w ? w->GetLmtrDoc() : nullptr;
+    if (m_bXy || !doc)
+        return;
+    const CWaveHeadInfo& h = doc->GetHead(0);
+    const int graphs = std::max(1, w->GetGraphCount());
+    int counters[6] = {};  // wave calculation, calculation, GPS, other analog, pulse, logic units
+    int lastUnit = -1;
+    for (int r = 0; r < m_pWaveList->GetItemCount(); ++r) {
+        const int kind = m_pWaveList->GetItemKind(r), ch = m_pWaveList->GetItemChannel(r);
+        if (kind == kColorListLogic) {
+            if (ch / 4 != lastUnit) {
+                lastUnit = ch / 4;
+                const int g = counters[5]++ % graphs;
+                w->SetLogicGraph(0, ch / 4, g);
+                for (CWaveView* p : w->SiblingPanes()) p->SetLogicGraph(0, ch / 4, g);
+            }
+        } else {
+            const int group = kind == kColorListPulse ? 4
+                              : h.IsWaveCalcChannel(ch) ? 0
+                              : h.IsCalcChannel(ch)     ? 1
+                              : h.IsGpsChannel(ch)      ? 2
+                                                        : 3;
+            const int g = counters[group]++ % graphs;
+            auto set = [&](CWaveView& p) {
+                if (kind == kColorListPulse) p.SetPlsItemGraph(0, ch, g);
+                else p.SetAnaItemGraph(0, ch, g);
+            };
+            set(*w);
+            for (CWaveView* p : w->SiblingPanes()) set(*p);
+        }
+    }
+    for (int r = 0; r < m_pWaveList->GetItemCount(); ++r)
+        SetCell(*m_pWaveList, r, kColGraph, CellText(m_pWaveList->GetItemKind(r), m_pWaveList->GetItemChannel(r), kColGraph));
+    RedrawViews(12);
+}
+
+void CChSetDlg::AutoPositionAllocation(bool centre) {
+    CWaveView* w = GetWaveView();
+    CLmtrDoc* doc = w ? w->GetLmtrDoc() : nullptr;
+    if (m_bXy || !doc)
+        return;
+    const bool grid24 = doc->GetHead(0).m_bDivision24 != 0;
+    std::vector<int> perGraph(kMaxGraphs, 0), seen(kMaxGraphs, 0);
+    for (int r = 0; r < m_pWaveList->GetItemCount(); ++r)
+        if (m_pWaveList->GetItemKind(r) == kColorListAnalog)
+            if (const DisplayItem* it = ItemOf(*w, kColorListAnalog, m_pWaveList->GetItemChannel(r)))
+                ++perGraph[static_cast<size_t>(std::clamp(it->graph, 0, kMaxGraphs - 1))];
+    for (int r = 0; r < m_pWaveList->GetItemCount(); ++r) {
+        if (m_pWaveList->GetItemKind(r) != kColorListAnalog)
+            continue;
+        const int ch = m_pWaveList->GetItemChannel(r);
+        const DisplayItem* it = ItemOf(*w, kColorListAnalog, ch);
+        if (!it)
+            continue;
+        const size_t g = static_cast<size_t>(std::clamp(it->graph, 0, kMaxGraphs - 1));
+        const int k = seen[g]++;
+        const double step = std::max(1.0, 100.0 / (perGraph[g] + 1));
+        int position = std::max(0, 100 - (k + 1) * static_cast<int>(std::floor(step)));
+        if (centre)
+            position = 50;
+        const double offset = (position - 50) * 2.0 / 100.0 * (grid24 ? chset::kGrid24 : 1.0);
+        auto set = [&](CWaveView& p) {
+            if (DisplayItem* d = ItemOf(p, kColorListAnalog, ch)) {
+                d->scaleMode = 0;
+                d->position = position;
+                d->offset = offset;
+            }
+        };
+        set(*w);
+        for (CWaveView* p : w->SiblingPanes()) set(*p);
+        RefreshRow(kColorListAnalog, ch);
+    }
+    UpdatePage();
+    RedrawViews(8);
+}
+
+void CChSetDlg::SetNumberFormat(bool exponent) {
+    m_nExp = exponent ? 1 : 0;
+    if (m_bXy)
+        RefreshXyItems();
+    else
+        RefreshItems();
+    UpdatePage();
+}
+
+BOOL CChSetDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    switch (id) {
+    case ID_COPY_SETTINGS: CopyChSettings(); return TRUE;
+    case ID_PASTE_SETTINGS: PasteChSettings(false); return TRUE;
+    case ID_PASTE_ALL: PasteChSettings(true); return TRUE;
+    case ID_AUTO_GRAPH: AutoGraphAllocation(); return TRUE;
+    case ID_AUTO_POSITION: AutoPositionAllocation(GetKeyState(VK_SHIFT) < 0); return TRUE;
+    case ID_FORMAT_FIXED: SetNumberFormat(false); return TRUE;
+    case ID_FORMAT_EXP: SetNumberFormat(true); return TRUE;
+    default: break;
+    }
+    if (id >= ID_GRAPH_FIRST && id <= ID_GRAPH_LAST) {
+        SetRowGraph(static_cast<int>(id - ID_GRAPH_FIRST));
+        return TRUE;
+    }
+    if (id >= ID_LOGIC_POS_FIRST && id <= ID_LOGIC_POS_LAST) {
+        SetRowLogicPosition(static_cast<int>(id - ID_LOGIC_POS_FIRST));
+        return TRUE;
+    }
+    return CToolDlgBase::OnCommand(wParam, lParam);
+}
