@@ -2,6 +2,7 @@
 // channels, values against the fixture's formula, positions and frequency lines, moving the
 // cursors by spins and typed numbers, copying, clearing and the broadcast entries.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -343,4 +344,30 @@ TEST(CsrDlg, TypedNumbersSaturate) {
     EXPECT_FALSE(ParseInt64Saturating("point", v));
     EXPECT_TRUE(measure::ParseTypedPosition("9223372036854775807", 5, v));
     EXPECT_EQ(v, INT64_MAX);
+}
+
+TEST(CsrDlg, FrequencyChannelBelowItsRangeReadsUnder) {
+    // Channel 0 becomes a frequency input: its "HC" block (the second block) names the
+    // frequency unit in field 2 and the mode in field 16.
+    wavefix::Code1Options o = PairedOptions(false);
+    wavefix::Bytes bytes = wavefix::WriteCode1File(o);
+    auto put = [&](int field, const char* text) {
+        std::fill_n(bytes.begin() + 512 + 12 * field, 12, 0);
+        std::copy_n(text, std::strlen(text), bytes.begin() + 512 + 12 * field);
+    };
+    put(2, "6425 F_V");
+    put(16, "FREQUENCY");
+    Scene s(WriteFixture("freq.mem", bytes));
+    s.options = o;
+    ASSERT_TRUE(s.doc->IsFrequencyChannel(0));
+    s.ShowCursors(10, 150);  // the ramp is negative at 10, positive at 150
+    ASSERT_LT(s.Physical(0, 10), 0.0);
+    CCsrDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.SendMessage(WM_COMMAND, CCsrDlg::ID_FLOATING, 0);
+    dlg.UpdateFromActiveView(true);
+    EXPECT_STREQ(dlg.List().GetItemText(0, 1).GetString(), "Under");
+    EXPECT_EQ(dlg.List().GetItemText(0, 2).GetString(), Text(s.Physical(0, 150), "%.8f"));
+    // B-A counts the side below the range as 0.
+    EXPECT_EQ(dlg.List().GetItemText(0, 3).GetString(), Text(s.Physical(0, 150), "%.8f"));
 }

@@ -20,8 +20,8 @@ int RowOf(CColorListCtrl& list, const char* label) {
 }  // namespace
 
 TEST(InfoDlg, StatusAndChannelPagesFromTheHeaderWithTheViewsColours) {
-    WriteProfileString("InfoDlg", "AnalogWidth", "90 2000 -5");
     Scene s(PairedOptions(false));
+    WriteProfileString("InfoDlg", "AnalogWidth", "90 2000 -5");
     CInfoDlg dlg;
     ASSERT_TRUE(dlg.Create(nullptr));
     dlg.UpdateFromActiveView(true);
@@ -74,7 +74,6 @@ TEST(InfoDlg, StatusAndChannelPagesFromTheHeaderWithTheViewsColours) {
     EXPECT_FALSE(dlg.GetDlgItem(CInfoDlg::IDC_TAB)->IsWindowEnabled());
     dlg.StepPage(true);
     EXPECT_EQ(dlg.GetPage(), CInfoDlg::kPageStatus);
-    WriteProfileString("InfoDlg", "AnalogWidth", "");
 }
 
 TEST(InfoDlg, RealtimeFamilyShowsIntervalAndItsCalculationRows) {

@@ -16,6 +16,7 @@
 #include "document/LmtrDoc.h"
 #include "fixtures/WaveFileWriter.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/base/Profile.h"
 #include "platform/ui/UiTestSupport.h"
 #include "views/wave/WaveView.h"
 
@@ -56,10 +57,15 @@ struct Scene {
     wavefix::Code1Options options;
 
     explicit Scene(const wavefix::Code1Options& o, const char* name = "measure.mem") : options(o) {
+        SetProfileStore(nullptr);  // every test starts from the dialogs' defaults
         previous = SetAppHost(&host);
         Open(WriteFixture(name, wavefix::WriteCode1File(o)));
     }
-    explicit Scene(const std::string& path) { previous = SetAppHost(&host), Open(path); }
+    explicit Scene(const std::string& path) {
+        SetProfileStore(nullptr);
+        previous = SetAppHost(&host);
+        Open(path);
+    }
     ~Scene() {
         if (view && view->GetSafeHwnd()) view->DestroyWindow();
         view.reset();
