@@ -94,3 +94,19 @@ TEST(InfoDlg, RealtimeFamilyShowsIntervalAndItsCalculationRows) {
     EXPECT_STREQ(status.GetItemText(n - 2, 0).GetString(), "Saved Realtime Calc CH");
     EXPECT_STREQ(status.GetItemText(n - 1, 0).GetString(), "Saved Calc CH");
 }
+
+TEST(InfoDlg, QjFamilyListsItsSavedChannelRows) {
+    wavefix::Code14Options o;
+    Scene s(WriteFixture("code14.mem", wavefix::WriteCode14File(o)));
+    ASSERT_TRUE(s.view);
+    CInfoDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.UpdateFromActiveView(true);
+    CColorListCtrl& status = dlg.List(CInfoDlg::kPageStatus);
+    for (const char* label : {"Saved Pulse CH", "Saved CH Calc", "Saved Calc CH", "Saved GPS CH"})
+        EXPECT_GE(RowOf(status, label), 0) << label;
+    EXPECT_EQ(RowOf(status, "Saved Realtime Calc CH"), -1);
+    const int pulse = RowOf(status, "Saved Pulse CH");
+    ASSERT_GE(pulse, 0);
+    EXPECT_STREQ(status.GetItemText(pulse, 1).GetString(), s.Head().GetSavedPulseText().GetString());
+}
