@@ -41,6 +41,8 @@ bool HasFamilyIcons(int code) {
 BOOL CXyStatusBar::CreateBar(CWnd* parent) {
     if (!CreateBarEx(parent, kStatusBarId, SBT_TOOLTIPS, kXyPanes, 6)) return FALSE;
     LoadImages();
+    // The progress pane keeps its width and shows no text.
+    SetPaneText(kProgressPane, "");
     CRect r(0, 0, 100, 16);
     if (!m_progress.Create(WS_CHILD | PBS_SMOOTH, r, this, kProgressId)) return FALSE;
     return TRUE;
