@@ -4,6 +4,7 @@
 #include "app/tooldlg/AppSettings.h"
 #include "platform/base/MessageBox.h"
 #include "platform/ui/CWnd.h"
+#include "print/ui/DetailPrintSetDlg.h"
 #include "print/ui/PrintDialogs.h"
 
 namespace {
@@ -34,6 +35,11 @@ public:
         printer.paperSize = dlg.m_pd.paperSize;
         printer.orientation = dlg.m_pd.orientation;
         return true;
+    }
+    // The engine's detail-print settings dialog, once the print UI is installed.
+    bool ShowDetailPrintSetDlg(int mode) override {
+        CPrintSettingsUi* ui = GetInstalledPrintSettingsUi();
+        return ui && ui->ShowDetail(mode);
     }
 };
 

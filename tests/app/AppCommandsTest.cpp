@@ -243,10 +243,13 @@ TEST(AppCommands, AboutIsDisabledWhileAModalDialogRunsAndPrintSettingsUseThePrin
     EXPECT_STREQ(version.GetString(), "5849 Lumetra Version 1.28");
     EXPECT_FALSE(enabledInside);
 
-    // The detail-print dialog is a stand-in that cannot be made: 28020 for each mode.
-    for (UINT id : {ID_DETAIL_PRINT_SETUP0, ID_DETAIL_PRINT_SETUP1, ID_DETAIL_PRINT_SETUP2})
+    // The engine's detail-print settings dialog opens for each mode (no 28020).
+    for (UINT id : {ID_DETAIL_PRINT_SETUP0, ID_DETAIL_PRINT_SETUP1, ID_DETAIL_PRINT_SETUP2}) {
         s.Command(id);
-    EXPECT_EQ(s.boxes.texts, std::vector<std::string>(3, "Failed to create a dialog."));
+        EXPECT_TRUE(s.app.m_prtGraph.GetSettingsUi() != nullptr);
+        s.app.m_prtGraph.RefreshDetailPrintSetDlg();
+    }
+    EXPECT_TRUE(s.boxes.texts.empty());
 
     // Page setup works on the application's printer record and the margins.
     struct PageSetup : IPrintSettingsDialogs {

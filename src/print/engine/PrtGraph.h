@@ -50,6 +50,15 @@ public:
     virtual void OnPageDrawing(bool drawing, bool preview) { (void)drawing, (void)preview; }
 };
 
+// The settings dialogs of the engine live in the dialog layer, which installs them here.
+class IPrintSettingsUi {
+public:
+    virtual ~IPrintSettingsUi() = default;
+    virtual bool ShowDetail(int mode) = 0;
+    virtual void CloseDetail() = 0;
+    virtual void RefreshDetail() = 0;
+};
+
 class CPrtGraph {
 public:
     CPrtGraph();
@@ -93,8 +102,13 @@ public:
     void SetCsrValueFormat(int value) { m_cursor.ValFormat = value; }
     void SetCsrMaxMinFlag(int value) { m_cursor.RecState = value ? 1 : 0; }
     void SetCsrShowUnit(bool value) { m_cursor.ShowUnit = value ? 1 : 0; }
-    // The settings dialog comes with the dialogs of the settings: none can be made yet.
-    bool ShowDetailPrintSetDlg(int mode) { (void)mode; return false; }
+    // The detail-print settings dialog: shown (false without one or when it cannot be made),
+    // closed before a view's own print, shown again when a preview ends.
+    void SetSettingsUi(std::unique_ptr<IPrintSettingsUi> ui) { m_settingsUi = std::move(ui); }
+    IPrintSettingsUi* GetSettingsUi() const { return m_settingsUi.get(); }
+    bool ShowDetailPrintSetDlg(int mode) { return m_settingsUi && m_settingsUi->ShowDetail(mode); }
+    void RefreshDetailPrintSetDlg() { if (m_settingsUi) m_settingsUi->CloseDetail(); }
+    void OnPrintDone() { if (m_settingsUi) m_settingsUi->RefreshDetail(); }
     CString GetLogicChannelName(int bit) const;
     void ResetTraceBreaks(std::int64_t start);
     bool IsTraceBreakAt(std::int64_t sample);
@@ -374,6 +388,7 @@ private:
 
     TextWidthFn m_measure = nullptr;
     void* m_measureContext = nullptr;
+    std::unique_ptr<IPrintSettingsUi> m_settingsUi;
 };
 
 // Marker placement: the obstacles in a marker's column (earlier markers, the band around its

@@ -1,5 +1,7 @@
 #include "print/ui/PrintUi.h"
 
+#include "print/ui/DetailPrintSetDlg.h"
+
 #include <functional>
 
 #include <QApplication>
@@ -165,5 +167,6 @@ CPrintJobHostUi& InstallPrintUi(CPrtGraph& engine) {
     hooks.previewEscape = &PreviewEscape;
     hooks.printerContinue = &PrinterContinue;
     SetPrintAbortHooks(hooks);
+    InstallPrintSettingsUi(engine);
     return host;
 }
