@@ -1,0 +1,133 @@
+// The Waveform Graph Settings dialog over a real time-axis view: the working copy, graph
+// counts, Apply, the tabs, and the assignment formulas of combined documents.
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "app/RecordingAppHost.h"
+#include "common/FontColorFunctions.h"
+#include "common/controls/ControlsTestSupport.h"
+#include "document/LmtrDoc.h"
+#include "fixtures/WaveFileWriter.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/ModalHooks.h"
+#include "platform/ui/UiTestSupport.h"
+#include "tooldialogs/channel/GraphSetDlg.h"
+#include "views/wave/WaveView.h"
+
+namespace {
+
+struct Scene {
+    int app = (EnsureApplication(), 0);
+    CRecordingAppHost host;
+    IAppHost* previous = SetAppHost(&host);
+    std::unique_ptr<CLmtrDoc> doc = std::make_unique<CLmtrDoc>();
+    std::unique_ptr<CWaveView> view = std::make_unique<CWaveView>();
+    std::unique_ptr<CGraphSetDlg> dlg;
+    Scene() {
+        wavefix::Code1Options o;
+        o.dataCount = 100;
+        o.channels = {{0, "Inlet", "V"}, {2, "Outlet", "A"}};
+        const auto dir = std::filesystem::temp_directory_path() / "lm_chset_graphset";
+        std::filesystem::create_directories(dir);
+        const std::string path = (dir / "graphs.mem").string();
+        wavefix::WriteBytesToFile(path, wavefix::WriteCode1File(o));
+        EXPECT_TRUE(doc->OnOpenDocument(path.c_str()));
+        view->AttachDocument(doc.get());
+        view->Create(nullptr, "wave", WS_OVERLAPPED, CRect(0, 0, 800, 500), nullptr, 0);
+        view->ShowWindow(SW_SHOW);
+        PumpFor(5);
+        view->OnInitialUpdate();
+        host.mainWindow = true;
+        host.frameKind = 0;
+        host.waveView = view.get();
+    }
+    void Open() {
+        dlg = std::make_unique<CGraphSetDlg>(view.get());
+        dlg->Create(CGraphSetDlg::IDD, nullptr);
+    }
+    ~Scene() {
+        if (dlg && dlg->IsWindow()) dlg->DestroyWindow();
+        if (view->GetSafeHwnd()) view->DestroyWindow();
+        view.reset();
+        doc.reset();
+        SetAppHost(previous);
+    }
+    DisplayItem& Ana(int ch) { return *view->GetItem(kAnaKind, view->GetCurrentSheet(), view->FindAnaItem(0, ch)); }
+    CComboBox* Box(int id) { return static_cast<CComboBox*>(dlg->GetDlgItem(id)); }
+};
+
+}  // namespace
+
+TEST(GraphSetDlg, WorkingCopyGraphCountsAndApply) {
+    Scene s;
+    s.view->SetGraphCount(3, true);
+    s.Ana(2).graph = 6;  // stored beyond the sheet's graphs
+    s.Open();
+    EXPECT_EQ(s.Box(CGraphSetDlg::IDC_GRAPH)->GetCount(), 3);
+    EXPECT_EQ(s.Box(CGraphSetDlg::IDC_GRAPH + 2)->GetCurSel(), 0);  // G1
+    EXPECT_GE(s.dlg->Pages().size(), 2u);
+    EXPECT_EQ(s.dlg->Pages()[0].kind, CGraphSetDlg::kPageAnalog);
+    SaveScreenshot(*s.dlg, "chset-graph-settings-analog");
+    s.dlg->SelectPage(static_cast<int>(s.dlg->Pages().size()) - 1);
+    EXPECT_EQ(s.dlg->Pages()[static_cast<size_t>(s.dlg->GetCurrentPage())].kind, CGraphSetDlg::kPageLogic);
+    EXPECT_FALSE(s.dlg->GetDlgItem(CGraphSetDlg::IDC_GRAPH)->IsWindowVisible());
+    EXPECT_TRUE(s.dlg->GetDlgItem(CGraphSetDlg::IDC_PROBE_GRAPH)->IsWindowVisible());
+    SaveScreenshot(*s.dlg, "chset-graph-settings-logic");
+    s.dlg->SelectPage(0);
+    // Nothing changed: Apply still updates the view and broadcasts, and writes no channel.
+    const size_t calls = s.host.calls.size();
+    const COLORREF colour = s.Ana(0).colour;
+    EXPECT_TRUE(s.dlg->Apply());
+    EXPECT_GT(s.host.calls.size(), calls);
+    EXPECT_EQ(s.Ana(2).graph, 6);
+    EXPECT_EQ(s.Ana(0).colour, colour);
+    // A row's graph and the shown flag reach the view on Apply only.
+    s.Box(CGraphSetDlg::IDC_GRAPH + 2)->SetCurSel(2);
+    s.dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CGraphSetDlg::IDC_GRAPH + 2, CBN_SELCHANGE), 0);
+    EXPECT_TRUE(s.dlg->IsApplyEnabled());
+    EXPECT_EQ(s.Ana(2).graph, 6);
+    s.dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CGraphSetDlg::IDC_APPLY, BN_CLICKED), 0);
+    EXPECT_EQ(s.Ana(2).graph, 2);
+    EXPECT_FALSE(s.dlg->IsApplyEnabled());
+    // 3 -> 1 -> 3 graphs before Apply: each channel's graph for 3 graphs comes back.
+    s.Box(CGraphSetDlg::IDC_GRAPHS)->SetCurSel(0);
+    s.dlg->OnGraphCountChanged();
+    EXPECT_EQ(s.dlg->Analog(2).graph, 0);
+    s.Box(CGraphSetDlg::IDC_GRAPHS)->SetCurSel(2);
+    s.dlg->OnGraphCountChanged();
+    EXPECT_EQ(s.dlg->Analog(2).graph, s.Ana(2).layoutGraphs[2]);
+    // A single-file document shows no assignment menu.
+    int menus = 0;
+    const PopupMenuHandler old = SetPopupMenuHandler([&](CMenu&, int, int) { return ++menus, 0u; });
+    s.dlg->OnContextMenu(s.dlg.get(), CPoint(10, 10));
+    SetPopupMenuHandler(old);
+    EXPECT_EQ(menus, 0);
+}
+
+TEST(GraphSetDlg, AssignmentFormulas) {
+    using D = CGraphSetDlg;
+    // Graphs: by file, by channel (taken modulo the graph count), in order; U or G of 0.
+    EXPECT_EQ(D::AssignGraph(D::kEachFile, 5, 2, 4), 2);
+    EXPECT_EQ(D::AssignGraph(D::kEachChannel, 7, 8, 3), 1);
+    EXPECT_EQ(D::AssignGraph(D::kInOrder, 9, 2, 4), 1);
+    EXPECT_EQ(D::AssignGraph(D::kEachFile, 5, 0, 0), 0);
+    for (int p = 0; p < 40; ++p) {
+        int g = -1, pos = -1;
+        D::AssignLogic(D::kEachChannel, p, 3, 4, 5, g, pos);
+        EXPECT_TRUE(g >= 0 && g < 3 && pos >= 0 && pos < 4) << p;
+        D::AssignLogic(D::kEachFile, p, 3, 4, 0, g, pos);
+        EXPECT_EQ(g, p % 3);
+        EXPECT_TRUE(pos >= 0 && pos < 4) << p;
+    }
+    // Colours: Light/Shade gives later files 80 %; the logic table index stays below 16.
+    EXPECT_EQ(D::AssignColour(D::kLightShade, 1, 2, 0), RGB(0, 255, 0));
+    EXPECT_EQ(D::AssignColour(D::kLightShade, 3, 2, 0), ScaleColor(RGB(0, 255, 0), 0.8));
+    EXPECT_EQ(D::AssignColour(D::kEachFile, 4, 2, 0), RGB(0, 0, 255));
+    EXPECT_EQ(D::AssignColour(D::kReset, 4, 2, RGB(1, 2, 3)), RGB(1, 2, 3));
+    EXPECT_EQ(D::AssignLogicColour(D::kEachChannel, 23, 5, 0), D::AssignColour(D::kInOrder, 3, 1, 0));
+    EXPECT_EQ(D::AssignLogicColour(D::kLightShade, 9, 2, 0), ScaleColor(D::AssignColour(D::kInOrder, 1, 1, 0), 0.8));
+}
