@@ -31,7 +31,9 @@ TEST(InfoDlg, StatusAndChannelPagesFromTheHeaderWithTheViewsColours) {
     EXPECT_STREQ(status.GetItemText(0, 1).GetString(), s.Head().GetModelName(true).GetString());
     EXPECT_GE(RowOf(status, "Time/DIV"), 0);
     // A "MEM" recording stores function code 0: the pre-trigger row reads "Timing".
-    EXPECT_GE(RowOf(status, s.Head().m_nFunction == 0 ? "Timing" : "Pre-Trigger"), 0);
+    ASSERT_EQ(s.Head().m_nFunction, 0u);
+    EXPECT_GE(RowOf(status, "Timing"), 0);
+    EXPECT_EQ(RowOf(status, "Pre-Trigger"), -1);
     const int title = RowOf(status, "Title Comment");
     ASSERT_GE(title, 0);
     EXPECT_STREQ(status.GetItemText(title, 1).GetString(), "Fixture title");
@@ -76,9 +78,28 @@ TEST(InfoDlg, StatusAndChannelPagesFromTheHeaderWithTheViewsColours) {
     EXPECT_EQ(dlg.GetPage(), CInfoDlg::kPageStatus);
 }
 
-TEST(InfoDlg, RealtimeFamilyShowsIntervalAndItsCalculationRows) {
+TEST(InfoDlg, IntervalRowAndTheRealtimeCalculationRows) {
+    // Model 5881 (model family 15) recording "RMS" (function code 2): "Interval".
+    wavefix::Code1Options rms = PairedOptions(false);
+    rms.model = "5881";
+    rms.hpfTag = "HPF5881_1";
+    rms.function = "RMS";
+    {
+        Scene s(rms, "rms5881.mem");
+        ASSERT_EQ(s.Head().m_nModelFamily, 15u);
+        ASSERT_EQ(s.Head().GetFunctionCode(), 2);
+        CInfoDlg dlg;
+        ASSERT_TRUE(dlg.Create(nullptr));
+        dlg.UpdateFromActiveView(true);
+        CColorListCtrl& status = dlg.List(CInfoDlg::kPageStatus);
+        const int interval = RowOf(status, "Interval");
+        ASSERT_GE(interval, 0);
+        EXPECT_EQ(RowOf(status, "Time/DIV"), -1);
+        EXPECT_STREQ(status.GetItemText(interval, 1).GetString(), s.Head().GetTimePerDivText().GetString());
+        EXPECT_GE(RowOf(status, "Pre-Trigger"), 0);  // a stored function other than 0
+    }
+    // A code-15 file ends with the two realtime calculation rows.
     wavefix::Code15Options o;
-    o.function = 2;
     Scene s(WriteFixture("code15.mem", wavefix::WriteCode15File(o)));
     ASSERT_TRUE(s.view);
     CInfoDlg dlg;
@@ -87,10 +108,6 @@ TEST(InfoDlg, RealtimeFamilyShowsIntervalAndItsCalculationRows) {
     CColorListCtrl& status = dlg.List(CInfoDlg::kPageStatus);
     const int n = status.GetItemCount();
     ASSERT_GE(n, 2);
-    if (s.Head().m_nModelFamily == 15 && s.Head().GetFunctionCode() == 2) {
-        EXPECT_GE(RowOf(status, "Interval"), 0);
-        EXPECT_EQ(RowOf(status, "Time/DIV"), -1);
-    }
     EXPECT_STREQ(status.GetItemText(n - 2, 0).GetString(), "Saved Realtime Calc CH");
     EXPECT_STREQ(status.GetItemText(n - 1, 0).GetString(), "Saved Calc CH");
 }
