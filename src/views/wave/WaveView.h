@@ -223,6 +223,10 @@ private:
     void OnLButtonDownInGraph(const HitInfo& hit, UINT flags, int x, int y);
     void OnUpperMarkerClick(const HitInfo& hit);
     void OnCursorLabelClick(const HitInfo& hit, int x, int y);
+    void OnRemarkClick(const HitInfo& hit);
+    void OnGaugeClick(const HitInfo& hit);
+    // The channel of a remark row counted from the first shown row; false below the last.
+    bool RemarkRowChannel(int row, int* kind, int* index) const;
     void AppendChannelLines(CString& text, std::int64_t sample) const;
     CString FormatPosition(std::int64_t sample) const;
     int m_dragMode = 16;

@@ -140,13 +140,8 @@ void CWaveView::OnContextMenu(CWnd* pWnd, CPoint screenPt) {
                        hit.graph >= 0 && hit.graph < 16) {
                 const int key = m_gaugeKeys[hit.index][hit.graph];
                 if (key >= 0) kind = (key >> 16) & 0xFFFF ? kPlsKind : kAnaKind, index = key & 0xFFFF;
-            } else if (hit.kind == 9 && hit.sub == 0 && hit.index >= 0) {
-                const int row = hit.index + m_layout.remarkScroll;
-                const int sheet = GetCurrentSheet();
-                const int na = GetItemCount(kAnaKind, sheet), np = GetItemCount(kPlsKind, sheet);
-                if (row < na) kind = kAnaKind, index = row;
-                else if (row < na + np) kind = kPlsKind, index = row - na;
-                else kind = kLogKind, index = row - na - np;
+            } else if (hit.kind == 9 && hit.sub == 0) {
+                RemarkRowChannel(hit.index, &kind, &index);
             }
             if (kind < 0 || index < 0 || index >= GetItemCount(kind, GetCurrentSheet())) {
                 m_contextChannel[0] = m_contextChannel[1] = -1;

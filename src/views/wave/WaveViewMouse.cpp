@@ -244,6 +244,46 @@ void CWaveView::OnCursorLabelClick(const HitInfo& hit, int x, int y) {
     }
 }
 
+bool CWaveView::RemarkRowChannel(int row, int* kind, int* index) const {
+    if (row < 0) return false;
+    int r = row + m_layout.remarkScroll;
+    const int sheet = GetCurrentSheet();
+    for (int k : {kAnaKind, kPlsKind, kLogKind}) {
+        const int n = GetItemCount(k, sheet);
+        if (r < n) {
+            *kind = k;
+            *index = r;
+            return true;
+        }
+        r -= n;
+    }
+    return false;  // a row below the last channel
+}
+
+void CWaveView::OnRemarkClick(const HitInfo& hit) {
+    if (hit.sub != 0) return;  // the scroll buttons: the list scrolls with the layout
+    int kind = -1, index = -1;
+    if (!RemarkRowChannel(hit.index, &kind, &index)) return;
+    DisplayItem* it = GetItem(kind, GetCurrentSheet(), index);
+    if (!it) return;
+    const bool shift = s_keyState(VK_SHIFT) < 0, ctrl = s_keyState(VK_CONTROL) < 0;
+    if (shift && !ctrl) {
+        GetAppHost().ShowChSetDlg(true, kind, static_cast<int>(it->channel));
+    } else if (!shift && !ctrl) {
+        it->shown = it->shown ? 0 : 1;
+        DrawParts(1574, 1062);
+        UpdateToolDialogs(1);
+    }
+}
+
+void CWaveView::OnGaugeClick(const HitInfo& hit) {
+    if (hit.index < 0 || hit.index >= kMaxGraphs || hit.graph < 0 || hit.graph >= 16) return;
+    const int key = m_gaugeKeys[hit.index][hit.graph];
+    if (key < 0) return;
+    if (s_keyState(VK_SHIFT) < 0 && s_keyState(VK_CONTROL) >= 0)
+        GetAppHost().ShowChSetDlg(true, key >= 0x20000 ? 1 : 0, key & 0xFFFF);
+}
+
 void CWaveView::OnLButtonDown(UINT flags, CPoint pt) {
     m_lastMouse = pt;
     HitInfo hit;
@@ -274,7 +314,9 @@ void CWaveView::OnLButtonDown(UINT flags, CPoint pt) {
         case 7:
             if (s_keyState(VK_SHIFT) < 0) GetAppHost().ShowToolDlg(hit.index == 0 ? kCsrDlgSlot : kRngCsrDlgSlot, true);
             break;
+        case 5: OnGaugeClick(hit); break;
         case 8: OnCursorLabelClick(hit, pt.x, pt.y); break;
+        case 9: OnRemarkClick(hit); break;
         default: break;
         }
     }

@@ -379,3 +379,62 @@ TEST(Interaction, GraphTooltipListsTheShownChannels) {
     // The two analog channels read differently at a ramp's sample (else the test shows nothing).
     EXPECT_NE(value0, CString());
 }
+
+TEST(Interaction, RemarkRowsToggleTheirChannel) {
+    LongView t;
+    ASSERT_TRUE(t.Open());
+    CWaveView& v = t.h.view;
+    const CRect r = v.Layout().remarkRect;
+    if (r.IsRectEmpty()) GTEST_SKIP() << "no remark list in this layout";
+    // Rows start 3 pixels below the top; the first row is the first analog item.
+    const int rows = v.GetAnaItemCount() + v.GetPlsItemCount() + v.GetLogItemCount();
+    const int lineHeight = (r.Height() - 6) / std::max(1, v.Layout().remarkLines);
+    CWaveView::HitInfo hit;
+    ASSERT_EQ(v.HitTestPart(CPoint(r.left + 30, r.top + 4), &hit), 9);
+    EXPECT_EQ(hit.sub, 0);
+    EXPECT_EQ(hit.index, 0);
+    const BYTE shown = v.GetItem(kAnaKind, v.GetCurrentSheet(), 0)->shown;
+    v.OnLButtonDown(0, CPoint(r.left + 30, r.top + 4));
+    EXPECT_NE(v.GetItem(kAnaKind, v.GetCurrentSheet(), 0)->shown, shown);
+    v.OnLButtonUp(0, CPoint(r.left + 30, r.top + 4));
+    // A row below the last channel acts on no channel, and its menu opens nothing.
+    const int below = r.top + 3 + (rows + 1) * std::max(1, lineHeight);
+    ASSERT_TRUE(below < r.bottom - 8 && !v.Layout().remarkOverflow) << below << " " << r.bottom;
+    {
+        std::vector<BYTE> before;
+        for (int k : {kAnaKind, kPlsKind, kLogKind})
+            for (int i = 0; i < v.GetItemCount(k, v.GetCurrentSheet()); ++i)
+                before.push_back(v.GetItem(k, v.GetCurrentSheet(), i)->shown);
+        v.OnLButtonDown(0, CPoint(r.left + 30, below));
+        std::vector<BYTE> after;
+        for (int k : {kAnaKind, kPlsKind, kLogKind})
+            for (int i = 0; i < v.GetItemCount(k, v.GetCurrentSheet()); ++i)
+                after.push_back(v.GetItem(k, v.GetCurrentSheet(), i)->shown);
+        EXPECT_EQ(before, after);
+        bool opened = false;
+        PopupMenuHandler old = SetPopupMenuHandler([&](CMenu&, int, int) -> UINT {
+            opened = true;
+            return 0;
+        });
+        g_keys = {VK_SHIFT};
+        CPoint p(r.left + 30, below);
+        v.ClientToScreen(&p);
+        v.OnContextMenu(&v, p);
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(v.m_contextChannel[0], -1);
+        // Shift on the first row: the analog channel popup of menu 276.
+        UINT first = 0;
+        SetPopupMenuHandler([&](CMenu& m, int, int) -> UINT {
+            first = m.GetMenuItemID(0);
+            return 0;
+        });
+        p = CPoint(r.left + 30, r.top + 4);
+        v.ClientToScreen(&p);
+        v.OnContextMenu(&v, p);
+        EXPECT_EQ(first, 33622u);
+        EXPECT_EQ(v.m_contextChannel[0], kAnaKind);
+        EXPECT_EQ(v.m_contextChannel[1], 0);
+        g_keys.clear();
+        SetPopupMenuHandler(old);
+    }
+}
