@@ -34,6 +34,8 @@ struct FontDialogRequest {
     LOGFONT font;                 // in: the initial font; out: the choice
     DWORD flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
     CWnd* parent = nullptr;
+    bool scalableOnly = false;    // in: list scalable (outline) fonts only
+    int pointSize = 0;            // out: the chosen size in tenths of a point; 0 when not given
 };
 
 // Each handler returns true for OK (having filled in the choice), false for Cancel.

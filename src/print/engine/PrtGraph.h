@@ -57,6 +57,10 @@ public:
     virtual bool ShowDetail(int mode) = 0;
     virtual void CloseDetail() = 0;
     virtual void RefreshDetail() = 0;
+    // The logging print settings dialog: shown, closed, shown again after a preview.
+    virtual bool ShowLogging() { return false; }
+    virtual void CloseLogging() {}
+    virtual void RefreshLogging() {}
 };
 
 class CPrtGraph {
@@ -109,6 +113,10 @@ public:
     bool ShowDetailPrintSetDlg(int mode) { return m_settingsUi && m_settingsUi->ShowDetail(mode); }
     void RefreshDetailPrintSetDlg() { if (m_settingsUi) m_settingsUi->CloseDetail(); }
     void OnPrintDone() { if (m_settingsUi) m_settingsUi->RefreshDetail(); }
+    bool ShowLoggingPrintSetDlg() { return m_settingsUi && m_settingsUi->ShowLogging(); }
+    void RefreshLoggingPrintSetDlg() { if (m_settingsUi) m_settingsUi->CloseLogging(); }
+    void OnLoggingPrintDone() { if (m_settingsUi) m_settingsUi->RefreshLogging(); }
+    void SetLoggingSettings(const LoggingPrintSettings& s) { m_logging = s; }
     CString GetLogicChannelName(int bit) const;
     void ResetTraceBreaks(std::int64_t start);
     bool IsTraceBreakAt(std::int64_t sample);

@@ -6,6 +6,7 @@
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/FrameworkIds.h"
 #include "platform/ui/Messages.h"
+#include "print/ui/LoggingPrintSetDlg.h"
 
 namespace {
 constexpr UINT kStrAllPages = 28000, kStrAdd = 28001;
@@ -405,7 +406,8 @@ CPrintSettingsUi* g_installed = nullptr;
 } // namespace
 
 CPrintSettingsUi::CPrintSettingsUi(CPrtGraph& engine)
-    : m_engine(engine), m_detail(std::make_unique<CDetailPrintSetDlg>()) {}
+    : m_engine(engine), m_detail(std::make_unique<CDetailPrintSetDlg>()),
+      m_logging(std::make_unique<CLoggingPrintSetDlg>()) {}
 
 CPrintSettingsUi::~CPrintSettingsUi() {
     if (g_installed == this)
@@ -446,6 +448,27 @@ void CPrintSettingsUi::RefreshDetail() {
         m_showToolDialogs();
     m_detail->SetSettings(m_engine.GetSettings());
     m_detail->Refresh();
+}
+
+bool CPrintSettingsUi::ShowLogging() {
+    CLoggingPrintSetDlg& dlg = *m_logging;
+    if (dlg.IsWindow())
+        return true;
+    dlg.SetEngine(&m_engine);
+    dlg.SetSettings(m_engine.GetLoggingSettings());
+    return dlg.Create(AfxGetMainWnd()) != FALSE;
+}
+
+void CPrintSettingsUi::CloseLogging() {
+    if (m_logging->IsWindow())
+        m_logging->DestroyWindow();
+}
+
+void CPrintSettingsUi::RefreshLogging() {
+    if (!m_logging->IsWindow())
+        return;
+    m_logging->SetSettings(m_engine.GetLoggingSettings());
+    m_logging->Refresh();
 }
 
 CPrintSettingsUi& InstallPrintSettingsUi(CPrtGraph& engine) {

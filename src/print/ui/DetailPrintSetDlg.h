@@ -14,6 +14,7 @@
 
 class CComboBox;
 class CSpinButtonCtrl;
+class CLoggingPrintSetDlg;
 
 class CDetailPrintSetDlg : public CDisablingDialog {
 public:
@@ -96,13 +97,18 @@ public:
     bool ShowDetail(int mode) override;
     void CloseDetail() override;
     void RefreshDetail() override;
+    bool ShowLogging() override;
+    void CloseLogging() override;
+    void RefreshLogging() override;
     CDetailPrintSetDlg& Detail() { return *m_detail; }
+    CLoggingPrintSetDlg& Logging() { return *m_logging; }
     // The main frame's tool dialogs shown again at a preview's end (the application's).
     std::function<void()> m_showToolDialogs;
 
 private:
     CPrtGraph& m_engine;
     std::unique_ptr<CDetailPrintSetDlg> m_detail;
+    std::unique_ptr<CLoggingPrintSetDlg> m_logging;
 };
 
 // Gives the engine its settings dialogs (once per engine); returns the engine's side.
