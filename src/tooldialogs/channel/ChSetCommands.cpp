@@ -9,6 +9,7 @@
 #include "common/controls/CColorListCtrl.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/ui/CMenu.h"
 #include "platform/ui/Messages.h"
 #include "tooldialogs/channel/ChSetDlg.h"
 #include "tooldialogs/channel/ChSetScale.h"
@@ -232,4 +233,110 @@ BOOL CChSetDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     return CToolDlgBase::OnCommand(wParam, lParam);
+}
+
+// --- menus ------------------------------------------------------------------------------------
+
+namespace {
+constexpr UINT kMenuId = 396;
+CMenu* FindPopup(CMenu& menu, const char* name) {
+    for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+        CString text;
+        menu.GetMenuString(i, text, MF_BYPOSITION);
+        if (text == name)
+            return menu.GetSubMenu(static_cast<int>(i));
+    }
+    return nullptr;
+}
+int FindPopupPos(CMenu& menu, const char* name) {
+    for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+        CString text;
+        menu.GetMenuString(i, text, MF_BYPOSITION);
+        if (text == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+// Keeps the first `count` items of a submenu and checks item `check` (-1: none).
+void TrimAndCheck(CMenu* sub, int count, int check, UINT firstId) {
+    if (!sub)
+        return;
+    for (int i = static_cast<int>(sub->GetMenuItemCount()) - 1; i >= std::max(0, count); --i)
+        sub->RemoveMenu(static_cast<UINT>(i), MF_BYPOSITION);
+    if (check >= 0 && check < count)
+        sub->CheckMenuItem(firstId + static_cast<UINT>(check), MF_BYCOMMAND | MF_CHECKED);
+}
+}  // namespace
+
+void CChSetDlg::ShowListMenu(CPoint pt) {
+    CWaveView* w = GetWaveView();
+    CLmtrDoc* doc = w ? w->GetLmtrDoc() : nullptr;
+    const int row = m_pWaveList->GetSelectedItem(0);
+    if (m_bXy || !doc || row < 0)
+        return;
+    CMenu menu;
+    if (!menu.LoadMenu(kMenuId))
+        return;
+    CMenu* pop = FindPopup(menu, "_INFO_CH_SET_LIST_");
+    if (!pop)
+        return;
+    const CWaveHeadInfo& h = doc->GetHead(0);
+    const int code = h.GetDataFormatCode();
+    const int kind = m_pWaveList->GetItemKind(row), ch = m_pWaveList->GetItemChannel(row);
+    if (const int at = FindPopupPos(*pop, "C&H Select"); at >= 0)
+        pop->RemoveMenu(static_cast<UINT>(at), MF_BYPOSITION);
+    if (kind == kColorListLogic) {
+        TrimAndCheck(FindPopup(*pop, "&Graph"), w->GetGraphCount(), w->GetLogicGraph(0, ch / 4), ID_GRAPH_FIRST);
+        const int n = w->FindLogItem(0, ch);
+        TrimAndCheck(FindPopup(*pop, "&Logic Position"), w->GetLogicPositionCount(),
+                     n < 0 ? -1 : w->GetItem(kLogKind, w->GetCurrentSheet(), n)->position, ID_LOGIC_POS_FIRST);
+        if (code == 14 && ch / 4 >= 4)
+            pop->EnableMenuItem(ID_EDIT_COMMENT, MF_BYCOMMAND | MF_GRAYED);
+        for (UINT id : {ID_COPY_SETTINGS, ID_PASTE_SETTINGS, ID_PASTE_ALL}) pop->RemoveMenu(id, MF_BYCOMMAND);
+    } else {
+        if (const int at = FindPopupPos(*pop, "&Logic Position"); at >= 0)
+            pop->RemoveMenu(static_cast<UINT>(at), MF_BYPOSITION);
+        const bool pulse = kind == kColorListPulse;
+        if (m_nCopiedCh >= 0 && m_nCopiedKind == kind && m_nCopiedCh != ch) {
+            const CString name = pulse ? h.GetPulseChannelName(0, m_nCopiedCh, 0) : h.GetChannelName(0, m_nCopiedCh, 0);
+            CString paste, all;
+            paste.Format("%s &Paste", name.GetString());
+            all.Format("%s Paste &All", name.GetString());
+            pop->ModifyMenu(ID_PASTE_SETTINGS, MF_BYCOMMAND | MF_STRING, ID_PASTE_SETTINGS, paste);
+            pop->ModifyMenu(ID_PASTE_ALL, MF_BYCOMMAND | MF_STRING, ID_PASTE_ALL, all);
+        } else {
+            pop->EnableMenuItem(ID_PASTE_SETTINGS, MF_BYCOMMAND | MF_GRAYED);
+            pop->EnableMenuItem(ID_PASTE_ALL, MF_BYCOMMAND | MF_GRAYED);
+        }
+        const DisplayItem* it = ItemOf(*w, kind, ch);
+        TrimAndCheck(FindPopup(*pop, "&Graph"), w->GetGraphCount(), it ? it->graph : -1, ID_GRAPH_FIRST);
+        const DWORD input = ch >= 0 && ch < lm::header::kAnalogSlots ? h.m_AnalogCh[ch].m_nChType : 0;
+        if (!pulse && ((code == 11 && input == 2) || (code == 14 && (input == 4 || input == 5))))
+            pop->EnableMenuItem(ID_EDIT_COMMENT, MF_BYCOMMAND | MF_GRAYED);
+    }
+    if (w->GetGraphCount() < 2)
+        pop->EnableMenuItem(ID_AUTO_GRAPH, MF_BYCOMMAND | MF_GRAYED);
+    // The popup is prepared here; no update pass may undo it.
+    MapMessage(WM_INITMENUPOPUP, [](WPARAM, LPARAM) -> LRESULT { return 1; });
+    const UINT id = pop->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, pt.x, pt.y, this);
+    if (id != 0)
+        SendMessage(WM_COMMAND, id, 0);
+}
+
+void CChSetDlg::OnContextMenu(CWnd*, CPoint pt) {
+    if (pt.x == -1 && pt.y == -1) {
+        pt = CPoint(5, 5);
+        ClientToScreen(&pt);
+    }
+    CMenu menu;
+    if (!menu.LoadMenu(kMenuId))
+        return;
+    CMenu* pop = FindPopup(menu, "_INFO_CH_SET_DLG");
+    if (!pop)
+        return;
+    pop->CheckMenuItem(IsExpForm() ? ID_FORMAT_EXP : ID_FORMAT_FIXED, MF_BYCOMMAND | MF_CHECKED);
+    MapMessage(WM_INITMENUPOPUP, [](WPARAM, LPARAM) -> LRESULT { return 1; });
+    const UINT id = pop->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, pt.x, pt.y, this);
+    if (id != 0)
+        SendMessage(WM_COMMAND, id, 0);
 }

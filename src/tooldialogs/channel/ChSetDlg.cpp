@@ -212,6 +212,12 @@ LRESULT CChSetDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 BOOL CChSetDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (hdr && hdr->code == NM_RCLICK && static_cast<int>(hdr->idFrom) == IDC_WAVE_LIST) {
+        CRect rc;
+        m_pWaveList->GetWindowRect(&rc);
+        ShowListMenu(CPoint(rc.left + 10, rc.top + 10));
+        return TRUE;
+    }
     if (hdr && hdr->code == NM_DBLCLK && static_cast<int>(hdr->idFrom) == IDC_XY_LIST) {
         if (CWaveBaseView* v = GetBaseView(); v && m_bXy)
             v->ResetGraphOrder(m_pXyList->GetSelectedItem(0) / 2, true);

@@ -81,6 +81,9 @@ public:
     // centre: every analog channel at 50 % (Shift held).
     void AutoPositionAllocation(bool centre);
     void SetNumberFormat(bool exponent);
+    // The wave or XY list's popup at a screen point, edited for the selected row.
+    void ShowListMenu(CPoint screenPt);
+    void OnContextMenu(CWnd* pWnd, CPoint screenPt) override;
     int GetCopiedChannel() const { return m_nCopiedCh; }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 

@@ -17,6 +17,8 @@
 #include "platform/base/Profile.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CComboBox.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/ModalHooks.h"
 #include "platform/ui/UiTestSupport.h"
 #include "tooldialogs/channel/ChSetDlg.h"
 #include "tooldialogs/channel/ChSetFormat.h"
@@ -332,4 +334,59 @@ TEST(ChSetDlg, CopyPasteAndAllocations) {
     // A rebuild for another view forgets the copied channel.
     s.dlg.UpdateList(true);
     EXPECT_EQ(s.dlg.GetCopiedChannel(), -1);
+}
+
+TEST(ChSetDlg, ListMenuEditedForTheRow) {
+    Scene s;
+    struct Seen {
+        std::vector<std::string> texts;
+        UINT pasteState = 0, autoGraph = 0, graphItems = 0, graphCheck = 0;
+    };
+    auto record = [&](UINT answer) {
+        Seen seen;
+        const PopupMenuHandler old = SetPopupMenuHandler([&](CMenu& m, int, int) {
+            for (UINT i = 0; i < m.GetMenuItemCount(); ++i) {
+                CString t;
+                m.GetMenuString(i, t, MF_BYPOSITION);
+                seen.texts.push_back(t.GetString());
+                if (t == "&Graph") {
+                    seen.graphItems = m.GetSubMenu(static_cast<int>(i))->GetMenuItemCount();
+                    seen.graphCheck = m.GetSubMenu(static_cast<int>(i))->GetMenuState(CChSetDlg::ID_GRAPH_FIRST, MF_BYCOMMAND);
+                }
+            }
+            seen.pasteState = m.GetMenuState(CChSetDlg::ID_PASTE_SETTINGS, MF_BYCOMMAND);
+            seen.autoGraph = m.GetMenuState(CChSetDlg::ID_AUTO_GRAPH, MF_BYCOMMAND);
+            return answer;
+        });
+        s.dlg.ShowListMenu(CPoint(10, 10));
+        SetPopupMenuHandler(old);
+        return seen;
+    };
+    auto has = [](const Seen& seen, const char* t) {
+        return std::find(seen.texts.begin(), seen.texts.end(), t) != seen.texts.end();
+    };
+    // Analog row, nothing copied: paste greyed, no logic positions, no channel choice; one graph.
+    Seen a = record(CChSetDlg::ID_COPY_SETTINGS);
+    EXPECT_TRUE(a.pasteState & MF_GRAYED);
+    EXPECT_TRUE(a.autoGraph & MF_GRAYED);
+    EXPECT_FALSE(has(a, "&Logic Position"));
+    EXPECT_FALSE(has(a, "C&H Select"));
+    EXPECT_EQ(a.graphItems, 1u);
+    EXPECT_TRUE(a.graphCheck & MF_CHECKED);
+    EXPECT_EQ(s.dlg.GetCopiedChannel(), 0);  // the answer ran the command
+    // Another analog row after the copy: "<name> &Paste".
+    s.dlg.SelectAnalogChannel(2);
+    Seen b = record(0);
+    EXPECT_TRUE(has(b, (s.Head().GetChannelName(0, 0, 0) + " &Paste").GetString()));
+    EXPECT_FALSE(b.pasteState & MF_GRAYED);
+    // A logic row: no copy and paste items, logic positions offered.
+    s.dlg.SelectLogicChannel(s.dlg.WaveList().GetItemChannel(s.dlg.WaveList().GetItemCount() - 1));
+    Seen c = record(0);
+    EXPECT_FALSE(has(c, "&Copy CH Settings"));
+    EXPECT_TRUE(has(c, "&Logic Position"));
+    // The number-format menu switches the form.
+    const PopupMenuHandler old = SetPopupMenuHandler([](CMenu&, int, int) { return UINT(CChSetDlg::ID_FORMAT_FIXED); });
+    s.dlg.OnContextMenu(&s.dlg, CPoint(-1, -1));
+    SetPopupMenuHandler(old);
+    EXPECT_FALSE(s.dlg.IsExpForm());
 }
