@@ -215,6 +215,8 @@ public:
     // The commands and update handlers (WaveViewCommands.cpp), mapped at construction.
     void MapViewCommands();
     void SetOperationMode(UINT id);
+    // The display range dialog on the section cursors; true when a new range was applied.
+    bool RunDisplayRangeDialog();
     struct CommandMapper {
         explicit CommandMapper(CWaveView* v) { v->MapViewCommands(); }
     };

@@ -9,6 +9,7 @@
 #include "document/LmtrDoc.h"
 #include "document/ui/ToolDialogBroadcast.h"
 #include "platform/base/CmdUI.h"
+#include "views/wave/DispRangeDlg.h"
 #include "views/wave/WaveView.h"
 
 using namespace lm::wave;
@@ -30,6 +31,22 @@ void CWaveView::SetOperationMode(UINT id) {
         DestroyInPlaceEdit();
         Invalidate(FALSE);
     }
+}
+
+bool CWaveView::RunDisplayRangeDialog() {
+    if (!GetLmtrDoc() || m_count <= 0) return false;
+    CDispRangeDlg dlg(this);
+    dlg.m_start = m_marks.sectionStart;
+    dlg.m_end = m_marks.sectionEnd;
+    dlg.m_minimum = 0;
+    dlg.m_maximum = m_count - 1;
+    dlg.m_offset = -m_trigger;  // the trigger point shows as 0
+    dlg.m_numbersOnly = m_pointsAxis;
+    dlg.m_interval = m_sampleInterval > 0.0 ? m_sampleInterval : 1.0;
+    if (dlg.DoModal() != IDOK) return false;
+    if (dlg.m_start == m_marks.dataStart && dlg.m_end == m_marks.dataEnd) return false;
+    SetDisplayRange(dlg.m_start, dlg.m_end, true, true);
+    return true;
 }
 
 void CWaveView::MapViewCommands() {
@@ -254,6 +271,7 @@ void CWaveView::MapViewCommands() {
     }
 
     // Display range.
+    MapCommand(33551, [this] { RunDisplayRangeDialog(); });
     MapCommand(33751, [this] {
         const bool a = m_marks.timeShown[m_marks.timeSet][0], b = m_marks.timeShown[m_marks.timeSet][1];
         if (!a && !b) return;
