@@ -8,6 +8,7 @@
 #include <functional>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +22,8 @@
 #include "app/StartedApp.h"
 #include "fixtures/DemoFolder.h"
 #include "fixtures/WaveFileWriter.h"
+#include "document/LmtrDoc.h"
+#include "header/WaveHeadInfo.h"
 #include "document/ui/FileDlg.h"
 #include "platform/base/FileDialog.h"
 #include "platform/base/StringTable.h"
@@ -212,6 +215,19 @@ TEST(DemoFolder, SameBytesTwiceAndEveryFileOpens) {
     for (const auto& f : first)
         EXPECT_NE(s.app.OpenDocumentFile((d / f.name).string().c_str()), nullptr) << f.name;
     EXPECT_TRUE(s.boxes.texts.empty());
+    // The main recording looks like a real one: a colour of its own and a range per channel.
+    POSITION pos = s.app.GetTemplate(0)->GetFirstDocPosition();
+    auto* doc = dynamic_cast<CLmtrDoc*>(s.app.GetTemplate(0)->GetNextDoc(pos));
+    ASSERT_NE(doc, nullptr);
+    const CWaveHeadInfo& h = doc->GetHead();
+    std::set<COLORREF> colors;
+    for (int ch = 0; ch < 8; ++ch) {
+        colors.insert(h.GetChannelColor(ch));
+        EXPECT_GT(h.AnalogCh(0, ch).m_dResolution, 0.0) << ch;
+    }
+    EXPECT_EQ(colors.size(), 8u);
+    EXPECT_DOUBLE_EQ(h.AnalogCh(0, 0).m_dResolution, 10.0 / 3200);
+    EXPECT_NE(h.GetLogicColor(0), h.GetLogicColor(1));
     EXPECT_EQ(s.app.GetOpenDocumentCount(), static_cast<int>(first.size()));
 }
 

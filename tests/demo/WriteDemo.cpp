@@ -1,7 +1,6 @@
-// Writes the demo folder that `make run` opens: lm_write_demo FOLDER. A folder already
-// written (its main recording exists) is left as it is, so the files are written once.
+// Writes the demo folder that `make run` opens: lm_write_demo FOLDER. A file that already
+// holds the demo's bytes is left as it is; one of an older demo is written again.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "fixtures/DemoFolder.h"
@@ -13,10 +12,6 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     const std::string main = folder + "/" + wavefix::kDemoMainFile;
-    if (std::filesystem::exists(main)) {
-        std::puts(main.c_str());
-        return 0;
-    }
     if (!wavefix::WriteDemoFolder(folder)) {
         std::fprintf(stderr, "lm_write_demo: cannot write %s\n", folder.c_str());
         return 1;
