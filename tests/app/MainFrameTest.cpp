@@ -370,3 +370,28 @@ TEST(MainFrame, MovingWithShiftTakesTheVisibleEnabledToolDialogsAlong) {
 }
 
 } // namespace
+
+// View > Logging opens a logging frame on the active document; that frame's View menu
+// carries its own bars' toggles, which flip the bars.
+TEST(MainFrame, LoggingCommandOpensALoggingFrameWithItsBarToggles) {
+    StartedApp s({Recording("logging.MEM")});
+    CMainFrame* f = s.Frame();
+    ASSERT_EQ(f->GetActiveFrameKind(), 0);
+    f->SendMessage(WM_COMMAND, 32776);
+    ASSERT_EQ(f->GetChildFrames().size(), 2u);
+    EXPECT_EQ(f->GetActiveFrameKind(), 2);
+    EXPECT_EQ(s.app.GetOpenDocumentCount(), 1);
+    auto* child = f->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    CMenu* menu = child->GetChildMenu();
+    ASSERT_NE(menu, nullptr);
+    for (UINT id : {33497u, 33496u}) {
+        CString text;
+        EXPECT_GT(menu->GetMenuString(id, text, MF_BYCOMMAND), 0) << id;
+    }
+    f->SendMessage(WM_COMMAND, 33497);
+    f->SendMessage(WM_COMMAND, 33496);
+    f->SendMessage(WM_CLOSE);
+    EXPECT_EQ(s.store->values["Logging/ShowToolBar"], "0");
+    EXPECT_EQ(s.store->values["Logging/ShowStatusBar"], "0");
+}
