@@ -217,6 +217,10 @@ public:
     void SetOperationMode(UINT id);
     // The display range dialog on the section cursors; true when a new range was applied.
     bool RunDisplayRangeDialog();
+    // The per-cent height of logic position i with p positions; -1 when p is outside 1..17.
+    static int LogicPositionPercent(int i, int p);
+    // The channel of the last context menu, null when it names none on this sheet.
+    DisplayItem* ContextItem();
     struct CommandMapper {
         explicit CommandMapper(CWaveView* v) { v->MapViewCommands(); }
     };

@@ -4,6 +4,7 @@
 // current value does nothing; toggles always flip. Display settings reach the profile at
 // once.
 #include <algorithm>
+#include <vector>
 
 #include "app/tooldlg/AppHost.h"
 #include "document/LmtrDoc.h"
@@ -47,6 +48,19 @@ bool CWaveView::RunDisplayRangeDialog() {
     if (dlg.m_start == m_marks.dataStart && dlg.m_end == m_marks.dataEnd) return false;
     SetDisplayRange(dlg.m_start, dlg.m_end, true, true);
     return true;
+}
+
+int CWaveView::LogicPositionPercent(int i, int p) {
+    static constexpr int kPercent[17] = {95, 89, 83, 77, 71, 65, 59, 53, 47, 41, 35, 29, 23, 17, 11, 5, 0};
+    // The entry (i + 1) x (17 / p) - 1 divides by p and is -1 past 17 positions.
+    if (p < 1 || p > 17) return -1;
+    return kPercent[std::clamp((i + 1) * (17 / p) - 1, 0, 16)];
+}
+
+DisplayItem* CWaveView::ContextItem() {
+    const int kind = m_contextChannel[0], index = m_contextChannel[1];
+    if (kind < kAnaKind || kind > kLogKind || index < 0 || index >= GetItemCount(kind, GetCurrentSheet())) return nullptr;
+    return GetItem(kind, GetCurrentSheet(), index);
 }
 
 void CWaveView::MapViewCommands() {
@@ -269,6 +283,136 @@ void CWaveView::MapViewCommands() {
         });
         MapUpdateUI(33436 + c, [this, c](CCmdUI* ui) { ui->SetCheck(m_marks.voltShown[m_marks.voltSet][c]); });
     }
+
+    // The channel popups: they act on the channel of the context menu.
+    MapCommand(33622, [this] {
+        if (DisplayItem* it = ContextItem())
+            GetAppHost().ShowChSetDlg(true, m_contextChannel[0], static_cast<int>(it->channel));
+    });
+    MapCommand(33575, [this] {
+        DisplayItem* it = ContextItem();
+        if (!it) return;
+        it->shown = it->shown ? 0 : 1;
+        DrawParts(1574, 1062);
+        UpdateToolDialogs(1);
+    });
+    MapUpdateUI(33575, [this](CCmdUI* ui) {
+        const DisplayItem* it = ContextItem();
+        ui->Enable(it != nullptr);
+        ui->SetCheck(it && it->shown);
+    });
+    MapCommand(33553, [this] {
+        DisplayItem* it = ContextItem();
+        if (!it || m_contextChannel[0] == kLogKind) return;
+        it->flag2 = it->flag2 ? 0 : 1;
+        DrawParts(32, 32);
+        UpdateToolDialogs(6);
+    });
+    MapUpdateUI(33553, [this](CCmdUI* ui) {
+        const DisplayItem* it = ContextItem();
+        const bool valid = it && m_contextChannel[0] != kLogKind;
+        ui->Enable(valid);
+        ui->SetCheck(valid && it->flag2);
+    });
+    const auto setColour = [this](COLORREF colour) {
+        DisplayItem* it = ContextItem();
+        if (!it || it->colour == colour) return;
+        const int kind = m_contextChannel[0], index = m_contextChannel[1], sheet = GetCurrentSheet();
+        int first = index, count = 1;
+        // Ctrl colours a logic channel's whole probe.
+        if (kind == kLogKind && s_keyState(VK_CONTROL) < 0) first = index / 4 * 4, count = 4;
+        std::vector<CWaveView*> panes = SiblingPanes();
+        panes.insert(panes.begin(), this);
+        for (CWaveView* v : panes) {
+            for (int i = first; i < first + count && i < v->GetItemCount(kind, sheet); ++i)
+                v->GetItem(kind, sheet, i)->colour = colour;
+            v->RecreateItemPens(sheet);
+            v->DrawParts(1574, 1062);
+        }
+        UpdateSiblingPanes(6);
+        UpdateToolDialogs(6);
+    };
+    for (UINT id : {33576u, 33539u})
+        MapCommand(id, [this, setColour] {
+            DisplayItem* it = ContextItem();
+            if (!it) return;
+            COLORREF colour = it->colour;
+            if (PickColour(colour)) setColour(colour);
+        });
+    MapCommandRange(33554, 33569, [this](UINT id) {
+        DisplayItem* it = ContextItem();
+        const int graph = static_cast<int>(id) - 33554;
+        if (!it || graph >= GetGraphCount() || it->graph == graph) return;
+        if (m_contextChannel[0] == kLogKind) {
+            SetLogicGraph(static_cast<int>(it->unit), static_cast<int>(it->channel) / 4, graph);
+        } else {
+            it->graph = graph;
+            it->layoutGraphs[std::clamp(GetGraphCount(), 1, kMaxGraphs) - 1] = graph;
+        }
+        BuildTraceScales();
+        DrawParts(1574, 1062);
+        UpdateToolDialogs(m_contextChannel[0] == kLogKind ? 0 : 1);
+    });
+    MapUpdateUIRange(33554, 33569, [this](CCmdUI* ui) {
+        const DisplayItem* it = ContextItem();
+        ui->Enable(it != nullptr);
+        ui->SetCheck(it && it->graph == static_cast<int>(ui->m_nID) - 33554);
+    });
+    MapCommandRange(33570, 33574, [this](UINT id) {
+        DisplayItem* it = ContextItem();
+        if (!it || m_contextChannel[0] == kLogKind) return;
+        const int width = static_cast<int>(id) - 33569;
+        if (s_keyState(VK_SHIFT) < 0) {
+            for (int i = 0; i < GetItemCount(kAnaKind, GetCurrentSheet()); ++i)
+                GetItem(kAnaKind, GetCurrentSheet(), i)->width = width;
+        } else {
+            it->width = width;
+        }
+        RecreateItemPens(GetCurrentSheet());
+        DrawParts(2, 2);
+    });
+    MapUpdateUIRange(33570, 33574, [this](CCmdUI* ui) {
+        const DisplayItem* it = ContextItem();
+        const bool valid = it && m_contextChannel[0] != kLogKind;
+        ui->Enable(valid);
+        ui->SetCheck(valid && it->width == static_cast<int>(ui->m_nID) - 33569);
+    });
+    MapCommandRange(33623, 33638, [this](UINT id) {
+        DisplayItem* it = ContextItem();
+        if (!it || m_contextChannel[0] != kLogKind) return;
+        const int percent = LogicPositionPercent(static_cast<int>(id) - 33623, GetLogicPositionCount());
+        if (percent < 0) return;
+        const int first = m_contextChannel[1] / 4 * 4;
+        bool changed = false;
+        for (int i = first; i < first + 4 && i < GetItemCount(kLogKind, GetCurrentSheet()); ++i) {
+            DisplayItem* item = GetItem(kLogKind, GetCurrentSheet(), i);
+            changed = changed || item->position != percent;
+            item->position = percent;
+        }
+        if (!changed) return;
+        DrawParts(1574, 1062);
+        UpdateToolDialogs(0);
+    });
+
+    // Cursors to a marker of the context menu.
+    for (int c = 0; c < 2; ++c)
+        MapCommand(33970 + c, [this, c] {
+            std::int64_t pos = -1;
+            switch (m_contextMarker[0]) {
+            case 4: pos = m_marks.secondMark; break;
+            case 5: pos = m_marks.searchMark; break;
+            case 10: if (m_contextMarker[1] >= 0 && m_contextMarker[1] < 1000) pos = m_marks.GetSearchHistory(m_contextMarker[1]); break;
+            case 40:
+                if (m_contextMarker[1] >= 0 && m_contextMarker[1] < static_cast<int>(m_marks.eventMarks.size()))
+                    pos = m_marks.eventMarks[static_cast<std::size_t>(m_contextMarker[1])];
+                break;
+            default: break;
+            }
+            if (pos < m_marks.dataStart || pos > m_marks.dataEnd) return;
+            ShowTimeCursor(c, true, true, true);
+            if (pos != m_marks.GetTimeCursor(c)) SetTimeCursor(c, pos, true, true);
+            UpdateToolDialogs(1);
+        });
 
     // Display range.
     MapCommand(33551, [this] { RunDisplayRangeDialog(); });

@@ -123,3 +123,36 @@ TEST(InteractionCommands, TogglesAndChoices) {
     EXPECT_EQ(v.Marks().dataStart, 0);
     EXPECT_FALSE(t.Update(33753).m_enabled.value_or(true));
 }
+
+TEST(InteractionCommands, ChannelPopupActsOnTheContextChannel) {
+    CommandView t;
+    ASSERT_TRUE(t.Open());
+    CWaveView& v = t.h.view;
+    const int sheet = v.GetCurrentSheet();
+    // Out of range: nothing, and the items are disabled.
+    v.m_contextChannel[0] = kAnaKind;
+    v.m_contextChannel[1] = 99;
+    EXPECT_FALSE(t.Update(33575).m_enabled.value_or(true));
+    t.Run(33575);
+    v.m_contextChannel[1] = 0;
+    DisplayItem* it = v.GetItem(kAnaKind, sheet, 0);
+    const BYTE shown = it->shown;
+    t.Run(33575);
+    EXPECT_NE(it->shown, shown);
+    t.Run(33572);  // Line Width 3
+    EXPECT_EQ(it->width, 3);
+    EXPECT_EQ(t.Update(33572).m_check.value_or(0), 1);
+    t.Run(33474);  // 2 graphs, then Graph 2
+    t.Run(33555);
+    EXPECT_EQ(it->graph, 1);
+    EXPECT_EQ(t.Update(33555).m_check.value_or(0), 1);
+    t.Run(33554 + 5);  // past the graph count: nothing
+    EXPECT_EQ(it->graph, 1);
+}
+
+TEST(InteractionCommands, LogicPositionTableStaysInside) {
+    struct Case {
+        int i, p, percent;
+    } cases[] = {{0, 1, 0}, {0, 17, 95}, {16, 17, 0}, {3, 4, 5}, {0, 18, -1}, {0, 0, -1}, {15, 16, 5}};
+    for (const Case& c : cases) EXPECT_EQ(CWaveView::LogicPositionPercent(c.i, c.p), c.percent) << c.i << " " << c.p;
+}

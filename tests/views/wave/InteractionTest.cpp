@@ -10,6 +10,9 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/ModalHooks.h"
 #include "common/NumberFormat.h"
+#include "platform/ui/MenuResource.h"
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -437,4 +440,16 @@ TEST(Interaction, RemarkRowsToggleTheirChannel) {
         g_keys.clear();
         SetPopupMenuHandler(old);
     }
+}
+
+TEST(Interaction, TheViewMenusParse) {
+    std::ifstream in(std::string(TestSourceDir()) + "/resources/menus/wave.menu");
+    ASSERT_TRUE(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> errors;
+    const UiResources res = ParseUiResources(text, &errors);
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0]);
+    ASSERT_EQ(res.menus.size(), 2u);
+    EXPECT_EQ(res.menus[0].items.size(), 21u);  // one popup per part kind, then the hidden ones
+    EXPECT_EQ(res.menus[1].items.size(), 3u);
 }
