@@ -253,6 +253,10 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
     if (uncovered.IsRectEmpty()) uncovered = Widened(first, 0, 2);
     RecreateItemPens(GetCurrentSheet());
     m_drawAborted = false;
+    // The Esc polls dispatch pending messages: a paint arriving meanwhile must not compose
+    // the whole image under the strip being drawn.
+    const bool wasComposing = m_composing;
+    m_composing = true;
     {
         DrawingScope scope(this);
         // The uncovered strip widened by one zoom step, so the lines that join it to the
@@ -268,6 +272,7 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
     }
     DrawCursors(mem);
     DeleteItemPens(GetCurrentSheet());
+    m_composing = wasComposing;
     if (m_drawAborted) AfxMessageBox(20153, MB_OK);
     if (sync) {
         SyncSiblingPanes();
