@@ -12,6 +12,7 @@ namespace {
 constexpr UINT kStrAllPages = 28000, kStrAdd = 28001;
 constexpr UINT kStrHead = 28002, kStrTail = 28003, kStrCursorA = 28004, kStrCursorB = 28005;
 constexpr UINT kIdPrinterSettings = 57606;
+constexpr UINT kStrNoRoom = 28091;  // "The margins leave no room for the page."
 
 const char* const kFormats[] = {"1Graph", "2Graphs", "4Graphs", "8Graphs", "16Graphs", "2Rows", "4Rows", "8Rows", "16Rows"};
 const char* const kFormatsXy[] = {"XY1", "XY2", "XY4"};
@@ -356,6 +357,12 @@ bool CDetailPrintSetDlg::SaveControls() {
         return false;  // a margin out of range: the exchange has said so
     ReadControls(m_controls);
     m_controls.margins = m_exchangeMargins;
+    // Margins that leave nothing of the paper are refused before the engine sees them.
+    const int paperW = m_engine ? m_engine->GetPageWidth() : 21000, paperH = m_engine ? m_engine->GetPageHeight() : 29700;
+    if (m_controls.marginRadio == 0 && !MarginsLeaveRoom(m_controls.margins, m_controls.orientation == 0, paperW, paperH)) {
+        AfxMessageBox(kStrNoRoom, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     SaveDetailControls(m_controls, m_ctx, m_settings);
     if (m_engine)
         m_engine->SetSettings(m_settings);

@@ -156,3 +156,9 @@ void ResetDetailDefaults(PrintSettings& s) {
     d.PulseChMarker = s.PulseChMarker;
     s = d;
 }
+
+bool MarginsLeaveRoom(const RECT& m, bool portrait, int paperWidth, int paperHeight) {
+    const long shortSide = std::min(paperWidth, paperHeight), longSide = std::max(paperWidth, paperHeight);
+    const long width = portrait ? shortSide : longSide, height = portrait ? longSide : shortSide;
+    return (static_cast<long>(m.left) + m.right) * 100 < width && (static_cast<long>(m.top) + m.bottom) * 100 < height;
+}

@@ -55,3 +55,7 @@ void UpdateGaugeState(DetailPrintControls& c, const DetailPrintContext& ctx);
 // "&Default": the full default list; the pulse entries, the zero-position line and margin
 // and the pulse marker keep their values.
 void ResetDetailDefaults(PrintSettings& s);
+
+// Margins (mm) that leave a printable area on a paper of width × height (0.01 mm, either
+// orientation: the short side is the width when portrait).
+bool MarginsLeaveRoom(const RECT& margins, bool portrait, int paperWidth, int paperHeight);

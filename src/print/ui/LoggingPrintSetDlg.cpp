@@ -7,11 +7,13 @@
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/FrameworkIds.h"
 #include "platform/ui/Messages.h"
+#include "print/ui/DetailPrintSetModel.h"
 
 namespace {
 constexpr int kMarginIds[4] = {CLoggingPrintSetDlg::IDC_LEFT, CLoggingPrintSetDlg::IDC_TOP,
                                CLoggingPrintSetDlg::IDC_RIGHT, CLoggingPrintSetDlg::IDC_BOTTOM};
 constexpr UINT kIdPrinterSettings = 57606;
+constexpr UINT kStrNoRoom = 28091;  // "The margins leave no room for the page."
 
 void SendToMainWindow(UINT id) {
     if (CWnd* main = AfxGetMainWnd())
@@ -94,7 +96,13 @@ void CLoggingPrintSetDlg::OnFont() {
 bool CLoggingPrintSetDlg::Save() {
     if (!UpdateData(TRUE))
         return false;
-    m_settings.LoggingPortrait = GetCheckedRadioButton(IDC_PORTRAIT, IDC_LANDSCAPE) == IDC_LANDSCAPE ? 0 : 1;
+    const int portrait = GetCheckedRadioButton(IDC_PORTRAIT, IDC_LANDSCAPE) == IDC_LANDSCAPE ? 0 : 1;
+    const int paperW = m_engine ? m_engine->GetPageWidth() : 21000, paperH = m_engine ? m_engine->GetPageHeight() : 29700;
+    if (!MarginsLeaveRoom(m_margins, portrait != 0, paperW, paperH)) {
+        AfxMessageBox(kStrNoRoom, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_settings.LoggingPortrait = portrait;
     m_settings.LoggingLogFont = m_font;
     m_settings.LoggingFontSize = m_fontSize;
     m_settings.LoggingMargin = m_margins;

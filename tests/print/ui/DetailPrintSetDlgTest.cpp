@@ -285,11 +285,38 @@ TEST(DetailPrintSetDlg, ButtonsAndTheMainWindow) {
     EXPECT_EQ(w.engine.GetSettings().Margin.top, 5);
     EXPECT_FALSE(w.main.IsWindowEnabled());
 
+    // Margins that leave no paper (A4 landscape is 210 mm high) are refused as well.
+    {
+        MessageBoxRecorder boxes;
+        w.Radio(D::IDC_PORTRAIT, D::IDC_LANDSCAPE, D::IDC_LANDSCAPE);
+        w.Dlg().SetDlgItemText(D::IDC_TOP, "100");
+        w.Dlg().SetDlgItemText(D::IDC_BOTTOM, "100");
+        w.Click(D::IDC_PREVIEW);  // 200 of 210 mm: still room
+        w.Dlg().SetDlgItemText(D::IDC_BOTTOM, "10");
+        w.Dlg().SetDlgItemText(D::IDC_TOP, "100");
+        w.Dlg().SetDlgItemText(D::IDC_LEFT, "100");
+        w.Dlg().SetDlgItemText(D::IDC_RIGHT, "100");
+        EXPECT_TRUE(MarginsLeaveRoom({100, 100, 100, 10}, false, 21000, 29700));
+        EXPECT_FALSE(MarginsLeaveRoom({100, 100, 100, 10}, true, 14800, 21000));  // A5 portrait
+        EXPECT_FALSE(MarginsLeaveRoom({0, 105, 0, 105}, false, 21000, 29700));
+        EXPECT_TRUE(boxes.texts.empty());
+        w.engine.SetPage(14800, 21000, false);  // A5: 200 mm across is too much
+        w.Radio(D::IDC_PORTRAIT, D::IDC_LANDSCAPE, D::IDC_PORTRAIT);
+        w.Click(D::IDC_PREVIEW);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0], "The margins leave no room for the page.");
+        EXPECT_EQ(previews, 1);
+        w.engine.SetPage(21000, 29700, false);
+        w.Dlg().SetDlgItemText(D::IDC_LEFT, "5");
+        w.Dlg().SetDlgItemText(D::IDC_RIGHT, "5");
+        w.Dlg().SetDlgItemText(D::IDC_BOTTOM, "5");
+    }
+
     // Preview: the settings go to the engine, the dialog stays with the main window enabled;
     // the preview's end shows it again over a disabled main window with the engine's values.
     w.Dlg().SetDlgItemText(D::IDC_TOP, "33");
     w.Click(D::IDC_PREVIEW);
-    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(previews, 2);
     EXPECT_EQ(w.engine.GetSettings().Margin.top, 33);
     EXPECT_TRUE(w.Dlg().IsWindow());
     EXPECT_TRUE(w.main.IsWindowEnabled());
