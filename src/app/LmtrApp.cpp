@@ -244,14 +244,6 @@ void CLmtrApp::EndSession() {
         still->m_bEndingSession = false;
 }
 
-void CLmtrApp::OnMainWndDestroyed() {
-    m_pMainWnd = nullptr;
-    // exit, not quit: quit first asks the remaining top-level windows to close, and one
-    // that declines it (a hidden tool dialog) would keep the program running windowless.
-    if (m_running)
-        QCoreApplication::exit(0);
-}
-
 BOOL CLmtrApp::OnIdle(LONG count) {
     if (CMainFrame* main = GetMainFrame(); main && main->IsWindow() && !main->HasActiveChild())
         main->RefreshToolDlgs();

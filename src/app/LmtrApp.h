@@ -55,8 +55,6 @@ public:
     BOOL InitInstance() override;
     int ExitInstance() override;
     BOOL OnIdle(LONG count) override;
-    // The main frame deletes itself as its window goes: the pointer goes with it.
-    void OnMainWndDestroyed() override;
     CDocument* OpenDocumentFile(const char* path) override;
 
     CMultiDocTemplate* GetTemplate(int kind) const { return m_templates[kind >= 0 && kind < 4 ? kind : 0]; }

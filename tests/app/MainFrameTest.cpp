@@ -395,3 +395,17 @@ TEST(MainFrame, LoggingCommandOpensALoggingFrameWithItsBarToggles) {
     EXPECT_EQ(s.store->values["Logging/ShowToolBar"], "0");
     EXPECT_EQ(s.store->values["Logging/ShowStatusBar"], "0");
 }
+
+// Child windows whose deletion is still pending when the main window goes: nothing may
+// reach the gone frame when Qt deletes them afterwards, and the application forgets it.
+TEST(MainFrame, ChildWindowsDeletedAfterTheFrameAreHarmless) {
+    StartedApp s({Recording("late1.MEM"), Recording("late2.MEM")});
+    CMainFrame* f = s.Frame();
+    ASSERT_EQ(f->GetChildFrames().size(), 2u);
+    s.app.CloseAllDocuments(TRUE);
+    f->DestroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.app.m_pMainWnd.Get(), nullptr);
+    EXPECT_EQ(s.Frame(), nullptr);
+}

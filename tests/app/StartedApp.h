@@ -41,8 +41,6 @@ public:
         exited = true;
         if (CMainFrame* f = app.GetMainFrame()) {
             app.CloseAllDocuments(TRUE);
-            // The child windows go before the frame whose area reports their activation.
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             f->DestroyWindow();
         }
         app.ExitInstance();

@@ -208,8 +208,12 @@ BOOL CWinApp::OnIdle(LONG count) {
 }
 
 void CWinApp::OnMainWndDestroyed() {
+    // The frame deletes itself as its window goes: the pointer goes with it.
+    m_pMainWnd = nullptr;
+    // exit, not quit: quit first asks the remaining top-level windows to close, and one
+    // that declines (a hidden modeless dialog) would keep the program running windowless.
     if (m_running)
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
 }
 
 void CWinApp::SetCommandLine(int argc, char** argv) {

@@ -124,7 +124,8 @@ public:
 
     // A modal dialog, file dialog or message box runs.
     BOOL IsInModalState() const;
-    // Called by the main frame as its window goes: the event loop ends.
+    // Called by the main frame as its window goes: the main-window pointer is cleared and
+    // the event loop ends.
     virtual void OnMainWndDestroyed();
 
 protected:
