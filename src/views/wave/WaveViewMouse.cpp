@@ -8,6 +8,7 @@
 
 #include "app/tooldlg/AppHost.h"
 #include "document/LmtrDoc.h"
+#include "header/WaveHeadInfo.h"
 #include "document/ui/ToolDialogBroadcast.h"
 #include "platform/ui/CClientDC.h"
 #include "views/wave/MarkerGeometry.h"
@@ -114,9 +115,10 @@ void CWaveView::SetSectionCursor(int which, std::int64_t pos, bool feedback, int
             DrawXorSampleLine(&dc, t, {m_layout.graph[static_cast<std::size_t>(g)], m_divisions, m_layout.divisionHeight},
                               s - m_marks.dataStart, &m_cursorPens[0]);
     };
-    if (xorLine && step != 0) drawLine(cur);
+    // A redraw copies the graphs from the image, which takes the old line away; the new
+    // line is drawn after it.
+    if (xorLine && step != 0 && !redraw) drawLine(cur);
     cur = pos;
-    if (xorLine && step != 2 && step != 3) drawLine(cur);
     if (step == 2 || step == 3) {
         std::int64_t a = m_marks.sectionStart, b = m_marks.sectionEnd;
         if (a > b) std::swap(a, b);
@@ -126,6 +128,7 @@ void CWaveView::SetSectionCursor(int which, std::int64_t pos, bool feedback, int
         m_marks.sectionEnd = b;
     }
     if (redraw) DrawParts(0x108, 0x10A);
+    if (xorLine && step != 2 && step != 3) drawLine(cur);
     if (siblings)
         for (CWaveView* v : SiblingPanes()) {
             v->m_marks.sectionStart = m_marks.sectionStart;
@@ -169,7 +172,10 @@ void CWaveView::OnLButtonDownInGraph(const HitInfo& hit, UINT flags, int x, int 
     case 4: {
         if (CLmtrDoc* doc = GetLmtrDoc()) {
             if (m_marks.eventMarks.size() < static_cast<std::size_t>(CWaveMarks::kMaxEventMarks)) {
-                m_marks.eventMarks.push_back(PointToSample(x, y));
+                const std::int64_t s = PointToSample(x, y);
+                // The header keeps the marks with the file; the view's table draws them.
+                doc->GetHead(0).AddEventMark(static_cast<DWORD>(std::clamp<std::int64_t>(s, 0, 0xFFFFFFFF)), 0, "");
+                m_marks.eventMarks.push_back(s);
                 std::sort(m_marks.eventMarks.begin(), m_marks.eventMarks.end());
                 DrawParts(kPartUpperMarkers, kPartUpperMarkers);
                 for (CWaveView* v : SiblingPanes()) {
@@ -177,7 +183,6 @@ void CWaveView::OnLButtonDownInGraph(const HitInfo& hit, UINT flags, int x, int 
                     v->DrawParts(kPartUpperMarkers, kPartUpperMarkers);
                 }
             }
-            (void)doc;
         }
         return;
     }

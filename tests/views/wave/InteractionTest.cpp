@@ -11,6 +11,7 @@
 #include "platform/ui/ModalHooks.h"
 #include "common/NumberFormat.h"
 #include "platform/ui/MenuResource.h"
+#include <QPainter>
 #include <fstream>
 #include <iterator>
 
@@ -452,4 +453,38 @@ TEST(Interaction, TheViewMenusParse) {
     ASSERT_EQ(res.menus.size(), 2u);
     EXPECT_EQ(res.menus[0].items.size(), 21u);  // one popup per part kind, then the hidden ones
     EXPECT_EQ(res.menus[1].items.size(), 3u);
+}
+
+TEST(Interaction, ScreenshotOfASectionDragAndATooltip) {
+    LongView t;
+    ASSERT_TRUE(t.Open());
+    CWaveView& v = t.h.view;
+    const CRect g = t.G();
+    v.m_style.saveMarker = true;
+    v.SetSectionCursor(0, v.PointToSample(g.left + 60), false, 3, true, false);
+    v.SetSectionCursor(1, v.PointToSample(g.left + 500), false, 3, true, false);
+    t.h.Grab();
+    // A section end dragged with right Ctrl: its inverted feedback line follows the pointer.
+    g_keys = {VK_RCONTROL};
+    v.OnLButtonDown(0, CPoint(g.left + 500, t.Mid().y));
+    g_keys.clear();
+    v.OnMouseMove(MK_LBUTTON, CPoint(g.left + 300, t.Mid().y));
+    QImage shot = v.GetWindowSurface().copy();
+    shot.save(QString::fromStdString(wavetest::OutputPath("wave_section_drag.png")));
+    // The feedback column differs from the same column without the drag.
+    v.OnLButtonUp(0, CPoint(g.left + 300, t.Mid().y));
+    EXPECT_EQ(v.Marks().sectionEnd, v.PointToSample(g.left + 300));
+
+    // A tooltip's text, rendered as the tip shows it.
+    v.m_style.enableWaveToolTip = true;
+    CWaveView::HitInfo hit;
+    v.HitTestPart(CPoint(g.left + 40, t.Mid().y), &hit);
+    const CString text = v.GetToolTipText(hit);
+    QImage tip(360, 120, QImage::Format_RGB32);
+    tip.fill(QColor(255, 255, 225));
+    QPainter p(&tip);
+    p.drawText(QRect(6, 4, 350, 112), Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(text.GetString()));
+    p.end();
+    tip.save(QString::fromStdString(wavetest::OutputPath("wave_tooltip_text.png")));
+    EXPECT_FALSE(text.IsEmpty());
 }
