@@ -96,7 +96,7 @@ TEST_F(XyFrameTest, TitleStatusBarRangePaneAndFrameTypeAtClose) {
     EXPECT_EQ(other->GetWindowText(), CString("XY Screen <DATA.MEM:2>"));
     // Closing makes the next file choose the X-Y view.
     host.settings.nFrameType = -1;
-    other->SendMessage(WM_CLOSE);
+    other->OnClose();
     PumpFor(20);
     EXPECT_EQ(host.settings.nFrameType, 2);
     main->MDIMaximize(frame);

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/ui/ModalHooks.h"
+#include "platform/gdi/CRecordingDC.h"
 
 using namespace xytest;
 
@@ -99,4 +100,84 @@ TEST(XyView, ContextMenusByPartAndModifiers) {
         EXPECT_EQ(h.view.m_lastContextMenu[0], c.menu);
         EXPECT_EQ(h.view.m_lastContextMenu[1], c.popup);
     }
+}
+
+TEST(XyView, CompositionMasksSizingAndRepaints) {
+    XyHarness h;
+    ASSERT_TRUE(h.Open(WriteFixture("compose.MEM", wavefix::WriteCode1File(SineOptions()))));
+    CXyView& v = h.view;
+    // While the frame is sized only the graph frames are drawn.
+    v.m_sizing = true;
+    v.m_pairsRead = -1;
+    v.DrawParts(kXyPartAll, kXyPartAll);
+    EXPECT_EQ(v.m_pairsRead, -1);
+    v.m_sizing = false;
+    v.DrawParts(kXyPartGraphs, kXyPartGraphs);
+    EXPECT_GT(v.m_pairsRead, 0);
+    // A repaint composes nothing: the image is marked composed.
+    v.m_pairsRead = -1;
+    v.Invalidate(FALSE);
+    v.UpdateWindow();
+    PumpFor(20);
+    EXPECT_EQ(v.m_pairsRead, -1);
+    EXPECT_TRUE(v.IsComposed());
+    // UpdateView past 13 does nothing; cursor mode 3 is ignored.
+    v.m_drawLog.clear();
+    v.UpdateView(14);
+    v.SetCursorMode(3, true);
+    EXPECT_TRUE(v.m_drawLog.empty());
+    EXPECT_EQ(v.GetCursorMode(), 0);
+}
+
+TEST(XyView, GridDotsOnScreenAndADottedPenOnAPrinter) {
+    XyHarness h;
+    ASSERT_TRUE(h.Open(WriteFixture("grid.MEM", wavefix::WriteCode1File(SineOptions()))));
+    CXyView& v = h.view;
+    v.m_style.gridType = 2 | 8;  // auxiliary lines only
+    v.m_style.gridAuxLineType = 0;
+    CRecordingDC screen;
+    v.DrawGraphFrame(&screen, 0);
+    EXPECT_GT(screen.CountOf(DcOp::SetPixel), 100);
+    EXPECT_EQ(screen.CountOf(DcOp::LineTo), 0);
+    CRecordingDC printer;
+    printer.SetPrinter(600, 4800, 6600);
+    v.DrawGraphFrame(&printer, 0);
+    EXPECT_EQ(printer.CountOf(DcOp::SetPixel), 0);
+    EXPECT_EQ(printer.CountOf(DcOp::LineTo), 2 * (v.GetDivisions() + 1));
+    // "GridType" 0: only the background.
+    v.m_style.gridType = 0;
+    CRecordingDC bare;
+    v.DrawGraphFrame(&bare, 0);
+    EXPECT_EQ(bare.CountOf(DcOp::LineTo) + bare.CountOf(DcOp::SetPixel), 0);
+    EXPECT_GE(bare.CountOf(DcOp::FillRect), 1);
+}
+
+TEST(XyView, VoltCursorDragClampAndNoNotificationWithoutMove) {
+    XyHarness h;
+    ASSERT_TRUE(h.Open(WriteFixture("drag.MEM", wavefix::WriteCode1File(SineOptions()))));
+    CXyView& v = h.view;
+    const int limit = v.VoltLimit();
+    EXPECT_EQ(limit, v.GetDivisions() * 50);
+    const CRect g = v.GetPanel(0).graph;
+    EXPECT_EQ(v.PointToCursorPos(0, g.right + 500, 0, 0), limit);
+    EXPECT_EQ(v.PointToCursorPos(1, 0, g.bottom + 500, 0), -limit);
+    EXPECT_EQ(v.PointToCursorPos(0, g.left + (g.Width() - 1) / 2, 0, 0), 0);
+    // A trace cursor whose sample maps right of the graph: no line, the marker stays.
+    v.SetCursorMode(1, false);
+    v.SetCursorGraph(0, 0, 0, false);
+    v.SetCursorVisible(0, 0, true, false);
+    v.SetCursorPos(0, 0, 12, false);  // sin(2 pi 12 / 50) is near its top
+    DisplayItem* x = v.GetItem(kAnaKind, v.GetCurrentSheet(), v.XyGraphAt(0)->item[0]);
+    x->gain *= 50;
+    EXPECT_GT(v.SampleToCursorX(0, 12), g.right);
+    EXPECT_TRUE(v.GetCursorLineRect(0, 0, 0).IsRectEmpty());
+    EXPECT_FALSE(v.GetCursorMarkerRect(0, 0, 0).IsRectEmpty());
+    x->gain /= 50;
+    // Mode 2 draws no cursor.
+    v.SetCursorMode(2, false);
+    EXPECT_TRUE(v.GetCursorMarkerRect(0, 1, 0).IsRectEmpty());
+    // Mode 1 keeps the X and Y visibility of a cursor equal.
+    v.SetCursorMode(1, false);
+    v.SetCursorVisible(0, 1, true, false);
+    EXPECT_TRUE(v.IsCursorVisible(1, 1));
 }
