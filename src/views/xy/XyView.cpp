@@ -458,7 +458,10 @@ bool CXyView::IsPointInGraph(int x, int y) {
 void CXyView::OnSize(UINT type, int cx, int cy) {
     CWaveBaseView::OnSize(type, cx, cy);
     double v = 0;
-    if (GetValueEdit() && ApplyValueEdit(&v)) ApplyGaugeEdit(v);
+    if (GetValueEdit() && ApplyValueEdit(&v)) {
+        CancelValueEdit();
+        ApplyGaugeEdit(v);
+    }
     RecalcLayout(true, true);
 }
 

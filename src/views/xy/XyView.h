@@ -189,6 +189,7 @@ public:
     bool IsRemarkScrolling() const { return m_remarkScrolling; }
     CString GetToolTipText(const XyHitInfo& hit) const;
     void OnContextMenu(CWnd* pWnd, CPoint screenPt) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
     // The (menu, popup) the last context request chose; popup -1 when none opened.
     int m_lastContextMenu[2] = {0, -1};
     // The trace the trace commands act on (-1 none).

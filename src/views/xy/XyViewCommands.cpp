@@ -204,6 +204,11 @@ LRESULT CXyView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_LBUTTONDOWN: OnLButtonDownXy(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), static_cast<UINT>(wParam)); break;
     case WM_LBUTTONUP: OnLButtonUpXy(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); break;
+    case WM_LBUTTONDBLCLK: {
+        const XyHitInfo hit = HitTestPart(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        if (hit.part == kXyHitXGauge || hit.part == kXyHitYGauge) BeginGaugeEdit(hit);
+        break;
+    }
     case WM_MOUSEMOVE: OnMouseMoveXy(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); break;
     case WM_TIMER:
         if (wParam == kRemarkTimer && m_remarkRepeat) {
@@ -214,6 +219,25 @@ LRESULT CXyView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     default: break;
     }
     return CWaveBaseView::WindowProc(msg, wParam, lParam);
+}
+
+BOOL CXyView::PreTranslateMessage(MSG* msg) {
+    // Enter takes the gauge value typed in place, Esc drops it.
+    if (msg && msg->message == WM_KEYDOWN && GetValueEdit()) {
+        if (msg->wParam == VK_RETURN) {
+            double v = 0;
+            if (ApplyValueEdit(&v)) {
+                CancelValueEdit();
+                ApplyGaugeEdit(v);
+            }
+            return TRUE;
+        }
+        if (msg->wParam == VK_ESCAPE) {
+            CancelValueEdit();
+            return TRUE;
+        }
+    }
+    return CWaveBaseView::PreTranslateMessage(msg);
 }
 
 XyHitInfo CXyView::HitTestPart(CPoint pt) const {

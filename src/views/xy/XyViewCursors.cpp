@@ -9,6 +9,7 @@
 #include "document/ui/ToolDialogBroadcast.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/StringTable.h"
+#include "platform/ui/Messages.h"
 #include "views/xy/XyView.h"
 
 namespace {
@@ -198,7 +199,56 @@ void CXyView::DrawGaugeRows(CDC* dc, int panel, int gauge) {
     dc->RestoreDC(saved);
 }
 
-bool CXyView::BeginGaugeEdit(const XyHitInfo& hit) { return false; }
+bool CXyView::BeginGaugeEdit(const XyHitInfo& hit) {
+    if ((GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) < 0) || hit.index < 0 || hit.index >= GetPanelCount())
+        return false;
+    if (hit.part != kXyHitXGauge && hit.part != kXyHitYGauge) return false;
+    const int axis = hit.part == kXyHitXGauge ? 0 : 1;
+    const int gauge = axis == 0 ? 0 : 1 + hit.third;
+    const Panel& P = m_panels[hit.index];
+    const CRect& rect = gauge == 0 ? P.xGauge : (gauge == 1 ? P.yGauge : P.yGauge2);
+    const int rows = GetGaugeType(axis) == 3 ? std::clamp(GetGaugeCount(axis), 2, 16) : 1;
+    if (rect.IsRectEmpty() || GetGaugeType(axis) == 0) return false;
+    const int span = axis == 0 ? std::max(1, static_cast<int>(rect.Height()) / rows) : std::max(1, static_cast<int>(rect.Width()) / rows);
+    const int row = std::clamp(axis == 0 ? (hit.pt.y - rect.top) / span : (hit.pt.x - rect.left) / span, 0, rows - 1);
+    const int slot = P.gaugeRows[gauge][row];
+    if (slot < 0) return false;
+    // Within one division of either end: the right (X) or top (Y) end is the upper value.
+    const int px = std::max(1, m_pxPerDiv);
+    const CRect& graph = P.graph;
+    int upper = -1;
+    if (axis == 0) {
+        if (hit.pt.x >= graph.right - px) upper = 1;
+        else if (hit.pt.x < graph.left + px) upper = 0;
+    } else {
+        if (hit.pt.y < graph.top + px) upper = 1;
+        else if (hit.pt.y >= graph.bottom - px) upper = 0;
+    }
+    if (upper < 0) return false;
+    const XyGraphSetting* g = XyGraphAt(slot);
+    const int kind = g && g->kind[axis] ? kPlsKind : kAnaKind;
+    DisplayItem* it = g ? GetItem(kind, GetCurrentSheet(), g->item[axis]) : nullptr;
+    if (!it || !it->inUse) return false;
+    double hi = 0, lo = 0;
+    if (!GaugeValueAt(*g, axis, 0, &hi) || !GaugeValueAt(*g, axis, m_divisions, &lo)) return false;
+    it->upper = hi;
+    it->lower = lo;
+    LOGFONT lf = m_style.gageFont;
+    const int h = std::max(1, std::abs(static_cast<int>(lf.lfHeight)));
+    const int w = 10 * h, eh = 2 * h;
+    CRect box;
+    if (axis == 0) {
+        const int top = rect.top + row * span;
+        box = upper ? CRect(rect.right - w, top, rect.right, top + eh) : CRect(rect.left, top, rect.left + w, top + eh);
+    } else {
+        const int left = rect.left + row * span;
+        box = upper ? CRect(left, rect.top, left + w, rect.top + eh) : CRect(left, rect.bottom - eh, left + w, rect.bottom);
+    }
+    m_editItem = g->item[axis];
+    m_editKind = kind;
+    m_editUpper = upper;
+    return BeginValueEdit(box.left, box.top, box.right, box.bottom, FormatSiFixed(upper ? hi : lo, true, true, 6));
+}
 
 void CXyView::ApplyGaugeEdit(double value) {
     // The remembered item is checked in the table of its own kind.

@@ -181,3 +181,32 @@ TEST(XyView, VoltCursorDragClampAndNoNotificationWithoutMove) {
     v.SetCursorVisible(0, 1, true, false);
     EXPECT_TRUE(v.IsCursorVisible(1, 1));
 }
+
+TEST(XyView, GaugeEditsSwapDiscardAndWriteTheirOwnItem) {
+    XyHarness h;
+    ASSERT_TRUE(h.Open(WriteFixture("gaugeedit.MEM", wavefix::WriteCode1File(SineOptions()))));
+    CXyView& v = h.view;
+    h.Composed();  // fills the gauges' row tables
+    const CXyView::Panel& p = v.GetPanel(0);
+    XyHitInfo hit;
+    hit.part = kXyHitXGauge;
+    hit.index = 0;
+    // Not near an end: nothing.
+    hit.pt = CPoint(p.xGauge.CenterPoint().x, p.xGauge.top + 3);
+    EXPECT_FALSE(v.BeginGaugeEdit(hit));
+    // The right end of the X gauge edits the upper value.
+    hit.pt = CPoint(p.xGauge.right - 2, p.xGauge.top + 3);
+    ASSERT_TRUE(v.BeginGaugeEdit(hit));
+    ASSERT_NE(v.GetValueEdit(), nullptr);
+    const DisplayItem* it = v.GetItem(kAnaKind, v.GetCurrentSheet(), v.XyGraphAt(p.gaugeRows[0][0])->item[0]);
+    const double upper = it->upper, lower = it->lower;
+    ASSERT_LT(lower, upper);
+    // Equal to the other bound: discarded.
+    v.ApplyGaugeEdit(lower);
+    EXPECT_EQ(it->upper, upper);
+    // Beyond the other bound: the two are exchanged.
+    v.ApplyGaugeEdit(lower - 10);
+    EXPECT_EQ(it->upper, lower);
+    EXPECT_EQ(it->lower, lower - 10);
+    v.CancelValueEdit();
+}
