@@ -21,6 +21,7 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/FrameworkIds.h"
 #include "platform/ui/ModalHooks.h"
+#include "views/wave/WaveView.h"
 
 namespace fs = std::filesystem;
 
@@ -408,4 +409,121 @@ TEST(MainFrame, ChildWindowsDeletedAfterTheFrameAreHarmless) {
     QCoreApplication::processEvents();
     EXPECT_EQ(s.app.m_pMainWnd.Get(), nullptr);
     EXPECT_EQ(s.Frame(), nullptr);
+}
+
+// The popup of menu that holds item id, searched through the submenus.
+CMenu* PopupWith(CMenu* menu, UINT id) {
+    if (!menu)
+        return nullptr;
+    for (UINT i = 0; i < menu->GetMenuItemCount(); ++i) {
+        if (menu->GetMenuItemID(static_cast<int>(i)) == id)
+            return menu;
+        if (CMenu* found = PopupWith(menu->GetSubMenu(static_cast<int>(i)), id))
+            return found;
+    }
+    return nullptr;
+}
+
+// Items of a popup as "id text" lines.
+std::vector<std::string> Items(CMenu* popup) {
+    std::vector<std::string> out;
+    for (UINT i = 0; i < popup->GetMenuItemCount(); ++i) {
+        const UINT id = popup->GetMenuItemID(static_cast<int>(i));
+        CString text;
+        popup->GetMenuString(id, text, MF_BYCOMMAND);
+        out.push_back(std::to_string(id) + " " + text.GetString());
+    }
+    return out;
+}
+
+// The Display menu's time/DIV, Graph and Logic Position submenus follow the active view,
+// and opening them again replaces the entries rather than adding to them.
+TEST(MainFrame, ViewSubmenusFollowTheActiveWaveView) {
+    StartedApp s({Recording("submenus.MEM")});
+    CMainFrame* f = s.Frame();
+    CWaveView* view = f->GetActiveWaveView();
+    ASSERT_NE(view, nullptr);
+    CMenu* menu = f->MDIGetActive()->GetChildMenu();
+    CMenu* timeDiv = PopupWith(menu, 33127);
+    CMenu* graph = PopupWith(menu, 33577);
+    CMenu* posn = PopupWith(menu, 33639);
+    ASSERT_TRUE(timeDiv && graph && posn);
+    for (int graphs : {2, 3}) {
+        view->SetGraphCount(graphs, true);
+        for (CMenu* p : {timeDiv, graph, posn})
+            f->OnInitMenuPopup(p, 0, FALSE);
+        std::vector<std::string> want;
+        const int base = view->m_nTimeBase ? 1 : 0;
+        for (int i = view->m_ratioFirst[base]; i <= view->m_ratioLast[base]; ++i)
+            want.push_back(std::to_string(33128 + i) + " " + view->GetRatioText(i).GetString() + "/DIV");
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(Items(timeDiv), want);
+        want.clear();
+        for (int n = 1; n <= graphs; ++n)
+            want.push_back(std::to_string(33554 + n - 1) + " Graph &" + std::to_string(n));
+        EXPECT_EQ(Items(graph), want);
+        want.clear();
+        for (int n = 1; n <= view->GetLogicPositionCount(); ++n)
+            want.push_back(std::to_string(33623 + n - 1) + " Posn &" + std::to_string(n));
+        ASSERT_FALSE(want.empty());
+        EXPECT_EQ(Items(posn), want);
+    }
+}
+
+// With only DlgState2 and DlgState5 in use the hidden settings menu's restore submenu
+// numbers its entries &1 and &2 (commands 28065 and 28068); the register submenu lists all five.
+TEST(MainFrame, WorkingStatusSubmenusNumberOnlyTheUsedSlots) {
+    StartedApp s({}, {{"Main/DlgState2", "Second#0:10,10"}, {"Main/DlgState5", "Fifth#3:20,20"}});
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_CONTEXT_MENUS));
+    CMenu* restore = PopupWith(&menu, 33707);
+    CMenu* reg = PopupWith(&menu, 33709);
+    ASSERT_TRUE(restore && reg);
+    s.Frame()->OnInitMenuPopup(restore, 0, FALSE);
+    s.Frame()->OnInitMenuPopup(reg, 0, FALSE);
+    EXPECT_EQ(Items(restore), (std::vector<std::string>{"28065 &1: Second", "28068 &2: Fifth"}));
+    EXPECT_EQ(Items(reg), (std::vector<std::string>{"28069 &1: (Empty)", "28070 &2: Second", "28071 &3: (Empty)",
+                                                    "28072 &4: (Empty)", "28073 &5: Fifth"}));
+    // The entry restores its dialogs: slot 3 of "Fifth".
+    s.Frame()->SendMessage(WM_COMMAND, 28068);
+    EXPECT_TRUE(s.Frame()->ToolDlgFromIndex(kInfoDlgSlot)->IsWindow());
+    EXPECT_FALSE(s.Frame()->ToolDlgFromIndex(kCsrDlgSlot)->IsWindow());
+}
+
+CPoint TopLeft(CWnd* w) {
+    CRect r;
+    w->GetWindowRect(&r);
+    return r.TopLeft();
+}
+
+// Reset Location brings back exactly the open dialogs, each where a first show puts it.
+TEST(MainFrame, ResetLocationReopensTheOpenDialogsAtTheirDefaultPlaces) {
+    CPoint first;
+    {
+        StartedApp s;
+        s.Frame()->ShowToolDlg(kCsrDlgSlot, true);
+        first = TopLeft(s.Frame()->ToolDlgFromIndex(kCsrDlgSlot));
+    }
+    StartedApp s;
+    CMainFrame* f = s.Frame();
+    f->ShowToolDlg(kCsrDlgSlot, true);
+    f->ShowToolDlg(kInfoDlgSlot, true);
+    CToolDlgBase* csr = f->ToolDlgFromIndex(kCsrDlgSlot);
+    const CPoint moved(first.x + 137, first.y + 91);
+    csr->SetWindowPos(nullptr, moved.x, moved.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ASSERT_EQ(TopLeft(csr), moved);
+    s.store->writes.clear();
+    f->SendMessage(WM_COMMAND, 33842);
+    std::vector<int> open;
+    for (int i = 0; i < kToolDialogSlots; ++i)
+        if (f->ToolDlgFromIndex(i)->IsWindow() && f->ToolDlgFromIndex(i)->IsWindowVisible())
+            open.push_back(i);
+    EXPECT_EQ(open, (std::vector<int>{kCsrDlgSlot, kInfoDlgSlot}));
+    EXPECT_EQ(TopLeft(csr), first);
+    std::vector<std::string> zeroed;
+    for (const auto& w : s.store->writes)
+        if (w.find("/Placement=0 0 0 0") != std::string::npos)
+            zeroed.push_back(w.substr(0, w.find('/')));
+    EXPECT_EQ(zeroed, (std::vector<std::string>{"CsrDlg", "RngCsrDlg", "VoltCsrDlg", "InfoDlg", "SrchDlg", "CalcDlg",
+                                                "ChSetDlg", "XyCsrDlg"}));
 }
