@@ -13,6 +13,7 @@
 // WaveViewLayout.cpp (layout, zoom and scrolling), WaveViewCompose.cpp (composition,
 // transfer, painting, scrolling the image) and WaveViewParts.cpp (the drawing of each part).
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "views/base/WaveBaseView.h"
@@ -81,6 +82,15 @@ public:
     // The gauge strip's width by gauge type; true when it changed.
     bool CalcGaugeWidth(bool redraw = false);
     bool JumpTo(std::int64_t position, int kind);
+    // The time scroll bar (control 20001; WaveViewScrollBar.cpp): created at the first
+    // update, placed below the time axis, showing the origin while the data is
+    // wider than the screen and "ShowTimeScrollBar" is on.
+    void CreateTimeScrollBar();
+    void PlaceTimeScrollBar();
+    void UpdateTimeScrollBar();
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    CScrollBar* GetTimeScrollBar() const { return m_timeBar.get(); }
+    const lm::wave::TimeScrollBarState& TimeScrollBarValues() const { return m_timeBarState; }
     bool IsSampleOnScreen(DWORD sample, int unit, int ch) override;
     bool IsPointInGraph(int x, int y) override;
 
@@ -233,6 +243,19 @@ private:
     void OnGaugeClick(const HitInfo& hit);
     // The channel of a remark row counted from the first shown row; false below the last.
     bool RemarkRowChannel(int row, int* kind, int* index) const;
+public:
+    // Channel drags (drag mode 11): flags bit 0 may change the graph, bit 1 the offset.
+    bool BeginChannelDrag(int kind, int index, int flags, CPoint pt);
+    // The target of a channel drag at a point; false outside the client area.
+    bool CalcChannelDragTarget(CPoint pt, double* offset, int* graph) const;
+    struct ChannelDrag {
+        int kind = -1, index = 0;
+        double startOffset = 0.0;
+        int startGraph = 0;
+        int pressY = 0;
+    } m_channelDrag;
+private:
+    void ApplyChannelDrag(double offset, int graph, bool final);
     void AppendChannelLines(CString& text, std::int64_t sample) const;
     CString FormatPosition(std::int64_t sample) const;
     int m_dragMode = 16;
@@ -290,6 +313,8 @@ private:
     std::int64_t m_rowStride[4] = {};  // bytes per row per block
     std::int64_t m_trigger = 0;        // the sample the time axis counts from
 
+    std::unique_ptr<CScrollBar> m_timeBar;
+    lm::wave::TimeScrollBarState m_timeBarState;
     lm::wave::TimeZoomTable m_zoom;
     int m_timeMag = 0;
     lm::wave::VoltDivTable m_voltDiv = lm::wave::MakeVoltDivTable();

@@ -4,6 +4,7 @@
 // edges, repeat the remark buttons and run the auto-scroll. Positions are 64-bit samples.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 
 #include "app/tooldlg/AppHost.h"
@@ -285,8 +286,79 @@ void CWaveView::OnGaugeClick(const HitInfo& hit) {
     if (hit.index < 0 || hit.index >= kMaxGraphs || hit.graph < 0 || hit.graph >= 16) return;
     const int key = m_gaugeKeys[hit.index][hit.graph];
     if (key < 0) return;
-    if (s_keyState(VK_SHIFT) < 0 && s_keyState(VK_CONTROL) >= 0)
-        GetAppHost().ShowChSetDlg(true, key >= 0x20000 ? 1 : 0, key & 0xFFFF);
+    const bool shift = s_keyState(VK_SHIFT) < 0, ctrl = s_keyState(VK_CONTROL) < 0;
+    const int kind = key >= 0x20000 ? kPlsKind : kAnaKind;
+    if (shift && !ctrl) {
+        GetAppHost().ShowChSetDlg(true, kind, key & 0xFFFF);
+    } else if (ctrl) {
+        const int index = kind == kPlsKind ? FindPlsItem(0, key & 0xFFFF) : FindAnaItem(0, key & 0xFFFF);
+        if (index >= 0) BeginChannelDrag(kind, index, shift ? 1 : 3, CPoint(m_lastMouse));
+    }
+}
+
+bool CWaveView::BeginChannelDrag(int kind, int index, int flags, CPoint pt) {
+    if (kind != kAnaKind && kind != kPlsKind) return false;
+    const DisplayItem* it = GetItem(kind, GetCurrentSheet(), index);
+    if (!it || index >= GetItemCount(kind, GetCurrentSheet())) return false;
+    if ((flags & 3) == 1 && GetGraphCount() < 2) return false;  // a graph-only drag needs two graphs
+    m_channelDrag.kind = kind;
+    m_channelDrag.index = index;
+    m_channelDrag.startOffset = it->offset;
+    m_channelDrag.startGraph = it->graph;
+    // The pointer cannot be put onto the channel's zero line here: the offset is measured
+    // from the press point.
+    m_channelDrag.pressY = pt.y;
+    SetDragMode(11, flags);
+    return true;
+}
+
+bool CWaveView::CalcChannelDragTarget(CPoint pt, double* offset, int* graph) const {
+    CRect client;
+    GetClientRect(&client);
+    if (!client.PtInRect(pt)) return false;
+    const int graphs = std::clamp(GetGraphCount(), 1, kMaxGraphs);
+    if (m_dragArg & 1) {
+        int top = client.top;
+        for (int g = 0; g < graphs; ++g) {
+            const int bottom = g == graphs - 1 ? client.bottom : m_layout.graph[static_cast<std::size_t>(g)].bottom;
+            if (pt.y >= top && pt.y < bottom) {
+                *graph = g;
+                break;
+            }
+            top = bottom;
+        }
+    }
+    if (m_dragArg & 2) {
+        const CRect r = m_layout.graph[static_cast<std::size_t>(std::clamp(*graph, 0, graphs - 1))];
+        const double half = std::max(1.0, r.Height() / 2.0);
+        const int y = std::clamp(pt.y, static_cast<int>(r.top) - 1, static_cast<int>(r.bottom) + 1);
+        const double v = (m_channelDrag.pressY - y) / half + m_channelDrag.startOffset;
+        *offset = std::trunc(v * 50.0) / 50.0;  // steps of 1/50 of half the graph
+    }
+    return true;
+}
+
+void CWaveView::ApplyChannelDrag(double offset, int graph, bool final) {
+    const int kind = m_channelDrag.kind, index = m_channelDrag.index, sheet = GetCurrentSheet();
+    DisplayItem* it = GetItem(kind, sheet, index);
+    if (!it) return;
+    // The offset in every pane, the graph only in this one.
+    it->offset = offset;
+    for (CWaveView* v : SiblingPanes())
+        if (DisplayItem* other = v->GetItem(kind, sheet, index); other && index < v->GetItemCount(kind, sheet)) {
+            other->offset = offset;
+            v->BuildTraceScales();
+            if (final) v->DrawParts(0x626, 0x426);
+        }
+    it->graph = graph;
+    it->layoutGraphs[std::clamp(GetGraphCount(), 1, kMaxGraphs) - 1] = graph;
+    BuildTraceScales();
+    if (final) {
+        DrawParts(0x626, 0x426);
+        UpdateToolDialogs(0);
+    } else {
+        DrawParts(0x24, 0x24);
+    }
 }
 
 void CWaveView::OnLButtonDown(UINT flags, CPoint pt) {
@@ -361,6 +433,14 @@ void CWaveView::OnMouseMove(UINT flags, CPoint pt) {
         if (v != GetVoltCursor(m_dragMode - 9)) SetVoltCursor(m_dragMode - 9, v, true, true);
         break;
     }
+    case 11:
+        if (m_channelDrag.kind >= 0) {
+            double offset = m_channelDrag.startOffset;
+            int graph = m_channelDrag.startGraph;
+            CalcChannelDragTarget(pt, &offset, &graph);  // outside: back where it began
+            ApplyChannelDrag(offset, graph, false);
+        }
+        break;
     default: break;
     }
     CWaveBaseView::OnMouseMove(flags, pt);
@@ -376,6 +456,20 @@ void CWaveView::OnLButtonUp(UINT flags, CPoint pt) {
         case 10: OnMouseMove(flags, pt); break;
         case 2:
         case 3: SetSectionCursor(m_dragMode - 2, PointToSample(pt.x, pt.y), true, 2, true, true); break;
+        case 11:
+            if (m_channelDrag.kind >= 0) {
+                double offset = m_channelDrag.startOffset;
+                int graph = m_channelDrag.startGraph;
+                CalcChannelDragTarget(pt, &offset, &graph);
+                if (graph == m_channelDrag.startGraph && offset == m_channelDrag.startOffset) {
+                    ApplyChannelDrag(offset, graph, false);  // where it began: a redraw only
+                } else {
+                    ApplyChannelDrag(offset, graph, true);
+                    UpdateSiblingPanes(7);
+                }
+                m_channelDrag = ChannelDrag{};
+            }
+            break;
         case 7: {
             // A flick: a large last step shortly before the release keeps the view moving.
             const std::uint64_t now = s_tickCount();

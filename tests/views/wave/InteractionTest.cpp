@@ -12,6 +12,7 @@
 #include "common/NumberFormat.h"
 #include "platform/ui/MenuResource.h"
 #include <QPainter>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -487,4 +488,42 @@ TEST(Interaction, ScreenshotOfASectionDragAndATooltip) {
     p.end();
     tip.save(QString::fromStdString(wavetest::OutputPath("wave_tooltip_text.png")));
     EXPECT_FALSE(text.IsEmpty());
+}
+
+TEST(Interaction, ChannelDragSnapsAndComesBackOutside) {
+    LongView t;
+    ASSERT_TRUE(t.Open());
+    CWaveView& v = t.h.view;
+    t.h.view.SetGraphCount(2, true);
+    const CRect g0 = t.G(0), g1 = t.G(1);
+    DisplayItem* it = v.GetItem(kAnaKind, v.GetCurrentSheet(), 0);
+    it->offset = 0.0;
+    it->graph = 0;
+    const int half = g0.Height() / 2;
+    const CPoint press(g0.left + 50, g0.CenterPoint().y);
+    ASSERT_TRUE(v.BeginChannelDrag(kAnaKind, 0, 3, press));
+    EXPECT_EQ(v.GetDragMode(), 11);
+    // Half of the half height up: truncated to a step of 1/50.
+    v.OnMouseMove(MK_LBUTTON, CPoint(press.x, press.y - half / 2));
+    EXPECT_NEAR(it->offset, std::trunc((double(half / 2) / (g0.Height() / 2.0)) * 50.0) / 50.0, 1e-12);
+    EXPECT_NEAR(it->offset * 50.0, std::round(it->offset * 50.0), 1e-9);
+    // Outside the client area: back at the start.
+    v.OnMouseMove(MK_LBUTTON, CPoint(press.x, -50));
+    EXPECT_EQ(it->offset, 0.0);
+    EXPECT_EQ(it->graph, 0);
+    // Into the second graph: the graph follows.
+    v.OnMouseMove(MK_LBUTTON, CPoint(press.x, g1.CenterPoint().y));
+    EXPECT_EQ(it->graph, 1);
+    // Released where it began: only the redraw of the drag.
+    v.m_drawLog.clear();
+    v.OnLButtonUp(0, press);
+    EXPECT_EQ(it->graph, 0);
+    EXPECT_EQ(it->offset, 0.0);
+    ASSERT_FALSE(v.m_drawLog.empty());
+    EXPECT_EQ(v.m_drawLog.back().compose, 0x24);
+    EXPECT_EQ(v.m_channelDrag.kind, -1);
+    EXPECT_EQ(v.GetDragMode(), 16);
+    // A graph-only drag needs two graphs.
+    t.h.view.SetGraphCount(1, true);
+    EXPECT_FALSE(v.BeginChannelDrag(kAnaKind, 0, 1, press));
 }
