@@ -10,6 +10,11 @@ IMPLEMENT_DYNCREATE(CFftChildFrame, CMDIChildWnd)
 
 using namespace logging;
 
+namespace {
+// The rebar's band borders, as the logging frame's (the platform's rebar draws its own).
+constexpr DWORD kBandBorders = 0x0400;
+} // namespace
+
 CFftChildFrame::CFftChildFrame() = default;
 CFftChildFrame::~CFftChildFrame() = default;
 
@@ -24,7 +29,7 @@ int CFftChildFrame::OnCreate() {
     if (!m_statusBar.CreateBarEx(this, AFX_IDW_STATUS_BAR, SBT_TOOLTIPS, kPanes, 1))
         return -1;
     m_statusBar.LoadImages();
-    if (!m_reBar.Create(this, 0, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOP, AFX_IDW_REBAR))
+    if (!m_reBar.Create(this, kBandBorders, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOP, AFX_IDW_REBAR))
         return -1;
     m_reBar.AddBar(&m_toolBar, nullptr, nullptr, RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP);
     return 0;

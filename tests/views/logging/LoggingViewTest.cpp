@@ -20,6 +20,7 @@
 #include "UiTestSupport.h"
 #include "app/tooldlg/AppHost.h"
 #include "app/tooldlg/AppSettings.h"
+#include "common/ProfileValues.h"
 #include "document/ui/DocViewHints.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/Profile.h"
@@ -83,6 +84,7 @@ public:
     bool HasMainWindow() const override { return true; }
     CView* GetActiveWaveView() const override { return activeWave; }
     CView* GetActiveLoggingView() const override { return nullptr; }
+    bool IsSliding() const override { return sliding; }
     void RefreshToolDialog(ToolDlgRefresh what, bool) override { refreshed.push_back(what); }
     // Every view of every document follows, as the application does with "ScrollSyncMode".
     void SyncViews(std::int64_t first, std::int64_t, std::int64_t) override {
@@ -101,6 +103,7 @@ public:
     std::vector<CDocument*> docs;
     std::vector<ToolDlgRefresh> refreshed;
     int syncs = 0;
+    bool sliding = false;
 };
 
 class ViewTest : public ::testing::Test {
@@ -486,6 +489,20 @@ TEST_F(ViewTest, SecondWindowCaptionAndMaximisedReopening) {
     CLoggingChildFrame* again = OpenLogging();
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->IsZoomed());
+}
+
+TEST_F(ViewTest, OnlyASlideStepOpensTheFrameWhereTheStoredOneStood) {
+    WriteProfileRect("Logging", "WindowRect", CRect(30, 40, 330, 240));
+    CLoggingChildFrame frame;
+    for (bool sliding : {false, true}) {
+        host.sliding = sliding;
+        CREATESTRUCT cs;
+        ASSERT_TRUE(frame.PreCreateWindow(cs));
+        EXPECT_EQ(cs.cx, 300);
+        EXPECT_EQ(cs.cy, 200);
+        EXPECT_EQ(cs.x, sliding ? 30 : CW_USEDEFAULT);
+        EXPECT_EQ(cs.y, sliding ? 40 : CW_USEDEFAULT);
+    }
 }
 
 TEST_F(ViewTest, TriggerPaneTakesTheGpsPositionOnlyWithItsSwitch) {
