@@ -228,6 +228,14 @@ BOOL CChSetDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         SetRowGraph(static_cast<int>(id - ID_GRAPH_FIRST));
         return TRUE;
     }
+    if (id >= ID_XY_ANALOG_FIRST && id <= ID_XY_ANALOG_LAST) {
+        SetXyAxisChannel(0, static_cast<int>(id - ID_XY_ANALOG_FIRST));
+        return TRUE;
+    }
+    if (id >= ID_XY_PULSE_FIRST && id <= ID_XY_PULSE_LAST) {
+        SetXyAxisChannel(1, static_cast<int>(id - ID_XY_PULSE_FIRST));
+        return TRUE;
+    }
     if (id >= ID_LOGIC_POS_FIRST && id <= ID_LOGIC_POS_LAST) {
         SetRowLogicPosition(static_cast<int>(id - ID_LOGIC_POS_FIRST));
         return TRUE;
@@ -268,7 +276,69 @@ void TrimAndCheck(CMenu* sub, int count, int check, UINT firstId) {
 }
 }  // namespace
 
+void CChSetDlg::ShowXyMenu(CPoint pt) {
+    CWaveBaseView* v = GetBaseView();
+    CLmtrDoc* doc = v ? v->GetLmtrDoc() : nullptr;
+    const int row = m_pXyList->GetSelectedItem(0);
+    if (!m_bXy || !doc || row < 0)
+        return;
+    CMenu menu;
+    if (!menu.LoadMenu(kMenuId))
+        return;
+    CMenu* pop = FindPopup(menu, "_INFO_CH_SET_LIST_");
+    if (!pop)
+        return;
+    const CWaveHeadInfo& h = doc->GetHead(0);
+    if (const int at = FindPopupPos(*pop, "&Logic Position"); at >= 0)
+        pop->RemoveMenu(static_cast<UINT>(at), MF_BYPOSITION);
+    pop->RemoveMenu(ID_EDIT_COMMENT, MF_BYCOMMAND);
+    pop->RemoveMenu(ID_PASTE_ALL, MF_BYCOMMAND);
+    const int g = row / 2, axis = row % 2;
+    const XyChannelId id = v->GetGraphChannel(g, axis);
+    const int ch = static_cast<int>(id & 0xFFFF), kind = (id >> 16) & 0xFF;
+    pop->EnableMenuItem(ID_PASTE_SETTINGS, MF_BYCOMMAND | MF_GRAYED);
+    TrimAndCheck(FindPopup(*pop, "&Graph"), 16, v->GetGraphPosition(g), ID_GRAPH_FIRST);
+    if (CMenu* sel = FindPopup(*pop, "C&H Select")) {
+        for (int c = 0; c < v->GetAnaItemCount(); ++c) {
+            const int a = static_cast<int>(v->GetItem(kAnaKind, v->GetCurrentSheet(), c)->channel);
+            sel->InsertMenu(ID_XY_PLACEHOLDER, MF_BYCOMMAND | MF_STRING | (kind == 0 && a == ch ? MF_CHECKED : 0),
+                            ID_XY_ANALOG_FIRST + static_cast<UINT>(a), h.GetChannelName(0, a, 0));
+        }
+        for (int c = 0; c < v->GetPlsItemCount(); ++c) {
+            const int p = static_cast<int>(v->GetItem(kPlsKind, v->GetCurrentSheet(), c)->channel);
+            sel->InsertMenu(ID_XY_PLACEHOLDER, MF_BYCOMMAND | MF_STRING | (kind == 1 && p == ch ? MF_CHECKED : 0),
+                            ID_XY_PULSE_FIRST + static_cast<UINT>(p), h.GetPulseChannelName(0, p, 0));
+        }
+        sel->RemoveMenu(ID_XY_PLACEHOLDER, MF_BYCOMMAND);
+    }
+    pop->EnableMenuItem(ID_AUTO_GRAPH, MF_BYCOMMAND | MF_GRAYED);
+    pop->EnableMenuItem(ID_AUTO_POSITION, MF_BYCOMMAND | MF_GRAYED);
+    MapMessage(WM_INITMENUPOPUP, [](WPARAM, LPARAM) -> LRESULT { return 1; });
+    const UINT cmd = pop->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, pt.x, pt.y, this);
+    if (cmd != 0)
+        SendMessage(WM_COMMAND, cmd, 0);
+}
+
+void CChSetDlg::SetXyAxisChannel(int kind, int ch) {
+    CWaveBaseView* v = GetBaseView();
+    const int row = m_pXyList->GetSelectedItem(0);
+    if (!m_bXy || !v || row < 0 || ch < 0)
+        return;
+    const int g = row / 2, axis = row % 2;
+    if (v->GetGraphChannel(g, axis) == MakeXyChannelId(0, kind, ch))
+        return;
+    v->SetGraphChannel(g, axis, 0, ch, kind);
+    v->UpdateView(12);
+    GetAppHost().RefreshToolDialog(ToolDlgRefresh::XyUpdateValues, false);
+    OnSelChanged(m_pXyList.get(), row);
+    RefreshXyRows(g);
+}
+
 void CChSetDlg::ShowListMenu(CPoint pt) {
+    if (m_bXy) {
+        ShowXyMenu(pt);
+        return;
+    }
     CWaveView* w = GetWaveView();
     CLmtrDoc* doc = w ? w->GetLmtrDoc() : nullptr;
     const int row = m_pWaveList->GetSelectedItem(0);

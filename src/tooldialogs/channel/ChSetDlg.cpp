@@ -212,9 +212,10 @@ LRESULT CChSetDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 BOOL CChSetDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
-    if (hdr && hdr->code == NM_RCLICK && static_cast<int>(hdr->idFrom) == IDC_WAVE_LIST) {
+    if (hdr && hdr->code == NM_RCLICK &&
+        (static_cast<int>(hdr->idFrom) == IDC_WAVE_LIST || static_cast<int>(hdr->idFrom) == IDC_XY_LIST)) {
         CRect rc;
-        m_pWaveList->GetWindowRect(&rc);
+        (m_bXy ? m_pXyList : m_pWaveList)->GetWindowRect(&rc);
         ShowListMenu(CPoint(rc.left + 10, rc.top + 10));
         return TRUE;
     }
@@ -447,6 +448,11 @@ void CChSetDlg::SetCell(CColorListCtrl& list, int row, int column, const CString
 }
 
 void CChSetDlg::RefreshRow(int kind, int ch) {
+    if (m_bXy) {
+        // An axis channel's values show on the XY rows of every graph that uses it.
+        RefreshXyItems();
+        return;
+    }
     CWaveBaseView* v = GetBaseView();
     const int row = FindRow(kind, ch);
     if (!v || row < 0)
@@ -492,10 +498,11 @@ void CChSetDlg::RefreshXyRows(int g) {
         m_bCheckNotify = true;
         m_pXyList->SetItemColor(row, v->GetGraphColor(g));
         CString graph;
-        graph.Format("G%d", g + 1);
+        graph.Format("G%d", v->GetGraphPosition(g) + 1);
         SetCell(*m_pXyList, row, 1, graph);
         const XyChannelId id = v->GetGraphChannel(g, axis);
         const int ch = static_cast<int>(id & 0xFFFF), kind = static_cast<int>((id >> 16) & 0xFF);
+        const int rowKind = kind == 1 ? kColorListPulse : kColorListAnalog;
         if (doc) {
             const CWaveHeadInfo& h = doc->GetHead(0);
             CString name;
@@ -505,6 +512,8 @@ void CChSetDlg::RefreshXyRows(int g) {
                 name.Format("%s[%s]", h.GetChannelName(0, ch, 0).GetString(), h.GetChannelUnit(0, ch).GetString());
             SetCell(*m_pXyList, row, 2, name);
         }
+        // Zoom .. Lower: the axis channel's forms, as its wave row shows them.
+        for (int c = 3; c < kXyColumns; ++c) SetCell(*m_pXyList, row, c, CellText(rowKind, ch, c - 1));
     }
 }
 

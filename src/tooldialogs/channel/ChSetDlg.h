@@ -71,7 +71,11 @@ public:
         ID_GRAPH_FIRST = 15148, ID_GRAPH_LAST = 15163, ID_LOGIC_POS_FIRST = 35600, ID_LOGIC_POS_LAST = 35615,
         ID_AUTO_GRAPH = 33983, ID_AUTO_POSITION = 33984, ID_FORMAT_FIXED = 33307, ID_FORMAT_EXP = 33308,
         ID_TOGGLE_SELECTED = 32817, ID_COLOUR_SELECTED = 32798, ID_SORT_ORDER = 33435,
+        ID_XY_ANALOG_FIRST = 35000, ID_XY_ANALOG_LAST = 35287, ID_XY_PULSE_FIRST = 35700, ID_XY_PULSE_LAST = 35715,
+        ID_XY_PLACEHOLDER = 34999,
     };
+    // The selected XY row's axis shows analog (kind 0) or pulse (kind 1) channel ch.
+    void SetXyAxisChannel(int kind, int ch);
     void CopyChSettings();
     // Onto the selected row, or onto every row (one redraw after the last).
     void PasteChSettings(bool all);
@@ -83,6 +87,7 @@ public:
     void SetNumberFormat(bool exponent);
     // The wave or XY list's popup at a screen point, edited for the selected row.
     void ShowListMenu(CPoint screenPt);
+    void ShowXyMenu(CPoint screenPt);
     void OnContextMenu(CWnd* pWnd, CPoint screenPt) override;
     int GetCopiedChannel() const { return m_nCopiedCh; }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -23,6 +23,7 @@
 #include "tooldialogs/channel/ChSetDlg.h"
 #include "tooldialogs/channel/ChSetFormat.h"
 #include "views/wave/WaveView.h"
+#include "views/xy/XyView.h"
 
 namespace {
 
@@ -389,4 +390,61 @@ TEST(ChSetDlg, ListMenuEditedForTheRow) {
     s.dlg.OnContextMenu(&s.dlg, CPoint(-1, -1));
     SetPopupMenuHandler(old);
     EXPECT_FALSE(s.dlg.IsExpForm());
+}
+
+TEST(ChSetDlg, XyListRowsMenuAndChannelChoice) {
+    EnsureApplication();
+    CRecordingAppHost host;
+    IAppHost* previous = SetAppHost(&host);
+    {
+        wavefix::Code1Options o;
+        o.usedAnalog = "1110000000000000";
+        o.dataCount = 200;
+        const std::string path = WriteFixture("chset-xy.mem", wavefix::WriteCode1File(o));
+        CLmtrDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+        CXyView view;
+        view.AttachDocument(&doc);
+        view.Create(nullptr, "xy", WS_OVERLAPPED, CRect(0, 0, 800, 600), nullptr, 0);
+        view.ShowWindow(SW_SHOW);
+        PumpFor(5);
+        view.OnInitialUpdate();
+        host.frameKind = 1;
+        host.xyView = &view;
+        CChSetDlg dlg;
+        dlg.Create(nullptr);
+        dlg.ShowWindow(SW_SHOW);
+        dlg.UpdateList(true);
+        ASSERT_EQ(dlg.XyList().GetItemCount(), 32);
+        EXPECT_TRUE(dlg.XyList().IsWindowVisible());
+        EXPECT_FALSE(dlg.WaveList().IsWindowVisible());
+        EXPECT_STREQ(dlg.XyList().GetItemText(0, 0).GetString(), "XY1[X AXIS]");
+        EXPECT_STREQ(dlg.XyList().GetItemText(31, 0).GetString(), "XY16[Y AXIS]");
+        SaveScreenshot(dlg, "chset-xy-list");
+        // The channel choice of the Y axis of graph 1: analog channels 35000 + n.
+        dlg.SelectXyItem(1);
+        std::vector<UINT> ids;
+        const PopupMenuHandler old = SetPopupMenuHandler([&](CMenu& m, int, int) {
+            for (UINT i = 0; i < m.GetMenuItemCount(); ++i) {
+                CString t;
+                m.GetMenuString(i, t, MF_BYPOSITION);
+                if (t == "C&H Select")
+                    for (UINT k = 0; k < m.GetSubMenu(static_cast<int>(i))->GetMenuItemCount(); ++k)
+                        ids.push_back(m.GetSubMenu(static_cast<int>(i))->GetMenuItemID(static_cast<int>(k)));
+            }
+            return UINT(CChSetDlg::ID_XY_ANALOG_FIRST + 2);
+        });
+        dlg.ShowListMenu(CPoint(10, 10));
+        SetPopupMenuHandler(old);
+        EXPECT_NE(std::find(ids.begin(), ids.end(), CChSetDlg::ID_XY_ANALOG_FIRST + 2), ids.end());
+        EXPECT_EQ(std::find(ids.begin(), ids.end(), CChSetDlg::ID_XY_PLACEHOLDER), ids.end());
+        EXPECT_EQ(view.GetGraphChannel(0, 1) & 0xFFFF, 2u);
+        // OFF on the XY list switches the graph off.
+        dlg.XyList().SetCheck(0, FALSE);
+        dlg.OnCheckChanged(&dlg.XyList(), 0);
+        EXPECT_FALSE(view.GetGraphChEnable(0));
+        dlg.DestroyWindow();
+        view.DestroyWindow();
+    }
+    SetAppHost(previous);
 }
