@@ -180,10 +180,13 @@ void CLoggingListCtrl::RepaintSelection() {
 
 void CLoggingListCtrl::OnSetFocus(CWnd* old) {
     CListCtrl::OnSetFocus(old);
-    RepaintSelection();
+    // The focus moving between the list and its own header changes no row.
+    if (!old || old->GetParent() != this)
+        RepaintSelection();
 }
 
 void CLoggingListCtrl::OnKillFocus(CWnd* next) {
     CListCtrl::OnKillFocus(next);
-    RepaintSelection();
+    if (!next || next->GetParent() != this)
+        RepaintSelection();
 }

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -511,12 +512,15 @@ TEST_F(ViewTest, TriggerPaneTakesTheGpsPositionOnlyWithItsSwitch) {
     const CString plain = CLoggingStatusBar::TriggerPaneText(h);
     EXPECT_EQ(plain.Find('('), -1);
     EXPECT_EQ(plain.Right(1), " ");
-    std::fill(h.m_HeaderBlockQ.begin() + 6 * 12, h.m_HeaderBlockQ.begin() + 7 * 12, 0);
-    h.m_HeaderBlockQ[6 * 12] = '1';
-    const CString gps = CLoggingStatusBar::TriggerPaneText(h);
-    EXPECT_EQ(gps.Left(plain.GetLength()), plain);
-    EXPECT_EQ(gps.Mid(plain.GetLength(), 1), "(");
-    EXPECT_EQ(gps.Right(2), ") ");
+    // The switch text is trimmed: a field padded with blanks switches as well as one ended by zeros.
+    for (const char* field : {"1", "  1         "}) {
+        std::fill(h.m_HeaderBlockQ.begin() + 6 * 12, h.m_HeaderBlockQ.begin() + 7 * 12, 0);
+        std::copy(field, field + std::strlen(field), h.m_HeaderBlockQ.begin() + 6 * 12);
+        const CString gps = CLoggingStatusBar::TriggerPaneText(h);
+        EXPECT_EQ(gps.Left(plain.GetLength()), plain) << field;
+        EXPECT_EQ(gps.Mid(plain.GetLength(), 1), "(") << field;
+        EXPECT_EQ(gps.Right(2), ") ") << field;
+    }
 }
 
 TEST_F(ViewTest, ChannelDialogColumnsAndItsOkAndCancel) {
