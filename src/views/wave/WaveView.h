@@ -256,6 +256,7 @@ public:
     } m_channelDrag;
 private:
     void ApplyChannelDrag(double offset, int graph, bool final);
+    void OnCommentClick(const HitInfo& hit, CPoint pt);
     void AppendChannelLines(CString& text, std::int64_t sample) const;
     CString FormatPosition(std::int64_t sample) const;
     int m_dragMode = 16;

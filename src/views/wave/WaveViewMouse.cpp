@@ -13,6 +13,8 @@
 #include "document/ui/ToolDialogBroadcast.h"
 #include "platform/ui/CClientDC.h"
 #include "views/wave/MarkerGeometry.h"
+#include "platform/ui/CRectTracker.h"
+#include "views/base/WaveComment.h"
 #include "views/wave/CursorDraw.h"
 #include "views/wave/WaveView.h"
 
@@ -361,6 +363,67 @@ void CWaveView::ApplyChannelDrag(double offset, int graph, bool final) {
     }
 }
 
+void CWaveView::OnCommentClick(const HitInfo& hit, CPoint pt) {
+    WaveComment* selected = GetSelectedComment();
+    const auto invalidateTracker = [this] {
+        CRect r;
+        m_commentTracker.GetTrueRect(&r);
+        InvalidateRect(&r, TRUE);
+    };
+    if (hit.kind == 11) {
+        WaveComment* c = GetComment(hit.index);
+        if (!c) return;
+        if (c == selected) {
+            // A second press moves or resizes the selected comment.
+            invalidateTracker();
+            if (!m_commentTracker.Track(this, pt, FALSE, nullptr)) return;
+            CRect r = m_commentTracker.m_rect;
+            r.NormalizeRect();
+            InvalidateRect(&c->rect, TRUE);
+            if (m_commentSubKind != 0x10000) c->rect = r;
+            InvalidateRect(&c->rect, TRUE);
+            UpdateWindow();
+            CClientDC dc(this);
+            m_commentTracker.Draw(&dc);
+        } else {
+            // A first press only selects.
+            if (selected) {
+                invalidateTracker();
+                if (GetCommentEdit()) ApplyEditText(selected);
+                DestroyInPlaceEdit();
+            }
+            SelectComment(c);
+        }
+        return;
+    }
+    if (GetCommentEdit()) {
+        if (selected) ApplyEditText(selected);
+        DestroyInPlaceEdit();
+        return;
+    }
+    if (selected) {
+        invalidateTracker();
+        SelectComment(nullptr);
+        return;
+    }
+    if (m_commentSubKind != 0 && m_commentSubKind != 0x10000) return;
+    CRectTracker band;
+    if (!band.TrackRubberBand(this, pt, TRUE)) return;
+    CRect r = band.m_rect;
+    r.NormalizeRect();
+    if (r.Width() < 20 || r.Height() < 20) {
+        m_commentTracker.m_rect.SetRectEmpty();
+        return;
+    }
+    const auto anchor = static_cast<DWORD>(std::clamp<std::int64_t>(PointToSample(r.left), 0, 0xFFFFFFFF));
+    const bool arrow = m_commentSubKind == 0x10000;
+    if (!CreateComment(r.left, r.top, r.right, r.bottom, arrow ? kCommentAnchored : kCommentFree, anchor, pt.x, pt.y,
+                       0, 0))
+        return;
+    InvalidateRect(&r, TRUE);
+    BeginCommentEdit(GetSelectedComment());
+}
+
 void CWaveView::OnLButtonDown(UINT flags, CPoint pt) {
     m_lastMouse = pt;
     HitInfo hit;
@@ -377,7 +440,7 @@ void CWaveView::OnLButtonDown(UINT flags, CPoint pt) {
         ApplyValueEdit(&value);
         CancelValueEdit();
     } else if (m_operationMode == 5) {
-        // Comment objects are selected and edited by the view base's own handling.
+        OnCommentClick(hit, pt);
     } else {
         switch (hit.kind) {
         case 0: OnLButtonDownInGraph(hit, flags, pt.x, pt.y); break;

@@ -9,6 +9,9 @@
 #include "WaveViewHarness.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/ModalHooks.h"
+#include "platform/ui/CRectTracker.h"
+#include "platform/ui/CEdit.h"
+#include "views/base/WaveComment.h"
 #include "common/NumberFormat.h"
 #include "platform/ui/MenuResource.h"
 #include <QPainter>
@@ -526,4 +529,58 @@ TEST(Interaction, ChannelDragSnapsAndComesBackOutside) {
     // A graph-only drag needs two graphs.
     t.h.view.SetGraphCount(1, true);
     EXPECT_FALSE(v.BeginChannelDrag(kAnaKind, 0, 1, press));
+}
+
+TEST(Interaction, CommentModeBandsSelectionAndScreenshot) {
+    LongView t;
+    ASSERT_TRUE(t.Open());
+    CWaveView& v = t.h.view;
+    const CRect g = t.G();
+    CRect band;
+    TrackerHandler old = SetTrackerHandler([&](const TrackRequest&, CRect& out) {
+        out = band;
+        return true;
+    });
+    v.m_operationMode = 5;
+    v.m_commentSubKind = 0;
+    const int before = v.GetCommentCount();
+    // 19 pixels wide, however high: nothing.
+    band = CRect(g.left + 20, g.top + 20, g.left + 39, g.top + 120);
+    v.OnLButtonDown(0, band.TopLeft());
+    v.OnLButtonUp(0, band.TopLeft());
+    EXPECT_EQ(v.GetCommentCount(), before);
+    // 20 x 20: a comment, selected, with its text edit open.
+    band = CRect(g.left + 20, g.top + 20, g.left + 140, g.top + 60);
+    v.OnLButtonDown(0, band.TopLeft());
+    v.OnLButtonUp(0, band.TopLeft());
+    ASSERT_EQ(v.GetCommentCount(), before + 1);
+    WaveComment* first = v.GetComment(before);
+    EXPECT_EQ(v.GetSelectedComment(), first);
+    EXPECT_NE(v.GetCommentEdit(), nullptr);
+    v.GetCommentEdit()->SetWindowText("First note");
+    // A press elsewhere applies the edit and keeps the selection; the next one clears it.
+    v.OnLButtonDown(0, CPoint(g.right - 20, g.bottom - 20));
+    EXPECT_EQ(v.GetCommentEdit(), nullptr);
+    EXPECT_EQ(v.GetSelectedComment(), first);
+    v.OnLButtonDown(0, CPoint(g.right - 20, g.bottom - 20));
+    EXPECT_EQ(v.GetSelectedComment(), nullptr);
+    // A second comment; then the first press on the first one only selects it.
+    band = CRect(g.left + 200, g.top + 100, g.left + 330, g.top + 150);
+    v.OnLButtonDown(0, band.TopLeft());
+    ASSERT_EQ(v.GetCommentCount(), before + 2);
+    v.GetCommentEdit()->SetWindowText("Second");
+    const CRect firstRect = first->rect;
+    band = CRect(0, 0, 0, 0);
+    v.OnLButtonDown(0, firstRect.CenterPoint());
+    EXPECT_EQ(v.GetSelectedComment(), first);
+    EXPECT_EQ(first->rect, firstRect);
+    // The second press moves it to the tracked rectangle.
+    band = firstRect;
+    band.OffsetRect(30, 40);
+    v.OnLButtonDown(0, firstRect.CenterPoint());
+    EXPECT_EQ(first->rect, band);
+    SetTrackerHandler(old);
+    t.h.Grab();
+    v.SelectComment(first);
+    v.GetWindowSurface().copy().save(QString::fromStdString(wavetest::OutputPath("wave_comment_mode.png")));
 }
