@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -526,4 +527,38 @@ TEST(MainFrame, ResetLocationReopensTheOpenDialogsAtTheirDefaultPlaces) {
             zeroed.push_back(w.substr(0, w.find('/')));
     EXPECT_EQ(zeroed, (std::vector<std::string>{"CsrDlg", "RngCsrDlg", "VoltCsrDlg", "InfoDlg", "SrchDlg", "CalcDlg",
                                                 "ChSetDlg", "XyCsrDlg"}));
+}
+
+// In a tool dialog's edit box a main-menu accelerator (Ctrl+I) still reaches the frame,
+// while Ctrl+C and Ctrl+V copy and paste in the box.
+TEST(MainFrame, MainMenuAcceleratorWorksInAToolDialogWhileEditKeysEdit) {
+    StartedApp s({Recording("accel.MEM")});
+    CMainFrame* f = s.Frame();
+    f->ShowToolDlg(kCsrDlgSlot, true);
+    CToolDlgBase* csr = f->ToolDlgFromIndex(kCsrDlgSlot);
+    ASSERT_TRUE(csr->IsWindow());
+    auto* edit = new QLineEdit(csr->GetWidget());
+    edit->show();
+    csr->GetWidget()->activateWindow();
+    edit->setFocus();
+    QCoreApplication::processEvents();
+    if (QApplication::focusWidget() != edit)
+        GTEST_SKIP() << "no keyboard focus on this platform";
+    auto press = [&](int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
+        QKeyEvent down(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(edit, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, mods, text);
+        QApplication::sendEvent(edit, &up);
+    };
+    press(Qt::Key_A, Qt::NoModifier, "a");
+    press(Qt::Key_B, Qt::NoModifier, "b");
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_C, Qt::ControlModifier);
+    press(Qt::Key_End, Qt::NoModifier);
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), QStringLiteral("abab"));
+    ASSERT_FALSE(f->ToolDlgFromIndex(kInfoDlgSlot)->IsWindow());
+    press(Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(f->ToolDlgFromIndex(kInfoDlgSlot)->IsWindow());
+    EXPECT_EQ(edit->text(), QStringLiteral("abab"));
 }
