@@ -314,8 +314,11 @@ void CXyView::CalcGaugeSizes(bool relayout) {
     int measured = 0;
     if (CDC* mem = GetOffscreenDC()) {
         const int saved = mem->SaveDC();
+        // The Y gauges write with the vertical gauge font laid flat (see DrawGaugeRows).
+        LOGFONT lf = m_style.gageVertFont;
+        lf.lfEscapement = 0;
         CFont font;
-        font.CreateFontIndirect(&m_style.gageFont);
+        font.CreateFontIndirect(&lf);
         mem->SelectObject(&font);
         measured = static_cast<int>(mem->GetTextExtent("-000.0000m", 10).cx) + 12;
         mem->RestoreDC(saved);
