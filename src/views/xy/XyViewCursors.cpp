@@ -475,6 +475,9 @@ void CXyView::DrawYCursorMarkers(CDC* dc) {
             dc->FillRect(&r, &b);
             dc->SetBkMode(TRANSPARENT);
             dc->SetTextColor(0);
+            CFont font;
+            font.CreateFontIndirect(&m_style.gageFont);
+            dc->SelectObject(&font);
             const char* text = c == 0 ? "A" : "B";
             CRect t = r;
             dc->DrawText(text, 1, &t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

@@ -4,6 +4,10 @@
 #include "fixtures/DemoFolder.h"
 
 #include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -209,4 +213,20 @@ TEST(XyView, GaugeEditsSwapDiscardAndWriteTheirOwnItem) {
     EXPECT_EQ(it->upper, lower);
     EXPECT_EQ(it->lower, lower - 10);
     v.CancelValueEdit();
+}
+
+TEST(XyView, AMetafileCaptureConvertsWithTheCursorLettersAndTheLines) {
+    XyHarness h;
+    ASSERT_TRUE(h.Open(WriteFixture("capture.MEM", wavefix::WriteCode1File(SineOptions()))));
+    h.view.SetAllGraphStyle(1, false, true);
+    const std::string emf = OutputPath("xy_capture.emf"), svg = OutputPath("xy_capture.svg");
+    std::remove(svg.c_str());
+    ASSERT_TRUE(h.view.CaptureWithColourMode(emf.c_str(), kColourModeColour));
+    const std::string cmd = "emf2svg-conv -i '" + emf + "' -o '" + svg + "' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "emf2svg-conv refused the metafile";
+    std::ifstream in(svg);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("CDATA[A]"), std::string::npos);
+    EXPECT_NE(text.find("CDATA[B]"), std::string::npos);
+    EXPECT_NE(text.find("<path"), std::string::npos);
 }
