@@ -227,6 +227,9 @@ public:
     void SetOperationMode(UINT id);
     // The display range dialog on the section cursors; true when a new range was applied.
     bool RunDisplayRangeDialog();
+    // A new title: into the header, the caption and every view of the document.
+    void ApplyTitleText(const CString& text);
+    void OnTitleDblClick();
     // The per-cent height of logic position i with p positions; -1 when p is outside 1..17.
     static int LogicPositionPercent(int i, int p);
     // The channel of the last context menu, null when it names none on this sheet.

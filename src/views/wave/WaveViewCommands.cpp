@@ -8,7 +8,9 @@
 
 #include "app/tooldlg/AppHost.h"
 #include "document/LmtrDoc.h"
+#include "document/ui/DocViewHints.h"
 #include "document/ui/ToolDialogBroadcast.h"
+#include "header/WaveHeadInfo.h"
 #include "platform/base/CmdUI.h"
 #include "views/wave/DispRangeDlg.h"
 #include "views/wave/WaveView.h"
@@ -61,6 +63,27 @@ DisplayItem* CWaveView::ContextItem() {
     const int kind = m_contextChannel[0], index = m_contextChannel[1];
     if (kind < kAnaKind || kind > kLogKind || index < 0 || index >= GetItemCount(kind, GetCurrentSheet())) return nullptr;
     return GetItem(kind, GetCurrentSheet(), index);
+}
+
+void CWaveView::ApplyTitleText(const CString& text) {
+    CLmtrDoc* doc = GetLmtrDoc();
+    if (!doc) return;
+    doc->GetHead(0).m_strTitleComment = text;
+    UpdateCaption();
+    RedrawTitle();
+    doc->UpdateAllViews(this, kHintRedrawTitle, nullptr);
+}
+
+void CWaveView::OnTitleDblClick() {
+    CLmtrDoc* doc = GetLmtrDoc();
+    if (!doc) return;
+    CString title = doc->GetHead(0).m_strTitleComment;
+    if (s_keyState(VK_SHIFT) < 0) {
+        if (EditTitle(title, 0)) ApplyTitleText(title);
+        SaveProfileSettings();
+    } else {
+        BeginTitleEdit(title, doc->GetHead(0).GetMaxCommentLen());
+    }
 }
 
 void CWaveView::MapViewCommands() {
@@ -413,6 +436,19 @@ void CWaveView::MapViewCommands() {
             if (pos != m_marks.GetTimeCursor(c)) SetTimeCursor(c, pos, true, true);
             UpdateToolDialogs(1);
         });
+
+    // Title.
+    MapCommand(32972, [this] {
+        if (CLmtrDoc* doc = GetLmtrDoc())
+            BeginTitleEdit(doc->GetHead(0).m_strTitleComment, doc->GetHead(0).GetMaxCommentLen());
+    });
+    MapCommand(33080, [this] {
+        CLmtrDoc* doc = GetLmtrDoc();
+        if (!doc) return;
+        CString title = doc->GetHead(0).m_strTitleComment;
+        if (EditTitle(title, 0)) ApplyTitleText(title);
+        SaveProfileSettings();
+    });
 
     // Display range.
     MapCommand(33551, [this] { RunDisplayRangeDialog(); });

@@ -373,7 +373,7 @@ CString CWaveView::GetGraphSummaryText(int graph) const {
 CString CWaveView::MakeCaption() const {
     const ZoomStep z = m_zoom.At(m_timeMag);
     CString title;
-    if (const CLmtrDoc* doc = GetLmtrDoc()) title = doc->GetHead(0).GetTitleComment();
+    if (const CLmtrDoc* doc = GetLmtrDoc()) title = doc->GetHead(0).m_strTitleComment;  // the editable title
     title.Trim();
     if (title.IsEmpty()) title = "No Title";
     CString ratio = GetRatioText(m_timeMag);

@@ -433,8 +433,7 @@ void CWaveView::OnLButtonDown(UINT flags, CPoint pt) {
         CString text;
         ApplyTitleEdit(text);
         CancelTitleEdit();
-        RedrawTitle();
-        UpdateCaption();
+        ApplyTitleText(text);
     } else if (GetValueEdit()) {
         double value = 0.0;
         ApplyValueEdit(&value);
@@ -583,6 +582,8 @@ void CWaveView::OnLButtonDblClk(UINT flags, CPoint pt) {
                 UpdateTimeLabelFlag(true);
                 SaveProfileSettings();
             }
+        } else if (hit.kind == 10) {
+            OnTitleDblClick();
         } else if (hit.kind == 9 && s_keyState(VK_CONTROL) < 0) {
             m_style.remarkType = (m_style.remarkType + 1) % 3;
             RedrawRemark(1);

@@ -12,6 +12,7 @@
 #include "platform/ui/CRectTracker.h"
 #include "platform/ui/CEdit.h"
 #include "views/base/WaveComment.h"
+#include "header/WaveHeadInfo.h"
 #include "common/NumberFormat.h"
 #include "platform/ui/MenuResource.h"
 #include <QPainter>
@@ -583,4 +584,22 @@ TEST(Interaction, CommentModeBandsSelectionAndScreenshot) {
     t.h.Grab();
     v.SelectComment(first);
     v.GetWindowSurface().copy().save(QString::fromStdString(wavetest::OutputPath("wave_comment_mode.png")));
+}
+
+TEST(Interaction, TitleEditByDoubleClickEndsWithAPressElsewhere) {
+    LongView t;
+    ASSERT_TRUE(t.Open());
+    CWaveView& v = t.h.view;
+    const CRect title = v.Layout().titleRect;
+    if (title.IsRectEmpty()) GTEST_SKIP() << "no title strip";
+    ASSERT_EQ(v.HitTestPart(title.CenterPoint(), nullptr), 10);
+    v.OnLButtonDblClk(0, title.CenterPoint());
+    ASSERT_NE(v.GetTitleEdit(), nullptr);
+    v.GetTitleEdit()->SetWindowText("Edited title");
+    // The press that closes the edit does nothing else (no cursor, no pan).
+    v.OnLButtonDown(0, t.Mid());
+    EXPECT_EQ(v.GetTitleEdit(), nullptr);
+    EXPECT_EQ(v.GetDragMode(), 16);
+    EXPECT_EQ(t.h.doc.GetHead(0).m_strTitleComment, "Edited title");
+    EXPECT_EQ(v.m_caption.Find("<Edited title> "), 0) << v.m_caption.GetString();
 }
