@@ -8,6 +8,7 @@
 #include "document/ui/DocViewHints.h"
 #include "document/ui/ToolDialogBroadcast.h"
 #include "platform/base/StringTable.h"
+#include "platform/ui/CScrollBar.h"
 #include "document/SampleReader.h"
 #include "header/WaveHeadInfo.h"
 #include "views/base/WaveScans.h"
@@ -56,6 +57,7 @@ int CWaveView::OnCreate() {
 void CWaveView::OnInitialUpdate() {
     CWaveBaseView::OnInitialUpdate();
     if (!GetOffscreenDC()) CreateOffscreen();
+    CreateTimeScrollBar();
     // A further splitter pane follows pane 0: it loads nothing and shows pane 0's cursors,
     // marks, search history, zoom and display settings.
     CWaveView* pane0 = nullptr;

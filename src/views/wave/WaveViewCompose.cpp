@@ -261,7 +261,7 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
         DrawingScope scope(this);
         // The uncovered strip widened by one zoom step, so the lines that join it to the
         // shifted image are drawn whole.
-        const int stripLeft = uncovered.left - d - 1, stripRight = uncovered.right + d - 1;
+        const int stripLeft = uncovered.left - d - 1, stripRight = uncovered.right + d;
         RedrawGraphStrip(mem, stripLeft, stripRight);
         // The edge columns: the shifted image brings the neighbour of the graph's border
         // and the join of the first column to a sample left of the graph; both are drawn

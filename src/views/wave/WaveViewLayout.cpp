@@ -4,6 +4,7 @@
 
 #include "app/tooldlg/AppHost.h"
 #include "platform/ui/CClientDC.h"
+#include "platform/ui/CScrollBar.h"
 #include "views/wave/WaveView.h"
 
 using namespace lm::wave;
@@ -38,7 +39,8 @@ void CWaveView::RecalcLayout(bool recompute, bool repaint) {
         in.chMarkerWidth = m_style.chMarkerRegionWidth;
         in.title = m_style.title;
         in.titleHeight = m_style.titleHeight;
-        in.timeScrollBar = false;  // the time scroll bar is not placed yet
+        in.timeScrollBar = m_style.showTimeScrollBar;
+        in.scrollBarHeight = CScrollBar::HorzBarHeight();
         in.remarkChannels = GetAnaItemCount() + GetPlsItemCount() + GetLogItemCount();
         in.remarkLineHeight = MeasureRemarkLine();
         m_layout = CalcPartRects(in);
@@ -48,6 +50,8 @@ void CWaveView::RecalcLayout(bool recompute, bool repaint) {
         m_graphArea = m_layout.image;
         m_remarkRect = m_layout.remarkRect;
         m_scroll = ClampScrollOrigin(m_scroll, m_count, ScreenWidthInSamples(), m_zoom.At(m_timeMag).n, false);
+        PlaceTimeScrollBar();
+        UpdateTimeScrollBar();
     }
     if (repaint) {
         Invalidate(FALSE);
@@ -60,6 +64,7 @@ void CWaveView::SetTimeZoom(int index, std::int64_t keep, bool sync) {
     const std::int64_t w = ScreenWidthInSamples();
     m_scroll = OriginKeeping(keep, m_scroll, m_count, w);
     m_scroll = ClampScrollOrigin(m_scroll, m_count, w, m_zoom.At(m_timeMag).n, false);
+    UpdateTimeScrollBar();
     DrawParts(0x34E, 0x34E);
     if (sync) {
         SyncSiblingPanes();
@@ -88,6 +93,7 @@ void CWaveView::SetTimeScrollPos(std::int64_t pos, int zoomIndex, int baseRatio)
     // The cursors leave the image before it moves; ScrollDraw draws them anew.
     if (CDC* mem = GetOffscreenDC()) DrawCursors(mem);
     m_scroll = pos;
+    UpdateTimeScrollBar();
     // Pixels the image moves: whole zoom steps, clamped to the image.
     std::int64_t dx = (old - pos) / z.n * z.d;
     dx = std::clamp<std::int64_t>(dx, -100000, 100000);
@@ -97,6 +103,7 @@ void CWaveView::SetTimeScrollPos(std::int64_t pos, int zoomIndex, int baseRatio)
 bool CWaveView::JumpTo(std::int64_t position, int kind) {
     if (position < 0 || position >= m_count) return false;
     m_scroll = JumpOrigin(position, m_marks.dataStart, m_count, ScreenWidthInSamples(), m_scroll);
+    UpdateTimeScrollBar();
     if (kind == 1) {
         m_marks.searchShown = true;
         SetSearchMark(position, false, true);
