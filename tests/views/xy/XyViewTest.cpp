@@ -230,3 +230,20 @@ TEST(XyView, AMetafileCaptureConvertsWithTheCursorLettersAndTheLines) {
     EXPECT_NE(text.find("CDATA[B]"), std::string::npos);
     EXPECT_NE(text.find("<path"), std::string::npos);
 }
+
+TEST(XyView, EscDuringPlottingEndsWithOneBoxAndTheOtherParts) {
+    XyHarness h;
+    ASSERT_TRUE(h.Open(WriteFixture("esc.MEM", wavefix::WriteCode1File(SineOptions(300000)))));
+    CXyView& v = h.view;
+    v.ShowAllGraphs(true, false);
+    MessageBoxRecorder boxes;
+    QCoreApplication::postEvent(v.GetWidget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QCoreApplication::postEvent(v.GetWidget(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+    v.m_abortBoxes = 0;
+    v.DrawParts(kXyPartAll, kXyPartAll);
+    EXPECT_EQ(v.m_abortBoxes, 1);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "Aborted drawing the waveform.");
+    EXPECT_LT(v.m_pairsRead, 300000 * v.GetXyGraphCount());
+    EXPECT_TRUE(v.IsComposed());
+}
