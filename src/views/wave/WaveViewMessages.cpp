@@ -73,6 +73,12 @@ void CWaveView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     case VK_HOME: ScrollLines(SB_LEFT); break;
     case VK_LEFT: ScrollLines(SB_LINELEFT); break;
     case VK_RIGHT: ScrollLines(SB_LINERIGHT); break;
+    case VK_DELETE:
+        if (m_operationMode == 5 && GetSelectedComment()) {
+            DeleteComment(GetSelectedComment());
+            SelectComment(nullptr);
+        }
+        break;
     default: break;
     }
     CWaveBaseView::OnKeyDown(nChar, nRepCnt, nFlags);

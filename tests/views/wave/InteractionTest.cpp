@@ -584,6 +584,10 @@ TEST(Interaction, CommentModeBandsSelectionAndScreenshot) {
     t.h.Grab();
     v.SelectComment(first);
     v.GetWindowSurface().copy().save(QString::fromStdString(wavetest::OutputPath("wave_comment_mode.png")));
+    // Del removes the selected comment.
+    v.OnKeyDown(VK_DELETE, 1, 0);
+    EXPECT_EQ(v.GetCommentCount(), before + 1);
+    EXPECT_EQ(v.GetSelectedComment(), nullptr);
 }
 
 TEST(Interaction, TitleEditByDoubleClickEndsWithAPressElsewhere) {
