@@ -247,3 +247,22 @@ TEST(XyView, EscDuringPlottingEndsWithOneBoxAndTheOtherParts) {
     EXPECT_LT(v.m_pairsRead, 300000 * v.GetXyGraphCount());
     EXPECT_TRUE(v.IsComposed());
 }
+
+TEST(XyView, RemarkArrowScrollsAtOnceThenRepeats) {
+    XyHarness h;
+    ASSERT_TRUE(h.Open(WriteFixture("remark.MEM", wavefix::WriteCode1File(SineOptions())), 700, 400));
+    CXyView& v = h.view;
+    ASSERT_TRUE(v.IsRemarkScrolling());
+    const CRect r = v.GetRemarkRect();
+    const LPARAM at = MAKELPARAM(r.CenterPoint().x, r.bottom - 4);
+    v.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    EXPECT_EQ(v.GetRemarkFirstRow(), 1);  // at once
+    PumpFor(250);
+    EXPECT_EQ(v.GetRemarkFirstRow(), 1);  // the first repeat waits 400 ms
+    PumpFor(400);
+    const int repeated = v.GetRemarkFirstRow();
+    EXPECT_GE(repeated, 2);
+    v.SendMessage(WM_LBUTTONUP, 0, at);
+    PumpFor(250);
+    EXPECT_EQ(v.GetRemarkFirstRow(), repeated);  // released: no more steps
+}
