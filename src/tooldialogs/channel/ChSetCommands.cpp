@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/tooldlg/AppHost.h"
+#include "app/tooldlg/AppSettings.h"
+#include "common/ProfileValues.h"
 #include "common/controls/CColorListCtrl.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
@@ -203,6 +205,55 @@ void CChSetDlg::AutoPositionAllocation(bool centre) {
     RedrawViews(8);
 }
 
+void CChSetDlg::ToggleSelectedRows() {
+    CWaveBaseView* v = GetBaseView();
+    const int first = m_pWaveList->GetSelectedItem(0);
+    if (m_bXy || !v || first < 0)
+        return;
+    const bool on = !m_pWaveList->GetCheck(first);
+    for (int r = 0; r < m_pWaveList->GetItemCount(); ++r) {
+        if (!m_pWaveList->IsItemSelected(r))
+            continue;
+        const int kind = m_pWaveList->GetItemKind(r), ch = m_pWaveList->GetItemChannel(r);
+        auto set = [&](CWaveBaseView& p) {
+            if (kind == kColorListAnalog) p.SetAnaItemShown(0, ch, on);
+            else if (kind == kColorListPulse) p.SetPlsItemShown(0, ch, on);
+            else p.SetLogItemShown(0, ch, on);
+        };
+        set(*v);
+        if (auto* w = dynamic_cast<CWaveView*>(v))
+            for (CWaveView* p : w->SiblingPanes()) set(*p);
+        RefreshRow(kind, ch);
+    }
+    RedrawViews(6);
+}
+
+void CChSetDlg::ColourSelectedRows() {
+    CWaveBaseView* v = GetBaseView();
+    const int first = m_pWaveList->GetSelectedItem(0);
+    if (m_bXy || !v || first < 0)
+        return;
+    COLORREF c = m_pWaveList->GetItemRecord(first) ? m_pWaveList->GetItemRecord(first)->colour : 0;
+    if (!ChooseColorDlg(c, 0, this, GetAppHost().Settings().customColors))
+        return;
+    for (int r = 0; r < m_pWaveList->GetItemCount(); ++r) {
+        if (!m_pWaveList->IsItemSelected(r))
+            continue;
+        const int kind = m_pWaveList->GetItemKind(r), ch = m_pWaveList->GetItemChannel(r);
+        const int ik = kind == kColorListPulse ? kPlsKind : kind == kColorListLogic ? kLogKind : kAnaKind;
+        auto set = [&](CWaveBaseView& p) {
+            const int n = ik == kAnaKind ? p.FindAnaItem(0, ch) : ik == kPlsKind ? p.FindPlsItem(0, ch) : p.FindLogItem(0, ch);
+            if (n >= 0) p.GetItem(ik, p.GetCurrentSheet(), n)->colour = c;
+            p.RecreateItemPens(p.GetCurrentSheet());
+        };
+        set(*v);
+        if (auto* w = dynamic_cast<CWaveView*>(v))
+            for (CWaveView* p : w->SiblingPanes()) set(*p);
+        RefreshRow(kind, ch);
+    }
+    RedrawViews(6);
+}
+
 void CChSetDlg::SetNumberFormat(bool exponent) {
     m_nExp = exponent ? 1 : 0;
     if (m_bXy)
@@ -222,6 +273,8 @@ BOOL CChSetDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case ID_AUTO_POSITION: AutoPositionAllocation(GetKeyState(VK_SHIFT) < 0); return TRUE;
     case ID_FORMAT_FIXED: SetNumberFormat(false); return TRUE;
     case ID_FORMAT_EXP: SetNumberFormat(true); return TRUE;
+    case ID_TOGGLE_SELECTED: ToggleSelectedRows(); return TRUE;
+    case ID_COLOUR_SELECTED: ColourSelectedRows(); return TRUE;
     default: break;
     }
     if (id >= ID_GRAPH_FIRST && id <= ID_GRAPH_LAST) {

@@ -85,6 +85,10 @@ public:
     // centre: every analog channel at 50 % (Shift held).
     void AutoPositionAllocation(bool centre);
     void SetNumberFormat(bool exponent);
+    // Commands no control sends: ON/OFF of the selected rows opposite to the first one's, and
+    // one chosen colour for all selected rows.
+    void ToggleSelectedRows();
+    void ColourSelectedRows();
     // The wave or XY list's popup at a screen point, edited for the selected row.
     void ShowListMenu(CPoint screenPt);
     void ShowXyMenu(CPoint screenPt);

@@ -14,6 +14,7 @@
 #include "document/LmtrDoc.h"
 #include "fixtures/WaveFileWriter.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/base/CommonDialogs.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CComboBox.h"
@@ -332,6 +333,20 @@ TEST(ChSetDlg, CopyPasteAndAllocations) {
     // The number format: fixed form in the cells.
     s.dlg.SendMessage(WM_COMMAND, CChSetDlg::ID_FORMAT_FIXED, 0);
     EXPECT_FALSE(s.dlg.IsExpForm());
+    // The commands no control sends: ON/OFF and colour of the selected rows.
+    s.dlg.SelectAnalogChannel(2);
+    const bool shown = s.view->IsAnaItemShown(0, 2);
+    s.dlg.SendMessage(WM_COMMAND, CChSetDlg::ID_TOGGLE_SELECTED, 0);
+    EXPECT_EQ(s.view->IsAnaItemShown(0, 2), !shown);
+    {
+        const ColorDialogHandler old = SetColorDialogHandler([](ColorDialogRequest& r) {
+            r.colour = RGB(1, 2, 3);
+            return true;
+        });
+        s.dlg.SendMessage(WM_COMMAND, CChSetDlg::ID_COLOUR_SELECTED, 0);
+        SetColorDialogHandler(old);
+    }
+    EXPECT_EQ(s.Ana(2).colour, RGB(1, 2, 3));
     // A rebuild for another view forgets the copied channel.
     s.dlg.UpdateList(true);
     EXPECT_EQ(s.dlg.GetCopiedChannel(), -1);
