@@ -7,6 +7,7 @@
 
 #include "app/tooldlg/AppHost.h"
 #include "document/LmtrDoc.h"
+#include "document/ui/DocViewHints.h"
 #include "platform/ui/CButton.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/ui/CComboBox.h"
@@ -412,6 +413,8 @@ void CChSetWavePage::OnInvert() {
     const bool on = IsDlgButtonChecked(IDC_INVERT) == BST_CHECKED;
     doc->GetHead(0).m_AnalogCh[m_nChannel].m_bInverted = on ? 1 : 0;
     OnEveryPane(v, m_nChannel, 0, [&](DisplayItem& d) { d.invert = on ? 1 : 0; });
+    // The logging views show the polarity too.
+    doc->UpdateAllViews(nullptr, kHintLoggingBroadcast);
     if (m_pOwner)
         m_pOwner->RefreshAnalogRow(m_nChannel);
     ShowValues();
