@@ -698,6 +698,7 @@ void CChSetDlg::SetLogicPercent(int ch, int value) {
     };
     store(*w);
     for (CWaveView* p : w->SiblingPanes()) store(*p);
-    RedrawViews(0);
+    // Code 0 would rebuild the sheets from the header and drop the new position.
+    RedrawViews(8);
     for (int b = 0; b < 4; ++b) RefreshLogicRow(first + b);
 }

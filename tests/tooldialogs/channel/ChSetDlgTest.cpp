@@ -254,6 +254,11 @@ TEST(ChSetDlg, LogicGraphMovesTheWholeUnit) {
     // A graph at or above the count changes nothing.
     s.dlg.SetLogicGraph(bit, 2);
     EXPECT_EQ(s.view->GetLogicGraph(0, bit / 4), 1);
+    // A position by index stays after the redraw and shows in the cells.
+    s.dlg.SetLogicPosByIndex(bit, 0);
+    s.dlg.SetLogicPercent(bit, 1);
+    EXPECT_EQ(s.view->GetItem(kLogKind, 0, s.view->FindLogItem(0, bit))->position, 1);
+    s.dlg.SetLogicPercent(bit, 0);
     // 96 % or more changes nothing.
     s.dlg.SetLogicPercent(bit, 96);
     EXPECT_EQ(s.view->GetItem(kLogKind, 0, s.view->FindLogItem(0, bit))->position, 0);
