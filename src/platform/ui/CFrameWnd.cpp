@@ -33,6 +33,14 @@
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 namespace {
+// A dropped file's path as the file system's bytes: the URL's percent-encoded path decoded
+// byte for byte, so a name that is no UTF-8 (Shift-JIS) is not replaced on its way.
+CString DroppedPath(const QUrl& url) {
+    if (!url.host().isEmpty())
+        return PathFromQString(url.toLocalFile());
+    return CString(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+}
+
 constexpr const char* kContainerProperty = "lmBarContainer";
 
 void SetContainer(QWidget* bar, QWidget* container) {
@@ -67,7 +75,7 @@ public:
                 if (de->mimeData())
                     for (const QUrl& url : de->mimeData()->urls())
                         if (url.isLocalFile())
-                            files.push_back(PathFromQString(url.toLocalFile()));
+                            files.push_back(DroppedPath(url));
                 de->acceptProposedAction();
                 if (!files.empty())
                     m_frame->OnDropFiles(files);

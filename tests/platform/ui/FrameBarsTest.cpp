@@ -319,8 +319,10 @@ TEST_F(FrameBars, DroppedFilesAndBackForwardButtonsAnywhereInTheWindow) {
     main->DragAcceptFiles(TRUE);
     QMimeData data;
     // A non-ASCII name keeps the file system's bytes (UTF-8), not a window text's.
+    // A Shift-JIS name arrives percent-encoded; its bytes are no UTF-8 and must not be replaced.
     data.setUrls({QUrl::fromLocalFile("/d/one.mem"), QUrl::fromLocalFile("/d/two.rec"),
-                  QUrl::fromLocalFile(QString::fromUtf8("/d/\xe6\xb3\xa2.mem"))});
+                  QUrl::fromLocalFile(QString::fromUtf8("/d/\xe6\xb3\xa2.mem")),
+                  QUrl::fromEncoded("file:///d/%83%65%83%58%83%67.mem")});
     QWidget* w = main->GetWidget();
     QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &enter);
@@ -328,7 +330,7 @@ TEST_F(FrameBars, DroppedFilesAndBackForwardButtonsAnywhereInTheWindow) {
     QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &drop);
     EXPECT_EQ(g_log, (std::vector<std::string>{"drop /d/one.mem", "drop /d/two.rec",
-                                                "drop /d/\xe6\xb3\xa2.mem"}));
+                                                "drop /d/\xe6\xb3\xa2.mem", "drop /d/\x83\x65\x83\x58\x83\x67.mem"}));
 
     // So does one from the command line.
     char prog[] = "lumetra", arg[] = "/d/\xe6\xb3\xa2.mem";
