@@ -517,7 +517,10 @@ void ListCtrlWidget::drawRow(QPainter* painter, const QStyleOptionViewItem& opti
     const CRect rc = ItemRect(row, LVIR_BOUNDS);
     if (rc.IsRectEmpty())
         return;
-    QImage image(QSize(rc.Width(), rc.Height()), QImage::Format_RGB32);
+    // The surface reaches the window's right edge, so that a row painted across the whole
+    // width (beyond its last column) shows; the rest is the list's background.
+    const int visibleRight = ViewportOffset().x() + viewport()->width();
+    QImage image(QSize(std::max(rc.Width(), visibleRight - rc.left), rc.Height()), QImage::Format_RGB32);
     image.fill(bkColour == kNone ? palette().color(QPalette::Base) : ToQColor(bkColour));
     {
         CImageDC dc(&image);

@@ -25,6 +25,7 @@
 #include "document/ui/DocViewHints.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/Profile.h"
+#include "platform/gdi/SysColor.h"
 #include "platform/ui/CMDIFrameWnd.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CMultiDocTemplate.h"
@@ -37,6 +38,7 @@
 #include "views/logging/LoggingChildFrame.h"
 #include "views/logging/LoggingIds.h"
 #include "views/logging/LoggingModes.h"
+#include "views/logging/LoggingRowPaint.h"
 #include "views/logging/LoggingView.h"
 #include "views/wave/WaveChildFrame.h"
 #include "views/wave/WaveView.h"
@@ -619,6 +621,36 @@ TEST_F(ViewTest, PairedViewWithBandIconsAndBottomTabsAndTheFftFrame) {
     EXPECT_EQ(fftFrame->GetToolBar().GetCount(), 1);
     EXPECT_EQ(fftFrame->GetStatusBar().GetCount(), 1);
     Shot(fft, "fft_frame.png");
+}
+
+TEST_F(ViewTest, AFullRowPaintsTheBandToTheListsRightEdge) {
+    CFakeWaveView* wave = OpenWave(Write(Samples(50)), 0, 49);
+    ASSERT_NE(wave, nullptr);
+    wave->sectionStart = 3;
+    wave->sectionEnd = 6;
+    CLoggingChildFrame* frame = OpenLogging();
+    CLoggingView* v = frame->GetLoggingView();
+    main->MDIMaximize(frame);
+    PumpFor(20);
+    CLoggingListCtrl& list = v->List();
+    for (int c = 0; c < list.GetColumnCount(); ++c)
+        list.SetColumnWidth(c, 40);
+    CRect row;
+    ASSERT_TRUE(list.GetItemRect(4, &row, LVIR_BOUNDS));
+    CRect client;
+    list.GetClientRect(&client);
+    ASSERT_LT(row.right + 30, client.right);
+    const COLORREF band = logging::SectionBandColour(GetSysColor(COLOR_WINDOW));
+    // Right of the last column, in a band row: the band only with the full row on.
+    for (bool fullRow : {false, true}) {
+        list.SetFullRow(fullRow);
+        list.GetWidget()->repaint();
+        PumpFor(10);
+        const QImage shot = list.GetWidget()->grab().toImage();
+        const QColor px = shot.pixelColor(row.right + 20, row.CenterPoint().y);
+        const bool isBand = px.red() == GetRValue(band) && px.green() == GetGValue(band) && px.blue() == GetBValue(band);
+        EXPECT_EQ(isBand, fullRow) << px.name().toStdString();
+    }
 }
 
 // The copies of a logging view checked by an independent reader: logging_check.py draws the
