@@ -1,5 +1,6 @@
 #include "platform/gdi/CDC.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -51,6 +52,47 @@ void BlitImage(CDcImpl& m, const QRect& dst, const QImage& src, DWORD rop) {
     }
 }
 
+// Copies a row of pixels with the alpha byte set. Kept out of line: inlined into the blit,
+// the loop is no longer vectorised and runs at a fraction of memory speed.
+[[gnu::noinline]] void CopyRowOpaque(quint32* __restrict d, const quint32* __restrict s, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) d[i] = s[i] | 0xFF000000u;
+}
+
+// A same-size SRCCOPY between two raster images, straight from the source's rows into the
+// destination's clip: no intermediate copy of the block. Pixels that fall outside the
+// source read black, as the block copy gives them. Answers false when the images share
+// memory (a blit within one surface), which goes through the block copy.
+bool CopyRowsDirect(CDcImpl& m, const QRect& dst, const QImage& src, const QPoint& srcTopLeft) {
+    const QImage::Format f = src.format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32) return false;
+    QImage& img = *m.dev->GetImage();
+    const auto* sBegin = src.constBits();
+    const auto* sEnd = sBegin + src.sizeInBytes();
+    const auto* dBegin = img.constBits();
+    const auto* dEnd = dBegin + img.sizeInBytes();
+    if (sBegin < dEnd && dBegin < sEnd) return false;
+    const int dx = srcTopLeft.x() - dst.left(), dy = srcTopLeft.y() - dst.top();
+    for (const QRect& c : m.Clip()) {
+        const QRect r = c.intersected(dst);
+        if (r.isEmpty()) continue;
+        // Columns of r whose source lies inside the source image.
+        const int in0 = std::max(r.left(), -dx), in1 = std::min(r.right(), src.width() - 1 - dx);
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* d = reinterpret_cast<quint32*>(img.scanLine(y));
+            const int sy = y + dy;
+            if (sy < 0 || sy >= src.height() || in0 > in1) {
+                std::fill(d + r.left(), d + r.right() + 1, 0xFF000000u);
+                continue;
+            }
+            std::fill(d + r.left(), d + in0, 0xFF000000u);
+            CopyRowOpaque(d + in0, reinterpret_cast<const quint32*>(src.constScanLine(sy)) + dx + in0,
+                          static_cast<std::size_t>(in1 - in0 + 1));
+            std::fill(d + in1 + 1, d + r.right() + 1, 0xFF000000u);
+        }
+    }
+    return true;
+}
+
 bool IsDestinationOnly(DWORD rop) {
     return rop == PATCOPY || rop == PATINVERT || rop == DSTINVERT || rop == BLACKNESS || rop == WHITENESS;
 }
@@ -82,6 +124,12 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* src, int xSrc, in
     const bool mirrorY = (s1.y() < s0.y()) != (m.DevY(y + height) < m.DevY(y));
     const QRect srcRect = QRect(QPoint(std::min(s0.x(), s1.x()), std::min(s0.y(), s1.y())),
                                 QSize(std::abs(s1.x() - s0.x()), std::abs(s1.y() - s0.y())));
+    // The common case (an off-screen image onto a window or another image, unscaled, no
+    // recording sink that wants the block) copies the rows directly.
+    if (rop == SRCCOPY && !m.sink && !mirrorX && !mirrorY && srcRect.size() == dst.size() && !dst.isEmpty() &&
+        sm.dev && sm.dev->IsRaster() && m.dev && m.dev->IsRaster() &&
+        CopyRowsDirect(m, dst, *sm.dev->GetImage(), srcRect.topLeft()))
+        return TRUE;
     QImage block;
     if (sm.dev && sm.dev->IsRaster() && !srcRect.isEmpty() && !dst.isEmpty()) {
         // copy() fills the part outside the source with zeros, as a blit from outside reads black.
@@ -117,10 +165,30 @@ BOOL CDC::ScrollDC(int dx, int dy, const RECT* scroll, const RECT* clip, CRgn* u
     const int ddy = static_cast<int>(std::lround(dy * m.ScaleY()));
     const QRect moved = sr.translated(ddx, ddy).intersected(area);
     if (!moved.isEmpty()) {
-        const QImage tmp = img.copy(moved.translated(-ddx, -ddy));
-        for (int y = 0; y < moved.height(); ++y) {
-            std::memcpy(img.scanLine(moved.top() + y) + moved.left() * 4, tmp.constScanLine(y),
-                        static_cast<std::size_t>(moved.width()) * 4);
+        // Rows move in place, in the order that reads each source row before it is
+        // overwritten; a source outside the image reads black (zero with an alpha channel).
+        const quint32 outside = img.hasAlphaChannel() ? 0u : 0xFF000000u;
+        uchar* bits = img.bits();
+        const qsizetype bpl = img.bytesPerLine();
+        const int w = img.width(), h = img.height();
+        const int x0 = moved.left(), x1 = moved.right() + 1;
+        const int in0 = std::clamp(x0 - ddx, 0, w) + ddx, in1 = std::clamp(x1 - ddx, 0, w) + ddx;
+        auto moveRow = [&](int y) {
+            auto* d = reinterpret_cast<quint32*>(bits + y * bpl);
+            const int sy = y - ddy;
+            if (sy < 0 || sy >= h || in0 >= in1) {
+                std::fill(d + x0, d + x1, outside);
+                return;
+            }
+            std::memmove(d + in0, reinterpret_cast<const quint32*>(bits + sy * bpl) + (in0 - ddx),
+                         static_cast<std::size_t>(in1 - in0) * 4);
+            std::fill(d + x0, d + in0, outside);
+            std::fill(d + in1, d + x1, outside);
+        };
+        if (ddy > 0) {
+            for (int y = moved.bottom(); y >= moved.top(); --y) moveRow(y);
+        } else {
+            for (int y = moved.top(); y <= moved.bottom(); ++y) moveRow(y);
         }
     }
     const QRegion update = QRegion(area).subtracted(QRegion(moved));

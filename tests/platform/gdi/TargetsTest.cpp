@@ -200,6 +200,48 @@ TEST(Blits, CopyInvertStretchAndScroll) {
     EXPECT_EQ(update, CRect(27, 0, 30, 10));
 }
 
+// Blits and scrolls move rows in place or straight from the source: every pixel must land
+// where a copy through an intermediate block puts it, in every direction, with sources that
+// reach past the image (black) and under a clip.
+TEST(Blits, InPlaceScrollAndDirectCopyMatchABlockCopy) {
+    // The stored words, alpha byte included (pixel() sets it on a 32-bit RGB image).
+    auto raw = [](const QImage& img, int x, int y) { return reinterpret_cast<const QRgb*>(img.constScanLine(y))[x]; };
+    auto pattern = [](MemDC& m) {
+        QImage& img = m.Image();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, 0xFF000000u | (x * 7919u + y * 104729u));
+    };
+    for (const QPoint d : {QPoint(3, 2), QPoint(-4, -3), QPoint(5, -1), QPoint(-2, 0)}) {
+        MemDC s(24, 16);
+        pattern(s);
+        const QImage before = s.Image().copy();
+        // The scroll rectangle reaches past the left and bottom edges.
+        CRect area(-3, 4, 20, 19);
+        ASSERT_TRUE(s.dc.ScrollDC(d.x(), d.y(), &area, &area, nullptr, nullptr));
+        const QRect moved = QRect(-3, 4, 23, 15).translated(d).intersected(QRect(-3, 4, 23, 15)).intersected(before.rect());
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 24; ++x) {
+                const QPoint from(x - d.x(), y - d.y());
+                QRgb want = raw(before, x, y);
+                if (moved.contains(x, y)) want = before.rect().contains(from) ? raw(before, from.x(), from.y()) : 0xFF000000u;
+                ASSERT_EQ(raw(s.Image(), x, y), want) << d.x() << "," << d.y() << " at " << x << "," << y;
+            }
+    }
+    MemDC src(10, 10);
+    pattern(src);
+    MemDC dst(20, 20, RGB(0, 255, 0));
+    dst.dc.IntersectClipRect(2, 2, 18, 12);
+    ASSERT_TRUE(dst.dc.BitBlt(0, 0, 20, 20, &src.dc, -3, 4, SRCCOPY));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const QPoint from(x - 3, y + 4);
+            QRgb want = 0xFF00FF00u;
+            if (x >= 2 && x < 18 && y >= 2 && y < 12)
+                want = src.Image().rect().contains(from) ? raw(src.Image(), from.x(), from.y()) : 0xFF000000u;
+            ASSERT_EQ(raw(dst.Image(), x, y), want) << x << "," << y;
+        }
+}
+
 TEST(Mapping, ConversionsAndDeviceCaps) {
     MemDC m(200, 100);
     EXPECT_EQ(m.dc.GetDeviceCaps(HORZRES), 200);
