@@ -293,6 +293,30 @@ void CWaveView::MapViewCommands() {
         CalcGaugeWidth(true);
     });
 
+    MapCommandRange(33712, 33714, [this](UINT id) {
+        const int style = static_cast<int>(id) - 33712;
+        if (style == m_style.gageNumStyle) return;
+        m_style.gageNumStyle = style;
+        DrawParts(32, 32);
+        SaveProfileSettings();
+    });
+    MapUpdateUIRange(33712, 33714, [this](CCmdUI* ui) { ui->SetCheck(static_cast<int>(ui->m_nID) - 33712 == m_style.gageNumStyle); });
+    MapCommandRange(33731, 33734, [this](UINT id) {
+        m_style.gageDrawInfo ^= 1 << (id - 33731);
+        DrawParts(32, 32);
+        SaveProfileSettings();
+    });
+    MapUpdateUIRange(33731, 33734, [this](CCmdUI* ui) {
+        ui->SetCheck((m_style.gageDrawInfo >> (ui->m_nID - 33731)) & 1);
+        ui->Enable(m_style.gageType != 0);
+    });
+    // Zoom Mode: every pane of the frame follows; not saved.
+    MapCommand(33769, [this] {
+        m_style.zoomMode = !m_style.zoomMode;
+        for (CWaveView* v : SiblingPanes()) v->m_style.zoomMode = m_style.zoomMode;
+    });
+    MapUpdateUI(33769, [this](CCmdUI* ui) { ui->SetCheck(m_style.zoomMode); });
+
     // Cursors.
     for (int c = 0; c < 2; ++c) {
         MapCommand(32962 + c, [this, c] {

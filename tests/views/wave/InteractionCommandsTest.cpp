@@ -109,8 +109,14 @@ TEST(InteractionCommands, TogglesAndChoices) {
     EXPECT_EQ(t.Update(33844).m_check.value_or(-1), 1 - grid);
     t.Run(32838);  // Time notation: trigger time
     EXPECT_EQ(t.Update(32838).m_check.value_or(0), 1);
-    t.Run(32954);  // Gauge type none
+    t.Run(33713);  // Numeric format: floating point
+    EXPECT_EQ(t.Update(33713).m_check.value_or(0), 1);
+    const int zoomMode = t.Update(33769).m_check.value_or(-1);
+    t.Run(33769);
+    EXPECT_EQ(t.Update(33769).m_check.value_or(-1), 1 - zoomMode);
+    t.Run(32954);  // Gauge type none: the gauge channel items are disabled
     EXPECT_EQ(t.Update(32954).m_check.value_or(0), 1);
+    EXPECT_FALSE(t.Update(33731).m_enabled.value_or(true));
     // Cursor A: shown, then Between AB Cursor with only A shown runs to the file's end.
     v.SetTimeCursor(0, 1000, false);
     t.Run(32962);
