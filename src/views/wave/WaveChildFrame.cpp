@@ -5,6 +5,10 @@
 #include "platform/base/Profile.h"
 #include "platform/base/CmdUI.h"
 #include "platform/base/Document.h"
+#include "platform/base/WindowPlacement.h"
+#include "platform/ui/FrameworkIds.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Styles.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
 #include "views/wave/WaveView.h"
@@ -14,6 +18,10 @@ IMPLEMENT_DYNCREATE(CWaveChildFrame, CMDIChildWnd)
 CWaveChildFrame::CWaveChildFrame() {
     MapCommand(ID_WINDOW_SPLIT_WAVE, [this] { ToggleSplit(); });
     MapUpdateUI(ID_WINDOW_SPLIT_WAVE, [this](CCmdUI* ui) { ui->SetCheck(GetPaneCount() >= 2); });
+    MapCommand(ID_WAVE_TOOLBAR, [this] { ShowControlBar(&m_toolBar, !m_toolBar.IsWindowVisible(), FALSE); });
+    MapUpdateUI(ID_WAVE_TOOLBAR, [this](CCmdUI* ui) { ui->SetCheck(m_toolBar.IsWindowVisible() ? 1 : 0); });
+    MapCommand(ID_WAVE_STATUSBAR, [this] { ShowControlBar(&m_statusBar, !m_statusBar.IsWindowVisible(), FALSE); });
+    MapUpdateUI(ID_WAVE_STATUSBAR, [this](CCmdUI* ui) { ui->SetCheck(m_statusBar.IsWindowVisible() ? 1 : 0); });
 }
 
 CWaveChildFrame::~CWaveChildFrame() = default;
@@ -35,8 +43,15 @@ BOOL CWaveChildFrame::PreCreateWindow(CREATESTRUCT& cs) {
 
 int CWaveChildFrame::OnCreate() {
     if (CMDIChildWnd::OnCreate() == -1) return -1;
+    if (!m_toolBar.Create(this)) return -1;
     if (!m_statusBar.Create(this)) return -1;
+    constexpr DWORD kBandBorders = 0x0400;
+    if (!m_reBar.Create(this, kBandBorders, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOP,
+                        AFX_IDW_REBAR))
+        return -1;
+    m_reBar.AddBar(&m_toolBar, nullptr, nullptr, RBBS_GRIPPERALWAYS);
     m_statusBar.SetFileText(nullptr);
+    ShowControlBar(&m_toolBar, GetProfileInt("Wave", "ShowToolBar", 1) != 0, FALSE);
     ShowControlBar(&m_statusBar, GetProfileInt("Wave", "ShowStatusBar", 1) != 0, FALSE);
     return 0;
 }
@@ -126,22 +141,44 @@ void CWaveChildFrame::OnClose() {
         }
         break;
     }
-    if (IsWindow() && !IsIconic() && !IsZoomed()) {
-        const CRect r = GetNormalRect();
-        if (!r.IsRectEmpty()) WriteProfileRect("Wave", "WindowRect", r);
-    }
+    SavePlacement();
     for (int i = 0; i < 4; ++i)
         if (CWaveView* v = GetWaveView(i)) v->m_frameSizing = true;
+    if (m_toolBar.GetSafeHwnd()) WriteProfileInt("Wave", "ShowToolBar", m_toolBar.IsWindowVisible() ? 1 : 0);
     if (m_statusBar.GetSafeHwnd()) WriteProfileInt("Wave", "ShowStatusBar", m_statusBar.IsWindowVisible() ? 1 : 0);
     CMDIChildWnd::OnClose();
 }
 
 LRESULT CWaveChildFrame::OnSaveFrameState(WPARAM wParam, LPARAM lParam) {
-    if (IsWindow() && !IsIconic() && !IsZoomed()) {
-        const CRect r = GetNormalRect();
-        if (!r.IsRectEmpty()) WriteProfileRect("Wave", "WindowRect", r);
-    }
+    SavePlacement();
     return CMDIChildWnd::OnSaveFrameState(wParam, lParam);
+}
+
+void CWaveChildFrame::SavePlacement() {
+    if (!IsWindow()) return;
+    // The normal rectangle also of a maximised or minimised frame, which reopens as it was.
+    const CRect r = GetNormalRect();
+    if (!r.IsRectEmpty()) WriteProfileRect("Wave", "WindowRect", r);
+    const UINT show = IsZoomed() ? SW_SHOWMAXIMIZED : IsIconic() ? SW_SHOWMINIMIZED : SW_SHOWNORMAL;
+    WriteProfileInt("Wave", "CmdShow", static_cast<int>(show));
+}
+
+void CWaveChildFrame::OnDestroy() {
+    SavePlacement();
+    CMDIChildWnd::OnDestroy();
+}
+
+void CWaveChildFrame::ActivateFrame(int nCmdShow) {
+    // Only a maximised frame is restored as such: a frame that would open minimised or
+    // hidden could not be seen, and a normal one follows the MDI rule of the given command.
+    const int stored = static_cast<int>(GetProfileInt("Wave", "CmdShow", nCmdShow));
+    CMDIChildWnd::ActivateFrame(stored == static_cast<int>(SW_SHOWMAXIMIZED) ? stored : nCmdShow);
+}
+
+void CWaveChildFrame::OnGetMinMaxInfo(MINMAXINFO* mmi) {
+    CMDIChildWnd::OnGetMinMaxInfo(mmi);
+    mmi->ptMinTrackSize.x = kMinTrackWidth;
+    mmi->ptMinTrackSize.y = kMinTrackHeight;
 }
 
 void CWaveChildFrame::OnEnterSizeMove() {

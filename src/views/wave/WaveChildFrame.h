@@ -4,7 +4,9 @@
 // the profile section "Wave", hands its panes to other code by pane index, and tells its
 // panes when a move or resize has ended so that they relayout once. User-interface thread.
 #include "platform/ui/CMDIFrameWnd.h"
+#include "platform/ui/CDialogBar.h"
 #include "platform/ui/CSplitterWnd.h"
+#include "views/wave/WaveToolBar.h"
 #include "views/wave/WaveStatusBar.h"
 
 class CWaveHeadInfo;
@@ -12,6 +14,9 @@ class CWaveView;
 
 // "S&plit Window": split one pane into 2 x 2, or remove the second row and column.
 inline constexpr UINT ID_WINDOW_SPLIT_WAVE = 32823;
+// "&Tool Bar" and "&Status Bar": show or hide the frame's own bars.
+inline constexpr UINT ID_WAVE_TOOLBAR = 33112;
+inline constexpr UINT ID_WAVE_STATUSBAR = 33113;
 
 class CWaveChildFrame : public CMDIChildWnd {
     DECLARE_DYNCREATE(CWaveChildFrame)
@@ -24,6 +29,11 @@ public:
     BOOL OnCreateClient(CREATESTRUCT* cs, CCreateContext* context) override;
     void OnUpdateFrameTitle(BOOL addToTitle) override;
     void OnClose() override;
+    void OnDestroy() override;
+    // The show command stored as "CmdShow" (a maximised frame opens maximised again).
+    void ActivateFrame(int nCmdShow = -1) override;
+    // The frame cannot be tracked smaller than 300 x 360.
+    void OnGetMinMaxInfo(MINMAXINFO* mmi) override;
     // 0x540 before a slide step closes the frame: its rectangle is stored at once, so the
     // next file's frame opens at the same place and size.
     LRESULT OnSaveFrameState(WPARAM wParam, LPARAM lParam) override;
@@ -50,13 +60,20 @@ public:
     void SetFileInfo(const CWaveHeadInfo* head);
     void SetRangeText(const char* text);
     CWaveStatusBar& StatusBar() { return m_statusBar; }
+    CWaveToolBar& ToolBar() { return m_toolBar; }
 
     static constexpr int kMinPaneWidth = 280;
     static constexpr int kMinPaneHeight = 150;
+    static constexpr int kMinTrackWidth = 300;
+    static constexpr int kMinTrackHeight = 360;
 
 private:
     CSplitterWnd m_splitter;
     CWaveStatusBar m_statusBar;
+    CWaveToolBar m_toolBar;
+    CReBar m_reBar;
+    // "WindowRect" and "CmdShow" from the frame's placement.
+    void SavePlacement();
     CRect m_sizeMoveStart;
     bool m_sized = false;
 };
