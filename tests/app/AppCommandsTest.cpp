@@ -404,8 +404,9 @@ TEST(AppCommands, SlideKeysBarAndMouseButtonsStepThroughTheFolder) {
 
     // Ctrl+K / Ctrl+J, the mouse's back button (sent as the bar's "<<"), Ctrl+Shift+K. A
     // step opens the next file in the same kind of frame at the same place and size.
-    s.Frame()->MDIGetActive()->MoveWindow(30, 40, 420, 300);
-    const CRect placed(30, 40, 450, 340);
+    // Larger than the wave frame's minimum tracking size.
+    s.Frame()->MDIGetActive()->MoveWindow(30, 40, 560, 440);
+    const CRect placed(30, 40, 590, 480);
     EXPECT_TRUE(Until([&] { return s.Frame()->MDIGetActive()->GetNormalRect() == placed; }));
     s.Command(ID_SLIDE_PREV_FILE);
     EXPECT_TRUE(Until([&] { return s.ActivePath().Right(5) == "C.MEM" && s.app.GetOpenDocumentCount() == 1; }))
