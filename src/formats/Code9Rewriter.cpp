@@ -1,7 +1,9 @@
 // Header rewriter of the chunked family (code 9): the title, channel and logic texts of
 // the 512-byte text blocks, then the sections of the first listed "LWBBWINF" chunk.
 // Every block and section keeps its length, so offsets, the contents directory and the
-// samples stay valid; a field is written only where it lies wholly inside its section.
+// samples stay valid. A section head, section or field that cannot be read or written
+// whole (a file cut short, a section shorter than its fields) fails the whole rewrite, so
+// no edit is dropped while the rest is reported saved.
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -22,9 +24,14 @@ namespace {
 constexpr int kTextLimit = 40;        // texts of the 512-byte blocks
 constexpr std::uint32_t kMaxChunk = 64u << 20;  // a larger information chunk is not ours
 
-// n bytes at payload offset `offset` of the section, or null when they leave it.
+// Set when a field to be written does not lie wholly inside its section.
+thread_local bool t_fieldMissing = false;
+
+// n bytes at payload offset `offset` of the section, or null (and noted) when they leave it.
 BYTE* Payload(BYTE* section, BYTE* sectionEnd, std::uint32_t offset, std::uint32_t n) {
-    return const_cast<BYTE*>(LwbbPayloadField(section, sectionEnd, offset, n));
+    BYTE* p = const_cast<BYTE*>(LwbbPayloadField(section, sectionEnd, offset, n));
+    if (!p) t_fieldMissing = true;
+    return p;
 }
 
 void PutSectionText(BYTE* s, BYTE* end, std::uint32_t offset, std::uint32_t n, const CString& text) {
@@ -63,14 +70,19 @@ void PutLEFloat(BYTE* s, BYTE* end, std::uint32_t offset, double value) {
 }
 
 // Calls f(child, childEnd, i) for the children tagged `tag` from byte 16 of the section,
-// while they carry that tag; stops at a zero length or the section's end.
+// while they carry that tag; stops at a zero length or the section's end. A child running
+// past its section's end is noted as a field that cannot be written.
 template <class F>
 void ForEachChild(BYTE* s, BYTE* end, const char* tag, F&& f) {
     BYTE* c = s + 16;
     for (int i = 0; c + 16 <= end && std::memcmp(c, tag, 8) == 0; ++i) {
         const std::uint64_t step = LwbbSectionStep(c, end);
         if (step == 0) return;
-        BYTE* cEnd = step > static_cast<std::uint64_t>(end - c) ? end : c + step;
+        if (step > static_cast<std::uint64_t>(end - c)) {
+            t_fieldMissing = true;
+            return;
+        }
+        BYTE* cEnd = c + step;
         f(c, cEnd, i);
         c += step;
     }
@@ -123,20 +135,22 @@ bool CWaveHeadInfo::RewriteWaveFileHeader5813(CRewriteImage& image) {
     std::uint32_t length = 0, payload = 0;
     if (!head || !Retrieve5813ChunkInfo(true, head, tag, sizeof tag, index, sub, status, length, payload)) return false;
     if (length < 32 || length > kMaxChunk) return false;
-    std::uint64_t chunkSize = length;
-    if (infoOffset + chunkSize > image.FileLength()) chunkSize = image.FileLength() - infoOffset;
+    // A chunk running past the file's end cannot be read whole (Region refuses it).
+    const std::uint64_t chunkSize = length;
+    if (chunkSize == 32) return true;
     // The head was read as its own region; the sections follow it.
-    BYTE* area = chunkSize > 32 ? image.Region(infoOffset + 32, static_cast<std::size_t>(chunkSize - 32)) : nullptr;
-    if (!area) return chunkSize <= 32;
+    BYTE* area = image.Region(infoOffset + 32, static_cast<std::size_t>(chunkSize - 32));
+    if (!area) return false;
     BYTE* const areaEnd = area + (chunkSize - 32);
+    t_fieldMissing = false;
 
-    for (BYTE* s = area; s + 16 <= areaEnd;) {
+    for (BYTE* s = area; s < areaEnd;) {
         if (s[0] == 0) break;  // the padding after the last section
         const bool longHead = s[0] == 'L';
-        if (longHead && s + 32 > areaEnd) return false;
+        if (s + (longHead ? 32 : 16) > areaEnd) return false;  // a cut section head
         if (!Retrieve5813ChunkInfo(longHead, s, tag, sizeof tag, index, sub, status, length, payload)) return false;
         if (length == 0) return false;  // a zero length would never advance
-        if (length > static_cast<std::uint64_t>(areaEnd - s)) break;  // cut section: left as it is
+        if (length > static_cast<std::uint64_t>(areaEnd - s)) return false;  // a cut section
         BYTE* const end = s + length;
         const std::string t(tag);
         if (t == "SXACAWMN") {
@@ -187,6 +201,7 @@ bool CWaveHeadInfo::RewriteWaveFileHeader5813(CRewriteImage& image) {
         } else if (std::memcmp(s, "SX__SYS ", 8) == 0) {
             PutSectionText(s, end, 23, 80, m_strTitleComment);
         }
+        if (t_fieldMissing) return false;
         s = end;
     }
     return true;

@@ -1,6 +1,9 @@
 // The header rewrite frame: reopens the waveform file read-write beside the document's
-// read-only mapping, makes sure it is still the file that was loaded, lets the family's
-// rewriter edit an in-memory copy of the header and writes the changed regions back.
+// read-only mapping, makes sure it is still the file that was loaded (its length and
+// identifying header bytes), lets the family's rewriter edit an in-memory copy of the
+// header and writes the changed regions back.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "formats/RewriteImage.h"
@@ -68,6 +71,9 @@ bool CWaveHeadInfo::RewriteOpenFile(CFile& file) {
 
 bool CWaveHeadInfo::IsHeaderUnchangedOnDisk(CRewriteImage& image) const {
     if (m_bAppFile) return false;  // the combined file is our own and read-only
+    // A file cut or grown since it was loaded is no longer the file the record describes
+    // (the record keeps the length clamped to 32 bits, as the document measured it).
+    if (std::min<std::uint64_t>(image.FileLength(), 0xFFFFFFFFu) != m_nFileSize) return false;
     if (m_nDataFormat == 8) {
         const BYTE* h = image.Region(0, lm::header::kHeader2048Size);
         // Identification, counts and the channel flags up to the scaling bytes (890).

@@ -275,6 +275,8 @@ bool LoadWaveHeader(CWaveHeadInfo& r, CHeaderSource& src) {
         return false;
     }
     r.m_strPathName = src.GetPath();
+    // The length a header rewrite checks the file against (as the document sets it).
+    r.m_nFileSize = static_cast<DWORD>(std::min<std::uint64_t>(src.GetLength(), 0xFFFFFFFFu));
     r.m_bLoaded = 1;
     return true;
 }

@@ -75,14 +75,12 @@ TEST(HeaderRewriteBlocks, ChunkedSectionsAreWrittenOnlyInsideThemselves) {
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.data() + Find(after, "SX__SYS ") + 16 + 23)), "New title");
     }
     {
-        // The section now ends before its comment field: the comment stays, the gain and
-        // unit inside the section are written.
+        // The section now ends before its comment field: that edit cannot be written, so
+        // nothing is (the gain inside the section included) and the rewrite fails.
         Chunked c("cut.bin");
         c.SetSectionLength(120);
-        ASSERT_TRUE(c.rec->RewriteWaveFileHeader(c.path.c_str(), 0));
-        const Bytes after = ReadAll(c.path);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.data() + c.section + 16 + 107)), "First");
-        EXPECT_EQ(after[c.section + 16 + 61], 25);
+        EXPECT_FALSE(c.rec->RewriteWaveFileHeader(c.path.c_str(), 0));
+        EXPECT_EQ(ReadAll(c.path), c.bytes);
     }
     {
         // A section length of zero would never advance: the rewrite fails, nothing written.
@@ -122,6 +120,7 @@ TEST(HeaderRewriteBlocks, Code14BlocksAfterAnUnnumberedChannelAreStillWritten) {
     file.insert(file.end(), original.begin() + 512 * n, original.end());
     wavefix::WriteBytesToFile(path, file);
     std::memcpy(rec.m_HeaderBlock0.data(), header.data(), 512);
+    rec.m_nFileSize = static_cast<DWORD>(file.size());
 
     rec.m_strTitleComment = "QJ title 2";
     rec.SetChannelUnitText(0, 1, "m/s^2 with a long text.");  // 23 characters
