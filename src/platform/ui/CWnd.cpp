@@ -50,6 +50,7 @@ void AfxSetMainWnd(CWnd* wnd) { g_mainWnd = wnd; }
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
+    *m_alive = false;
     if (g_mainWnd == this)
         g_mainWnd = nullptr;
     if (g_capture == this)
@@ -287,8 +288,10 @@ LRESULT CWnd::SendMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     Current cur{nullptr, msg, wParam, lParam, false};
     Current* saved = m_current;
     m_current = &cur;
+    const std::shared_ptr<bool> alive = m_alive;
     LRESULT r = WindowProc(msg, wParam, lParam);
-    m_current = saved;
+    if (*alive)
+        m_current = saved;
     return r;
 }
 
@@ -333,8 +336,10 @@ bool CWnd::DispatchFromQt(QEvent* event, UINT msg, WPARAM wParam, LPARAM lParam)
     Current cur{event, msg, wParam, lParam, false};
     Current* saved = m_current;
     m_current = &cur;
+    const std::shared_ptr<bool> alive = m_alive;
     WindowProc(msg, wParam, lParam);
-    m_current = saved;
+    if (*alive)
+        m_current = saved;
     return !cur.defaultCalled;
 }
 

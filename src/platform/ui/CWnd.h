@@ -329,6 +329,9 @@ private:
         bool defaultCalled = false;
     };
     Current* m_current = nullptr;
+    // Cleared when the object goes, so a message handler that deletes its own window
+    // (a frame closing itself) is not followed by a write into freed memory.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QImage m_surface;        // the whole window
     QImage m_clientSurface;  // a view into m_surface at the client area, when there are margins
     CRect m_ncInsets;        // left, top, right, bottom margins of the non-client area

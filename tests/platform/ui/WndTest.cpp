@@ -95,6 +95,18 @@ TEST_F(WndTest, SendMessageIsSynchronousAndPostMessageIsQueued) {
     EXPECT_EQ(wnd.log.back(), "destroy");
 }
 
+TEST_F(WndTest, AHandlerMayDeleteItsOwnWindow) {
+    // A frame that closes itself goes inside its own message handler; nothing of the
+    // window may be touched once the handler returns (AddressSanitizer build catches it).
+    auto* wnd = new RecordingWnd;
+    ASSERT_TRUE(wnd->CreateEx(0, nullptr, "self", WS_OVERLAPPEDWINDOW, CRect(0, 0, 50, 50), nullptr, 0));
+    wnd->MapMessage(WM_USER + 8, [wnd](WPARAM, LPARAM) {
+        delete wnd;
+        return static_cast<LRESULT>(5);
+    });
+    EXPECT_EQ(wnd->SendMessage(WM_USER + 8, 0, 0), 5);
+}
+
 TEST_F(WndTest, MouseAndKeyEventsArriveAsMessagesWithFlags) {
     RecordingWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, "top", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr, 0));
