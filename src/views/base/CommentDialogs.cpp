@@ -10,11 +10,6 @@ constexpr UINT kTextId = 1000;
 // The stand-ins' one-field template of a dialog id and caption.
 const DialogTemplate* StandInTemplate(UINT id) {
     static const std::vector<DialogTemplate> templates = ParseDialogTemplates(
-        "dialog 399 \"Edit Title Comment\" minwidth=40\n"
-        "  edit 1000 \"\" at 0 0 width=40\n"
-        "  colstretch 0 1\n"
-        "  buttons {\n    defbutton 1 \"OK\"\n    button 2 \"Cancel\"\n  }\n"
-        "end\n"
         "dialog 400 \"Edit Comment\" minwidth=40\n"
         "  edit 1000 \"\" at 0 0 width=40\n"
         "  colstretch 0 1\n"
@@ -35,18 +30,6 @@ INT_PTR CEditCommentDlg::DoModal() {
 }
 
 void CEditCommentDlg::DoDataExchange(CDataExchange* pDX) {
-    CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, kTextId, m_text);
-}
-
-CTitleCommentDlg::CTitleCommentDlg(CWnd* parent) : CDialog(399, parent) {}
-
-INT_PTR CTitleCommentDlg::DoModal() {
-    InitModalIndirect(StandInTemplate(399));
-    return CDialog::DoModal();
-}
-
-void CTitleCommentDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, kTextId, m_text);
 }

@@ -1,11 +1,13 @@
 #pragma once
-// Stand-ins of the "Edit Comment" (400) and "Edit Title Comment" (399) dialogs, which the
-// time-axis view's own dialogs replace: they carry every field the view base exchanges
-// with the real dialogs, show only the text with OK and Cancel, and pass the other fields
-// through unchanged. Tests answer them through the modal hook. User-interface thread only.
+// Stand-in of the "Edit Comment" (400) dialog, which the time-axis view's own dialog
+// replaces: it carries every field the view base exchanges with the real dialog, shows only
+// the text with OK and Cancel, and passes the other fields through unchanged. Tests answer
+// it through the modal hook. "Edit Title Comment" (399) is CTitleCommentDlg, TitleCommentDlg.h.
+// User-interface thread only.
 #include "platform/base/Colour.h"
 #include "platform/base/LogFont.h"
 #include "platform/ui/CDialog.h"
+#include "views/base/TitleCommentDlg.h"
 
 class CEditCommentDlg : public CDialog {
 public:
@@ -28,21 +30,6 @@ public:
     int m_starVertex = 5, m_starDeflate = 60;
     int m_hexRotate = 0;
     int m_crossDeflate = 50;
-
-protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-};
-
-class CTitleCommentDlg : public CDialog {
-public:
-    explicit CTitleCommentDlg(CWnd* parent = nullptr);
-    INT_PTR DoModal() override;
-
-    CString m_text;
-    int m_mode = 0;
-    COLORREF m_textColour = 0, m_bkColour = 0, m_borderColour1 = 0, m_borderColour2 = 0;
-    bool m_border = false, m_transparent = false, m_addSub = false;
-    LOGFONT m_font;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
