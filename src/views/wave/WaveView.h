@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/CRectTracker.h"
 #include "views/base/WaveBaseView.h"
 #include "views/wave/GridDraw.h"
 #include "views/wave/TimeZoom.h"
@@ -260,6 +261,20 @@ public:
 private:
     void ApplyChannelDrag(double offset, int graph, bool final);
     void OnCommentClick(const HitInfo& hit, CPoint pt);
+    // True when a shown resize tracker took the press.
+    bool OnResizeTrackerClick(const HitInfo& hit, CPoint pt);
+public:
+    // Resize trackers in their order: remark list, CH-marker strip, time-axis strip, gauge
+    // strip, title.
+    struct ResizeTracker {
+        bool shown = false;
+        CRectTracker tracker;
+    } m_resize[5];
+    CRect ResizeTrackerRect(int which) const;
+    void ShowResizeTracker(int which);
+    void HideResizeTracker(int which);
+    int m_contextGauge = 0;  // the gauge (graph) of the last context menu
+private:
     void AppendChannelLines(CString& text, std::int64_t sample) const;
     CString FormatPosition(std::int64_t sample) const;
     int m_dragMode = 16;

@@ -317,6 +317,12 @@ void CWaveView::MapViewCommands() {
     });
     MapUpdateUI(33769, [this](CCmdUI* ui) { ui->SetCheck(m_style.zoomMode); });
 
+    // Resize trackers.
+    MapCommand(33510, [this] { ShowResizeTracker(1); });
+    MapCommand(33494, [this] { ShowResizeTracker(2); });
+    MapCommand(33715, [this] { ShowResizeTracker(3); });
+    MapUpdateUI(33715, [this](CCmdUI* ui) { ui->Enable(m_style.gageType != 0); });
+
     // Cursors.
     for (int c = 0; c < 2; ++c) {
         MapCommand(32962 + c, [this, c] {

@@ -60,6 +60,12 @@ BOOL CWaveView::OnMouseWheel(UINT flags, short delta, CPoint pt) {
 void CWaveView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     switch (nChar) {
     case VK_ESCAPE:
+        // The first shown resize tracker goes; with none the operation mode ends.
+        for (int i = 0; i < 5; ++i)
+            if (m_resize[i].shown) {
+                HideResizeTracker(i);
+                return CWaveBaseView::OnKeyDown(nChar, nRepCnt, nFlags);
+            }
         if (m_operationMode == 5 && GetSelectedComment() && GetCommentEdit()) {
             ApplyEditText(GetSelectedComment());
             DestroyInPlaceEdit();
@@ -126,6 +132,7 @@ void CWaveView::OnContextMenu(CWnd* pWnd, CPoint screenPt) {
             }
             break;
         case 3: path.push_back(hit.sub == 7 ? (hit.index ? 2 : 1) : (hit.sub == 8 ? 3 : 0)); break;
+        case 5: m_contextGauge = std::clamp(hit.index, 0, std::max(0, GetGraphCount() - 1)); break;
         case 6: path.push_back(0); break;
         case 8:
             path.push_back(hit.graph == 1 ? 1 : 0);

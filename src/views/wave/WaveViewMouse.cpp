@@ -424,6 +424,94 @@ void CWaveView::OnCommentClick(const HitInfo& hit, CPoint pt) {
     BeginCommentEdit(GetSelectedComment());
 }
 
+CRect CWaveView::ResizeTrackerRect(int which) const {
+    const int graphs = std::clamp(GetGraphCount(), 1, kMaxGraphs);
+    switch (which) {
+    case 0: return m_layout.remarkRect;
+    case 1: {
+        const CRect a = m_layout.chMarker[0], b = m_layout.chMarker[static_cast<std::size_t>(graphs - 1)];
+        return CRect(a.left, a.top, b.right, b.bottom);
+    }
+    case 2: return m_layout.timeAxis;
+    case 3: {
+        const CRect g = m_layout.gauge[static_cast<std::size_t>(std::clamp(m_contextGauge, 0, graphs - 1))];
+        switch (m_style.gageType) {
+        case 1:
+        case 2: return CRect(g.left, g.top, g.left + m_style.gageRegionWidth, g.bottom);
+        case 3:
+        case 4: {
+            CRect r(g.right - m_style.gageMultiWidth, g.top, g.right, g.bottom);
+            CRect client;
+            GetClientRect(&client);
+            CRect inside;
+            if (!inside.IntersectRect(r, client) || inside != r) r.OffsetRect(-r.left, 0);
+            return r;
+        }
+        default: return CRect();
+        }
+    }
+    case 4: return m_layout.titleRect;
+    default: return CRect();
+    }
+}
+
+void CWaveView::ShowResizeTracker(int which) {
+    if (which < 0 || which > 4) return;
+    const CRect r = ResizeTrackerRect(which);
+    if (r.IsRectEmpty()) return;
+    m_resize[which].shown = true;
+    m_resize[which].tracker.m_rect = r;
+    m_resize[which].tracker.m_nStyle = CRectTracker::dottedLine | CRectTracker::resizeOutside;
+    if (GetSafeHwnd()) {
+        CClientDC dc(this);
+        m_resize[which].tracker.Draw(&dc);
+    }
+}
+
+void CWaveView::HideResizeTracker(int which) {
+    if (which < 0 || which > 4 || !m_resize[which].shown) return;
+    m_resize[which].shown = false;
+    CRect r;
+    m_resize[which].tracker.GetTrueRect(&r);
+    if (GetSafeHwnd()) InvalidateRect(&r, TRUE);
+}
+
+bool CWaveView::OnResizeTrackerClick(const HitInfo& hit, CPoint pt) {
+    int which = -1;
+    for (int i = 0; i < 5 && which < 0; ++i)
+        if (m_resize[i].shown) which = i;
+    if (which < 0) return false;
+    static constexpr int kParts[5] = {9, -1, 4, 5, 10};
+    const bool onPart = which == 1 ? ResizeTrackerRect(1).PtInRect(pt) : hit.kind == kParts[which];
+    if (!onPart) {
+        HideResizeTracker(which);
+        return true;
+    }
+    CRectTracker& tracker = m_resize[which].tracker;
+    if (!tracker.Track(this, pt, FALSE, nullptr)) return true;
+    const bool width = which != 2 && which != 4;
+    const int size = width ? tracker.m_rect.Width() : tracker.m_rect.Height();
+    if (which == 3 && m_style.gageType == 0) return true;
+    int* value = nullptr;
+    switch (which) {
+    case 0: value = &m_style.remarkRegionWidth; break;
+    case 1: value = &m_style.chMarkerRegionWidth; break;
+    case 2: value = &m_style.timeHeight; break;
+    case 3: value = m_style.gageType >= 3 ? &m_style.gageMultiWidth : &m_style.gageRegionWidth; break;
+    default: value = &m_style.titleHeight; break;
+    }
+    if (size == *value) {
+        tracker.m_rect = ResizeTrackerRect(which);  // the same size: it stays shown
+        return true;
+    }
+    *value = size;
+    HideResizeTracker(which);
+    if (which == 3) CalcGaugeWidth(false);
+    RecalcLayout(true, true);
+    SaveProfileSettings();
+    return true;
+}
+
 void CWaveView::OnLButtonDown(UINT flags, CPoint pt) {
     m_lastMouse = pt;
     HitInfo hit;
@@ -438,6 +526,8 @@ void CWaveView::OnLButtonDown(UINT flags, CPoint pt) {
         double value = 0.0;
         ApplyValueEdit(&value);
         CancelValueEdit();
+    } else if (OnResizeTrackerClick(hit, pt)) {
+        // A shown resize tracker took the press.
     } else if (m_operationMode == 5) {
         OnCommentClick(hit, pt);
     } else {

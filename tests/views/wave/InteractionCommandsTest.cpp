@@ -5,6 +5,7 @@
 
 #include "WaveViewHarness.h"
 #include "platform/base/CmdUI.h"
+#include "platform/ui/CRectTracker.h"
 
 namespace {
 
@@ -161,4 +162,47 @@ TEST(InteractionCommands, LogicPositionTableStaysInside) {
         int i, p, percent;
     } cases[] = {{0, 1, 0}, {0, 17, 95}, {16, 17, 0}, {3, 4, 5}, {0, 18, -1}, {0, 0, -1}, {15, 16, 5}};
     for (const Case& c : cases) EXPECT_EQ(CWaveView::LogicPositionPercent(c.i, c.p), c.percent) << c.i << " " << c.p;
+}
+
+TEST(InteractionCommands, TimeAxisResizeTracker) {
+    CommandView t;
+    ASSERT_TRUE(t.Open());
+    CWaveView& v = t.h.view;
+    const CRect axis = v.Layout().timeAxis;
+    if (axis.IsRectEmpty()) GTEST_SKIP() << "no time axis";
+    CRect answer;
+    TrackerHandler old = SetTrackerHandler([&](const TrackRequest&, CRect& out) {
+        out = answer;
+        return true;
+    });
+    t.Run(33494);
+    ASSERT_TRUE(v.m_resize[2].shown);
+    t.h.view.GetWindowSurface();  // drawn on the window
+    t.h.Grab();
+    v.ShowResizeTracker(2);
+    v.GetWindowSurface().copy().save(QString::fromStdString(wavetest::OutputPath("wave_resize_tracker.png")));
+    // A press elsewhere only hides it.
+    const int mode = v.GetDragMode();
+    v.OnLButtonDown(0, v.Layout().graph[0].CenterPoint());
+    EXPECT_FALSE(v.m_resize[2].shown);
+    EXPECT_EQ(v.GetDragMode(), mode);
+    // The same height keeps it shown; a new height is stored and hides it.
+    t.Run(33494);
+    const int height = v.m_style.timeHeight;
+    answer = CRect(axis.left, axis.top, axis.right, axis.top + height);
+    v.OnLButtonDown(0, CPoint(axis.left + 5, axis.CenterPoint().y));
+    EXPECT_TRUE(v.m_resize[2].shown);
+    answer = CRect(axis.left, axis.top, axis.right, axis.top + height + 12);
+    v.OnLButtonDown(0, CPoint(axis.left + 5, axis.CenterPoint().y));
+    EXPECT_FALSE(v.m_resize[2].shown);
+    EXPECT_EQ(v.m_style.timeHeight, height + 12);
+    // Esc hides a tracker first, then clears the mode.
+    v.m_operationMode = 6;
+    t.Run(33494);
+    v.OnKeyDown(VK_ESCAPE, 1, 0);
+    EXPECT_FALSE(v.m_resize[2].shown);
+    EXPECT_EQ(v.m_operationMode, 6);
+    v.OnKeyDown(VK_ESCAPE, 1, 0);
+    EXPECT_EQ(v.m_operationMode, 16);
+    SetTrackerHandler(old);
 }
