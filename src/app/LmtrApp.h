@@ -121,6 +121,7 @@ public:
     CString GetMapServiceHost() const override;
     bool OpenWithShell(const CString& target) override;
     char GetCsvSeparator() const override { return m_settings.CsvSeparator(m_cListSeparator); }
+    CPrtGraph* GetPrintEngine() override { return &m_prtGraph; }
     void SetPrintCursorOptions(int valueFormat, bool average, bool showUnit) override {
         m_prtGraph.SetCsrValueFormat(valueFormat);
         m_prtGraph.SetCsrMaxMinFlag(average);

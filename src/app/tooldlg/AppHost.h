@@ -12,6 +12,7 @@
 #include "platform/base/Geometry.h"
 
 class CDocument;
+class CPrtGraph;
 class CFrameWnd;
 class CToolDlgBase;
 class CView;
@@ -111,6 +112,8 @@ public:
     virtual void SetPrintCursorOptions(int valueFormat, bool average, bool showUnit) {
         (void)valueFormat, (void)average, (void)showUnit;
     }
+    // The application's print engine; null when there is none.
+    virtual CPrtGraph* GetPrintEngine() { return nullptr; }
 
     // --- documents and views ---------------------------------------------------------
     // The active child's waveform view (when the active child is a waveform frame) puts

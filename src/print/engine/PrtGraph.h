@@ -29,7 +29,7 @@ enum PrintError { kPrintOk = 0, kPrintMemory = 1, kPrintInterrupted = 2, kPrintF
                   kPrintInvalidTemplate = 4, kPrintMetafile = 5,
                   // a job that cannot be laid out on the paper, a channel whose samples do not fit
                   // its data row: each has its own message
-                  kPrintNoRoom = 6, kPrintChannelLayout = 7 };
+                  kPrintNoRoom = 6, kPrintChannelLayout = 7, kPrintLoggingNoRoom = 8, kPrintTooManyPages = 9 };
 
 // What a job asks of the application: the main window's title while a preview page draws,
 // and the metafile progress box. Tests and the application fill it; without one nothing
@@ -48,6 +48,8 @@ public:
     virtual void ClosePrintingBox() {}
     // A page is being drawn: user input is held off but for Esc (preview) and the boxes.
     virtual void OnPageDrawing(bool drawing, bool preview) { (void)drawing, (void)preview; }
+    // The framework's printer setup.
+    virtual void PrinterSetup() {}
 };
 
 // The settings dialogs of the engine live in the dialog layer, which installs them here.
@@ -62,6 +64,18 @@ public:
     virtual void CloseLogging() {}
     virtual void RefreshLogging() {}
 };
+
+// The logging view whose print the logging settings dialog starts.
+class ILoggingPrintView {
+public:
+    virtual ~ILoggingPrintView() = default;
+    virtual void PrintLogging() = 0;
+    virtual void PreviewLogging() = 0;
+};
+
+class ILoggingPrintSource;
+class CLoggingTablePrint;
+struct LoggingPrintLayout;
 
 class CPrtGraph {
 public:
@@ -117,6 +131,22 @@ public:
     void RefreshLoggingPrintSetDlg() { if (m_settingsUi) m_settingsUi->CloseLogging(); }
     void OnLoggingPrintDone() { if (m_settingsUi) m_settingsUi->RefreshLogging(); }
     void SetLoggingSettings(const LoggingPrintSettings& s) { m_logging = s; }
+    // --- the logging print (PrtGraphLogging.cpp) ----------------------------------------------
+    // Remembers the view the dialog prints, then shows the dialog.
+    bool ShowLoggingPrintSetDlg(ILoggingPrintView* view);
+    // A view going away is forgotten.
+    void ForgetLoggingView(const ILoggingPrintView* view);
+    void PrinterSetupCmd() { if (m_host) m_host->PrinterSetup(); }
+    void PreviewLoggingView() { if (m_loggingView) m_loggingView->PreviewLogging(); }
+    void PrintLoggingView() { if (m_loggingView) m_loggingView->PrintLogging(); }
+    // Page setup, table layout and page count (the print dialog's maximum page). False with
+    // the error set when a font cannot be made, the table has no room or too many pages.
+    bool BeginLoggingPrint(CDC* dc, CPrintInfo* info, const ILoggingPrintSource* source);
+    // The printer's orientation by "LoggingPortrait".
+    void PrepareLoggingDC(CDC* dc, CPrintInfo* info);
+    bool PrintLoggingPage(CDC* dc, CPrintInfo* info);
+    const LoggingPrintLayout& GetLoggingLayout() const;
+    int GetLoggingRotation() const { return m_loggingRotation; }
     CString GetLogicChannelName(int bit) const;
     void ResetTraceBreaks(std::int64_t start);
     bool IsTraceBreakAt(std::int64_t sample);
@@ -397,6 +427,12 @@ private:
     TextWidthFn m_measure = nullptr;
     void* m_measureContext = nullptr;
     std::unique_ptr<IPrintSettingsUi> m_settingsUi;
+    void SetupLoggingPage(CDC* dc, CPrintInfo* info);
+    ILoggingPrintView* m_loggingView = nullptr;
+    const ILoggingPrintSource* m_loggingSource = nullptr;
+    std::unique_ptr<CLoggingTablePrint> m_loggingTable;
+    RECT m_loggingContent{};
+    int m_loggingRotation = 0;
 };
 
 // Marker placement: the obstacles in a marker's column (earlier markers, the band around its

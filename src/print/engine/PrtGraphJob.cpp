@@ -22,6 +22,7 @@
 namespace {
 constexpr UINT kStrMemory = 28016, kStrInterrupted = 28017, kStrFileAccess = 28018, kStrMetafile = 28021;
 constexpr UINT kStrInvalidTemplate = 28090, kStrNoRoom = 28091, kStrChannelLayout = 28092;
+constexpr UINT kStrLoggingNoRoom = 28093, kStrTooManyPages = 28094;
 } // namespace
 
 void CPrtGraph::Init() {
@@ -205,6 +206,8 @@ CString CPrtGraph::GetErrorText() const {
     case kPrintMetafile: return LoadStringResource(kStrMetafile);
     case kPrintNoRoom: return LoadStringResource(kStrNoRoom);
     case kPrintChannelLayout: return LoadStringResource(kStrChannelLayout);
+    case kPrintLoggingNoRoom: return LoadStringResource(kStrLoggingNoRoom);
+    case kPrintTooManyPages: return LoadStringResource(kStrTooManyPages);
     default: return CString();
     }
 }

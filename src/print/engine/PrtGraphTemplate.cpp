@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "print/engine/LoggingTablePrint.h"
 #include "print/engine/PrtGraph.h"
 #include "platform/gdi/CMetaFileDC.h"
 #include "print/plot/GaugePlotter.h"

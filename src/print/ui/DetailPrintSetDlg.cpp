@@ -463,6 +463,10 @@ bool CPrintSettingsUi::ShowLogging() {
         return true;
     dlg.SetEngine(&m_engine);
     dlg.SetSettings(m_engine.GetLoggingSettings());
+    CPrtGraph* engine = &m_engine;
+    dlg.m_preview = [engine] { engine->PreviewLoggingView(); };
+    dlg.m_print = [engine] { engine->PrintLoggingView(); };
+    dlg.m_printerSetup = [engine] { engine->PrinterSetupCmd(); };
     return dlg.Create(AfxGetMainWnd()) != FALSE;
 }
 

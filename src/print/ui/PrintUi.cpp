@@ -170,3 +170,9 @@ CPrintJobHostUi& InstallPrintUi(CPrtGraph& engine) {
     InstallPrintSettingsUi(engine);
     return host;
 }
+
+void CPrintJobHostUi::PrinterSetup() {
+    // The main window's printer settings command (57606).
+    if (CWnd* main = AfxGetMainWnd())
+        main->SendMessage(WM_COMMAND, MAKEWPARAM(57606, BN_CLICKED), 0);
+}

@@ -24,6 +24,7 @@ public:
     void OpenPrintingBox() override;
     void ClosePrintingBox() override;
     void OnPageDrawing(bool drawing, bool preview) override;
+    void PrinterSetup() override;
 
     // What the abort hooks ask: Esc pressed during a preview page (cleared on reading),
     // Cancel pressed in the printing box.

@@ -50,6 +50,7 @@ CLoggingView::CLoggingView()
     m_tabs.m_view = this;
     InitLogFont(&m_logFont, -12, 400);
     MapCommands();
+    MapPrintCommands();
 }
 
 CLoggingView::~CLoggingView() = default;

@@ -30,6 +30,7 @@ class CLmtrDoc;
 class CLoggingChildFrame;
 class ILoggingReference;
 class CMenu;
+namespace logging { class CLoggingPrintLink; }
 
 class CLoggingView : public CView {
     DECLARE_DYNCREATE(CLoggingView)
@@ -107,6 +108,19 @@ public:
     void OnRowDoubleClick(int row);
     // The context menu at a screen point (ctrl: the cell-copy popup); the choice runs.
     void ShowContextMenu(CPoint screenPt, bool ctrl);
+
+    // --- printing (LoggingViewPrint.cpp) ------------------------------------------------------
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView) override;
+    // The print, preview, print settings and preview-print commands.
+    void MapPrintCommands();
+    // The engine's hold on this view and the job's list source (shared: made in the print file).
+    std::shared_ptr<logging::CLoggingPrintLink> m_printLink;
+    // --- end of printing ------------------------------------------------------------------------
 
     // --- settings ----------------------------------------------------------------------------
     void LoadSettings();

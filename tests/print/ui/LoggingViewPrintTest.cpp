@@ -1,0 +1,284 @@
+// The logging view's print through the view print protocol into a PDF: numpy (the logging
+// check's arrays, wrapped into a code-1 file) recomputes every printed cell read back with
+// pdftotext; the paper turn of "LoggingPortrait"; the channel list by the first display flag;
+// a layout without room and a job with too many pages refused with their messages.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "../../views/logging/LoggingTestSupport.h"
+#include "TestPaths.h"
+#include "UiTestSupport.h"
+#include "app/tooldlg/AppHost.h"
+#include "header/WaveHeadInfo.h"
+#include "platform/gdi/CPrinterDC.h"
+#include "platform/ui/CPrintInfo.h"
+#include "platform/ui/ViewPrinting.h"
+#include "print/engine/LoggingTablePrint.h"
+#include "print/engine/PrintSettings.h"
+#include "print/engine/PrtGraph.h"
+#include "views/logging/LoggingView.h"
+#include "views/logging/LoggingViewPrint.h"
+
+namespace {
+
+class EngineHost : public IAppHost {
+public:
+    explicit EngineHost(CPrtGraph* e) : engine(e) { m_old = SetAppHost(this); }
+    ~EngineHost() override { SetAppHost(m_old); }
+    CPrtGraph* GetPrintEngine() override { return engine; }
+    CPrtGraph* engine;
+
+private:
+    IAppHost* m_old = nullptr;
+};
+
+std::string Shell(const std::string& cmd) {
+    std::string out;
+    if (FILE* f = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;)
+            out.append(buf, n);
+        pclose(f);
+    }
+    return out;
+}
+
+std::string Script() { return std::string(TestSourceDir()) + "/tests/print/ui/logging_print_check.py"; }
+
+struct Arrays {
+    int count = 0, trigger = 0, analog = 0, logic = 0, paired = 0;
+    double dt = 0;
+    struct Scale {
+        double res, zero, gain, offset;
+        int inverted, mode;
+    };
+    std::vector<Scale> scales;
+    std::vector<std::vector<long>> rows;
+};
+
+bool ReadArrays(const std::string& path, Arrays& a) {
+    std::ifstream in(path);
+    std::string key;
+    in >> key >> a.count >> key >> a.trigger >> key >> a.dt >> key >> a.analog >> key >> a.logic >> key >> a.paired;
+    for (int ch = 0; ch < a.analog; ++ch) {
+        Arrays::Scale s{};
+        int index = 0;
+        in >> key >> index >> s.res >> s.zero >> s.inverted >> s.mode >> s.gain >> s.offset;
+        a.scales.push_back(s);
+    }
+    const int words = a.paired ? 2 : 1;
+    for (int i = 0; i < a.count; ++i) {
+        std::vector<long> row(static_cast<size_t>((a.analog + a.logic) * words));
+        for (long& v : row)
+            in >> v;
+        a.rows.push_back(row);
+    }
+    return static_cast<bool>(in);
+}
+
+// The samples behind a code-1 header: big-endian words per analog channel (two for pairs),
+// then the logic nibbles.
+void PlaceSamples(wavefix::Bytes& file, const wavefix::Code1Options& o, const Arrays& a) {
+    const size_t record = static_cast<size_t>(wavefix::Code1RecordSize(o));
+    size_t at = file.size() - record * static_cast<size_t>(a.count);
+    const int words = a.paired ? 2 : 1;
+    for (const auto& row : a.rows) {
+        size_t k = 0;
+        for (int v = 0; v < a.analog * words; ++v, ++k) {
+            const auto w = static_cast<std::uint16_t>(static_cast<std::int16_t>(row[k]));
+            file[at++] = static_cast<std::uint8_t>(w >> 8);
+            file[at++] = static_cast<std::uint8_t>(w & 0xFF);
+        }
+        if (a.paired) {
+            for (int l = 0; l < a.logic; ++l, k += 2)
+                file[at++] = static_cast<std::uint8_t>((row[k] << 4) | row[k + 1]);
+        } else {
+            for (int l = 0; l < a.logic; l += 2, k += 2) {
+                const long second = l + 1 < a.logic ? row[k + 1] : 0;
+                file[at++] = static_cast<std::uint8_t>((row[k] << 4) | second);
+            }
+        }
+    }
+}
+
+LoggingPrintSettings Settings(int portrait, int fontSize, RECT margins) {
+    LoggingPrintSettings s;
+    s.LoggingPortrait = portrait;
+    s.LoggingLogFont = DefaultPrintFont(-8);
+    std::snprintf(s.LoggingLogFont.lfFaceName, sizeof s.LoggingLogFont.lfFaceName, "DejaVu Sans");
+    s.LoggingFontSize = fontSize;
+    s.LoggingMargin = margins;
+    return s;
+}
+
+class LoggingViewPrint : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        std::setlocale(LC_ALL, "C");
+    }
+    // The fixture document of the numpy arrays (paired: "REC").
+    std::unique_ptr<CLmtrDoc> OpenFixture(int paired) {
+        dir = logtest::OutDir();
+        if (std::system(("/usr/bin/python3 " + Script() + " make " + dir + " " + std::to_string(paired)).c_str()) != 0)
+            return nullptr;
+        if (!ReadArrays(dir + "/arrays.txt", a))
+            return nullptr;
+        wavefix::Code1Options o;
+        o.dataCount = static_cast<std::uint32_t>(a.count);
+        o.usedAnalog = std::string(static_cast<size_t>(a.analog), '1') + std::string(16 - static_cast<size_t>(a.analog), '0');
+        o.usedLogic = std::string(static_cast<size_t>(a.logic), '1') + std::string(4 - static_cast<size_t>(a.logic), '0');
+        o.function = a.paired ? "REC" : "MEM";
+        wavefix::Bytes bytes = wavefix::WriteCode1File(o);
+        PlaceSamples(bytes, o, a);
+        const std::string path = dir + "/numpy.MEM";
+        if (!wavefix::WriteBytesToFile(path, bytes))
+            return nullptr;
+        auto doc = std::make_unique<CLmtrDoc>();
+        if (!doc->OnOpenDocument(path.c_str()))
+            return nullptr;
+        CWaveHeadInfo& h = doc->GetHead();
+        h.m_nTriggerSample = a.trigger;
+        h.m_dtTrigger = WaveDateTime{2024, 3, 15, 12, 34, 56, true};
+        for (int ch = 0; ch < a.analog; ++ch) {
+            AnalogChannelRecord& r = h.m_AnalogCh[ch];
+            const Arrays::Scale& s = a.scales[static_cast<size_t>(ch)];
+            r.m_dResolution = s.res;
+            r.m_dZeroOffset = s.zero;
+            r.m_bInverted = static_cast<DWORD>(s.inverted);
+            r.m_nScalingMode = static_cast<DWORD>(s.mode);
+            r.m_dScalingGain = s.gain;
+            r.m_dScalingOffset = s.offset;
+            r.m_bShown[0] = 1;
+        }
+        return doc;
+    }
+    // A logging view on doc (no window): every channel shown, Data Number, fixed format.
+    static void SetUpView(CLoggingView& v, CLmtrDoc* doc, int step) {
+        v.AttachDocument(doc);
+        logging::CLoggingRowModel& m = v.Model();
+        m.SetDocument(doc);
+        m.analogShown.assign(16, 1);
+        m.pulseShown.assign(16, 1);
+        m.logicShown.assign(64, 1);
+        m.timeNotation = 3;
+        m.valueFormat = 2;
+        m.thinFactor = step;
+        m.pairedChoice = 0;
+        m.UpdateRowCount();
+    }
+    bool PrintToPdf(CLoggingView& v, const std::string& pdf) {
+        std::remove(pdf.c_str());
+        CPrintInfo info;
+        info.m_bDirect = TRUE;
+        info.m_pd.pdfPath = pdf.c_str();
+        if (!v.OnPreparePrinting(&info))
+            return false;
+        return RunPrintJob(&v, &info, "logging");
+    }
+
+    logtest::Host docHost;
+    std::string dir;
+    Arrays a;
+};
+
+} // namespace
+
+TEST_P(LoggingViewPrint, PdfCellsAgreeWithNumpyAndThePaperTurns) {
+    const int paired = GetParam();
+    auto doc = OpenFixture(paired);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->HasPairedSamples(), paired != 0);
+    CPrtGraph engine;
+    EngineHost host(&engine);
+    // Paired: landscape paper, every sample, several pages; single: portrait, 1/5, one page.
+    engine.SetLoggingSettings(Settings(paired ? 0 : 1, paired ? 40 : 60, paired ? RECT{5, 60, 5, 60} : RECT{10, 10, 10, 10}));
+    CLoggingView view;
+    const int step = paired ? 1 : 5;
+    SetUpView(view, doc.get(), step);
+    const std::string pdf = dir + "/logging.pdf";
+    ASSERT_TRUE(PrintToPdf(view, pdf));
+
+    const LoggingPrintLayout& l = engine.GetLoggingLayout();
+    const int columns = (a.analog + 4 * a.logic) * (paired ? 2 : 1);
+    EXPECT_EQ(l.dataColumns, columns);
+    EXPECT_EQ(l.rows, (a.count + step - 1) / step);
+    ASSERT_EQ(l.linesPerRow, 1) << "the check reads one line per row";
+    ASSERT_GT(l.rowsPerPage, 0);
+    const std::int64_t pages = (l.rows + l.rowsPerPage - 1) / l.rowsPerPage;
+    EXPECT_EQ(paired ? pages > 1 : pages == 1, true) << pages;
+    const std::string info = Shell("pdfinfo '" + pdf + "'");
+    const size_t at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(std::atoll(info.c_str() + at + 6), pages) << info;
+    // A4: 595 x 842 points portrait, the other way round landscape.
+    EXPECT_NE(info.find(paired ? "842 x 595 pts" : "595 x 842 pts"), std::string::npos) << info;
+    EXPECT_EQ(engine.GetLoggingRotation(), 0);
+
+    const std::string text = Shell("pdftotext -layout '" + pdf + "' -");
+    EXPECT_NE(text.find("Trigger: 2024-03-15 12:34:56"), std::string::npos) << text;
+    EXPECT_NE(text.find("Point"), std::string::npos);
+    if (paired) {
+        EXPECT_NE(text.find(" 1/" + std::to_string(pages)), std::string::npos);
+        EXPECT_NE(text.find("MAXIMUM ["), std::string::npos);
+        EXPECT_NE(text.find("MINIMUM ["), std::string::npos);
+    }
+    std::ofstream(dir + "/logging.txt") << text;
+    const std::string cmd = "/usr/bin/python3 " + Script() + " check " + dir + " " + dir + "/logging.txt " +
+                            std::to_string(step);
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LoggingViewPrint, ::testing::Values(0, 1));
+
+TEST_F(LoggingViewPrint, ChannelsByTheFirstDisplayFlagAndRefusedJobs) {
+    auto doc = OpenFixture(0);
+    ASSERT_NE(doc, nullptr);
+    CPrtGraph engine;
+    EngineHost host(&engine);
+    CLoggingView view;
+    SetUpView(view, doc.get(), 1);
+    // The print lists analog channels by the first display flag, whatever the second says.
+    doc->GetHead().m_AnalogCh[1].m_bShown[0] = 0;
+    doc->GetHead().m_AnalogCh[1].m_bShown[1] = 1;
+    EXPECT_EQ(logging::CLoggingPrintSource(view, *doc, &engine).DataColumns(), 1 + 4 * a.logic);
+
+    // A font too large for one row: the user is told, nothing is printed.
+    engine.SetLoggingSettings(Settings(0, 2000, RECT{10, 10, 10, 10}));
+    {
+        MessageBoxRecorder boxes;
+        const std::string pdf = dir + "/noroom.pdf";
+        PrintToPdf(view, pdf);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0], "The logging list does not fit on the page. Choose a smaller font or smaller margins.");
+        EXPECT_EQ(Shell("pdftotext '" + pdf + "' - 2>/dev/null").find("Point"), std::string::npos);
+    }
+
+    // More pages than a job can number: refused, never a wrapped count.
+    class Huge : public ILoggingPrintSource {
+    public:
+        std::int64_t RowCount() const override { return std::int64_t(1) << 40; }
+        std::int64_t RowSample(std::int64_t r) const override { return r; }
+        std::int64_t SampleCount() const override { return RowCount(); }
+        int DataColumns() const override { return 2; }
+        CString TimeTitle() const override { return "Point"; }
+        CString ColumnTitle(int) const override { return "CH1 [V]"; }
+        CString TimeText(std::int64_t) const override { return "0"; }
+        CString CellText(std::int64_t, int) const override { return "0"; }
+        bool TimeAtEnd() const override { return true; }
+        CString TimeTemplate() const override { return "0000000000"; }
+        CString HeaderText() const override { return "Trigger:"; }
+        CString Title() const override { return ""; }
+    } huge;
+    engine.SetLoggingSettings(Settings(0, 60, RECT{10, 10, 10, 10}));
+    auto dc = CPrinterDC::ForPdf((dir + "/huge.pdf").c_str());
+    CPrintInfo info;
+    EXPECT_FALSE(engine.BeginLoggingPrint(dc.get(), &info, &huge));
+    EXPECT_EQ(info.GetMaxPage(), 0u);
+    EXPECT_GT(engine.GetLoggingLayout().pageCount, 0x7FFFFFFF);
+    EXPECT_EQ(engine.GetErrorText(), "The logging list has more pages than a print job can hold.");
+}
