@@ -20,6 +20,9 @@
 #include "print/engine/LoggingTablePrint.h"
 #include "print/engine/PrintSettings.h"
 #include "print/engine/PrtGraph.h"
+#include "print/ui/DetailPrintSetDlg.h"
+#include "print/ui/LoggingPrintSetDlg.h"
+#include "views/logging/LoggingIds.h"
 #include "views/logging/LoggingView.h"
 #include "views/logging/LoggingViewPrint.h"
 
@@ -281,4 +284,42 @@ TEST_F(LoggingViewPrint, ChannelsByTheFirstDisplayFlagAndRefusedJobs) {
     EXPECT_EQ(info.GetMaxPage(), 0u);
     EXPECT_GT(engine.GetLoggingLayout().pageCount, 0x7FFFFFFF);
     EXPECT_EQ(engine.GetErrorText(), "The logging list has more pages than a print job can hold.");
+}
+
+// The logging view's commands: print settings shows the engine's dialog for this view, its
+// Print runs the view's print (the print dialog answered with a PDF), and the view going
+// away leaves the dialog's Preview with nothing to do.
+TEST_F(LoggingViewPrint, SettingsDialogPrintsTheViewThroughItsCommands) {
+    auto doc = OpenFixture(0);
+    ASSERT_NE(doc, nullptr);
+    CPrtGraph engine;
+    EngineHost host(&engine);
+    CPrintSettingsUi& ui = InstallPrintSettingsUi(engine);
+    engine.SetLoggingSettings(Settings(1, 60, RECT{10, 10, 10, 10}));
+    const std::string pdf = dir + "/fromdialog.pdf";
+    std::remove(pdf.c_str());
+    int dialogs = 0;
+    PrintDialogHandler old = SetPrintDialogHandler([&](PrintDialogRequest& r) {
+        ++dialogs;
+        r.info->m_pd.pdfPath = pdf.c_str();
+        return true;
+    });
+    {
+        auto view = std::make_unique<CLoggingView>();
+        SetUpView(*view, doc.get(), 5);
+        view->OnCmdMsg(logging::ID_LOGGING_PRINT_SETTINGS, CN_COMMAND, nullptr);
+        ASSERT_TRUE(ui.Logging().IsWindow());
+        ui.Logging().SendMessage(WM_COMMAND, MAKEWPARAM(CLoggingPrintSetDlg::IDC_PRINT, BN_CLICKED), 0);
+        EXPECT_FALSE(ui.Logging().IsWindow());
+        EXPECT_EQ(dialogs, 1);
+        const std::string text = Shell("pdftotext -layout '" + pdf + "' -");
+        EXPECT_NE(text.find("Trigger: 2024-03-15 12:34:56"), std::string::npos) << text;
+        EXPECT_NE(text.find("Point"), std::string::npos);
+    }
+    // The view is gone: the dialog's buttons reach nothing.
+    engine.PrintLoggingView();
+    engine.PreviewLoggingView();
+    EXPECT_EQ(dialogs, 1);
+    SetPrintDialogHandler(old);
+    engine.SetSettingsUi(nullptr);
 }
