@@ -131,6 +131,49 @@ public:
     bool ShowAllChannels(bool shown, bool analog, bool pulse, bool logic, bool redraw);
     int GetLogicGraph(int unit, int probe) const;
     void SetLogicGraph(int unit, int probe, int graph);
+    // --- channel display setters (WaveViewSetters.cpp) ---------------------------------
+    // A channel by key (unit, channel) or by index among the current sheet's items of its
+    // kind; a key or index off the sheet changes nothing. With sync the setter repeats
+    // itself on the sibling panes of this class.
+    bool ShowChannel(int kind, int unit, int ch, bool shown, bool redraw);
+    bool ShowChannelAt(int kind, int index, bool shown, bool redraw);
+    void ShowAnalogChannel(int unit, int ch, bool shown, bool redraw) { ShowChannel(kAnaKind, unit, ch, shown, redraw); }
+    void ShowPulseChannel(int unit, int ch, bool shown, bool redraw) { ShowChannel(kPlsKind, unit, ch, shown, redraw); }
+    void ShowLogicChannel(int unit, int ch, bool shown, bool redraw) { ShowChannel(kLogKind, unit, ch, shown, redraw); }
+    void ShowAnalogChannelAt(int i, bool shown, bool redraw) { ShowChannelAt(kAnaKind, i, shown, redraw); }
+    void ShowPulseChannelAt(int i, bool shown, bool redraw) { ShowChannelAt(kPlsKind, i, shown, redraw); }
+    void ShowLogicChannelAt(int i, bool shown, bool redraw) { ShowChannelAt(kLogKind, i, shown, redraw); }
+    void SetChannelColor(int kind, int unit, int ch, COLORREF colour, bool sync);
+    void SetChannelColorAt(int kind, int index, COLORREF colour, bool sync);
+    void SetAnalogColor(int unit, int ch, COLORREF c, bool sync) { SetChannelColor(kAnaKind, unit, ch, c, sync); }
+    void SetPulseColor(int unit, int ch, COLORREF c, bool sync) { SetChannelColor(kPlsKind, unit, ch, c, sync); }
+    void SetLogicColor(int unit, int ch, COLORREF c, bool sync) { SetChannelColor(kLogKind, unit, ch, c, sync); }
+    void SetAnalogColorAt(int i, COLORREF c, bool sync) { SetChannelColorAt(kAnaKind, i, c, sync); }
+    void SetPulseColorAt(int i, COLORREF c, bool sync) { SetChannelColorAt(kPlsKind, i, c, sync); }
+    void SetLogicColorAt(int i, COLORREF c, bool sync) { SetChannelColorAt(kLogKind, i, c, sync); }
+    // The item's third byte option; 1 for an index off the sheet.
+    int GetAnalogItemFlag(int i) const;
+    void SetAnalogItemFlag(int i, int flag);
+    int GetPulseItemFlag(int i) const;
+    void SetPulseItemFlag(int i, int flag);
+    // Display ratio (Style) or vertical offset (Style2) of an analog or pulse channel; with
+    // sync every sibling pane takes it and the channel's display fields.
+    void SetAnalogStyle(int unit, int ch, double ratio, bool sync);
+    void SetPulseStyle(int unit, int ch, double ratio, bool sync);
+    void SetAnalogStyle2(int unit, int ch, double offset, bool sync);
+    void SetPulseStyle2(int unit, int ch, double offset, bool sync);
+    void CopyChannelStyleToPane(CWaveView* pane, int kind, int unit, int ch) const;
+    int GetLogicGraphAt(int index) const;
+    // The logic position (per cent) of a probe's first channel or of an item; 0 when absent.
+    int GetLogicPos(int unit, int probe) const;
+    int GetLogicPosAt(int index) const;
+    void SetLogicPos(int unit, int probe, int value);
+    // 0 or 1: the view's and every analog and pulse item's scale mode.
+    void SetScaleMode(int mode, bool redraw, bool force);
+    int GetScaleMode() const { return m_scaleMode; }
+    void RefreshCaption() { UpdateCaption(); }
+    void IgnoreNotify(int) {}
+    void DoNothing() {}
 
     // --- display range (WaveViewSettings.cpp) -----------------------------------------
     std::int64_t GetDisplayCount() const { return m_marks.dataEnd - m_marks.dataStart + 1; }
@@ -332,6 +375,7 @@ private:
     std::int64_t m_rowStride[4] = {};  // bytes per row per block
     std::int64_t m_trigger = 0;        // the sample the time axis counts from
 
+    int m_scaleMode = 0;
     std::unique_ptr<CScrollBar> m_timeBar;
     lm::wave::TimeScrollBarState m_timeBarState;
     lm::wave::TimeZoomTable m_zoom;
