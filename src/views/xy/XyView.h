@@ -21,6 +21,8 @@
 
 class CWaveHeadInfo;
 class CXyChildFrame;
+class CPrtGraph;
+struct PrintViewState;
 
 // The view parts (compose and transfer masks).
 enum XyViewPartMask : int {
@@ -200,6 +202,26 @@ public:
     void StoreTemplate(CWaveHeadInfo* head);
     void StoreTemplateGraphs(CWaveHeadInfo* head);
 
+    // --- printing (XyViewPrint.cpp) -------------------------------------------------------------
+    // Screen print draws the view scaled onto one page; detail print hands the job to the
+    // print engine, which reads the view through FillPrintState.
+    BOOL OnPreparePrinting(CPrintInfo* info) override;
+    void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
+    void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
+    void OnPrint(CDC* dc, CPrintInfo* info) override;
+    void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
+    void OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* view) override;
+    void OnScreenPrint(bool preview);
+    void OnDetailPrint();
+    void OnDetailPrintPreview();
+    // The current sheet as the print engine reads an X-Y view.
+    void FillPrintState(PrintViewState& out) const;
+    // The application's print engine (null: detail print does nothing).
+    static void SetPrintEngine(CPrtGraph* engine);
+    static CPrtGraph* GetPrintEngine();
+    bool IsDetailPrint() const { return m_detailPrint; }
+    bool IsPrintPreview() const { return m_printPreview; }
+
     // --- IXySearchView -------------------------------------------------------------------------
     CLmtrDoc* GetAnalysisDocument() const override { return GetLmtrDoc(); }
     std::int64_t GetDataStart() const override { return m_rangeStart; }
@@ -295,4 +317,9 @@ private:
 
     // Gauge edit.
     int m_editItem = -1, m_editKind = 0, m_editUpper = 0;
+
+    // Printing.
+    bool m_detailPrint = false, m_printPreview = false, m_printJob = false;
+    bool m_rasterPrinter = true;
+    int m_screenColourMode = kColourModeColour;
 };

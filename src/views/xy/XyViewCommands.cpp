@@ -10,6 +10,8 @@
 #include "platform/ui/CMenu.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/FrameworkIds.h"
+#include "print/engine/PrtGraph.h"
 #include "views/xy/XyGraphDlg.h"
 #include "views/xy/XyRangeDlg.h"
 #include "views/xy/XyView.h"
@@ -18,6 +20,10 @@ namespace {
 // Command ids of menu 93 and the tool bar. Keep in step with resources/menus.
 enum : UINT {
     ID_XY_REFRESH = 32878,
+    ID_XY_DETAIL_PRINT = 33409,
+    ID_XY_DETAIL_PREVIEW = 33410,
+    ID_XY_SCREEN_PRINT = 33411,
+    ID_XY_SCREEN_PREVIEW = 33412,
     ID_XY_SHOW_ALL = 33161,
     ID_XY_HIDE_ALL = 33162,
     ID_XY_TRACE_FIRST = 33180,
@@ -63,6 +69,17 @@ constexpr UINT_PTR kRemarkTimer = 1004;
 
 void CXyView::MapCommands() {
     MapCommand(ID_XY_REFRESH, [this] { RecalcLayout(true, true); });
+    MapCommand(ID_XY_SCREEN_PRINT, [this] { OnScreenPrint(false); });
+    MapCommand(ID_XY_SCREEN_PREVIEW, [this] { OnScreenPrint(true); });
+    MapCommand(ID_XY_DETAIL_PRINT, [this] { OnDetailPrint(); });
+    MapCommand(ID_XY_DETAIL_PREVIEW, [this] { OnDetailPrintPreview(); });
+    // The preview's Print button.
+    MapCommand(ID_FILE_PRINT, [this] {
+        if (m_detailPrint)
+            if (CPrtGraph* engine = GetPrintEngine()) engine->RefreshDetailPrintSetDlg();
+        m_printJob = true;
+        OnFilePrint();
+    });
     MapCommand(ID_XY_SHOW_ALL, [this] { ShowAllGraphs(true, true); });
     MapCommand(ID_XY_HIDE_ALL, [this] { ShowAllGraphs(false, true); });
     MapCommandRange(ID_XY_TRACE_FIRST, ID_XY_TRACE_LAST, [this](UINT id) {
