@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include "../../views/logging/LoggingTestSupport.h"
@@ -322,4 +324,35 @@ TEST_F(LoggingViewPrint, SettingsDialogPrintsTheViewThroughItsCommands) {
     EXPECT_EQ(dialogs, 1);
     SetPrintDialogHandler(old);
     engine.SetSettingsUi(nullptr);
+}
+
+// A preview page on a portrait sheet with landscape pages chosen: the table is drawn turned.
+TEST_F(LoggingViewPrint, PreviewPageOnAnUnturnedSheetIsDrawnTurned) {
+    auto doc = OpenFixture(1);
+    ASSERT_NE(doc, nullptr);
+    CPrtGraph engine;
+    EngineHost host(&engine);
+    engine.SetLoggingSettings(Settings(0, 60, RECT{10, 10, 10, 10}));
+    CLoggingView view;
+    SetUpView(view, doc.get(), 1);
+    QImage image(827, 1169, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CPreviewDC dc(&image, 100, CRect(0, 0, 827, 1169), CSize(827, 1169));
+    CPrintInfo info;
+    info.m_bPreview = TRUE;
+    ASSERT_TRUE(view.OnPreparePrinting(&info));
+    view.OnBeginPrinting(&dc, &info);
+    ASSERT_GE(info.GetMaxPage(), 1u);
+    info.m_nCurPage = 1;
+    view.OnPrepareDC(&dc, &info);
+    view.OnPrint(&dc, &info);
+    view.OnEndPrinting(&dc, &info);
+    EXPECT_EQ(engine.GetLoggingRotation(), 1);
+    EXPECT_GT(engine.GetPageWidth(), engine.GetPageHeight());
+    int dark = 0;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 200);
+    image.save((dir + "/preview-turned.png").c_str());
 }
