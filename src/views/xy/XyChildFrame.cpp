@@ -97,6 +97,11 @@ CXyChildFrame::CXyChildFrame() {
     });
     MapUpdateUI(ID_XY_STATUSBAR,
                 [this](CCmdUI* ui) { ui->SetCheck(m_statusBar.IsWindow() && m_statusBar.IsWindowVisible()); });
+    MapCommand(ID_XY_TOOLBAR, [this] {
+        if (m_toolBar.IsWindow()) ShowControlBar(&m_toolBar, !m_toolBar.IsWindowVisible(), FALSE);
+    });
+    MapUpdateUI(ID_XY_TOOLBAR,
+                [this](CCmdUI* ui) { ui->SetCheck(m_toolBar.IsWindow() && m_toolBar.IsWindowVisible()); });
 }
 
 CXyChildFrame::~CXyChildFrame() = default;
@@ -120,8 +125,15 @@ BOOL CXyChildFrame::PreCreateWindow(CREATESTRUCT& cs) {
 
 int CXyChildFrame::OnCreate() {
     if (CMDIChildWnd::OnCreate() == -1) return -1;
+    if (!m_toolBar.Create(this)) return -1;
     if (!m_statusBar.CreateBar(this)) return -1;
+    constexpr DWORD kBandBorders = 0x0400;
+    if (!m_reBar.Create(this, kBandBorders, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOP,
+                        AFX_IDW_REBAR))
+        return -1;
+    m_reBar.AddBar(&m_toolBar, nullptr, nullptr, RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP);
     UpdateStatusBar(nullptr, false);
+    ShowControlBar(&m_toolBar, GetProfileInt(kXySection, "ShowToolBar", 1) != 0, FALSE);
     ShowControlBar(&m_statusBar, GetProfileInt(kXySection, "ShowStatusBar", 1) != 0, FALSE);
     if (QWidget* w = GetWidget()) w->setMinimumSize(kMinTrack, kMinTrack);
     return 0;
@@ -201,7 +213,7 @@ void CXyChildFrame::OnClose() {
         }
         v->m_sizing = true;
     }
-    WriteProfileInt(kXySection, "ShowToolBar", 1);
+    WriteProfileInt(kXySection, "ShowToolBar", m_toolBar.IsWindow() && m_toolBar.IsWindowVisible() ? 1 : 0);
     WriteProfileInt(kXySection, "ShowStatusBar", m_statusBar.IsWindow() && m_statusBar.IsWindowVisible() ? 1 : 0);
     GetAppHost().Settings().nFrameType = kXyFrameType;
     // The placement is read while the window still stands.

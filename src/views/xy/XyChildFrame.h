@@ -6,8 +6,10 @@
 // and makes files opened after it closes choose the X-Y view ("FrameType" 2).
 // User-interface thread.
 #include "common/controls/CImageStatusBar.h"
+#include "platform/ui/CDialogBar.h"
 #include "platform/ui/CMDIFrameWnd.h"
 #include "platform/ui/CProgressCtrl.h"
+#include "views/xy/XyToolBar.h"
 
 class CXyView;
 class CWaveHeadInfo;
@@ -45,6 +47,7 @@ public:
     void SetProgressRange(int low, int high);
     void StepProgress();
     CXyStatusBar& GetStatusBar() { return m_statusBar; }
+    CXyToolBar& GetToolBar() { return m_toolBar; }
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate() override;
@@ -62,6 +65,8 @@ public:
 
 private:
     CXyStatusBar m_statusBar;
+    CXyToolBar m_toolBar;
+    CReBar m_reBar;
     CRect m_sizeMoveStart;
     bool m_resized = false;
 };

@@ -185,6 +185,7 @@ public:
     XyHitInfo HitTestPart(CPoint pt) const;
     int GetOperationMode() const { return m_opMode; }
     void SetOperationMode(int mode) { m_opMode = mode; }
+    int GetOperationSubMode() const { return m_opSubMode; }
     void ScrollRemark(int direction);
     int GetRemarkFirstRow() const { return m_remarkFirst; }
     int GetRemarkVisibleRows() const { return m_remarkRows; }
@@ -306,6 +307,7 @@ private:
     int m_dragTarget = 16;
     int m_dragPanel = 0;
     int m_opMode = 16;
+    int m_opSubMode = 0;
     CRect m_markerHit[16][4];  // X A, X B, Y A, Y B
     CRect m_lineHit[16][4];
 

@@ -20,6 +20,11 @@ namespace {
 // Command ids of menu 93 and the tool bar. Keep in step with resources/menus.
 enum : UINT {
     ID_XY_REFRESH = 32878,
+    ID_XY_OPMODE_FIRST = 32826,
+    ID_XY_OPMODE_COMMENT = 32831,
+    ID_XY_OPMODE_ARROW_COMMENT = 32834,
+    ID_XY_OPMODE_FIGURE = 32836,
+    ID_XY_OPMODE_LAST = 32836,
     ID_XY_DETAIL_PRINT = 33409,
     ID_XY_DETAIL_PREVIEW = 33410,
     ID_XY_SCREEN_PRINT = 33411,
@@ -94,6 +99,33 @@ void CXyView::MapCommands() {
         MapUpdateUI(id, [this, id](CCmdUI* ui) {
             const int d = static_cast<int>(id - ID_XY_DIVISION_FIRST);
             ui->SetCheck(m_rows == d / 4 + 1 && m_columns == d % 4 + 1);
+        });
+    // Operation modes: cursor A and B only with volt cursors; the comment ids carry a sub-mode;
+    // choosing the current mode again returns to none.
+    auto opModeOf = [](UINT id, int* sub) {
+        *sub = id == ID_XY_OPMODE_ARROW_COMMENT ? 0x10000 : id == ID_XY_OPMODE_FIGURE ? 0x20000 : 0;
+        const bool comment = id == ID_XY_OPMODE_COMMENT || id == ID_XY_OPMODE_ARROW_COMMENT || id == ID_XY_OPMODE_FIGURE;
+        return comment ? 4 : static_cast<int>(id - ID_XY_OPMODE_FIRST);
+    };
+    MapCommandRange(ID_XY_OPMODE_FIRST, ID_XY_OPMODE_LAST, [this, opModeOf](UINT id) {
+        if (id <= ID_XY_OPMODE_FIRST + 1 && m_cursorMode[0] != 0) return;
+        int sub = 0;
+        const int mode = opModeOf(id, &sub);
+        const int old = m_opMode;
+        m_opMode = mode == m_opMode && sub == m_opSubMode ? 16 : mode;
+        m_opSubMode = m_opMode == 16 ? 0 : sub;
+        if (old == 4) {
+            if (WaveComment* c = GetSelectedComment(); c && GetCommentEdit()) ApplyEditText(c);
+            DestroyInPlaceEdit();
+            Invalidate(FALSE);
+        }
+    });
+    for (UINT id = ID_XY_OPMODE_FIRST; id <= ID_XY_OPMODE_LAST; ++id)
+        MapUpdateUI(id, [this, id, opModeOf](CCmdUI* ui) {
+            int sub = 0;
+            const int mode = opModeOf(id, &sub);
+            if (id <= ID_XY_OPMODE_FIRST + 1) ui->Enable(m_cursorMode[0] == 0);
+            ui->SetCheck(m_opMode == mode && m_opSubMode == sub);
         });
     MapCommandRange(ID_XY_HIDE_CURSORS, ID_XY_VOLT_CURSORS, [this](UINT id) {
         const int mode = static_cast<int>(ID_XY_VOLT_CURSORS - id);  // 33442 hidden .. 33444 volt

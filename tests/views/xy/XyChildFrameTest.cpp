@@ -1,7 +1,9 @@
 // The X-Y view in its child frame, opened through a document template.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QImage>
+#include <QToolBar>
 #include <QWidget>
 #include <filesystem>
 #include <memory>
@@ -104,4 +106,56 @@ TEST_F(XyFrameTest, TitleStatusBarRangePaneAndFrameTypeAtClose) {
     frame->GetWidget()->repaint();
     PumpFor(20);
     frame->GetWidget()->grab().toImage().save(QString::fromStdString(OutputPath("xy_frame.png")));
+}
+
+// Tool bar 69 in the frame's rebar: a picture on every button, the commands reach the view,
+// the buttons follow its state; 33414 hides the bar and the close keeps that.
+TEST_F(XyFrameTest, ToolBarButtonsReachTheViewAndTheToggleIsKept) {
+    ASSERT_NE(app->OpenDocumentFile(WriteFixture("BAR.MEM", wavefix::WriteCode1File(SineOptions(400))).c_str()), nullptr);
+    auto* frame = dynamic_cast<CXyChildFrame*>(main->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    PumpFor(30);
+    CXyView* view = frame->GetXyView();
+    ASSERT_NE(view, nullptr);
+    CXyToolBar& bar = frame->GetToolBar();
+    ASSERT_TRUE(bar.IsWindow());
+    EXPECT_TRUE(bar.IsWindowVisible());
+    auto* qbar = qobject_cast<QToolBar*>(bar.GetWidget());
+    ASSERT_NE(qbar, nullptr);
+    int buttons = 0;
+    for (QAction* a : qbar->actions()) {
+        if (a->isSeparator()) continue;
+        ++buttons;
+        EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+    }
+    EXPECT_EQ(buttons, 12);
+    qbar->grab().toImage().save(QString::fromStdString(OutputPath("xy_toolbar.png")));
+
+    // Cursor B operation mode, and again back to none.
+    ASSERT_TRUE(bar.ClickButton(32827));
+    EXPECT_EQ(view->GetOperationMode(), 1);
+    bar.UpdateButtons(frame);
+    EXPECT_TRUE(bar.IsButtonChecked(32827));
+    EXPECT_FALSE(bar.IsButtonChecked(32826));
+    ASSERT_TRUE(bar.ClickButton(32827));
+    EXPECT_EQ(view->GetOperationMode(), 16);
+    // Trace cursors: the cursor operation modes are off then.
+    ASSERT_TRUE(bar.ClickButton(33443));
+    EXPECT_EQ(view->GetCursorMode(), 1);
+    bar.UpdateButtons(frame);
+    EXPECT_TRUE(bar.IsButtonChecked(33443));
+    EXPECT_FALSE(bar.IsButtonEnabled(32826));
+    EXPECT_TRUE(bar.IsButtonEnabled(32831));
+    ASSERT_TRUE(bar.ClickButton(32831));
+    EXPECT_EQ(view->GetOperationMode(), 4);
+
+    frame->SendMessage(WM_COMMAND, ID_XY_TOOLBAR, 0);
+    EXPECT_FALSE(bar.IsWindowVisible());
+    frame->SendMessage(WM_CLOSE, 0, 0);
+    PumpFor(20);
+    EXPECT_EQ(GetProfileInt("Xy", "ShowToolBar", 1), 0u);
+    ASSERT_NE(app->OpenDocumentFile(WriteFixture("BAR2.MEM", wavefix::WriteCode1File(SineOptions(400))).c_str()), nullptr);
+    auto* next = dynamic_cast<CXyChildFrame*>(main->MDIGetActive());
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->GetToolBar().IsWindowVisible());
 }
