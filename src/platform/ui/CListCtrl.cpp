@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScrollBar>
 
 #include "platform/gdi/SysColor.h"
@@ -654,4 +655,36 @@ BOOL CListCtrl::SortItemsEx(PFNLVCOMPARE compare, DWORD_PTR data) {
     });
     v->SyncViewFromStates();
     return TRUE;
+}
+
+// ---- label editing -----------------------------------------------------------------------
+
+BOOL CListCtrl::EditLabel(int row, int subItem) {
+    ListCtrlWidget* v = View(this);
+    return v && v->BeginLabelEdit(row, subItem);
+}
+
+BOOL CListCtrl::IsEditingLabel() const {
+    const ListCtrlWidget* v = View(this);
+    return v && v->LabelEditor();
+}
+
+void CListCtrl::SetEditLabelText(const char* text) {
+    if (ListCtrlWidget* v = View(this); v && v->LabelEditor())
+        v->LabelEditor()->setText(ToQString(text ? text : ""));
+}
+
+CString CListCtrl::GetEditLabelText() const {
+    const ListCtrlWidget* v = View(this);
+    return v && v->LabelEditor() ? FromQString(v->LabelEditor()->text()) : CString();
+}
+
+void CListCtrl::LimitEditLabel(int chars) {
+    if (ListCtrlWidget* v = View(this); v && v->LabelEditor())
+        v->LabelEditor()->setMaxLength(chars > 0 ? chars : 32767);
+}
+
+void CListCtrl::EndEditLabel(BOOL commit) {
+    if (ListCtrlWidget* v = View(this))
+        v->EndLabelEdit(commit);
 }

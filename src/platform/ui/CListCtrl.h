@@ -87,6 +87,20 @@ public:
     // Scrolls by pixels (size.cy in whole rows for an owner-data list).
     BOOL Scroll(CSize size);
 
+    // In-place editing of a cell (column 0 unless a sub-item is named). The parent gets
+    // LVN_BEGINLABELEDIT (non-zero refuses) while the editor holds the cell's text, so it may
+    // set the text and the limit then; LVN_ENDLABELEDIT carries the text, or a null pszText
+    // when Esc cancelled, and a non-zero answer stores the text in the cell. Enter and the
+    // loss of the focus commit.
+    BOOL EditLabel(int row, int subItem = 0);
+    BOOL IsEditingLabel() const;
+    void SetEditLabelText(const char* text);
+    CString GetEditLabelText() const;
+    // Characters the editor accepts (0: no limit).
+    void LimitEditLabel(int chars);
+    // Ends the open edit as Enter (commit) or Esc would.
+    void EndEditLabel(BOOL commit);
+
     // Sorting: the comparer gets the two rows' item data (SortItems) or their current
     // indices (SortItemsEx); the order of equal rows is kept.
     BOOL SortItems(PFNLVCOMPARE compare, DWORD_PTR data);

@@ -63,6 +63,10 @@ inline constexpr DWORD LVS_EX_HEADERDRAGDROP = 0x0010;
 inline constexpr DWORD LVS_EX_FULLROWSELECT = 0x0020;
 inline constexpr DWORD LVS_EX_DOUBLEBUFFER = 0x10000;
 inline constexpr DWORD LVSICF_NOINVALIDATEALL = 0x1;
+// In-place label editing: NMLVDISPINFO with the row and cell; pszText is null when the edit
+// was cancelled.
+inline constexpr UINT LVN_BEGINLABELEDIT = NotifyCode(-175);
+inline constexpr UINT LVN_ENDLABELEDIT = NotifyCode(-176);
 inline constexpr DWORD LVSICF_NOSCROLL = 0x2;
 
 struct LVITEM {

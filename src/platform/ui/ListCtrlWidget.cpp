@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -21,6 +22,30 @@
 namespace {
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 constexpr COLORREF kNone = 0xFFFFFFFF;
+
+// The in-place label editor: Enter commits, Esc cancels, losing the focus commits.
+class LabelEdit : public QLineEdit {
+public:
+    LabelEdit(ListCtrlWidget* list, QWidget* parent) : QLineEdit(parent), m_list(list) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            m_list->EndLabelEdit(event->key() != Qt::Key_Escape);
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QLineEdit::focusOutEvent(event);
+        // A popup (the editor's own menu) takes the focus only for a while.
+        if (event->reason() != Qt::PopupFocusReason)
+            m_list->EndLabelEdit(true);
+    }
+
+private:
+    ListCtrlWidget* m_list;
+};
 } // namespace
 
 // ---- model ----------------------------------------------------------------------------------
@@ -468,6 +493,75 @@ CRect ListCtrlWidget::ItemRect(int row, int code) const {
     if (code == LVIR_SELECTBOUNDS)
         first.left = SubItemRect(row, 0, LVIR_ICON).left;
     return first;
+}
+
+bool ListCtrlWidget::BeginLabelEdit(int row, int column) {
+    if (m_labelEdit || row < 0 || row >= m_model->Count() || column < 0 || column >= m_model->columnCount())
+        return false;
+    CWnd* wnd = Wnd();
+    EnsureRowVisible(row);
+    auto* edit = new LabelEdit(this, viewport());
+    edit->setText(m_model->Text(row, column));
+    m_labelEdit = edit;
+    m_editRow = row;
+    m_editColumn = column;
+    // The parent sees the editor already holding the cell's text, so it may replace it.
+    if (wnd) {
+        NMLVDISPINFO nm;
+        nm.item.mask = LVIF_TEXT | LVIF_PARAM;
+        nm.item.iItem = row;
+        nm.item.iSubItem = column;
+        if (!m_model->ownerData)
+            nm.item.lParam = m_model->rows[static_cast<size_t>(row)].param;
+        if (wnd->NotifyParent(&nm.hdr, LVN_BEGINLABELEDIT) != 0 || m_labelEdit != edit) {
+            if (m_labelEdit == edit)
+                m_labelEdit = nullptr;
+            delete edit;
+            return false;
+        }
+    }
+    const CRect rc = column == 0 ? SubItemRect(row, 0, LVIR_LABEL) : SubItemRect(row, column, LVIR_BOUNDS);
+    const QPoint off = ViewportOffset();
+    edit->setGeometry(rc.left - off.x(), rc.top - off.y(), std::max(rc.Width(), 40), rc.Height());
+    edit->show();
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    return true;
+}
+
+void ListCtrlWidget::EndLabelEdit(bool commit) {
+    QLineEdit* edit = m_labelEdit;
+    if (!edit)
+        return;
+    // Cleared first: hiding the editor moves the focus, which must not end the edit again.
+    m_labelEdit = nullptr;
+    const int row = m_editRow, column = m_editColumn;
+    const CString text = FromQString(edit->text());
+    const bool hadFocus = edit->hasFocus();
+    edit->hide();
+    edit->deleteLater();
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
+    LRESULT accepted = commit ? 1 : 0;
+    if (CWnd* wnd = Wnd()) {
+        CString copy = text;
+        NMLVDISPINFO nm;
+        nm.item.mask = LVIF_TEXT | LVIF_PARAM;
+        nm.item.iItem = row;
+        nm.item.iSubItem = column;
+        nm.item.pszText = commit ? copy.GetBuffer(copy.GetLength()) : nullptr;
+        nm.item.cchTextMax = commit ? copy.GetLength() + 1 : 0;
+        if (!m_model->ownerData && row < m_model->Count())
+            nm.item.lParam = m_model->rows[static_cast<size_t>(row)].param;
+        accepted = wnd->NotifyParent(&nm.hdr, LVN_ENDLABELEDIT);
+    }
+    if (commit && accepted != 0 && !m_model->ownerData && row >= 0 && row < m_model->Count()) {
+        auto& texts = m_model->rows[static_cast<size_t>(row)].texts;
+        if (static_cast<int>(texts.size()) <= column)
+            texts.resize(static_cast<size_t>(column) + 1);
+        texts[static_cast<size_t>(column)] = ToQString(text.GetString());
+        m_model->RowChanged(row);
+    }
 }
 
 int ListCtrlWidget::HitTest(LVHITTESTINFO& info, bool subItem) const {

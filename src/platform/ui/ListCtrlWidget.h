@@ -14,6 +14,7 @@
 #include "platform/ui/ListCtrlTypes.h"
 #include "platform/ui/VirtualListStates.h"
 
+class QLineEdit;
 class QScrollBar;
 
 class CImageList;
@@ -112,6 +113,11 @@ public:
     // (item -1), as the window library reports range changes of such lists.
     void SetRangeSelected(int first, int last, bool selected);
 
+    // In-place label editing (see CListCtrl::EditLabel).
+    bool BeginLabelEdit(int row, int column);
+    void EndLabelEdit(bool commit);
+    QLineEdit* LabelEditor() const { return m_labelEdit; }
+
     CImageList* smallImages = nullptr;
     CImageList* stateImages = nullptr;
     COLORREF textColour;
@@ -154,4 +160,7 @@ private:
     bool m_syncing = false;
     QScrollBar* m_vbar = nullptr;
     int m_anchor = -1;
+    QLineEdit* m_labelEdit = nullptr;
+    int m_editRow = -1;
+    int m_editColumn = 0;
 };
