@@ -2,6 +2,8 @@
 // division and the layout of the X-Y view.
 #include "views/xy/XyView.h"
 
+#include <QObject>
+
 #include <algorithm>
 #include <cmath>
 
@@ -54,7 +56,10 @@ void CXyView::SaveProfileSettings() { WriteXyProfile(m_style, m_own); }
 
 int CXyView::OnCreate() {
     const int r = CWaveBaseView::OnCreate();
-    if (r != -1) CreateOffscreen();
+    if (r != -1) {
+        CreateOffscreen();
+        InstallToolTips();
+    }
     return r;
 }
 

@@ -12,6 +12,7 @@
 // XyViewCursors.cpp (cursor state, markers, cursor lines, mouse), XyViewCommands.cpp
 // (messages and commands).
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "analysis/AnalysisView.h"
@@ -22,6 +23,7 @@
 class CWaveHeadInfo;
 class CXyChildFrame;
 class CPrtGraph;
+class QObject;
 struct PrintViewState;
 
 // The view parts (compose and transfer masks).
@@ -191,6 +193,20 @@ public:
     int GetRemarkVisibleRows() const { return m_remarkRows; }
     bool IsRemarkScrolling() const { return m_remarkScrolling; }
     CString GetToolTipText(const XyHitInfo& hit) const;
+    // Tool tips (XyViewToolTips.cpp): the tool under a point is the point itself, so the tip
+    // follows the mouse from part to part; its text is asked for when the tip shows.
+    struct ToolInfo {
+        const CWnd* wnd = nullptr;
+        INT_PTR id = -1;
+        CRect rect;
+        UINT flags = 0;
+        bool textCallback = false;
+    };
+    INT_PTR OnToolHitTest(CPoint pt, ToolInfo* ti) const;
+    // The tip's text at a point, kept in the view's buffer (at most 4095 characters).
+    const char* OnToolTipText(CPoint pt);
+    // Shows the tip of the point (global: screen position) or hides it; false when hidden.
+    bool ShowToolTipAt(CPoint pt, CPoint global);
     void OnContextMenu(CWnd* pWnd, CPoint screenPt) override;
     BOOL PreTranslateMessage(MSG* msg) override;
     // The (menu, popup) the last context request chose; popup -1 when none opened.
@@ -319,6 +335,11 @@ private:
 
     // Gauge edit.
     int m_editItem = -1, m_editKind = 0, m_editUpper = 0;
+
+    // Tool tips.
+    char m_toolTipText[4096] = {};
+    std::unique_ptr<QObject> m_toolTipFilter;
+    void InstallToolTips();
 
     // Printing.
     bool m_detailPrint = false, m_printPreview = false, m_printJob = false;

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QToolTip>
 #include <QWidget>
 
 #include "platform/ui/ModalHooks.h"
@@ -265,4 +267,35 @@ TEST(XyView, RemarkArrowScrollsAtOnceThenRepeats) {
     v.SendMessage(WM_LBUTTONUP, 0, at);
     PumpFor(250);
     EXPECT_EQ(v.GetRemarkFirstRow(), repeated);  // released: no more steps
+}
+
+// The tool under a point is the point; a tip request over a cursor marker shows its cursor
+// and value, over the background none.
+TEST(XyView, ToolTipsFollowThePartUnderTheMouse) {
+    XyHarness h;
+    ASSERT_TRUE(h.Open(WriteFixture("tips.MEM", wavefix::WriteCode1File(SineOptions()))));
+    CXyView& v = h.view;
+    h.Composed();
+    v.SetCursorMode(0, false);
+    v.SetCursorVisible(0, 0, true, true);
+    h.Composed();
+    const CPoint marker = v.GetCursorMarkerRect(0, 0, 0).CenterPoint();
+    CXyView::ToolInfo ti;
+    EXPECT_EQ(v.OnToolHitTest(marker, &ti), marker.y * 65536 + marker.x);
+    EXPECT_TRUE(ti.textCallback);
+    EXPECT_EQ(ti.rect, CRect(marker.x - 1, marker.y - 1, marker.x + 1, marker.y + 1));
+    EXPECT_EQ(v.OnToolHitTest(marker, nullptr), -1);
+
+    auto ask = [&](CPoint pt) {
+        const QPoint global = v.GetWidget()->mapToGlobal(QPoint(pt.x, pt.y));
+        QHelpEvent ev(QEvent::ToolTip, QPoint(pt.x, pt.y), global);
+        QCoreApplication::sendEvent(v.GetWidget(), &ev);
+        return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    };
+    const std::string tip = ask(marker);
+    EXPECT_EQ(tip.rfind("CursorA : XY1 ", 0), 0u) << tip;
+    CPoint background(v.GetRemarkRect().right + 2, v.GetRemarkRect().bottom + 2);
+    ASSERT_EQ(v.HitTestPart(background).part, kXyHitNone);
+    EXPECT_EQ(v.OnToolHitTest(background, &ti), -1);
+    EXPECT_FALSE(v.ShowToolTipAt(background, background));
 }
