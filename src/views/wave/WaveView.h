@@ -174,6 +174,11 @@ public:
     void RefreshCaption() { UpdateCaption(); }
     void IgnoreNotify(int) {}
     void DoNothing() {}
+    // Reloads the event marks from the header after one was inserted or removed (id), here,
+    // in the frame's other pane and in every other view of the document as asked.
+    void UpdateEventMarks(bool inserted, int id, bool redraw, bool otherPane, bool allViews);
+    // "RemarkType": stored, the remark box redrawn; with sync on the sibling panes too.
+    void SetRemarkType(int type, bool redraw, bool sync);
 
     // --- display range (WaveViewSettings.cpp) -----------------------------------------
     std::int64_t GetDisplayCount() const { return m_marks.dataEnd - m_marks.dataStart + 1; }

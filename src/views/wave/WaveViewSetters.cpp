@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "document/ui/ToolDialogBroadcast.h"
+#include "platform/base/Document.h"
+#include "views/wave/WaveChildFrame.h"
 #include "views/wave/WaveView.h"
 
 namespace {
@@ -159,4 +161,37 @@ void CWaveView::SetScaleMode(int mode, bool redraw, bool force) {
         for (int i = 0; i < GetItemCount(kind, GetCurrentSheet()); ++i)
             if (DisplayItem* it = GetItem(kind, GetCurrentSheet(), i)) it->scaleMode = mode;
     if (redraw) DrawParts(0x202, 0x002);
+}
+
+namespace {
+// The view's marks again from the header; the selection survives unless `clear`.
+void ReloadMarks(CWaveView& v, bool clear, bool redraw) {
+    const int selected = v.Marks().selectedEvent;
+    v.LoadEventMarks();
+    const int count = static_cast<int>(v.Marks().eventMarks.size());
+    v.Marks().selectedEvent = clear || selected >= count ? -1 : selected;
+    if (redraw) v.DrawParts(kPartUpperMarkers, kPartUpperMarkers);
+}
+}  // namespace
+
+void CWaveView::UpdateEventMarks(bool inserted, int id, bool redraw, bool otherPane, bool allViews) {
+    ReloadMarks(*this, redraw && !inserted, redraw);
+    CWaveView* other = nullptr;
+    if (otherPane)
+        if (auto* frame = dynamic_cast<CWaveChildFrame*>(GetParentFrame()))
+            if ((other = frame->GetOtherWaveView(this))) ReloadMarks(*other, redraw && !inserted, redraw);
+    if (!allViews || !GetDocument()) return;
+    CDocument* doc = GetDocument();
+    for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
+        auto* v = dynamic_cast<CWaveView*>(doc->GetNextView(pos));
+        if (!v || v == this || v == other) continue;
+        ReloadMarks(*v, !inserted && v->Marks().selectedEvent == id, true);
+    }
+}
+
+void CWaveView::SetRemarkType(int type, bool redraw, bool sync) {
+    m_style.remarkType = type;
+    if (redraw) DrawParts(kPartRemark, kPartRemark);
+    if (sync)
+        for (CWaveView* v : SiblingPanes()) v->SetRemarkType(type, redraw, false);
 }

@@ -9,6 +9,7 @@
 
 #include "document/LmtrDoc.h"
 #include "fixtures/WaveFileWriter.h"
+#include "header/WaveHeadInfo.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/CMDIFrameWnd.h"
 #include "platform/ui/CMultiDocTemplate.h"
@@ -143,4 +144,38 @@ TEST_F(WaveSetterPanes, ColourAndStyleReachEveryPane) {
         EXPECT_EQ(d->magnification, 5.0) << p;
         EXPECT_EQ(d->offset, 0.5) << p;
     }
+}
+
+TEST_F(WaveSetterPanes, RemarkTypeAndEventMarksReachThePanes) {
+    const auto dir = wavetest::ProcessTempDir("lm_wavesetters_test");
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "MARKS.MEM").string();
+    wavefix::WriteBytesToFile(path, Fixture());
+    auto* doc = dynamic_cast<CLmtrDoc*>(app->OpenDocumentFile(path.c_str()));
+    ASSERT_NE(doc, nullptr);
+    auto* frame = dynamic_cast<CWaveChildFrame*>(main->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    main->MDIMaximize(frame);
+    PumpFor(20);
+    frame->ToggleSplit();
+    PumpFor(20);
+    ASSERT_EQ(frame->GetPaneCount(), 4);
+    CWaveView* v0 = frame->GetWaveView(0);
+    v0->SetRemarkType(1, true, true);
+    for (int p = 0; p < 4; ++p) EXPECT_EQ(frame->GetWaveView(p)->m_style.remarkType, 1) << p;
+
+    // A mark inserted: this pane and, with all views, every pane shows it; a removal clears
+    // the selection of a pane that had selected it.
+    const int id = doc->GetHead(0).AddEventMark(1234, 0, "");
+    ASSERT_GE(id, 0);
+    v0->UpdateEventMarks(true, id, true, false, true);
+    for (int p = 0; p < 4; ++p) {
+        ASSERT_EQ(frame->GetWaveView(p)->Marks().eventMarks.size(), 1u) << p;
+        EXPECT_EQ(frame->GetWaveView(p)->Marks().eventMarks[0], 1234) << p;
+    }
+    frame->GetWaveView(3)->Marks().selectedEvent = 0;
+    ASSERT_TRUE(doc->GetHead(0).RemoveEventMark(static_cast<DWORD>(id), false));
+    v0->UpdateEventMarks(false, 0, true, false, true);
+    for (int p = 0; p < 4; ++p) EXPECT_TRUE(frame->GetWaveView(p)->Marks().eventMarks.empty()) << p;
+    EXPECT_EQ(frame->GetWaveView(3)->Marks().selectedEvent, -1);
 }
