@@ -7,6 +7,7 @@
 #include "platform/ui/FrameworkIds.h"
 #include "platform/ui/Messages.h"
 #include "print/ui/LoggingPrintSetDlg.h"
+#include "print/ui/PrintAdvancedDlg.h"
 
 namespace {
 constexpr UINT kStrAllPages = 28000, kStrAdd = 28001;
@@ -65,6 +66,16 @@ CDetailPrintSetDlg::CDetailPrintSetDlg() {
     // The views print through the main window's commands.
     m_preview = [] { SendToMainWindow(ID_FILE_PRINT_PREVIEW); };
     m_print = [] { SendToMainWindow(ID_FILE_PRINT); };
+    // Advanced edits a copy; the copy comes back on OK only.
+    m_advanced = [this](PrintSettings& s, int mode) {
+        CPrintAdvancedDlg dlg(this);
+        dlg.SetSettings(s);
+        dlg.SetMode(mode);
+        if (dlg.DoModal() != IDOK)
+            return false;
+        dlg.GetSettings(s);
+        return true;
+    };
     m_printerSetup = [] { SendToMainWindow(kIdPrinterSettings); };
 }
 
