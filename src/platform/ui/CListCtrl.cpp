@@ -688,3 +688,11 @@ void CListCtrl::EndEditLabel(BOOL commit) {
     if (ListCtrlWidget* v = View(this))
         v->EndLabelEdit(commit);
 }
+
+BOOL CListCtrl::PreTranslateMessage(MSG* msg) {
+    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN) && IsEditingLabel()) {
+        EndEditLabel(msg->wParam == VK_RETURN);
+        return TRUE;
+    }
+    return CWnd::PreTranslateMessage(msg);
+}

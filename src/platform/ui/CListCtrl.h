@@ -100,6 +100,8 @@ public:
     void LimitEditLabel(int chars);
     // Ends the open edit as Enter (commit) or Esc would.
     void EndEditLabel(BOOL commit);
+    // Enter and Esc belong to an open editor, not to the dialog around the list.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     // Sorting: the comparer gets the two rows' item data (SortItems) or their current
     // indices (SortItemsEx); the order of equal rows is kept.

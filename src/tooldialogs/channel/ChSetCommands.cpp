@@ -10,6 +10,7 @@
 #include "common/ProfileValues.h"
 #include "common/controls/CColorListCtrl.h"
 #include "document/LmtrDoc.h"
+#include "document/ui/DocViewHints.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/Messages.h"
@@ -275,6 +276,7 @@ BOOL CChSetDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case ID_FORMAT_EXP: SetNumberFormat(true); return TRUE;
     case ID_TOGGLE_SELECTED: ToggleSelectedRows(); return TRUE;
     case ID_COLOUR_SELECTED: ColourSelectedRows(); return TRUE;
+    case ID_EDIT_COMMENT: EditComment(); return TRUE;
     default: break;
     }
     if (id >= ID_GRAPH_FIRST && id <= ID_GRAPH_LAST) {
@@ -444,6 +446,64 @@ void CChSetDlg::ShowListMenu(CPoint pt) {
     const UINT id = pop->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, pt.x, pt.y, this);
     if (id != 0)
         SendMessage(WM_COMMAND, id, 0);
+}
+
+// --- comment editing in the list -------------------------------------------------------------
+
+bool CChSetDlg::CanEditComment(int kind, int ch) const {
+    CWaveView* w = GetWaveView();
+    CLmtrDoc* doc = w ? w->GetLmtrDoc() : nullptr;
+    if (m_bXy || !doc || ch < 0)
+        return false;
+    const CWaveHeadInfo& h = doc->GetHead(0);
+    const int code = h.GetDataFormatCode();
+    if (kind == kColorListLogic)
+        return !(code == 14 && ch / 4 >= 4) && h.GetLogicStoredFlag(0, ch / 4, ch % 4);
+    if (kind == kColorListPulse)
+        return true;
+    const DWORD input = ch < lm::header::kAnalogSlots ? h.m_AnalogCh[ch].m_nChType : 0;
+    return kind == kColorListAnalog && !((code == 11 && input == 2) || (code == 14 && (input == 4 || input == 5)));
+}
+
+bool CChSetDlg::EditComment() {
+    const int row = m_pWaveList->GetSelectedItem(0);
+    if (row < 0 || !CanEditComment(m_pWaveList->GetItemKind(row), m_pWaveList->GetItemChannel(row)))
+        return false;
+    m_pWaveList->SetFocus();
+    return m_pWaveList->EditLabel(row, kColCh) != FALSE;
+}
+
+void CChSetDlg::OnBeginCommentEdit(int row) {
+    CWaveView* w = GetWaveView();
+    const CWaveHeadInfo& h = w->GetLmtrDoc()->GetHead(0);
+    const int kind = m_pWaveList->GetItemKind(row), ch = m_pWaveList->GetItemChannel(row);
+    const CString comment = kind == kColorListLogic   ? h.GetLogicBitComment(0, ch / 4, ch % 4)
+                            : kind == kColorListPulse ? h.GetPulseComment(0, ch)
+                                                      : h.GetChannelComment(0, ch, false);
+    m_pWaveList->SetEditLabelText(comment);
+    m_pWaveList->LimitEditLabel(std::max(1, h.GetMaxChCommentLen()));
+    m_pWaveList->SetItemText(row, kColCh, "");
+}
+
+void CChSetDlg::OnEndCommentEdit(int row, const char* text) {
+    CWaveView* w = GetWaveView();
+    CLmtrDoc* doc = w ? w->GetLmtrDoc() : nullptr;
+    if (row < 0 || row >= m_pWaveList->GetItemCount())
+        return;
+    const int kind = m_pWaveList->GetItemKind(row), ch = m_pWaveList->GetItemChannel(row);
+    // Cancelled (or the view went away): the comment stays; the emptied cell is written again.
+    if (text && doc && CanEditComment(kind, ch)) {
+        CWaveHeadInfo& h = doc->GetHead(0);
+        if (kind == kColorListLogic)
+            h.SetLogicBitComment(0, ch / 4, ch % 4, text);
+        else if (kind == kColorListPulse)
+            h.SetPulseComment(0, ch, text);
+        else
+            h.SetChannelComment(0, ch, text);
+    }
+    m_pWaveList->SetItemText(row, kColCh, CellText(kind, ch, kColCh));
+    if (text && doc)
+        doc->UpdateAllViews(nullptr, kHintRedrawAll);
 }
 
 void CChSetDlg::OnContextMenu(CWnd*, CPoint pt) {

@@ -219,6 +219,20 @@ BOOL CChSetDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         ShowListMenu(CPoint(rc.left + 10, rc.top + 10));
         return TRUE;
     }
+    if (hdr && (hdr->code == LVN_BEGINLABELEDIT || hdr->code == LVN_ENDLABELEDIT) &&
+        static_cast<int>(hdr->idFrom) == IDC_WAVE_LIST) {
+        const auto* nm = reinterpret_cast<const NMLVDISPINFO*>(lParam);
+        if (hdr->code == LVN_BEGINLABELEDIT) {
+            const bool ok = CanEditComment(m_pWaveList->GetItemKind(nm->item.iItem), m_pWaveList->GetItemChannel(nm->item.iItem));
+            if (ok)
+                OnBeginCommentEdit(nm->item.iItem);
+            *result = ok ? 0 : 1;
+        } else {
+            OnEndCommentEdit(nm->item.iItem, nm->item.pszText);
+            *result = 0; // the cell was written from the stored comment
+        }
+        return TRUE;
+    }
     if (hdr && hdr->code == NM_DBLCLK && static_cast<int>(hdr->idFrom) == IDC_XY_LIST) {
         if (CWaveBaseView* v = GetBaseView(); v && m_bXy)
             v->ResetGraphOrder(m_pXyList->GetSelectedItem(0) / 2, true);

@@ -85,6 +85,9 @@ public:
     // centre: every analog channel at 50 % (Shift held).
     void AutoPositionAllocation(bool centre);
     void SetNumberFormat(bool exponent);
+    // Edits the selected wave row's comment in place in its CH cell; false when the row's
+    // comment cannot be edited. The editor's end stores it (OnEndCommentEdit).
+    bool EditComment();
     // Commands no control sends: ON/OFF of the selected rows opposite to the first one's, and
     // one chosen colour for all selected rows.
     void ToggleSelectedRows();
@@ -132,6 +135,9 @@ private:
     void FillWaveList(CWaveView* view);
     void FillXyList(CWaveBaseView* view);
     bool PasteOnto(int kind, int ch);
+    bool CanEditComment(int kind, int ch) const;
+    void OnBeginCommentEdit(int row);
+    void OnEndCommentEdit(int row, const char* text);
 
     std::unique_ptr<CColorListCtrl> m_pWaveList;
     std::unique_ptr<CColorListCtrl> m_pXyList;
