@@ -129,6 +129,12 @@ void CWaveView::ApplySettings(const CWaveHeadInfo& head, int, bool) {
     FillSheets(head);
     // 7, 8, 10 and 11 from the settings record.
     ApplyRecord(head);
+    // 12. The annotation objects the file carries replace the view's own.
+    if (head.m_pCommentBuf[0] && head.m_nCommentBufLen[0] > 0 && head.m_nCommentBufLen[0] <= 0x7FFFFFFFu) {
+        DeleteAllComments();
+        ExtractFileCommentBuffer(reinterpret_cast<const BYTE*>(head.m_pCommentBuf[0]),
+                                 static_cast<int>(head.m_nCommentBufLen[0]), 0);
+    }
     RecalcCursorReadouts();
     CalcGaugeWidth();
     m_settingsApplied = true;

@@ -179,3 +179,20 @@ TEST_F(WaveSetterPanes, RemarkTypeAndEventMarksReachThePanes) {
     for (int p = 0; p < 4; ++p) EXPECT_TRUE(frame->GetWaveView(p)->Marks().eventMarks.empty()) << p;
     EXPECT_EQ(frame->GetWaveView(3)->Marks().selectedEvent, -1);
 }
+
+TEST(WaveSetters, AnnotationsOfTheHeaderReplaceTheViewsOwnOnApply) {
+    ViewHarness h;
+    ASSERT_TRUE(h.Open(WriteFixture("annot.mem", Fixture()), 700, 450));
+    CWaveView& v = h.view;
+    v.DeleteAllComments();
+    ASSERT_NE(v.AddCommentInfo(100, 100, 160, 130), nullptr);
+    ASSERT_NE(v.AddCommentInfo(200, 100, 260, 130), nullptr);
+    v.FeedbackWaveCommentInfoToHead(&h.doc.GetHead(0));
+    v.DeleteAllComments();
+    ASSERT_NE(v.AddCommentInfo(10, 10, 20, 20), nullptr);
+    // Applied twice: the file's two objects, never appended to what the view held.
+    v.ApplyHeaderChange(0, false, false);
+    EXPECT_EQ(v.GetCommentCount(), 2);
+    v.ApplyHeaderChange(0, false, false);
+    EXPECT_EQ(v.GetCommentCount(), 2);
+}
