@@ -233,7 +233,8 @@ public:
     void OnDetailPrintPreview();
     // The current sheet as the print engine reads an X-Y view.
     void FillPrintState(PrintViewState& out) const;
-    // The application's print engine (null: detail print does nothing).
+    // The print engine: the one set here, else the application's (null: detail print does
+    // nothing).
     static void SetPrintEngine(CPrtGraph* engine);
     static CPrtGraph* GetPrintEngine();
     bool IsDetailPrint() const { return m_detailPrint; }

@@ -7,6 +7,7 @@
 
 #include <QPrinter>
 
+#include "app/tooldlg/AppHost.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/MessageBox.h"
@@ -30,7 +31,7 @@ void ShowEngineError(const CPrtGraph& engine) {
 } // namespace
 
 void CXyView::SetPrintEngine(CPrtGraph* engine) { g_printEngine = engine; }
-CPrtGraph* CXyView::GetPrintEngine() { return g_printEngine; }
+CPrtGraph* CXyView::GetPrintEngine() { return g_printEngine ? g_printEngine : GetAppHost().GetPrintEngine(); }
 
 void CXyView::FillPrintState(PrintViewState& out) const {
     out = PrintViewState();
