@@ -105,9 +105,12 @@ CWaveView* CWaveChildFrame::GetOtherWaveView(const CWaveView* view) const {
 }
 
 CWaveView* CWaveChildFrame::GetActiveWaveView() const {
+    // The pane that had the focus last stays the active one while the focus is in a tool
+    // dialog or elsewhere, so the dialogs and the frame's close still find it.
     for (int i = 0; i < 4; ++i)
-        if (CWaveView* v = GetWaveView(i); v && v->m_hasFocus) return v;
-    return nullptr;
+        if (CWaveView* v = GetWaveView(i); v && v->m_bActivePane) return v;
+    if (auto* v = dynamic_cast<CWaveView*>(GetActiveView())) return v;
+    return GetWaveView(0);
 }
 
 void CWaveChildFrame::ToggleSplit() {
