@@ -24,97 +24,15 @@
 #include "platform/ui/UiTestSupport.h"
 #include "views/wave/WaveChildFrame.h"
 #include "views/wave/WaveView.h"
+#include "WaveBenchShell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 
-fs::path Dir() {
-    static const fs::path d = fs::temp_directory_path() / "lm_bench_waveinteraction";
-    fs::create_directories(d);
-    return d;
-}
-
-// A code-1 file of `count` samples of `channels` interleaved channels, written once.
-std::string Recording(std::uint32_t count, int channels) {
-    const fs::path p = Dir() / ("rec_" + std::to_string(count) + "_" + std::to_string(channels) + ".mem");
-    if (!fs::exists(p)) {
-        wavefix::Code1Options o;
-        o.usedAnalog = std::string(static_cast<std::size_t>(channels), '1') + std::string(16 - channels, '0');
-        o.usedLogic = "0000";
-        o.dataCount = count;
-        o.pattern = wavefix::Pattern::Ramp;
-        wavefix::WriteBytesToFile(p.string(), wavefix::WriteCode1File(o));
-    }
-    return p.string();
-}
-
-void EnsureScreen() {
-    if (QCoreApplication::instance()) return;
-    const fs::path cfg = Dir() / "screen.json";
-    std::ofstream(cfg) << R"({"screens":[{"name":"bench","x":0,"y":0,"width":2560,"height":1440,)"
-                       << R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
-    const QByteArray platform = QByteArray("offscreen:configfile=") + cfg.string().c_str();
-    qputenv("QT_QPA_PLATFORM", platform);
-    EnsureApplication();
-    SetProfileStore(nullptr);
-}
-
-// An application with the time-axis template and a main frame; files open in child frames.
-struct Shell {
-    std::unique_ptr<CWinApp> app;
-    CMultiDocTemplate* tmpl = nullptr;
-    CMDIFrameWnd* main = nullptr;
-    Shell() {
-        EnsureScreen();
-        app = std::make_unique<CWinApp>("Bench");
-        tmpl = new CMultiDocTemplate(91, RUNTIME_CLASS(CLmtrDoc), RUNTIME_CLASS(CWaveChildFrame),
-                                     RUNTIME_CLASS(CWaveView));
-        app->AddDocTemplate(tmpl);
-        main = new CMDIFrameWnd;
-        main->LoadFrame(90);
-        app->m_pMainWnd = main;
-        main->ShowWindow(SW_SHOW);
-    }
-    ~Shell() {
-        if (main && main->IsWindow()) main->DestroyWindow();
-        app.reset();
-        PumpFor(5);
-    }
-    // The frame of a newly opened file, sized so that its view's client is about w x h.
-    CWaveChildFrame* Open(const std::string& path, int w, int h) {
-        main->MoveWindow(0, 0, w + 60, h + 140);
-        if (!app->OpenDocumentFile(path.c_str())) return nullptr;
-        auto* frame = dynamic_cast<CWaveChildFrame*>(main->MDIGetActive());
-        if (frame) main->MDIMaximize(frame);
-        PumpFor(20);
-        return frame;
-    }
-};
-
-Shell& TheShell() {
-    static Shell* s = new Shell;  // lives to the end: Qt objects outlive the benchmarks
-    return *s;
-}
-
-std::map<std::string, CWaveChildFrame*>& Frames() {
-    static std::map<std::string, CWaveChildFrame*> f;
-    return f;
-}
-
-CWaveChildFrame* FrameOf(const std::string& path, int w, int h, bool split) {
-    const std::string key = path + (split ? "#split" : "");
-    auto& frames = Frames();
-    if (auto it = frames.find(key); it != frames.end()) return it->second;
-    CWaveChildFrame* f = TheShell().Open(path, w, h);
-    if (f && split) {
-        f->ToggleSplit();
-        PumpFor(20);
-    }
-    frames[key] = f;
-    return f;
-}
+using wavebench::FrameOf;
+using wavebench::Recording;
 
 
 constexpr std::uint32_t kLarge = 100000000u;

@@ -1,0 +1,24 @@
+#pragma once
+// What the time-axis view's benchmarks share: code-1 recordings written once into a temporary
+// folder, and an application with the time-axis template and a main frame on a fixed 2560 x
+// 1440 offscreen screen, whose child frames stay open for the whole run.
+#include <cstdint>
+#include <string>
+
+class CWaveChildFrame;
+
+namespace wavebench {
+
+// A code-1 file of `count` samples of `channels` interleaved channels, written once.
+std::string Recording(std::uint32_t count, int channels);
+
+// The frame of `path`, opened once with a view client of about w x h, split 2 x 2 if asked.
+CWaveChildFrame* FrameOf(const std::string& path, int w, int h, bool split);
+
+// The application and main frame, made on first use.
+void StartShell();
+
+// A new frame of `path` each time, with a view client of about w x h.
+CWaveChildFrame* OpenFrame(const std::string& path, int w, int h);
+
+} // namespace wavebench
