@@ -87,21 +87,9 @@ CCsrDlg::~CCsrDlg() {
         DestroyWindow();
 }
 
-BOOL CCsrDlg::Create(CWnd* parent) {
-    if (IsWindow())
-        return TRUE;
-    return CDialog::Create(IDD, parent);
-}
+BOOL CCsrDlg::Create(CWnd* parent) { return measure::CreateOnce(*this, IDD, parent); }
 
-void CCsrDlg::Close() {
-    if (!IsWindow())
-        return;
-    CRect rc;
-    GetWindowRect(&rc);
-    WriteProfileRect(kSection, "Placement", rc);
-    UpdateData(TRUE);
-    DestroyWindow();
-}
+void CCsrDlg::Close() { measure::CloseSavingPlacement(*this, kSection, "Placement"); }
 
 void CCsrDlg::OnOK() { Close(); }
 void CCsrDlg::OnCancel() { Close(); }

@@ -16,6 +16,7 @@
 #include "platform/ui/CTabCtrl.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/Messages.h"
+#include "tooldialogs/MeasureViews.h"
 #include "views/base/WaveBaseView.h"
 
 namespace {
@@ -71,21 +72,9 @@ CInfoDlg::~CInfoDlg() {
         DestroyWindow();
 }
 
-BOOL CInfoDlg::Create(CWnd* parent) {
-    if (IsWindow())
-        return TRUE;
-    return CDialog::Create(IDD, parent);
-}
+BOOL CInfoDlg::Create(CWnd* parent) { return measure::CreateOnce(*this, IDD, parent); }
 
-void CInfoDlg::SavePlacement() {
-    if (!IsWindow())
-        return;
-    CRect rc;
-    GetWindowRect(&rc);
-    WriteProfileRect(kSection, "Placement", rc);
-    UpdateData(TRUE);
-    DestroyWindow();
-}
+void CInfoDlg::SavePlacement() { measure::CloseSavingPlacement(*this, kSection, "Placement"); }
 
 void CInfoDlg::OnOK() { SavePlacement(); }
 void CInfoDlg::OnCancel() { SavePlacement(); }

@@ -2,7 +2,9 @@
 
 #include "app/tooldlg/AppHost.h"
 #include "common/NumberParse.h"
+#include "common/ProfileValues.h"
 #include "document/LmtrDoc.h"
+#include "platform/ui/CDialog.h"
 #include "views/logging/LoggingView.h"
 #include "views/wave/WaveView.h"
 
@@ -62,6 +64,31 @@ bool ParseTypedPosition(const char* text, std::int64_t offset, std::int64_t& out
         sum = offset > 0 ? INT64_MAX : INT64_MIN;
     out = sum;
     return true;
+}
+
+BOOL CreateOnce(CDialog& dlg, UINT templateId, CWnd* parent) {
+    if (dlg.IsWindow())
+        return TRUE;
+    return dlg.CDialog::Create(templateId, parent);
+}
+
+void CloseSavingPlacement(CDialog& dlg, const char* section, const char* key) {
+    if (!dlg.IsWindow())
+        return;
+    CRect rc;
+    dlg.GetWindowRect(&rc);
+    WriteProfileRect(section, key, rc);
+    dlg.UpdateData(TRUE);
+    dlg.DestroyWindow();
+}
+
+void RestorePosition(CDialog& dlg, const char* section, const char* key) {
+    CRect rc;
+    if (!RestoreProfileRect(section, key, rc))
+        return;
+    CRect now;
+    dlg.GetWindowRect(&now);
+    dlg.MoveWindow(rc.left, rc.top, now.Width(), now.Height(), FALSE);
 }
 
 }  // namespace measure

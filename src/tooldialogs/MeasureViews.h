@@ -1,12 +1,14 @@
 #pragma once
 // What the measurement tool dialogs share: the time-axis view they read (the active one, or
 // the one the active logging view follows), the logging views that follow a time-axis view,
-// the value texts of a cursor dialog, and the one text writer that leaves an unchanged
-// control alone. UI thread only.
+// the value texts of a cursor dialog, the one text writer that leaves an unchanged control
+// alone, and the opening and closing of their windows with the saved placement. UI thread only.
 #include <cstdint>
 
 #include "platform/base/CString.h"
+#include "platform/base/Types.h"
 
+class CDialog;
 class CWaveView;
 class CWnd;
 
@@ -32,5 +34,13 @@ bool SetTextIfChanged(CWnd* dlg, int id, const CString& text);
 // ignored), saturating at the 64-bit ends; then `offset` added saturating. False when the
 // text holds no digit.
 bool ParseTypedPosition(const char* text, std::int64_t offset, std::int64_t& out);
+
+// The window of a modeless tool dialog from its template, unless it is open already.
+BOOL CreateOnce(CDialog& dlg, UINT templateId, CWnd* parent);
+// Closes an open tool dialog: its rectangle goes to the profile under section/key and its
+// controls' values are taken before the window goes.
+void CloseSavingPlacement(CDialog& dlg, const char* section, const char* key);
+// Moves a new dialog to the position saved under section/key, keeping the template's size.
+void RestorePosition(CDialog& dlg, const char* section, const char* key);
 
 }  // namespace measure

@@ -63,21 +63,9 @@ CRngCsrDlg::~CRngCsrDlg() {
         DestroyWindow();
 }
 
-BOOL CRngCsrDlg::Create(CWnd* parent) {
-    if (IsWindow())
-        return TRUE;
-    return CDialog::Create(IDD, parent);
-}
+BOOL CRngCsrDlg::Create(CWnd* parent) { return measure::CreateOnce(*this, IDD, parent); }
 
-void CRngCsrDlg::SavePlacement() {
-    if (!IsWindow())
-        return;
-    CRect rc;
-    GetWindowRect(&rc);
-    WriteProfileRect("Placement", "RngCsrDlg", rc);
-    UpdateData(TRUE);
-    DestroyWindow();
-}
+void CRngCsrDlg::SavePlacement() { measure::CloseSavingPlacement(*this, "Placement", "RngCsrDlg"); }
 
 void CRngCsrDlg::OnOK() { SavePlacement(); }
 void CRngCsrDlg::OnCancel() { SavePlacement(); }
@@ -90,12 +78,7 @@ void CRngCsrDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CRngCsrDlg::OnInitDialog() {
     CToolDlgBase::OnInitDialog();
-    CRect rc;
-    if (RestoreProfileRect("Placement", "RngCsrDlg", rc)) {
-        CRect now;
-        GetWindowRect(&now);
-        MoveWindow(rc.left, rc.top, now.Width(), now.Height(), FALSE);
-    }
+    measure::RestorePosition(*this, "Placement", "RngCsrDlg");
     m_startIcon.SetPicture(SectionIcon(false));
     m_endIcon.SetPicture(SectionIcon(true));
     // A downward range: the up arrow proposes -1, so "position - delta" moves later.

@@ -19,6 +19,7 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/Messages.h"
+#include "tooldialogs/MeasureViews.h"
 #include "views/wave/WaveView.h"
 
 namespace {
@@ -51,34 +52,16 @@ CVoltCsrDlg::~CVoltCsrDlg() {
         DestroyWindow();
 }
 
-BOOL CVoltCsrDlg::Create(CWnd* parent) {
-    if (IsWindow())
-        return TRUE;
-    return CDialog::Create(IDD, parent);
-}
+BOOL CVoltCsrDlg::Create(CWnd* parent) { return measure::CreateOnce(*this, IDD, parent); }
 
-void CVoltCsrDlg::SavePlacement() {
-    if (!IsWindow())
-        return;
-    CRect rc;
-    GetWindowRect(&rc);
-    WriteProfileRect("Placement", "VoltCsrDlg", rc);
-    UpdateData(TRUE);
-    DestroyWindow();
-}
+void CVoltCsrDlg::SavePlacement() { measure::CloseSavingPlacement(*this, "Placement", "VoltCsrDlg"); }
 
 void CVoltCsrDlg::OnOK() { SavePlacement(); }
 void CVoltCsrDlg::OnCancel() { SavePlacement(); }
 
 BOOL CVoltCsrDlg::OnInitDialog() {
     CToolDlgBase::OnInitDialog();
-    CRect rc;
-    if (RestoreProfileRect("Placement", "VoltCsrDlg", rc)) {
-        // The position only: the template gives the size.
-        CRect now;
-        GetWindowRect(&now);
-        MoveWindow(rc.left, rc.top, now.Width(), now.Height(), FALSE);
-    }
+    measure::RestorePosition(*this, "Placement", "VoltCsrDlg");
     const int f = static_cast<int>(GetProfileInt(kSection, "ValFormat", 0));
     m_nValueFormat = f >= 0 && f <= 2 ? f : 0;
     m_bShowUnit = GetProfileInt(kSection, "ShowUnit", 0) != 0;
