@@ -84,6 +84,25 @@ void CCalcThread::CountTransition(int to, std::int64_t run) {
     }
 }
 
+void CCalcThread::ConfirmRun(int candidate, int& confirmed, std::int64_t& run, std::int64_t minRun) {
+    if (run < minRun)
+        return;
+    if (candidate != confirmed)
+        CountTransition(candidate, run);
+    confirmed = candidate;
+    run = 0;
+}
+
+void CCalcThread::CountState(std::int64_t pos, int confirmed) {
+    // The first sample counts in neither state (it never changes the confirmed state).
+    if (pos == m_nFirst)
+        return;
+    if (confirmed)
+        ++m_nHigh;
+    else
+        ++m_nLow;
+}
+
 void CCalcThread::CalcBasicStats(const CChannelReader& rd) {
     if (rd.HasFastWords() && !rd.HasPairs() && !rd.BinsPhysicalValues()) {
         CalcBasicStatsWords(rd);
@@ -181,18 +200,8 @@ void CCalcThread::CalcBasicStats(const CChannelReader& rd) {
                     run = 0;
                 }
             }
-            if (run >= minRun) {
-                if (candidate != confirmed)
-                    CountTransition(candidate, run);
-                confirmed = candidate;
-                run = 0;
-            }
-            if (b + j != m_nFirst) {
-                if (confirmed)
-                    ++m_nHigh;
-                else
-                    ++m_nLow;
-            }
+            ConfirmRun(candidate, confirmed, run, minRun);
+            CountState(b + j, confirmed);
         }
         m_current.store(b + n, std::memory_order_relaxed);
     }
@@ -320,12 +329,7 @@ void CCalcThread::CalcBasicStatsWords(const CChannelReader& rd) {
                 candidate = s;
                 run = 0;
             }
-            if (run >= minRun) {
-                if (candidate != confirmed)
-                    CountTransition(candidate, run);
-                confirmed = candidate;
-                run = 0;
-            }
+            ConfirmRun(candidate, confirmed, run, minRun);
             high += confirmed;
         }
         // The first sample counts in neither state (it never changes the confirmed state).
@@ -390,18 +394,8 @@ void CCalcThread::CalcLogicBasicStats(const CChannelReader& rd) {
             const int bit = v[j] != 0.0 ? 1 : 0;
             run = bit == prev ? run + 1 : 0;
             prev = bit;
-            if (run >= m_nMinRun) {
-                if (bit != confirmed)
-                    CountTransition(bit, run);
-                confirmed = bit;
-                run = 0;
-            }
-            if (b + j != m_nFirst) {
-                if (confirmed)
-                    ++m_nHigh;
-                else
-                    ++m_nLow;
-            }
+            ConfirmRun(bit, confirmed, run, m_nMinRun);
+            CountState(b + j, confirmed);
         }
         m_current.store(b + n, std::memory_order_relaxed);
     }

@@ -92,6 +92,11 @@ private:
     void CalcLogicBasicStats(const CChannelReader& rd);
     // A confirmed change of the level state to `to` after a run of `run` samples.
     void CountTransition(int to, std::int64_t run);
+    // The level state machine's step once a sample's side is known: a run of minRun samples
+    // on the candidate's side makes it the confirmed state.
+    void ConfirmRun(int candidate, int& confirmed, std::int64_t& run, std::int64_t minRun);
+    // Counts the sample at pos under the confirmed state.
+    void CountState(std::int64_t pos, int confirmed);
     void CalcLevelTimes(const CChannelReader& rd);
     void CalcRiseFall(const CChannelReader& rd, bool rise);
     // First sample of a run of minRun + 1 samples above (mode 0) or below (mode 1) the
