@@ -55,4 +55,24 @@ std::string OutDir();
 // Writes and opens a code-1 document; null when it does not open.
 std::unique_ptr<CLmtrDoc> OpenCode1(const wavefix::Code1Options& o, const std::string& name);
 
+// The arrays of a logging check script: the file's counts, the scaling of each analog
+// channel and one row of raw words per sample.
+struct Arrays {
+    int count = 0, trigger = 0, analog = 0, logic = 0, paired = 0;
+    double dt = 0;
+    struct Scale {
+        double res, zero, gain, offset;
+        int inverted, mode;
+    };
+    std::vector<Scale> scales;
+    std::vector<std::vector<long>> rows;
+};
+
+// Reads the arrays a check script wrote; false when the file is short or malformed.
+bool ReadArrays(const std::string& path, Arrays& a);
+// The samples laid out as a code-1 file stores them behind its header: per sample the
+// 16-bit big-endian words of the analog channels (two per channel for pairs), then the
+// logic nibbles (two channels per byte, or one byte of both words per channel for pairs).
+void PlaceSamples(wavefix::Bytes& file, const wavefix::Code1Options& o, const Arrays& a);
+
 } // namespace logtest

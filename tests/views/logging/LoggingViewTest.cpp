@@ -209,64 +209,6 @@ constexpr UINT kMoveCursorPosition = 8;
 
 bool Grayed(CMenu& m, UINT id) { return (m.GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) != 0; }
 
-struct Arrays {
-    int count = 0, trigger = 0, analog = 0, logic = 0, paired = 0;
-    double dt = 0;
-    struct Scale {
-        double res, zero, gain, offset;
-        int inverted, mode;
-    };
-    std::vector<Scale> scales;
-    std::vector<std::vector<long>> rows;
-};
-
-bool ReadArrays(const std::string& path, Arrays& a) {
-    std::ifstream in(path);
-    std::string key;
-    in >> key >> a.count >> key >> a.trigger >> key >> a.dt >> key >> a.analog >> key >> a.logic >> key >>
-        a.paired;
-    for (int ch = 0; ch < a.analog; ++ch) {
-        Arrays::Scale s{};
-        int index = 0;
-        in >> key >> index >> s.res >> s.zero >> s.inverted >> s.mode >> s.gain >> s.offset;
-        a.scales.push_back(s);
-    }
-    const int words = a.paired ? 2 : 1;
-    for (int i = 0; i < a.count; ++i) {
-        std::vector<long> row(static_cast<size_t>((a.analog + a.logic) * words));
-        for (long& v : row)
-            in >> v;
-        a.rows.push_back(row);
-    }
-    return static_cast<bool>(in);
-}
-
-// The samples laid out as a code-1 file stores them behind its header: per sample the
-// 16-bit big-endian words of the analog channels (two per channel for pairs), then the
-// logic nibbles (two channels per byte, or one byte of both words per channel for pairs).
-void PlaceSamples(wavefix::Bytes& file, const wavefix::Code1Options& o, const Arrays& a) {
-    const size_t record = static_cast<size_t>(wavefix::Code1RecordSize(o));
-    size_t at = file.size() - record * static_cast<size_t>(a.count);
-    const int words = a.paired ? 2 : 1;
-    for (const auto& row : a.rows) {
-        size_t k = 0;
-        for (int v = 0; v < a.analog * words; ++v, ++k) {
-            const auto w = static_cast<std::uint16_t>(static_cast<std::int16_t>(row[k]));
-            file[at++] = static_cast<std::uint8_t>(w >> 8);
-            file[at++] = static_cast<std::uint8_t>(w & 0xFF);
-        }
-        if (a.paired) {
-            for (int l = 0; l < a.logic; ++l, k += 2)
-                file[at++] = static_cast<std::uint8_t>((row[k] << 4) | row[k + 1]);
-        } else {
-            for (int l = 0; l < a.logic; l += 2, k += 2) {
-                const long second = l + 1 < a.logic ? row[k + 1] : 0;
-                file[at++] = static_cast<std::uint8_t>((row[k] << 4) | second);
-            }
-        }
-    }
-}
-
 std::string Script() { return std::string(TestSourceDir()) + "/tests/views/logging/logging_check.py"; }
 
 int RunScript(const std::string& args) {
@@ -664,8 +606,8 @@ TEST_P(NumpyCopies, EveryNotationFormatAndModeMatchesTheScript) {
     const int paired = GetParam();
     const std::string dir = logtest::OutDir();
     ASSERT_EQ(RunScript("make " + dir + " " + std::to_string(paired)), 0);
-    Arrays a;
-    ASSERT_TRUE(ReadArrays(dir + "/arrays.txt", a));
+    logtest::Arrays a;
+    ASSERT_TRUE(logtest::ReadArrays(dir + "/arrays.txt", a));
 
     wavefix::Code1Options o;
     o.dataCount = static_cast<std::uint32_t>(a.count);
@@ -673,7 +615,7 @@ TEST_P(NumpyCopies, EveryNotationFormatAndModeMatchesTheScript) {
     o.usedLogic = std::string(static_cast<size_t>(a.logic), '1') + std::string(4 - static_cast<size_t>(a.logic), '0');
     o.function = a.paired ? "REC" : "MEM";
     wavefix::Bytes bytes = wavefix::WriteCode1File(o);
-    PlaceSamples(bytes, o, a);
+    logtest::PlaceSamples(bytes, o, a);
     const std::string path = dir + "/numpy.MEM";
     ASSERT_TRUE(wavefix::WriteBytesToFile(path, bytes));
 
@@ -689,7 +631,7 @@ TEST_P(NumpyCopies, EveryNotationFormatAndModeMatchesTheScript) {
     h.m_bTriggerFraction2 = 0;
     for (int ch = 0; ch < a.analog; ++ch) {
         AnalogChannelRecord& r = h.m_AnalogCh[ch];
-        const Arrays::Scale& s = a.scales[static_cast<size_t>(ch)];
+        const logtest::Arrays::Scale& s = a.scales[static_cast<size_t>(ch)];
         r.m_dResolution = s.res;
         r.m_dZeroOffset = s.zero;
         r.m_bInverted = static_cast<DWORD>(s.inverted);
