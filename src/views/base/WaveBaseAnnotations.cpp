@@ -8,7 +8,8 @@
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CEdit.h"
-#include "views/base/CommentDialogs.h"
+#include "views/base/EditCommentDlg.h"
+#include "views/base/TitleCommentDlg.h"
 #include "views/base/WaveBaseView.h"
 
 namespace {

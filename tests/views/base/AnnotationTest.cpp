@@ -9,7 +9,8 @@
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/UiTestSupport.h"
-#include "views/base/CommentDialogs.h"
+#include "views/base/EditCommentDlg.h"
+#include "views/base/TitleCommentDlg.h"
 
 namespace {
 
