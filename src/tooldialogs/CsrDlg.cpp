@@ -38,17 +38,6 @@ constexpr int kFields[4] = {CCsrDlg::IDC_POS_A, CCsrDlg::IDC_POS_B, CCsrDlg::IDC
 
 int ReadingMode(int subKind) { return subKind == CCsrDlg::kSubMin ? 1 : subKind == CCsrDlg::kSubAverage ? 2 : 0; }
 
-// The popup of a menu by its text, null when absent.
-CMenu* FindPopup(CMenu& menu, const char* name) {
-    for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
-        CString text;
-        menu.GetMenuString(i, text, MF_BYPOSITION);
-        if (text == name)
-            return menu.GetSubMenu(static_cast<int>(i));
-    }
-    return nullptr;
-}
-
 // The first and second lines of a field's text.
 CString FieldLine(const CString& text, int line) {
     const int at = text.Find("\r\n");
@@ -646,18 +635,14 @@ BOOL CCsrDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 }
 
 void CCsrDlg::OnContextMenu(CWnd*, CPoint screenPt) {
-    CPoint pt = screenPt;
-    if (pt.x == -1 && pt.y == -1) {
-        pt = CPoint(5, 5);
-        ClientToScreen(&pt);
-    }
+    const CPoint pt = measure::ContextMenuPoint(*this, screenPt);
     CMenu menu;
     if (!menu.LoadMenu(IDR_MENU))
         return;
     const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
     CMenu* popup = nullptr;
     if (ctrl && !shift) {
-        popup = FindPopup(menu, kPopupCell);
+        popup = measure::FindPopup(menu, kPopupCell);
         LVHITTESTINFO hit;
         hit.pt = pt;
         m_pList->ScreenToClient(&hit.pt);
@@ -667,7 +652,7 @@ void CCsrDlg::OnContextMenu(CWnd*, CPoint screenPt) {
         if (popup && m_cellRow < 0)
             popup->EnableMenuItem(ID_COPY_CELL, MF_BYCOMMAND | MF_GRAYED);
     } else {
-        popup = FindPopup(menu, kPopupCsr);
+        popup = measure::FindPopup(menu, kPopupCsr);
         if (!popup)
             return;
         // The notation is the view's own; its submenu is never offered.

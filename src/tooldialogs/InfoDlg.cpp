@@ -45,16 +45,6 @@ std::vector<int> DefaultWidths(int page) {
     }
 }
 
-CMenu* FindPopup(CMenu& menu, const char* name) {
-    for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
-        CString text;
-        menu.GetMenuString(i, text, MF_BYPOSITION);
-        if (text == name)
-            return menu.GetSubMenu(static_cast<int>(i));
-    }
-    return nullptr;
-}
-
 void SetCell(CColorListCtrl& list, int row, int column, const CString& text) {
     if (list.GetItemText(row, column) != text)
         list.SetSubItemText(row, column, text);
@@ -427,18 +417,14 @@ BOOL CInfoDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 }
 
 void CInfoDlg::OnContextMenu(CWnd*, CPoint screenPt) {
-    CPoint pt = screenPt;
-    if (pt.x == -1 && pt.y == -1) {
-        pt = CPoint(5, 5);
-        ClientToScreen(&pt);
-    }
+    const CPoint pt = measure::ContextMenuPoint(*this, screenPt);
     CMenu menu;
     if (!menu.LoadMenu(IDR_MENU))
         return;
     const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
     CMenu* popup = nullptr;
     if (ctrl && !shift) {
-        popup = FindPopup(menu, "_INFO_CELL_COPY");
+        popup = measure::FindPopup(menu, "_INFO_CELL_COPY");
         CColorListCtrl& list = *m_lists[m_nPage];
         LVHITTESTINFO hit;
         hit.pt = pt;
@@ -449,7 +435,7 @@ void CInfoDlg::OnContextMenu(CWnd*, CPoint screenPt) {
         if (popup && m_cellRow < 0)
             popup->EnableMenuItem(ID_COPY_CELL, MF_BYCOMMAND | MF_GRAYED);
     } else {
-        popup = FindPopup(menu, "_INFO_COLOR_LIST");
+        popup = measure::FindPopup(menu, "_INFO_COLOR_LIST");
     }
     if (popup)
         popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, this);

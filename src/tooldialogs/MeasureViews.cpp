@@ -5,6 +5,7 @@
 #include "common/ProfileValues.h"
 #include "document/LmtrDoc.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CMenu.h"
 #include "views/logging/LoggingView.h"
 #include "views/wave/WaveView.h"
 
@@ -80,6 +81,24 @@ void CloseSavingPlacement(CDialog& dlg, const char* section, const char* key) {
     WriteProfileRect(section, key, rc);
     dlg.UpdateData(TRUE);
     dlg.DestroyWindow();
+}
+
+CMenu* FindPopup(CMenu& menu, const char* name) {
+    for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+        CString text;
+        menu.GetMenuString(i, text, MF_BYPOSITION);
+        if (text == name)
+            return menu.GetSubMenu(static_cast<int>(i));
+    }
+    return nullptr;
+}
+
+CPoint ContextMenuPoint(const CWnd& dlg, CPoint screenPt) {
+    if (screenPt.x != -1 || screenPt.y != -1)
+        return screenPt;
+    CPoint pt(5, 5);
+    dlg.ClientToScreen(&pt);
+    return pt;
 }
 
 void RestorePosition(CDialog& dlg, const char* section, const char* key) {

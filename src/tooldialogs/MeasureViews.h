@@ -2,13 +2,16 @@
 // What the measurement tool dialogs share: the time-axis view they read (the active one, or
 // the one the active logging view follows), the logging views that follow a time-axis view,
 // the value texts of a cursor dialog, the one text writer that leaves an unchanged control
-// alone, and the opening and closing of their windows with the saved placement. UI thread only.
+// alone, their context menus, and the opening and closing of their windows with the saved
+// placement. UI thread only.
 #include <cstdint>
 
 #include "platform/base/CString.h"
+#include "platform/base/Geometry.h"
 #include "platform/base/Types.h"
 
 class CDialog;
+class CMenu;
 class CWaveView;
 class CWnd;
 
@@ -40,6 +43,11 @@ BOOL CreateOnce(CDialog& dlg, UINT templateId, CWnd* parent);
 // Closes an open tool dialog: its rectangle goes to the profile under section/key and its
 // controls' values are taken before the window goes.
 void CloseSavingPlacement(CDialog& dlg, const char* section, const char* key);
+// The popup of a loaded menu whose item text is `name`; null when there is none.
+CMenu* FindPopup(CMenu& menu, const char* name);
+// Where a dialog's context menu opens: at the mouse's screen point, or for the keyboard's
+// (-1, -1) at the dialog's client point (5, 5).
+CPoint ContextMenuPoint(const CWnd& dlg, CPoint screenPt);
 // Moves a new dialog to the position saved under section/key, keeping the template's size.
 void RestorePosition(CDialog& dlg, const char* section, const char* key);
 

@@ -39,16 +39,6 @@ QImage SectionIcon(bool end) {
     return image;
 }
 
-CMenu* FindPopup(CMenu& menu, const char* name) {
-    for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
-        CString text;
-        menu.GetMenuString(i, text, MF_BYPOSITION);
-        if (text == name)
-            return menu.GetSubMenu(static_cast<int>(i));
-    }
-    return nullptr;
-}
-
 // The post-trigger point of a file (codes 14 and 15 keep it beside the record's start);
 // -1 without the header's switch.
 std::int64_t PostTriggerSample(const CWaveHeadInfo& h) {
@@ -253,7 +243,7 @@ void CRngCsrDlg::OnContextMenu(CWnd* pWnd, CPoint screenPt) {
     CMenu menu;
     if (!menu.LoadMenu(IDR_MENU))
         return;
-    CMenu* popup = FindPopup(menu, "_RNG_CSR");
+    CMenu* popup = measure::FindPopup(menu, "_RNG_CSR");
     if (!popup)
         return;
     CWaveView& v = *m_pView;

@@ -34,15 +34,6 @@ constexpr int kControls[] = {CVoltCsrDlg::IDC_LABEL_A, CVoltCsrDlg::IDC_LABEL_B,
 // makes it the combo boxes' key.
 constexpr std::uint32_t kKeyMask = 0x00FFFFFF;
 
-CMenu* FindPopup(CMenu& menu, const char* name) {
-    for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
-        CString text;
-        menu.GetMenuString(i, text, MF_BYPOSITION);
-        if (text == name)
-            return menu.GetSubMenu(static_cast<int>(i));
-    }
-    return nullptr;
-}
 }  // namespace
 
 CVoltCsrDlg::CVoltCsrDlg() : CToolDlgBase(IDD, nullptr) {}
@@ -364,15 +355,11 @@ BOOL CVoltCsrDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 }
 
 void CVoltCsrDlg::OnContextMenu(CWnd*, CPoint screenPt) {
-    CPoint pt = screenPt;
-    if (pt.x == -1 && pt.y == -1) {
-        pt = CPoint(5, 5);
-        ClientToScreen(&pt);
-    }
+    const CPoint pt = measure::ContextMenuPoint(*this, screenPt);
     CMenu menu;
     if (!menu.LoadMenu(IDR_MENU))
         return;
-    CMenu* popup = FindPopup(menu, "_VOLT_CSR");
+    CMenu* popup = measure::FindPopup(menu, "_VOLT_CSR");
     if (!popup)
         return;
     if (FindView()) {
