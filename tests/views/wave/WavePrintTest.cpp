@@ -1,0 +1,191 @@
+// The time-axis view's print commands: screen print and detail print of a sine fixture into
+// PDF files through the print-dialog hook, read back with poppler; metafile output of the
+// detail print.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "WaveViewHarness.h"
+#include "platform/base/Profile.h"
+#include "platform/ui/ViewPrinting.h"
+#include "print/engine/PrintView.h"
+#include "print/engine/PrtGraph.h"
+
+namespace {
+
+std::string Shell(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+int PdfPages(const std::string& pdf) {
+    const std::string info = Shell("pdfinfo '" + pdf + "' 2>/dev/null");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+// The engine reads the view as the application's view source does.
+struct WavePrintSource : IPrintView {
+    CWaveView* view = nullptr;
+    mutable PrintViewState state;
+    const PrintViewState* GetActivePrintView() const override {
+        view->FillPrintState(state);
+        return &state;
+    }
+};
+
+// The print dialog answered with a PDF file.
+struct PdfDialog {
+    std::string path;
+    int asked = 0;
+    PrintDialogHandler old;
+    explicit PdfDialog(const std::string& p) : path(p) {
+        std::filesystem::remove(path);
+        old = SetPrintDialogHandler([this](PrintDialogRequest& r) {
+            ++asked;
+            r.info->m_pd.pdfPath = path.c_str();
+            r.info->m_pd.orientation = 2;
+            return true;
+        });
+    }
+    ~PdfDialog() { SetPrintDialogHandler(old); }
+};
+
+// Saturated pixels (a trace colour, not the greys of frames, grid and text), leaving out
+// straight lines that fill a row or a column.
+int TracePixels(const QImage& img) {
+    auto coloured = [&](int x, int y) {
+        const QColor c = img.pixelColor(x, y);
+        return c.hsvSaturation() > 120 && c.value() > 100;
+    };
+    std::vector<int> rows(img.height()), cols(img.width());
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (coloured(x, y)) ++rows[y], ++cols[x];
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (coloured(x, y) && rows[y] < img.width() / 3 && cols[x] < img.height() / 3) ++n;
+    return n;
+}
+
+QImage Render(const std::string& pdf, const std::string& png) {
+    const std::string cmd = "pdftoppm -r 50 -png -singlefile '" + pdf + "' '" + png + "'";
+    if (std::system(cmd.c_str()) != 0) return QImage();
+    return QImage(QString::fromStdString(png + ".png"));
+}
+
+struct PenState {
+    LOGPEN cursor[2]{};
+    int colourMode = 0;
+    bool operator==(const PenState& o) const {
+        return std::memcmp(cursor, o.cursor, sizeof cursor) == 0 && colourMode == o.colourMode;
+    }
+};
+
+PenState Pens(const CWaveView& v) {
+    PenState s;
+    for (int i = 0; i < 2; ++i) v.m_cursorPens[i].GetLogPen(&s.cursor[i]);
+    s.colourMode = v.GetColourMode();
+    return s;
+}
+
+struct PrintFixture {
+    wavetest::ViewHarness h;
+    CPrtGraph engine;
+    WavePrintSource source;
+    PrintFixture() {
+        SetProfileStore(nullptr);
+        wavefix::Code1Options o;
+        o.usedAnalog = "1111000000000000";
+        o.dataCount = 4000;
+        o.pattern = wavefix::Pattern::Sine;
+        EXPECT_TRUE(h.Open(wavetest::WriteFixture("waveprint.mem", wavefix::WriteCode1File(o)), 1000, 600));
+        h.view.Marks().timeShown[1][0] = true;  // a cursor line with its pen on the page
+        h.view.Marks().SetTimeCursor(0, 300);
+        h.Composed();
+        source.view = &h.view;
+        engine.SetViewSource(&source);
+        CWaveView::SetPrintEngine(&engine);
+    }
+    ~PrintFixture() { CWaveView::SetPrintEngine(nullptr); }
+    void Command(UINT id) { h.view.SendMessage(WM_COMMAND, id, 0); }
+};
+
+} // namespace
+
+// Ctrl+P: one page with the view's picture. In colour the traces keep their colours; with
+// the monochrome print setting the printer pens lose them. Either way the screen's colour
+// mode and pens are back afterwards.
+TEST(WavePrint, ScreenPrintPutsTheViewOnOnePageAndRestoresTheScreenPens) {
+    struct Case {
+        int colourMode;
+        bool colouredTraces;
+        const char* name;
+    } cases[] = {{0, true, "wave-screen-print"}, {2, false, "wave-screen-print-mono"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintFixture f;
+        PrintSettings s;
+        s.ColorMode = c.colourMode;
+        f.engine.SetSettings(s);
+        const PenState before = Pens(f.h.view);
+        const std::string pdf = wavetest::OutputPath((std::string(c.name) + ".pdf").c_str());
+        PdfDialog dlg(pdf);
+        f.Command(33411);
+        EXPECT_EQ(dlg.asked, 1);
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        EXPECT_EQ(PdfPages(pdf), 1);
+        const QImage page = Render(pdf, wavetest::OutputPath(c.name));
+        ASSERT_FALSE(page.isNull());
+        if (c.colouredTraces) EXPECT_GT(TracePixels(page), 100);
+        else EXPECT_LT(TracePixels(page), 10);
+        EXPECT_FALSE(f.h.view.IsDetailPrint());
+        EXPECT_FALSE(f.h.view.IsPrintJob());
+        EXPECT_TRUE(Pens(f.h.view) == before);
+    }
+}
+
+// Ctrl+Shift+P: the engine lays out the time-axis page from the view and prints it; with
+// metafile output the engine writes its page files and no printer page is made.
+TEST(WavePrint, DetailPrintGoesThroughTheEngine) {
+    PrintFixture f;
+    PrintViewState state;
+    f.h.view.FillPrintState(state);
+    EXPECT_EQ(state.kind, PrintViewState::TimeAxis);
+    EXPECT_EQ(state.analog.size(), 4u);
+    EXPECT_TRUE(state.cursorAShown);
+    EXPECT_EQ(state.cursorA, 300);
+
+    const std::string pdf = wavetest::OutputPath("wave-detail-print.pdf");
+    {
+        PdfDialog dlg(pdf);
+        f.Command(33409);
+        EXPECT_TRUE(f.h.view.IsDetailPrint());
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << f.engine.GetErrorText().GetString();
+        EXPECT_GE(PdfPages(pdf), 1);
+        const QImage page = Render(pdf, wavetest::OutputPath("wave-detail-print"));
+        ASSERT_FALSE(page.isNull());
+        EXPECT_GT(TracePixels(page), 100);
+    }
+
+    const std::filesystem::path emfDir = wavetest::ProcessTempDir("lm_waveprint_emf");
+    std::filesystem::create_directories(emfDir);
+    f.engine.SetEmfOutput((emfDir / "page").string().c_str());
+    PdfDialog dlg(pdf);
+    f.Command(33409);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_FALSE(f.engine.GetLastEmfName().IsEmpty()) << f.engine.GetErrorText().GetString();
+    EXPECT_TRUE(std::filesystem::exists(f.engine.GetLastEmfName().GetString()));
+}
