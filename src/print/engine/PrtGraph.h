@@ -342,6 +342,9 @@ private:
     friend struct TemplateIndex;
     struct TemplateLines;
     struct BlockLists;
+    // The job's paper turn: the print info's settings (kept for the job) and the printer get
+    // the orientation, the printer's device context made again when it changes.
+    void TurnPaper(CDC* dc, CPrintInfo* info, bool portrait);
     const PrintViewState* ActiveView() const;
     int ActiveGraphNumber(const PrintDisplayItem& item) const;
     int BlockChannels(int block, int* list, int capacity, bool pulse) const;

@@ -119,9 +119,10 @@ bool CPrtGraph::BeginPrint(CDC* dc, CPrintInfo* info, const CWaveHeadInfo* heade
     return true;
 }
 
-void CPrtGraph::PrepareDC(CDC* dc, CPrintInfo* info) {
-    m_devMode = info ? &info->m_pd : m_devMode;
-    const int orientation = m_settings.Portrait ? 1 : 2;
+void CPrtGraph::TurnPaper(CDC* dc, CPrintInfo* info, bool portrait) {
+    if (info)
+        m_devMode = &info->m_pd;
+    const int orientation = portrait ? 1 : 2;
     if (m_devMode)
         m_devMode->orientation = orientation;
     if (auto* printer = dynamic_cast<CPrinterDC*>(dc)) {
@@ -134,6 +135,8 @@ void CPrtGraph::PrepareDC(CDC* dc, CPrintInfo* info) {
         }
     }
 }
+
+void CPrtGraph::PrepareDC(CDC* dc, CPrintInfo* info) { TurnPaper(dc, info, m_settings.Portrait != 0); }
 
 bool CPrtGraph::PrintGraph(CDC* dc, CPrintInfo* info, const void* dataBase, const char* fileName) {
     if (!HasTemplate())

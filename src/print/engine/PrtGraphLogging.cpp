@@ -1,7 +1,5 @@
 // The logging view's print job: page setup with the paper turn of "LoggingPortrait", the
 // table laid out by CLoggingTablePrint on the content rectangle, one page per call.
-#include <QPageLayout>
-#include <QPrinter>
 #include <algorithm>
 #include <cmath>
 
@@ -95,20 +93,7 @@ bool CPrtGraph::BeginLoggingPrint(CDC* dc, CPrintInfo* info, const ILoggingPrint
 }
 
 void CPrtGraph::PrepareLoggingDC(CDC* dc, CPrintInfo* info) {
-    if (info)
-        m_devMode = &info->m_pd;
-    const int orientation = m_logging.LoggingPortrait ? 1 : 2;
-    if (m_devMode)
-        m_devMode->orientation = orientation;
-    if (auto* printer = dynamic_cast<CPrinterDC*>(dc)) {
-        if (QPrinter* q = printer->GetPrinter()) {
-            const auto want = orientation == 1 ? QPageLayout::Portrait : QPageLayout::Landscape;
-            if (q->pageLayout().orientation() != want) {
-                q->setPageOrientation(want);
-                printer->ResetDC();
-            }
-        }
-    }
+    TurnPaper(dc, info, m_logging.LoggingPortrait != 0);
 }
 
 bool CPrtGraph::PrintLoggingPage(CDC* dc, CPrintInfo* info) {
