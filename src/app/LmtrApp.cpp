@@ -15,6 +15,7 @@
 #include "app/AppIds.h"
 #include "app/MainFrame.h"
 #include "tooldialogs/channel/CommentDlg.h"
+#include "tooldialogs/channel/GraphSetDlg.h"
 #include "views/wave/WaveChildFrame.h"
 #include "views/wave/WaveView.h"
 #include "views/xy/XyChildFrame.h"
@@ -507,6 +508,15 @@ CFrameWnd* CLmtrApp::OpenViewFrame(int templateIndex, CDocument* doc, CFrameWnd*
 
 void CLmtrApp::RunChannelSettingsDlg() {
     CCommentDlg dlg;
+    dlg.DoModal();
+}
+
+void CLmtrApp::RunGraphSetDlg(CView* view) {
+    auto* wave = dynamic_cast<CWaveView*>(view);
+    if (!wave)
+        return;
+    // The dialog applies its own changes to the view.
+    CGraphSetDlg dlg(wave, wave);
     dlg.DoModal();
 }
 

@@ -117,6 +117,7 @@ public:
     std::int64_t m_lastSync[3] = {-1, -1, -1};
     CFrameWnd* OpenViewFrame(int templateIndex, CDocument* doc, CFrameWnd* other) override;
     void RunChannelSettingsDlg() override;
+    void RunGraphSetDlg(CView* view) override;
     void StoreActiveWaveView(CWaveHeadInfo* head, int what) override;
     CString GetMapServiceHost() const override;
     bool OpenWithShell(const CString& target) override;

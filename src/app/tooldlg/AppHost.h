@@ -124,6 +124,8 @@ public:
     virtual CString LoadSettingFileDialog() { return CString(); }
     // The modal channel settings dialog, without an owner window.
     virtual void RunChannelSettingsDlg() {}
+    // The modal graph settings dialog of a time-axis view; nothing for another view.
+    virtual void RunGraphSetDlg(CView* view) { (void)view; }
     // The host of the static-map service (profile "Main", "MapServiceHost"); empty: none.
     virtual CString GetMapServiceHost() const { return CString(); }
     // Opens a file or an address with the desktop's handler.

@@ -505,4 +505,7 @@ void CWaveView::MapViewCommands() {
         SetDisplayRange(0, m_count - 1, true, true);
     });
     MapUpdateUI(33753, [this](CCmdUI* ui) { ui->Enable(!(m_marks.dataStart == 0 && m_marks.dataEnd == m_count - 1)); });
+    // Graph Settings: the dialog belongs to the tool dialogs above the views, so the host runs it.
+    MapCommand(33579, [this] { GetAppHost().RunGraphSetDlg(this); });
+    MapUpdateUI(33579, [](CCmdUI* ui) { ui->Enable(TRUE); });
 }
