@@ -91,19 +91,8 @@ protected:
         if (!doc->OnOpenDocument(path.c_str()))
             return nullptr;
         CWaveHeadInfo& h = doc->GetHead();
-        h.m_nTriggerSample = a.trigger;
-        h.m_dtTrigger = WaveDateTime{2024, 3, 15, 12, 34, 56, true};
-        for (int ch = 0; ch < a.analog; ++ch) {
-            AnalogChannelRecord& r = h.m_AnalogCh[ch];
-            const logtest::Arrays::Scale& s = a.scales[static_cast<size_t>(ch)];
-            r.m_dResolution = s.res;
-            r.m_dZeroOffset = s.zero;
-            r.m_bInverted = static_cast<DWORD>(s.inverted);
-            r.m_nScalingMode = static_cast<DWORD>(s.mode);
-            r.m_dScalingGain = s.gain;
-            r.m_dScalingOffset = s.offset;
-            r.m_bShown[0] = 1;
-        }
+        logtest::ApplyArrays(h, a);
+        for (int ch = 0; ch < a.analog; ++ch) h.m_AnalogCh[ch].m_bShown[0] = 1;
         return doc;
     }
     // A logging view on doc (no window): every channel shown, Data Number, fixed format.

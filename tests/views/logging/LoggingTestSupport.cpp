@@ -72,4 +72,19 @@ void PlaceSamples(wavefix::Bytes& file, const wavefix::Code1Options& o, const Ar
     }
 }
 
+void ApplyArrays(CWaveHeadInfo& h, const Arrays& a) {
+    h.m_nTriggerSample = a.trigger;
+    h.m_dtTrigger = WaveDateTime{2024, 3, 15, 12, 34, 56, true};
+    for (int ch = 0; ch < a.analog; ++ch) {
+        AnalogChannelRecord& r = h.m_AnalogCh[ch];
+        const Arrays::Scale& s = a.scales[static_cast<size_t>(ch)];
+        r.m_dResolution = s.res;
+        r.m_dZeroOffset = s.zero;
+        r.m_bInverted = static_cast<DWORD>(s.inverted);
+        r.m_nScalingMode = static_cast<DWORD>(s.mode);
+        r.m_dScalingGain = s.gain;
+        r.m_dScalingOffset = s.offset;
+    }
+}
+
 } // namespace logtest

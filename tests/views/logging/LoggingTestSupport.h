@@ -8,6 +8,7 @@
 #include "document/DocumentHost.h"
 #include "document/LmtrDoc.h"
 #include "fixtures/WaveFileWriter.h"
+#include "header/WaveHeadInfo.h"
 #include "views/logging/LoggingReference.h"
 
 namespace logtest {
@@ -74,5 +75,8 @@ bool ReadArrays(const std::string& path, Arrays& a);
 // 16-bit big-endian words of the analog channels (two per channel for pairs), then the
 // logic nibbles (two channels per byte, or one byte of both words per channel for pairs).
 void PlaceSamples(wavefix::Bytes& file, const wavefix::Code1Options& o, const Arrays& a);
+// The arrays' trigger sample and analog scaling written into an opened file's header, with
+// the trigger time the check scripts count from (2024-03-15 12:34:56).
+void ApplyArrays(CWaveHeadInfo& h, const Arrays& a);
 
 } // namespace logtest

@@ -625,20 +625,9 @@ TEST_P(NumpyCopies, EveryNotationFormatAndModeMatchesTheScript) {
     ASSERT_EQ(doc->HasPairedSamples(), a.paired != 0);
     ASSERT_EQ(h.m_nSampleCount, a.count);
     ASSERT_DOUBLE_EQ(h.GetSampleInterval(), a.dt);
-    h.m_nTriggerSample = a.trigger;
-    h.m_dtTrigger = WaveDateTime{2024, 3, 15, 12, 34, 56, true};
+    logtest::ApplyArrays(h, a);
     h.m_nTriggerFraction = 0;
     h.m_bTriggerFraction2 = 0;
-    for (int ch = 0; ch < a.analog; ++ch) {
-        AnalogChannelRecord& r = h.m_AnalogCh[ch];
-        const logtest::Arrays::Scale& s = a.scales[static_cast<size_t>(ch)];
-        r.m_dResolution = s.res;
-        r.m_dZeroOffset = s.zero;
-        r.m_bInverted = static_cast<DWORD>(s.inverted);
-        r.m_nScalingMode = static_cast<DWORD>(s.mode);
-        r.m_dScalingGain = s.gain;
-        r.m_dScalingOffset = s.offset;
-    }
     CLoggingView* v = OpenLogging()->GetLoggingView();
     ASSERT_NE(v, nullptr);
 
