@@ -1,6 +1,7 @@
 #pragma once
 // The scene of the measurement dialog tests: a fixture file opened as a document, a real
 // time-axis view over it, and a recording host whose active time-axis view it is.
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -23,7 +24,7 @@
 namespace measuretest {
 
 inline std::string WriteFixture(const std::string& name, const wavefix::Bytes& bytes) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lm_tooldialogs_test";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("lm_tooldialogs_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / name).string();
     wavefix::WriteBytesToFile(path, bytes);

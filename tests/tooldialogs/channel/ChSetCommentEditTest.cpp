@@ -1,6 +1,7 @@
 // Comment editing in the Waveform Control's wave list: the editor starts with the stored
 // comment and its limit, Enter stores into the header record, Esc keeps the comment and
 // writes the cell again.
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,7 +37,7 @@ struct Scene {
         wavefix::Code1Options o;
         o.dataCount = 200;
         o.channels = {{0, "Inlet", "V"}, {2, "Outlet", "A"}};
-        const auto dir = std::filesystem::temp_directory_path() / "lm_chset_comment_test";
+        const auto dir = std::filesystem::temp_directory_path() / ("lm_chset_comment_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         const std::string path = (dir / "comment.mem").string();
         wavefix::WriteBytesToFile(path, wavefix::WriteCode1File(o));

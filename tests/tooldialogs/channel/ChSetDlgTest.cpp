@@ -1,6 +1,8 @@
 // The Waveform Control dialog over a real time-axis view: rows and cells, ON/OFF, selection
 // and the pages, magnification and variable mode against numbers computed from the
 // fixture's header, the deferred redraw, Reset, Invert, the logic page and the blank state.
+#include <string>
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -29,7 +31,7 @@
 namespace {
 
 std::string WriteFixture(const std::string& name, const wavefix::Bytes& bytes) {
-    const auto dir = std::filesystem::temp_directory_path() / "lm_chset_test";
+    const auto dir = std::filesystem::temp_directory_path() / ("lm_chset_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / name).string();
     wavefix::WriteBytesToFile(path, bytes);

@@ -1,6 +1,8 @@
 // The Channel settings dialog on a code-1 file with twelve analog channels: pages, the row
 // arithmetic, Reset, which records are written, the views' display ranges and the whole
 // way into the file through the document's header rewrite.
+#include <string>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,7 +31,7 @@ std::string WriteFixture(const std::string& name) {
     o.usedAnalog = "1111111111110000";
     o.dataCount = 100;
     for (int c = 0; c < 12; ++c) o.channels.push_back({c, "C" + std::to_string(c), "V"});
-    const auto dir = std::filesystem::temp_directory_path() / "lm_chset_comment";
+    const auto dir = std::filesystem::temp_directory_path() / ("lm_chset_comment_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / name).string();
     wavefix::WriteBytesToFile(path, wavefix::WriteCode1File(o));

@@ -1,5 +1,7 @@
 // The comment and unit history: word-list files, the recent list in the profile, the menu
 // model and what a pick does to the edit.
+#include <string>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -14,7 +16,7 @@
 
 namespace {
 std::string Folder() {
-    const auto dir = std::filesystem::temp_directory_path() / "lm_chset_history";
+    const auto dir = std::filesystem::temp_directory_path() / ("lm_chset_history_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir.string() + "/";
 }

@@ -1,5 +1,7 @@
 // The Waveform Graph Settings dialog over a real time-axis view: the working copy, graph
 // counts, Apply, the tabs, and the assignment formulas of combined documents.
+#include <string>
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -31,7 +33,7 @@ struct Scene {
         wavefix::Code1Options o;
         o.dataCount = 100;
         o.channels = {{0, "Inlet", "V"}, {2, "Outlet", "A"}};
-        const auto dir = std::filesystem::temp_directory_path() / "lm_chset_graphset";
+        const auto dir = std::filesystem::temp_directory_path() / ("lm_chset_graphset_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         const std::string path = (dir / "graphs.mem").string();
         wavefix::WriteBytesToFile(path, wavefix::WriteCode1File(o));

@@ -1,6 +1,7 @@
 #pragma once
 // An X-Y view over a document of a fixture file, shown as a top-level window of a fixed
 // client size under the offscreen platform.
+#include <unistd.h>
 #include <QImage>
 #include <filesystem>
 #include <string>
@@ -14,7 +15,7 @@
 namespace xytest {
 
 inline std::string WriteFixture(const std::string& name, const wavefix::Bytes& bytes) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lm_xyview_test";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("lm_xyview_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / name).string();
     wavefix::WriteBytesToFile(path, bytes);
