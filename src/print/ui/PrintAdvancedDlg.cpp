@@ -1,13 +1,21 @@
 #include "print/ui/PrintAdvancedDlg.h"
 
+#include <QWidget>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "common/ProfileValues.h"
 #include "platform/base/CommonDialogs.h"
 #include "platform/base/Profile.h"
 #include "platform/base/StringTable.h"
+#include "platform/gdi/CDC.h"
 #include "platform/gdi/SysColor.h"
+#include "platform/ui/CClientDC.h"
+#include "platform/ui/CPaintDC.h"
+#include "print/plot/GaugePlotter.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CListBox.h"
 #include "platform/ui/Messages.h"
@@ -28,6 +36,62 @@ constexpr const char* kWidths[] = {"0.1mm", "0.2mm", "0.3mm", "0.4mm", "0.5mm"};
 constexpr const char* kTypes[] = {"Solid Line", "Dot Line"};
 constexpr const char* kXyTypes[] = {"Dot", "Line", "Marker1", "Marker2", "Marker3", "Marker4",
                                     "Marker5", "Marker6", "Marker7", "Marker8"};
+
+// The miniature page, in 0.01 mm: 120 x 64 mm on screen.
+constexpr int kPreviewWidthMm = 120, kPreviewHeightMm = 64;
+constexpr int kFrameInset = 2;  // pixels of the sunken frame around the preview window
+
+// The sample traces of the miniature: 60 samples across ten divisions.
+double SineAt(void*, std::int64_t i) { return 1.8 * std::sin(2 * std::numbers::pi * static_cast<double>(i) / 60); }
+double RampAt(void*, std::int64_t i) { return static_cast<double>(i) * 1.2 / 60 - 2.0; }
+double CircleX(void*, std::int64_t i) { return 1.8 * std::sin(2 * std::numbers::pi * static_cast<double>(i) / 100); }
+double CircleY(void*, std::int64_t i) { return 1.8 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / 100); }
+template <double (*F)(void*, std::int64_t)>
+void RangeOf(void* c, std::int64_t first, std::int64_t last, double* lo, double* hi) {
+    *lo = *hi = F(c, first);
+    for (std::int64_t i = first + 1; i <= last; ++i) {
+        *lo = std::min(*lo, F(c, i));
+        *hi = std::max(*hi, F(c, i));
+    }
+}
+unsigned LogicAt(void*, std::int64_t i) { return i % 10 >= 3 && i % 10 <= 6 ? 1u : 0u; }
+unsigned LogicRange(void* c, std::int64_t first, std::int64_t last) {
+    unsigned seen = 0;
+    for (std::int64_t i = first; i <= last && seen != 3; ++i)
+        seen |= LogicAt(c, i) ? 2u : 1u;
+    return seen == 3 ? 0xFFFFFFFFu : seen == 2 ? 1u : 0u;
+}
+
+PlotGrid PreviewGrid(const PrintSettings& s, const PlotArea& area, double xStep, double yStep) {
+    PlotGrid g;
+    g.area = area;
+    g.xOrigin = area.x0, g.xStep = xStep, g.yOrigin = area.y0, g.yStep = yStep;
+    g.flags = s.GridFlagFrame | s.GridFlagVLine | s.GridFlagHLine | kGridSubDots;
+    g.background = s.GridBack;
+    g.frameWidth = s.GridFrameWidth * 20, g.frameColour = s.GridFrame;
+    g.lineWidth = s.GridLineWidth * 20, g.lineColour = s.GridLine;
+    g.subX = g.subY = 5;
+    g.dotColour = s.GridDot;
+    return g;
+}
+
+PlotGauge PreviewGauge(const PrintSettings& s, const PlotArea& area, int side, int channel, COLORREF text) {
+    PlotGauge v;
+    v.area = area;
+    v.channel = channel;
+    v.flags = side | kAxisEveryMajor;
+    v.tickOrigin = side == kAxisLeft ? area.y0 : area.x0;
+    v.tickStep = 1;
+    v.subdivisions = 2;
+    v.gap = 50, v.tickLength = 100, v.spacing1 = 30;
+    v.spacing2 = side == kAxisLeft ? 1000 : 300;
+    v.spacing3 = 300;
+    v.penWidth = s.GaugePenWidth * 20, v.penColour = s.GaugePen;
+    v.unit = "V";
+    v.font = s.GaugeLogFont, v.fontSize = s.GaugeFontSize;
+    v.fontColour = text;
+    return v;
+}
 } // namespace
 
 CPrintAdvancedDlg::CPrintAdvancedDlg(CWnd* parent) : CDialog(IDD, parent) {}
@@ -80,7 +144,181 @@ BOOL CPrintAdvancedDlg::OnInitDialog() {
     CheckDlgButton(IDC_FIT_GAUGE, m_settings.GaugeObeyWaveColor ? 1 : 0);
     SetDlgItemText(IDC_HEADER, m_settings.PrtHeaderFormat.GetString());
     SetupPart();
+    CreatePreview();
     return r;
+}
+
+void CPrintAdvancedDlg::CreatePreview() {
+    CWnd* frame = GetDlgItem(IDC_PREVIEW);
+    if (!frame || !frame->GetWidget())
+        return;
+    // 120 x 64 mm at the display's resolution; the dialog's layout grows around it.
+    CClientDC screen(this);
+    const int dpiX = std::max(1, screen.GetDeviceCaps(LOGPIXELSX));
+    const int dpiY = std::max(1, screen.GetDeviceCaps(LOGPIXELSY));
+    const int w = static_cast<int>(std::lround(kPreviewWidthMm * dpiX / 25.4));
+    const int h = static_cast<int>(std::lround(kPreviewHeightMm * dpiY / 25.4));
+    frame->GetWidget()->setFixedSize(w + 2 * kFrameInset, h + 2 * kFrameInset);
+    m_preview.m_owner = this;
+    m_preview.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(kFrameInset, kFrameInset, kFrameInset + w, kFrameInset + h),
+                     frame, 0xFFFF);
+    CenterWindow();
+}
+
+void CPrintAdvancedDlg::CPreviewWnd::OnPaint() {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    if (m_owner)
+        m_owner->DrawPreview(&dc, client);
+}
+
+void CPrintAdvancedDlg::RedrawPreview() {
+    if (m_preview.GetSafeHwnd())
+        m_preview.Invalidate();
+}
+
+void CPrintAdvancedDlg::DrawPreview(CDC* dc, const RECT& rect) {
+    if (!dc)
+        return;  // no device: nothing to draw on
+    if (!m_plotter)
+        m_plotter = std::make_unique<CGaugePlotter>();
+    CGaugePlotter& p = *m_plotter;
+    p.ClearCaches();
+    p.Reset();
+    p.Attach(dc, dc);
+    // Gauge and label texts go over the grid, never on boxes of their own.
+    const int oldBkMode = dc->SetBkMode(TRANSPARENT);
+    const int dpiX = std::max(1, dc->GetDeviceCaps(LOGPIXELSX));
+    const int dpiY = std::max(1, dc->GetDeviceCaps(LOGPIXELSY));
+    const int left = static_cast<int>(std::lround(rect.left * 2540.0 / dpiX));
+    const int top = static_cast<int>(std::lround(rect.top * 2540.0 / dpiY));
+    const int W = static_cast<int>(std::lround((rect.right - rect.left) * 2540.0 / dpiX));
+    const int H = static_cast<int>(std::lround((rect.bottom - rect.top) * 2540.0 / dpiY));
+    p.SetArea(RECT{left, top, left + W, top + H});
+    p.SetRotation(0);
+    p.SetScalePercent(100);
+    p.SetOffset(0, 0);
+    if (m_settings.ColorMode == 1)
+        p.SetGrayMode();
+    else if (m_settings.ColorMode == 2)
+        p.SetMonoMode();
+    PlotArea page;
+    page.right = W, page.bottom = H;
+    p.MapRect(page);
+    p.FillRect(RECT{0, 0, W, H}, GetSysColor(COLOR_BTNFACE));
+    // The sheet with its shadow.
+    p.FillRect(RECT{1300, 400, 10700, 6350}, GetSysColor(COLOR_BTNSHADOW));
+    p.FillRect(RECT{1000, 100, 10400, 6050}, RGB(255, 255, 255));
+    const int headerFont = p.AddFont(&m_settings.HeaderLogFont, m_settings.HeaderFontSize, 0);
+    const CString header = LoadStringResource(28008) + (XyMode() ? "    100ms/DIV" : "    1s/DIV (100ms x1/10)");
+    if (headerFont >= 0)
+        p.DrawText(header, m_settings.HeaderFont, RECT{1700, 400, 10100, 1200}, kAlignStart | kAlignMiddle, headerFont);
+    if (XyMode())
+        DrawXyPreview(p);
+    else
+        DrawTimePreview(p);
+    p.RestoreDC();
+    dc->SetBkMode(oldBkMode);
+}
+
+void CPrintAdvancedDlg::DrawTimePreview(CGaugePlotter& p) {
+    const PrintSettings& s = m_settings;
+    const bool eachCh = s.FixedWidthColor != 0;
+    const int analog = std::clamp(m_analogCh, 0, kPrintAnalogColours - 1);
+    const int pulse = std::clamp(m_pulseCh, 0, kPrintPulseColours - 1);
+    const int logic = std::clamp(m_logicCh, 0, kPrintLogicColours - 1);
+    PlotArea graph;
+    graph.left = 3200, graph.top = 1200, graph.right = 9200, graph.bottom = 5200;
+    graph.x0 = 0, graph.x1 = 60, graph.y0 = -2, graph.y1 = 2;
+    const PlotGrid grid = PreviewGrid(s, graph, 6, 0.5);
+    p.DrawFrameAndGrid(grid);
+    GaugeTextFormat time;
+    time.area = graph;
+    time.tickOrigin = 0, time.tickStep = 6;
+    time.flags = 17826120;
+    time.gap = 50, time.spacing2 = 600;
+    time.secondsPerDivision = 1, time.secondsPerPoint = 1.0 / 6;
+    time.font = s.TGaugeLogFont, time.fontSize = s.TGaugeFontSize, time.fontColour = s.TGaugeFont;
+    time.penWidth = s.GaugePenWidth * 20, time.penColour = s.GaugePen;
+    p.DrawAxes(time);
+    const COLORREF analogColour = eachCh ? s.Wave[analog] : RGB(255, 0, 0);
+    p.DrawGauges(PreviewGauge(s, graph, kAxisLeft, eachCh ? analog : 0,
+                              s.GaugeObeyWaveColor ? analogColour : s.GaugeFont));
+
+    PlotTrace t;
+    t.area = graph;
+    t.origin = 0, t.end = 60, t.step = 1;
+    t.penWidth = eachCh ? s.PulsePenWidth[pulse] * 20 : 0;
+    t.colour = eachCh ? s.PulseWave[pulse] : RGB(255, 0, 0);
+    p.DrawTrace(t, &RampAt, &RangeOf<RampAt>, nullptr);
+    const COLORREF pulseColour = t.colour;
+    t.penWidth = eachCh ? s.WavePenWidth[analog] * 20 : 0;
+    t.colour = analogColour;
+    p.DrawTrace(t, &SineAt, &RangeOf<SineAt>, nullptr);
+    PlotLogicTrace l;
+    l.area = graph;
+    l.origin = 0, l.end = 60, l.step = 1;
+    l.lowY = 700, l.levelHeight = 400;
+    l.penWidth = eachCh ? s.LogicWavePenWidth[logic] * 20 : 0;
+    l.colour = eachCh ? s.LogicWave[logic] : RGB(0, 0, 255);
+    p.DrawLogicTrace(l, &LogicAt, &LogicRange, nullptr);
+
+    // Channel markers right of the graph, standing on each trace's last level.
+    PlotArea page;
+    page.right = 12000, page.bottom = 6400;
+    p.MapRect(page);
+    const int markerFont = p.AddFont(&s.ChMarkerLogFont, s.ChMarkerFontSize, 0);
+    auto marker = [&](int y, COLORREF colour, const CString& label) {
+        const int pen = p.AddPen(0, colour);
+        if (pen < 0 || markerFont < 0)
+            return;
+        constexpr int x = 9350;
+        p.DrawLine(x, y, x, y - 500, pen);
+        p.DrawLine(x - 75, y - 300, x, y - 500, pen);
+        p.DrawLine(x + 75, y - 300, x, y - 500, pen);
+        p.DrawText(label, colour, RECT{x + 100, y - 500, x + 1000, y}, kAlignStart | kAlignMiddle, markerFont);
+    };
+    auto levelY = [&](double v) { return graph.top + static_cast<int>((graph.y1 - v) / (graph.y1 - graph.y0) * 4000); };
+    marker(graph.top + l.lowY, l.colour,
+           eachCh ? CString::Formatted("%c%d", 'A' + logic / 4 % 8, logic % 4 + 1) : CString("A1"));
+    marker(levelY(RampAt(nullptr, 60)), pulseColour, CString::Formatted("P%d", eachCh ? pulse + 1 : 1));
+    marker(levelY(SineAt(nullptr, 60)), analogColour, CString::Formatted("CH%d", eachCh ? analog + 1 : 1));
+    const int infoFont = p.AddFont(&s.ChInfoLogFont, s.ChInfoFontSize, 0);
+    if (infoFont >= 0)
+        p.DrawText(CString::Formatted("CH%d    2V fs ( 500mV x1 )    50%%    OFF", eachCh ? analog + 1 : 1), s.ChInfoFont,
+                   RECT{3200, 5300, 10300, 6000}, kAlignStart | kAlignMiddle, infoFont);
+}
+
+void CPrintAdvancedDlg::DrawXyPreview(CGaugePlotter& p) {
+    const PrintSettings& s = m_settings;
+    const bool eachGraph = s.FixedWidthColorXY != 0;
+    const int graphNo = std::clamp(m_graph, 0, kPrintXyColours - 1);
+    PlotArea graph;
+    graph.left = 4200, graph.top = 1200, graph.right = 8200, graph.bottom = 5200;
+    graph.x0 = -2, graph.x1 = 2, graph.y0 = -2, graph.y1 = 2;
+    p.DrawFrameAndGrid(PreviewGrid(s, graph, 0.5, 0.5));
+    const COLORREF text = s.GaugeObeyWaveColor ? RGB(0, 0, 255) : s.GaugeFont;
+    p.DrawGauges(PreviewGauge(s, graph, kAxisLeft, 1, text));
+    p.DrawGauges(PreviewGauge(s, graph, kAxisBottom, 0, text));
+    PlotXyTrace t;
+    t.area = graph;
+    t.count = 101;
+    t.penWidth = eachGraph ? s.XYWavePenWidth[graphNo] * 20 : 0;
+    t.colour = eachGraph ? s.XYWave[graphNo] : RGB(255, 0, 0);
+    const int style = eachGraph ? s.XYLine[graphNo] : 1;
+    if (style == 1)
+        p.DrawGraph(t, &CircleX, &CircleY, nullptr, nullptr);
+    else
+        p.DrawGraphMarkers(t, style >= 2 && style <= 9 ? style - 1 : 0, &CircleX, &CircleY, nullptr);
+    PlotArea page;
+    page.right = 12000, page.bottom = 6400;
+    p.MapRect(page);
+    const int infoFont = p.AddFont(&s.ChInfoLogFont, s.ChInfoFontSize, 0);
+    if (infoFont >= 0)
+        p.DrawText(CString::Formatted("XY%d\n", eachGraph ? graphNo + 1 : 1) +
+                       "X  CH1    2V fs ( 500mV x1 )    50%    OFF\nY  CH2    2V fs ( 500mV x1 )    50%    OFF",
+                   s.ChInfoFont, RECT{8400, 1200, 10400, 5200}, kAlignStart | kAlignTop, infoFont);
 }
 
 void CPrintAdvancedDlg::FillLists() {
@@ -245,24 +483,28 @@ void CPrintAdvancedDlg::SetupPart() {
         c->SetCurSel(m_xyType ? (*m_xyType >= 0 && *m_xyType <= 9 ? *m_xyType : 1) : -1);
     m_swatch.m_crColor = m_colour ? *m_colour : GetSysColor(COLOR_BTNFACE);
     m_swatch.Invalidate();
+    RedrawPreview();
 }
 
 void CPrintAdvancedDlg::OnWidth() {
     auto* c = dynamic_cast<CComboBox*>(GetDlgItem(IDC_WIDTH));
     if (m_width && c && c->GetCurSel() >= 0)
         *m_width = c->GetCurSel();
+    RedrawPreview();
 }
 
 void CPrintAdvancedDlg::OnType() {
     auto* c = dynamic_cast<CComboBox*>(GetDlgItem(IDC_TYPE));
     if (m_type && c && c->GetCurSel() >= 0)
         *m_type = c->GetCurSel() == 0 ? m_typeSolid : m_typeDot;
+    RedrawPreview();
 }
 
 void CPrintAdvancedDlg::OnXyType() {
     auto* c = dynamic_cast<CComboBox*>(GetDlgItem(IDC_XY_TYPE));
     if (m_xyType && c && c->GetCurSel() >= 0)
         *m_xyType = c->GetCurSel();
+    RedrawPreview();
 }
 
 void CPrintAdvancedDlg::OnFont() {
@@ -278,6 +520,7 @@ void CPrintAdvancedDlg::OnFont() {
     *m_font = request.font;
     // A picker that gives no size: the height at 96 pixels per inch.
     *m_fontSize = request.pointSize > 0 ? request.pointSize : std::abs(static_cast<int>(m_font->lfHeight)) * 720 / 96;
+    RedrawPreview();
 }
 
 void CPrintAdvancedDlg::OnColour() {
@@ -289,6 +532,7 @@ void CPrintAdvancedDlg::OnColour() {
     *m_colour = c;
     m_swatch.m_crColor = c;
     m_swatch.Invalidate();
+    RedrawPreview();
 }
 
 BOOL CPrintAdvancedDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -325,6 +569,7 @@ BOOL CPrintAdvancedDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         CString text;
         GetDlgItemText(IDC_HEADER, text);
         m_settings.PrtHeaderFormat = text;
+        RedrawPreview();
         return TRUE;
     }
     if (code == BN_CLICKED) {
@@ -334,6 +579,7 @@ BOOL CPrintAdvancedDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         case IDC_FIT_GAUGE: m_settings.GaugeObeyWaveColor = IsDlgButtonChecked(IDC_FIT_GAUGE) ? 1 : 0; SetupPart(); return TRUE;
         case IDC_COLOR_MODE: case IDC_COLOR_MODE + 1: case IDC_COLOR_MODE + 2:
             m_settings.ColorMode = id - IDC_COLOR_MODE;
+            RedrawPreview();
             return TRUE;
         case IDC_FONT: OnFont(); return TRUE;
         case IDC_COLOR: OnColour(); return TRUE;

@@ -4,6 +4,7 @@
 // its own copy of PrintSettings, plus the colour mode and the custom header format. The caller
 // takes the settings back on OK only; the last part and channel choices go to the profile
 // whether the dialog ends with OK or Cancel. User-interface thread.
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "platform/ui/CListBox.h"
 #include "platform/ui/CDialog.h"
 #include "print/engine/PrintSettings.h"
+
+class CGaugePlotter;
+class CDC;
 
 class CPrintAdvancedDlg : public CDialog {
 public:
@@ -49,9 +53,23 @@ public:
     // The part currently selected (-1 without one) and the swatch's shown colour.
     int SelectedPart() const;
     COLORREF SwatchColour() const { return m_swatch.m_crColor; }
+    // Draws the miniature page of the current settings over rect (pixels of dc); the
+    // preview window paints itself with it.
+    void DrawPreview(CDC* dc, const RECT& rect);
 
 private:
+    // The window inside the preview frame; it paints through DrawPreview.
+    class CPreviewWnd : public CWnd {
+    public:
+        CPrintAdvancedDlg* m_owner = nullptr;
+        void OnPaint() override;
+    };
+
     bool XyMode() const { return m_mode == 2; }
+    void CreatePreview();
+    void DrawTimePreview(CGaugePlotter& p);
+    void DrawXyPreview(CGaugePlotter& p);
+    void RedrawPreview();
     void FillLists();
     void SetupPart();
     void OnWidth();
@@ -68,6 +86,8 @@ private:
     bool m_haveDoc = false;
     CColorButton m_swatch;
     CListBox m_parts;
+    std::unique_ptr<CGaugePlotter> m_plotter;
+    CPreviewWnd m_preview;
     CComboBox m_combos[8];  // analog, pulse, logic, graph, width, type, X-Y type (in id order)
 
     // The last choices, kept in the profile.

@@ -1,6 +1,7 @@
 // The advanced print settings dialog: each part's controls reach exactly their own
 // PrintSettings entry (every other key unchanged), the per-channel check's enabling, and
 // the six selection keys written on OK and on Cancel alike.
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -272,4 +273,58 @@ TEST(PrintAdvancedDlg, SelectionKeysOnOkAndCancel) {
     EXPECT_EQ(GetProfileInt("Print", "SelectPartXY", -9), 6u);
     EXPECT_EQ(GetProfileInt("Print", "SelectPart", -9), 8u);
     EXPECT_EQ(GetProfileInt("Print", "Graph", -9), 5u);
+}
+
+// The miniature page follows the edits at once: a picked colour and a wider pen of a part
+// show up in the preview's pixels, in both modes.
+TEST(PrintAdvancedDlg, PreviewShowsTheEditedPart) {
+    EnsureApplication();
+    auto oldColour = SetColorDialogHandler([](ColorDialogRequest& r) { r.colour = kPicked; return true; });
+    auto shot = [](CDialog& d, const char* name) {
+        QWidget* frame = d.GetDlgItem(D::IDC_PREVIEW)->GetWidget();
+        const QImage image = frame->grab().toImage();
+        image.save(QString::fromStdString(std::string(TestOutputDir()) + "/" + name));
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += (image.pixel(x, y) & 0xFFFFFF) == 0x0A141E;  // kPicked
+        return n;
+    };
+    struct PreviewCase {
+        const char* name;
+        int mode, part, width;  // width: the list index that widens the part's pen
+        std::function<void(CDialog&)> before;
+    };
+    const PreviewCase cases[] = {
+        {"grid frame", 0, D::PartGridFrame, 4, [](CDialog&) {}},
+        {"analog CH3", 0, D::PartAnalog, 4,
+         [](CDialog& d) { Part(d, D::PartAnalog); Check(d, D::IDC_EACH_CH, true); Pick(d, D::IDC_ANALOG_CH, 2); }},
+        {"X-Y graph 2", 2, D::PartXy, 4,
+         [](CDialog& d) { Part(d, D::PartXy); Check(d, D::IDC_EACH_GRAPH, true); Pick(d, D::IDC_GRAPH, 1); }},
+    };
+    for (const PreviewCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetProfileStore(nullptr);
+        PrintSettings s;
+        bool seen = false;
+        RunDlg(s, c.mode, [&](CDialog& d) {
+            QWidget* frame = d.GetDlgItem(D::IDC_PREVIEW)->GetWidget();
+            // 120 x 64 mm at the screen's resolution, in its frame.
+            EXPECT_NEAR(frame->width(), 120 * frame->logicalDpiX() / 25.4 + 4, 2);
+            EXPECT_NEAR(frame->height(), 64 * frame->logicalDpiY() / 25.4 + 4, 2);
+            c.before(d);
+            Part(d, c.part);
+            const std::string stem = std::string("print_advanced_preview_") + (c.mode == 2 ? "xy" : "time");
+            EXPECT_EQ(shot(d, (stem + "_before.png").c_str()), 0);
+            Click(d, D::IDC_COLOR);
+            Pick(d, D::IDC_WIDTH, 0);
+            const int thin = shot(d, "print_advanced_preview_thin.png");
+            EXPECT_GT(thin, 0);
+            Pick(d, D::IDC_WIDTH, c.width);
+            EXPECT_GT(shot(d, (stem + ".png").c_str()), thin * 3 / 2);
+            seen = true;
+        });
+        EXPECT_TRUE(seen);
+    }
+    SetColorDialogHandler(oldColour);
 }
