@@ -123,3 +123,56 @@ TEST(VoltCsrDlg, ReadsMovesCopiesAndHandsTheLevelSearch) {
     EXPECT_STREQ(Text(dlg, CVoltCsrDlg::IDC_VALUE_A).GetString(), "---");
     EXPECT_FALSE(dlg.GetDlgItem(CVoltCsrDlg::IDC_CH_A)->IsWindowEnabled());
 }
+
+// Values against the fixture's own scaling. With 3200 counts per division and a range of
+// 10 V per division (0.5 V on the other channel) the value per count is range / 3200; a volt
+// cursor p hundredths of a division above the zero line (50 %: the graph centre) stands for
+// p / 100 x 3200 counts, so it reads p / 100 x range whatever the counts per division.
+TEST(VoltCsrDlg, ValuesFollowTheFixturesRangeAndCountsPerDivision) {
+    wavefix::Code1Options o = PairedOptions(false);
+    o.countsPerDiv = 3200;
+    o.looks = {{0, "10V", 50, "255 0 0"}, {2, "500mV", 50, "0 0 255"}};
+    Scene s(o, "volt-scaled.mem");
+    ShowVolt(s, 120, -80, 0, 2);
+    const int sheet = s.view->GetCurrentSheet();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(s.view->GetItem(kAnaKind, sheet, i)->offset, 0.0);
+        ASSERT_EQ(s.view->GetItem(kAnaKind, sheet, i)->magnification, 1.0);
+    }
+    CVoltCsrDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.Refresh();
+    // A = 1.2 x 10 V, B = -0.8 x 0.5 V.
+    struct Case { UINT command; const char *a, *b, *ba; } cases[] = {
+        {CVoltCsrDlg::ID_EXPONENTIAL, "+1.2000E+01", "-4.0000E-01", "-1.2400E+01"},
+        {CVoltCsrDlg::ID_FLOATING, "12.00000000", "-0.40000000", "-12.40000000"},
+        {CVoltCsrDlg::ID_AUX_UNIT, "12", "-400m", "-12.4"},
+    };
+    for (const Case& c : cases) {
+        dlg.SendMessage(WM_COMMAND, c.command, 0);
+        EXPECT_STREQ(Text(dlg, CVoltCsrDlg::IDC_VALUE_A).GetString(), c.a);
+        EXPECT_STREQ(Text(dlg, CVoltCsrDlg::IDC_VALUE_B).GetString(), c.b);
+        EXPECT_STREQ(Text(dlg, CVoltCsrDlg::IDC_VALUE_BA).GetString(), c.ba);
+    }
+    dlg.SendMessage(WM_COMMAND, CVoltCsrDlg::ID_SHOW_UNIT, 0);
+    EXPECT_STREQ(Text(dlg, CVoltCsrDlg::IDC_VALUE_A).GetString(), "12\r\nV");
+    EXPECT_STREQ(Text(dlg, CVoltCsrDlg::IDC_VALUE_B).GetString(), "-400m\r\nV");
+    EXPECT_STREQ(Text(dlg, CVoltCsrDlg::IDC_VALUE_BA).GetString(), "-12.4\r\nV");
+    SaveScreenshot(dlg, "tooldialogs-volt-dialog-scaled");
+
+    // The channel's own scaling (gain 2, offset 1, unit "A") applies on top; B-A across V
+    // and A shows no unit.
+    AnalogChannelRecord& r = s.doc->GetHead(0).m_AnalogCh[2];
+    r.m_nScalingMode = 1;
+    r.m_dScalingGain = 2.0;
+    r.m_dScalingOffset = 1.0;
+    r.m_strScalingUnit = "A";
+    dlg.UpdateValues();
+    EXPECT_STREQ(Text(dlg, CVoltCsrDlg::IDC_VALUE_B).GetString(), "200m\r\nA");
+    EXPECT_STREQ(Text(dlg, CVoltCsrDlg::IDC_VALUE_BA).GetString(), "-11.8");
+    // Cursor B moved to channel A's channel: -0.8 x 10 V.
+    s.view->SetVoltCursorCh(1, 0);
+    dlg.Refresh();
+    EXPECT_STREQ(Text(dlg, CVoltCsrDlg::IDC_VALUE_B).GetString(), "-8\r\nV");
+    EXPECT_STREQ(Text(dlg, CVoltCsrDlg::IDC_VALUE_BA).GetString(), "-20\r\nV");
+}
