@@ -87,7 +87,7 @@ PlotGauge PreviewGauge(const PrintSettings& s, const PlotArea& area, int side, i
     v.spacing2 = side == kAxisLeft ? 1000 : 300;
     v.spacing3 = 300;
     v.penWidth = s.GaugePenWidth * 20, v.penColour = s.GaugePen;
-    v.unit = "V";
+    v.unit.str().assign(1, 'V'); // GCC 12 warns falsely (-Wrestrict) on the literal assignment here
     v.font = s.GaugeLogFont, v.fontSize = s.GaugeFontSize;
     v.fontColour = text;
     return v;
