@@ -140,6 +140,10 @@ void CWaveView::FillPrintState(PrintViewState& out) const {
     out.dataEnd = m_marks.dataEnd;
     out.firstVisible = GetFirstVisibleSample();
     out.lastVisible = std::clamp(GetLastVisibleSample(), out.firstVisible, std::max(out.firstVisible, out.dataEnd));
+    // The time scale of the page: the current zoom step's pixels per sample (the engine
+    // prints ppd / (ratio x 5) samples per division, the screen's own time per division).
+    const lm::wave::ZoomStep zoom = m_zoom.At(m_timeMag);
+    out.magnificationRatio = static_cast<double>(zoom.d) / zoom.n;
     out.displayMode = m_envelope ? 1 : 0;
     out.samplePeriod = std::isfinite(m_sampleInterval) ? m_sampleInterval : 0.0;
     if (doc) {
@@ -155,6 +159,10 @@ BOOL CWaveView::OnPreparePrinting(CPrintInfo* info) {
     info->SetMinPage(1);
     info->SetMaxPage(!m_detailPrint || !engine || engine->IsOnePageJob() ? 1 : 0xFFFF);
     if (!DoPreparePrinting(info)) return FALSE;
+    // The detail print's paper takes the orientation of the print settings. It is chosen here,
+    // before the job opens the printer: a page once begun keeps the orientation it began with,
+    // and the engine would lay a portrait template out on a landscape sheet.
+    if (m_detailPrint && engine) engine->PrepareDC(nullptr, info);
     if (m_detailPrint && engine && engine->IsEmfOutput()) {
         // Metafile output is written here at once; the printer job does not go on.
         CLmtrDoc* doc = GetLmtrDoc();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +80,40 @@ int TracePixels(const QImage& img) {
         for (int x = 0; x < img.width(); ++x)
             if (coloured(x, y) && rows[y] < img.width() / 3 && cols[x] < img.height() / 3) ++n;
     return n;
+}
+
+// Where a page puts its graph: the outer horizontal lines of the grid (rows whose dark pixels
+// cover half the page width) and the spread of the trace pixels.
+struct PageGeometry {
+    int gridTop = -1, gridBottom = -1;
+    int traceLeft = INT_MAX, traceRight = -1;
+    double traceMeanY = 0;
+};
+
+PageGeometry Measure(const QImage& img) {
+    PageGeometry g;
+    for (int y = 0; y < img.height(); ++y) {
+        int dark = 0;
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            dark += c.hsvSaturation() < 60 && c.value() < 160;
+        }
+        if (dark > img.width() / 2) {
+            if (g.gridTop < 0) g.gridTop = y;
+            g.gridBottom = y;
+        }
+    }
+    long long sumY = 0, n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.hsvSaturation() > 120 && c.value() > 100 && c.red() > 2 * c.green()) {
+                g.traceLeft = std::min(g.traceLeft, x), g.traceRight = std::max(g.traceRight, x);
+                sumY += y, ++n;
+            }
+        }
+    g.traceMeanY = n ? static_cast<double>(sumY) / n : -1;
+    return g;
 }
 
 QImage Render(const std::string& pdf, const std::string& png) {
@@ -159,6 +195,9 @@ TEST(WavePrint, ScreenPrintPutsTheViewOnOnePageAndRestoresTheScreenPens) {
 
 // Ctrl+Shift+P: the engine lays out the time-axis page from the view and prints it; with
 // metafile output the engine writes its page files and no printer page is made.
+// The page is the portrait sheet of the settings although the dialog answered landscape,
+// its grid lies whole on the sheet, the traces cross the width of the page at the screen's
+// time per division, and the sines (centred on the screen) are centred in the grid.
 TEST(WavePrint, DetailPrintGoesThroughTheEngine) {
     PrintFixture f;
     PrintViewState state;
@@ -167,6 +206,8 @@ TEST(WavePrint, DetailPrintGoesThroughTheEngine) {
     EXPECT_EQ(state.analog.size(), 4u);
     EXPECT_TRUE(state.cursorAShown);
     EXPECT_EQ(state.cursorA, 300);
+    const lm::wave::ZoomStep zoom = f.h.view.GetZoomTable().At(f.h.view.GetTimeMag());
+    EXPECT_DOUBLE_EQ(state.magnificationRatio, static_cast<double>(zoom.d) / zoom.n);
 
     const std::string pdf = wavetest::OutputPath("wave-detail-print.pdf");
     {
@@ -178,6 +219,14 @@ TEST(WavePrint, DetailPrintGoesThroughTheEngine) {
         const QImage page = Render(pdf, wavetest::OutputPath("wave-detail-print"));
         ASSERT_FALSE(page.isNull());
         EXPECT_GT(TracePixels(page), 100);
+        EXPECT_GT(page.height(), page.width());
+        const PageGeometry g = Measure(page);
+        ASSERT_GE(g.gridTop, 0);
+        EXPECT_GT(g.gridTop, page.height() / 20);
+        EXPECT_LT(g.gridBottom, page.height() - page.height() / 40);
+        EXPECT_GT(g.gridBottom - g.gridTop, page.height() / 2);
+        EXPECT_GT(g.traceRight - g.traceLeft, page.width() * 6 / 10);
+        EXPECT_NEAR(g.traceMeanY, (g.gridTop + g.gridBottom) / 2.0, page.height() / 40.0);
     }
 
     const std::filesystem::path emfDir = wavetest::ProcessTempDir("lm_waveprint_emf");
