@@ -146,6 +146,9 @@ BOOL CXyView::OnPreparePrinting(CPrintInfo* info) {
         info->SetMaxPage(engine->IsOnePageJob() ? 1 : 0xFFFF);
     }
     if (!DoPreparePrinting(info)) return FALSE;
+    // The detail print's paper takes the orientation of the print settings, chosen before the
+    // job opens the printer: a page once begun keeps the orientation it began with.
+    if (m_detailPrint && engine) engine->PrepareDC(nullptr, info);
     if (m_detailPrint && engine && engine->IsEmfOutput()) {
         // Metafile output is written here at once; the printer job does not go on.
         CLmtrDoc* doc = GetLmtrDoc();
