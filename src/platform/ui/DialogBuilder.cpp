@@ -41,6 +41,10 @@ QWidget* MakeItem(CWnd* dlg, const DlgItem& item, QWidget* qtParent) {
     const int chars = OptionInt(item, "width", 0);
     if (chars > 0)
         w->setMinimumWidth(chars * fm.averageCharWidth() + 12);
+    // A cap for controls whose own preferred width is generous (a multi-line edit asks for
+    // about 256 pixels) in a dialog of fixed size.
+    if (const int most = OptionInt(item, "maxwidth", 0); most > 0)
+        w->setMaximumWidth(std::max(w->minimumWidth(), most * fm.averageCharWidth() + 12));
     const int lines = OptionInt(item, "height", 0);
     if (lines > 0)
         w->setMinimumHeight(lines * fm.lineSpacing() + 8);
