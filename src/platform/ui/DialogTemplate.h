@@ -44,7 +44,7 @@ struct DlgItem {
     int colSpan = 1;
     DWORD style = 0;         // window and control style bits from the keyword and flags
     int radioGroup = 0;      // radio buttons: the group number, counted per dialog
-    std::map<std::string, std::string> options; // buddy=, width=, height=, icon=, items=
+    std::map<std::string, std::string> options; // buddy=, width=, maxwidth=, height=, icon=, items=
     std::shared_ptr<DlgGrid> children;          // a group box's own grid
 };
 
