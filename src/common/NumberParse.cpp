@@ -1,5 +1,6 @@
 #include "common/NumberParse.h"
 
+#include <cstdint>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -93,6 +94,12 @@ bool ParseDouble(const char* text, double& value) {
 
 bool ParseInt(const char* text, int& value) { return ParseInteger(text, value); }
 bool ParseInt64(const char* text, std::int64_t& value) { return ParseInteger(text, value); }
+
+std::int64_t AddSaturating(std::int64_t a, std::int64_t b) {
+    std::int64_t r;
+    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT64_MAX : INT64_MIN;
+    return r;
+}
 
 bool ParseInt64Saturating(const char* text, std::int64_t& value) {
     if (!text)

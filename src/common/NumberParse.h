@@ -16,6 +16,8 @@ bool ParseInt64(const char* text, std::int64_t& value);
 // Leading blanks, an optional sign and at least one digit; what follows the digits is
 // ignored and a number beyond the 64-bit range gives the nearer end (typed positions).
 bool ParseInt64Saturating(const char* text, std::int64_t& value);
+// a + b, or the nearer end of the 64-bit range when the sum does not fit.
+std::int64_t AddSaturating(std::int64_t a, std::int64_t b);
 // True when the text starts like a number: a digit, or a sign and a digit.
 bool IsNumericText(const char* text);
 // The leading number of the text, scaled by the first letter after it that is not part of

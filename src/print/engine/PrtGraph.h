@@ -114,6 +114,8 @@ public:
     void OnAfterPrint();
     bool ExportEmfPages(CDC* dc, CPrintInfo* info, const CWaveHeadInfo* header, const void* dataBase, int kind);
     CString GetErrorText() const;
+    // Shows the last job's error text in a message box; nothing when there is none.
+    void ShowErrorText() const;
     void SetEmfOutput(const CString& path);
     const CString& GetLastEmfName() const { return m_lastEmfName; }
     int GetPageCount() const { return m_pageCount; }

@@ -10,6 +10,7 @@
 
 #include "common/LocaleFormats.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/base/MessageBox.h"
 #include "platform/base/StringTable.h"
 #include "platform/gdi/CMetaFileDC.h"
 #include "platform/gdi/CPrinterDC.h"
@@ -213,6 +214,11 @@ CString CPrtGraph::GetErrorText() const {
     case kPrintTooManyPages: return LoadStringResource(kStrTooManyPages);
     default: return CString();
     }
+}
+
+void CPrtGraph::ShowErrorText() const {
+    const CString text = GetErrorText();
+    if (!text.IsEmpty()) AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CPrtGraph::SetEmfOutput(const CString& path) {

@@ -178,11 +178,6 @@ CLoggingPrintLink& LinkOf(CLoggingView& view, std::shared_ptr<CLoggingPrintLink>
     return *slot;
 }
 
-void ShowEngineError(const CPrtGraph& engine) {
-    const CString text = engine.GetErrorText();
-    if (!text.IsEmpty())
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-}
 } // namespace
 
 void CLoggingView::MapPrintCommands() {
@@ -244,7 +239,7 @@ void CLoggingView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
     engine->AttachHeader(&doc->GetHead());
     link.m_source = std::make_unique<logging::CLoggingPrintSource>(*this, *doc, engine);
     if (!engine->BeginLoggingPrint(pDC, pInfo, link.m_source.get()))
-        ShowEngineError(*engine);
+        engine->ShowErrorText();
 }
 
 void CLoggingView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
@@ -258,7 +253,7 @@ void CLoggingView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
 void CLoggingView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
     CPrtGraph* engine = logging::Engine();
     if (engine && !engine->PrintLoggingPage(pDC, pInfo))
-        ShowEngineError(*engine);
+        engine->ShowErrorText();
 }
 
 void CLoggingView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) {

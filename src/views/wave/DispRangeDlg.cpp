@@ -10,11 +10,6 @@
 #include "platform/ui/Messages.h"
 
 namespace {
-std::int64_t AddSaturating(std::int64_t a, std::int64_t b) {
-    std::int64_t r;
-    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT64_MAX : INT64_MIN;
-    return r;
-}
 std::int64_t NegateSaturating(std::int64_t v) { return v == INT64_MIN ? INT64_MAX : -v; }
 }  // namespace
 

@@ -33,10 +33,6 @@ enum : UINT {
     ID_WAVE_SCREEN_PREVIEW = 33412,
 };
 
-void ShowEngineError(const CPrtGraph& engine) {
-    const CString text = engine.GetErrorText();
-    if (!text.IsEmpty()) AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-}
 } // namespace
 
 void CWaveView::SetPrintEngine(CPrtGraph* engine) { g_printEngine = engine; }
@@ -171,7 +167,7 @@ BOOL CWaveView::OnPreparePrinting(CPrintInfo* info) {
         engine->SetDataSize(m_dataSize);
         std::unique_ptr<QPrinter> printer = MakePrinter(info->m_pd);
         CPrinterDC dc(printer.get());
-        if (!engine->ExportEmfPages(&dc, info, head, data, kWaveTemplateKind)) ShowEngineError(*engine);
+        if (!engine->ExportEmfPages(&dc, info, head, data, kWaveTemplateKind)) engine->ShowErrorText();
         return FALSE;
     }
     return TRUE;
@@ -189,7 +185,7 @@ void CWaveView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
         engine->AttachHeader(head);
         engine->SetDataSize(m_dataSize);
         if (!engine->BeginPrint(dc, info, head, kWaveTemplateKind)) {
-            ShowEngineError(*engine);
+            engine->ShowErrorText();
             if (info) info->SetMaxPage(0);
         }
         return;
@@ -228,7 +224,7 @@ void CWaveView::OnPrint(CDC* dc, CPrintInfo* info) {
     CLmtrDoc* doc = GetLmtrDoc();
     if (!engine || !doc) return;
     if (!engine->PrintGraph(dc, info, doc->GetDataBase(0, 1), doc->GetPathName().GetString()))
-        ShowEngineError(*engine);
+        engine->ShowErrorText();
 }
 
 void CWaveView::OnEndPrinting(CDC* dc, CPrintInfo* info) {

@@ -11,12 +11,6 @@
 #include "views/xy/XyView.h"
 
 namespace {
-// a + b without overflow: the nearer end of the 64-bit range.
-std::int64_t AddSaturating(std::int64_t a, std::int64_t b) {
-    std::int64_t r;
-    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT64_MAX : INT64_MIN;
-    return r;
-}
 CString WithoutHash(CString t) {
     t.Remove('#');
     return t;

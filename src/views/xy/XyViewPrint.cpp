@@ -24,10 +24,6 @@ CPrtGraph* g_printEngine = nullptr;
 // The engine's layout template of an X-Y view.
 constexpr int kXyTemplateKind = 2;
 
-void ShowEngineError(const CPrtGraph& engine) {
-    const CString text = engine.GetErrorText();
-    if (!text.IsEmpty()) AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-}
 } // namespace
 
 void CXyView::SetPrintEngine(CPrtGraph* engine) { g_printEngine = engine; }
@@ -158,7 +154,7 @@ BOOL CXyView::OnPreparePrinting(CPrintInfo* info) {
         std::unique_ptr<QPrinter> printer = MakePrinter(info->m_pd);
         CPrinterDC dc(printer.get());
         if (!engine->ExportEmfPages(&dc, info, head, data, kXyTemplateKind))
-            ShowEngineError(*engine);
+            engine->ShowErrorText();
         return FALSE;
     }
     return TRUE;
@@ -176,7 +172,7 @@ void CXyView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
         engine->AttachHeader(head);
         engine->SetDataSize(m_dataSize);
         if (!engine->BeginPrint(dc, info, head, kXyTemplateKind)) {
-            ShowEngineError(*engine);
+            engine->ShowErrorText();
             if (info) info->SetMaxPage(0);
         }
         return;
@@ -213,7 +209,7 @@ void CXyView::OnPrint(CDC* dc, CPrintInfo* info) {
     CLmtrDoc* doc = GetLmtrDoc();
     if (!engine || !doc) return;
     if (!engine->PrintGraph(dc, info, doc->GetDataBase(0, 1), doc->GetPathName().GetString()))
-        ShowEngineError(*engine);
+        engine->ShowErrorText();
 }
 
 void CXyView::OnEndPrinting(CDC* dc, CPrintInfo* info) {
