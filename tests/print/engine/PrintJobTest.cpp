@@ -24,22 +24,14 @@
 #include "platform/ui/CPrintInfo.h"
 #include "print/engine/PrintSampleSource.h"
 #include "print/engine/TemplateText.h"
+#include "CommandOutput.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Shell(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
+using lm_test::CommandOutput;
+using lm_test::PdfPageCount;
 
 // A code-1-like layout: rows of 6 bytes, a sine in channel 1, a ramp in channel 2 and a
 // logic byte (two groups) in the third word.
@@ -104,12 +96,6 @@ struct Job : EngineFixture {
     }
 };
 
-int PdfPages(const std::string& pdf) {
-    const std::string info = Shell("pdfinfo '" + pdf + "' 2>/dev/null");
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-}
-
 } // namespace
 
 // A multi-page time-axis job: as many PDF pages as the page count, each with the header
@@ -124,19 +110,19 @@ TEST(PrintJob, TimeAxisJobPrintsEveryCountedPageToPdf) {
         CPrintInfo info;
         const int printed = j.PrintPdf(pdf, info);
         ASSERT_GT(printed, 0);
-        EXPECT_EQ(PdfPages(pdf), printed);
+        EXPECT_EQ(PdfPageCount(pdf), printed);
         EXPECT_EQ(static_cast<int>(info.GetMaxPage()), printed);
         if (fit)
             EXPECT_EQ(printed, 1);
         else
             EXPECT_GT(printed, 1);
-        const std::string text = Shell("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+        const std::string text = CommandOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
         EXPECT_NE(text.find("Trigger:"), std::string::npos);
         EXPECT_NE(text.find("Interval:"), std::string::npos);
         EXPECT_NE(text.find("/DIV)"), std::string::npos);
         const std::string number = " 1/" + std::to_string(printed);
         EXPECT_EQ(text.find(number) != std::string::npos, printed > 1) << text.substr(0, 400);
-        const std::string page = Shell("pdfinfo '" + pdf + "' 2>/dev/null");
+        const std::string page = CommandOutput("pdfinfo '" + pdf + "' 2>/dev/null");
         EXPECT_NE(page.find("842 x 595"), std::string::npos) << page;  // A4 landscape
     }
 }
@@ -233,7 +219,7 @@ TEST(PrintJob, MetafilePagesAndTheirNames) {
         ASSERT_TRUE(fs::exists(file)) << file;
         // The header read with Python's struct: the frame (0.01 mm) and the reference
         // device's size in millimetres, both A4 landscape.
-        const std::string fields = Shell("python3 -c \"import struct,sys; d=open(sys.argv[1],'rb').read(108); "
+        const std::string fields = CommandOutput("python3 -c \"import struct,sys; d=open(sys.argv[1],'rb').read(108); "
                                          "f=struct.unpack_from('<4i',d,24); m=struct.unpack_from('<2i',d,80); "
                                          "print(f[2]-f[0], f[3]-f[1], m[0], m[1])\" '" + file.string() + "'");
         int w = 0, h = 0, mw = 0, mh = 0;
@@ -245,7 +231,7 @@ TEST(PrintJob, MetafilePagesAndTheirNames) {
     }
     EXPECT_FALSE(fs::exists(dir / ("wave(" + std::to_string(pages + 1) + ").emf")));
     // The page converts, and the SVG holds the header text.
-    const std::string svg = Shell("emf2svg-conv -i '" + (dir / "wave(1).emf").string() + "' -o /dev/stdout 2>/dev/null");
+    const std::string svg = CommandOutput("emf2svg-conv -i '" + (dir / "wave(1).emf").string() + "' -o /dev/stdout 2>/dev/null");
     EXPECT_NE(svg.find("Trigger:"), std::string::npos);
 
     // "Fit to one page" writes the base name alone.
@@ -308,7 +294,7 @@ struct Word {
     std::string text;
 };
 std::vector<Word> Words(const std::string& pdf, int page) {
-    const std::string html = Shell("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) +
+    const std::string html = CommandOutput("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) +
                                    " '" + pdf + "' - 2>/dev/null");
     std::vector<Word> words;
     const std::regex re("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
@@ -411,7 +397,7 @@ TEST(PrintJob, PortraitTemplateOnLandscapePaperIsTurned) {
     const std::string pdf = std::string(TestOutputDir()) + "/print-turned.pdf";
     CPrintInfo info;
     ASSERT_EQ(j.PrintPdf(pdf, info), 1);
-    EXPECT_NE(Shell("pdfinfo '" + pdf + "'").find("842 x 595"), std::string::npos);
+    EXPECT_NE(CommandOutput("pdfinfo '" + pdf + "'").find("842 x 595"), std::string::npos);
     const std::vector<Word> words = Words(pdf, 1);
     const Word* trigger = Find(words, "Trigger:");
     ASSERT_TRUE(trigger);

@@ -27,8 +27,12 @@
 #include "views/logging/LoggingIds.h"
 #include "views/logging/LoggingView.h"
 #include "views/logging/LoggingViewPrint.h"
+#include "CommandOutput.h"
 
 namespace {
+
+using lm_test::CommandOutput;
+using lm_test::PdfPageCount;
 
 class EngineHost : public IAppHost {
 public:
@@ -40,17 +44,6 @@ public:
 private:
     IAppHost* m_old = nullptr;
 };
-
-std::string Shell(const std::string& cmd) {
-    std::string out;
-    if (FILE* f = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;)
-            out.append(buf, n);
-        pclose(f);
-    }
-    return out;
-}
 
 std::string Script() { return std::string(TestSourceDir()) + "/tests/print/ui/logging_print_check.py"; }
 
@@ -149,7 +142,7 @@ TEST_P(LoggingViewPrint, PdfCellsAgreeWithNumpyAndThePaperTurns) {
     ASSERT_GT(l.rowsPerPage, 0);
     const std::int64_t pages = (l.rows + l.rowsPerPage - 1) / l.rowsPerPage;
     EXPECT_EQ(paired ? pages > 1 : pages == 1, true) << pages;
-    const std::string info = Shell("pdfinfo '" + pdf + "'");
+    const std::string info = CommandOutput("pdfinfo '" + pdf + "'");
     const size_t at = info.find("Pages:");
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(std::atoll(info.c_str() + at + 6), pages) << info;
@@ -157,7 +150,7 @@ TEST_P(LoggingViewPrint, PdfCellsAgreeWithNumpyAndThePaperTurns) {
     EXPECT_NE(info.find(paired ? "842 x 595 pts" : "595 x 842 pts"), std::string::npos) << info;
     EXPECT_EQ(engine.GetLoggingRotation(), 0);
 
-    const std::string text = Shell("pdftotext -layout '" + pdf + "' -");
+    const std::string text = CommandOutput("pdftotext -layout '" + pdf + "' -");
     EXPECT_NE(text.find("Trigger: 2024-03-15 12:34:56"), std::string::npos) << text;
     EXPECT_NE(text.find("Point"), std::string::npos);
     if (paired) {
@@ -193,7 +186,7 @@ TEST_F(LoggingViewPrint, ChannelsByTheFirstDisplayFlagAndRefusedJobs) {
         PrintToPdf(view, pdf);
         ASSERT_EQ(boxes.texts.size(), 1u);
         EXPECT_EQ(boxes.texts[0], "The logging list does not fit on the page. Choose a smaller font or smaller margins.");
-        EXPECT_EQ(Shell("pdftotext '" + pdf + "' - 2>/dev/null").find("Point"), std::string::npos);
+        EXPECT_EQ(CommandOutput("pdftotext '" + pdf + "' - 2>/dev/null").find("Point"), std::string::npos);
     }
 
     // More pages than a job can number: refused, never a wrapped count.
@@ -247,7 +240,7 @@ TEST_F(LoggingViewPrint, SettingsDialogPrintsTheViewThroughItsCommands) {
         ui.Logging().SendMessage(WM_COMMAND, MAKEWPARAM(CLoggingPrintSetDlg::IDC_PRINT, BN_CLICKED), 0);
         EXPECT_FALSE(ui.Logging().IsWindow());
         EXPECT_EQ(dialogs, 1);
-        const std::string text = Shell("pdftotext -layout '" + pdf + "' -");
+        const std::string text = CommandOutput("pdftotext -layout '" + pdf + "' -");
         EXPECT_NE(text.find("Trigger: 2024-03-15 12:34:56"), std::string::npos) << text;
         EXPECT_NE(text.find("Point"), std::string::npos);
     }

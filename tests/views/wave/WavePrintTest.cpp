@@ -17,25 +17,12 @@
 #include "platform/ui/ViewPrinting.h"
 #include "print/engine/PrintView.h"
 #include "print/engine/PrtGraph.h"
+#include "CommandOutput.h"
 
 namespace {
 
-std::string Shell(const std::string& cmd) {
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
-}
-
-int PdfPages(const std::string& pdf) {
-    const std::string info = Shell("pdfinfo '" + pdf + "' 2>/dev/null");
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
-}
+using lm_test::CommandOutput;
+using lm_test::PdfPageCount;
 
 // The engine reads the view as the application's view source does.
 struct WavePrintSource : IPrintView {
@@ -182,7 +169,7 @@ TEST(WavePrint, ScreenPrintPutsTheViewOnOnePageAndRestoresTheScreenPens) {
         f.Command(33411);
         EXPECT_EQ(dlg.asked, 1);
         ASSERT_TRUE(std::filesystem::exists(pdf));
-        EXPECT_EQ(PdfPages(pdf), 1);
+        EXPECT_EQ(PdfPageCount(pdf), 1);
         const QImage page = Render(pdf, wavetest::OutputPath(c.name));
         ASSERT_FALSE(page.isNull());
         if (c.colouredTraces) EXPECT_GT(TracePixels(page), 100);
@@ -215,7 +202,7 @@ TEST(WavePrint, DetailPrintGoesThroughTheEngine) {
         f.Command(33409);
         EXPECT_TRUE(f.h.view.IsDetailPrint());
         ASSERT_TRUE(std::filesystem::exists(pdf)) << f.engine.GetErrorText().GetString();
-        EXPECT_GE(PdfPages(pdf), 1);
+        EXPECT_GE(PdfPageCount(pdf), 1);
         const QImage page = Render(pdf, wavetest::OutputPath("wave-detail-print"));
         ASSERT_FALSE(page.isNull());
         EXPECT_GT(TracePixels(page), 100);
