@@ -102,9 +102,7 @@ double CLmtrDoc::ScaleValue(int unit, int ch, double x, int slot) const {
     default:
         break;
     }
-    // Counts are read as a sample's counts are (no range divisor: the value per count already
-    // holds it), so a volt cursor or gauge end at a trace's height reads the trace's value.
-    return RawToPhysical(unit, ch, v, slot, noZero, false, true);
+    return RawToPhysical(unit, ch, v, slot, noZero, true, true);
 }
 
 double CLmtrDoc::PulseToPhysical(int unit, int ch, double raw, int slot) const {

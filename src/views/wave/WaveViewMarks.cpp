@@ -101,7 +101,11 @@ double CWaveView::GetVoltCursorValue(int ab) const {
     if (!std::isfinite(v)) return std::numeric_limits<double>::quiet_NaN();
     const CLmtrDoc* doc = GetLmtrDoc();
     if (!doc) return v;
-    return pulse ? doc->ScaleCountValue(unit, ch, v, 0) : doc->ScaleValue(unit, ch, v, 0);
+    if (pulse) return doc->ScaleCountValue(unit, ch, v, 0);
+    // The cursor's place is in divisions; the document's scale values take the range divisor
+    // out again, as the gauges' raw counts need, so it goes in here.
+    const int divisor = doc->GetHead(0).GetRangeDivisor(unit, ch);
+    return doc->ScaleValue(unit, ch, v * (divisor != 0 ? divisor : 1), 0);
 }
 
 void CWaveView::SetSearchMark(std::int64_t pos, bool redraw, bool sync) {
