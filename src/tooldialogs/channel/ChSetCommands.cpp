@@ -229,6 +229,17 @@ void CChSetDlg::ToggleSelectedRows() {
     RedrawViews(6);
 }
 
+// Brings the selected analog row's trace on top of the others. A pulse row is left alone:
+// pulse traces are not in the analog drawing order, and its channel number would raise the
+// analog channel of the same number.
+void CChSetDlg::SortSelectedChannel() {
+    CWaveView* v = GetWaveView();
+    const int row = m_pWaveList->GetSelectedItem(0);
+    if (m_bXy || !v || row < 0 || m_pWaveList->GetItemKind(row) != kColorListAnalog)
+        return;
+    v->SortChannelOrder(0, m_pWaveList->GetItemChannel(row), true);
+}
+
 void CChSetDlg::ColourSelectedRows() {
     CWaveBaseView* v = GetBaseView();
     const int first = m_pWaveList->GetSelectedItem(0);
@@ -276,6 +287,7 @@ BOOL CChSetDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case ID_FORMAT_EXP: SetNumberFormat(true); return TRUE;
     case ID_TOGGLE_SELECTED: ToggleSelectedRows(); return TRUE;
     case ID_COLOUR_SELECTED: ColourSelectedRows(); return TRUE;
+    case ID_SORT_ORDER: SortSelectedChannel(); return TRUE;
     case ID_EDIT_COMMENT: EditComment(); return TRUE;
     default: break;
     }

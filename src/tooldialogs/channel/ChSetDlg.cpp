@@ -233,6 +233,10 @@ BOOL CChSetDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         }
         return TRUE;
     }
+    if (hdr && hdr->code == NM_DBLCLK && static_cast<int>(hdr->idFrom) == IDC_WAVE_LIST) {
+        SortSelectedChannel();
+        return TRUE;
+    }
     if (hdr && hdr->code == NM_DBLCLK && static_cast<int>(hdr->idFrom) == IDC_XY_LIST) {
         if (CWaveBaseView* v = GetBaseView(); v && m_bXy)
             v->ResetGraphOrder(m_pXyList->GetSelectedItem(0) / 2, true);

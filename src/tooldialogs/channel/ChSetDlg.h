@@ -92,6 +92,8 @@ public:
     // one chosen colour for all selected rows.
     void ToggleSelectedRows();
     void ColourSelectedRows();
+    // The selected analog row's trace drawn on top (the list's double click and 33435).
+    void SortSelectedChannel();
     // The wave or XY list's popup at a screen point, edited for the selected row.
     void ShowListMenu(CPoint screenPt);
     void ShowXyMenu(CPoint screenPt);

@@ -266,11 +266,6 @@ void CWaveView::FillSheets(const CWaveHeadInfo& head) {
     BuildTraceScales();
 }
 
-void CWaveView::RebuildChannelOrder() {
-    m_drawOrder.clear();
-    for (int i = 0; i < GetAnaItemCount(); ++i) m_drawOrder.push_back(i);
-}
-
 void CWaveView::BuildTraceScales() {
     // Full scale of a 16-bit count spans the graph; 32-bit and float values use the
     // channel's counts per division where the header gives them.

@@ -111,6 +111,10 @@ public:
     std::uint32_t GetVoltCursorCh(int ab) const { return m_marks.voltChannel[ab ? 1 : 0]; }
     void SetVoltCursorCh(int ab, std::uint32_t key) { m_marks.voltChannel[ab ? 1 : 0] = key; }
     bool ValidateVoltCursorChannels();
+    // Channel order (WaveViewSort.cpp): brings analog channel (unit, ch) of the current sheet
+    // on top of the other traces; nothing when the sheet has no such item.
+    void SortChannelOrder(int unit, int ch, bool relayout);
+    const std::vector<int>& GetChannelDrawOrder() const { return m_drawOrder; }
     // The physical value at volt cursor A or B; 0 off the sheet, NaN ("no value") when the
     // channel's ratio or the vertical scale is 0.
     double GetVoltCursorValue(int ab) const;

@@ -359,6 +359,41 @@ TEST(ChSetDlg, CopyPasteAndAllocations) {
     EXPECT_EQ(s.dlg.GetCopiedChannel(), -1);
 }
 
+// A double click on an analog row and command 33435 draw that channel's trace last (on top);
+// the other traces keep their order, and the order holds when the sheet's list is rebuilt.
+TEST(ChSetDlg, DoubleClickAndSortCommandRaiseTheTrace) {
+    Scene s;
+    const int i0 = s.view->FindAnaItem(0, 0), i2 = s.view->FindAnaItem(0, 2);
+    ASSERT_EQ(s.view->GetChannelDrawOrder(), (std::vector<int>{i0, i2}));
+    auto doubleClick = [&] {
+        NMHDR hdr{};
+        hdr.hwndFrom = s.dlg.WaveList().GetSafeHwnd();
+        hdr.idFrom = CChSetDlg::IDC_WAVE_LIST;
+        hdr.code = NM_DBLCLK;
+        s.dlg.SendMessage(WM_NOTIFY, CChSetDlg::IDC_WAVE_LIST, reinterpret_cast<LPARAM>(&hdr));
+    };
+    const size_t draws = s.Draws();
+    s.dlg.SelectAnalogChannel(0);
+    doubleClick();
+    EXPECT_EQ(s.view->GetChannelDrawOrder(), (std::vector<int>{i2, i0}));
+    EXPECT_EQ(s.Ana(0).drawOrder, 0);
+    EXPECT_EQ(s.Ana(2).drawOrder, 1);
+    EXPECT_GT(s.Draws(), draws);  // relayout and redraw
+    // A logic row changes nothing.
+    s.dlg.SelectLogicChannel(s.dlg.WaveList().GetItemChannel(2));
+    doubleClick();
+    EXPECT_EQ(s.view->GetChannelDrawOrder(), (std::vector<int>{i2, i0}));
+    s.dlg.SelectAnalogChannel(2);
+    s.dlg.SendMessage(WM_COMMAND, CChSetDlg::ID_SORT_ORDER, 0);
+    EXPECT_EQ(s.view->GetChannelDrawOrder(), (std::vector<int>{i0, i2}));
+    s.view->SortChannelOrder(0, 0, false);
+    s.view->SortChannelOrder(0, 77, false);  // no such channel
+    s.view->SendMessage(WM_COMMAND, 32894, 0);
+    s.view->SendMessage(WM_COMMAND, 32893, 0);
+    EXPECT_EQ(s.view->GetCurrentSheet(), 0);
+    EXPECT_EQ(s.view->GetChannelDrawOrder(), (std::vector<int>{i2, i0}));
+}
+
 TEST(ChSetDlg, ListMenuEditedForTheRow) {
     Scene s;
     struct Seen {
