@@ -272,6 +272,36 @@ public:
     CWaveHeadInfo& CopyEventMarksTo(CWaveHeadInfo& dest) const;
 
     // ---------------------------------------------------------------------------------
+    // The X-Y view's settings in the settings record (the wave-view block of a TPS/TPT
+    // file): its gauges in the record's second screen entry, its cursors in the cursor
+    // group from entry 8 and its cursor mode in the first view value.
+    // ---------------------------------------------------------------------------------
+    struct XyGaugeRecord {
+        struct Gauge {
+            bool shown = true;
+            int type = 1, count = 4, width = 30, height = 30;
+        } gauges[3];  // the Y gauge, the X gauge, the second Y gauge
+        int numStyle = 0;
+        bool numUnit = false;
+        COLORREF textColour = 0, lineColour = 0;
+    };
+    // false (and out untouched) when the record carries no X-Y gauge settings.
+    bool GetXyGaugeSettings(XyGaugeRecord& out) const;
+    void SetXyGaugeSettings(const XyGaugeRecord& in);
+    // The stored X-Y cursor mode, or -1 when the record has no X-Y cursor settings.
+    int GetXyCursorMode() const;
+    // One X-Y cursor (axis 0 X, 1 Y; mode 0..2; cursor 0 A, 1 B): shown, position, trace.
+    struct XyCursorRecord {
+        bool shown = false;
+        std::int32_t position = 0;
+        std::int32_t trace = 0;
+    };
+    XyCursorRecord GetXyCursor(int axis, int mode, int cursor) const;
+    // Stores the mode and marks the record as carrying X-Y cursor settings.
+    void SetXyCursorMode(int mode);
+    void SetXyCursor(int axis, int mode, int cursor, const XyCursorRecord& c);
+
+    // ---------------------------------------------------------------------------------
     // Colours, display switches, GPS fields, X-Y descriptors
     // ---------------------------------------------------------------------------------
     COLORREF GetChannelColor(int ch) const;
