@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "platform/ui/CImageDC.h"
+#include "platform/ui/MouseCursor.h"
 #include "platform/ui/OwnerDraw.h"
 #include "platform/ui/WndEventFilter.h"
 
@@ -67,6 +68,11 @@ bool CWnd::HandleQtEvent(QWidget* source, QEvent* event) {
             }
         }
         const UINT msg = MouseMessage(event->type(), me->button());
+        // Controls keep Qt's own pointer shapes (the edit's I-beam).
+        if (m_kind == WndKind::Custom && (msg == WM_MOUSEMOVE || event->type() == QEvent::MouseButtonPress)) {
+            const QPoint g = me->globalPosition().toPoint();
+            DeliverSetCursor(this, m_widget, POINT{g.x(), g.y()}, msg);
+        }
         const bool swallow =
             DispatchFromQt(event, msg, MouseFlags(me->buttons(), me->modifiers()), MAKELPARAM(p.x(), p.y()));
         // A custom window keeps its mouse messages: Qt would pass them on to the parent.

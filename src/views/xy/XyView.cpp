@@ -116,6 +116,7 @@ void CXyView::RebuildChannelTables(int record, bool redraw) {
     m_empPhase = 0;
     m_penPositions.clear();
     FillSheets(head);
+    ApplyHeaderRecord(head);
     RecomputeDisplayItems();
     ClampCursorPositions();
     if (redraw) RecalcLayout(true, true);
@@ -465,11 +466,14 @@ bool CXyView::IsPointInGraph(int x, int y) {
 
 void CXyView::OnSize(UINT type, int cx, int cy) {
     CWaveBaseView::OnSize(type, cx, cy);
-    double v = 0;
-    if (GetValueEdit() && ApplyValueEdit(&v)) {
-        CancelValueEdit();
-        ApplyGaugeEdit(v);
+    // Open edits are taken as by Enter; trackers go, their frames no longer fit.
+    if (WaveComment* c = GetSelectedComment(); c && GetCommentEdit()) {
+        ApplyEditText(c);
+        DestroyInPlaceEdit();
     }
+    ApplyOpenEdits();
+    SwitchTrackersOff();
+    if (m_printPreview) return;
     RecalcLayout(true, true);
 }
 
@@ -489,9 +493,10 @@ void CXyView::FeedbackWaveCommentInfoToHead(CWaveHeadInfo* head) {
     head->SetWaveCommentBuf(1, buffer.data(), static_cast<DWORD>(size), true);
 }
 
-void CXyView::StoreTemplate(CWaveHeadInfo*) {}
+// StoreTemplate: XyViewRecord.cpp.
 void CXyView::StoreTemplateGraphs(CWaveHeadInfo* head) {
     if (!head) return;
+    StoreGaugeSettings(head);
     head->SetDataRange(static_cast<std::uint32_t>(std::min<std::int64_t>(m_rangeStart, 0xFFFFFFFE)),
                        static_cast<std::uint32_t>(std::min<std::int64_t>(m_rangeEnd, 0xFFFFFFFE)));
 }

@@ -63,6 +63,7 @@ struct XyHitInfo {
     int sub = 0;    // upper strip: 1 cursor, 4 jump, 5 search; side strip: 2 cursor, 3 zero
     int index = 0;  // cursor A 0 / B 1, comment, remark row, gauge graph
     int third = 0;  // cursor line: 0 vertical, 1 horizontal; gauge: which Y gauge
+    int panel = 0;  // strips and cursor lines: the panel
 };
 
 enum XyCursorMode : int { kXyVoltCursors = 0, kXyTraceCursors = 1, kXyCursorsHidden = 2 };
@@ -209,10 +210,59 @@ public:
     bool ShowToolTipAt(CPoint pt, CPoint global);
     void OnContextMenu(CWnd* pWnd, CPoint screenPt) override;
     BOOL PreTranslateMessage(MSG* msg) override;
-    // The (menu, popup) the last context request chose; popup -1 when none opened.
-    int m_lastContextMenu[2] = {0, -1};
+    // The (menu, popup, nested popup, nested popup) the last context request chose; -1 for
+    // none (menu 33519: the colour menu).
+    int m_lastContextMenu[4] = {0, -1, -1, -1};
     // The trace the trace commands act on (-1 none).
     int m_targetTrace = -1;
+
+    // --- pointers, clicks, comment mode, trackers and commands (XyViewMouse.cpp,
+    //     XyViewMenuCommands.cpp) ---------------------------------------------------------------
+    // The pointer for the client point (WM_SETCURSOR); false: the default arrow.
+    bool SetPointerFor(CPoint pt);
+    void TrackGraphClick(const XyHitInfo& hit, UINT flags, int x, int y);
+    void TrackUpperStripClick(const XyHitInfo& hit, UINT flags, int x, int y);
+    void TrackSideStripClick(const XyHitInfo& hit, UINT flags, int x, int y);
+    void TrackCursorLineClick(const XyHitInfo& hit, UINT flags, int x, int y);
+    void TrackRemarkClick(const XyHitInfo& hit, UINT flags, int x, int y);
+    void ScrollRemarkBy(int direction, bool page, bool toEnd);
+    void OnTitleDblClk(const XyHitInfo& hit, UINT flags, int x, int y);
+    void ApplyTitleText(const CString& text);
+    // Switches on the gauge tracker of an axis on the remembered gauge graph.
+    void BeginGaugeResize(int axis);
+    bool IsGaugeResizing() const { return m_gaugeResizing; }
+    int GetDragTarget() const { return m_dragTarget; }
+    bool IsMarkerShown(int marker) const { return m_markerShown[marker]; }  // 0 zero, 1 jump, 2 search
+    int m_gaugeGraph = 0;            // the graph whose gauge the gauge commands resize
+    static const COLORREF kColourMenuTable[20];
+    // The trace the trace commands act on, or null.
+    XyGraphSetting* TargetTrace();
+    // The target trace's colour; false when it is unchanged (nothing redrawn).
+    bool SetTraceColour(COLORREF colour);
+    void ApplyColourScheme(int scheme);
+    bool LoadTemplate(const CString& path);
+    bool SaveTemplate(const CString& path);
+    void CaptureScreen();
+
+    // --- jump, search and zero-position markers (XyViewMarkers.cpp) ------------------------------
+    // Markers 0 zero position (side strip), 1 jump, 2 search (upper strip, panel 0), shown by
+    // m_markerShown. Jump and search hold a sample index, drawn as a pixel offset from panel
+    // 0's origin; -1 is none.
+    std::int64_t GetMarkerPos(int marker) const;
+    bool SetMarkerPos(int marker, std::int64_t sample, bool redraw);
+    CRect GetMarkerHitRect(int marker) const;
+    // The hit test's sub-kind of the marker under the point: 3 zero position, 4 jump,
+    // 5 search; 0 none.
+    int MarkerAt(CPoint pt) const;
+    void DrawMarkerIcon(CDC* dc, int offset, int kind, int modeCursor, int panel);
+    void DrawSideMarkerIcon(CDC* dc, int offset, int kind, int modeCursor, int panel);
+    void DrawZeroMarker(CDC* dc);
+    // The event marks copied from the header record (at most 1000 sample positions).
+    const std::vector<std::int64_t>& GetEventMarks() const { return m_eventMarks; }
+    // The header record's X-Y view settings (event marks, gauges, cursors) applied to the
+    // view; the gauge settings stored into a record (part of StoreTemplateGraphs).
+    void ApplyHeaderRecord(const CWaveHeadInfo& head);
+    void StoreGaugeSettings(CWaveHeadInfo* head) const;
 
     // --- the header record -------------------------------------------------------------------
     void FeedbackWaveCommentInfoToHead(CWaveHeadInfo* head);
@@ -287,6 +337,13 @@ private:
     CXyChildFrame* GetXyFrame() const;
     void StepProgress();
     void DrawGaugeRows(CDC* dc, int panel, int gauge);
+    // Gauge texts, markers and the header record's view settings (XyViewGauges.cpp,
+    // XyViewMarkers.cpp, XyViewRecord.cpp).
+    void DrawGaugeTexts(CDC* dc, int gauge, int type, const CRect& row,
+                        const std::function<CString(int)>& valueText, const CString& label,
+                        const CString& perDiv);
+    std::int64_t m_markerPos[3] = {-1, -1, -1};  // as m_markerShown: zero, jump, search
+    CRect m_markerHitRect[3];
     void DrawUpperMarkers(CDC* dc);
     void ShowRangeStatus();
     int PanelOfSlot(int slot) const;
@@ -309,6 +366,7 @@ private:
     std::int64_t m_dataSize = 0;
     std::int64_t m_frame[4] = {};
     std::vector<std::int64_t> m_penPositions;
+    std::vector<std::int64_t> m_eventMarks;
     CPen m_penChangePens[32];
     COLORREF m_penChangeColours[32] = {};
 
@@ -336,6 +394,20 @@ private:
 
     // Gauge edit.
     int m_editItem = -1, m_editKind = 0, m_editUpper = 0;
+
+    // Pointers, clicks, comment mode and trackers (XyViewMouse.cpp).
+    void StartCursorDrag(int target, int panel, bool showHidden, int x, int y);
+    void OnLButtonDblClkXy(CPoint pt, UINT flags);
+    void OnKeyDownXy(UINT key);
+    bool TrackActiveTracker(CPoint pt);
+    void ApplyOpenEdits();
+    void SwitchTrackersOff();
+    void OnCommentModeClick(const XyHitInfo& hit, CPoint pt);
+    void MapMenuCommands();
+    bool m_gaugeResizing = false;
+    int m_gaugeTrackerAxis = 0;
+    CRectTracker m_gaugeTracker;
+    bool m_markerShown[3] = {};      // zero position, jump, search
 
     // Tool tips.
     char m_toolTipText[4096] = {};

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "common/NumberFormat.h"
+#include "common/controls/CColorMenu.h"
 #include "document/LmtrDoc.h"
 #include "document/ui/DocumentCommands.h"
 #include "document/ui/ToolDialogBroadcast.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/CMenu.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/MouseCursor.h"
 #include "platform/ui/FrameworkIds.h"
 #include "print/engine/PrtGraph.h"
 #include "views/xy/XyGraphDlg.h"
@@ -69,6 +71,7 @@ enum : UINT {
 };
 constexpr UINT kContextMenu = 233;
 constexpr UINT kTraceMenu = 291;
+constexpr UINT kColourMenuFirst = 33519;
 constexpr UINT_PTR kRemarkTimer = 1004;
 }  // namespace
 
@@ -159,6 +162,8 @@ void CXyView::MapCommands() {
         DrawParts(0x82, 0x02);
         SaveProfileSettings();
     });
+    for (UINT id = ID_XY_GRID_DOTTED; id <= ID_XY_GRID_SOLID; ++id)
+        MapUpdateUI(id, [this, id](CCmdUI* ui) { ui->SetCheck(m_style.gridAuxLineType == static_cast<int>(id - ID_XY_GRID_DOTTED)); });
     MapCommandRange(ID_XY_REMARK_FIRST, ID_XY_REMARK_LAST, [this](UINT id) {
         const int type = static_cast<int>(id - ID_XY_REMARK_FIRST);
         if (type == m_style.remarkType) return;
@@ -192,13 +197,17 @@ void CXyView::MapCommands() {
     MapUpdateUI(ID_XY_PEN_CHANGE, [this](CCmdUI* ui) { ui->SetCheck(m_own.penChange); });
     MapCommandRange(ID_XY_SHEET_FIRST, ID_XY_SHEET_LAST,
                     [this](UINT id) { SetSheet(static_cast<int>(id - ID_XY_SHEET_FIRST)); });
+    for (UINT id = ID_XY_SHEET_FIRST; id <= ID_XY_SHEET_LAST; ++id)
+        MapUpdateUI(id, [this, id](CCmdUI* ui) { ui->SetCheck(GetCurrentSheet() == static_cast<int>(id - ID_XY_SHEET_FIRST)); });
     MapCommand(ID_XY_RANGE, [this] { EditSynthesisRange(GetKeyState(VK_SHIFT) < 0); });
     MapCommand(ID_XY_GRAPH_SETTINGS, [this] {
         CXyGraphDlg dlg(this, this);
         dlg.DoModal();
     });
-    MapCommandRange(ID_XY_STYLE_DOT, ID_XY_STYLE_LINE,
+    MapCommandRange(ID_XY_STYLE_DOT, ID_XY_STYLE_LINE + 1,
                     [this](UINT id) { SetAllGraphStyle(static_cast<int>(id - ID_XY_STYLE_DOT), true, false); });
+    for (UINT id = ID_XY_STYLE_DOT; id <= ID_XY_STYLE_LINE + 1; ++id)
+        MapUpdateUI(id, [this, id](CCmdUI* ui) { ui->SetCheck(m_commonStyle == static_cast<int>(id - ID_XY_STYLE_DOT)); });
     // The commands of one trace act on the trace the context menu remembered.
     MapCommand(ID_XY_TRACE_SHOW, [this] {
         if (m_targetTrace < 0 || m_targetTrace >= GetXyGraphCount()) return;
@@ -213,6 +222,15 @@ void CXyView::MapCommands() {
             SetGraphGaugeShow(m_targetTrace, axis, !GetGraphGaugeShow(m_targetTrace, axis));
             DrawParts(axis ? 0x20 : 0x10, axis ? 0x20 : 0x10);
         });
+    MapUpdateUI(ID_XY_TRACE_SHOW, [this](CCmdUI* ui) {
+        if (m_targetTrace >= 0 && m_targetTrace < GetXyGraphCount()) ui->SetCheck(GetGraphChEnable(m_targetTrace));
+    });
+    for (UINT id : {ID_XY_TRACE_XGAUGE, ID_XY_TRACE_YGAUGE})
+        MapUpdateUI(id, [this, id](CCmdUI* ui) {
+            const bool target = m_targetTrace >= 0 && m_targetTrace < GetXyGraphCount();
+            ui->Enable(target);
+            ui->SetCheck(target && GetGraphGaugeShow(m_targetTrace, id == ID_XY_TRACE_XGAUGE ? 0 : 1));
+        });
     MapCommand(ID_XY_TRACE_TOP, [this] {
         if (m_targetTrace < 0 || m_targetTrace >= GetXyGraphCount()) return;
         ResetGraphOrder(m_targetTrace, false);
@@ -220,6 +238,7 @@ void CXyView::MapCommands() {
     });
     // Enabled always (the update rule names another command).
     MapUpdateUI(ID_XY_GRAPH_SETTINGS, [](CCmdUI* ui) { ui->Enable(TRUE); });
+    MapMenuCommands();
 }
 
 bool CXyView::EditSynthesisRange(bool shift) {
@@ -253,15 +272,20 @@ LRESULT CXyView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_LBUTTONDOWN: OnLButtonDownXy(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), static_cast<UINT>(wParam)); break;
     case WM_LBUTTONUP: OnLButtonUpXy(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); break;
-    case WM_LBUTTONDBLCLK: {
-        const XyHitInfo hit = HitTestPart(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
-        if (hit.part == kXyHitXGauge || hit.part == kXyHitYGauge) BeginGaugeEdit(hit);
-        break;
-    }
+    case WM_LBUTTONDBLCLK: OnLButtonDblClkXy(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), static_cast<UINT>(wParam)); break;
+    case WM_KEYDOWN: OnKeyDownXy(static_cast<UINT>(wParam)); break;
+    case WM_SETCURSOR:
+        if (LOWORD(static_cast<std::uintptr_t>(lParam)) == HTCLIENT) {
+            const DWORD at = GetMessagePos();
+            CPoint pt(static_cast<short>(at & 0xFFFF), static_cast<short>((at >> 16) & 0xFFFF));
+            ScreenToClient(&pt);
+            if (SetPointerFor(pt)) return TRUE;
+        }
+        return FALSE;
     case WM_MOUSEMOVE: OnMouseMoveXy(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); break;
     case WM_TIMER:
         if (wParam == kRemarkTimer && m_remarkRepeat) {
-            ScrollRemark(m_remarkRepeatDir);
+            ScrollRemarkBy(m_remarkRepeatDir, false, false);
             SetTimer(kRemarkTimer, 100, nullptr);
         }
         break;
@@ -271,6 +295,27 @@ LRESULT CXyView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CXyView::PreTranslateMessage(MSG* msg) {
+    // Ctrl+Enter takes a comment's text; Enter takes the title, Esc drops it.
+    if (msg && msg->message == WM_KEYDOWN && GetCommentEdit() && GetSelectedComment() && msg->wParam == VK_RETURN &&
+        GetKeyState(VK_CONTROL) < 0) {
+        ApplyEditText(GetSelectedComment());
+        DestroyInPlaceEdit();
+        Invalidate(FALSE);
+        return TRUE;
+    }
+    if (msg && msg->message == WM_KEYDOWN && GetTitleEdit()) {
+        if (msg->wParam == VK_RETURN) {
+            CString text;
+            ApplyTitleEdit(text);
+            CancelTitleEdit();
+            ApplyTitleText(text);
+            return TRUE;
+        }
+        if (msg->wParam == VK_ESCAPE) {
+            CancelTitleEdit();
+            return TRUE;
+        }
+    }
     // Enter takes the gauge value typed in place, Esc drops it.
     if (msg && msg->message == WM_KEYDOWN && GetValueEdit()) {
         if (msg->wParam == VK_RETURN) {
@@ -292,8 +337,22 @@ BOOL CXyView::PreTranslateMessage(MSG* msg) {
 XyHitInfo CXyView::HitTestPart(CPoint pt) const {
     XyHitInfo h;
     h.pt = pt;
+    // Comments lie over everything; the last drawn is on top.
+    for (int n = GetCommentCount() - 1; n >= 0; --n)
+        if (const WaveComment* c = GetComment(n); c && c->rect.PtInRect(pt)) {
+            h.part = kXyHitComment;
+            h.index = n;
+            return h;
+        }
+    for (int p = 0; p < GetPanelCount(); ++p)
+        if (m_style.graphName && m_graphNameRects[p].PtInRect(pt)) {
+            h.part = kXyHitGraphName;
+            h.index = p;
+            return h;
+        }
     for (int p = 0; p < GetPanelCount(); ++p) {
         const Panel& P = m_panels[p];
+        h.panel = p;
         for (int k = 0; k < 4; ++k) {
             CRect line = m_lineHit[p][k];
             if (line.IsRectEmpty()) continue;
@@ -336,52 +395,34 @@ XyHitInfo CXyView::HitTestPart(CPoint pt) const {
     }
     if (m_remarkRect.PtInRect(pt)) {
         h.part = kXyHitRemark;
+        h.panel = 0;
         const int inset = m_remarkScrolling ? 10 : 3;
-        h.index = m_remarkRowHeight > 0 ? m_remarkFirst + (pt.y - m_remarkRect.top - inset) / m_remarkRowHeight : 0;
+        // The scroll arrows fill the strip's ends while the rows do not fit.
+        if (m_remarkScrolling && pt.y < m_remarkRect.top + inset) h.sub = 1;
+        else if (m_remarkScrolling && pt.y >= m_remarkRect.bottom - inset) h.sub = 2;
+        else if (pt.y >= m_remarkRect.top + inset && m_remarkRowHeight > 0)
+            h.index = m_remarkFirst + (pt.y - m_remarkRect.top - inset) / m_remarkRowHeight;
+        else h.index = -1;
         return h;
     }
+    h.panel = 0;
     if (m_logoRect.PtInRect(pt)) h.part = kXyHitLogo;
     else if (m_titleRect.PtInRect(pt)) h.part = kXyHitTitle;
     return h;
 }
 
-void CXyView::OnLButtonDownXy(CPoint pt, UINT) {
-    const XyHitInfo h = HitTestPart(pt);
-    if (h.part == kXyHitRemark && m_remarkScrolling) {
-        // The arrows at the strip's ends scroll at once, then repeat while held.
-        const int dir = pt.y < m_remarkRect.top + 10 ? 1 : (pt.y >= m_remarkRect.bottom - 10 ? 2 : 0);
-        if (dir) {
-            ScrollRemark(dir);
-            m_remarkRepeat = true;
-            m_remarkRepeatDir = dir;
-            SetCapture();
-            SetTimer(kRemarkTimer, 400, nullptr);
-        }
-        return;
+namespace {
+// The position of the popup named name in menu, or -1.
+int FindPopup(const CMenu* menu, const char* name) {
+    if (!menu) return -1;
+    for (UINT i = 0; i < menu->GetMenuItemCount(); ++i) {
+        CString text;
+        menu->GetMenuString(i, text, MF_BYPOSITION);
+        if (text == name && menu->GetSubMenu(static_cast<int>(i))) return static_cast<int>(i);
     }
-    if (h.part == kXyHitCursorLine && m_cursorMode[0] == 0) {
-        m_dragTarget = h.third * 2 + h.index;
-        for (int p = 0; p < GetPanelCount(); ++p)
-            if (m_panels[p].graph.PtInRect(pt) || m_panels[p].side.PtInRect(pt) || m_panels[p].upper.PtInRect(pt))
-                m_dragPanel = p;
-        SetCapture();
-        return;
-    }
-    if ((h.part == kXyHitUpperStrip || h.part == kXyHitGraph) && m_cursorMode[0] == 0 && (m_opMode == 0 || m_opMode == 1 || h.part == kXyHitUpperStrip)) {
-        const int cursor = h.part == kXyHitUpperStrip ? (h.sub == 1 ? h.index : (m_opMode == 1 ? 1 : 0)) : m_opMode;
-        const int panel = h.part == kXyHitGraph ? h.index : 0;
-        m_dragTarget = cursor;
-        m_dragPanel = panel;
-        OnMouseMoveXy(pt);
-        SetCapture();
-        return;
-    }
-    if (h.part == kXyHitSideStrip && m_cursorMode[1] == 0) {
-        m_dragTarget = 2 + (h.sub == 2 ? h.index : 0);
-        OnMouseMoveXy(pt);
-        SetCapture();
-    }
+    return -1;
 }
+}  // namespace
 
 void CXyView::OnContextMenu(CWnd*, CPoint screen) {
     CPoint pt = screen;
@@ -396,54 +437,72 @@ void CXyView::OnContextMenu(CWnd*, CPoint screen) {
     const bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
     const bool button = GetKeyState(VK_LBUTTON) < 0;
     int menuId = 0, popup = -1;
+    // The popup's path below popup: names of nested popups.
+    const char* path[2] = {nullptr, nullptr};
     if (ctrl && shift) {
         if (hit.part == kXyHitNone) menuId = kContextMenu, popup = 13;
     } else if (!ctrl && !shift && !button) {
         menuId = kContextMenu;
         popup = hit.part + 1;
+        const char* cursorPopup = hit.index ? "__BCSR__" : "__ACSR__";
+        switch (hit.part) {
+        case kXyHitUpperStrip:
+            path[0] = hit.sub == 1 ? cursorPopup : hit.sub == 4 ? "__JUMP__" : hit.sub == 5 ? "__SEARCH__" : "__GENERAL__";
+            break;
+        case kXyHitSideStrip: path[0] = hit.sub == 2 ? cursorPopup : hit.sub == 3 ? "__ZEROPOS__" : "__GENERAL__"; break;
+        case kXyHitXGauge:
+        case kXyHitYGauge: m_gaugeGraph = std::clamp(hit.index, 0, std::max(0, GetPanelCount() - 1)); break;
+        case kXyHitLogo: path[0] = "__IDLE__"; break;
+        case kXyHitCursorLine:
+            path[0] = hit.third == 0 ? "__VERTICAL__" : "__HORIZONTAL__";
+            path[1] = cursorPopup;
+            break;
+        case kXyHitComment:
+            if (WaveComment* c = GetComment(hit.index); c && c != GetSelectedComment()) {
+                if (WaveComment* old = GetSelectedComment()) {
+                    if (GetCommentEdit()) ApplyEditText(old);
+                    DestroyInPlaceEdit();
+                    CRect r;
+                    m_commentTracker.GetTrueRect(&r);
+                    InvalidateRect(&r, TRUE);
+                }
+                SelectComment(c);
+            }
+            break;
+        default: break;
+        }
     } else if (hit.part == kXyHitRemark) {
         // A remark row names its trace; a row past the last names none and opens nothing.
-        m_targetTrace = hit.index < GetXyGraphCount() ? hit.index : -1;
-        if (m_targetTrace >= 0 && !ctrl) menuId = kTraceMenu, popup = 0;
+        m_targetTrace = hit.sub == 0 && hit.index >= 0 && hit.index < GetXyGraphCount() ? hit.index : -1;
+        if (m_targetTrace >= 0) menuId = ctrl ? static_cast<int>(kColourMenuFirst) : kTraceMenu, popup = 0;
     } else if ((hit.part == kXyHitXGauge || hit.part == kXyHitYGauge) && GetGaugeType(hit.part == kXyHitXGauge ? 0 : 1) != 0) {
         // The gauge's own type decides (each gauge of its axis).
         const int gauge = hit.part == kXyHitXGauge ? 0 : 1 + hit.third;
         m_targetTrace = GetGaugeRowSlot(hit.index, gauge, 0);
-        if (m_targetTrace >= 0 && !ctrl) menuId = kTraceMenu, popup = 0;
+        if (m_targetTrace >= 0) menuId = ctrl ? static_cast<int>(kColourMenuFirst) : kTraceMenu, popup = 0;
     } else if (hit.part == kXyHitGraph && shift) {
         menuId = kContextMenu;
         popup = 14;
     }
     m_lastContextMenu[0] = menuId;
     m_lastContextMenu[1] = popup;
+    m_lastContextMenu[2] = m_lastContextMenu[3] = -1;
     if (!menuId || popup < 0) return;
+    if (menuId == static_cast<int>(kColourMenuFirst)) {
+        CColorMenu colours(kColourMenuFirst, kColourMenuTable, 20);
+        colours.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
+        return;
+    }
     CMenu menu;
     if (!menu.LoadMenu(static_cast<UINT>(menuId))) return;
-    if (CMenu* sub = menu.GetSubMenu(popup)) sub->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
-}
-
-void CXyView::OnMouseMoveXy(CPoint pt) {
-    if (m_dragTarget > 3) return;
-    const int axis = m_dragTarget / 2, cursor = m_dragTarget % 2;
-    if (m_cursorMode[axis] != 0) return;
-    const int pos = PointToCursorPos(axis, pt.x, pt.y, m_dragPanel);
-    if (pos != m_cursorPos[axis][0][cursor]) {
-        SetCursorPos(axis, cursor, pos, true);
-        if (CLmtrDoc* doc = GetLmtrDoc()) NotifyXyCursorChanged(*doc);
+    CMenu* sub = menu.GetSubMenu(popup);
+    for (int level = 0; level < 2 && sub && path[level]; ++level) {
+        const int at = FindPopup(sub, path[level]);
+        if (at < 0) break;
+        m_lastContextMenu[2 + level] = at;
+        sub = sub->GetSubMenu(at);
     }
-}
-
-void CXyView::OnLButtonUpXy(CPoint pt) {
-    if (m_remarkRepeat) {
-        m_remarkRepeat = false;
-        KillTimer(kRemarkTimer);
-        ReleaseCapture();
-    }
-    if (m_dragTarget <= 3) {
-        OnMouseMoveXy(pt);
-        m_dragTarget = 16;
-        ReleaseCapture();
-    }
+    if (sub) sub->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
 }
 
 CString CXyView::GetToolTipText(const XyHitInfo& hit) const {
@@ -463,7 +522,9 @@ CString CXyView::GetToolTipText(const XyHitInfo& hit) const {
         }
         break;
     }
-    case kXyHitRemark: text = GetRemarkText(hit.index, 0); break;
+    case kXyHitRemark:
+        if (hit.sub == 0 && hit.index >= 0 && hit.index < GetXyGraphCount()) text = GetRemarkText(hit.index, 0);
+        break;
     case kXyHitTitle:
         if (const CLmtrDoc* doc = GetLmtrDoc()) {
             text = doc->GetHead(0).GetTitleComment();
