@@ -14,6 +14,8 @@
 #include "app/AppCommands.h"
 #include "app/AppIds.h"
 #include "app/MainFrame.h"
+#include "analysis/ui/SrchDlg.h"
+#include "analysis/ui/SrchLevelPage.h"
 #include "tooldialogs/channel/CommentDlg.h"
 #include "tooldialogs/channel/GraphSetDlg.h"
 #include "views/wave/WaveChildFrame.h"
@@ -518,6 +520,32 @@ void CLmtrApp::RunGraphSetDlg(CView* view) {
     // The dialog applies its own changes to the view.
     CGraphSetDlg dlg(wave, wave);
     dlg.DoModal();
+}
+
+CString CLmtrApp::AskTemplateFile(bool save, const CString& name) {
+    if (save)
+        return SaveTemplateDialog(name);
+    BOOL autoLoad = m_settings.bAutoLoadWaveTemplateFile ? TRUE : FALSE;
+    const CString path = LoadTemplateDialog(name, &autoLoad);
+    if (!path.IsEmpty()) {
+        m_settings.strWaveTemplateFile = path;
+        m_settings.bAutoLoadWaveTemplateFile = autoLoad != FALSE;
+    }
+    return path;
+}
+
+CString CLmtrApp::AskCaptureFile(bool bitmap, const CString& name) {
+    return bitmap ? SaveBmpDialog(name) : SaveEmfDialog(name, false);
+}
+
+bool CLmtrApp::RunLevelSearch(std::uint32_t key, double level) {
+    auto* dlg = dynamic_cast<CSrchDlg*>(GetToolDlg(4));
+    if (!dlg || !dlg->GetSafeHwnd())
+        return false;
+    dlg->SetPage(CSrchDlg::kLevelTab);
+    const double size = level < 0 ? -level : level;
+    dlg->LevelPage().SetChannelCondition(0, 0, key, level, size, -size, true);
+    return dlg->Search(false, false);
 }
 
 void CLmtrApp::StoreActiveWaveView(CWaveHeadInfo* head, int what) {

@@ -118,6 +118,9 @@ public:
     CFrameWnd* OpenViewFrame(int templateIndex, CDocument* doc, CFrameWnd* other) override;
     void RunChannelSettingsDlg() override;
     void RunGraphSetDlg(CView* view) override;
+    CString AskTemplateFile(bool save, const CString& name) override;
+    CString AskCaptureFile(bool bitmap, const CString& name) override;
+    bool RunLevelSearch(std::uint32_t key, double level) override;
     void StoreActiveWaveView(CWaveHeadInfo* head, int what) override;
     CString GetMapServiceHost() const override;
     bool OpenWithShell(const CString& target) override;

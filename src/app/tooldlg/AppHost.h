@@ -126,6 +126,13 @@ public:
     virtual void RunChannelSettingsDlg() {}
     // The modal graph settings dialog of a time-axis view; nothing for another view.
     virtual void RunGraphSetDlg(CView* view) { (void)view; }
+    // Time-axis view templates and captures: the file dialogs (the chosen path, "" on
+    // Cancel; a chosen template becomes the application's template file) and the search
+    // dialog's level search on one channel (key: pulse << 16 | channel) at a level; false
+    // when there is no search dialog.
+    virtual CString AskTemplateFile(bool save, const CString& name) { (void)save, (void)name; return CString(); }
+    virtual CString AskCaptureFile(bool bitmap, const CString& name) { (void)bitmap, (void)name; return CString(); }
+    virtual bool RunLevelSearch(std::uint32_t key, double level) { (void)key, (void)level; return false; }
     // The host of the static-map service (profile "Main", "MapServiceHost"); empty: none.
     virtual CString GetMapServiceHost() const { return CString(); }
     // Opens a file or an address with the desktop's handler.

@@ -56,6 +56,11 @@ bool ParseAcceleratorKey(const std::string& name, ACCEL& accel) {
             return true;
         }
     }
+    // "Num0".."Num9": the keypad's digits.
+    if (key.size() == 4 && key.compare(0, 3, "Num") == 0 && key[3] >= '0' && key[3] <= '9') {
+        accel.key = static_cast<WORD>(VK_NUMPAD0 + (key[3] - '0'));
+        return true;
+    }
     static const std::pair<const char*, UINT> names[] = {
         {"Del", VK_DELETE}, {"Delete", VK_DELETE}, {"Ins", VK_INSERT}, {"Insert", VK_INSERT},
         {"Home", VK_HOME}, {"End", VK_END}, {"PgUp", VK_PRIOR}, {"PgDn", VK_NEXT},

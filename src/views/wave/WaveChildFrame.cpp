@@ -18,7 +18,11 @@ IMPLEMENT_DYNCREATE(CWaveChildFrame, CMDIChildWnd)
 CWaveChildFrame::CWaveChildFrame() {
     MapCommand(ID_WINDOW_SPLIT_WAVE, [this] { ToggleSplit(); });
     MapUpdateUI(ID_WINDOW_SPLIT_WAVE, [this](CCmdUI* ui) { ui->SetCheck(GetPaneCount() >= 2); });
-    MapCommand(ID_WAVE_TOOLBAR, [this] { ShowControlBar(&m_toolBar, !m_toolBar.IsWindowVisible(), FALSE); });
+    MapCommand(ID_WAVE_TOOLBAR, [this] {
+        const bool show = !m_toolBar.IsWindowVisible();
+        ShowControlBar(&m_toolBar, show, FALSE);
+        if (m_commentBar.GetSafeHwnd()) ShowControlBar(&m_commentBar, show, FALSE);
+    });
     MapUpdateUI(ID_WAVE_TOOLBAR, [this](CCmdUI* ui) { ui->SetCheck(m_toolBar.IsWindowVisible() ? 1 : 0); });
     MapCommand(ID_WAVE_STATUSBAR, [this] { ShowControlBar(&m_statusBar, !m_statusBar.IsWindowVisible(), FALSE); });
     MapUpdateUI(ID_WAVE_STATUSBAR, [this](CCmdUI* ui) { ui->SetCheck(m_statusBar.IsWindowVisible() ? 1 : 0); });
@@ -44,14 +48,17 @@ BOOL CWaveChildFrame::PreCreateWindow(CREATESTRUCT& cs) {
 int CWaveChildFrame::OnCreate() {
     if (CMDIChildWnd::OnCreate() == -1) return -1;
     if (!m_toolBar.Create(this)) return -1;
+    if (!m_commentBar.Create(this, kCommentBarId, 91, CWaveToolBar::kBarStyle)) return -1;
     if (!m_statusBar.Create(this)) return -1;
     constexpr DWORD kBandBorders = 0x0400;
     if (!m_reBar.Create(this, kBandBorders, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOP,
                         AFX_IDW_REBAR))
         return -1;
     m_reBar.AddBar(&m_toolBar, nullptr, nullptr, RBBS_GRIPPERALWAYS);
+    m_reBar.AddBar(&m_commentBar, nullptr, nullptr, RBBS_GRIPPERALWAYS);
     m_statusBar.SetFileText(nullptr);
     ShowControlBar(&m_toolBar, GetProfileInt("Wave", "ShowToolBar", 1) != 0, FALSE);
+    ShowControlBar(&m_commentBar, GetProfileInt("Wave", "ShowToolBar", 1) != 0, FALSE);
     ShowControlBar(&m_statusBar, GetProfileInt("Wave", "ShowStatusBar", 1) != 0, FALSE);
     return 0;
 }

@@ -62,6 +62,7 @@ public:
     CWaveStatusBar& StatusBar() { return m_statusBar; }
     CWaveToolBar& ToolBar() { return m_toolBar; }
 
+    static constexpr UINT kCommentBarId = 83;
     static constexpr int kMinPaneWidth = 280;
     static constexpr int kMinPaneHeight = 150;
     static constexpr int kMinTrackWidth = 300;
@@ -71,6 +72,7 @@ private:
     CSplitterWnd m_splitter;
     CWaveStatusBar m_statusBar;
     CWaveToolBar m_toolBar;
+    CToolBarEx m_commentBar;  // tool bar 91: the comment modes
     CReBar m_reBar;
     // "WindowRect" and "CmdShow" from the frame's placement.
     void SavePlacement();

@@ -293,6 +293,29 @@ public:
         explicit CommandMapper(CWaveView* v) { v->MapViewCommands(); }
     };
     CommandMapper m_commandMapper{this};
+    // --- menu commands: templates, schemes, capture, level search (WaveViewTemplates.cpp)
+    // and the display commands' helpers (WaveViewCommands.cpp) -----------------------------
+    void MapTemplateCommands();
+    // The view's state stored into the first header record, the template read into it and
+    // applied (a failed read is reported; the record is applied whatever it holds).
+    bool LoadTemplate(const CString& path);
+    bool SaveTemplate(const CString& path);
+    // Colour scheme 1 (black background) or 2 (white) from the profile section "Scheme".
+    void ApplyColourScheme(int scheme);
+    // Capture (32959) by the application's capture settings.
+    void CaptureScreen();
+    // Level search at volt cursor A or B; false when nothing was started.
+    bool StartLevelSearch(int ab);
+    // The sample of "Scroll Here" at client x on a bar (left, width) with arrows a wide.
+    static std::int64_t ScrollHereSample(int x, int barLeft, int barWidth, int arrow, std::int64_t start,
+                                         std::int64_t end);
+    // "ShowSubTitle": the caption strip at the small-caption height, else 1 pixel.
+    void ApplySubCaption();
+    void MapMarkerAndStyleCommands(const std::function<void(COLORREF)>& setColour);
+    // The post-trigger sample of the file; -1 when it has none.
+    std::int64_t PostTriggerSample() const { return -1; }
+    bool m_zeroPosMarker = true;   // side-strip zero-position marks
+    bool m_historyMarker = false;  // search-history marks
 
     // --- printing (WaveViewPrint.cpp) -----------------------------------------------------------
     // Screen print draws the view's own picture with printer pens; detail print hands the job

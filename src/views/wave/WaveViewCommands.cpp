@@ -4,6 +4,8 @@
 // current value does nothing; toggles always flip. Display settings reach the profile at
 // once.
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "app/tooldlg/AppHost.h"
@@ -12,6 +14,11 @@
 #include "document/ui/ToolDialogBroadcast.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/CmdUI.h"
+#include "common/controls/CInputNumberDlg.h"
+#include "platform/base/StringTable.h"
+#include "platform/ui/CScrollBar.h"
+#include "platform/ui/NonClientMetrics.h"
+#include "views/wave/ColourMenuTable.h"
 #include "views/wave/DispRangeDlg.h"
 #include "views/wave/WaveView.h"
 
@@ -68,7 +75,7 @@ DisplayItem* CWaveView::ContextItem() {
 void CWaveView::ApplyTitleText(const CString& text) {
     CLmtrDoc* doc = GetLmtrDoc();
     if (!doc) return;
-    doc->GetHead(0).m_strTitleComment = text;
+    doc->GetHead(0).SetTitleComment(text);
     UpdateCaption();
     RedrawTitle();
     doc->UpdateAllViews(this, kHintRedrawTitle, nullptr);
@@ -367,7 +374,7 @@ void CWaveView::MapViewCommands() {
         ui->Enable(valid);
         ui->SetCheck(valid && it->flag2);
     });
-    const auto setColour = [this](COLORREF colour) {
+    const std::function<void(COLORREF)> setColour = [this](COLORREF colour) {
         DisplayItem* it = ContextItem();
         if (!it || it->colour == colour) return;
         const int kind = m_contextChannel[0], index = m_contextChannel[1], sheet = GetCurrentSheet();
@@ -508,4 +515,216 @@ void CWaveView::MapViewCommands() {
     // Graph Settings: the dialog belongs to the tool dialogs above the views, so the host runs it.
     MapCommand(33579, [this] { GetAppHost().RunGraphSetDlg(this); });
     MapUpdateUI(33579, [](CCmdUI* ui) { ui->Enable(TRUE); });
+
+    MapMarkerAndStyleCommands(setColour);
+    MapTemplateCommands();
+}
+
+void CWaveView::ApplySubCaption() {
+    LOGFONT lf;
+    const int smallCaption = GetCaptionLogFont(lf) && lf.lfHeight != 0 ? std::abs(static_cast<int>(lf.lfHeight)) + 4 : 15;
+    const int height = m_style.showSubTitle ? smallCaption : 1;
+    if (height == m_captionHeight) return;
+    m_captionHeight = height;
+    if (GetSafeHwnd()) {
+        RecalcNonClient();
+        SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+    }
+}
+
+std::int64_t CWaveView::ScrollHereSample(int x, int barLeft, int barWidth, int arrow, std::int64_t start,
+                                         std::int64_t end) {
+    const int offset = x - barLeft;
+    const int track = barWidth - 2 * arrow;
+    // A bar no wider than its two arrows has no track: its halves stand for the two ends.
+    if (track <= 0) return offset < barWidth / 2 ? start : end;
+    if (offset < arrow) return start;
+    if (offset > barWidth - arrow) return end;
+    return start + static_cast<std::int64_t>(static_cast<double>(end - start) * (offset - arrow) / track);
+}
+
+void CWaveView::MapMarkerAndStyleCommands(const std::function<void(COLORREF)>& setColour) {
+    const auto inRange = [this](std::int64_t s) { return s >= m_marks.dataStart && s <= m_marks.dataEnd; };
+
+    // Post-trigger jump: the header record carries no post-trigger position yet, so the
+    // item stays disabled (nothing to jump to).
+    MapCommand(33126, [this, inRange] {
+        const std::int64_t post = PostTriggerSample();
+        if (post >= 0 && inRange(post)) JumpTo(post, 0);
+    });
+    MapUpdateUI(33126, [this, inRange](CCmdUI* ui) {
+        const std::int64_t post = PostTriggerSample();
+        ui->Enable(post >= 0 && m_style.trigMarker && inRange(post));
+    });
+
+    // Scroll Here (the time scroll bar's popup): to the place of the click on the bar.
+    const auto barShown = [this] {
+        CScrollBar* bar = GetTimeScrollBar();
+        return IsTimeScrollActive() && bar && bar->GetSafeHwnd() && bar->IsWindowVisible();
+    };
+    MapCommand(33828, [this, barShown] {
+        if (m_contextPart != 12 || !barShown()) return;
+        CRect bar;
+        GetTimeScrollBar()->GetWindowRect(&bar);
+        ScreenToClient(&bar);
+        JumpTo(ScrollHereSample(m_contextPoint.x, bar.left, bar.Width(), CScrollBar::HorzArrowWidth(),
+                                m_marks.dataStart, m_marks.dataEnd),
+               0);
+    });
+    MapUpdateUI(33828, [barShown](CCmdUI* ui) { ui->Enable(barShown()); });
+
+    // Marker toggles.
+    const auto markerToggle = [this](UINT id, bool* flag, int mask, bool logging) {
+        MapCommand(id, [this, flag, mask, logging] {
+            *flag = !*flag;
+            if (logging)
+                if (CLmtrDoc* doc = GetLmtrDoc()) doc->UpdateAllViews(this, kHintFollowCursor + 2, nullptr);
+            DrawParts(mask, mask);
+            SaveProfileSettings();
+        });
+    };
+    markerToggle(32968, &m_zeroPosMarker, 16, false);
+    MapUpdateUI(32968, [this](CCmdUI* ui) { ui->SetCheck(m_zeroPosMarker); });
+    markerToggle(32969, &m_marks.secondShown, 8, false);
+    MapUpdateUI(32969, [this](CCmdUI* ui) { ui->SetCheck(m_marks.secondShown); });
+    markerToggle(32970, &m_marks.searchShown, 8, true);
+    MapUpdateUI(32970, [this, inRange](CCmdUI* ui) {
+        ui->Enable(m_marks.searchMark >= 0 && inRange(m_marks.searchMark));
+        ui->SetCheck(m_marks.searchShown);
+    });
+    markerToggle(32971, &m_historyMarker, 8, true);
+    MapUpdateUI(32971, [this](CCmdUI* ui) {
+        ui->Enable(m_marks.historyCount > 0);
+        ui->SetCheck(m_historyMarker);
+    });
+
+    // Sub caption.
+    MapCommand(33509, [this] {
+        m_style.showSubTitle = !m_style.showSubTitle;
+        ApplySubCaption();
+        SaveProfileSettings();
+    });
+    MapUpdateUI(33509, [this](CCmdUI* ui) { ui->SetCheck(m_style.showSubTitle); });
+
+    // The time cursors' line: normal or custom style, and the custom line and width.
+    const auto cursorStyle = [this](int* field, int value) {
+        if (*field == value) return;
+        *field = value;
+        CreatePens();
+        DrawParts(514, 2);
+        SaveProfileSettings();
+    };
+    MapCommandRange(33736, 33737, [this, cursorStyle](UINT id) {
+        cursorStyle(&m_style.csrLineStyle, static_cast<int>(id) - 33736);
+    });
+    MapUpdateUIRange(33736, 33737, [this](CCmdUI* ui) {
+        ui->SetRadio(m_style.csrLineStyle == static_cast<int>(ui->m_nID) - 33736);
+    });
+    MapCommandRange(33739, 33741, [this, cursorStyle](UINT id) {
+        cursorStyle(&m_style.csrLineType, static_cast<int>(id) - 33738);
+    });
+    MapUpdateUIRange(33739, 33741, [this](CCmdUI* ui) {
+        ui->Enable(m_style.csrLineStyle == 1);
+        ui->SetCheck(m_style.csrLineType == static_cast<int>(ui->m_nID) - 33738);
+    });
+    MapCommandRange(33743, 33745, [this, cursorStyle](UINT id) {
+        cursorStyle(&m_style.csrLineWidth, static_cast<int>(id) - 33742);
+    });
+    MapUpdateUIRange(33743, 33745, [this](CCmdUI* ui) {
+        ui->Enable(m_style.csrLineStyle == 1);
+        ui->SetCheck(m_style.csrLineWidth == static_cast<int>(ui->m_nID) - 33742);
+    });
+    MapUpdateUI(33758, [this](CCmdUI* ui) { ui->Enable(m_style.csrLineStyle == 1); });
+
+    // Colours and fonts: a cancelled or unchanged choice changes nothing.
+    struct ColourCommand {
+        UINT id;
+        COLORREF WaveProfile::*colour;
+        int compose, transfer;
+        bool pens;
+    };
+    static constexpr ColourCommand kColours[] = {
+        {32871, &WaveProfile::waveBkgColor, 514, 514, true},
+        {32877, &WaveProfile::gridEmpLineColor, 514, 514, false},
+        {32870, &WaveProfile::gridAuxLineColor, 514, 514, false},
+        {33759, &WaveProfile::gridDotColor, 514, 514, false},
+        {33758, &WaveProfile::abCsrLineColor, 514, 2, true},
+        {32872, &WaveProfile::timeTextColor, 64, 64, false},
+        {32869, &WaveProfile::gageTextColor, 32, 32, false},
+        {33114, &WaveProfile::chMarkerTextColor, 4, 4, false},
+        {33407, &WaveProfile::csrRangeColor, 256, 256, false},
+        {33408, &WaveProfile::saveRangeColor, 256, 256, false},
+    };
+    for (const ColourCommand& c : kColours)
+        MapCommand(c.id, [this, c] {
+            COLORREF colour = m_style.*c.colour;
+            if (!PickColour(colour)) return;
+            m_style.*c.colour = colour;
+            if (c.colour == &WaveProfile::waveBkgColor) CreateBkBrush();
+            if (c.pens) CreatePens();
+            DrawParts(c.compose, c.transfer);
+            SaveProfileSettings();
+        });
+    struct FontCommand {
+        UINT id;
+        LOGFONT WaveProfile::*font;
+        int mask;
+    };
+    static constexpr FontCommand kFonts[] = {
+        {32873, &WaveProfile::timeFont, 64},
+        {32874, &WaveProfile::gageFont, 32},
+        {32875, &WaveProfile::gageVertFont, 32},
+        {33172, &WaveProfile::chMarkerFont, 4},
+    };
+    for (const FontCommand& f : kFonts)
+        MapCommand(f.id, [this, f] {
+            LOGFONT font = m_style.*f.font;
+            if (!PickFont(font)) return;
+            // The vertical gauge text is always turned by 90 degrees.
+            if (f.font == &WaveProfile::gageVertFont) font.lfEscapement = font.lfOrientation = 900;
+            m_style.*f.font = font;
+            DrawParts(f.mask, f.mask);
+            SaveProfileSettings();
+        });
+
+    // Gauge counts of the multiple gauge types.
+    MapCommand(33081, [this] {
+        if (m_style.gageType != 3 && m_style.gageType != 4) return;
+        CInputNumberDlg dlg(this);
+        dlg.m_strCaption = LoadStringResource(20202);
+        dlg.m_nMin = 2;
+        dlg.m_nMax = 32;
+        dlg.m_nValue = m_style.gageMultiNum;
+        if (dlg.DoModal() != IDOK || dlg.m_nValue == m_style.gageMultiNum) return;
+        m_style.gageMultiNum = std::clamp(dlg.m_nValue, 2, 32);
+        CalcGaugeWidth(true);
+        SaveProfileSettings();
+    });
+    MapUpdateUI(33081, [this](CCmdUI* ui) { ui->Enable(m_style.gageType == 3 || m_style.gageType == 4); });
+
+    // Alt+1..Alt+8: logic probe p's four channels all shown when none was, else all hidden.
+    MapCommandRange(33290, 33297, [this](UINT id) {
+        const int sheet = GetCurrentSheet(), first = 4 * (static_cast<int>(id) - 33290);
+        const int last = std::min(first + 4, GetItemCount(kLogKind, sheet));
+        if (first >= last) return;
+        bool anyShown = false;
+        for (int i = first; i < last; ++i) anyShown = anyShown || GetItem(kLogKind, sheet, i)->shown;
+        for (int i = first; i < last; ++i) GetItem(kLogKind, sheet, i)->shown = anyShown ? 0 : 1;
+        DrawParts(1542, 1030);
+        UpdateToolDialogs(1);
+    });
+
+    // The channel colour menu (Ctrl + right click on a channel).
+    MapCommandRange(lm::wave::kColourMenuFirstId, lm::wave::kColourMenuFirstId + lm::wave::kColourMenuCount - 1,
+                    [setColour](UINT id) { setColour(lm::wave::kColourMenuTable[id - lm::wave::kColourMenuFirstId]); });
+
+    // Top: an analog channel drawn over the others.
+    MapCommand(33659, [this] {
+        DisplayItem* it = ContextItem();
+        if (!it || m_contextChannel[0] != kAnaKind) return;
+        it->drawOrder = -1;
+        RebuildChannelOrder();
+        RecalcLayout(true, true);
+    });
 }
