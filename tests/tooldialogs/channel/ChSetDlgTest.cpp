@@ -51,7 +51,10 @@ struct Scene {
         wavefix::Code1Options o;
         o.dataCount = 200;
         o.channels = {{0, "Inlet", "V"}, {2, "Outlet", "A"}};
-        const std::string path = WriteFixture("chset.mem", wavefix::WriteCode1File(o));
+        Open(WriteFixture("chset.mem", wavefix::WriteCode1File(o)));
+    }
+    explicit Scene(const std::string& path) { Open(path); }
+    void Open(const std::string& path) {
         EXPECT_TRUE(doc->OnOpenDocument(path.c_str()));
         doc->SetPathName(path.c_str(), FALSE);
         view->AttachDocument(doc.get());
@@ -357,6 +360,68 @@ TEST(ChSetDlg, CopyPasteAndAllocations) {
     // A rebuild for another view forgets the copied channel.
     s.dlg.UpdateList(true);
     EXPECT_EQ(s.dlg.GetCopiedChannel(), -1);
+}
+
+// Pulse rows of a code-14 file: their scale values use the pulse resolution and the counts
+// per division the fixture wrote (0.5 and 250), in both modes; pasting an analog channel's
+// settings leaves them alone, and a double click on them sorts nothing.
+TEST(ChSetDlg, PulseRowsScaleWithTheirResolution) {
+    wavefix::Code14Options o;
+    o.usedAnalog = "1";
+    o.dataCount = 100;
+    wavefix::Code14Options::Pulse p;
+    p.channel = 1;
+    p.resolution = "0.5";
+    p.countsPerDiv = 250;
+    p.comment = "Shaft";
+    o.pulses = {p};
+    Scene s(WriteFixture("chset14.mem", wavefix::WriteCode14File(o)));
+    CColorListCtrl& list = s.dlg.WaveList();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    ASSERT_EQ(list.GetItemKind(1), kColorListPulse);
+    EXPECT_EQ(list.GetItemChannel(1), 1);
+    EXPECT_NE(s.Cell(1, CChSetDlg::kColCh).Find("Shaft"), -1) << s.Cell(1, CChSetDlg::kColCh).GetString();
+    auto pls = [&]() -> DisplayItem& { return *s.view->GetItem(kPlsKind, 0, s.view->FindPlsItem(0, 1)); };
+
+    s.dlg.SelectPulseChannel(1);
+    CChSetWavePage& page = s.dlg.WavePage();
+    ASSERT_TRUE(page.IsWindowVisible());
+    chset::ScaleQuantities q;
+    ASSERT_TRUE(page.GetQuantities(q));
+    EXPECT_DOUBLE_EQ(q.kr, 250 * 0.5);
+    q.kr = 250 * 0.5;
+    q.fullScale = q.divisions = s.Divisions();
+    q.grid24 = s.Head().m_bDivision24 != 0;
+    auto* zoom = static_cast<CComboBox*>(page.GetDlgItem(CChSetWavePage::IDC_ZOOM));
+    zoom->SetCurSel(chset::kMagListPos[2]);  // x2
+    page.ApplyMagnification(true);
+    EXPECT_EQ(pls().magnification, 2.0);
+    EXPECT_STREQ(s.Cell(1, CChSetDlg::kColZoom).GetString(), "x2");
+    double up = 0, lo = 0;
+    chset::MagToUpperLower(q, 2, (pls().position - 50) / 50.0, up, lo);
+    EXPECT_EQ(s.Text(page, CChSetWavePage::IDC_UPPER_TEXT), chset::FormatSiForm(up));
+    EXPECT_EQ(s.Cell(1, CChSetDlg::kColLower), chset::FormatSiForm(lo));
+
+    page.CheckRadioButton(CChSetWavePage::IDC_MODE_MAG, CChSetWavePage::IDC_MODE_VAR, CChSetWavePage::IDC_MODE_VAR);
+    page.OnModeClicked(CChSetWavePage::IDC_MODE_VAR);
+    page.Spin(CChSetWavePage::IDC_VUPPER_SPIN).SetValue(500, false);
+    page.Spin(CChSetWavePage::IDC_VLOWER_SPIN).SetValue(-300, false);
+    page.ApplyUpperLower(true);
+    EXPECT_NEAR(pls().magnification, 125.0 * s.Divisions() / 800.0, 1e-9);
+    EXPECT_NEAR(pls().offset, (-300.0 + 500.0) / (-300.0 - 500.0), 1e-9);
+    EXPECT_EQ(s.Cell(1, CChSetDlg::kColUpper), chset::FormatByFlag(500, s.dlg.IsExpForm()));
+
+    // The analog channel's settings pasted on all rows leave the pulse row as it was.
+    const double mag = pls().magnification, offset = pls().offset;
+    s.dlg.SelectAnalogChannel(0);
+    s.dlg.SendMessage(WM_COMMAND, CChSetDlg::ID_COPY_SETTINGS, 0);
+    s.dlg.SendMessage(WM_COMMAND, CChSetDlg::ID_PASTE_ALL, 0);
+    EXPECT_EQ(pls().magnification, mag);
+    EXPECT_EQ(pls().offset, offset);
+    const std::vector<int> order = s.view->GetChannelDrawOrder();
+    s.dlg.SelectPulseChannel(1);
+    s.dlg.SendMessage(WM_COMMAND, CChSetDlg::ID_SORT_ORDER, 0);
+    EXPECT_EQ(s.view->GetChannelDrawOrder(), order);
 }
 
 // A double click on an analog row and command 33435 draw that channel's trace last (on top);
