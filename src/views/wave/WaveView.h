@@ -13,11 +13,13 @@
 // WaveViewLayout.cpp (layout, zoom and scrolling), WaveViewCompose.cpp (composition,
 // transfer, painting, scrolling the image) and WaveViewParts.cpp (the drawing of each part).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/ui/CRectTracker.h"
 #include "views/base/WaveBaseView.h"
+#include "views/wave/CursorDraw.h"
 #include "views/wave/GridDraw.h"
 #include "views/wave/TimeZoom.h"
 #include "views/wave/TracePlot.h"
@@ -25,6 +27,9 @@
 #include "views/wave/WaveMarks.h"
 
 class CWaveHeadInfo;
+namespace lm::wave {
+struct GaugeColumnBox;
+}
 class CPrtGraph;
 struct PrintViewState;
 
@@ -480,4 +485,45 @@ public:
 private:
     CRect m_rangeHit[2];
     CRect m_timeLabelHit;
+
+    // --- rendering: gauge texts, remark labels, cursor hits, marker icons, capture
+    // (WaveViewGauges.cpp, WaveViewParts.cpp, WaveViewMarkers.cpp) ------------------------
+public:
+    // The label of remark row `row` (analog, then pulse, then logic items of the sheet);
+    // type -1 takes "RemarkType". Empty for a row off the sheet.
+    CString FormatRemarkLabel(int row, int type) const;
+    // The rubber-band line of a section drag: inverted, so a second call removes it.
+    void DrawXorSampleLine(CDC* dc, std::int64_t sample, int graph);
+    // The drawing helper's form (a frame and graph of the caller's own).
+    void DrawXorSampleLine(CDC* dc, const lm::wave::TimeFrame& t, const lm::wave::CursorGraph& g, std::int64_t s,
+                           CPen* pen) {
+        lm::wave::DrawXorSampleLine(dc, t, g, s, pen);
+    }
+    // Renders the view into a metafile in colour mode 0..2; the screen stays in colour.
+    bool CaptureAsMetafile(const CString& path, int colourMode);
+    // Word `index` (0..15) of the probe's first logic item: its graph per graph count, or
+    // the second per-count table of its header record; 0 when absent.
+    int GetLogicValue(int unit, int probe, int index) const;
+    int GetLogicValue2(int unit, int probe, int index) const;
+    // What the last drawing recorded for the hit test: time and volt cursor lines per
+    // graph, the keys of the remark rows (item | 0x10000 pulse | 0x20000 logic, -1 none).
+    CRect m_timeCursorHit[2][kMaxGraphs];
+    CRect m_voltCursorHit[2][kMaxGraphs];
+    static constexpr int kRemarkKeySlots = 160 + 16 + 128;
+    std::vector<int> m_remarkKeys = std::vector<int>(kRemarkKeySlots, -1);
+    // Names as "M<unit>:CH<n>" instead of the header's names; gauge mode 2 shows only the
+    // gauge of the channel being dragged (m_channelDrag).
+    bool m_numberedNames = false;
+    int m_gaugeMode = 0;
+    // Marker icon and mouse-pointer resource ids of the view.
+    static UINT UpperMarkerIconId(int kind, int index);
+private:
+    CString GaugeNumberText(int unit, int ch, bool pulse) const;
+    void DrawGaugeLabels2(CDC* dc, const lm::wave::GaugeColumnBox& box, const CRect& graph, int divisions,
+                          int divisionHeight, int period, int offset, const std::function<CString(int)>& valueAt,
+                          const CString& bracketUnit, const CString& comment, const CString& number,
+                          const CString& perDiv);
+    void DrawUpperMarker(CDC* dc, std::int64_t sample, int kind, int index);
+    bool TraceYAtLastSample(int item, bool pulse, const BYTE* data, int* y) const;
+    CPen m_referencePen;
 };

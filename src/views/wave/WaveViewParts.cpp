@@ -5,6 +5,8 @@
 
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/base/StringTable.h"
+#include "platform/gdi/SysColor.h"
 #include "views/wave/CursorDraw.h"
 #include "views/wave/LogicPlot.h"
 #include "views/wave/MarkerGeometry.h"
@@ -223,10 +225,14 @@ void CWaveView::DrawCursors(CDC* dc) {
     style.dottedPen[1] = &m_auxPens[0][1];
     style.screen = IsScreenDC(dc);
     for (int c = 0; c < 2; ++c)
-        for (int g = 0; g < GetGraphCount(); ++g)
-            DrawTimeCursorLine(dc, t, {m_layout.graph[static_cast<std::size_t>(g)], m_divisions, m_layout.divisionHeight},
-                               m_marks.GetTimeCursor(c) - m_marks.dataStart, c, m_marks.timeShown[m_marks.timeSet][c],
-                               style);
+        for (int g = 0; g < kMaxGraphs; ++g) {
+            m_timeCursorHit[c][g].SetRectEmpty();
+            if (g >= GetGraphCount()) continue;
+            m_timeCursorHit[c][g] =
+                DrawTimeCursorLine(dc, t, {m_layout.graph[static_cast<std::size_t>(g)], m_divisions, m_layout.divisionHeight},
+                                   m_marks.GetTimeCursor(c) - m_marks.dataStart, c, m_marks.timeShown[m_marks.timeSet][c],
+                                   style);
+        }
     CursorStyle volt = style;
     volt.lineType = m_cursorLines[1].type;
     volt.lineStyle = m_cursorLines[1].style;
@@ -234,64 +240,60 @@ void CWaveView::DrawCursors(CDC* dc) {
     volt.dottedPen[0] = &m_auxPens[1][0];
     volt.dottedPen[1] = &m_auxPens[1][1];
     for (int c = 0; c < 2; ++c) {
+        for (CRect& r : m_voltCursorHit[c]) r.SetRectEmpty();
         const std::uint32_t key = m_marks.voltChannel[c];
         const bool pulse = (key >> 16) & 1;
         const int n = pulse ? FindPlsItem(0, key & 0xFFFF) : FindAnaItem(0, key & 0xFFFF);
         if (n < 0) continue;
         const DisplayItem* it = GetItem(pulse ? kPlsKind : kAnaKind, GetCurrentSheet(), n);
         const int g = std::clamp(it->graph, 0, kMaxGraphs - 1);
-        DrawVoltCursorLine(dc, {m_layout.graph[static_cast<std::size_t>(g)], m_divisions, m_layout.divisionHeight},
-                           m_marks.GetVoltCursor(c) / 100.0, c, m_marks.voltShown[m_marks.voltSet][c], volt);
+        m_voltCursorHit[c][g] =
+            DrawVoltCursorLine(dc, {m_layout.graph[static_cast<std::size_t>(g)], m_divisions, m_layout.divisionHeight},
+                               m_marks.GetVoltCursor(c) / 100.0, c, m_marks.voltShown[m_marks.voltSet][c], volt);
     }
 }
 
-void CWaveView::DrawUpperMarkers(CDC* dc) {
-    if (!dc || m_count == 0) return;
-    const TimeFrame t = MakeTimeFrame();
-    const int left = m_layout.graph[0].left, bottom = m_layout.upperMarkers.bottom;
-    auto shape = [&](std::int64_t s, int kind, COLORREF c1, COLORREF c2, int label) {
-        const MarkerPlace m = PlaceUpperMarker(t, left, bottom, s - m_marks.dataStart, kind);
-        if (!m.drawn) return;
-        if (label >= 0) DrawCursorLabel(dc, m.x, bottom, label, c1);
-        else DrawMarker(dc, m.x, bottom, c1, c2);
-    };
-    if (m_style.saveMarker) {
-        shape(m_marks.sectionStart, kMarkSectionStart, RGB(0, 255, 255), RGB(0, 255, 255), -1);
-        shape(m_marks.sectionEnd, kMarkSectionEnd, RGB(255, 0, 0), RGB(255, 0, 0), -1);
-    }
-    if (m_style.trigMarker && m_trigger > 0) shape(m_trigger, kMarkTrigger, RGB(255, 255, 0), RGB(255, 255, 255), -1);
-    if (m_marks.searchShown && m_marks.searchMark >= 0) {
-        const MarkerPlace m = PlaceUpperMarker(t, left, bottom, m_marks.searchMark - m_marks.dataStart, kMarkSearch);
-        if (m.drawn) DrawTriangleMark(dc, m.x, bottom, true);
-    }
-    if (m_style.eventMark)
-        for (std::int64_t e : m_marks.eventMarks) {
-            const MarkerPlace m = PlaceUpperMarker(t, left, bottom, e - m_marks.dataStart, kMarkEvent);
-            if (m.drawn) DrawEventMark(dc, m.x, bottom);
-        }
-    for (int c = 0; c < 2; ++c)
-        if (m_marks.timeShown[m_marks.timeSet][c])
-            shape(m_marks.GetTimeCursor(c), kMarkCursor, RGB(0, 255, 0), RGB(0, 255, 0), c);
+void CWaveView::DrawXorSampleLine(CDC* dc, std::int64_t sample, int graph) {
+    if (!dc || m_count == 0 || graph < 0 || graph >= GetGraphCount()) return;
+    if (!m_referencePen.GetSafeHandle())
+        m_referencePen.CreatePen(PS_DOT, 1, ConvertColor(m_style.referLineColor, true));
+    lm::wave::DrawXorSampleLine(dc, MakeTimeFrame(),
+                                {m_layout.graph[static_cast<std::size_t>(graph)], m_divisions, m_layout.divisionHeight},
+                                sample - m_marks.dataStart, &m_referencePen);
 }
 
-void CWaveView::DrawSideMarkers(CDC* dc) {
-    if (!dc) return;
-    for (int c = 0; c < 2; ++c) {
-        if (!m_marks.voltShown[m_marks.voltSet][c]) continue;
-        const std::uint32_t key = m_marks.voltChannel[c];
-        const int n = FindAnaItem(0, key & 0xFFFF);
-        if (n < 0) continue;
-        const int g = std::clamp(GetItem(kAnaKind, GetCurrentSheet(), n)->graph, 0, kMaxGraphs - 1);
-        const MarkerPlace m = PlaceSideMarker(m_layout.graph[static_cast<std::size_t>(g)],
-                                              m_layout.sideMarker[static_cast<std::size_t>(g)], m_divisions,
-                                              m_layout.divisionHeight, m_marks.GetVoltCursor(c) / 100.0, kMarkVoltCursor);
-        if (m.drawn) DrawCursorLabel(dc, m.x + 6, m.hit.top + 6, c, RGB(0, 255, 255));
+// The y of a trace at the last sample on screen, mapped as the trace maps it; false when the
+// channel's samples are not in the mapping.
+bool CWaveView::TraceYAtLastSample(int item, bool pulse, const BYTE* data, int* y) const {
+    AnalogChannel ch;
+    if (!MakeAnalogChannel(item, pulse, data, &ch)) return false;
+    const DisplayItem* it = GetItem(pulse ? kPlsKind : kAnaKind, GetCurrentSheet(), item);
+    const CRect& g = m_layout.graph[static_cast<std::size_t>(std::clamp(it->graph, 0, kMaxGraphs - 1))];
+    const std::int64_t last = std::min(m_count - 1, m_scroll + ScreenWidthInSamples() - 1);
+    if (last < 0 || !ChannelFitsMapping(ch.layout, IsFamilyBLayout(ch.layout) ? ch.type : kSample16, ch.args, m_count,
+                                        ch.available))
+        return false;
+    *y = g.top + ch.scale.centre;
+    if (!IsFamilyBLayout(ch.layout)) {
+        std::int16_t mx, mn;
+        if (const auto scan = PickScanA(ch.layout)) scan(ch.args, last, 1, &mx, &mn), *y = g.top + ValueToY(ch.scale, mx);
+    } else if (ch.type == kSampleFloat) {
+        float mx, mn;
+        if (const auto scan = PickScanFloat(ch.layout)) scan(ch.args, last, 1, &mx, &mn), *y = g.top + FloatToY(ch.scale, mx);
+    } else if (ch.type == kSampleInt32 || ch.type == kSampleBitField) {
+        std::uint32_t mx, mn;
+        if (const auto scan = PickScanB32(ch.layout, ch.type)) scan(ch.args, last, 1, &mx, &mn), *y = g.top + Value32ToY(ch.scale, mx);
+    } else {
+        std::uint16_t mx, mn;
+        if (const auto scan = PickScanB16(ch.layout)) scan(ch.args, last, 1, &mx, &mn), *y = g.top + ValueToYUnsigned(ch.scale, mx);
     }
+    return true;
 }
 
 void CWaveView::DrawChMarkers(CDC* dc) {
+    m_chMarkerHits.clear();
     const CLmtrDoc* doc = GetLmtrDoc();
-    if (!dc || !doc || m_count == 0 || !m_style.chMarker || !m_style.chMarkerAnalog) return;
+    if (!dc || !dc->GetSafeHdc() || !doc || m_count == 0 || !m_style.chMarker) return;
     const CWaveHeadInfo& head = doc->GetHead(0);
     CFont font;
     font.CreateFontIndirect(&m_style.chMarkerFont);
@@ -301,94 +303,185 @@ void CWaveView::DrawChMarkers(CDC* dc) {
     dc->SetTextColor(ConvertColor(m_style.chMarkerTextColor, true));
     CPen border(PS_SOLID, 1, ConvertColor(m_style.chMarkerBorderColor, true));
     dc->SelectObject(&border);
+    // The box: the region's width less 2, the font's height of "[gyW]" and 4.
     const int w = std::max(8, m_style.chMarkerRegionWidth - 2);
-    const int h = std::max(8, std::abs(m_style.chMarkerFont.lfHeight) + 4);
-    const std::int64_t last =
-        std::min(m_count - 1, m_scroll + ScreenWidthInSamples() - 1);
+    const int h = std::max(8, static_cast<int>(dc->GetTextExtent("[gyW]", 5).cy) + 4);
     const BYTE* data = doc->GetDataBase(0, 1);
-    for (int k : m_drawOrder) {
-        const DisplayItem* it = GetItem(kAnaKind, GetCurrentSheet(), k);
-        if (!it || !it->shown || it->graph < 0 || it->graph >= GetGraphCount()) continue;
-        AnalogChannel ch;
-        if (!MakeAnalogChannel(k, false, data, &ch)) continue;
-        const CRect& g = m_layout.graph[static_cast<std::size_t>(it->graph)];
-        // The trace's value at the last sample on screen, mapped as the trace maps it.
-        TraceFrame one = MakeTraceFrame(it->graph, false);
-        int y = g.top + ch.scale.centre;
-        if (!ChannelFitsMapping(ch.layout, IsFamilyBLayout(ch.layout) ? ch.type : kSample16, ch.args, m_count,
-                                ch.available))
-            continue;
-        if (!IsFamilyBLayout(ch.layout)) {
-            std::int16_t mx, mn;
-            if (const auto scan = PickScanA(ch.layout)) scan(ch.args, last, 1, &mx, &mn), y = g.top + ValueToY(ch.scale, mx);
-        } else if (ch.type == kSampleFloat) {
-            float mx, mn;
-            if (const auto scan = PickScanFloat(ch.layout)) scan(ch.args, last, 1, &mx, &mn), y = g.top + FloatToY(ch.scale, mx);
-        } else if (ch.type == kSampleInt32 || ch.type == kSampleBitField) {
-            std::uint32_t mx, mn;
-            if (const auto scan = PickScanB32(ch.layout, ch.type)) scan(ch.args, last, 1, &mx, &mn), y = g.top + Value32ToY(ch.scale, mx);
+    // While a channel is dragged only its own marker is drawn.
+    const bool dragging = m_dragMode == 11 && m_channelDrag.kind >= 0;
+    auto text = [&](int kind, const DisplayItem* it) {
+        const int unit = static_cast<int>(it->unit), ch = static_cast<int>(it->channel);
+        CString number, comment;
+        if (kind == kLogKind) {
+            if (m_numberedNames) number.Format(LoadStringResource(21060).GetString(), unit + 1, 'A' + ch / 4, ch % 4 + 1);
+            else number = head.GetLogicBitName(unit, ch / 4, ch % 4, 0);
+            comment = head.GetLogicBitComment(unit, ch / 4, ch % 4);
         } else {
-            std::uint16_t mx, mn;
-            if (const auto scan = PickScanB16(ch.layout)) scan(ch.args, last, 1, &mx, &mn), y = g.top + ValueToYUnsigned(ch.scale, mx);
+            if (m_numberedNames) number.Format(LoadStringResource(21056).GetString(), unit + 1, ch + 1);
+            else number = kind == kPlsKind ? head.GetPulseChannelName(unit, ch, 0) : head.GetChannelName(unit, ch, 0);
+            comment = kind == kPlsKind ? head.GetPulseComment(unit, ch) : head.GetChannelComment(unit, ch, true);
         }
-        (void)one;
+        number.Trim();
+        comment.Trim();
+        switch (m_style.chMarkerType) {
+        case 1: return comment.IsEmpty() ? number : comment;
+        case 2: {
+            CString both;
+            both.Format("%s(%s)", comment.GetString(), number.GetString());
+            return both;
+        }
+        default: return number;
+        }
+    };
+    auto draw = [&](int kind, int index) {
+        const DisplayItem* it = GetItem(kind, GetCurrentSheet(), index);
+        if (!it || !it->shown || it->graph < 0 || it->graph >= GetGraphCount()) return;
+        const CRect& g = m_layout.graph[static_cast<std::size_t>(it->graph)];
+        int y = 0;
+        if (kind == kLogKind) {
+            y = g.top + g.Height() / 2 - static_cast<int>(it->displayOffset * (g.Height() / 2));
+        } else if (!TraceYAtLastSample(index, kind == kPlsKind, data, &y)) {
+            return;
+        }
         ChMarkerShape s;
-        if (!PlaceChMarker(m_layout.chMarker[static_cast<std::size_t>(it->graph)], y, w, h, &s)) continue;
+        if (!PlaceChMarker(m_layout.chMarker[static_cast<std::size_t>(it->graph)], y, w, h, &s)) return;
         CBrush fill(ConvertColor(it->colour, false));
-        dc->SelectObject(&fill);
+        CBrush* old = dc->SelectObject(&fill);
         dc->Polygon(s.points, 5);
-        CString text = head.GetChannelName(0, static_cast<int>(it->channel), 0);
+        dc->SelectObject(old);
         CRect box = s.box;
-        box.left += static_cast<int>(0.8 * h);
-        dc->DrawText(text, &box, DT_SINGLELINE | DT_VCENTER);
-    }
+        box.left += static_cast<int>(0.8 * h);  // the text starts beside the tip
+        dc->DrawText(text(kind, it), &box, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        m_chMarkerHits.push_back({kind, index, s.box});
+    };
+    const int dragKind = !dragging ? -1 : (m_channelDrag.kind == 0 ? kAnaKind : (m_channelDrag.kind == 1 ? kLogKind : kPlsKind));
+    if (m_style.chMarkerLogic)
+        for (int i = GetLogItemCount() - 1; i >= 0; --i)
+            if (!dragging || (dragKind == kLogKind && i == m_channelDrag.index)) draw(kLogKind, i);
+    if (m_style.chMarkerPulse && m_familyB)
+        for (int i = 0; i < GetPlsItemCount(); ++i)
+            if (!dragging || (dragKind == kPlsKind && i == m_channelDrag.index)) draw(kPlsKind, i);
+    if (m_style.chMarkerAnalog)
+        for (int k : m_drawOrder)
+            if (!dragging || (dragKind == kAnaKind && k == m_channelDrag.index)) draw(kAnaKind, k);
     dc->RestoreDC(saved);
 }
 
-void CWaveView::DrawRemark(CDC* dc) {
+CString CWaveView::FormatRemarkLabel(int row, int type) const {
     const CLmtrDoc* doc = GetLmtrDoc();
-    if (!dc || !doc || !m_style.remark || m_layout.remarkRect.IsRectEmpty()) return;
+    const int sheet = GetCurrentSheet();
+    const int counts[3] = {GetAnaItemCount(), GetPlsItemCount(), GetLogItemCount()};
+    if (!doc || row < 0 || row >= counts[0] + counts[1] + counts[2]) return CString();
+    const int kind = row < counts[0] ? kAnaKind : (row < counts[0] + counts[1] ? kPlsKind : kLogKind);
+    const int index = kind == kAnaKind ? row : (kind == kPlsKind ? row - counts[0] : row - counts[0] - counts[1]);
+    const DisplayItem* it = GetItem(kind, sheet, index);
+    if (!it) return CString();
+    if (type < 0) type = m_style.remarkType;
     const CWaveHeadInfo& head = doc->GetHead(0);
+    const int unit = static_cast<int>(it->unit), ch = static_cast<int>(it->channel);
+    auto trimmed = [](CString s) {
+        s.Trim();
+        return s;
+    };
+    CString comment, unitText, setting, number;
+    if (kind == kLogKind) {
+        const int group = ch / 4, bit = ch % 4;
+        comment = trimmed(head.GetLogicBitComment(unit, group, bit));
+        if (m_numberedNames)
+            number.Format(LoadStringResource(21013).GetString(), unit + 1, 'A' + group, bit + 1);
+        else
+            number.Format(LoadStringResource(21009).GetString(), trimmed(head.GetLogicBitName(unit, group, bit, 0)).GetString());
+    } else {
+        const bool pulse = kind == kPlsKind;
+        comment = trimmed(pulse ? head.GetPulseComment(unit, ch) : head.GetChannelComment(unit, ch, type != 3));
+        unitText = trimmed(pulse ? head.GetPulseUnit(unit, ch) : head.GetChannelUnit(unit, ch));
+        setting = trimmed(pulse ? head.GetPulseSettingLine(unit, ch) : head.GetChannelSettingLine(unit, ch));
+        if (m_numberedNames)
+            number.Format(LoadStringResource(21011).GetString(), unit + 1, ch + 1, unitText.GetString());
+        else
+            number.Format(LoadStringResource(21007).GetString(),
+                          trimmed(pulse ? head.GetPulseChannelName(unit, ch, 0) : head.GetChannelName(unit, ch, 0)).GetString(),
+                          unitText.GetString());
+    }
+    CString text;
+    switch (type) {
+    case 1: text = number; break;
+    case 2: text = setting + number; break;
+    case 3: text = setting + " " + comment + number; break;
+    default: text = comment + number; break;
+    }
+    if (GetGraphCount() > 1) {
+        CString graph;
+        graph.Format(LoadStringResource(25505).GetString(), it->graph + 1);
+        text = graph + " " + text;
+    }
+    return text;
+}
+
+void CWaveView::DrawRemark(CDC* dc) {
+    std::fill(m_remarkKeys.begin(), m_remarkKeys.end(), -1);
+    if (!dc || !dc->GetSafeHdc() || !GetLmtrDoc() || !m_style.remark || m_layout.remarkRect.IsRectEmpty()) return;
     const CRect& r = m_layout.remarkRect;
+    // The frame carries scroll buttons while the rows overflow the box.
+    m_remarkScroll = m_layout.remarkOverflow ? 1 : 0;
+    m_remarkFirstRow = m_layout.remarkScroll;
+    m_remarkLastFirstRow = m_layout.remarkScrollMax;
     const int saved = dc->SaveDC();
-    dc->Draw3dRect(&r, RGB(255, 255, 255), RGB(128, 128, 128));
+    DrawFrameText(dc);
     dc->SelectObject(&m_remarkFont);
     dc->SetTextColor(ConvertColor(m_style.remarkTextColor, true));
     dc->SetBkMode(TRANSPARENT);
+    CPen text(PS_SOLID, 1, ConvertColor(GetSysColor(COLOR_WINDOWTEXT), true));
+    dc->SelectObject(&text);
+    const int margin = m_layout.remarkOverflow ? 10 : 3;
+    const CRect work(r.left + 3, r.top + margin, r.right - 3, r.bottom - margin);
     const int h = std::max(1, m_remarkLineHeight);
-    CRect row(r.left + 3, r.top + 3, r.right - 3, r.top + 3 + h);
-    // Rows: the analog, pulse and logic items of the sheet in that order, from the remark's
-    // scroll position, as many as fit; a hidden channel's swatch is crossed out.
+    CRect swatch(work.left, work.top, work.left + h - 3, work.top + h - 3);
+    CRect label(work.left + h, work.top, work.right, work.top + h - 1);
+    // Rows: analog items in use, every pulse item, logic items in use, from the first row
+    // shown, as many as fit and as the key table holds.
     const int sheet = GetCurrentSheet();
     const int counts[3] = {GetAnaItemCount(), GetPlsItemCount(), GetLogItemCount()};
     const int kinds[3] = {kAnaKind, kPlsKind, kLogKind};
-    int row0 = 0, drawn = 0;
-    CPen cross(PS_SOLID, 1, ConvertColor(m_style.remarkTextColor, true));
-    for (int k = 0; k < 3 && drawn < m_layout.remarkLines; ++k) {
-        for (int i = 0; i < counts[k] && drawn < m_layout.remarkLines; ++i, ++row0) {
-            if (row0 < m_layout.remarkScroll) continue;
+    const int keyBits[3] = {0, 0x10000, 0x20000};
+    const int fit = std::min(m_layout.remarkLines, kRemarkKeySlots);
+    int row = 0, drawn = 0, base = 0;
+    for (int k = 0; k < 3; ++k) {
+        for (int i = 0; i < counts[k] && drawn < fit; ++i) {
             const DisplayItem* it = GetItem(kinds[k], sheet, i);
-            if (!it) continue;
-            CBrush swatch(ConvertColor(it->colour, false));
-            CRect sw(row.left, row.top, row.left + h - 3, row.top + h - 3);
-            dc->FillRect(&sw, &swatch);
+            if (!it || (kinds[k] != kPlsKind && !it->inUse)) continue;
+            if (row++ < m_layout.remarkScroll) continue;
+            m_remarkKeys[static_cast<std::size_t>(drawn)] = keyBits[k] | i;
+            CBrush brush(ConvertColor(it->colour, false));
+            const int x0 = swatch.left, y0 = swatch.top, W = swatch.Width(), H = swatch.Height();
             if (!it->shown) {
-                CPen* old = dc->SelectObject(&cross);
-                dc->MoveTo(sw.left, sw.top);
-                dc->LineTo(sw.right, sw.bottom);
-                dc->MoveTo(sw.right - 1, sw.top);
-                dc->LineTo(sw.left - 1, sw.bottom);
+                dc->FrameRect(&swatch, &brush);
+                dc->MoveTo(x0, y0);
+                dc->LineTo(swatch.right, swatch.bottom);
+                dc->MoveTo(swatch.right - 1, y0);
+                dc->LineTo(x0 - 1, swatch.bottom);
+            } else {
+                CBrush* old = dc->SelectObject(&brush);
+                dc->Rectangle(&swatch);
                 dc->SelectObject(old);
+                if (kinds[k] == kLogKind) {
+                    const POINT p[6] = {{x0, y0 + 3 * H / 4},         {x0 + 2 * W / 6, y0 + 3 * H / 4},
+                                        {x0 + 2 * W / 6, y0 + H / 4}, {x0 + 4 * W / 6, y0 + H / 4},
+                                        {x0 + 4 * W / 6, y0 + 3 * H / 4}, {x0 + W, y0 + 3 * H / 4}};
+                    dc->Polyline(p, 6);
+                } else {
+                    const POINT p[6] = {{x0, y0 + H / 2},         {x0 + W / 5, y0 + H / 4},
+                                        {x0 + 2 * W / 5, y0 + H / 4}, {x0 + 3 * W / 5, y0 + 3 * H / 4},
+                                        {x0 + 4 * W / 5, y0 + 3 * H / 4}, {x0 + W, y0 + H / 2}};
+                    dc->Polyline(p, 6);
+                }
             }
-            CRect text(row.left + h, row.top, row.right, row.bottom - 1);
-            const int ch = static_cast<int>(it->channel);
-            const CString label = k == 0   ? head.GetChannelName(0, ch, 0)
-                                  : k == 1 ? head.GetPulseChannelName(0, ch, 0)
-                                           : head.GetLogicBitName(0, ch / 4, ch % 4, 0);
-            dc->DrawText(label, &text, DT_SINGLELINE | DT_LEFT | DT_TOP | DT_NOPREFIX);
-            row.OffsetRect(0, h);
+            dc->DrawText(FormatRemarkLabel(base + i, -1), &label, DT_SINGLELINE | DT_LEFT | DT_TOP | DT_NOPREFIX);
+            swatch.OffsetRect(0, h);
+            label.OffsetRect(0, h);
             ++drawn;
         }
+        base += counts[k];
     }
     dc->RestoreDC(saved);
 }
