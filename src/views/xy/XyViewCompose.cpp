@@ -155,6 +155,7 @@ void CXyView::ComposeParts(int mask) {
     if (mask & kXyPartSideMarkers) {
         erase(kXyPartSideMarkers);
         DrawYCursorMarkers(dc);
+        DrawZeroMarker(dc);
     }
     if (mask & kXyPartCursorLines) DrawCursorLines(dc);
     if ((mask & kXyPartRemark) && m_style.remark) {
@@ -254,6 +255,7 @@ void CXyView::DrawToDC(CDC* dc) {
     for (int p = 0; p < panels; ++p) DrawXGauge(dc, p);
     DrawUpperMarkers(dc);
     DrawYCursorMarkers(dc);
+    DrawZeroMarker(dc);
     DrawCursorLines(dc);
     if (doc) DrawTitle(dc, doc->GetHead(0).GetGraphName(sheet), doc->GetHead(0).GetTitleComment());
     DrawRemark(dc);

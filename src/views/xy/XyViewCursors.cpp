@@ -75,129 +75,7 @@ int CXyView::GetGaugeRowSlot(int panel, int gauge, int row) const {
     return m_panels[panel].gaugeRows[gauge][row];
 }
 
-void CXyView::DrawXGauge(CDC* dc, int panel) { DrawGaugeRows(dc, panel, 0); }
-
-void CXyView::DrawYGauge(CDC* dc, int panel) {
-    DrawGaugeRows(dc, panel, 1);
-    if (m_own.gageDualX) DrawGaugeRows(dc, panel, 2);
-}
-
-void CXyView::DrawGaugeRows(CDC* dc, int panel, int gauge) {
-    if (panel < 0 || panel >= GetPanelCount()) return;
-    Panel& P = m_panels[panel];
-    std::fill(std::begin(P.gaugeRows[gauge]), std::end(P.gaugeRows[gauge]), -1);
-    const int axis = gauge == 0 ? 0 : 1;
-    const int type = GetGaugeType(axis);
-    const CRect& rect = gauge == 0 ? P.xGauge : (gauge == 1 ? P.yGauge : P.yGauge2);
-    if (!dc || type == 0 || rect.IsRectEmpty()) return;
-    const int rows = type == 3 ? std::clamp(GetGaugeCount(axis), 2, 16) : 1;
-    // The qualifying qualifying; with two Y gauges they alternate, left first.
-    std::vector<int> qualifying;
-    for (int n = 0; n < GetXyGraphCount(); ++n) {
-        const XyGraphSetting* g = XyGraphAt(n);
-        if (g && g->shown && g->gauge[axis] && g->position == panel) qualifying.push_back(n);
-    }
-    std::vector<int> mine;
-    if (gauge == 0 || !m_own.gageDualX) mine = qualifying;
-    else
-        for (std::size_t k = 0; k < qualifying.size(); ++k)
-            if (static_cast<int>(k % 2) == gauge - 1) mine.push_back(qualifying[k]);
-    const int saved = dc->SaveDC();
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(ConvertColor(m_style.gageTextColor, true));
-    CFont font, vfont;
-    font.CreateFontIndirect(&m_style.gageFont);
-    LOGFONT vlf = m_style.gageVertFont;
-    vlf.lfEscapement = 0;  // the Y gauges stack their values horizontally inside the strip
-    vfont.CreateFontIndirect(&vlf);
-    dc->SelectObject(gauge == 0 ? &font : &vfont);
-    const bool screen = IsScreenDC(dc);
-    const int major = std::max(1, m_empInterval);
-    for (int r = 0; r < rows && r < static_cast<int>(mine.size()); ++r) {
-        const int slot = mine[static_cast<std::size_t>(r)];
-        P.gaugeRows[gauge][r] = slot;
-        const XyGraphSetting* g = XyGraphAt(slot);
-        CPen pen(PS_SOLID, 1, ConvertColor(g->colour, true, 0));
-        dc->SelectObject(&pen);
-        CRect row = rect;
-        if (gauge == 0) {
-            const int h = rect.Height() / rows;
-            row.top = rect.top + r * h;
-            row.bottom = row.top + h;
-        } else {
-            const int w = rect.Width() / rows;
-            row.left = rect.left + r * w;
-            row.right = row.left + w;
-        }
-        double upper = 0, lower = 0;
-        const bool hasUpper = GaugeValueAt(*g, axis, 0, &upper);
-        const bool hasLower = GaugeValueAt(*g, axis, m_divisions, &lower);
-        CString upperText, lowerText;
-        if (hasUpper) FormatValue(upperText, upper, CString());
-        if (hasLower) FormatValue(lowerText, lower, CString());
-        const CLmtrDoc* doc = GetLmtrDoc();
-        CString unit = doc ? (g->kind[axis] ? doc->GetHead(0).GetPulseUnit(0, g->channel[axis])
-                                             : doc->GetHead(0).GetChannelUnit(0, g->channel[axis]))
-                           : CString();
-        unit.Trim();
-        CString name = g->kind[axis] ? CString() : (doc ? doc->GetHead(0).GetChannelName(0, g->channel[axis], 0) : CString());
-        if (g->kind[axis]) name.Format("P%d", g->channel[axis] + 1);
-        CString caption = name;
-        CString u;
-        u.Format(LoadStringResource(21042).GetString(), unit.GetString());
-        caption += u;
-        if (gauge == 0) {
-            const int y0 = row.top + 1;
-            dc->MoveTo(row.left, y0);
-            dc->LineTo(row.right - (screen ? 0 : 1), y0);
-            for (int i = 0; i <= m_divisions; ++i) {
-                const int x = row.left + i * m_pxPerDiv;
-                const int len = i % major == m_empPhase ? 8 : 5;
-                dc->MoveTo(x, y0);
-                dc->LineTo(x, y0 + len - 1);
-            }
-            CRect text(row.left, row.top + 9, row.right, row.bottom);
-            // Upper end at the right, lower end at the left.
-            if (type == 2) {
-                for (int i = 0; i <= m_divisions; ++i) {
-                    if (i % major != m_empPhase) continue;
-                    double v = 0;
-                    if (!GaugeValueAt(*g, axis, i, &v)) continue;
-                    CString t;
-                    FormatValue(t, v, CString());
-                    const int w = static_cast<int>(dc->GetTextExtent(t, t.GetLength()).cx);
-                    const int x = std::clamp(row.right - i * m_pxPerDiv - w / 2, static_cast<int>(row.left),
-                                             std::max<int>(row.left, row.right - w));
-                    dc->TextOut(x, text.top, t, t.GetLength());
-                }
-            } else {
-                dc->DrawText(upperText, upperText.GetLength(), &text, DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-                dc->DrawText(lowerText, lowerText.GetLength(), &text, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-            }
-            if (type != 2 && row.Width() > 10) {
-                CRect c2 = text;
-                dc->DrawText(caption, caption.GetLength(), &c2, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-            }
-        } else {
-            const bool left = gauge == 1;
-            const int x0 = left ? row.right - 1 : row.left + 1;
-            dc->MoveTo(x0, row.top);
-            dc->LineTo(x0, row.bottom - (screen ? 0 : 1));
-            for (int i = 0; i <= m_divisions; ++i) {
-                const int y = row.top + i * m_pxPerDiv;
-                const int len = i % major == m_empPhase ? 8 : 5;
-                dc->MoveTo(x0, y);
-                dc->LineTo(left ? x0 - len + 1 : x0 + len - 1, y);
-            }
-            CRect text(left ? row.left : row.left + 9, row.top, left ? row.right - 8 : row.right, row.bottom);
-            const UINT align = (left ? DT_RIGHT : DT_LEFT) | DT_SINGLELINE | DT_NOPREFIX;
-            dc->DrawText(upperText, upperText.GetLength(), &text, align | DT_TOP);
-            dc->DrawText(lowerText, lowerText.GetLength(), &text, align | DT_BOTTOM);
-            if (type != 2) dc->DrawText(caption, caption.GetLength(), &text, align | DT_VCENTER);
-        }
-    }
-    dc->RestoreDC(saved);
-}
+// DrawXGauge, DrawYGauge: XyViewGauges.cpp.
 
 bool CXyView::BeginGaugeEdit(const XyHitInfo& hit) {
     if ((GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) < 0) || hit.index < 0 || hit.index >= GetPanelCount())
@@ -485,7 +363,7 @@ void CXyView::DrawYCursorMarkers(CDC* dc) {
         }
 }
 
-void CXyView::DrawUpperMarkers(CDC* dc) { DrawXCursorMarkers(dc); }
+// DrawUpperMarkers: XyViewMarkers.cpp.
 
 // --- the time search's trace cursor -----------------------------------------------------------------
 
