@@ -15,7 +15,9 @@
 #include "app/tooldlg/AppHost.h"
 #include "common/controls/CColorListCtrl.h"
 #include "document/LmtrDoc.h"
+#include "fixtures/BlockFamilyWriters.h"
 #include "fixtures/WaveFileWriter.h"
+#include "header/WaveHeadInfo.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/CMDIFrameWnd.h"
 #include "platform/ui/CMultiDocTemplate.h"
@@ -35,16 +37,19 @@ fs::path Dir() {
     return d;
 }
 
-// A code-1 file of `channels` analog channels.
-std::string Recording(int channels) {
-    const fs::path p = Dir() / ("rec_" + std::to_string(channels) + ".mem");
+// A code-9 file of 256 analog channels (16 units of two 'S' halves) whose first 160 fill
+// one sheet of the view, as many as a sheet holds. Analog channels beyond 255 are
+// calculation channels no family writer here stores, and a code-1 header keeps its
+// used-channel text in five fields (59 channels at most).
+std::string Recording() {
+    const fs::path p = Dir() / "rec_256_c9.mem";
     if (!fs::exists(p)) {
-        wavefix::Code1Options o;
-        o.analogSlots = channels;
-        o.usedAnalog = std::string(static_cast<std::size_t>(channels), '1');
-        o.usedLogic = "0000";
+        wavefix::Code9Options o;
+        o.usedAnalog.clear();
+        for (int u = 0; u < 16; ++u) o.usedAnalog += "SS";
+        o.usedAnalog += "00";
         o.dataCount = 20000;
-        wavefix::WriteBytesToFile(p.string(), wavefix::WriteCode1File(o));
+        wavefix::WriteBytesToFile(p.string(), wavefix::WriteCode9File(o));
     }
     return p.string();
 }
@@ -78,7 +83,7 @@ struct Scene {
         main->ShowWindow(SW_SHOW);
         main->MoveWindow(0, 0, 1660, 1040);
         SetAppHost(&host);
-        if (!app->OpenDocumentFile(Recording(288).c_str()) && !app->OpenDocumentFile(Recording(16).c_str()))
+        if (!app->OpenDocumentFile(Recording().c_str()))
             return;
         frame = dynamic_cast<CWaveChildFrame*>(main->MDIGetActive());
         if (!frame)
@@ -109,6 +114,7 @@ void BM_FullRedraw(benchmark::State& state) {
         s.view->UpdateSiblingPanes(8);
     }
     state.counters["channels"] = s.view->GetAnaItemCount();
+    state.counters["fileChannels"] = s.view->GetLmtrDoc()->GetHead(0).CountChannelsOfGroup(0);
 }
 BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
 
