@@ -10,8 +10,7 @@
 namespace {
 constexpr UINT kIdsDialogFailed = 28020; // "Failed to create a dialog."
 
-// The print engine's page setup dialog; printer setup and the detail-print settings stay
-// stand-ins (Cancel, and a dialog that cannot be made) until the engine brings its own.
+// The print engine's printer setup, page setup and detail-print settings dialogs.
 class CPrintEngineDialogs : public IPrintSettingsDialogs {
 public:
     bool RunPageSetup(CRect& margins, int& colorType, bool& center, CPrinterRecord& printer) override {
@@ -32,6 +31,22 @@ public:
         printer.printerName = dlg.m_pd.printerName;
         printer.pdfPath = dlg.m_pd.pdfPath;
         printer.copies = dlg.m_pd.copies;
+        printer.paperSize = dlg.m_pd.paperSize;
+        printer.orientation = dlg.m_pd.orientation;
+        return true;
+    }
+    // The application's printer: printer or PDF file, paper and orientation.
+    bool RunPrinterSetup(CPrinterRecord& printer) override {
+        CPrintSetupDlg dlg(AfxGetMainWnd());
+        dlg.m_pd.printerName = printer.printerName;
+        dlg.m_pd.pdfPath = printer.pdfPath;
+        dlg.m_pd.copies = printer.copies;
+        dlg.m_pd.paperSize = printer.paperSize;
+        dlg.m_pd.orientation = printer.orientation;
+        if (dlg.DoModal() != IDOK)
+            return false;
+        printer.printerName = dlg.m_pd.printerName;
+        printer.pdfPath = dlg.m_pd.pdfPath;
         printer.paperSize = dlg.m_pd.paperSize;
         printer.orientation = dlg.m_pd.orientation;
         return true;

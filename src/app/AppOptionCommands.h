@@ -31,8 +31,8 @@ struct CPrinterRecord {
     int copies = 1;
 };
 
-// The print dialogs the commands run. By default page setup is the print engine's
-// CWavePageSetupDlg; printer setup is a stand-in that changes nothing (Cancel).
+// The print dialogs the commands run. By default they are the print engine's: printer setup
+// CPrintSetupDlg, page setup CWavePageSetupDlg.
 class IPrintSettingsDialogs {
 public:
     virtual ~IPrintSettingsDialogs() = default;

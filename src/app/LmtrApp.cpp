@@ -13,6 +13,7 @@
 
 #include "app/AppCommands.h"
 #include "app/AppIds.h"
+#include "app/AppPrinting.h"
 #include "app/MainFrame.h"
 #include "analysis/ui/SrchDlg.h"
 #include "analysis/ui/SrchLevelPage.h"
@@ -210,7 +211,7 @@ BOOL CLmtrApp::InitInstance() {
     frame->UpdateWindow();
     frame->RestoreToolDlgs(false, false);
     m_prtGraph.Init();
-    InstallPrintUi(m_prtGraph);
+    InstallAppPrinting(*this);
     m_bStarted = true;
     for (const CString& path : std::exchange(m_handedOver, {}))
         frame->OpenHandedOverFile(path);

@@ -298,6 +298,25 @@ void CWavePrintDlg::OnOK() {
     CDialog::OnOK();
 }
 
+// --- the printer setup --------------------------------------------------------------------------
+
+BOOL CPrintSetupDlg::OnInitDialog() {
+    CPrinterPartDlg::OnInitDialog();
+    FillPapers(*this, IDC_PAPER, m_pd.paperSize);
+    CheckRadioButton(IDC_PORTRAIT, IDC_LANDSCAPE, m_pd.orientation == 2 ? IDC_LANDSCAPE : IDC_PORTRAIT);
+    return TRUE;
+}
+
+void CPrintSetupDlg::OnOK() {
+    const int copies = m_pd.copies;
+    if (!ReadPrinter())
+        return;
+    m_pd.copies = copies;
+    m_pd.paperSize = SelectedPaper(*this, IDC_PAPER);
+    m_pd.orientation = GetCheckedRadioButton(IDC_PORTRAIT, IDC_LANDSCAPE) == IDC_LANDSCAPE ? 2 : 1;
+    CDialog::OnOK();
+}
+
 // --- the screen print page setup ----------------------------------------------------------------
 
 BOOL CWavePageSetupDlg::OnInitDialog() {

@@ -5,6 +5,7 @@
 // - CWavePrintDlg (411): the printer of the screen print, one page;
 // - CWavePageSetupDlg (410): paper, orientation, margins in mm, output colours, centring;
 // - CPrintPropertiesDlg (413): the paper and orientation behind "P&roperties...";
+// - CPrintSetupDlg (415): the application's printer, paper and orientation;
 // - CEmfProgressDlg (307): "Saving page %d" while metafiles are written, with a Cancel
 //   that stops the export.
 // All start from a printer record (CPrintDialogData) and write it back only on OK; each
@@ -101,6 +102,17 @@ public:
 
 private:
     CPrintInfo& m_info;
+};
+
+// The application's printer (File > "P&rinter Settings..."): printer or PDF file, paper and
+// orientation; copies stay as they were.
+class CPrintSetupDlg : public CPrinterPartDlg {
+public:
+    enum : UINT { IDD = 415 };
+    enum : int { IDC_PAPER = 1137, IDC_PORTRAIT = 1056, IDC_LANDSCAPE = 1057 };
+    explicit CPrintSetupDlg(CWnd* parent = nullptr) : CPrinterPartDlg(IDD, parent, {IDC_PRINTER, IDC_PAPER}) {}
+    BOOL OnInitDialog() override;
+    void OnOK() override;
 };
 
 class CWavePageSetupDlg : public CPrintDlgBase {

@@ -12,6 +12,8 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CWnd.h"
 #include "print/engine/PrintSampleSource.h"
+#include "platform/ui/ViewPrinting.h"
+#include "print/engine/ViewPrintJob.h"
 #include "print/ui/PrintDialogs.h"
 
 // The "Printing" box (template 414): Cancel marks the job cancelled; the job closes it.
@@ -175,4 +177,30 @@ void CPrintJobHostUi::PrinterSetup() {
     // The main window's printer settings command (57606).
     if (CWnd* main = AfxGetMainWnd())
         main->SendMessage(WM_COMMAND, MAKEWPARAM(57606, BN_CLICKED), 0);
+}
+
+void InstallViewPrintDialogs(CPrtGraph& engine, std::function<bool(const CString&, CString&)> saveEmf) {
+    auto previous = std::make_shared<PrintDialogHandler>();
+    *previous = SetPrintDialogHandler([&engine, saveEmf = std::move(saveEmf), previous](PrintDialogRequest& r) {
+        const ViewPrintDialogRequest* view = GetPendingViewPrintDialog();
+        if (!view) {
+            if (*previous)
+                return (*previous)(r);
+            // No hook before: the platform's own dialog, asked without this one.
+            PrintDialogHandler mine = SetPrintDialogHandler(nullptr);
+            const bool ok = RunPrintDialog(r);
+            SetPrintDialogHandler(std::move(mine));
+            return ok;
+        }
+        if (!view->detail) {
+            CWavePrintDlg dlg(*r.info, r.owner);
+            return dlg.DoModal() == IDOK;
+        }
+        CDetailPrintDlg dlg(engine, *r.info, r.owner);
+        dlg.m_choice = view->choice;
+        dlg.m_metaFilesEnabled = view->metaFilesEnabled;
+        dlg.m_suggestedName = view->suggestedName;
+        dlg.m_saveEmfDialog = saveEmf;
+        return dlg.DoModal() == IDOK;
+    });
 }

@@ -3,6 +3,7 @@
 // window's title while a preview page draws (the engine's job host), and the abort hooks
 // of the sample callbacks (a metafile export pumps events so that its Cancel is seen).
 // Installed once by the application. User-interface thread.
+#include <functional>
 #include <memory>
 
 #include "print/engine/PrtGraph.h"
@@ -41,3 +42,9 @@ private:
 
 // Gives the engine its job host (one for the program) and installs the abort hooks.
 CPrintJobHostUi& InstallPrintUi(CPrtGraph& engine);
+
+// The views' print dialogs on the view base's print-dialog hook: a detail print asks
+// CDetailPrintDlg (its "&Meta files..." gets a path from saveEmf: false when cancelled), a
+// screen print CWavePrintDlg; any other job keeps the dialog the hook had before.
+void InstallViewPrintDialogs(CPrtGraph& engine,
+                             std::function<bool(const CString& suggested, CString& path)> saveEmf);

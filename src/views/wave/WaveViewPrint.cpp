@@ -4,20 +4,17 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <memory>
-
-#include <QPrinter>
 
 #include "app/tooldlg/AppHost.h"
+#include "common/controls/PathFunctions.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/MessageBox.h"
-#include "platform/gdi/CPrinterDC.h"
 #include "platform/ui/CPrintInfo.h"
 #include "platform/ui/FrameworkIds.h"
-#include "platform/ui/ViewPrinting.h"
 #include "print/engine/PrintView.h"
 #include "print/engine/PrtGraph.h"
+#include "print/engine/ViewPrintJob.h"
 #include "views/wave/WaveView.h"
 
 namespace {
@@ -127,6 +124,40 @@ void CWaveView::FillPrintState(PrintViewState& out) const {
             list.push_back(p);
         }
     }
+    // Logic items, keyed by their logic bit number. The engine assembles a row's logic
+    // bytes itself (logicBit -1); a group's place in the 1-, 2- and 4-graph layouts is its
+    // group number, as the engine counts groups without a view.
+    const int logicCount = GetItemCount(kLogKind, sheet);
+    for (int n = 0; n < logicCount; ++n) {
+        const DisplayItem* it = self->GetItem(kLogKind, sheet, n);
+        if (!it || !it->inUse) continue;
+        PrintDisplayItem p;
+        p.channel = static_cast<int>(it->channel);
+        p.shown = it->shown != 0;
+        p.colour = it->colour;
+        p.penWidth = it->width;
+        p.order = it->drawOrder;
+        const int splits[4] = {2, 4, 8, 16};
+        for (int s = 0; s < 4; ++s)
+            p.graph[s] = std::clamp(it->layoutGraphs[splits[s] - 1], 0, splits[s] - 1);
+        const int group = p.channel / 4;
+        p.logicSlot[0] = group % 8;
+        p.logicSlot[1] = group % 4;
+        p.logicSlot[2] = group % 2;
+        p.dataOffset = it->samplePos;
+        p.maxOffset = it->samplePos;
+        p.unitIndex = std::clamp(it->blockNumber, 0, 3);
+        out.logic.push_back(p);
+    }
+    out.logicGroups = (logicCount + 3) / 4;
+    // The time gauge follows the screen's: none without the time axis, else its type and
+    // notation.
+    out.timeType = m_style.time ? m_style.timeType : 0;
+    out.timeNotation = m_style.timeNotation;
+    out.voltCursorA = m_marks.GetVoltCursor(0);
+    out.voltCursorB = m_marks.GetVoltCursor(1);
+    out.voltCursorAShown = m_marks.voltShown[m_marks.voltSet][0];
+    out.voltCursorBShown = m_marks.voltShown[m_marks.voltSet][1];
     for (int i = 0; i < 4; ++i) out.rowStrides[i] = static_cast<int>(std::clamp<std::int64_t>(m_rowStride[i], 0, INT_MAX));
     out.cursorA = m_marks.GetTimeCursor(0);
     out.cursorB = m_marks.GetTimeCursor(1);
@@ -148,58 +179,48 @@ void CWaveView::FillPrintState(PrintViewState& out) const {
     }
 }
 
+namespace {
+ViewPrintDocument PrintedDocument(CLmtrDoc* doc, std::int64_t dataSize) {
+    ViewPrintDocument d;
+    if (!doc) return d;
+    d.head = &doc->GetHead(0);
+    d.data = doc->GetDataBase(0, 1);
+    d.dataSize = dataSize;
+    d.path = doc->GetPathName();
+    return d;
+}
+} // namespace
+
 BOOL CWaveView::OnPreparePrinting(CPrintInfo* info) {
     if (!info) return FALSE;
-    CPrtGraph* engine = GetPrintEngine();
-    if (info->m_bPreview) m_printPreview = true;
-    info->SetMinPage(1);
-    info->SetMaxPage(!m_detailPrint || !engine || engine->IsOnePageJob() ? 1 : 0xFFFF);
-    if (!DoPreparePrinting(info)) return FALSE;
-    // The detail print's paper takes the orientation of the print settings. It is chosen here,
-    // before the job opens the printer: a page once begun keeps the orientation it began with,
-    // and the engine would lay a portrait template out on a landscape sheet.
-    if (m_detailPrint && engine) engine->PrepareDC(nullptr, info);
-    if (m_detailPrint && engine && engine->IsEmfOutput()) {
-        // Metafile output is written here at once; the printer job does not go on.
-        CLmtrDoc* doc = GetLmtrDoc();
-        const CWaveHeadInfo* head = doc ? &doc->GetHead(0) : nullptr;
-        const void* data = doc ? doc->GetDataBase(0, 1) : nullptr;
-        engine->SetDataSize(m_dataSize);
-        std::unique_ptr<QPrinter> printer = MakePrinter(info->m_pd);
-        CPrinterDC dc(printer.get());
-        if (!engine->ExportEmfPages(&dc, info, head, data, kWaveTemplateKind)) engine->ShowErrorText();
-        return FALSE;
-    }
-    return TRUE;
+    // A preview is a print job from here on (a size change of the frame does not relay the
+    // view out); a printer job from OnBeginPrinting, once the printer has started.
+    if (info->m_bPreview) m_printPreview = m_printJob = true;
+    ViewPrintDialogRequest request;
+    request.detail = m_detailPrint;
+    request.choice.noView = false;
+    request.choice.cursorAShown = m_marks.timeShown[m_marks.timeSet][0];
+    request.choice.cursorBShown = m_marks.timeShown[m_marks.timeSet][1];
+    request.choice.cursorAPos = m_marks.GetTimeCursor(0);
+    request.choice.cursorBPos = m_marks.GetTimeCursor(1);
+    CLmtrDoc* doc = GetLmtrDoc();
+    // The metafile name offered: the file name without folder and extension.
+    if (doc) request.suggestedName = GetFileTitlePart(doc->GetPathName());
+    const BOOL ok = viewprint::Prepare(GetPrintEngine(), info, request, PrintedDocument(doc, m_dataSize),
+                                       kWaveTemplateKind, [this](CPrintInfo* i) { return DoPreparePrinting(i); });
+    if (!ok) m_printJob = m_printPreview = false;
+    return ok;
 }
 
 void CWaveView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
     CPrtGraph* engine = GetPrintEngine();
+    m_printJob = true;
     if (m_detailPrint) {
-        CLmtrDoc* doc = GetLmtrDoc();
-        if (!engine || !doc) {
-            if (info) info->SetMaxPage(0);
-            return;
-        }
-        const CWaveHeadInfo* head = &doc->GetHead(0);
-        engine->AttachHeader(head);
-        engine->SetDataSize(m_dataSize);
-        if (!engine->BeginPrint(dc, info, head, kWaveTemplateKind)) {
-            engine->ShowErrorText();
-            if (info) info->SetMaxPage(0);
-        }
+        viewprint::BeginDetail(engine, dc, info, PrintedDocument(GetLmtrDoc(), m_dataSize), kWaveTemplateKind);
         return;
     }
     m_screenColourMode = GetColourMode();
-    if (engine) {
-        const PrintSettings& s = engine->GetSettings();
-        m_printMargins[0] = s.Margin.left;
-        m_printMargins[1] = s.Margin.top;
-        m_printMargins[2] = s.Margin.right;
-        m_printMargins[3] = s.Margin.bottom;
-        if (s.ColorMode == 1) SetColourMode(kColourModeGrey);
-        else if (s.ColorMode == 2) SetColourMode(kColourModeMono);
-    }
+    SetColourMode(viewprint::ScreenPrintSetup(engine, m_printMargins, m_screenColourMode));
     // A two-colour printer gets the monochrome pens whatever the settings say.
     m_monoPrinter = dc && dc->GetDeviceCaps(NUMCOLORS) == 2;
     if (m_monoPrinter) SetColourMode(kColourModeMono);
@@ -220,20 +241,16 @@ void CWaveView::OnPrint(CDC* dc, CPrintInfo* info) {
         PrintView(dc, info);
         return;
     }
-    CPrtGraph* engine = GetPrintEngine();
-    CLmtrDoc* doc = GetLmtrDoc();
-    if (!engine || !doc) return;
-    if (!engine->PrintGraph(dc, info, doc->GetDataBase(0, 1), doc->GetPathName().GetString()))
-        engine->ShowErrorText();
+    viewprint::PrintDetail(GetPrintEngine(), dc, info, PrintedDocument(GetLmtrDoc(), m_dataSize));
 }
 
 void CWaveView::OnEndPrinting(CDC* dc, CPrintInfo* info) {
     if (m_detailPrint) {
-        if (CPrtGraph* engine = GetPrintEngine()) engine->OnAfterPrint();
+        viewprint::EndDetail(GetPrintEngine());
     } else {
         // Back to the screen: colour mode, margins and the pens made for the printer.
         SetColourMode(m_screenColourMode);
-        m_printMargins[0] = m_printMargins[1] = m_printMargins[2] = m_printMargins[3] = 10;
+        viewprint::ResetScreenMargins(m_printMargins);
         m_monoPrinter = false;
         CreatePens();
         CreateWndBkBrush();
@@ -243,8 +260,8 @@ void CWaveView::OnEndPrinting(CDC* dc, CPrintInfo* info) {
 }
 
 void CWaveView::OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* view) {
-    if (m_detailPrint)
-        if (CPrtGraph* engine = GetPrintEngine()) engine->OnPrintDone();
+    if (m_detailPrint) viewprint::EndDetailPreview(GetPrintEngine());
     CWaveBaseView::OnEndPrintPreview(dc, info, point, view);
     m_printPreview = false;
+    m_printJob = false;
 }

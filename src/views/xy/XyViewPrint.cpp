@@ -3,20 +3,17 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <memory>
-
-#include <QPrinter>
 
 #include "app/tooldlg/AppHost.h"
+#include "common/controls/PathFunctions.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/MessageBox.h"
-#include "platform/gdi/CPrinterDC.h"
 #include "platform/ui/CPrintInfo.h"
-#include "platform/ui/ViewPrinting.h"
 #include "platform/ui/FrameworkIds.h"
 #include "print/engine/PrintView.h"
 #include "print/engine/PrtGraph.h"
+#include "print/engine/ViewPrintJob.h"
 #include "views/xy/XyView.h"
 
 namespace {
@@ -130,63 +127,50 @@ void CXyView::OnDetailPrintPreview() {
     OnFilePrintPreview();
 }
 
+namespace {
+ViewPrintDocument PrintedDocument(CLmtrDoc* doc, std::int64_t dataSize) {
+    ViewPrintDocument d;
+    if (!doc) return d;
+    d.head = &doc->GetHead(0);
+    d.data = doc->GetDataBase(0, 1);
+    d.dataSize = dataSize;
+    d.path = doc->GetPathName();
+    return d;
+}
+} // namespace
+
 BOOL CXyView::OnPreparePrinting(CPrintInfo* info) {
     if (!info) return FALSE;
-    CPrtGraph* engine = GetPrintEngine();
-    if (info->m_bPreview) m_printPreview = true;
-    if (!m_detailPrint || !engine) {
-        info->SetMinPage(1);
-        info->SetMaxPage(1);
-    } else {
-        info->SetMinPage(1);
-        info->SetMaxPage(engine->IsOnePageJob() ? 1 : 0xFFFF);
-    }
-    if (!DoPreparePrinting(info)) return FALSE;
-    // The detail print's paper takes the orientation of the print settings, chosen before the
-    // job opens the printer: a page once begun keeps the orientation it began with.
-    if (m_detailPrint && engine) engine->PrepareDC(nullptr, info);
-    if (m_detailPrint && engine && engine->IsEmfOutput()) {
-        // Metafile output is written here at once; the printer job does not go on.
-        CLmtrDoc* doc = GetLmtrDoc();
-        const CWaveHeadInfo* head = doc ? &doc->GetHead(0) : nullptr;
-        const void* data = doc ? doc->GetDataBase(0, 1) : nullptr;
-        engine->SetDataSize(m_dataSize);
-        std::unique_ptr<QPrinter> printer = MakePrinter(info->m_pd);
-        CPrinterDC dc(printer.get());
-        if (!engine->ExportEmfPages(&dc, info, head, data, kXyTemplateKind))
-            engine->ShowErrorText();
-        return FALSE;
-    }
-    return TRUE;
+    // A preview is a print job from here on; a printer job from OnBeginPrinting.
+    if (info->m_bPreview) m_printPreview = m_printJob = true;
+    ViewPrintDialogRequest request;
+    request.detail = m_detailPrint;
+    // An X-Y print has no time-axis view: the range section offers the whole data.
+    request.choice.noView = true;
+    // A large print (shown graphs x samples of the range above 10^6) writes no metafiles.
+    int shownGraphs = 0;
+    for (int g = 0; g < kXyGraphsPerSheet; ++g)
+        if (const XyGraphSetting* x = XyGraphAt(g); x && x->shown) ++shownGraphs;
+    const std::int64_t samples = std::max<std::int64_t>(0, m_rangeEnd - m_rangeStart + 1);
+    request.metaFilesEnabled = static_cast<double>(shownGraphs) * static_cast<double>(samples) <= 1e6;
+    CLmtrDoc* doc = GetLmtrDoc();
+    // The metafile name offered: the file name without folder and extension.
+    if (doc) request.suggestedName = GetFileTitlePart(doc->GetPathName());
+    const BOOL ok = viewprint::Prepare(GetPrintEngine(), info, request, PrintedDocument(doc, m_dataSize),
+                                       kXyTemplateKind, [this](CPrintInfo* i) { return DoPreparePrinting(i); });
+    if (!ok) m_printJob = m_printPreview = false;
+    return ok;
 }
 
 void CXyView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
     CPrtGraph* engine = GetPrintEngine();
+    m_printJob = true;
     if (m_detailPrint) {
-        CLmtrDoc* doc = GetLmtrDoc();
-        if (!engine || !doc) {
-            if (info) info->SetMaxPage(0);
-            return;
-        }
-        const CWaveHeadInfo* head = &doc->GetHead(0);
-        engine->AttachHeader(head);
-        engine->SetDataSize(m_dataSize);
-        if (!engine->BeginPrint(dc, info, head, kXyTemplateKind)) {
-            engine->ShowErrorText();
-            if (info) info->SetMaxPage(0);
-        }
+        viewprint::BeginDetail(engine, dc, info, PrintedDocument(GetLmtrDoc(), m_dataSize), kXyTemplateKind);
         return;
     }
     m_screenColourMode = GetColourMode();
-    if (engine) {
-        const PrintSettings& s = engine->GetSettings();
-        m_printMargins[0] = s.Margin.left;
-        m_printMargins[1] = s.Margin.top;
-        m_printMargins[2] = s.Margin.right;
-        m_printMargins[3] = s.Margin.bottom;
-        if (s.ColorMode == 1) SetColourMode(kColourModeGrey);
-        else if (s.ColorMode == 2) SetColourMode(kColourModeMono);
-    }
+    SetColourMode(viewprint::ScreenPrintSetup(engine, m_printMargins, m_screenColourMode));
     m_rasterPrinter = dc && (dc->GetDeviceCaps(RASTERCAPS) & RC_BITBLT) != 0;
     CreatePens();
     CreateWndBkBrush();
@@ -205,19 +189,15 @@ void CXyView::OnPrint(CDC* dc, CPrintInfo* info) {
         PrintView(dc, info);
         return;
     }
-    CPrtGraph* engine = GetPrintEngine();
-    CLmtrDoc* doc = GetLmtrDoc();
-    if (!engine || !doc) return;
-    if (!engine->PrintGraph(dc, info, doc->GetDataBase(0, 1), doc->GetPathName().GetString()))
-        engine->ShowErrorText();
+    viewprint::PrintDetail(GetPrintEngine(), dc, info, PrintedDocument(GetLmtrDoc(), m_dataSize));
 }
 
 void CXyView::OnEndPrinting(CDC* dc, CPrintInfo* info) {
     if (m_detailPrint) {
-        if (CPrtGraph* engine = GetPrintEngine()) engine->OnAfterPrint();
+        viewprint::EndDetail(GetPrintEngine());
     } else {
         SetColourMode(m_screenColourMode);
-        m_printMargins[0] = m_printMargins[1] = m_printMargins[2] = m_printMargins[3] = 10;
+        viewprint::ResetScreenMargins(m_printMargins);
         m_rasterPrinter = true;
         CreatePens();
         CreateWndBkBrush();
@@ -227,8 +207,8 @@ void CXyView::OnEndPrinting(CDC* dc, CPrintInfo* info) {
 }
 
 void CXyView::OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* view) {
-    if (m_detailPrint)
-        if (CPrtGraph* engine = GetPrintEngine()) engine->OnPrintDone();
+    if (m_detailPrint) viewprint::EndDetailPreview(GetPrintEngine());
     CWaveBaseView::OnEndPrintPreview(dc, info, point, view);
     m_printPreview = false;
+    m_printJob = false;
 }

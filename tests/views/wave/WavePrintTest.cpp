@@ -65,7 +65,7 @@ int TracePixels(const QImage& img) {
     int n = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if (coloured(x, y) && rows[y] < img.width() / 3 && cols[x] < img.height() / 3) ++n;
+            if (coloured(x, y) && rows[y] < img.width() * 9 / 10 && cols[x] < img.height() / 3) ++n;
     return n;
 }
 
@@ -193,6 +193,16 @@ TEST(WavePrint, DetailPrintGoesThroughTheEngine) {
     EXPECT_EQ(state.analog.size(), 4u);
     EXPECT_TRUE(state.cursorAShown);
     EXPECT_EQ(state.cursorA, 300);
+    // Logic bits keyed by bit number, the groups of a row, the time gauge and volt cursors
+    // as the screen has them.
+    EXPECT_EQ(state.logic.size(), static_cast<size_t>(f.h.view.GetLogItemCount()));
+    EXPECT_EQ(state.logicGroups, (f.h.view.GetLogItemCount() + 3) / 4);
+    EXPECT_EQ(state.timeNotation, f.h.view.m_style.timeNotation);
+    EXPECT_EQ(state.timeType, f.h.view.m_style.time ? f.h.view.m_style.timeType : 0);
+    EXPECT_EQ(state.voltCursorA, f.h.view.GetVoltCursor(0));
+    EXPECT_EQ(state.voltCursorAShown, f.h.view.Marks().voltShown[f.h.view.Marks().voltSet][0]);
+    // The page below is about the analog traces: the logic bits stay off it.
+    f.h.view.ShowAllChannels(false, false, false, true, false);
     const lm::wave::ZoomStep zoom = f.h.view.GetZoomTable().At(f.h.view.GetTimeMag());
     EXPECT_DOUBLE_EQ(state.magnificationRatio, static_cast<double>(zoom.d) / zoom.n);
 

@@ -1,0 +1,92 @@
+#include "app/AppPrinting.h"
+
+#include "app/AppCommands.h"
+#include "app/AppOptionCommands.h"
+#include "app/LmtrApp.h"
+#include "common/NumberFormat.h"
+#include "document/LmtrDoc.h"
+#include "header/WaveHeadInfo.h"
+#include "print/engine/ViewPrintJob.h"
+#include "print/ui/PrintUi.h"
+#include "views/wave/WaveView.h"
+#include "views/xy/XyView.h"
+
+namespace {
+
+const CLmtrDoc* ActiveDocument(const CLmtrApp& app) {
+    if (auto* wave = dynamic_cast<CWaveView*>(app.GetActiveWaveView()))
+        return wave->GetLmtrDoc();
+    if (auto* xy = dynamic_cast<CXyView*>(app.GetActiveXyView()))
+        return xy->GetLmtrDoc();
+    return nullptr;
+}
+
+bool InsideData(const CLmtrDoc* doc, std::int64_t position) {
+    return doc && position >= 0 && position < doc->GetHead(0).m_nSampleCount;
+}
+
+CPrintDialogData ToDialogData(const CPrinterRecord& r) {
+    CPrintDialogData d;
+    d.printerName = r.printerName;
+    d.pdfPath = r.pdfPath;
+    d.copies = r.copies;
+    d.paperSize = r.paperSize;
+    d.orientation = r.orientation;
+    return d;
+}
+
+void FromDialogData(const CPrintDialogData& d, CPrinterRecord& r) {
+    r.printerName = d.printerName;
+    r.pdfPath = d.pdfPath;
+    r.copies = d.copies;
+    r.paperSize = d.paperSize;
+    r.orientation = d.orientation;
+}
+
+} // namespace
+
+const PrintViewState* CAppPrintViews::GetActivePrintView() const {
+    if (auto* wave = dynamic_cast<CWaveView*>(m_app.GetActiveWaveView())) {
+        wave->FillPrintState(m_state);
+        return &m_state;
+    }
+    if (auto* xy = dynamic_cast<CXyView*>(m_app.GetActiveXyView())) {
+        xy->FillPrintState(m_state);
+        return &m_state;
+    }
+    return nullptr;
+}
+
+CString CAppPrintViews::FormatCursorTime(std::int64_t position, int notation) const {
+    const CLmtrDoc* doc = ActiveDocument(m_app);
+    if (!InsideData(doc, position))
+        return CString();
+    return doc->FormatTimeAxisValue(position, notation, false, false, 0, true);
+}
+
+CString CAppPrintViews::FormatCursorValue(int kind, int channel, std::int64_t position) const {
+    const CLmtrDoc* doc = ActiveDocument(m_app);
+    if (!InsideData(doc, position) || channel < 0)
+        return CString();
+    switch (kind) {
+    case 0: return FormatSiFixed(doc->GetChannelValue(channel, position, 0), false, false, 4);
+    case 2: return FormatSiFixed(doc->GetChannelValueEx(channel, position, 0), false, false, 4);
+    case 1: return CLmtrDoc::GetLogicStateText(doc->GetLogicChannelBit(channel, position, 0));
+    default: return CString();
+    }
+}
+
+void InstallAppPrinting(CLmtrApp& app) {
+    CPrtGraph& engine = app.m_prtGraph;
+    InstallPrintUi(engine);
+    static CAppPrintViews* views = nullptr;
+    delete views;
+    views = new CAppPrintViews(app);
+    engine.SetViewSource(views);
+    SetPrinterRecordAccess([] { return ToDialogData(GetAppPrinterRecord()); },
+                           [](const CPrintDialogData& d) { FromDialogData(d, GetAppPrinterRecord()); });
+    InstallViewPrintDialogs(engine, [&app](const CString& suggested, CString& path) {
+        path = app.SaveEmfDialog(suggested, false);
+        return !path.IsEmpty();
+    });
+}

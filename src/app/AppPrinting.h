@@ -1,0 +1,23 @@
+#pragma once
+// The application's side of printing: the print engine reads the active time-axis view, else
+// the active X-Y view (CAppPrintViews), the views' print dialogs start from the application's
+// printer record and write it back, and the detail dialog's "&Meta files..." asks the
+// application's metafile save dialog. UI thread.
+#include "print/engine/PrintView.h"
+
+class CLmtrApp;
+
+class CAppPrintViews : public IPrintView {
+public:
+    explicit CAppPrintViews(const CLmtrApp& app) : m_app(app) {}
+    const PrintViewState* GetActivePrintView() const override;
+    CString FormatCursorTime(std::int64_t position, int notation) const override;
+    CString FormatCursorValue(int kind, int channel, std::int64_t position) const override;
+
+private:
+    const CLmtrApp& m_app;
+    mutable PrintViewState m_state;
+};
+
+// The engine's job host, its view source and the views' print dialogs (after Init).
+void InstallAppPrinting(CLmtrApp& app);

@@ -1,0 +1,285 @@
+// The views' print commands on the engine's own dialogs: a time-axis and an X-Y view print
+// to PDF through CDetailPrintDlg (started from the application's printer record), write
+// their pages as metafiles through its "&Meta files..." button and preview their first page,
+// all headless; the PDF and the metafiles are read back with poppler and emf2svg-conv and
+// must agree. The X-Y view's large print offers no metafiles.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CommandOutput.h"
+#include "platform/base/Profile.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CPreviewView.h"
+#include "platform/ui/ViewPrinting.h"
+#include "print/engine/PrtGraph.h"
+#include "print/engine/ViewPrintJob.h"
+#include "print/ui/PrintDialogs.h"
+#include "print/ui/PrintUi.h"
+#include "views/wave/WaveViewHarness.h"
+#include "views/xy/XyViewHarness.h"
+
+namespace fs = std::filesystem;
+using lm_test::CommandOutput;
+using lm_test::PdfPageCount;
+
+namespace {
+
+template <class View>
+struct ViewSource : IPrintView {
+    View* view = nullptr;
+    mutable PrintViewState state;
+    const PrintViewState* GetActivePrintView() const override {
+        view->FillPrintState(state);
+        return &state;
+    }
+};
+
+// The engine's dialogs on the print-dialog hook and an application printer record, for the
+// time of a test; the record starts on a PDF file.
+struct EngineDialogs {
+    CPrintDialogData record;
+    std::string emfBase;
+    int emfAsked = 0;
+    explicit EngineDialogs(CPrtGraph& engine, const std::string& pdf, const std::string& emf) : emfBase(emf) {
+        record.pdfPath = pdf.c_str();
+        SetPrinterRecordAccess([this] { return record; }, [this](const CPrintDialogData& d) { record = d; });
+        InstallViewPrintDialogs(engine, [this](const CString& suggested, CString& path) {
+            ++emfAsked;
+            EXPECT_FALSE(suggested.IsEmpty());
+            path = emfBase.c_str();
+            return true;
+        });
+    }
+    ~EngineDialogs() {
+        SetPrintDialogHandler(nullptr);
+        SetPrinterRecordAccess(nullptr, nullptr);
+    }
+};
+
+// What the detail dialog showed when it opened.
+struct DialogSeen {
+    int opened = 0;
+    CString pdfPath;
+    int rangeKinds = -1;
+    bool rangeKindEnabled = false, metaEnabled = false;
+};
+
+// Answers the detail dialog with Print or with "&Meta files...".
+ModalAnswer AnswerDetail(DialogSeen& seen, bool metaFiles) {
+    return ModalAnswer([&seen, metaFiles](CDialog& d) {
+        auto* p = dynamic_cast<CDetailPrintDlg*>(&d);
+        EXPECT_TRUE(p) << "the detail print asks the engine's dialog";
+        if (!p) return IDCANCEL;
+        ++seen.opened;
+        p->GetDlgItemText(CPrinterPartDlg::IDC_PDF_PATH, seen.pdfPath);
+        seen.rangeKinds = p->Combo(CDetailPrintDlg::IDC_RANGE_KIND)->GetCount();
+        seen.rangeKindEnabled = p->GetDlgItem(CDetailPrintDlg::IDC_RANGE_KIND)->IsWindowEnabled();
+        seen.metaEnabled = p->GetDlgItem(CDetailPrintDlg::IDC_META_FILES)->IsWindowEnabled();
+        p->ClickButton(metaFiles ? CDetailPrintDlg::IDC_META_FILES : IDOK);
+        return IDCANCEL;
+    });
+}
+
+// The page's header line as pdftotext lays it out, cut into words.
+std::vector<std::string> HeaderWords(const std::string& pdf) {
+    const std::string text = CommandOutput("pdftotext -layout -f 1 -l 1 '" + pdf + "' - 2>/dev/null");
+    const size_t at = text.find("Trigger:");
+    std::vector<std::string> words;
+    if (at == std::string::npos) return words;
+    const std::string line = text.substr(at, text.find('\n', at) - at);
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == ' ') ++i;
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ') ++j;
+        if (j > i) words.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return words;
+}
+
+// The metafiles of a job, in page order (base(1).emf, ... or base.emf for one page).
+std::vector<fs::path> Metafiles(const fs::path& dir) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".emf") out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The PDF and the metafiles of one job agree: as many metafiles as PDF pages, and the first
+// page's header words (trigger time, interval, file name) in the first metafile's drawing.
+void ExpectReadBacksAgree(const std::string& pdf, const fs::path& emfDir) {
+    const int pages = PdfPageCount(pdf);
+    const std::vector<fs::path> emfs = Metafiles(emfDir);
+    ASSERT_GE(pages, 1);
+    EXPECT_EQ(static_cast<int>(emfs.size()), pages);
+    ASSERT_FALSE(emfs.empty());
+    const std::vector<std::string> words = HeaderWords(pdf);
+    ASSERT_GE(words.size(), 3u) << "no header line in " << pdf;
+    const std::string svg = (emfDir / "page1.svg").string();
+    ASSERT_EQ(std::system(("emf2svg-conv -i '" + emfs.front().string() + "' -o '" + svg + "' 2>/dev/null").c_str()), 0);
+    const std::string drawn = CommandOutput("cat '" + svg + "'");
+    for (const std::string& w : words)
+        if (w.find_first_of("<>&") == std::string::npos) EXPECT_NE(drawn.find(w), std::string::npos) << w;
+}
+
+// Saturated pixels: the traces, not frames, grid and text.
+int ColouredPixels(const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            n += c.hsvSaturation() > 120 && c.value() > 100;
+        }
+    return n;
+}
+
+} // namespace
+
+// The time-axis view: Ctrl+Shift+P asks CDetailPrintDlg, which starts from the printer
+// record and offers "Section" for the shown cursor A; the PDF goes where the record says.
+// "&Meta files..." asks the metafile path and writes the same pages as metafiles, and no
+// PDF. Ctrl+Shift+V previews the first page, portrait, with the traces on it; the view is
+// a print job until the preview closes.
+TEST(ViewPrint, TimeAxisPrintsPreviewsAndWritesMetafilesThroughTheEngineDialogs) {
+    SetProfileStore(nullptr);
+    wavetest::ViewHarness h;
+    wavefix::Code1Options o;
+    o.usedAnalog = "1111000000000000";
+    o.dataCount = 4000;
+    o.pattern = wavefix::Pattern::Sine;
+    ASSERT_TRUE(h.Open(wavetest::WriteFixture("viewprint.mem", wavefix::WriteCode1File(o)), 1000, 600));
+    h.view.Marks().timeShown[1][0] = true;
+    h.view.Marks().SetTimeCursor(0, 300);
+    h.Composed();
+    CPrtGraph engine;
+    ViewSource<CWaveView> source;
+    source.view = &h.view;
+    engine.SetViewSource(&source);
+    CWaveView::SetPrintEngine(&engine);
+
+    const fs::path dir = wavetest::ProcessTempDir("lm_viewprint_wave");
+    fs::create_directories(dir);
+    const std::string pdf = (dir / "wave.pdf").string();
+    EngineDialogs dialogs(engine, pdf, (dir / "wave").string());
+    DialogSeen seen;
+    {
+        ModalAnswer answer = AnswerDetail(seen, false);
+        h.view.SendMessage(WM_COMMAND, 33409, 0);
+    }
+    EXPECT_EQ(seen.opened, 1);
+    EXPECT_EQ(seen.pdfPath, CString(pdf.c_str()));
+    EXPECT_EQ(seen.rangeKinds, 3);
+    EXPECT_FALSE(h.view.IsPrintJob());
+    ASSERT_TRUE(fs::exists(pdf)) << engine.GetErrorText().GetString();
+    EXPECT_EQ(dialogs.record.pdfPath, CString(pdf.c_str()));
+
+    const std::string pdfCopy = (dir / "wave-pages.pdf").string();
+    fs::rename(pdf, pdfCopy);
+    {
+        ModalAnswer answer = AnswerDetail(seen, true);
+        h.view.SendMessage(WM_COMMAND, 33409, 0);
+    }
+    EXPECT_EQ(dialogs.emfAsked, 1);
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_FALSE(engine.IsEmfOutput());
+    ExpectReadBacksAgree(pdfCopy, dir);
+
+    h.view.SendMessage(WM_COMMAND, 33410, 0);
+    CPreviewView* preview = CPreviewView::GetOpen();
+    ASSERT_TRUE(preview);
+    EXPECT_TRUE(h.view.IsPrintJob());
+    const QImage* page = preview->GetPageImage(1);
+    ASSERT_TRUE(page);
+    page->save(QString::fromStdString(wavetest::OutputPath("wave-detail-preview.png")));
+    EXPECT_GT(page->height(), page->width());
+    EXPECT_GT(ColouredPixels(*page), 500);
+    preview->Close();
+    EXPECT_FALSE(h.view.IsPrintJob());
+    EXPECT_FALSE(h.view.IsPrintPreview());
+    CWaveView::SetPrintEngine(nullptr);
+}
+
+// The X-Y view: the detail dialog greys its range section (a built-in layout prints the
+// whole synthesis range), prints to PDF, writes metafiles that agree with it and previews.
+// Above a million graph samples "&Meta files..." is off.
+TEST(ViewPrint, XyPrintsPreviewsAndWritesMetafilesThroughTheEngineDialogs) {
+    SetProfileStore(nullptr);
+    const fs::path dir = wavetest::ProcessTempDir("lm_viewprint_xy");
+    fs::create_directories(dir);
+    const std::string pdf = (dir / "xy.pdf").string();
+    {
+        xytest::XyHarness h;
+        ASSERT_TRUE(h.Open(xytest::WriteFixture("viewprint-xy.MEM", wavefix::WriteCode1File(xytest::SineOptions(2000)))));
+        h.Composed();
+        CPrtGraph engine;
+        PrintSettings s;
+        s.GridFlagXY = 1;
+        engine.SetSettings(s);
+        ViewSource<CXyView> source;
+        source.view = &h.view;
+        engine.SetViewSource(&source);
+        CXyView::SetPrintEngine(&engine);
+        EngineDialogs dialogs(engine, pdf, (dir / "xy").string());
+        DialogSeen seen;
+        {
+            ModalAnswer answer = AnswerDetail(seen, false);
+            h.view.SendMessage(WM_COMMAND, 33409, 0);
+        }
+        EXPECT_EQ(seen.opened, 1);
+        EXPECT_FALSE(seen.rangeKindEnabled);
+        EXPECT_TRUE(seen.metaEnabled);
+        ASSERT_TRUE(fs::exists(pdf)) << engine.GetErrorText().GetString();
+        const std::string pdfCopy = (dir / "xy-pages.pdf").string();
+        fs::rename(pdf, pdfCopy);
+        {
+            ModalAnswer answer = AnswerDetail(seen, true);
+            h.view.SendMessage(WM_COMMAND, 33409, 0);
+        }
+        EXPECT_FALSE(fs::exists(pdf));
+        ExpectReadBacksAgree(pdfCopy, dir);
+
+        h.view.SendMessage(WM_COMMAND, 33410, 0);
+        CPreviewView* preview = CPreviewView::GetOpen();
+        ASSERT_TRUE(preview);
+        const QImage* page = preview->GetPageImage(1);
+        ASSERT_TRUE(page);
+        page->save(QString::fromStdString(xytest::OutputPath("xy-detail-preview.png")));
+        EXPECT_GT(ColouredPixels(*page), 100);
+        preview->Close();
+        CXyView::SetPrintEngine(nullptr);
+    }
+    {
+        // 500,001 samples on two shown graphs: a large print.
+        xytest::XyHarness h;
+        ASSERT_TRUE(h.Open(xytest::WriteFixture("viewprint-large.MEM", wavefix::WriteCode1File(xytest::SineOptions(500001)))));
+        int shown = 0;
+        for (int g = 0; g < 16; ++g) {
+            XyGraphSetting* r = h.view.XyGraphAt(g);
+            if (r && g < 2) r->shown = true;
+            if (r) shown += r->shown;
+        }
+        ASSERT_EQ(shown, 2);
+        ASSERT_EQ(h.view.GetRangeEnd() - h.view.GetRangeStart() + 1, 500001);
+        CPrtGraph engine;
+        CXyView::SetPrintEngine(&engine);
+        EngineDialogs dialogs(engine, pdf, (dir / "large").string());
+        DialogSeen seen;
+        {
+            ModalAnswer answer([&](CDialog& d) {
+                seen.metaEnabled = d.GetDlgItem(CDetailPrintDlg::IDC_META_FILES)->IsWindowEnabled();
+                return IDCANCEL;
+            });
+            h.view.SendMessage(WM_COMMAND, 33409, 0);
+        }
+        EXPECT_FALSE(seen.metaEnabled);
+        EXPECT_FALSE(fs::exists(pdf));
+        CXyView::SetPrintEngine(nullptr);
+    }
+}
