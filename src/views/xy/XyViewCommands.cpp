@@ -373,12 +373,14 @@ XyHitInfo CXyView::HitTestPart(CPoint pt) const {
             h.part = kXyHitUpperStrip;
             for (int c = 0; c < 2; ++c)
                 if (m_markerHit[p][c].PtInRect(pt)) h.sub = 1, h.index = c;
+            if (!h.sub) h.sub = MarkerAt(pt);  // 4 jump, 5 search
             return h;
         }
         if (P.side.PtInRect(pt)) {
             h.part = kXyHitSideStrip;
             for (int c = 0; c < 2; ++c)
                 if (m_markerHit[p][2 + c].PtInRect(pt)) h.sub = 2, h.index = c;
+            if (!h.sub) h.sub = MarkerAt(pt);  // 3 zero position
             return h;
         }
         if (P.xGauge.PtInRect(pt)) {

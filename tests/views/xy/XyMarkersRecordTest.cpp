@@ -65,6 +65,9 @@ TEST_F(XyRecordTest, JumpAndSearchMarkersStandOnPanelZeroClampedToTheGraph) {
         const CRect hit = v.GetMarkerHitRect(c.marker);
         EXPECT_EQ(hit, CRect(left, p.upper.bottom - 16, left + 12, p.upper.bottom - 1)) << c.command;
         EXPECT_EQ(v.MarkerAt(hit.CenterPoint()), c.sub);
+        const XyHitInfo at = v.HitTestPart(hit.CenterPoint());
+        EXPECT_EQ(at.part, kXyHitUpperStrip);
+        EXPECT_EQ(at.sub, c.sub);
         // Hidden again: the hit rectangle is emptied.
         v.SendMessage(WM_COMMAND, c.command, 0);
         h.Composed();
@@ -77,6 +80,7 @@ TEST_F(XyRecordTest, JumpAndSearchMarkersStandOnPanelZeroClampedToTheGraph) {
     const int top = std::max<int>(p.graph.top, std::min<int>(p.graph.bottom - 8, p.graph.top + p.graph.Height() / 2 - 4));
     EXPECT_EQ(v.GetMarkerHitRect(0), CRect(p.side.left + 1, top, p.side.left + 5, top + 8));
     EXPECT_EQ(v.MarkerAt(CPoint(p.side.left + 2, top + 4)), 3);
+    EXPECT_EQ(v.HitTestPart(CPoint(p.side.left + 2, top + 4)).sub, 3);
 }
 
 TEST_F(XyRecordTest, ATemplateCarriesGaugesCursorModeAndCursorsToAnotherView) {
