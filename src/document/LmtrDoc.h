@@ -19,6 +19,7 @@
 // PositionFormatting.cpp.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "document/SampleReader.h"
 #include "platform/base/CString.h"
@@ -174,6 +175,8 @@ public:
     int m_convertIndex = 0;
     BYTE m_bCombined = 0;
     int m_combinedCount = 0;
+    // The member files of a combined document in its order (at most 8 are listed).
+    std::vector<CString> m_memberPaths;
     char m_separator = ',';
 
 private:

@@ -67,7 +67,13 @@ CString Code14LogicOwnComment(const CWaveHeadInfo& r, int bit, bool& found) {
 }
 } // namespace
 
+void CWaveHeadInfo::SetTitleComment(const CString& text) {
+    m_strTitleComment = text;
+    m_bTitleCommentSet = true;
+}
+
 CString CWaveHeadInfo::GetTitleComment() const {
+    if (m_bTitleCommentSet) return m_strTitleComment;
     if (GetTriggerSettingText() == "OFF") return CString();
     const BYTE* b0 = m_HeaderBlock0.data();
     switch (m_nDataFormat) {

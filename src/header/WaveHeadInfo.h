@@ -644,7 +644,13 @@ public:
     bool AnalyzeTextHeaderFormat15();
     // Text export header (its body belongs to the export writers).
     void WriteTextHeader(CArchive& ar);
+    // The title as last set (SetTitleComment), else as the file stores it.
     CString GetTitleComment() const;
+    // Replaces the record's title text (the in-place title edit and the title dialog).
+    void SetTitleComment(const CString& text);
+    // The time-axis label (the time-axis view's in-place label edit holds 20 characters).
+    CString GetTimeAxisLabel() const { return m_strTimeAxisLabel; }
+    void SetTimeAxisLabel(const CString& text) { m_strTimeAxisLabel = text; }
     CString GetAnalogCommentFromSection(int ch) const;
     CString GetLogicCommentFromSection(int bit) const;
 
@@ -889,6 +895,8 @@ public:
     std::int64_t m_nSampleCount = 0;
     BYTE m_bExternalSampling = 0;
     CString m_strTitleComment;
+    bool m_bTitleCommentSet = false;  // m_strTitleComment was set by the user
+    CString m_strTimeAxisLabel;
     TriggerSettings m_Trigger;
     XyGraphDisplay m_XyDisplay[lm::header::kXyGraphCount];
     AnalogLoadExtra m_AnalogExtra[lm::header::kAnalogSlots];

@@ -162,6 +162,8 @@ void CWaveHeadInfo::Reset() {
     m_nTriggerSample = 0;
     m_bExternalSampling = 0;
     m_strTitleComment.Empty();
+    m_bTitleCommentSet = false;
+    m_strTimeAxisLabel.Empty();
     m_nHeaderNumber = 0;
     std::fill(std::begin(m_nLimits), std::end(m_nLimits), 0);
     m_nLimits[0] = 400;

@@ -341,6 +341,7 @@ LRESULT CWaveView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CWaveView::PreTranslateMessage(MSG* msg) {
+    if (PreTranslateInPlaceEdit(msg)) return TRUE;
     if (msg && msg->message == WM_KEYDOWN) {
         const bool enter = msg->wParam == VK_RETURN, esc = msg->wParam == VK_ESCAPE;
         const bool ctrl = GetKeyState(VK_CONTROL) < 0;

@@ -322,6 +322,52 @@ public:
     bool m_zeroPosMarker = true;   // side-strip zero-position marks
     bool m_historyMarker = false;  // search-history marks
 
+    // --- interaction: in-place edits, remark scrolling, CH-marker clicks, tool-tip texts,
+    // pointer shapes and the sheet tab (WaveViewEdits.cpp, WaveViewMouse.cpp, WaveViewMessages.cpp) ---
+    // Enter and Esc of the title, time-axis label and scale value edits; true when taken.
+    bool PreTranslateInPlaceEdit(const MSG* msg);
+    void CommitTitleEdit();
+    bool BeginTimeAxisLabelEdit();
+    void CommitTimeAxisLabelEdit();
+    void EndInPlaceEdit(bool redraw);
+    CEdit* GetTimeAxisLabelEdit() const { return m_labelEdit.get(); }
+    void OnGaugeDblClick(const HitInfo& hit);
+    void CommitScaleValueEdit();
+    // The open scale edit's value into its channel's upper or lower end; true when it changed.
+    bool ApplyScaleValueEdit(double value);
+    struct ScaleEdit {
+        int kind = -1, index = -1, zone = 0;
+    } m_scaleEdit;
+    // What a resize of the view does to open edits and shown trackers first.
+    void CloseInPlaceEditsOnSize();
+    void ScrollRemarkList(int direction, bool byPage, bool toEnd);
+    void OnChMarkerClick(const HitInfo& hit, CPoint pt);
+    bool m_remarkRepeat = false;
+    int m_remarkDirection = 1;
+    // CH-marker boxes as last drawn (item kind, item index, box), for the hit test.
+    struct ChMarkerHit {
+        int kind, index;
+        CRect box;
+    };
+    std::vector<ChMarkerHit> m_chMarkerHits;
+    // A channel's display text for the tool tips (item counted over the sheet's analog,
+    // pulse, then logic items): name, unit and comment; empty for an item off the sheet.
+    CString FormatChannelValue(int item, int style) const;
+    // WM_SETCURSOR: the resource id of the pointer shown at a client point (0 the class's).
+    UINT PointerShapeAt(CPoint pt) const;
+    void MapViewMessages();
+    struct MessageMapper {
+        explicit MessageMapper(CWaveView* v) { v->MapViewMessages(); }
+    };
+private:
+    struct EditDeleter {
+        void operator()(CEdit* edit) const;  // WaveViewEdits.cpp, where CEdit is complete
+    };
+    std::unique_ptr<CEdit, EditDeleter> m_labelEdit;
+    CFont m_labelFont;
+public:
+    MessageMapper m_messageMapper{this};
+
     // --- printing (WaveViewPrint.cpp) -----------------------------------------------------------
     // Screen print draws the view's own picture with printer pens; detail print hands the job
     // to the print engine, which reads the view through FillPrintState.
@@ -362,15 +408,18 @@ private:
     // The channel of a remark row counted from the first shown row; false below the last.
     bool RemarkRowChannel(int row, int* kind, int* index) const;
 public:
-    // Channel drags (drag mode 11): flags bit 0 may change the graph, bit 1 the offset.
+    // Channel drags (drag mode 11) of an item (kAnaKind, kPlsKind, kLogKind): flags bit 0
+    // may change the graph, bit 1 the offset (the position of a logic channel).
     bool BeginChannelDrag(int kind, int index, int flags, CPoint pt);
-    // The target of a channel drag at a point; false outside the client area.
+    // The target of a channel drag at a point; false outside the client area (the outputs
+    // keep what the caller put in). Offset: analog and pulse; logic: the position.
     bool CalcChannelDragTarget(CPoint pt, double* offset, int* graph) const;
     struct ChannelDrag {
-        int kind = -1, index = 0;
-        double startOffset = 0.0;
+        int kind = -1, index = 0;  // kind: 0 analog, 1 logic, 2 pulse; -1 no drag
+        double startOffset = 0.0;  // logic: the starting position
         int startGraph = 0;
-        int pressY = 0;
+        int pressY = 0;            // the offset's reference line: the zero line, else the press
+        bool warped = false;       // the pointer was put onto the zero line
     } m_channelDrag;
 private:
     void ApplyChannelDrag(double offset, int graph, bool final);

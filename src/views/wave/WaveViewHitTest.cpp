@@ -2,12 +2,15 @@
 // and the caption line. The hit test only compares rectangles from the layout and reads no
 // samples; only the tooltip of a graph point reads the values under it.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "app/tooldlg/AppHost.h"
 #include "document/LmtrDoc.h"
 #include "document/ui/ToolDialogBroadcast.h"
 #include "platform/ui/CClientDC.h"
+#include "platform/ui/CScrollBar.h"
 #include "views/wave/MarkerGeometry.h"
 #include "header/WaveHeadInfo.h"
 #include "common/NumberFormat.h"
@@ -89,11 +92,25 @@ int CWaveView::HitTestPart(CPoint pt, HitInfo* out) const {
                     return done(7);
                 }
     }
-    // 4. CH-marker columns (a point there never reaches the upper strip).
+    // 4. CH-marker columns (a point there never reaches the upper strip): analog markers from
+    // the last item down, pulse markers likewise, logic markers from the first.
     if (m_style.chMarker)
         for (int g = 0; g < graphs; ++g)
             if (m_layout.chMarker[static_cast<std::size_t>(g)].PtInRect(pt)) {
                 h.graph = 0;
+                const auto find = [&](int kind, bool lastFirst) {
+                    int best = -1;
+                    for (const ChMarkerHit& m : m_chMarkerHits)
+                        if (m.kind == kind && m.box.PtInRect(pt) && (best < 0 || (lastFirst ? m.index > best : m.index < best)))
+                            best = m.index;
+                    if (best < 0) return false;
+                    h.sub = kind == kAnaKind ? 0 : (kind == kPlsKind ? 2 : 1);
+                    h.index = best;
+                    return true;
+                };
+                if (m_style.chMarkerAnalog && find(kAnaKind, true)) return done(1);
+                if (m_style.chMarkerPulse && find(kPlsKind, true)) return done(1);
+                if (m_style.chMarkerLogic && find(kLogKind, false)) return done(1);
                 return done(1);
             }
     // 5. The upper marker strip.
@@ -187,7 +204,8 @@ int CWaveView::HitTestPart(CPoint pt, HitInfo* out) const {
             h.zone = pt.y < gr.top + p ? 1 : (pt.y >= gr.bottom - p ? 2 : 0);
             return done(5);
         }
-    // 9. Logo: none is drawn by this view.
+    // 9. The logo (the bitmap strip).
+    if (m_stripEnabled && !m_stripRect.IsRectEmpty() && m_stripRect.PtInRect(pt)) return done(6);
     // 10. The remark list.
     if (m_style.remark && m_layout.remarkRect.PtInRect(pt)) {
         const CRect r = m_layout.remarkRect;
@@ -208,6 +226,16 @@ int CWaveView::HitTestPart(CPoint pt, HitInfo* out) const {
     }
     // 11. Title.
     if (m_style.title && m_layout.titleRect.PtInRect(pt)) return done(10);
+    // 12. The time scroll bar's strip, while the bar is shown.
+    if (m_timeBar && m_timeBar->GetSafeHwnd() && m_timeBar->IsWindowVisible()) {
+        CRect bar;
+        m_timeBar->GetWindowRect(&bar);
+        ScreenToClient(&bar);
+        if (bar.PtInRect(pt)) {
+            h.sub = 1;
+            return done(12);
+        }
+    }
     // 13. The corner box.
     if (CRect(0, 0, 10, 10).PtInRect(pt)) return done(14);
     return done(-1);
@@ -222,6 +250,36 @@ CString CWaveView::FormatPosition(std::int64_t sample) const {
 
 CString CWaveView::GetToolTipText(const HitInfo& hit) const {
     CString text;
+    const CLmtrDoc* doc = GetLmtrDoc();
+    const int sheet = GetCurrentSheet();
+    const int analog = GetItemCount(kAnaKind, sheet), pulse = GetItemCount(kPlsKind, sheet);
+    // The volt cursor's channel, value, unit and comment.
+    const auto voltText = [&](int ab) {
+        ab = ab ? 1 : 0;
+        const std::uint32_t key = m_marks.voltChannel[ab];
+        const bool isPulse = ((key >> 16) & 0xFF) == 1;
+        const int unit = static_cast<int>(key >> 24), ch = static_cast<int>(key & 0xFFFF);
+        CString name, u, comment;
+        if (doc) {
+            const CWaveHeadInfo& head = doc->GetHead(0);
+            name = isPulse ? head.GetPulseChannelName(unit, ch, 0) : head.GetChannelName(unit, ch, 0);
+            u = isPulse ? head.GetPulseUnit(unit, ch) : head.GetChannelUnit(unit, ch);
+            comment = isPulse ? head.GetPulseComment(unit, ch) : head.GetChannelComment(unit, ch, false);
+        }
+        name.Trim(), u.Trim(), comment.Trim();
+        const double v = GetVoltCursorValue(ab);
+        const CString value = std::isfinite(v) ? FormatSiFixed(v, false, true, 6) : CString("---");
+        CString line;
+        if (comment.IsEmpty()) line.Format(" %s : %s [%s]", name.GetString(), value.GetString(), u.GetString());
+        else line.Format(" %s : %s [%s] (%s)", name.GetString(), value.GetString(), u.GetString(), comment.GetString());
+        CString out;
+        out.Format("Cursor%c : %s", ab ? 'B' : 'A', line.GetString());
+        return out;
+    };
+    const auto withLines = [&](const char* format, std::int64_t sample) {
+        text.Format(format, FormatPosition(sample).GetString());
+        AppendChannelLines(text, sample);
+    };
     switch (hit.kind) {
     case 0: {
         if (!m_style.enableWaveToolTip) break;
@@ -231,27 +289,59 @@ CString CWaveView::GetToolTipText(const HitInfo& hit) const {
         AppendChannelLines(text, s);
         break;
     }
-    case 2: {
-        CString pos;
+    case 1: {
+        // The marker's index counts within its kind: move it past the analog (and pulse) items.
+        if (hit.index < 0) break;
+        const int item = hit.sub == 0 ? hit.index : (hit.sub == 2 ? analog + hit.index : analog + pulse + hit.index);
+        text = FormatChannelValue(item, 0);
+        break;
+    }
+    case 2:
         switch (hit.sub) {
-        case kMarkTrigger: text.Format("Trigger : %s", FormatPosition(m_trigger).GetString()); break;
+        // The trigger and post-trigger markers carry the header's date and time texts.
+        case kMarkTrigger:
+            if (doc) text.Format("Trigger : %s", doc->GetHead(0).GetTriggerTimeText(true, true, false).GetString());
+            break;
+        case kMarkPostTrigger:
+            if (doc) text.Format("Post Trigger : %s", doc->GetHead(0).GetTriggerTimeFullText(true, true).GetString());
+            break;
         case kMarkSectionStart: text.Format("Start : %s", FormatPosition(m_marks.sectionStart).GetString()); break;
         case kMarkSectionEnd: text.Format("End : %s", FormatPosition(m_marks.sectionEnd).GetString()); break;
-        case kMarkJump: text.Format("Jump : %s", FormatPosition(m_marks.secondMark).GetString()); break;
-        case kMarkSearch: text.Format("Search  : %s", FormatPosition(m_marks.searchMark).GetString()); break;
+        case kMarkJump: withLines("Jump : %s", m_marks.secondMark); break;
+        case kMarkSearch: withLines("Search  : %s", m_marks.searchMark); break;
+        case kMarkSearchHistory:
+            if (hit.index >= 0 && GetSearchHistory(hit.index) >= 0) withLines("Search  : %s", GetSearchHistory(hit.index));
+            break;
         case kMarkCursor:
             text.Format("Cursor%c : %s", hit.index ? 'B' : 'A', FormatPosition(m_marks.GetTimeCursor(hit.index)).GetString());
             AppendChannelLines(text, m_marks.GetTimeCursor(hit.index));
             break;
         case kMarkEvent:
-            if (hit.index >= 0 && hit.index < static_cast<int>(m_marks.eventMarks.size()))
-                text.Format("Event Marker%d : %s %s", hit.index + 1,
-                            FormatPosition(m_marks.eventMarks[static_cast<std::size_t>(hit.index)]).GetString(), "");
+            if (hit.index >= 0 && hit.index < static_cast<int>(m_marks.eventMarks.size())) {
+                const std::int64_t at = m_marks.eventMarks[static_cast<std::size_t>(hit.index)];
+                CString note;
+                if (doc)
+                    if (const EventMark* m = doc->GetHead(0).FindEventMark(static_cast<DWORD>(std::clamp<std::int64_t>(at, 0, 0xFFFFFFFF)), true))
+                        note = m->GetText();
+                text.Format("Event Marker%d : %s %s", hit.index + 1, FormatPosition(at).GetString(), note.GetString());
+                AppendChannelLines(text, at);
+            }
             break;
         default: break;
         }
         break;
-    }
+    case 3:
+        if (hit.sub == kMarkVoltCursor) text = voltText(hit.index);
+        break;
+    case 5:
+        if (hit.index >= 0 && hit.index < kMaxGraphs && hit.graph >= 0 && hit.graph < 16) {
+            const int key = m_gaugeKeys[hit.index][hit.graph];
+            if (key < 0) break;
+            const bool isPulse = key >= 0x20000;
+            const int n = isPulse ? FindPlsItem(0, key & 0xFFFF) : FindAnaItem(0, key & 0xFFFF);
+            if (n >= 0) text = FormatChannelValue(isPulse ? analog + n : n, 0);
+        }
+        break;
     case 7: {
         if (!m_style.waveStatus) break;
         CString section, cursor;
@@ -273,12 +363,61 @@ CString CWaveView::GetToolTipText(const HitInfo& hit) const {
         if (hit.graph == 0) {
             text.Format("Cursor%c : %s", hit.index ? 'B' : 'A', FormatPosition(m_marks.GetTimeCursor(hit.index)).GetString());
             AppendChannelLines(text, m_marks.GetTimeCursor(hit.index));
+        } else {
+            text = voltText(hit.index);
+        }
+        break;
+    case 9:
+        if (hit.sub == 0) {
+            int kind = -1, index = -1;
+            if (RemarkRowChannel(hit.index, &kind, &index))
+                text = FormatChannelValue(kind == kAnaKind ? index : (kind == kPlsKind ? analog + index : analog + pulse + index), 0);
+        }
+        break;
+    case 10:
+        if (doc) {
+            text = doc->GetHead(0).GetTitleComment();
+            text.Trim();
         }
         break;
     case 14: text = GetFileListText(true); break;
     default: break;
     }
     if (text.GetLength() > 4095) text = text.Left(4095);
+    return text;
+}
+
+CString CWaveView::FormatChannelValue(int item, int) const {
+    const CLmtrDoc* doc = GetLmtrDoc();
+    const int sheet = GetCurrentSheet();
+    const int analog = GetItemCount(kAnaKind, sheet), pulse = GetItemCount(kPlsKind, sheet);
+    if (!doc || item < 0) return CString();
+    const int kind = item < analog ? kAnaKind : (item < analog + pulse ? kPlsKind : kLogKind);
+    const int index = kind == kAnaKind ? item : (kind == kPlsKind ? item - analog : item - analog - pulse);
+    if (index >= GetItemCount(kind, sheet)) return CString();
+    const DisplayItem* it = GetItem(kind, sheet, index);
+    if (!it) return CString();
+    const CWaveHeadInfo& head = doc->GetHead(0);
+    const int unit = static_cast<int>(it->unit), ch = static_cast<int>(it->channel);
+    CString name, u, comment, text;
+    switch (kind) {
+    case kAnaKind:
+        name = head.GetChannelName(unit, ch, 0), u = head.GetChannelUnit(unit, ch);
+        comment = head.GetChannelComment(unit, ch, false);
+        break;
+    case kPlsKind:
+        name = head.GetPulseChannelName(unit, ch, 0), u = head.GetPulseUnit(unit, ch);
+        comment = head.GetPulseComment(unit, ch);
+        break;
+    default:
+        name = head.GetLogicBitName(unit, ch / 4, ch % 4, 0);
+        comment = head.GetLogicBitComment(unit, ch / 4, ch % 4);
+        break;
+    }
+    name.Trim(), u.Trim(), comment.Trim();
+    text = name;
+    if (kind != kLogKind && !u.IsEmpty()) text += " [" + u + "]";
+    if (!comment.IsEmpty()) text += " (" + comment + ")";
     return text;
 }
 
@@ -347,12 +486,27 @@ void CWaveView::AppendChannelLines(CString& text, std::int64_t sample) const {
 CString CWaveView::GetFileListText(bool fullPath) const {
     const CLmtrDoc* doc = GetLmtrDoc();
     if (!doc) return CString();
-    CString path = doc->GetPathNameText();
-    if (!fullPath) {
-        const int slash = path.ReverseFind('/');
-        if (slash >= 0) path = path.Mid(slash + 1);
+    const auto shown = [fullPath](CString path) {
+        if (!fullPath) {
+            const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
+            if (slash >= 0) path = path.Mid(slash + 1);
+        }
+        return path;
+    };
+    if (!doc->m_bCombined) return shown(doc->GetPathNameText());
+    // A combined document: its member files numbered from 1 (a document that names none
+    // lists itself).
+    std::vector<CString> files(doc->m_memberPaths.begin(),
+                               doc->m_memberPaths.begin() + std::min<std::size_t>(doc->m_memberPaths.size(), 8));
+    if (files.empty()) files.push_back(doc->GetPathNameText());
+    CString text;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        CString line;
+        line.Format("%d : %s", static_cast<int>(i + 1), shown(files[i]).GetString());
+        if (i) text += "\n";
+        text += line;
     }
-    return path;
+    return text;
 }
 
 CString CWaveView::GetGraphSummaryText(int graph) const {
@@ -373,12 +527,19 @@ CString CWaveView::GetGraphSummaryText(int graph) const {
 CString CWaveView::MakeCaption() const {
     const ZoomStep z = m_zoom.At(m_timeMag);
     CString title;
-    if (const CLmtrDoc* doc = GetLmtrDoc()) title = doc->GetHead(0).m_strTitleComment;  // the editable title
+    if (const CLmtrDoc* doc = GetLmtrDoc()) title = doc->GetHead(0).GetTitleComment();
     title.Trim();
     if (title.IsEmpty()) title = "No Title";
     CString ratio = GetRatioText(m_timeMag);
     CString text;
     text.Format("<%s> %s/DIV (%d:%d)", title.GetString(), ratio.GetString(), z.d, z.n);
+    if (const CLmtrDoc* doc = GetLmtrDoc(); doc && doc->m_bCombined) {
+        const int files = doc->m_memberPaths.empty() ? std::max(1, doc->m_combinedCount)
+                                                     : static_cast<int>(doc->m_memberPaths.size());
+        CString total;
+        total.Format(" [Total %d files]", files);
+        text += total;
+    }
     return text;
 }
 

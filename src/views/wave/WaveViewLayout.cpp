@@ -43,6 +43,7 @@ void CWaveView::RecalcLayout(bool recompute, bool repaint) {
         in.scrollBarHeight = CScrollBar::HorzBarHeight();
         in.remarkChannels = GetAnaItemCount() + GetPlsItemCount() + GetLogItemCount();
         in.remarkLineHeight = MeasureRemarkLine();
+        in.remarkScroll = m_layout.remarkScroll;
         m_layout = CalcPartRects(in);
         for (int g = 0; g < kMaxGraphs; ++g) m_graphRects[g] = m_layout.graph[static_cast<std::size_t>(g)];
         m_titleRect = m_layout.titleRect;
@@ -130,9 +131,10 @@ bool CWaveView::IsPointInGraph(int x, int y) {
 
 void CWaveView::OnSize(UINT type, int cx, int cy) {
     CWaveBaseView::OnSize(type, cx, cy);
+    CloseInPlaceEditsOnSize();
     // While the frame is moved or sized only the layout follows; the panes redraw once when
-    // the frame reports the end of the resize.
-    if (!m_settingsApplied || cx <= 0 || cy <= 0) return;
+    // the frame reports the end of the resize. A print job keeps the screen layout.
+    if (!m_settingsApplied || cx <= 0 || cy <= 0 || IsPrintJob()) return;
     RecalcLayout(true, false);
     m_imageValid = false;
     Invalidate(FALSE);

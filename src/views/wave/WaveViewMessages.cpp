@@ -180,3 +180,7 @@ void CWaveView::OnContextMenu(CWnd* pWnd, CPoint screenPt) {
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screenPt.x, screenPt.y, target);
     (void)pWnd;
 }
+
+// ---- messages the view maps itself ---------------------------------------------------------
+
+void CWaveView::MapViewMessages() {}

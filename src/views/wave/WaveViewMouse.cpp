@@ -14,6 +14,7 @@
 #include "platform/ui/CClientDC.h"
 #include "views/wave/MarkerGeometry.h"
 #include "platform/ui/CRectTracker.h"
+#include "platform/ui/Pointer.h"
 #include "views/base/WaveComment.h"
 #include "views/wave/CursorDraw.h"
 #include "views/wave/WaveView.h"
@@ -115,7 +116,7 @@ void CWaveView::SetSectionCursor(int which, std::int64_t pos, bool feedback, int
         if (!dc.GetSafeHdc()) return;
         const TimeFrame t = MakeTimeFrame();
         for (int g = 0; g < GetGraphCount(); ++g)
-            DrawXorSampleLine(&dc, t, {m_layout.graph[static_cast<std::size_t>(g)], m_divisions, m_layout.divisionHeight},
+            lm::wave::DrawXorSampleLine(&dc, t, {m_layout.graph[static_cast<std::size_t>(g)], m_divisions, m_layout.divisionHeight},
                               s - m_marks.dataStart, &m_cursorPens[0]);
     };
     // A redraw copies the graphs from the image, which takes the old line away; the new
@@ -269,7 +270,16 @@ bool CWaveView::RemarkRowChannel(int row, int* kind, int* index) const {
 }
 
 void CWaveView::OnRemarkClick(const HitInfo& hit) {
-    if (hit.sub != 0) return;  // the scroll buttons: the list scrolls with the layout
+    if (hit.sub == 1 || hit.sub == 2) {
+        // A scroll button: one step now, then the repeat of timer 1004 while it is held.
+        ScrollRemarkList(hit.sub, s_keyState(VK_SHIFT) < 0, s_keyState(VK_CONTROL) < 0);
+        m_remarkRepeat = true;
+        if (GetSafeHwnd()) {
+            SetCapture();
+            SetTimer(kRemarkTimer, 400);
+        }
+        return;
+    }
     int kind = -1, index = -1;
     if (!RemarkRowChannel(hit.index, &kind, &index)) return;
     DisplayItem* it = GetItem(kind, GetCurrentSheet(), index);
@@ -298,18 +308,38 @@ void CWaveView::OnGaugeClick(const HitInfo& hit) {
     }
 }
 
+namespace {
+// The channel-drag kind (0 analog, 1 logic, 2 pulse) of an item kind, and back.
+int DragKindOf(int itemKind) { return itemKind == kAnaKind ? 0 : (itemKind == kLogKind ? 1 : 2); }
+int ItemKindOf(int dragKind) { return dragKind == 0 ? kAnaKind : (dragKind == 1 ? kLogKind : kPlsKind); }
+}  // namespace
+
 bool CWaveView::BeginChannelDrag(int kind, int index, int flags, CPoint pt) {
-    if (kind != kAnaKind && kind != kPlsKind) return false;
-    const DisplayItem* it = GetItem(kind, GetCurrentSheet(), index);
-    if (!it || index >= GetItemCount(kind, GetCurrentSheet())) return false;
+    if (kind != kAnaKind && kind != kPlsKind && kind != kLogKind) return false;
+    const int sheet = GetCurrentSheet();
+    if (index < 0 || index >= GetItemCount(kind, sheet)) return false;
+    const DisplayItem* it = GetItem(kind, sheet, index);
+    if (!it) return false;
     if ((flags & 3) == 1 && GetGraphCount() < 2) return false;  // a graph-only drag needs two graphs
-    m_channelDrag.kind = kind;
-    m_channelDrag.index = index;
-    m_channelDrag.startOffset = it->offset;
-    m_channelDrag.startGraph = it->graph;
-    // The pointer cannot be put onto the channel's zero line here: the offset is measured
-    // from the press point.
-    m_channelDrag.pressY = pt.y;
+    ChannelDrag d;
+    d.kind = DragKindOf(kind);
+    d.index = index;
+    d.startGraph = std::clamp(it->graph, 0, std::clamp(GetGraphCount(), 1, kMaxGraphs) - 1);
+    d.startOffset = kind == kLogKind ? GetLogicPosAt(index) : it->offset;
+    d.pressY = pt.y;
+    if (kind != kLogKind) {
+        // The pointer goes onto the channel's zero line, which the new offset is measured
+        // from; where the pointer cannot be moved, the press point serves.
+        const CRect g = m_layout.graph[static_cast<std::size_t>(d.startGraph)];
+        const int zero = g.CenterPoint().y - static_cast<int>(std::lround(d.startOffset * (g.Height() / 2.0)));
+        POINT screen{pt.x, zero};
+        if (GetSafeHwnd()) ClientToScreen(&screen);
+        if (GetSafeHwnd() && WarpPointer(screen)) {
+            d.pressY = zero;
+            d.warped = true;
+        }
+    }
+    m_channelDrag = d;
     SetDragMode(11, flags);
     return true;
 }
@@ -330,37 +360,95 @@ bool CWaveView::CalcChannelDragTarget(CPoint pt, double* offset, int* graph) con
             top = bottom;
         }
     }
-    if (m_dragArg & 2) {
-        const CRect r = m_layout.graph[static_cast<std::size_t>(std::clamp(*graph, 0, graphs - 1))];
-        const double half = std::max(1.0, r.Height() / 2.0);
-        const int y = std::clamp(pt.y, static_cast<int>(r.top) - 1, static_cast<int>(r.bottom) + 1);
-        const double v = (m_channelDrag.pressY - y) / half + m_channelDrag.startOffset;
-        *offset = std::trunc(v * 50.0) / 50.0;  // steps of 1/50 of half the graph
+    if (!(m_dragArg & 2)) return true;
+    const int target = std::clamp(*graph, 0, graphs - 1);
+    const CRect r = m_layout.graph[static_cast<std::size_t>(target)];
+    if (m_channelDrag.kind == 1) {
+        // Logic channels: the per-cent height above the graph's bottom.
+        const int h = std::max(1, r.Height());
+        *offset = std::clamp((r.bottom - pt.y) * 100 / h, 0, 95);
+        return true;
     }
+    const double half = std::max(1.0, r.Height() / 2.0);
+    const int y = std::clamp(pt.y, static_cast<int>(r.top) - 1, static_cast<int>(r.bottom) + 1);
+    // The reference line: the starting zero line (or the press point) in the starting graph,
+    // else where the starting offset puts the zero line in the target graph.
+    const double zero = target == m_channelDrag.startGraph
+                            ? m_channelDrag.pressY
+                            : r.CenterPoint().y - (r.Height() - 1) / 2 * std::clamp(m_channelDrag.startOffset, -1.0, 1.0);
+    const double v = (zero - y) / half + m_channelDrag.startOffset;
+    const double steps = m_verticalMode == 1 ? 60.0 : 50.0;  // the vertical division flag
+    *offset = std::trunc(v * steps) / steps;
     return true;
 }
 
 void CWaveView::ApplyChannelDrag(double offset, int graph, bool final) {
-    const int kind = m_channelDrag.kind, index = m_channelDrag.index, sheet = GetCurrentSheet();
+    const int kind = ItemKindOf(m_channelDrag.kind), index = m_channelDrag.index, sheet = GetCurrentSheet();
     DisplayItem* it = GetItem(kind, sheet, index);
-    if (!it) return;
+    if (!it || index >= GetItemCount(kind, sheet)) return;
+    if (kind == kLogKind) {
+        // A logic channel moves in this pane only.
+        const int unit = static_cast<int>(it->unit), probe = static_cast<int>(it->channel) / 4;
+        SetLogicPos(unit, probe, static_cast<int>(offset));
+        SetLogicGraph(unit, probe, graph);
+        BuildTraceScales();
+        if (final) {
+            DrawParts(0x606, 0x406);
+            UpdateToolDialogs(0);
+        } else {
+            DrawParts(kPartChMarkers, kPartChMarkers);
+        }
+        return;
+    }
     // The offset in every pane, the graph only in this one.
     it->offset = offset;
-    for (CWaveView* v : SiblingPanes())
-        if (DisplayItem* other = v->GetItem(kind, sheet, index); other && index < v->GetItemCount(kind, sheet)) {
-            other->offset = offset;
-            v->BuildTraceScales();
-            if (final) v->DrawParts(0x626, 0x426);
-        }
+    const int unit = static_cast<int>(it->unit), ch = static_cast<int>(it->channel);
     it->graph = graph;
     it->layoutGraphs[std::clamp(GetGraphCount(), 1, kMaxGraphs) - 1] = graph;
+    for (CWaveView* v : SiblingPanes())
+        if (DisplayItem* other = v->GetItem(kind, sheet, index); other && index < v->GetItemCount(kind, sheet)) {
+            const int keepGraph = other->graph;
+            int keepLayout[kMaxGraphs];
+            std::copy(std::begin(other->layoutGraphs), std::end(other->layoutGraphs), keepLayout);
+            other->offset = offset;
+            CopyChannelStyleToPane(v, kind, unit, ch);
+            // The copy takes this pane's graph too: the other pane keeps its own.
+            other->graph = keepGraph;
+            std::copy(std::begin(keepLayout), std::end(keepLayout), other->layoutGraphs);
+            v->BuildTraceScales();
+        }
     BuildTraceScales();
     if (final) {
         DrawParts(0x626, 0x426);
+        ConvertItemPos(index, kind);
+        UpdateSiblingPanes(7);
         UpdateToolDialogs(0);
     } else {
         DrawParts(0x24, 0x24);
     }
+}
+
+void CWaveView::OnChMarkerClick(const HitInfo& hit, CPoint pt) {
+    if (hit.sub < 0 || hit.index < 0) return;
+    const int kind = hit.sub == 0 ? kAnaKind : (hit.sub == 2 ? kPlsKind : kLogKind);
+    const DisplayItem* it = hit.index < GetItemCount(kind, GetCurrentSheet()) ? GetItem(kind, GetCurrentSheet(), hit.index) : nullptr;
+    if (!it) return;
+    const bool shift = s_keyState(VK_SHIFT) < 0, ctrl = s_keyState(VK_CONTROL) < 0;
+    if (shift && !ctrl) GetAppHost().ShowChSetDlg(true, kind, static_cast<int>(it->channel));
+    else if (ctrl) BeginChannelDrag(kind, hit.index, shift ? 1 : 3, pt);
+}
+
+void CWaveView::ScrollRemarkList(int direction, bool byPage, bool toEnd) {
+    const int first = m_layout.remarkScroll, last = std::max(0, m_layout.remarkScrollMax);
+    const int page = std::max(1, m_layout.remarkLines);
+    int next = first;
+    if (direction == 1) next = toEnd ? 0 : std::max(0, first - (byPage ? page : 1));
+    else if (direction == 2) next = toEnd ? last : std::min(last, first + (byPage ? page : 1));
+    else return;
+    m_remarkDirection = direction;
+    if (next == first) return;
+    m_layout.remarkScroll = next;
+    DrawParts(kPartRemark, kPartRemark);
 }
 
 void CWaveView::OnCommentClick(const HitInfo& hit, CPoint pt) {
@@ -533,6 +621,7 @@ void CWaveView::OnLButtonDown(UINT flags, CPoint pt) {
     } else {
         switch (hit.kind) {
         case 0: OnLButtonDownInGraph(hit, flags, pt.x, pt.y); break;
+        case 1: OnChMarkerClick(hit, pt); break;
         case 2: OnUpperMarkerClick(hit); break;
         case 3:
             if (hit.sub == kMarkVoltCursor) {
@@ -587,7 +676,7 @@ void CWaveView::OnMouseMove(UINT flags, CPoint pt) {
     }
     case 11:
         if (m_channelDrag.kind >= 0) {
-            double offset = m_channelDrag.startOffset;
+            double offset = m_channelDrag.kind == 1 ? std::trunc(m_channelDrag.startOffset) : m_channelDrag.startOffset;
             int graph = m_channelDrag.startGraph;
             CalcChannelDragTarget(pt, &offset, &graph);  // outside: back where it began
             ApplyChannelDrag(offset, graph, false);
@@ -600,6 +689,13 @@ void CWaveView::OnMouseMove(UINT flags, CPoint pt) {
 
 void CWaveView::OnLButtonUp(UINT flags, CPoint pt) {
     m_lastMouse = pt;
+    if (m_remarkRepeat) {
+        m_remarkRepeat = false;
+        if (GetSafeHwnd()) {
+            ReleaseCapture();
+            KillTimer(kRemarkTimer);
+        }
+    }
     if (m_dragMode != 16) {
         switch (m_dragMode) {
         case 0:
@@ -610,14 +706,17 @@ void CWaveView::OnLButtonUp(UINT flags, CPoint pt) {
         case 3: SetSectionCursor(m_dragMode - 2, PointToSample(pt.x, pt.y), true, 2, true, true); break;
         case 11:
             if (m_channelDrag.kind >= 0) {
-                double offset = m_channelDrag.startOffset;
+                const double start =
+                    m_channelDrag.kind == 1 ? std::trunc(m_channelDrag.startOffset) : m_channelDrag.startOffset;
+                double offset = start;
                 int graph = m_channelDrag.startGraph;
                 CalcChannelDragTarget(pt, &offset, &graph);
-                if (graph == m_channelDrag.startGraph && offset == m_channelDrag.startOffset) {
-                    ApplyChannelDrag(offset, graph, false);  // where it began: a redraw only
+                if (graph == m_channelDrag.startGraph && offset == start) {
+                    // Where it began: back at the start (the moves may have left it elsewhere)
+                    // with the drag's redraw only, no notification.
+                    ApplyChannelDrag(offset, graph, false);
                 } else {
                     ApplyChannelDrag(offset, graph, true);
-                    UpdateSiblingPanes(7);
                 }
                 m_channelDrag = ChannelDrag{};
             }
@@ -709,7 +808,12 @@ void CWaveView::OnTimer(UINT_PTR id) {
             if (GetSafeHwnd()) KillTimer(kAutoScrollTimer);
         }
     } else if (id == kRemarkTimer) {
-        if (GetSafeHwnd()) KillTimer(kRemarkTimer);
+        if (m_remarkRepeat) {
+            ScrollRemarkList(m_remarkDirection, false, false);
+            if (GetSafeHwnd()) SetTimer(kRemarkTimer, 100);
+        } else if (GetSafeHwnd()) {
+            KillTimer(kRemarkTimer);
+        }
     }
     CWaveBaseView::OnTimer(id);
 }
