@@ -78,7 +78,8 @@ HCURSOR LoadCursorResource(UINT resourceId) {
 
 HCURSOR LoadStandardCursor(int which) {
     static const Qt::CursorShape shapes[] = {Qt::ArrowCursor,   Qt::CrossCursor,   Qt::SizeAllCursor, Qt::SizeVerCursor,
-                                             Qt::SizeHorCursor, Qt::SizeFDiagCursor, Qt::SizeBDiagCursor};
+                                             Qt::SizeHorCursor, Qt::SizeFDiagCursor, Qt::SizeBDiagCursor,
+                                             Qt::BlankCursor};
     constexpr int count = static_cast<int>(sizeof shapes / sizeof shapes[0]);
     static CursorShape standard[count];
     if (which < 0 || which >= count) return nullptr;

@@ -26,6 +26,7 @@ enum StandardCursor : int {
     kCursorSizeWE,
     kCursorSizeNWSE,
     kCursorSizeNESW,
+    kCursorBlank,  // no pointer shown (what a null cursor does over a window)
 };
 
 // A pointer resource; null when the resources have none of that id. Shared: never deleted.

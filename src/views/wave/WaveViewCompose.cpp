@@ -81,7 +81,12 @@ void CWaveView::ComposeParts(int mask) {
             DrawingScope scope(this);
             auto* frame = dynamic_cast<CWaveChildFrame*>(GetParentFrame());
             if (frame) {
-                frame->SetProgressRange(0, GetAnaItemCount() + GetPlsItemCount() + 1);
+                // One step per shown analog channel and one for all the logic traces.
+                int steps = 0;
+                bool logic = false;
+                for (int i = 0; i < GetAnaItemCount(); ++i) steps += GetItem(kAnaKind, GetCurrentSheet(), i)->shown ? 1 : 0;
+                for (int i = 0; i < GetLogItemCount() && !logic; ++i) logic = GetItem(kLogKind, GetCurrentSheet(), i)->shown;
+                frame->SetProgressRange(0, steps + (logic ? 1 : 0));
                 frame->SetPaneIconAt(1);
             }
             DrawLogicTraces(dc, data, true);
@@ -201,6 +206,7 @@ void CWaveView::DrawToDC(CDC* dc) {
         DrawLogicTraces(dc, data, false);
         DrawPulseChannels(dc, data, false);
         DrawAnalogChannels(dc, data, false);
+        if (IsScreenDC(dc)) EraseParts(dc, kPartRangeBar);
         DrawRangeBar(dc);
     }
     DrawCursors(dc);

@@ -8,6 +8,8 @@
 #include "header/WaveHeadInfo.h"
 #include "platform/gdi/CIcon.h"
 #include "platform/gdi/CRecordingDC.h"
+#include "platform/ui/MouseCursor.h"
+#include "views/wave/WavePointers.h"
 #include "views/wave/GaugeLayout.h"
 #include "views/wave/MarkerGeometry.h"
 
@@ -322,4 +324,18 @@ TEST(WaveLogic, ValuesPerGraphCount) {
     EXPECT_EQ(v.GetLogicValue(0, 7, 2), 0) << "no such probe";
     EXPECT_EQ(v.GetLogicValue2(0, 7, 2), 0);
     EXPECT_EQ(v.GetLogicValue2(0, 0, -1), 0);
+}
+
+// Every pointer of the view is a resource of ours; the blank pointer is a standard one.
+TEST(WavePointers, EveryShapeLoads) {
+    using namespace lm::wave;
+    for (UINT id : {kPointerDragCursorA, kPointerDragCursorB, kPointerDragSectionStart, kPointerDragSectionEnd, kPointerPan,
+                    kPointerDragVoltA, kPointerDragVoltB, kPointerDragChannel, kPointerModeA, kPointerModeAShift,
+                    kPointerModeB, kPointerModeBShift, kPointerModeEvent, kPointerModeZoom, kPointerComment,
+                    kPointerArrowComment, kPointerTimeCursorLine, kPointerVoltCursorLine}) {
+        const HCURSOR c = LoadCursorResource(id);
+        ASSERT_NE(c, nullptr) << id;
+        EXPECT_EQ(CursorResourceId(c), id);
+    }
+    EXPECT_EQ(CursorStandardKind(LoadStandardCursor(kCursorBlank)), kCursorBlank);
 }
