@@ -187,7 +187,10 @@ public:
     // --- hit test and mouse ---------------------------------------------------------------------
     XyHitInfo HitTestPart(CPoint pt) const;
     int GetOperationMode() const { return m_opMode; }
-    void SetOperationMode(int mode) { m_opMode = mode; }
+    void SetOperationMode(int mode, int subMode = 0) {
+        m_opMode = mode;
+        m_opSubMode = subMode;
+    }
     int GetOperationSubMode() const { return m_opSubMode; }
     void ScrollRemark(int direction);
     int GetRemarkFirstRow() const { return m_remarkFirst; }
