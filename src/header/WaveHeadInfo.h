@@ -562,6 +562,12 @@ public:
     int GetPulseZeroPositionPercent(int ch) const;
     // The file's time-axis magnification "x<m>[/<d>]": magnification and divisor (never 0).
     void ParseMagnification(int& magnification, int& divisor) const;
+    // The time-axis view's starting ratio, as the instrument displayed the record: samples
+    // over pixels, from the parsed magnification "x<m>[/<d>]" (samples d, pixels m).
+    void GetDisplayRatio(std::int64_t& samples, std::int64_t& pixels) const;
+    // The measurement item switches a settings file brought (one byte per item); false and
+    // nothing copied when the record carries no settings file values.
+    bool GetCalcItemBytes(BYTE* out, int count) const;
     double VariableLimit(int ch, bool upper) const;
 
     // ---------------------------------------------------------------------------------

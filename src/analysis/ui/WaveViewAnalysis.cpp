@@ -43,7 +43,7 @@ public:
     }
     int GetLevelPageRow() const override { return m_levelRow; }
     void SetLevelPageRow(int row) override { m_levelRow = row; }
-    CalcSettings& GetCalcSettings() override { return m_settings; }
+    CalcSettings& GetCalcSettings() override { return m_view->GetCalcSettings(); }
     COLORREF GetItemColor(int kind, int ch) const override {
         switch (kind) {
         case 0: return m_view->GetAnaItemColor(0, ch);

@@ -80,6 +80,19 @@ int InitialTimeMag(int family, std::int64_t samples, std::int64_t pixels, const 
     return k >= t.lower && k <= t.upper ? k : t.defaultIndex;
 }
 
+std::array<int, 3> GridSubdivisions(int divisions, bool wide, bool code14) {
+    if (code14) return GridSubdivisions(10, false, false);
+    static const double kSplit[3] = {1.0, 2.5, 4.0};
+    std::array<int, 3> out{};
+    for (int k = 0; k < 3; ++k) {
+        int v = std::max(1, static_cast<int>(divisions / kSplit[k]));
+        if (v > 4) v -= v % 4;
+        else if (v > 2) v -= v % 2;
+        out[static_cast<std::size_t>(k)] = std::min(v, wide ? 16 : 8);
+    }
+    return out;
+}
+
 VoltDivTable MakeVoltDivTable() {
     static const int kDiv[11] = {200, 150, 100, 50, 40, 30, 20, 10, 5, 4, 2};
     static const int kSecond[11] = {50, 50, 20, 10, 10, 5, 5, 5, 100, 100, 100};

@@ -50,6 +50,11 @@ VoltDivTable MakeVoltDivTable();
 void OverwriteVoltDivTable(VoltDivTable& t, int baseIndex, int headerDivisions);
 // Default "VoltMag" index by family and graph count (1..16; others clamp).
 int DefaultVoltMag(int modelFamily, int graphCount);
+// The three grid subdivisions of a graph from the divisions of its default "VoltMag"
+// index: divisions / 1, / 2.5 and / 4, each at least 1, taken down to a multiple of 4 above
+// 4 and of 2 above 2, at most 16 with the wide flag (codes 11 and 15) else 8. Code 14 has
+// fixed subdivisions, those of a 10-division graph.
+std::array<int, 3> GridSubdivisions(int divisions, bool wide, bool code14);
 
 // Samples one screen shows: (divisions x pixels per division + 1) x n / d.
 std::int64_t ScreenSamples(int divisions, int pixelsPerDivision, ZoomStep z);

@@ -8,10 +8,12 @@
 #include "document/ui/DocViewHints.h"
 #include "document/ui/ToolDialogBroadcast.h"
 #include "platform/base/StringTable.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CScrollBar.h"
 #include "document/SampleReader.h"
 #include "header/WaveHeadInfo.h"
 #include "views/base/WaveScans.h"
+#include "views/wave/ItemScale.h"
 #include "views/wave/WaveChildFrame.h"
 
 IMPLEMENT_DYNCREATE(CWaveView, CWaveBaseView)
@@ -30,6 +32,7 @@ CWaveView::CWaveView() {
     m_style = DefaultWaveProfile();
     ReadWaveProfile(m_style);
     CorrectProfileValues(m_style);
+    EnableCaptionStrip(m_style.showSubTitle);
     CreateAnnotationFonts();
     CreateBkBrush();
     CreateWndBkBrush();
@@ -63,7 +66,14 @@ void CWaveView::OnInitialUpdate() {
     CWaveView* pane0 = nullptr;
     if (auto* frame = dynamic_cast<CWaveChildFrame*>(GetParentFrame()); frame && frame->GetPaneCount() > 1)
         if (CWaveView* v = frame->GetWaveView(0); v && v != this && v->m_settingsApplied) pane0 = v;
-    if (pane0) m_style = pane0->m_style;
+    if (pane0) {
+        m_style = pane0->m_style;
+        m_calcSettings = pane0->m_calcSettings;
+        m_calcLoaded = true;
+    } else {
+        AutoLoadOnOpen();
+    }
+    InstallToolTips();
     if (CLmtrDoc* doc = GetLmtrDoc()) ApplySettings(doc->GetHead(0), 0, false);
     LoadEventMarks();
     if (auto* frame = dynamic_cast<CWaveChildFrame*>(GetParentFrame()); frame && GetLmtrDoc())
@@ -105,7 +115,10 @@ void CWaveView::ApplySettings(const CWaveHeadInfo& head, int, bool) {
     // 2-4. Pixels per division and the time-zoom table.
     m_pxPerDiv = lm::wave::PixelsPerDivision(m_modelFamily);
     m_zoom = lm::wave::MakeTimeZoomTable(m_modelFamily, false);
-    m_timeMag = m_zoom.defaultIndex;
+    // 3. The zoom the instrument showed the record at, where the family's table has it.
+    std::int64_t ratioSamples = 0, ratioPixels = 0;
+    head.GetDisplayRatio(ratioSamples, ratioPixels);
+    m_timeMag = lm::wave::InitialTimeMag(m_modelFamily, ratioSamples, ratioPixels, m_zoom);
     m_sampleInterval = head.GetSampleInterval2();
     BuildZoomLabels();
     m_ratioFirst[0] = m_ratioFirst[1] = m_zoom.lower;
@@ -119,6 +132,14 @@ void CWaveView::ApplySettings(const CWaveHeadInfo& head, int, bool) {
     // The vertical scale of each graph count, in divisions per count of the readouts: the
     // record carries no full-scale count, so a division is the unit (never 0 or infinite).
     for (int n = 0; n <= kMaxGraphs; ++n) m_verticalScale[n] = 1.0;
+    // 6. Grid subdivisions of each graph count.
+    const bool wideGrid = m_dataFormat == 11 || m_dataFormat == 15;
+    for (int n = 1; n <= kMaxGraphs; ++n) {
+        const int mag = lm::wave::DefaultVoltMag(m_modelFamily, n);
+        const auto sub = lm::wave::GridSubdivisions(m_voltDiv[static_cast<std::size_t>(mag)].divisions, wideGrid,
+                                                    m_dataFormat == 14);
+        std::copy(sub.begin(), sub.end(), m_gridSub[n]);
+    }
     // 7. Scroll origin and marks start clean; the record may move them.
     m_scroll = 0;
     m_marks.sectionStart = 0;
@@ -134,6 +155,12 @@ void CWaveView::ApplySettings(const CWaveHeadInfo& head, int, bool) {
         DeleteAllComments();
         ExtractFileCommentBuffer(reinterpret_cast<const BYTE*>(head.m_pCommentBuf[0]),
                                  static_cast<int>(head.m_nCommentBufLen[0]), 0);
+    }
+    // 13. Without a calculation-settings file the item switches of the settings record.
+    if (!m_calcLoaded) {
+        BYTE items[kCalcItemCount] = {};
+        if (head.GetCalcItemBytes(items, kCalcItemCount))
+            for (int i = 0; i < kCalcItemCount; ++i) m_calcSettings.items[static_cast<std::size_t>(i)] = items[i];
     }
     RecalcCursorReadouts();
     CalcGaugeWidth();
@@ -200,8 +227,7 @@ void CWaveView::FillSheets(const CWaveHeadInfo& head) {
                 it->baseValue = 32768.0;  // offset-binary counts centre on half scale
             it->invert = rec.m_bInverted ? 1 : 0;
             it->flag2 = 1;  // the gauge shows the channel
-            it->magnification = 1.0;
-            it->offset = 0.0;
+            ApplyHeaderScale(head, it, false);
         }
         // Pulse channels (counters of family B).
         const int pulses = head.CountPulseChannelsOfGroup(sheet);
@@ -220,7 +246,7 @@ void CWaveView::FillSheets(const CWaveHeadInfo& head) {
             it->sampleType = 0;
             it->baseValue = 0.0;
             it->flag2 = 1;
-            it->magnification = 1.0;
+            ApplyHeaderScale(head, it, true);
         }
         // Logic channels: four bits per logic channel record.
         const int logic = head.CountLogicChannelsOfGroup(sheet);
@@ -264,6 +290,46 @@ void CWaveView::FillSheets(const CWaveHeadInfo& head) {
         }
     RebuildChannelOrder();
     BuildTraceScales();
+}
+
+void CWaveView::ApplyHeaderScale(const CWaveHeadInfo& head, DisplayItem* it, bool pulse) const {
+    const int ch = static_cast<int>(it->channel);
+    lm::wave::ItemScaleInput in;
+    in.grid24 = head.m_bDivision24 != 0;
+    in.divisions = m_divisions;
+    if (pulse) {
+        // Pulse channels start at their zero position; their variable display stays with
+        // the scale page.
+        in.zoomIndex = static_cast<int>(std::min<DWORD>(head.PulseCh(0, ch).m_nZoomIndex, 1000));
+        const CString zero = head.GetPulseZeroPositionText(ch);
+        in.zeroFraction = zero.IsEmpty() || zero == "-" ? 0.0 : head.GetPulseZeroPosition(ch);
+    } else {
+        const AnalogChannelRecord& rec = head.AnalogCh(0, ch);
+        in.variable = rec.m_bVariable != 0;
+        in.upper = rec.m_dVariableUpper;
+        in.lower = rec.m_dVariableLower;
+        in.zoomIndex = static_cast<int>(std::min<DWORD>(rec.m_nZoomIndex, 1000));
+        // A channel block without a zero-position text states none: the trace stays centred.
+        const CString zero = head.GetZeroPositionText(ch);
+        in.zeroFraction = zero.IsEmpty() || zero == "%" || zero == "-" ? 0.0 : head.GetZeroPosition(ch);
+        in.scaling = head.GetScalingMode(0, ch) != 0;
+        in.gain = in.scaling ? head.GetScalingGain(0, ch) : 1.0;
+        in.offset = in.scaling ? head.GetScalingOffset(0, ch) : 0.0;
+        double perDiv = head.GetCountsPerDiv(ch);
+        if (!(perDiv > 0.0) || !std::isfinite(perDiv)) perDiv = 65536.0 / std::max(1, m_divisions);
+        in.kr = perDiv * head.GetResolution(0, ch);
+        in.base = head.GetZeroOffset(0, ch) * in.gain;
+    }
+    const lm::wave::ItemScale sc = lm::wave::ScaleFromHeader(in);
+    it->scaleMode = sc.scaleMode;
+    it->magIndex = sc.magIndex;
+    it->position = sc.position;
+    it->magnification = sc.ratio;
+    it->offset = sc.offset;
+    it->upper = sc.upper;
+    it->lower = sc.lower;
+    it->magDerived = sc.rangePerDiv;
+    it->offsetDerived = sc.scaleMode ? sc.offset : 0.0;
 }
 
 void CWaveView::BuildTraceScales() {

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "formats/CalcSettingsLayout.h"
 #include "platform/ui/CRectTracker.h"
 #include "views/base/WaveBaseView.h"
 #include "views/wave/CursorDraw.h"
@@ -199,6 +200,28 @@ public:
     // The display range into the frame's status bar ("%s to %s ").
     void ShowDisplayRange();
     void SyncInvertFlags();
+
+    // --- state and settings: open-time loads, calculation settings, caption strip,
+    // grid subdivisions (WaveView.cpp, WaveViewOpen.cpp) -------------------------------
+    // The calculation settings of the view (a file of the auto-load, else the header's).
+    CalcSettings& GetCalcSettings() { return m_calcSettings; }
+    bool IsCalcSettingsLoaded() const { return m_calcLoaded; }
+    // The template and calculation-settings auto-loads of a first pane; Shift held empties
+    // the template name and loads nothing.
+    void AutoLoadOnOpen();
+    // Shows or hides the view base's caption strip (the system caption height, else 1).
+    void EnableCaptionStrip(bool on);
+    // Subdivision k (0..2) of a graph's grid for a graph count 1..16.
+    int GetGridSubdivision(int graphCount, int k) const;
+    // Tool tips: the tip of the part under a point, shown where the widget asks for one
+    // (WaveViewOpen.cpp); false (and no tip) where no part answers.
+    void InstallToolTips();
+    bool ShowToolTipAt(CPoint pt, CPoint global);
+private:
+    CalcSettings m_calcSettings = MakeDefaultCalcSettings();
+    bool m_calcLoaded = false;
+    int m_gridSub[kMaxGraphs + 1][3] = {};
+public:
 
     // --- what the application shell reads ------------------------------------------------
     // The pane of its frame that was last active (the frame's active view).
@@ -481,6 +504,8 @@ private:
 
     // Settings (WaveView.cpp).
     void FillSheets(const CWaveHeadInfo& head);
+    // The item's vertical scale as the header's channel record shows it.
+    void ApplyHeaderScale(const CWaveHeadInfo& head, DisplayItem* it, bool pulse) const;
     void BuildZoomLabels();
 
     // --- state -------------------------------------------------------------------------------

@@ -88,7 +88,9 @@ void CWaveView::SetTimeScrollPos(std::int64_t pos, int zoomIndex, int baseRatio)
     const std::int64_t w = ScreenWidthInSamples();
     if (w >= m_count - 1) return;
     pos = std::clamp<std::int64_t>(pos, 0, m_count - 1 - w);
-    pos = pos / z.n * z.n;
+    // Origins stay on whole zoom steps; the end of the data rounds up so that its last
+    // samples come on screen (still within ClampScrollOrigin's limit).
+    pos = pos == m_count - 1 - w ? (pos + z.n - 1) / z.n * z.n : pos / z.n * z.n;
     if (pos == m_scroll) return;
     const std::int64_t old = m_scroll;
     // The cursors leave the image before it moves; ScrollDraw draws them anew.

@@ -8,6 +8,7 @@
 
 #include "WaveViewHarness.h"
 #include "fixtures/BlockFamilyWriters.h"
+#include "header/WaveHeadInfo.h"
 
 namespace {
 
@@ -57,7 +58,12 @@ TEST(WaveFamilies, EveryFamilyOpensAtItsZoomAndDraws) {
         ASSERT_TRUE(h.Open(WriteFixture(c.name, c.write()), 800, 500));
         EXPECT_GT(h.view.GetSampleCount(), 0);
         EXPECT_GT(h.view.GetAnaItemCount() + h.view.GetPlsItemCount() + h.view.GetLogItemCount(), 0);
-        EXPECT_EQ(h.view.GetTimeMag(), h.view.GetZoomTable().defaultIndex);
+        // The zoom the header's display ratio gives, else the family's default.
+        const CWaveHeadInfo& head = h.doc.GetHead(0);
+        std::int64_t samples = 0, pixels = 0;
+        head.GetDisplayRatio(samples, pixels);
+        EXPECT_EQ(h.view.GetTimeMag(),
+                  lm::wave::InitialTimeMag(head.GetModelFamily(), samples, pixels, h.view.GetZoomTable()));
         const QImage img = h.Composed();
         EXPECT_GT(TracePixels(img, h.view), 0);
         img.save(QString::fromStdString(OutputPath((std::string("family_") + c.name + ".png").c_str())));

@@ -82,10 +82,10 @@ TEST(WaveSettings, HostileRecordKeepsTheComputedValues) {
     r.cursors[0] = {1, 90000000, 0};  // a time cursor past the data
     r.screens[0].sub[0].words[2] = 40;  // "GageMultiNum"
     r.screens[0].sub[0].words[3] = 1;   // "GageMultiWidth"
-    const int graphs = a.view.GetGraphCount();
+    const int graphs = a.view.GetGraphCount(), mag = a.view.GetTimeMag();
     a.view.ApplyHeaderChange(0, false, true);
     EXPECT_EQ(a.view.GetGraphCount(), graphs);
-    EXPECT_EQ(a.view.GetTimeMag(), a.view.GetZoomTable().defaultIndex);
+    EXPECT_EQ(a.view.GetTimeMag(), mag);
     EXPECT_EQ(a.view.GetScrollOrigin(), 0);
     EXPECT_EQ(a.view.Marks().dataStart, 0);
     EXPECT_EQ(a.view.Marks().dataEnd, 19999);
