@@ -59,8 +59,32 @@ int CXyView::OnCreate() {
     if (r != -1) {
         CreateOffscreen();
         InstallToolTips();
+        if (m_sheetTab.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 20), this, kSheetTabId)) {
+            for (int sheet = 0; sheet < kSheetCount; ++sheet) {
+                CString name;
+                name.Format("S%d", sheet + 1);
+                m_sheetTab.InsertItem(sheet, name);
+            }
+            m_sheetTab.SetCurSel(GetCurrentSheet());
+            PlaceSheetTab();
+        }
     }
     return r;
+}
+
+int CXyView::SheetTabHeight() const {
+    if (!m_sheetTab.IsWindow()) return 0;
+    CRect item;
+    if (m_sheetTab.GetItemRect(0, &item) && item.Height() > 0) return item.Height() + 2;
+    return 20;
+}
+
+void CXyView::PlaceSheetTab() {
+    if (!m_sheetTab.IsWindow()) return;
+    CRect client;
+    GetClientRect(&client);
+    const int h = SheetTabHeight();
+    m_sheetTab.MoveWindow(CRect(client.left, client.bottom - h, client.right, client.bottom), TRUE);
 }
 
 CXyChildFrame* CXyView::GetXyFrame() const { return dynamic_cast<CXyChildFrame*>(GetParentFrame()); }
@@ -272,6 +296,7 @@ void CXyView::SetGraphDivision(int rows, int columns, bool reassign) {
 
 void CXyView::SetSheet(int sheet) {
     if (sheet == GetCurrentSheet() || !SetCurrentSheet(sheet)) return;
+    if (m_sheetTab.IsWindow() && m_sheetTab.GetCurSel() != sheet) m_sheetTab.SetCurSel(sheet);
     RecalcLayout(true, true);
     UpdateToolDialogs(kToolUpdateAll);
 }
@@ -352,7 +377,8 @@ void CXyView::LayoutGraphs() {
     GetClientRect(&client);
     const CSize image = GetImageSize();
     const int W = std::min<int>(image.cx > 0 ? image.cx : client.Width(), client.Width() - 2);
-    const int H = std::min<int>(image.cy > 0 ? image.cy : client.Height(), client.Height() - 2);
+    // The sheet tabs take the bottom edge.
+    const int H = std::min<int>(image.cy > 0 ? image.cy : client.Height(), client.Height() - 2 - SheetTabHeight());
     const bool y1 = true, x1 = true, y2 = m_own.gageDualX;
     const int a1 = y1 ? m_yGaugeWidth[0] + 3 : 0;
     const int a2 = y2 ? m_yGaugeWidth[1] + 3 : 4;
@@ -466,6 +492,7 @@ bool CXyView::IsPointInGraph(int x, int y) {
 
 void CXyView::OnSize(UINT type, int cx, int cy) {
     CWaveBaseView::OnSize(type, cx, cy);
+    PlaceSheetTab();
     // Open edits are taken as by Enter; trackers go, their frames no longer fit.
     if (WaveComment* c = GetSelectedComment(); c && GetCommentEdit()) {
         ApplyEditText(c);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "analysis/AnalysisView.h"
+#include "platform/ui/CTabCtrl.h"
 #include "views/base/WaveBaseView.h"
 #include "views/xy/XyProfile.h"
 #include "views/xy/XySynthesis.h"
@@ -237,6 +238,8 @@ public:
     int GetDragTarget() const { return m_dragTarget; }
     bool IsMarkerShown(int marker) const { return m_markerShown[marker]; }  // 0 zero, 1 jump, 2 search
     int m_gaugeGraph = 0;            // the graph whose gauge the gauge commands resize
+    static constexpr UINT kSheetTabId = 20002;
+    CTabCtrl& GetSheetTab() { return m_sheetTab; }
     static const COLORREF kColourMenuTable[20];
     // The trace the trace commands act on, or null.
     XyGraphSetting* TargetTrace();
@@ -411,6 +414,10 @@ private:
     int m_gaugeTrackerAxis = 0;
     CRectTracker m_gaugeTracker;
     bool m_markerShown[3] = {};      // zero position, jump, search
+    // The sheet tabs "S1".."S16" along the view's bottom edge.
+    CTabCtrl m_sheetTab;
+    int SheetTabHeight() const;
+    void PlaceSheetTab();
 
     // Tool tips.
     char m_toolTipText[4096] = {};

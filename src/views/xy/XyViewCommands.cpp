@@ -274,6 +274,14 @@ LRESULT CXyView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP: OnLButtonUpXy(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); break;
     case WM_LBUTTONDBLCLK: OnLButtonDblClkXy(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)), static_cast<UINT>(wParam)); break;
     case WM_KEYDOWN: OnKeyDownXy(static_cast<UINT>(wParam)); break;
+    case WM_NOTIFY:
+        // A sheet tab chosen by the user makes its sheet current.
+        if (const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
+            hdr && hdr->idFrom == kSheetTabId && hdr->code == TCN_SELCHANGE) {
+            SetSheet(m_sheetTab.GetCurSel());
+            return 0;
+        }
+        break;
     case WM_SETCURSOR:
         if (LOWORD(static_cast<std::uintptr_t>(lParam)) == HTCLIENT) {
             const DWORD at = GetMessagePos();

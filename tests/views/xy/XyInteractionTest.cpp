@@ -522,3 +522,30 @@ TEST(XyInteraction, ContextMenusNarrowToTheirNestedPopups) {
     EXPECT_EQ(v.m_targetTrace, 0);
     SetPopupMenuHandler(old);
 }
+
+TEST(XyInteraction, SheetTabsAndTheGroupCommandsMakeASheetCurrent) {
+    XyView2 t;
+    ASSERT_TRUE(t.Open());
+    CXyView& v = t.V();
+    t.h.Composed();
+    CTabCtrl& tabs = v.GetSheetTab();
+    ASSERT_TRUE(tabs.IsWindow());
+    ASSERT_EQ(tabs.GetItemCount(), 16);
+    EXPECT_EQ(tabs.GetCurSel(), 0);
+    // The tabs lie below every graph part.
+    CRect tabRect;
+    tabs.GetWindowRect(&tabRect);
+    v.ScreenToClient(&tabRect);
+    EXPECT_LE(v.GetPanel(0).xGauge.bottom, tabRect.top);
+    // A click on a tab.
+    v.m_drawLog.clear();
+    EXPECT_TRUE(tabs.ClickTab(3));
+    EXPECT_EQ(v.GetCurrentSheet(), 3);
+    EXPECT_FALSE(v.m_drawLog.empty());
+    EXPECT_EQ(t.Update(32896).m_check.value_or(-1), 1);
+    // Waveform Group > S2 moves the tab too.
+    t.Run(32894);
+    EXPECT_EQ(v.GetCurrentSheet(), 1);
+    EXPECT_EQ(tabs.GetCurSel(), 1);
+    EXPECT_EQ(t.Update(32896).m_check.value_or(-1), 0);
+}
