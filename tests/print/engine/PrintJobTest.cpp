@@ -403,3 +403,75 @@ TEST(PrintJob, PortraitTemplateOnLandscapePaperIsTurned) {
     ASSERT_TRUE(trigger);
     EXPECT_GT(trigger->yMax - trigger->yMin, 2 * (trigger->xMax - trigger->xMin));
 }
+
+// The page at 300 dpi: a trace above its range runs along the frame's top edge, with the
+// pen width of its item ((i + 1) x 0.1 mm); the flags of cursor A and of the trigger are
+// filled in their colours (0x00FF00 and 0x00FFFF).
+TEST(PrintJob, PenWidthsFlagColoursAndAClippedTraceOnThePage) {
+    struct Case {
+        int penWidth;
+        double mm;
+    } cases[] = {{1, 0.2}, {4, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.penWidth);
+        Job j;
+        PrintSettings s = j.Settings();
+        s.Fit1Page = 1;
+        j.engine.SetSettings(s);
+        // Channel 2 far above its range; its trace is blue, the sine red.
+        for (int i = 0; i < j.header->m_nSampleCount; ++i)
+            j.data[static_cast<size_t>(i) * 6 + 2] = 0x7F, j.data[static_cast<size_t>(i) * 6 + 3] = 0xFF;
+        j.view.state.analog[0].colour = RGB(255, 0, 0);
+        j.view.state.analog[1].colour = RGB(0, 0, 255);
+        j.view.state.analog[1].penWidth = c.penWidth;
+        j.view.state.logic.clear();
+        const std::string name = std::string(TestOutputDir()) + "/print-pens" + std::to_string(c.penWidth);
+        CPrintInfo info;
+        ASSERT_EQ(j.PrintPdf(name + ".pdf", info), 1);
+        ASSERT_EQ(std::system(("pdftoppm -r 300 -aa no -aaVector no -png -singlefile '" + name + ".pdf' '" + name + "'").c_str()), 0);
+        QImage img(QString::fromStdString(name + ".png"));
+        ASSERT_FALSE(img.isNull());
+        auto is = [&](int x, int y, int r, int g, int b) {
+            const QRgb p = img.pixel(x, y);
+            return qRed(p) == r && qGreen(p) == g && qBlue(p) == b;
+        };
+        // The frame's left edge: the longest dark column; its top is the frame's top.
+        int frameX = -1, frameTop = -1, longest = 0;
+        for (int x = 0; x < img.width(); ++x) {
+            int run = 0, top = -1;
+            for (int y = 0; y < img.height(); ++y) {
+                if (qGray(img.pixel(x, y)) < 80) {
+                    if (run++ == 0) top = y;
+                    if (run > longest) longest = run, frameX = x, frameTop = top;
+                } else {
+                    run = 0;
+                }
+            }
+        }
+        ASSERT_GT(longest, img.height() / 3);
+        // The blue trace: in each column right of the frame's edge, the first blue run from
+        // the top (the colour box and texts of the channel lie further down).
+        std::vector<int> widths, centres;
+        for (int x = frameX + 20; x < img.width(); ++x) {
+            int y = 0;
+            while (y < img.height() && !is(x, y, 0, 0, 255)) ++y;
+            if (y == img.height()) continue;
+            const int top = y;
+            while (y < img.height() && is(x, y, 0, 0, 255)) ++y;
+            widths.push_back(y - top);
+            centres.push_back((top + y - 1) / 2);
+        }
+        ASSERT_GT(static_cast<int>(widths.size()), img.width() / 2);
+        std::sort(widths.begin(), widths.end());
+        std::sort(centres.begin(), centres.end());
+        const double px = c.mm / 25.4 * 300;
+        EXPECT_NEAR(widths[widths.size() / 2], px, 1.5);
+        EXPECT_NEAR(centres[centres.size() / 2], frameTop, px / 2 + 1.5);
+        int green = 0, yellow = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                green += is(x, y, 0, 255, 0), yellow += is(x, y, 255, 255, 0);
+        EXPECT_GT(green, 100) << "the flag of cursor A";
+        EXPECT_GT(yellow, 100) << "the flag of the trigger";
+    }
+}
