@@ -148,3 +148,39 @@ TEST(EmfProgressDlg, CancelStopsAnArmedExport) {
     EXPECT_EQ(GetPrintSampleSource().cancelRequested, 1);
     ResetPrintSampleSource();
 }
+
+// The printer setup of the application's record: it opens on the record's PDF file, paper
+// and orientation; OK takes the new paper and orientation and keeps the copies; a PDF file
+// without a path keeps the dialog open.
+TEST(PrintSetupDlg, EditsThePrinterRecord) {
+    EnsureApplication();
+    CPrintSetupDlg dlg;
+    dlg.m_pd.pdfPath = "/tmp/setup.pdf";
+    dlg.m_pd.copies = 3;
+    CString shownPath;
+    bool portraitShown = false;
+    int refused = 0;
+    ModalAnswer answer([&](CDialog& d) {
+        auto& p = static_cast<CPrintSetupDlg&>(d);
+        p.GetDlgItemText(CPrinterPartDlg::IDC_PDF_PATH, shownPath);
+        portraitShown = p.IsDlgButtonChecked(CPrintSetupDlg::IDC_PORTRAIT) != 0;
+        MessageBoxRecorder boxes;
+        p.SetDlgItemText(CPrinterPartDlg::IDC_PDF_PATH, "");
+        p.ClickButton(IDOK);
+        refused = static_cast<int>(boxes.texts.size());
+        p.SetDlgItemText(CPrinterPartDlg::IDC_PDF_PATH, "/tmp/other.pdf");
+        for (int i = 0; i < PrintPaperCount(); ++i)
+            if (PrintPaperCode(i) == 8) p.Combo(CPrintSetupDlg::IDC_PAPER)->SetCurSel(i);
+        p.CheckRadioButton(CPrintSetupDlg::IDC_PORTRAIT, CPrintSetupDlg::IDC_LANDSCAPE, CPrintSetupDlg::IDC_LANDSCAPE);
+        p.ClickButton(IDOK);
+        return IDCANCEL;
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(shownPath, CString("/tmp/setup.pdf"));
+    EXPECT_TRUE(portraitShown);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(dlg.m_pd.pdfPath, CString("/tmp/other.pdf"));
+    EXPECT_EQ(dlg.m_pd.paperSize, 8);
+    EXPECT_EQ(dlg.m_pd.orientation, 2);
+    EXPECT_EQ(dlg.m_pd.copies, 3);
+}
