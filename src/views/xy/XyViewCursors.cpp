@@ -24,12 +24,13 @@ bool CXyView::PhysicalAtNorm(const XyGraphSetting& g, int axis, double n, double
     const CLmtrDoc* doc = GetLmtrDoc();
     // A display gain of 0 gives no value (the division by it has none).
     if (!it || !it->inUse || !doc || it->gain == 0.0 || !std::isfinite(it->gain)) return false;
-    // The stored count that the normalised value n stands for, by the mapping's inverse.
+    // The stored count that the normalised value n stands for, by the mapping's inverse,
+    // read as a sample's count is (without the range divisor).
     double raw = (n - it->displayOffset) / it->gain;
     if (m_layoutCode <= 6) raw -= it->zeroOffset;
     else if (!(it->sampleType == 4 && !pulse)) raw += it->zeroOffset + it->baseValue;
     *value = pulse ? doc->PulseToPhysical(0, g.channel[axis], raw, 0)
-                   : doc->RawToPhysical(0, g.channel[axis], raw, 0, false, true, false);
+                   : doc->RawToPhysical(0, g.channel[axis], raw, 0, false, false, false);
     return std::isfinite(*value);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "XyViewHarness.h"
+#include "fixtures/BlockFamilyWriters.h"
 #include "platform/base/Profile.h"
 #include "platform/gdi/CRecordingDC.h"
 
@@ -235,6 +236,50 @@ TEST_F(XyGauges, TwoYGaugesTakeTheRowsInTurnsLeftFirst) {
     EXPECT_EQ(v.GetGaugeRowSlot(0, 1, 0), 1);
     EXPECT_EQ(v.GetGaugeRowSlot(0, 1, 1), 2);
     EXPECT_EQ(v.GetGaugeRowSlot(0, 2, 0), -1);
+}
+
+TEST_F(XyGauges, AGaugeValueIsThePhysicalValueOfTheSamplePlottedThere) {
+    struct Fixture {
+        const char* name;
+        wavefix::Bytes bytes;
+    };
+    wavefix::Code11Options c11;
+    c11.dataCount = 25;
+    wavefix::Code1Options c1 = TwoSines();
+    c1.countsPerDiv = 3200;  // the range divisor of a code-1 file
+    c1.looks = {{0, "10V", 50, ""}, {1, "2A", 50, ""}};
+    const Fixture fixtures[] = {{"values1.MEM", wavefix::WriteCode1File(c1)},
+                                {"values9.MEM", wavefix::WriteCode9File(wavefix::Code9Options{})},
+                                {"values11.MEM", wavefix::WriteCode11File(c11)},
+                                {"values14.MEM", wavefix::WriteCode14File(wavefix::Code14Options{})}};
+    for (const Fixture& f : fixtures) {
+        XyHarness h;
+        ASSERT_TRUE(h.Open(WriteFixture(f.name, f.bytes))) << f.name;
+        CXyView& v = h.view;
+        const BYTE* data = h.doc.GetDataBase(0, 1);
+        int checked = 0;
+        // Every channel on the X axis of a graph record of its own.
+        for (int kind : {kAnaKind, kPlsKind})
+            for (int n = 0; n < v.GetItemCount(kind, 0); ++n) {
+                XyGraphSetting g;
+                g.kind[0] = kind == kPlsKind ? 1 : 0;
+                g.item[0] = n;
+                g.channel[0] = static_cast<int>(v.GetItem(kind, 0, n)->channel);
+                lm::xy::XyChannel c;
+                if (!v.MakeXyChannel(g, 0, data, &c) || c.kind == lm::xy::kReadFloat) continue;
+                const std::int64_t last = std::min<std::int64_t>(lm::xy::XyLastSafeIndex(c), v.GetTotalSamples() - 1);
+                for (std::int64_t i : {std::int64_t{0}, last / 3, last}) {
+                    double value = 0;
+                    ASSERT_TRUE(v.PhysicalAtNorm(g, 0, lm::xy::ReadValue(c, i), &value));
+                    const double expected = kind == kPlsKind ? h.doc.GetPulseValue(0, g.channel[0], i, 0, 0)
+                                                             : h.doc.GetValue(0, g.channel[0], i, 0, 0);
+                    EXPECT_NEAR(value, expected, 1e-6 * std::max(1.0, std::fabs(expected)))
+                        << f.name << " channel " << g.channel[0] << " sample " << i;
+                }
+                ++checked;
+            }
+        EXPECT_GT(checked, 0) << f.name;
+    }
 }
 
 // Pictures to look at: every gauge type with both Y gauges on one graph and on a 2 x 2
