@@ -53,7 +53,7 @@ void CWaveView::DrawUpperMarker(CDC* dc, std::int64_t sample, int kind, int inde
     if (!m.drawn) return;
     const int bottom = m_layout.upperMarkers.bottom;
     if (IsScreenDC(dc)) {
-        if (HICON icon = LoadResImage(UpperMarkerIconId(kind, index), 16))
+        if (HICON icon = LoadResImage(kind == kMarkEvent ? kIconEvent : UpperMarkerIconId(kind, index), 16))
             dc->DrawIconEx(m.icon.x, m.icon.y, icon, 16, 16, 0, nullptr, DI_NORMAL);
         if (kind == kMarkEvent && index == -1)  // the overlay of the selected event mark
             if (HICON over = LoadResImage(kIconEventSelected, 16))

@@ -262,6 +262,9 @@ TEST(WaveMarkers, IconsOnScreenShapesOnPrinters) {
     ViewHarness h;
     ASSERT_TRUE(h.Open(path, 900, 500));
     CWaveView& v = h.view;
+    v.Marks().eventMarks = {v.GetScrollOrigin() + 500, v.GetScrollOrigin() + 600};
+    v.m_style.eventMark = true;
+    v.Marks().selectedEvent = 1;
     v.m_style.saveMarker = true;
     v.SetSectionRange(v.GetScrollOrigin() + 100, v.GetScrollOrigin() + 300, false);
     v.ShowTimeCursor(0, true, false);
@@ -292,6 +295,15 @@ TEST(WaveMarkers, IconsOnScreenShapesOnPrinters) {
     CRecordingDC screen(1200, 800);
     v.DrawToDC(&screen);
     EXPECT_GE(screen.CountOf(DcOp::DrawIcon), 4);
+    // The selected event mark carries an overlay over its icon; the other has its icon only.
+    auto iconsAt = [&](std::int64_t sample) {
+        const int ex = v.SampleToX(sample) - 8;
+        int n = 0;
+        for (const CDcCall& c : screen.CallsOf(DcOp::DrawIcon)) n += c.args[0] == ex;
+        return n;
+    };
+    EXPECT_EQ(iconsAt(v.Marks().eventMarks[0]), 1);
+    EXPECT_EQ(iconsAt(v.Marks().eventMarks[1]), 2);
     CRecordingDC printer;
     printer.SetPrinter(300, 2400, 3300);
     v.DrawToDC(&printer);
