@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/ui/Accelerators.h"
+#include "platform/ui/CMDIFrameWnd.h"
 #include "platform/ui/CWnd.h"
 
 namespace {
@@ -52,11 +54,42 @@ void TrackKey(const QKeyEvent* key, bool down) {
 }
 } // namespace
 
+// An Alt key held by the accelerator table of the main window or of its active child: the
+// accelerators are translated before the menu bar looks for a mnemonic, so such a key must
+// not open a menu (Alt+H is a command of the waveform frame, not the Help menu).
+bool AcceleratorTakesAltKey(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    if (!(mods & Qt::AltModifier))
+        return false;
+    const UINT vk = VirtualKeyFromQt(key->key(), mods, key->nativeVirtualKey());
+    const bool ctrl = mods & Qt::ControlModifier, shift = mods & Qt::ShiftModifier;
+    const auto holds = [&](HACCEL table) {
+        if (table)
+            for (const ACCEL& a : table->entries)
+                if (a.key == vk && (a.fVirt & FALT) && ((a.fVirt & FCONTROL) != 0) == ctrl &&
+                    ((a.fVirt & FSHIFT) != 0) == shift)
+                    return true;
+        return false;
+    };
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    if (!frame)
+        return false;
+    if (holds(frame->m_hAccelTable))
+        return true;
+    auto* mdi = dynamic_cast<CMDIFrameWnd*>(frame);
+    CMDIChildWnd* child = mdi ? mdi->MDIGetActive() : nullptr;
+    return child && holds(child->m_hAccelTable);
+}
+
 // Sees every event of the application before the widgets do: the key pre-translation.
 class AppKeyFilter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
+        if (type == QEvent::ShortcutOverride && AcceleratorTakesAltKey(static_cast<QKeyEvent*>(event))) {
+            event->accept(); // delivered as a key press, which the accelerators translate
+            return true;
+        }
         if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || g_delivering ||
             !watched->isWidgetType())
             return false;

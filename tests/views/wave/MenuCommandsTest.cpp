@@ -3,7 +3,9 @@
 // commands' edge cases (Scroll Here, cursor style, probe toggles, colour menu, Top).
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "platform/base/CommonDialogs.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/MenuResource.h"
 #include "platform/ui/Messages.h"
 #include "views/wave/ColourMenuTable.h"
@@ -171,6 +174,34 @@ TEST(MenuCommands, AcceleratorsReachTheViewCommands) {
     ASSERT_TRUE(ParseAcceleratorKey("Ctrl+Num3", num));
     EXPECT_EQ(num.key, VK_NUMPAD0 + 3);
     EXPECT_EQ(num.fVirt, FVIRTKEY | FCONTROL);
+}
+
+// An Alt key of the accelerator table is the command, not the menu bar's mnemonic (Alt+H
+// hides every channel rather than opening Help); other Alt keys stay the menu bar's.
+TEST(MenuCommands, AltAcceleratorsWinOverMenuMnemonics) {
+    EnsureApplication();
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->LoadFrame(90));
+    CWnd* oldMain = AfxGetMainWnd();
+    AfxSetMainWnd(frame);
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        bool taken;
+    } cases[] = {{Qt::Key_H, Qt::AltModifier, true},
+                 {Qt::Key_A, Qt::AltModifier, true},
+                 {Qt::Key_3, Qt::AltModifier, true},
+                 {Qt::Key_G, Qt::AltModifier | Qt::ShiftModifier, true},
+                 {Qt::Key_V, Qt::AltModifier, false},
+                 {Qt::Key_H, Qt::NoModifier, false}};
+    for (const Case& c : cases) {
+        QKeyEvent ev(QEvent::ShortcutOverride, c.key, c.mods);
+        ev.ignore();
+        QCoreApplication::sendEvent(frame->GetWidget(), &ev);
+        EXPECT_EQ(ev.isAccepted(), c.taken) << c.key;
+    }
+    AfxSetMainWnd(oldMain);
+    frame->DestroyWindow();
 }
 
 TEST(MenuCommands, TemplateSaveLoadAndTheirFailures) {
