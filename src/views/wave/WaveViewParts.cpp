@@ -191,7 +191,9 @@ void CWaveView::DrawTimeAxis(CDC* dc) {
         return doc->FormatTimeAxisValue(v, notation, true, false, 0, ms);
     };
     CString middle;
-    middle.Format("%s (%s/DIV)", (const char*)doc->GetHead(0).GetTimePerDivText(), "");
+    // The header's time-axis label and the zoom's time per division.
+    middle.Format(LoadStringResource(21201).GetString(), doc->GetHead(0).GetTimeAxisLabel().GetString(),
+                  GetRatioText(m_timeMag).GetString());
     p.middleText = middle;
     m_timeLabelHit = lm::wave::DrawTimeAxis(dc, MakeTimeFrame(), p);
 }

@@ -351,3 +351,22 @@ TEST(WavePointers, EveryShapeLoads) {
     }
     EXPECT_EQ(CursorStandardKind(LoadStandardCursor(kCursorBlank)), kCursorBlank);
 }
+
+// Time-axis type 2: the middle text holds the header's time-axis label and the zoom's time
+// per division.
+TEST(WaveTimeAxis, MiddleTextOfTypeTwo) {
+    const std::string path = WriteFixture("timeaxis.mem", wavefix::WriteCode1File(LabelledChannels()));
+    ViewHarness h;
+    ASSERT_TRUE(h.Open(path, 900, 500));
+    CWaveView& v = h.view;
+    h.doc.GetHead(0).SetTimeAxisLabel("Elapsed");
+    v.m_style.time = true;
+    v.m_style.timeType = 2;
+    v.RecalcLayout(true, false);
+    CRecordingDC rec(1200, 800);
+    v.DrawToDC(&rec);
+    const std::string expected = "Elapsed (" + std::string(v.GetRatioText(v.GetTimeMag()).GetString()) + "/DIV)";
+    int found = 0;
+    for (const CDcCall& c : rec.CallsOf(DcOp::DrawText)) found += c.text == expected;
+    EXPECT_EQ(found, 1) << rec.Dump();
+}
