@@ -10,6 +10,7 @@
 #include "app/tooldlg/AppHost.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
+#include "document/ui/DocumentCommands.h"
 #include "document/ui/ToolDialogBroadcast.h"
 #include "platform/ui/CClientDC.h"
 #include "views/wave/MarkerGeometry.h"
@@ -38,6 +39,17 @@ std::uint64_t SteadyTicks() {
 
 bool IsTimedDrag(int mode) { return (mode >= 0 && mode <= 3) || mode == 7; }
 
+}  // namespace
+
+namespace {
+// What a cursor move tells the document: the logging views follow the time cursors and the
+// section, the tool dialogs the volt cursors.
+void TimeCursorMoved(CWaveView& v, int ab) {
+    if (CLmtrDoc* doc = v.GetLmtrDoc()) UpdateLoggingViews(*doc, ab);
+}
+void VoltCursorMoved(CWaveView& v) {
+    if (CLmtrDoc* doc = v.GetLmtrDoc()) NotifyVoltCursorChanged(*doc);
+}
 }  // namespace
 
 short (*CWaveView::s_keyState)(int vk) = &GetKeyState;
@@ -139,7 +151,7 @@ void CWaveView::SetSectionCursor(int which, std::int64_t pos, bool feedback, int
             v->m_marks.sectionEnd = m_marks.sectionEnd;
             if (redraw) v->DrawParts(0x108, 0x10A);
         }
-    UpdateToolDialogs(kToolUpdateRanges);
+    if (CLmtrDoc* doc = GetLmtrDoc()) NotifySectionCursorChanged(*doc, 0);
 }
 
 // ---- left button ---------------------------------------------------------------------------------
@@ -149,8 +161,10 @@ void CWaveView::OnLButtonDownInGraph(const HitInfo& hit, UINT flags, int x, int 
         SetDragMode(ab, 0);
         const std::int64_t s = PointToSample(x, y);
         ShowTimeCursor(ab, true, true, true);
-        if (s != GetTimeCursor(ab)) SetTimeCursor(ab, s, true, true);
-        UpdateToolDialogs(1);
+        if (s != GetTimeCursor(ab)) {
+            SetTimeCursor(ab, s, true, true);
+            TimeCursorMoved(*this, ab);
+        }
     };
     const auto section = [&](int which) {
         SetDragMode(2 + which, 0);
@@ -166,7 +180,10 @@ void CWaveView::OnLButtonDownInGraph(const HitInfo& hit, UINT flags, int x, int 
             SetDragMode(9 + ab, hit.index);
             const int v = PointToVolt(x, y, hit.index);
             ShowVoltCursor(ab, true, true, true);
-            if (v != GetVoltCursor(ab)) SetVoltCursor(ab, v, true, true);
+            if (v != GetVoltCursor(ab)) {
+                SetVoltCursor(ab, v, true, true);
+                VoltCursorMoved(*this);
+            }
         } else {
             timeCursor(m_operationMode);
         }
@@ -244,12 +261,18 @@ void CWaveView::OnCursorLabelClick(const HitInfo& hit, int x, int y) {
         if (shift) return GetAppHost().ShowToolDlg(kCsrDlgSlot, true);
         SetDragMode(hit.index, 0);
         const std::int64_t s = PointToSample(x, y);
-        if (s != GetTimeCursor(hit.index)) SetTimeCursor(hit.index, s, true, true);
+        if (s != GetTimeCursor(hit.index)) {
+            SetTimeCursor(hit.index, s, true, true);
+            TimeCursorMoved(*this, hit.index);
+        }
     } else {
         if (shift) return GetAppHost().ShowToolDlg(kVoltCsrDlgSlot, true);
         SetDragMode(9 + hit.index, hit.sub);
         const int v = PointToVolt(x, y, hit.sub);
-        if (v != GetVoltCursor(hit.index)) SetVoltCursor(hit.index, v, true, true);
+        if (v != GetVoltCursor(hit.index)) {
+            SetVoltCursor(hit.index, v, true, true);
+            VoltCursorMoved(*this);
+        }
     }
 }
 
@@ -606,14 +629,11 @@ void CWaveView::OnLButtonDown(UINT flags, CPoint pt) {
     HitTestPart(pt, &hit);
     // An open in-place edit takes the click: it is applied and closed, nothing else.
     if (GetTitleEdit()) {
-        CString text;
-        ApplyTitleEdit(text);
-        CancelTitleEdit();
-        ApplyTitleText(text);
+        CommitTitleEdit();
+    } else if (m_labelEdit) {
+        CommitTimeAxisLabelEdit();
     } else if (GetValueEdit()) {
-        double value = 0.0;
-        ApplyValueEdit(&value);
-        CancelValueEdit();
+        CommitScaleValueEdit();
     } else if (OnResizeTrackerClick(hit, pt)) {
         // A shown resize tracker took the press.
     } else if (m_operationMode == 5) {
@@ -650,7 +670,7 @@ void CWaveView::OnMouseMove(UINT flags, CPoint pt) {
         const std::int64_t s = PointToSample(pt.x, pt.y);
         if (s != GetTimeCursor(m_dragMode)) {
             SetTimeCursor(m_dragMode, s, true, true);
-            UpdateToolDialogs(1);
+            TimeCursorMoved(*this, m_dragMode);
         }
         break;
     }
@@ -671,7 +691,10 @@ void CWaveView::OnMouseMove(UINT flags, CPoint pt) {
     case 9:
     case 10: {
         const int v = PointToVolt(pt.x, pt.y, m_dragArg);
-        if (v != GetVoltCursor(m_dragMode - 9)) SetVoltCursor(m_dragMode - 9, v, true, true);
+        if (v != GetVoltCursor(m_dragMode - 9)) {
+            SetVoltCursor(m_dragMode - 9, v, true, true);
+            VoltCursorMoved(*this);
+        }
         break;
     }
     case 11:
@@ -770,7 +793,11 @@ void CWaveView::OnLButtonDblClk(UINT flags, CPoint pt) {
                 m_style.timeType = m_style.timeType == 1 ? 2 : 1;
                 UpdateTimeLabelFlag(true);
                 SaveProfileSettings();
+            } else if (hit.sub == 0) {
+                BeginTimeAxisLabelEdit();
             }
+        } else if (hit.kind == 5) {
+            OnGaugeDblClick(hit);
         } else if (hit.kind == 10) {
             OnTitleDblClick();
         } else if (hit.kind == 9 && s_keyState(VK_CONTROL) < 0) {
@@ -782,6 +809,9 @@ void CWaveView::OnLButtonDblClk(UINT flags, CPoint pt) {
             }
             SaveProfileSettings();
         }
+    } else if (hit.kind == 11 && GetComment(hit.index) && GetComment(hit.index) == GetSelectedComment()) {
+        if (s_keyState(VK_SHIFT) < 0) DoWaveCommentProperty(GetSelectedComment());
+        else BeginCommentEdit(GetSelectedComment());
     }
     CWaveBaseView::OnLButtonDblClk(flags, pt);
 }

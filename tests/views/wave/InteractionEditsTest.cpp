@@ -1,0 +1,440 @@
+// The time-axis view's in-place edits (title, time-axis label, gauge scale values), the
+// remark list's scroll buttons, clicks and drags on CH markers, logic and pulse channel
+// drags, what cursor moves tell the logging views, and the tool-tip texts of the parts
+// other than the graph body. Key state, pointer warping and timers are the test's own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "WaveViewHarness.h"
+#include "app/tooldlg/AppHost.h"
+#include "common/NumberFormat.h"
+#include "document/ui/DocViewHints.h"
+#include "header/WaveHeadInfo.h"
+#include "platform/ui/CEdit.h"
+#include "platform/ui/Pointer.h"
+#include "platform/ui/UiTestSupport.h"
+
+namespace {
+
+using wavetest::ViewHarness;
+using wavetest::WriteFixture;
+
+std::set<int> g_keys;
+short TestKeyState(int vk) { return g_keys.count(vk) ? static_cast<short>(0x8000) : 0; }
+std::uint64_t TestTick() { return 1000; }
+
+struct View {
+    ViewHarness h;
+    View() {
+        g_keys.clear();
+        CWaveView::s_keyState = &TestKeyState;
+        CWaveView::s_tickCount = &TestTick;
+    }
+    ~View() {
+        CWaveView::s_keyState = &GetKeyState;
+        g_keys.clear();
+    }
+    bool Open(const std::string& name, wavefix::Code1Options o, int width = 800, int height = 500) {
+        return h.Open(WriteFixture(name, wavefix::WriteCode1File(o)), width, height);
+    }
+    CWaveView& v() { return h.view; }
+    CRect G(int g = 0) { return h.view.Layout().graph[static_cast<std::size_t>(g)]; }
+    BOOL Key(UINT vk) {
+        MSG msg{};
+        msg.message = WM_KEYDOWN;
+        msg.wParam = vk;
+        return h.view.PreTranslateMessage(&msg);
+    }
+};
+
+wavefix::Code1Options TwoChannels(std::uint32_t count = 20000) {
+    wavefix::Code1Options o;
+    o.usedAnalog = "1100000000000000";
+    o.dataCount = count;
+    return o;
+}
+
+struct RecordingHost : IAppHost {
+    struct ChSet {
+        int kind, number;
+    };
+    std::vector<ChSet> chSet;
+    void ShowChSetDlg(bool, int rowKind, int number, const POINT*) override { chSet.push_back({rowKind, number}); }
+};
+
+// The hints the document hands its views.
+struct HintSpy : CView {
+    std::vector<LPARAM> hints;
+    void OnUpdate(CView*, LPARAM hint, CObject*) override { hints.push_back(hint); }
+};
+
+}  // namespace
+
+TEST(InPlaceEdits, TitleWritesThroughOnEnterAndOnResizeEscDrops) {
+    View t;
+    ASSERT_TRUE(t.Open("edits_title.mem", TwoChannels()));
+    CWaveView& v = t.v();
+    const CRect title = v.Layout().titleRect;
+    ASSERT_FALSE(title.IsRectEmpty());
+    const auto open = [&](const char* text) {
+        v.OnLButtonDblClk(0, title.CenterPoint());
+        ASSERT_NE(v.GetTitleEdit(), nullptr);
+        v.GetTitleEdit()->SetWindowText(text);
+    };
+    open("Typed title");
+    EXPECT_TRUE(t.Key(VK_RETURN));
+    EXPECT_EQ(v.GetTitleEdit(), nullptr);
+    EXPECT_EQ(t.h.doc.GetHead(0).GetTitleComment(), CString("Typed title"));
+    EXPECT_EQ(v.m_caption.Find("<Typed title> "), 0) << v.m_caption.GetString();
+    CWaveView::HitInfo hit;
+    v.HitTestPart(title.CenterPoint(), &hit);
+    EXPECT_EQ(v.GetToolTipText(hit), CString("Typed title"));
+
+    open("Dropped");
+    EXPECT_TRUE(t.Key(VK_ESCAPE));
+    EXPECT_EQ(v.GetTitleEdit(), nullptr);
+    EXPECT_EQ(t.h.doc.GetHead(0).GetTitleComment(), CString("Typed title"));
+
+    // A resize takes the open edit's text and hides a shown resize tracker.
+    open("Resized");
+    v.ShowResizeTracker(2);
+    ASSERT_TRUE(v.m_resize[2].shown);
+    CRect client;
+    v.GetClientRect(&client);
+    v.SendMessage(WM_SIZE, 0, MAKELPARAM(client.Width(), client.Height()));
+    EXPECT_EQ(v.GetTitleEdit(), nullptr);
+    EXPECT_EQ(t.h.doc.GetHead(0).GetTitleComment(), CString("Resized"));
+    EXPECT_FALSE(v.m_resize[2].shown);
+}
+
+TEST(InPlaceEdits, TimeAxisLabelOpensOnlyOnTheTypeTwoLabelAndAPressConfirms) {
+    View t;
+    ASSERT_TRUE(t.Open("edits_label.mem", TwoChannels()));
+    CWaveView& v = t.v();
+    const CRect axis = v.Layout().timeAxis;
+    ASSERT_FALSE(axis.IsRectEmpty());
+    const CPoint middle(t.G().CenterPoint().x, axis.CenterPoint().y);
+    // Type 1 (labels at the grid lines): no label edit.
+    v.m_style.timeType = 1;
+    t.h.Composed();
+    v.OnLButtonDblClk(0, middle);
+    EXPECT_EQ(v.GetTimeAxisLabelEdit(), nullptr);
+
+    v.m_style.timeType = 2;
+    v.UpdateTimeLabelFlag(false);
+    t.h.Composed();
+    CWaveView::HitInfo hit;
+    ASSERT_EQ(v.HitTestPart(middle, &hit), 4);
+    ASSERT_EQ(hit.sub, 0);
+    v.OnLButtonDblClk(0, middle);
+    ASSERT_NE(v.GetTimeAxisLabelEdit(), nullptr);
+    v.GetTimeAxisLabelEdit()->SetWindowText("Elapsed");
+    // The press that confirms the edit does nothing else: no pan starts.
+    ASSERT_TRUE(v.IsTimeScrollActive());
+    v.OnLButtonDown(0, t.G().CenterPoint());
+    EXPECT_EQ(v.GetTimeAxisLabelEdit(), nullptr);
+    EXPECT_EQ(v.GetDragMode(), 16);
+    EXPECT_EQ(t.h.doc.GetHead(0).GetTimeAxisLabel(), CString("Elapsed"));
+    // Esc drops the text.
+    v.OnLButtonDblClk(0, middle);
+    ASSERT_NE(v.GetTimeAxisLabelEdit(), nullptr);
+    v.GetTimeAxisLabelEdit()->SetWindowText("Other");
+    EXPECT_TRUE(t.Key(VK_ESCAPE));
+    EXPECT_EQ(v.GetTimeAxisLabelEdit(), nullptr);
+    EXPECT_EQ(t.h.doc.GetHead(0).GetTimeAxisLabel(), CString("Elapsed"));
+}
+
+TEST(InPlaceEdits, GaugeScaleValueEditsTheUpperAndLowerEnds) {
+    View t;
+    ASSERT_TRUE(t.Open("edits_scale.mem", TwoChannels()));
+    CWaveView& v = t.v();
+    v.m_style.gageType = 1;
+    v.CalcGaugeWidth(false);
+    v.RecalcLayout(true, false);
+    t.h.Composed();
+    const CRect gauge = v.Layout().gauge[0], graph = t.G();
+    ASSERT_FALSE(gauge.IsRectEmpty());
+    const int key = v.m_gaugeKeys[0][0];
+    ASSERT_GE(key, 0);
+    const int index = v.FindAnaItem(0, key & 0xFFFF);
+    DisplayItem* it = v.GetItem(kAnaKind, v.GetCurrentSheet(), index);
+    ASSERT_NE(it, nullptr);
+    const int p = v.Layout().divisionHeight;
+    const CPoint top(gauge.CenterPoint().x, graph.top + p / 2), bottom(gauge.CenterPoint().x, graph.bottom - p / 2);
+
+    // A channel in the magnification mode has no end values to edit.
+    it->scaleMode = 0;
+    v.OnLButtonDblClk(0, top);
+    EXPECT_EQ(v.GetValueEdit(), nullptr);
+
+    struct Case {
+        const char* name;
+        bool upperEnd;
+        const char* typed;
+        double upper, lower;  // afterwards
+    } cases[] = {
+        {"upper end lowered", true, "4", 4.0, -10.0},
+        {"lower end above the upper: the two swap", false, "20", 20.0, 10.0},
+        {"an end equal to the other: no span, nothing changes", true, "-10", 10.0, -10.0},
+    };
+    for (const Case& c : cases) {
+        it->scaleMode = 1;
+        it->upper = 10.0;
+        it->lower = -10.0;
+        const double magnification = it->magnification;
+        v.OnLButtonDblClk(0, c.upperEnd ? top : bottom);
+        ASSERT_NE(v.GetValueEdit(), nullptr) << c.name;
+        EXPECT_EQ(v.GetValueEdit()->GetWindowText(), FormatSiFixed(c.upperEnd ? 10.0 : -10.0, false, true, 6)) << c.name;
+        v.GetValueEdit()->SetWindowText(c.typed);
+        EXPECT_TRUE(t.Key(VK_RETURN)) << c.name;
+        EXPECT_EQ(v.GetValueEdit(), nullptr) << c.name;
+        EXPECT_DOUBLE_EQ(it->upper, c.upper) << c.name;
+        EXPECT_DOUBLE_EQ(it->lower, c.lower) << c.name;
+        if (c.upper == 10.0 && c.lower == -10.0) EXPECT_EQ(it->magnification, magnification) << c.name;
+    }
+    // A press elsewhere applies the open edit too, and does nothing else.
+    it->upper = 10.0, it->lower = -10.0;
+    v.OnLButtonDblClk(0, top);
+    ASSERT_NE(v.GetValueEdit(), nullptr);
+    v.GetValueEdit()->SetWindowText("2");
+    v.OnLButtonDown(0, graph.CenterPoint());
+    EXPECT_EQ(v.GetValueEdit(), nullptr);
+    EXPECT_DOUBLE_EQ(it->upper, 2.0);
+    EXPECT_EQ(v.GetDragMode(), 16);
+}
+
+TEST(RemarkList, ScrollButtonsStepAtOnceThenRepeatOnTheTimer) {
+    View t;
+    wavefix::Code1Options o = TwoChannels();
+    o.usedAnalog = "1111111111111111";
+    ASSERT_TRUE(t.Open("remark_scroll.mem", o, 800, 240));
+    CWaveView& v = t.v();
+    const CRect r = v.Layout().remarkRect;
+    ASSERT_TRUE(v.Layout().remarkOverflow) << "the fixture's channels must not fit";
+    const CPoint down(r.left + 20, r.bottom - 3), up(r.left + 20, r.top + 3);
+    CWaveView::HitInfo hit;
+    ASSERT_EQ(v.HitTestPart(down, &hit), 9);
+    ASSERT_EQ(hit.sub, 2);
+    v.OnLButtonDown(0, down);
+    EXPECT_EQ(v.Layout().remarkScroll, 1);
+    v.OnTimer(1004);
+    v.OnTimer(1004);
+    EXPECT_EQ(v.Layout().remarkScroll, 3);
+    v.OnLButtonUp(0, down);
+    v.OnTimer(1004);  // released: no more rows
+    EXPECT_EQ(v.Layout().remarkScroll, 3);
+    // A relayout keeps the first row.
+    v.RecalcLayout(true, false);
+    EXPECT_EQ(v.Layout().remarkScroll, 3);
+    // Shift steps a page, Ctrl goes to the end.
+    g_keys = {VK_SHIFT};
+    v.OnLButtonDown(0, up);
+    v.OnLButtonUp(0, up);
+    EXPECT_EQ(v.Layout().remarkScroll, std::max(0, 3 - v.Layout().remarkLines));
+    g_keys = {VK_CONTROL};
+    v.OnLButtonDown(0, down);
+    v.OnLButtonUp(0, down);
+    EXPECT_EQ(v.Layout().remarkScroll, v.Layout().remarkScrollMax);
+}
+
+TEST(ChMarkers, HitsClicksAndTheirTooltip) {
+    View t;
+    ASSERT_TRUE(t.Open("chmarker_clicks.mem", TwoChannels()));
+    CWaveView& v = t.v();
+    RecordingHost host;
+    IAppHost* old = SetAppHost(&host);
+    const CRect column = v.Layout().chMarker[0];
+    ASSERT_FALSE(column.IsRectEmpty());
+    // Two analog boxes overlapping: the later item wins; a logic box below.
+    const CRect a0(column.left, column.top + 20, column.right, column.top + 40);
+    const CRect a1(column.left, column.top + 30, column.right, column.top + 50);
+    const CRect l0(column.left, column.top + 80, column.right, column.top + 100);
+    v.m_chMarkerHits = {{kAnaKind, 0, a0}, {kAnaKind, 1, a1}, {kLogKind, 0, l0}};
+    struct Case {
+        CPoint pt;
+        int sub, index;
+    } hits[] = {
+        {CPoint(a0.left + 2, a0.top + 2), 0, 0},
+        {CPoint(a1.left + 2, a1.top + 2), 0, 1},
+        {CPoint(l0.left + 2, l0.top + 2), 1, 0},
+        {CPoint(column.left + 2, column.top + 60), -1, -1},
+    };
+    for (const Case& c : hits) {
+        CWaveView::HitInfo hit;
+        EXPECT_EQ(v.HitTestPart(c.pt, &hit), 1);
+        EXPECT_EQ(hit.sub, c.sub) << c.pt.y;
+        EXPECT_EQ(hit.index, c.index) << c.pt.y;
+    }
+    CWaveView::HitInfo hit;
+    v.HitTestPart(CPoint(a1.left + 2, a1.top + 12), &hit);
+    const CString tip = v.GetToolTipText(hit);
+    CString name = t.h.doc.GetHead(0).GetChannelName(0, static_cast<int>(v.GetItem(kAnaKind, v.GetCurrentSheet(), 1)->channel), 0);
+    name.Trim();
+    EXPECT_EQ(tip.Find(name), 0) << tip.GetString();
+
+    // Shift: the Waveform Control dialog on the channel's page; Ctrl: a drag; plain: nothing.
+    const CPoint on(a0.left + 2, a0.top + 2);
+    g_keys = {VK_SHIFT};
+    v.OnLButtonDown(0, on);
+    ASSERT_EQ(host.chSet.size(), 1u);
+    EXPECT_EQ(host.chSet[0].kind, kAnaKind);
+    EXPECT_EQ(host.chSet[0].number, static_cast<int>(v.GetItem(kAnaKind, v.GetCurrentSheet(), 0)->channel));
+    g_keys.clear();
+    v.OnLButtonDown(0, on);
+    EXPECT_EQ(v.GetDragMode(), 16);
+    g_keys = {VK_CONTROL, VK_SHIFT};  // graph only, with one graph: nothing
+    v.OnLButtonDown(0, on);
+    EXPECT_EQ(v.GetDragMode(), 16);
+    g_keys = {VK_CONTROL};
+    v.OnLButtonDown(0, on);
+    EXPECT_EQ(v.GetDragMode(), 11);
+    EXPECT_EQ(v.m_channelDrag.kind, 0);
+    g_keys.clear();
+    v.OnLButtonUp(0, on);
+    EXPECT_EQ(v.GetDragMode(), 16);
+    SetAppHost(old);
+}
+
+TEST(ChannelDrags, LogicPositionsPulseKindAndSixtiethSteps) {
+    View t;
+    ASSERT_TRUE(t.Open("channel_drags.mem", TwoChannels()));
+    CWaveView& v = t.v();
+    const CRect g = t.G();
+    // Logic: the per-cent height above the graph's bottom, 0..95.
+    ASSERT_GT(v.GetLogItemCount(), 0);
+    const int before = v.GetLogicPosAt(0);
+    ASSERT_TRUE(v.BeginChannelDrag(kLogKind, 0, 3, g.CenterPoint()));
+    EXPECT_EQ(v.m_channelDrag.kind, 1);
+    struct Case {
+        int y;
+    } logic[] = {{g.bottom - g.Height() / 4}, {g.top - 5}, {g.bottom + 1}};
+    for (const Case& c : logic) {
+        v.OnMouseMove(MK_LBUTTON, CPoint(g.CenterPoint().x, c.y));
+        EXPECT_EQ(v.GetLogicPosAt(0), std::clamp((g.bottom - std::clamp(c.y, g.top - 1, g.bottom + 1)) * 100 /
+                                                     g.Height(), 0, 95))
+            << c.y;
+    }
+    v.OnMouseMove(MK_LBUTTON, CPoint(g.CenterPoint().x, -40));  // outside: back where it began
+    EXPECT_EQ(v.GetLogicPosAt(0), before);
+    v.OnMouseMove(MK_LBUTTON, CPoint(g.CenterPoint().x, g.bottom - g.Height() / 4));
+    v.OnLButtonUp(0, CPoint(g.CenterPoint().x, g.bottom - g.Height() / 4));
+    EXPECT_EQ(v.GetLogicPosAt(0), (g.Height() / 4) * 100 / g.Height());
+    EXPECT_EQ(v.m_channelDrag.kind, -1);
+
+    // Analog with the vertical division flag: steps of 1/60; the pointer is put onto the zero
+    // line first, so a first move at the press point does not move the channel.
+    POINT warpedTo{};
+    PointerWarpHandler oldWarp = SetPointerWarpHandler([&](POINT p) {
+        warpedTo = p;
+        return true;
+    });
+    v.m_verticalMode = 1;
+    DisplayItem* it = v.GetItem(kAnaKind, v.GetCurrentSheet(), 0);
+    it->offset = 0.2;
+    it->graph = 0;
+    const CPoint press(g.left + 40, g.top + 10);
+    ASSERT_TRUE(v.BeginChannelDrag(kAnaKind, 0, 3, press));
+    CPoint zero(warpedTo.x, warpedTo.y);
+    v.ScreenToClient(&zero);
+    EXPECT_NEAR(zero.y, g.CenterPoint().y - 0.2 * g.Height() / 2, 1.0);
+    v.OnMouseMove(MK_LBUTTON, zero);
+    EXPECT_NEAR(it->offset, 0.2, 1.0 / 60);
+    v.OnMouseMove(MK_LBUTTON, CPoint(zero.x, zero.y - g.Height() / 7));
+    EXPECT_NEAR(it->offset * 60.0, std::round(it->offset * 60.0), 1e-9);
+    EXPECT_GT(it->offset, 0.2);
+    v.OnLButtonUp(0, CPoint(zero.x, zero.y - g.Height() / 7));
+    v.m_verticalMode = 0;
+    SetPointerWarpHandler(oldWarp);
+
+    // A pulse drag keeps the pulse kind (2) for the drawing code.
+    if (v.GetPlsItemCount() > 0) {
+        ASSERT_TRUE(v.BeginChannelDrag(kPlsKind, 0, 3, press));
+        EXPECT_EQ(v.m_channelDrag.kind, 2);
+        v.OnLButtonUp(0, press);
+    }
+}
+
+TEST(LoggingViews, FollowTimeCursorAndSectionMovesNotVoltCursors) {
+    View t;
+    ASSERT_TRUE(t.Open("logging_follow.mem", TwoChannels()));
+    CWaveView& v = t.v();
+    HintSpy spy;
+    spy.AttachDocument(&t.h.doc);
+    const CPoint p = t.G().CenterPoint();
+    struct Case {
+        const char* name;
+        std::set<int> keys;
+        int mode;
+        LPARAM hint;  // 0: none expected
+    } cases[] = {
+        {"left Ctrl moves cursor B", {VK_LCONTROL}, 16, kHintFollowCursor + 1},
+        {"right Shift moves the section start", {VK_RSHIFT}, 16, kHintFollowCursorsAB},
+        {"Shift in mode 0 moves volt cursor A", {VK_SHIFT}, 0, 0},
+    };
+    int dx = 0;
+    for (const Case& c : cases) {
+        spy.hints.clear();
+        v.m_operationMode = c.mode;
+        g_keys = c.keys;
+        v.OnLButtonDown(0, CPoint(p.x + (dx += 13), p.y + dx));
+        g_keys.clear();
+        v.OnMouseMove(MK_LBUTTON, CPoint(p.x + dx + 7, p.y + dx + 9));
+        v.OnLButtonUp(0, CPoint(p.x + dx + 7, p.y + dx + 9));
+        if (c.hint) {
+            EXPECT_NE(std::find(spy.hints.begin(), spy.hints.end(), c.hint), spy.hints.end()) << c.name;
+        } else {
+            for (LPARAM h : spy.hints)
+                EXPECT_FALSE(h >= kHintFollowCursor && h < kHintFollowCursorsAB + 16) << c.name << " " << h;
+        }
+    }
+    v.m_operationMode = 16;
+    spy.AttachDocument(nullptr);
+}
+
+TEST(ToolTips, VoltCursorGaugeRemarkAndCombinedFileList) {
+    View t;
+    ASSERT_TRUE(t.Open("tooltips_parts.mem", TwoChannels()));
+    CWaveView& v = t.v();
+    CLmtrDoc& doc = t.h.doc;
+    const CWaveHeadInfo& head = doc.GetHead(0);
+    const DisplayItem* first = v.GetItem(kAnaKind, v.GetCurrentSheet(), 0);
+    CString name0 = head.GetChannelName(0, static_cast<int>(first->channel), 0);
+    name0.Trim();
+
+    // The volt cursor's marker: "CursorA : " and its channel's line.
+    v.SetVoltCursorCh(0, first->channel);
+    CWaveView::HitInfo volt;
+    volt.kind = 3, volt.sub = 7, volt.index = 0, volt.graph = 0;
+    const CString vt = v.GetToolTipText(volt);
+    EXPECT_EQ(vt.Find("CursorA :  " + name0 + " : "), 0) << vt.GetString();
+    EXPECT_NE(vt.Find(" ["), -1) << vt.GetString();
+
+    // A remark row: the row channel's text; a row past the last channel: nothing.
+    CWaveView::HitInfo row;
+    row.kind = 9, row.sub = 0, row.index = 0;
+    EXPECT_EQ(v.GetToolTipText(row).Find(name0), 0);
+    row.index = 500;
+    EXPECT_TRUE(v.GetToolTipText(row).IsEmpty());
+
+    // A gauge column without a channel: nothing.
+    CWaveView::HitInfo gauge;
+    gauge.kind = 5, gauge.index = 0, gauge.graph = 15;
+    v.m_gaugeKeys[0][15] = -1;
+    EXPECT_TRUE(v.GetToolTipText(gauge).IsEmpty());
+    v.m_gaugeKeys[0][15] = static_cast<int>(first->channel);
+    EXPECT_EQ(v.GetToolTipText(gauge).Find(name0), 0);
+
+    // The corner box of a combined document: its member files numbered from 1.
+    doc.m_bCombined = 1;
+    doc.m_memberPaths = {"/data/first.mem", "/data/second.mem"};
+    CWaveView::HitInfo corner;
+    corner.kind = 14;
+    EXPECT_EQ(v.GetToolTipText(corner), CString("1 : /data/first.mem\n2 : /data/second.mem"));
+    EXPECT_EQ(v.GetFileListText(false), CString("1 : first.mem\n2 : second.mem"));
+    const CString caption = v.MakeCaption();
+    EXPECT_EQ(caption.Right(16), CString(" [Total 2 files]")) << caption.GetString();
+    doc.m_bCombined = 0;
+    EXPECT_EQ(v.GetFileListText(false).Find(" : "), -1);
+}
