@@ -398,7 +398,10 @@ CString CChSetDlg::CellText(int kind, int ch, int column) const {
             const int n = v->FindLogItem(0, ch);
             const int pos = n < 0 ? 0 : v->GetItem(kLogKind, v->GetCurrentSheet(), n)->position;
             const int count = wave ? wave->GetLogicPositionCount() : 1;
-            s.Format("Posn%d", std::clamp(pos, 0, std::max(0, count - 1)) + 1);
+            if (wave && wave->IsLogicPercentLayout())
+                s.Format("%d%%", pos);
+            else
+                s.Format("Posn%d", std::clamp(pos, 0, std::max(0, count - 1)) + 1);
         }
         return s;
     }
@@ -689,7 +692,7 @@ void CChSetDlg::SetLogicGraph(int ch, int graph) {
     w->SetLogicGraph(0, ch / 4, graph);
     for (CWaveView* p : w->SiblingPanes()) p->SetLogicGraph(0, ch / 4, graph);
     RedrawViews(12);
-    for (int b = 0; b < 4; ++b) RefreshLogicRow((ch / 4) * 4 + b);
+    RefreshUnitRows(ch);
 }
 
 void CChSetDlg::SetLogicPosByIndex(int ch, int index) {
@@ -699,24 +702,41 @@ void CChSetDlg::SetLogicPosByIndex(int ch, int index) {
     const int n = w->GetLogicPositionCount();
     if (index < 0 || index >= n)
         return;
-    SetLogicPercent(ch, index);
+    StoreLogicPos(ch, w->IsLogicPercentLayout() ? chset::LogicPercent(index, n) : index);
 }
 
 void CChSetDlg::SetLogicPercent(int ch, int value) {
+    if (value < 0 || value >= 96)
+        return;
+    StoreLogicPos(ch, value);
+}
+
+void CChSetDlg::StoreLogicPos(int ch, int value) {
     CWaveView* w = GetWaveView();
-    if (!w || ch < 0 || value < 0 || value >= 96)
+    const int probe = ch / 4;
+    if (!w || ch < 0 || value < 0 || w->GetLogicPos(0, probe) == value)
         return;
-    const int first = (ch / 4) * 4;
-    const int n0 = w->FindLogItem(0, first);
-    if (n0 >= 0 && w->GetItem(kLogKind, w->GetCurrentSheet(), n0)->position == value)
-        return;
-    auto store = [&](CWaveView& p) {
-        for (int b = 0; b < 4; ++b)
-            if (const int n = p.FindLogItem(0, first + b); n >= 0) p.GetItem(kLogKind, p.GetCurrentSheet(), n)->position = value;
-    };
-    store(*w);
-    for (CWaveView* p : w->SiblingPanes()) store(*p);
+    w->SetLogicPos(0, probe, value);
+    for (CWaveView* p : w->SiblingPanes()) p->SetLogicPos(0, probe, value);
     // Code 0 would rebuild the sheets from the header and drop the new position.
     RedrawViews(8);
-    for (int b = 0; b < 4; ++b) RefreshLogicRow(first + b);
+    RefreshUnitRows(ch);
+}
+
+void CChSetDlg::RefreshUnitRows(int ch) {
+    CWaveView* w = GetWaveView();
+    CLmtrDoc* doc = w ? w->GetLmtrDoc() : nullptr;
+    // Code 14 places its channels from 16 on in groups of 16 bits.
+    const bool group16 = doc && doc->GetHead(0).m_nDataFormat == 14 && ch >= 16;
+    const int bits = group16 ? 16 : 4, first = ch / bits * bits;
+    for (int b = 0; b < bits; ++b) RefreshLogicRow(first + b);
+}
+
+void CChSetDlg::SetLogicHeight(int index) {
+    CWaveView* w = GetWaveView();
+    if (!w || !w->SetLogicHeight(index))
+        return;
+    for (CWaveView* p : w->SiblingPanes()) p->SetLogicHeight(index);
+    RedrawViews(8);
+    RefreshItems();
 }

@@ -57,6 +57,8 @@ public:
     void SetLogicGraph(int ch, int graph);
     void SetLogicPosByIndex(int ch, int index);
     void SetLogicPercent(int ch, int value);
+    // The view's logic trace height (an index of the file's choices); rows rewritten.
+    void SetLogicHeight(int index);
     // Redraws the view and its sibling panes with a what-changed code.
     void RedrawViews(int what);
 
@@ -132,6 +134,9 @@ private:
     void SetCell(CColorListCtrl& list, int row, int column, const CString& text);
     void RefreshRow(int kind, int ch);
     void RefreshXyRows(int graph);
+    // A logic unit's place stored in every pane; the unit's rows rewritten.
+    void StoreLogicPos(int ch, int value);
+    void RefreshUnitRows(int ch);
     void SelectRow(CColorListCtrl& list, int row);
     void UpdateCaptionButton(int kind, int ch);
     void FillWaveList(CWaveView* view);

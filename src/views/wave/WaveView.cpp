@@ -288,6 +288,7 @@ void CWaveView::FillSheets(const CWaveHeadInfo& head) {
                 it->graph = it->layoutGraphs[graphs - 1];
             }
         }
+    PlaceLogicUnits(head);
     RebuildChannelOrder();
     BuildTraceScales();
 }
@@ -344,22 +345,8 @@ void CWaveView::BuildTraceScales() {
         it->gain = sign * it->magnification * 2.0 / (perDiv * m_divisions);
         it->displayOffset = it->offset;
     }
-    // Logic traces share their graph: equal spacing from the top, the first at half a
-    // spacing, each 60 % of a spacing high (in half-heights of the graph).
-    std::vector<int> perGraph(kMaxGraphs, 0), seen(kMaxGraphs, 0);
-    for (int i = 0; i < GetLogItemCount(); ++i) {
-        const DisplayItem* it = GetItem(kLogKind, GetCurrentSheet(), i);
-        if (it->shown && it->graph >= 0 && it->graph < kMaxGraphs) ++perGraph[static_cast<std::size_t>(it->graph)];
-    }
-    for (int i = 0; i < GetLogItemCount(); ++i) {
-        DisplayItem* it = GetItem(kLogKind, GetCurrentSheet(), i);
-        if (!it->shown || it->graph < 0 || it->graph >= kMaxGraphs) continue;
-        const auto g = static_cast<std::size_t>(it->graph);
-        const double spacing = 2.0 / std::max(1, perGraph[g]);
-        it->gain = 0.6 * spacing;
-        it->displayOffset = 1.0 - spacing * (seen[g] + 1) + 0.2 * spacing;
-        ++seen[g];
-    }
+    // Logic traces: the bands of their units (WaveLogicLayout.cpp).
+    BuildLogicTraceScales();
 }
 
 void CWaveView::BuildZoomLabels() {
@@ -378,7 +365,7 @@ CString CWaveView::GetRatioText(int index) const {
                                                                         : CString();
 }
 
-int CWaveView::GetLogicPositionCount() const { return std::max(1, (GetLogItemCount() + 3) / 4); }
+int CWaveView::GetLogicPositionCount() const { return GetLogicPositionCountFor(GetLogicHeight(), GetGraphCount()); }
 
 void CWaveView::OnUpdate(CView*, LPARAM hint, CObject*) {
     // The document's walks name an operation; the framework's plain update repaints nothing

@@ -235,6 +235,21 @@ public:
     CString GetRatioText(int index) const;
     // Logic positions (probes) of the file: one per 16 logic channels, at least 1.
     int GetLogicPositionCount() const;
+    // Logic layout (WaveLogicLayout.cpp): a logic unit's band is placed by row index or,
+    // in the percentage layout (codes 11 and 15), by percent of the graph; the trace height
+    // (2 choices, 3 for code 9, 4 for codes 11 and 15) sets the bands a graph holds.
+    int GetLogicHeightCount() const;
+    int GetLogicHeight() const;
+    bool SetLogicHeight(int index);  // false when out of range or unchanged
+    bool IsLogicPercentLayout() const;
+    int GetLogicPositionCountFor(int height, int graphs) const;
+    void BuildLogicTraceScales();
+    // Every sheet's logic units placed as the header keeps them for the graph count; units
+    // that the header puts all in one place go down their graph in order.
+    void PlaceLogicUnits(const CWaveHeadInfo& head);
+private:
+    int m_logicHeight = -1;  // -1: the file's "Normal"
+public:
     // The view's state into a header record (settings, cursors, display range).
     void StoreSettings(CWaveHeadInfo* head);
     void StoreCursorSettings(CWaveHeadInfo* head);

@@ -440,7 +440,10 @@ void CWaveView::MapViewCommands() {
     MapCommandRange(33623, 33638, [this](UINT id) {
         DisplayItem* it = ContextItem();
         if (!it || m_contextChannel[0] != kLogKind) return;
-        const int percent = LogicPositionPercent(static_cast<int>(id) - 33623, GetLogicPositionCount());
+        // A row index, or its percent in the percentage layout.
+        const int index = static_cast<int>(id) - 33623;
+        const int percent = IsLogicPercentLayout() ? LogicPositionPercent(index, GetLogicPositionCount())
+                                                   : (index < GetLogicPositionCount() ? index : -1);
         if (percent < 0) return;
         const int first = m_contextChannel[1] / 4 * 4;
         bool changed = false;
@@ -450,6 +453,7 @@ void CWaveView::MapViewCommands() {
             item->position = percent;
         }
         if (!changed) return;
+        BuildTraceScales();
         DrawParts(1574, 1062);
         UpdateToolDialogs(0);
     });

@@ -1,0 +1,111 @@
+// The layout of the logic traces in their graphs. A logic unit (the four bits of a logic
+// channel; with data-format code 14 the 16 bits of a group from channel 16 on) takes one
+// band of its graph, its bits stacked from the band's top. The band's place is a row
+// index (rows of equal height from the graph's top) or, in the percentage layout, the
+// height of the band's bottom in percent of the graph. The trace height the user picks
+// sets the band's size: the number of positions a graph holds for that height and the
+// graph count.
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "header/WaveHeadInfo.h"
+#include "views/wave/WaveView.h"
+
+namespace {
+// The unit a logic bit belongs to: its logic channel, or its group of 16 bits from channel
+// 16 on in a code-14 file.
+int UnitOf(int dataFormat, int bit) { return dataFormat == 14 && bit >= 16 ? 1000 + bit / 16 : bit / 4; }
+
+// Bands per graph of a one-graph sheet, by height: with two choices "Normal", "Wide";
+// with more "Narrow", "Normal", "Wide", "Narrow Narrow".
+constexpr int kRowsOfTwo[2] = {4, 2};
+constexpr int kRowsOfMore[4] = {8, 4, 2, 16};
+}  // namespace
+
+int CWaveView::GetLogicHeightCount() const {
+    if (m_dataFormat == 11 || m_dataFormat == 15) return 4;
+    return m_dataFormat == 9 ? 3 : 2;
+}
+
+bool CWaveView::IsLogicPercentLayout() const { return m_dataFormat == 11 || m_dataFormat == 15; }
+
+int CWaveView::GetLogicHeight() const {
+    const int count = GetLogicHeightCount();
+    if (m_logicHeight >= 0 && m_logicHeight < count) return m_logicHeight;
+    return count < 3 ? 0 : 1;  // "Normal"
+}
+
+bool CWaveView::SetLogicHeight(int index) {
+    if (index < 0 || index >= GetLogicHeightCount() || index == GetLogicHeight()) return false;
+    m_logicHeight = index;
+    BuildLogicTraceScales();
+    return true;
+}
+
+int CWaveView::GetLogicPositionCountFor(int height, int graphs) const {
+    const int count = GetLogicHeightCount();
+    const int h = std::clamp(height, 0, count - 1);
+    const int rows = count < 3 ? kRowsOfTwo[std::min(h, 1)] : kRowsOfMore[std::min(h, 3)];
+    return std::max(1, rows / std::clamp(graphs, 1, kMaxGraphs));
+}
+
+void CWaveView::BuildLogicTraceScales() {
+    const int sheet = GetCurrentSheet();
+    const int rows = GetLogicPositionCountFor(GetLogicHeight(), GetGraphCount());
+    const double band = 2.0 / rows;  // in half-heights of the graph
+    const bool percent = IsLogicPercentLayout();
+    for (int i = 0; i < GetLogItemCount(); ++i) {
+        DisplayItem* it = GetItem(kLogKind, sheet, i);
+        if (!it) continue;
+        const int bit = static_cast<int>(it->channel);
+        const bool wide = UnitOf(m_dataFormat, bit) >= 1000;
+        const int bits = wide ? 16 : 4;
+        const int slot = bit % bits;
+        double top = 0.0;
+        if (percent) {
+            const double bottom = -1.0 + 2.0 * std::clamp(it->position, 0, 95) / 100.0;
+            top = std::min(1.0, bottom + band);
+        } else {
+            top = 1.0 - band * std::clamp(it->position, 0, rows - 1);
+        }
+        const double spacing = band / bits;
+        it->gain = 0.6 * spacing;
+        it->displayOffset = top - spacing * (slot + 1) + 0.2 * spacing;
+    }
+}
+
+void CWaveView::PlaceLogicUnits(const CWaveHeadInfo& head) {
+    const int graphs = std::clamp(GetGraphCount(), 1, kMaxGraphs);
+    const int rows = GetLogicPositionCountFor(GetLogicHeight(), graphs);
+    const bool percent = IsLogicPercentLayout();
+    for (int sheet = 0; sheet < kSheetCount; ++sheet) {
+        // The header's place of each unit for the graph count, then, per graph, whether the
+        // header gave its units one place only (no distribution): those go down the graph
+        // in unit order.
+        std::map<int, int> placeOf;                    // unit -> place
+        std::map<int, std::vector<int>> unitsOfGraph;  // graph -> units in order
+        for (int i = 0; i < GetItemCount(kLogKind, sheet); ++i) {
+            const DisplayItem* it = GetItem(kLogKind, sheet, i);
+            const int bit = static_cast<int>(it->channel), unit = UnitOf(m_dataFormat, bit);
+            if (placeOf.count(unit)) continue;
+            const int ch = std::clamp(bit / 4, 0, lm::header::kLogicSlots - 1);
+            const int stored = static_cast<int>(head.LogicCh(0, ch).m_nGraphOfDivide2[graphs - 1]);
+            placeOf[unit] = percent ? std::clamp(stored, 0, 95) : std::clamp(stored, 0, rows - 1);
+            unitsOfGraph[it->graph].push_back(unit);
+        }
+        for (auto& [graph, units] : unitsOfGraph) {
+            bool one = units.size() > 1;
+            for (int u : units) one = one && placeOf[u] == placeOf[units.front()];
+            if (!one) continue;
+            for (std::size_t k = 0; k < units.size(); ++k) {
+                const int row = static_cast<int>(k) % rows;
+                placeOf[units[k]] = percent ? std::max(0, LogicPositionPercent(row, rows)) : row;
+            }
+        }
+        for (int i = 0; i < GetItemCount(kLogKind, sheet); ++i) {
+            DisplayItem* it = GetItem(kLogKind, sheet, i);
+            it->position = placeOf[UnitOf(m_dataFormat, static_cast<int>(it->channel))];
+        }
+    }
+}
