@@ -22,7 +22,9 @@ TimeFrame CWaveView::MakeTimeFrame() const {
     t.d = z.d;
     t.scroll = m_scroll;
     t.firstSample = m_marks.dataStart;
-    t.trigger = m_trigger;
+    // The time axis and the grid's vertical lines count from the record's trigger sample.
+    const CLmtrDoc* doc = GetLmtrDoc();
+    t.trigger = doc ? doc->GetHead(0).m_nTriggerSample : 0;
     t.sampleCount = m_count;
     t.divisionWidth = m_pxPerDiv;
     t.divisions = m_layout.horizontalDivisions;
@@ -185,10 +187,10 @@ void CWaveView::DrawTimeAxis(CDC* dc) {
     const int notation = m_style.timeNotation;
     const bool ms = m_style.timeMilliSec;
     p.formatLabel = [doc, notation, ms](std::int64_t v) {
-        return doc->FormatTimeAxisLabel(v, notation, false, false, 0, ms);
+        return doc->FormatTimeAxisLabel(v, notation, true, false, 0, ms);  // v counts from the trigger
     };
     p.formatValue = [doc, notation, ms](std::int64_t v) {
-        return doc->FormatTimeAxisValue(v, notation, true, false, 0, ms);
+        return doc->FormatTimeAxisValue(v, notation, false, false, 0, ms);  // v is a sample index
     };
     CString middle;
     // The header's time-axis label and the zoom's time per division.

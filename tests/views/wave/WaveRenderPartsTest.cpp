@@ -370,3 +370,30 @@ TEST(WaveTimeAxis, MiddleTextOfTypeTwo) {
     for (const CDcCall& c : rec.CallsOf(DcOp::DrawText)) found += c.text == expected;
     EXPECT_EQ(found, 1) << rec.Dump();
 }
+
+// The time axis counts from the record's trigger sample (not on a label step): type 1 has a
+// label "0" where the trigger is, type 2 starts at minus the trigger sample (notation 4).
+TEST(WaveTimeAxis, CountsFromTheTrigger) {
+    const std::string path = WriteFixture("trigger.mem", wavefix::WriteCode1File(LabelledChannels()));
+    ViewHarness h;
+    ASSERT_TRUE(h.Open(path, 900, 500));
+    CWaveView& v = h.view;
+    h.doc.GetHead(0).m_nTriggerSample = 1037;
+    v.m_style.time = true;
+    v.m_style.timeNotation = 4;
+    auto texts = [&](int type) {
+        v.m_style.timeType = type;
+        v.RecalcLayout(true, false);
+        CRecordingDC rec(1200, 800);
+        v.DrawToDC(&rec);
+        std::vector<std::string> out;
+        for (const CDcCall& c : rec.CallsOf(DcOp::DrawText)) out.push_back(c.text);
+        return out;
+    };
+    ASSERT_LT(v.ScreenWidthInSamples(), 4000);
+    ASSERT_GT(v.ScreenWidthInSamples(), 1037);
+    const auto one = texts(1);
+    EXPECT_NE(std::find(one.begin(), one.end(), "0point"), one.end());
+    const auto two = texts(2);
+    EXPECT_NE(std::find(two.begin(), two.end(), "-1037point"), two.end());
+}
