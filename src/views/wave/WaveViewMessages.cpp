@@ -1,9 +1,14 @@
 // CWaveView: the wheel and the keys. Scrolling input that would pass an end is clamped;
 // without an active time scroll bar the keys and the plain wheel do nothing.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
+#include "common/controls/CColorMenu.h"
 #include "platform/ui/CMenu.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/MouseCursor.h"
+#include "views/wave/ColourMenuTable.h"
 #include "views/wave/WaveView.h"
 
 using namespace lm::wave;
@@ -162,8 +167,13 @@ void CWaveView::OnContextMenu(CWnd* pWnd, CPoint screenPt) {
             }
             m_contextChannel[0] = kind;
             m_contextChannel[1] = index;
-            // The colour menu of Ctrl is not offered: its commands come with the channel popup.
-            if (ctrl) return;
+            if (ctrl) {
+                // Ctrl: the colour swatches; a choice sends 33519 + its index.
+                CColorMenu colours(kColourMenuFirstId, kColourMenuTable, kColourMenuCount);
+                CWnd* target = AfxGetMainWnd() ? AfxGetMainWnd() : this;
+                colours.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screenPt.x, screenPt.y, target);
+                return;
+            }
             menuId = 276;
             path = {kind == kAnaKind ? 0 : (kind == kPlsKind ? 1 : 2)};
         }
@@ -183,4 +193,58 @@ void CWaveView::OnContextMenu(CWnd* pWnd, CPoint screenPt) {
 
 // ---- messages the view maps itself ---------------------------------------------------------
 
-void CWaveView::MapViewMessages() {}
+namespace {
+// The view's pointers: while a drag runs, the drag's own (by drag mode; 0 none) ...
+constexpr UINT kDragPointer[12] = {386, 239, 240, 387, 0, 0, 0, 243, 0, 391, 392, 393};
+// ... else by the part under the pointer and the operation mode.
+constexpr UINT kPointerCursorA = 237, kPointerCursorAShift = 241;
+constexpr UINT kPointerCursorB = 239, kPointerCursorBShift = 242;
+constexpr UINT kPointerSectionStart = 240, kPointerSectionEnd = 387, kPointerEventMark = 388;
+constexpr UINT kPointerZoom = 396, kPointerPan = 243;
+constexpr UINT kPointerComment = 235, kPointerArrowComment = 236;
+constexpr UINT kPointerVerticalLine = 394, kPointerHorizontalLine = 395;
+}  // namespace
+
+UINT CWaveView::PointerShapeAt(CPoint pt) const {
+    if (m_dragMode >= 0 && m_dragMode < 12 && kDragPointer[m_dragMode]) return kDragPointer[m_dragMode];
+    if (m_operationMode == 5) return m_commentSubKind == 0x10000 ? kPointerArrowComment : kPointerComment;
+    HitInfo hit;
+    switch (HitTestPart(pt, &hit)) {
+    case 8: return hit.graph == 0 ? kPointerVerticalLine : kPointerHorizontalLine;
+    case 0: {
+        const bool shift = s_keyState(VK_SHIFT) < 0;
+        switch (m_operationMode) {
+        case 0: return shift ? kPointerCursorAShift : kPointerCursorA;
+        case 1: return shift ? kPointerCursorBShift : kPointerCursorB;
+        case 2: return kPointerSectionStart;
+        case 3: return kPointerSectionEnd;
+        case 4: return kPointerEventMark;
+        case 6: return kPointerZoom;
+        case 7: return kPointerPan;
+        default: return 0;
+        }
+    }
+    default: return 0;
+    }
+}
+
+void CWaveView::MapViewMessages() {
+    MapMessage(WM_SETCURSOR, [this](WPARAM, LPARAM lParam) -> LRESULT {
+        const DWORD at = GetMessagePos();
+        CPoint pt(static_cast<short>(at & 0xFFFF), static_cast<short>((at >> 16) & 0xFFFF));
+        ScreenToClient(&pt);
+        // Trackers first: the selected comment's in the comment mode, then the shown resize
+        // trackers in their order.
+        if (m_dragMode == 16) {
+            if (m_operationMode == 5 && GetSelectedComment() && SetTrackerCursor(m_commentTracker, pt)) return TRUE;
+            for (const ResizeTracker& r : m_resize)
+                if (r.shown && SetTrackerCursor(r.tracker, pt)) return TRUE;
+        }
+        if (LOWORD(static_cast<std::uintptr_t>(lParam)) != HTCLIENT) return FALSE;
+        const UINT id = PointerShapeAt(pt);
+        HCURSOR shape = id ? LoadCursorResource(id) : nullptr;
+        if (!shape) return FALSE;  // the class's arrow
+        SetCursor(shape);
+        return TRUE;
+    });
+}

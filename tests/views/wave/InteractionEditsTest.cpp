@@ -13,6 +13,9 @@
 #include "document/ui/DocViewHints.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/ui/CEdit.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/ModalHooks.h"
+#include "platform/ui/MouseCursor.h"
 #include "platform/ui/Pointer.h"
 #include "platform/ui/UiTestSupport.h"
 
@@ -437,4 +440,72 @@ TEST(ToolTips, VoltCursorGaugeRemarkAndCombinedFileList) {
     EXPECT_EQ(caption.Right(16), CString(" [Total 2 files]")) << caption.GetString();
     doc.m_bCombined = 0;
     EXPECT_EQ(v.GetFileListText(false).Find(" : "), -1);
+}
+
+TEST(Pointers, ByDragModeOperationModeAndPart) {
+    View t;
+    ASSERT_TRUE(t.Open("pointers.mem", TwoChannels()));
+    CWaveView& v = t.v();
+    const CPoint mid = t.G().CenterPoint();
+    struct Case {
+        const char* name;
+        int mode, sub;
+        std::set<int> keys;
+        UINT id;
+    } cases[] = {
+        {"cursor A", 0, 0, {}, 237},        {"cursor A with Shift", 0, 0, {VK_SHIFT}, 241},
+        {"cursor B", 1, 0, {}, 239},        {"cursor B with Shift", 1, 0, {VK_SHIFT}, 242},
+        {"section start", 2, 0, {}, 240},   {"section end", 3, 0, {}, 387},
+        {"event mark", 4, 0, {}, 388},      {"zoom", 6, 0, {}, 396},
+        {"pan", 7, 0, {}, 243},             {"none: the class's", 16, 0, {}, 0},
+        {"figure: none", 9, 0, {}, 0},      {"text comment", 5, 0, {}, 235},
+        {"arrow comment", 5, 0x10000, {}, 236},
+    };
+    for (const Case& c : cases) {
+        v.m_operationMode = c.mode;
+        v.m_commentSubKind = c.sub;
+        g_keys = c.keys;
+        EXPECT_EQ(v.PointerShapeAt(mid), c.id) << c.name;
+        if (c.id) EXPECT_NE(LoadCursorResource(c.id), nullptr) << c.name;
+    }
+    g_keys.clear();
+    v.m_operationMode = 16;
+    v.m_commentSubKind = 0;
+    // A drag shows its own pointer wherever the pointer is.
+    for (const auto& [drag, id] : std::vector<std::pair<int, UINT>>{
+             {0, 386}, {1, 239}, {2, 240}, {3, 387}, {7, 243}, {9, 391}, {10, 392}, {11, 393}}) {
+        v.SetDragMode(drag, 0);
+        EXPECT_EQ(v.PointerShapeAt(CPoint(2, 2)), id) << drag;
+        EXPECT_NE(LoadCursorResource(id), nullptr) << drag;
+        v.SetDragMode(16, 0);
+    }
+    // A time cursor's line: the vertical-line pointer, in any operation mode.
+    v.ShowTimeCursor(0, true, false);
+    v.SetTimeCursor(0, v.PointToSample(mid.x), false);
+    EXPECT_EQ(v.PointerShapeAt(CPoint(v.SampleToX(v.GetTimeCursor(0)), mid.y)), 394u);
+}
+
+TEST(ContextMenus, CtrlOnAChannelOpensTheColourSwatches) {
+    View t;
+    ASSERT_TRUE(t.Open("colour_menu.mem", TwoChannels()));
+    CWaveView& v = t.v();
+    const CRect r = v.Layout().remarkRect;
+    ASSERT_FALSE(r.IsRectEmpty());
+    UINT first = 0;
+    int items = 0;
+    PopupMenuHandler old = SetPopupMenuHandler([&](CMenu& m, int, int) -> UINT {
+        first = m.GetMenuItemID(0);
+        items = m.GetMenuItemCount();
+        return 0;
+    });
+    CPoint p(r.left + 30, r.top + 4);
+    v.ClientToScreen(&p);
+    g_keys = {VK_CONTROL};
+    v.OnContextMenu(&v, p);
+    EXPECT_EQ(first, 33519u);
+    EXPECT_GE(items, 20);
+    EXPECT_EQ(v.m_contextChannel[0], kAnaKind);
+    EXPECT_EQ(v.m_contextChannel[1], 0);
+    g_keys.clear();
+    SetPopupMenuHandler(old);
 }
