@@ -241,14 +241,14 @@ void CWaveView::DrawGaugeLabels2(CDC* dc, const GaugeColumnBox& box, const CRect
                                  const std::function<CString(int)>& valueAt, const CString& bracketUnit,
                                  const CString& comment, const CString& number, const CString& perDiv) {
     const int bits = m_style.gageDrawInfo;
-    const int period = std::max(1, P);
+    const int period = std::max(1, P);  // an emphasis period of 0 counts as 1
     const int I = period * dh;
     const int M = (D / period) / 2;
     const int T = box.top, B = box.bottom;
     const UINT fmt = DT_NOPREFIX | DT_SINGLELINE;
     int count = 0;
     for (int j = 0; j <= D; ++j) {
-        const bool at = (P > 0 && j % P == F) || (M == 0 && (j == 0 || j == D));
+        const bool at = j % period == F || (M == 0 && (j == 0 || j == D));
         if (!at) continue;
         const CString value = valueAt(j);
         const int h = dc->GetTextExtent(value).cy;
