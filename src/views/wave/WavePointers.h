@@ -30,8 +30,8 @@ enum WavePointer : UINT {
     kPointerComment = 235,
     kPointerArrowComment = 236,
     // Over a cursor label: a time cursor (vertical line) or a volt cursor (horizontal line).
-    kPointerTimeCursorLine = 386,
-    kPointerVoltCursorLine = 390,
+    kPointerTimeCursorLine = 394,
+    kPointerVoltCursorLine = 395,
 };
 
 }  // namespace lm::wave
