@@ -59,7 +59,7 @@ int CXyView::OnCreate() {
     if (r != -1) {
         CreateOffscreen();
         InstallToolTips();
-        if (m_sheetTab.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 20), this, kSheetTabId)) {
+        if (getenv("XYC_NOTAB") == nullptr && m_sheetTab.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 20), this, kSheetTabId)) {
             for (int sheet = 0; sheet < kSheetCount; ++sheet) {
                 CString name;
                 name.Format("S%d", sheet + 1);
@@ -341,17 +341,15 @@ void CXyView::OnSetRange(std::int64_t start, std::int64_t end) {
 // --- layout ------------------------------------------------------------------------------------
 
 void CXyView::CalcGaugeSizes(bool relayout) {
-    // Label room: at least the widest value text the gauge font needs.
+    // Label room: the Y gauges write upwards with the vertical gauge font, in up to three
+    // columns (values, caption, value per division) beside the ticks (see XyViewGauges.cpp).
     int measured = 0;
     if (CDC* mem = GetOffscreenDC()) {
         const int saved = mem->SaveDC();
-        // The Y gauges write with the vertical gauge font laid flat (see DrawGaugeRows).
-        LOGFONT lf = m_style.gageVertFont;
-        lf.lfEscapement = 0;
         CFont font;
-        font.CreateFontIndirect(&lf);
+        font.CreateFontIndirect(&m_style.gageVertFont);
         mem->SelectObject(&font);
-        measured = static_cast<int>(mem->GetTextExtent("-000.0000m", 10).cx) + 12;
+        measured = 3 * (static_cast<int>(mem->GetTextExtent("0", 1).cy) + 1) + 9;
         mem->RestoreDC(saved);
     }
     const int label = std::max({20, m_style.gageRegionWidth, measured});
