@@ -334,6 +334,58 @@ void CGraphSetDlg::OnGraphCountChanged() {
 
 // --- applying ---------------------------------------------------------------------------------------
 
+// --- what Apply does to the view -------------------------------------------------------
+
+void CGraphSetDlg::ApplyCalls::SetGraphCount(CWaveView& v, int count) { v.SetGraphCount(count, true); }
+
+void CGraphSetDlg::ApplyCalls::SetGaugeType(CWaveView& v, int type) {
+    v.m_style.gageType = type;
+    v.CalcGaugeWidth(false);
+    v.RecalcLayout(true, false);
+}
+
+void CGraphSetDlg::ApplyCalls::SetGaugeNumber(CWaveView& v, int number) {
+    v.m_style.gageMultiNum = number;
+    v.CalcGaugeWidth(false);
+    v.SaveProfileSettings();
+}
+
+void CGraphSetDlg::ApplyCalls::SetChannel(CWaveView& v, int kind, int ch, const Record& r, int graphs) {
+    std::vector<CWaveView*> panes = v.SiblingPanes();
+    panes.insert(panes.begin(), &v);
+    for (CWaveView* p : panes)
+        if (DisplayItem* it = ItemOf(*p, kind, ch)) it->shown = static_cast<BYTE>(r.shown);
+    if (kind == kPageAnalog) v.SetAnalogColor(0, ch, r.colour, true);
+    else v.SetPulseColor(0, ch, r.colour, true);
+    DisplayItem* it = ItemOf(v, kind, ch);
+    if (!it)
+        return;
+    it->flag2 = static_cast<BYTE>(r.gauge);
+    if (kind == kPageAnalog) v.SetAnaItemGraph(0, ch, std::clamp(r.graph, 0, graphs - 1));
+    else v.SetPlsItemGraph(0, ch, std::clamp(r.graph, 0, graphs - 1));
+    if (it->width != r.width) it->width = r.width;
+}
+
+void CGraphSetDlg::ApplyCalls::SetLogicBit(CWaveView& v, int bit, const Record& r) {
+    std::vector<CWaveView*> panes = v.SiblingPanes();
+    panes.insert(panes.begin(), &v);
+    for (CWaveView* p : panes)
+        if (DisplayItem* it = ItemOf(*p, kPageLogic, bit)) it->shown = static_cast<BYTE>(r.shown);
+    v.SetLogicColor(0, bit, r.colour, true);
+}
+
+void CGraphSetDlg::ApplyCalls::SetLogicProbe(CWaveView& v, int probe, int graph, int position) {
+    v.SetLogicGraph(0, probe, graph);
+    v.SetLogicPos(0, probe, position);
+}
+
+void CGraphSetDlg::ApplyCalls::Update(CWaveView& v) {
+    // A relayout, not code 0: code 0 rebuilds the sheets from the header and would undo
+    // what was just applied.
+    v.UpdateView(1);
+    UpdateToolDialogs(kToolUpdateAll);
+}
+
 bool CGraphSetDlg::Apply() {
     if (!m_pView)
         return false;
@@ -346,62 +398,44 @@ bool CGraphSetDlg::Apply() {
     }
     m_nGaugeNum = num;
     CWaveView& v = *m_pView;
+    ApplyCalls defaults;
+    ApplyCalls& calls = m_pCalls ? *m_pCalls : defaults;
     if (m_nGraphs != v.GetGraphCount())
-        v.SetGraphCount(m_nGraphs, true);
+        calls.SetGraphCount(v, m_nGraphs);
     if (auto* types = static_cast<CComboBox*>(GetDlgItem(IDC_GAUGE_TYPE)))
         m_nGaugeType = std::clamp(types->GetCurSel(), 0, 4);
-    if (m_nGaugeType != v.m_style.gageType) {
-        v.m_style.gageType = m_nGaugeType;
-        v.CalcGaugeWidth(false);
-        v.RecalcLayout(true, false);
-    }
-    if (m_nGaugeType >= 3 && m_nGaugeNum != v.m_style.gageMultiNum) {
-        v.m_style.gageMultiNum = m_nGaugeNum;
-        v.CalcGaugeWidth(false);
-        v.SaveProfileSettings();
-    }
-    std::vector<CWaveView*> panes = v.SiblingPanes();
-    panes.insert(panes.begin(), &v);
+    if (m_nGaugeType != v.m_style.gageType)
+        calls.SetGaugeType(v, m_nGaugeType);
+    if (m_nGaugeType >= 3 && m_nGaugeNum != v.m_style.gageMultiNum)
+        calls.SetGaugeNumber(v, m_nGaugeNum);
     for (int kind : {kPageAnalog, kPagePulse}) {
-        std::vector<Record>& recs = RecordsOf(kind);
-        for (size_t ch = 0; ch < recs.size(); ++ch) {
-            const Record& r = recs[ch];
-            if (!r.present || !r.changed)
-                continue;
-            for (CWaveView* p : panes) {
-                DisplayItem* it = ItemOf(*p, kind, static_cast<int>(ch));
-                if (!it) continue;
-                it->shown = static_cast<BYTE>(r.shown);
-                it->colour = r.colour;
-                if (p == &v) {
-                    it->flag2 = static_cast<BYTE>(r.gauge);
-                    if (kind == kPageAnalog) p->SetAnaItemGraph(0, static_cast<int>(ch), std::clamp(r.graph, 0, m_nGraphs - 1));
-                    else p->SetPlsItemGraph(0, static_cast<int>(ch), std::clamp(r.graph, 0, m_nGraphs - 1));
-                    if (it->width != r.width) it->width = r.width;
-                }
-            }
-        }
+        const std::vector<Record>& recs = RecordsOf(kind);
+        for (size_t ch = 0; ch < recs.size(); ++ch)
+            if (recs[ch].present && recs[ch].changed)
+                calls.SetChannel(v, kind, static_cast<int>(ch), recs[ch], m_nGraphs);
     }
+    // Logic: shown and colour per bit; graph and position per probe at its first bit, and
+    // in a code-14 file from bit 16 on per group of 16 bits, for its four probes.
+    const bool groups16 = v.GetLmtrDoc() && v.GetLmtrDoc()->GetHead(0).m_nDataFormat == 14;
     for (size_t b = 0; b < m_logic.size(); ++b) {
         const Record& r = m_logic[b];
         if (!r.present || !r.changed)
             continue;
-        for (CWaveView* p : panes)
-            if (DisplayItem* it = ItemOf(*p, kPageLogic, static_cast<int>(b))) {
-                it->shown = static_cast<BYTE>(r.shown);
-                it->colour = r.colour;
-            }
-        if (b % 4 == 0) {
-            v.SetLogicGraph(0, static_cast<int>(b / 4), std::clamp(r.graph, 0, m_nGraphs - 1));
-            for (int k = 0; k < 4; ++k)
-                if (DisplayItem* it = ItemOf(v, kPageLogic, static_cast<int>(b) + k)) it->position = r.position;
+        calls.SetLogicBit(v, static_cast<int>(b), r);
+        const int probe = static_cast<int>(b / 4), graph = std::clamp(r.graph, 0, m_nGraphs - 1);
+        if (groups16 && b >= 16) {
+            if (b % 16 == 0)
+                for (int k = 0; k < 4; ++k) calls.SetLogicProbe(v, probe + k, graph, r.position);
+        } else if (b % 4 == 0) {
+            calls.SetLogicProbe(v, probe, graph, r.position);
         }
     }
+    std::vector<CWaveView*> panes = v.SiblingPanes();
+    panes.insert(panes.begin(), &v);
     for (CWaveView* p : panes) p->RecreateItemPens(p->GetCurrentSheet());
     for (auto* recs : {&m_analog, &m_pulse, &m_logic})
         for (Record& r : *recs) r.changed = 0;
-    v.UpdateView(1);
-    UpdateToolDialogs(kToolUpdateAll);
+    calls.Update(v);
     return true;
 }
 

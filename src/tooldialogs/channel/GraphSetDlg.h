@@ -37,7 +37,23 @@ public:
         CString title;
     };
 
+    // The view calls of Apply, made in this order: graph count, gauge type, gauge number,
+    // the changed analog then pulse channels, the changed logic bits with their probes, and
+    // the update. The defaults act on the view; tests record the calls in between.
+    class ApplyCalls {
+    public:
+        virtual ~ApplyCalls() = default;
+        virtual void SetGraphCount(CWaveView& v, int count);
+        virtual void SetGaugeType(CWaveView& v, int type);
+        virtual void SetGaugeNumber(CWaveView& v, int number);
+        virtual void SetChannel(CWaveView& v, int kind, int ch, const Record& r, int graphs);
+        virtual void SetLogicBit(CWaveView& v, int bit, const Record& r);
+        virtual void SetLogicProbe(CWaveView& v, int probe, int graph, int position);
+        virtual void Update(CWaveView& v);
+    };
+
     explicit CGraphSetDlg(CWaveView* view, CWnd* parent = nullptr);
+    void SetApplyCalls(ApplyCalls* calls) { m_pCalls = calls; }
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -80,6 +96,7 @@ private:
     int ProbeCount() const;
 
     CWaveView* m_pView;
+    ApplyCalls* m_pCalls = nullptr;
     std::vector<Record> m_analog, m_pulse, m_logic;
     std::vector<Page> m_pages;
     int m_nPage = 0;

@@ -13,6 +13,7 @@
 #include "common/controls/ControlsTestSupport.h"
 #include "document/LmtrDoc.h"
 #include "fixtures/WaveFileWriter.h"
+#include "platform/base/CommonDialogs.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalHooks.h"
@@ -108,6 +109,73 @@ TEST(GraphSetDlg, WorkingCopyGraphCountsAndApply) {
     s.dlg->OnContextMenu(s.dlg.get(), CPoint(10, 10));
     SetPopupMenuHandler(old);
     EXPECT_EQ(menus, 0);
+}
+
+// Apply makes its view calls in order: graph count, gauge type and number, the changed
+// channels, the logic bits with their probe, the update; and the view takes each.
+TEST(GraphSetDlg, ApplyCallsTheViewInOrder) {
+    struct Recorder : CGraphSetDlg::ApplyCalls {
+        std::vector<std::string> log;
+        void SetGraphCount(CWaveView& v, int n) override {
+            log.push_back("graphs " + std::to_string(n));
+            ApplyCalls::SetGraphCount(v, n);
+        }
+        void SetGaugeType(CWaveView& v, int t) override {
+            log.push_back("gauge type " + std::to_string(t));
+            ApplyCalls::SetGaugeType(v, t);
+        }
+        void SetGaugeNumber(CWaveView& v, int n) override {
+            log.push_back("gauge number " + std::to_string(n));
+            ApplyCalls::SetGaugeNumber(v, n);
+        }
+        void SetChannel(CWaveView& v, int kind, int ch, const CGraphSetDlg::Record& r, int g) override {
+            log.push_back("channel " + std::to_string(kind) + " " + std::to_string(ch));
+            ApplyCalls::SetChannel(v, kind, ch, r, g);
+        }
+        void SetLogicBit(CWaveView& v, int bit, const CGraphSetDlg::Record& r) override {
+            log.push_back("bit " + std::to_string(bit));
+            ApplyCalls::SetLogicBit(v, bit, r);
+        }
+        void SetLogicProbe(CWaveView& v, int probe, int graph, int position) override {
+            log.push_back("probe " + std::to_string(probe) + " G" + std::to_string(graph + 1));
+            ApplyCalls::SetLogicProbe(v, probe, graph, position);
+        }
+        void Update(CWaveView& v) override {
+            log.push_back("update");
+            ApplyCalls::Update(v);
+        }
+    };
+    Scene s;
+    s.Open();
+    Recorder rec;
+    s.dlg->SetApplyCalls(&rec);
+    EXPECT_TRUE(s.dlg->Apply());
+    EXPECT_EQ(rec.log, std::vector<std::string>{"update"});  // nothing changed
+
+    rec.log.clear();
+    s.Box(CGraphSetDlg::IDC_GRAPHS)->SetCurSel(1);  // 2 graphs: every record changes
+    s.dlg->OnGraphCountChanged();
+    s.Box(CGraphSetDlg::IDC_GAUGE_TYPE)->SetCurSel(3);
+    s.dlg->SetDlgItemInt(CGraphSetDlg::IDC_GAUGE_NUM, 5, FALSE);
+    {
+        const ColorDialogHandler old = SetColorDialogHandler([](ColorDialogRequest& r) {
+            r.colour = RGB(9, 8, 7);
+            return true;
+        });
+        s.dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CGraphSetDlg::IDC_COLOUR + 2, BN_CLICKED), 0);
+        SetColorDialogHandler(old);
+    }
+    s.dlg->Logic(0).graph = 1;
+    EXPECT_TRUE(s.dlg->Apply());
+    const std::vector<std::string> want = {"graphs 2", "gauge type 3", "gauge number 5", "channel 0 0", "channel 0 2",
+                                           "bit 0",    "probe 0 G2",   "bit 1",          "bit 2",       "bit 3",
+                                           "update"};
+    EXPECT_EQ(rec.log, want);
+    EXPECT_EQ(s.view->GetGraphCount(), 2);
+    EXPECT_EQ(s.view->m_style.gageType, 3);
+    EXPECT_EQ(s.view->m_style.gageMultiNum, 5);
+    EXPECT_EQ(s.Ana(2).colour, RGB(9, 8, 7));
+    EXPECT_EQ(s.view->GetLogicGraph(0, 0), 1);
 }
 
 TEST(GraphSetDlg, AssignmentFormulas) {
