@@ -458,6 +458,7 @@ public:
         int startGraph = 0;
         int pressY = 0;            // the offset's reference line: the zero line, else the press
         bool warped = false;       // the pointer was put onto the zero line
+        int savedGaugeMode = 0;    // gauge mode 2 shows only the dragged channel's gauge
     } m_channelDrag;
 private:
     void ApplyChannelDrag(double offset, int graph, bool final);

@@ -362,7 +362,9 @@ bool CWaveView::BeginChannelDrag(int kind, int index, int flags, CPoint pt) {
             d.warped = true;
         }
     }
+    d.savedGaugeMode = m_gaugeMode;
     m_channelDrag = d;
+    m_gaugeMode = 2;
     SetDragMode(11, flags);
     return true;
 }
@@ -729,6 +731,7 @@ void CWaveView::OnLButtonUp(UINT flags, CPoint pt) {
         case 3: SetSectionCursor(m_dragMode - 2, PointToSample(pt.x, pt.y), true, 2, true, true); break;
         case 11:
             if (m_channelDrag.kind >= 0) {
+                m_gaugeMode = m_channelDrag.savedGaugeMode;
                 const double start =
                     m_channelDrag.kind == 1 ? std::trunc(m_channelDrag.startOffset) : m_channelDrag.startOffset;
                 double offset = start;

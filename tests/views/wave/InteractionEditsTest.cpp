@@ -308,8 +308,10 @@ TEST(ChannelDrags, LogicPositionsPulseKindAndSixtiethSteps) {
     // Logic: the per-cent height above the graph's bottom, 0..95.
     ASSERT_GT(v.GetLogItemCount(), 0);
     const int before = v.GetLogicPosAt(0);
+    const int gaugeMode = v.m_gaugeMode;
     ASSERT_TRUE(v.BeginChannelDrag(kLogKind, 0, 3, g.CenterPoint()));
     EXPECT_EQ(v.m_channelDrag.kind, 1);
+    EXPECT_EQ(v.m_gaugeMode, 2);  // only the dragged channel's gauge while it moves
     struct Case {
         int y;
     } logic[] = {{g.bottom - g.Height() / 4}, {g.top - 5}, {g.bottom + 1}};
@@ -325,6 +327,7 @@ TEST(ChannelDrags, LogicPositionsPulseKindAndSixtiethSteps) {
     v.OnLButtonUp(0, CPoint(g.CenterPoint().x, g.bottom - g.Height() / 4));
     EXPECT_EQ(v.GetLogicPosAt(0), (g.Height() / 4) * 100 / g.Height());
     EXPECT_EQ(v.m_channelDrag.kind, -1);
+    EXPECT_EQ(v.m_gaugeMode, gaugeMode);
 
     // Analog with the vertical division flag: steps of 1/60; the pointer is put onto the zero
     // line first, so a first move at the press point does not move the channel.
