@@ -172,6 +172,8 @@ void CWaveView::DrawLogicTraces(CDC* dc, const BYTE* data, bool stepProgress) {
 }
 
 void CWaveView::DrawTimeAxis(CDC* dc) {
+    // The label's in-place edit would stand over a label that moves: it ends here.
+    EndInPlaceEdit(false);
     m_timeLabelHit.SetRectEmpty();
     const CLmtrDoc* doc = GetLmtrDoc();
     if (!dc || !doc || m_count == 0 || !m_style.time || m_style.timeType == 0) return;
