@@ -152,8 +152,18 @@ void CWaveView::TransferWaveImageToDC(CDC* dc, int mask) {
         copy(m_layout.image, 0, 0);
         if (m_style.remark) copy(m_layout.remarkRect, 0, 0);
     } else {
-        if (mask & (kPartGraphs | kPartCursors))
+        if ((mask & (kPartGraphs | kPartCursors)) && m_scrollTransfer.active) {
+            // The window's graphs move as the image's did; only what the scroll drew
+            // besides the shift is copied.
+            for (int g = 0; g < graphs; ++g) {
+                CRect r = Widened(m_layout.graph[static_cast<std::size_t>(g)], 0, 2);
+                r.OffsetRect(kImageOrigin.x, kImageOrigin.y);
+                dc->ScrollDC(m_scrollTransfer.dx, 0, &r, &r, nullptr, nullptr);
+            }
+            for (const CRect& r : m_scrollTransfer.dirty) copy(r, 0, 0);
+        } else if (mask & (kPartGraphs | kPartCursors)) {
             for (int g = 0; g < graphs; ++g) copy(m_layout.graph[static_cast<std::size_t>(g)], 2, 2);
+        }
         if (mask & kPartBitmap) copy(m_stripRect, 0, 0);
         if (mask & kPartTitle) copy(m_layout.titleRect, 0, 0);
         if (mask & kPartRangeBar) copy(m_layout.rangeBar, 0, 0);
@@ -182,6 +192,11 @@ void CWaveView::DrawParts(int composeMask, int transferMask) {
         m_imageValid = false;
         ComposeParts(composeMask);
         TransferWaveImageToDC(&dc, transferMask);
+        // Graphs composed and not shown leave the window behind the image.
+        if (transferMask == kPartAll || (transferMask & (kPartGraphs | kPartCursors)))
+            m_windowInSync = m_imageValid;
+        else if (composeMask & (kPartGraphs | kPartCursors))
+            m_windowInSync = false;
     } catch (const std::exception& e) {
         AfxMessageBox(e.what(), MB_OK);
     }
@@ -193,6 +208,7 @@ void CWaveView::OnDraw(CDC* dc) {
     dc->Draw3dRect(&client, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_3DDKSHADOW));
     ComposeParts(kPartAll);
     TransferWaveImageToDC(dc, kPartAll);
+    m_windowInSync = m_imageValid && dc->GetSafeHdc() && !dc->IsPrinting();
 }
 
 void CWaveView::DrawToDC(CDC* dc) {
@@ -250,6 +266,14 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
     const int graphs = GetGraphCount();
     if (graphs <= 0) return;
     const CRect first = m_layout.graph[0];
+    // The window can follow by moving its own pixels when it shows the image as it was and
+    // nothing is drawn over the graphs: no graph names, no comments, no drag lines.
+    bool trackers = m_titleResizing || m_remarkResizing;
+    for (const ResizeTracker& t : m_resize) trackers = trackers || t.shown;
+    const bool moveWindow = m_windowInSync && m_dragMode == 16 && !m_autoScroll && !trackers &&
+                            GetCommentCount() == 0 && (graphs <= 1 || !m_style.graphName);
+    m_windowInSync = false;
+    m_scrollTransfer.dirty.clear();
     // Shift every graph (with the 2 px above and below that traces may reach).
     CRect uncovered;
     for (int g = 0; g < graphs; ++g) {
@@ -275,8 +299,29 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
         const int edge = std::max(1, 2 * d);
         if (first.left < stripLeft) RedrawGraphStrip(mem, first.left, std::min(stripLeft, first.left + edge));
         if (first.right > stripRight) RedrawGraphStrip(mem, std::max(stripRight, first.right - edge), first.right);
+        if (moveWindow) {
+            // The redrawn columns of every graph band.
+            const int top = first.top - 2, bottom = m_layout.graph[static_cast<std::size_t>(graphs - 1)].bottom + 2;
+            m_scrollTransfer.dirty.emplace_back(std::max(first.left, stripLeft), top, std::min(first.right, stripRight), bottom);
+            m_scrollTransfer.dirty.emplace_back(first.left, top, std::min(stripLeft, first.left + edge), bottom);
+            m_scrollTransfer.dirty.emplace_back(std::max(stripRight, first.right - edge), top, first.right, bottom);
+        }
     }
     DrawCursors(mem);
+    if (moveWindow) {
+        // The cursors were taken off before the shift and drawn again after it: their
+        // columns and rows, with a margin for their marks.
+        for (int c = 0; c < 2; ++c)
+            for (int g = 0; g < graphs; ++g) {
+                const CRect band = Widened(m_layout.graph[static_cast<std::size_t>(g)], 0, 2);
+                const CRect& t = m_timeCursorHit[c][g];
+                if (!t.IsRectEmpty()) m_scrollTransfer.dirty.emplace_back(t.left - 4, band.top, t.right + 4, band.bottom);
+                const CRect& v = m_voltCursorHit[c][g];
+                if (!v.IsRectEmpty()) m_scrollTransfer.dirty.emplace_back(band.left, v.top - 4, band.right, v.bottom + 4);
+            }
+        m_scrollTransfer.dx = dx;
+        m_scrollTransfer.active = true;
+    }
     DeleteItemPens(GetCurrentSheet());
     m_composing = wasComposing;
     if (m_drawAborted) AfxMessageBox(20153, MB_OK);
@@ -285,4 +330,5 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
         GetAppHost().SyncViews(m_scroll, m_timeMag, m_zoom.FirstN());
     }
     DrawParts(0x14C, 0x14E);
+    m_scrollTransfer.active = false;
 }

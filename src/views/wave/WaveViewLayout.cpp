@@ -19,6 +19,7 @@ std::int64_t CWaveView::GetLastVisibleSample() const {
 
 void CWaveView::RecalcLayout(bool recompute, bool repaint) {
     if (recompute) {
+        m_windowInSync = false;  // the parts move: the window shows the old layout
         CRect client;
         GetClientRect(&client);
         LayoutInput in;
