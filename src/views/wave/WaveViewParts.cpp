@@ -361,9 +361,25 @@ void CWaveView::DrawChMarkers(CDC* dc) {
         m_chMarkerHits.push_back({kind, index, s.box});
     };
     const int dragKind = !dragging ? -1 : (m_channelDrag.kind == 0 ? kAnaKind : (m_channelDrag.kind == 1 ? kLogKind : kPlsKind));
+    // A dragged logic channel brings its group of 4 bits along (code 14 from group 4 on: the
+    // 16 bits of its word).
+    int groupFirst = -1, groupCount = 0;
+    UINT groupUnit = 0;
+    if (dragKind == kLogKind)
+        if (const DisplayItem* d = GetItem(kLogKind, GetCurrentSheet(), m_channelDrag.index)) {
+            const int bit = static_cast<int>(d->channel), group = bit / 4;
+            groupUnit = d->unit;
+            if (m_dataFormat == 14 && group >= 4) groupFirst = bit / 16 * 16, groupCount = 16;
+            else groupFirst = group * 4, groupCount = 4;
+        }
+    auto inGroup = [&](int i) {
+        const DisplayItem* it = GetItem(kLogKind, GetCurrentSheet(), i);
+        const int bit = it ? static_cast<int>(it->channel) : -1;
+        return it && it->unit == groupUnit && bit >= groupFirst && bit < groupFirst + groupCount;
+    };
     if (m_style.chMarkerLogic)
         for (int i = GetLogItemCount() - 1; i >= 0; --i)
-            if (!dragging || (dragKind == kLogKind && i == m_channelDrag.index)) draw(kLogKind, i);
+            if (!dragging || (dragKind == kLogKind && inGroup(i))) draw(kLogKind, i);
     if (m_style.chMarkerPulse && m_familyB)
         for (int i = 0; i < GetPlsItemCount(); ++i)
             if (!dragging || (dragKind == kPlsKind && i == m_channelDrag.index)) draw(kPlsKind, i);

@@ -397,3 +397,40 @@ TEST(WaveTimeAxis, CountsFromTheTrigger) {
     const auto two = texts(2);
     EXPECT_NE(std::find(two.begin(), two.end(), "-1037point"), two.end());
 }
+
+// CH markers record their boxes for the hit test; while a channel is dragged only its own
+// marker is drawn, a logic channel's with the other bits of its group.
+TEST(WaveChMarkers, DraggedChannelAndItsGroup) {
+    wavefix::Code1Options o = LabelledChannels();
+    o.usedLogic = "1100";  // two logic channels: bits of groups A and B
+    const std::string path = WriteFixture("chmarkers.mem", wavefix::WriteCode1File(o));
+    ViewHarness h;
+    ASSERT_TRUE(h.Open(path, 900, 500));
+    CWaveView& v = h.view;
+    v.m_style.chMarker = v.m_style.chMarkerAnalog = v.m_style.chMarkerLogic = true;
+    auto drawn = [&] {
+        h.Composed();
+        std::vector<std::pair<int, int>> out;
+        for (const auto& m : v.m_chMarkerHits) out.emplace_back(m.kind, m.index);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto all = drawn();
+    ASSERT_EQ(std::count_if(all.begin(), all.end(), [](auto p) { return p.first == kAnaKind; }), 3);
+    ASSERT_GE(v.GetLogItemCount(), 8);
+    v.SetDragMode(11, 3);
+    v.m_channelDrag.kind = 0;  // analog
+    v.m_channelDrag.index = 1;
+    EXPECT_EQ(drawn(), (std::vector<std::pair<int, int>>{{kAnaKind, 1}}));
+    v.m_channelDrag.kind = 1;  // logic: bit 1 of group A brings bits 0..3
+    const int second = v.FindLogItem(0, 1);
+    ASSERT_GE(second, 0);
+    v.m_channelDrag.index = second;
+    std::vector<std::pair<int, int>> group;
+    for (int b = 0; b < 4; ++b) group.emplace_back(kLogKind, v.FindLogItem(0, b));
+    std::sort(group.begin(), group.end());
+    EXPECT_EQ(drawn(), group);
+    v.SetDragMode(16, 0);
+    v.m_channelDrag.kind = -1;
+    EXPECT_EQ(drawn(), all);
+}
