@@ -1,6 +1,7 @@
 #include "platform/ui/UiText.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -9,6 +10,16 @@
 QString ToQString(const char* text) {
     if (!text || !*text)
         return QString();
+    // File names come from the file system in UTF-8 and are shown inside texts (titles,
+    // captions, lists). A text with bytes above 0x7F that reads as UTF-8 throughout is taken
+    // as such: Shift-JIS texts practically never do.
+    const QByteArrayView bytes(text);
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString u = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return u;
+    }
     QStringDecoder dec("Shift_JIS");
     if (!dec.isValid())
         return QString::fromLatin1(text);
