@@ -273,6 +273,12 @@ void CWaveView::DrawXorSampleLine(CDC* dc, std::int64_t sample, int graph) {
 bool CWaveView::TraceYAtLastSample(int item, bool pulse, const BYTE* data, int* y) const {
     AnalogChannel ch;
     if (!MakeAnalogChannel(item, pulse, data, &ch)) return false;
+    if (pulse) {
+        // Pulse traces exist for the single-value layouts only, their counts big-endian.
+        if (ch.layout != 7 && ch.layout != 9 && ch.layout != 11) return false;
+        ch.layout = 9;
+        ch.type = kSample16;
+    }
     const DisplayItem* it = GetItem(pulse ? kPlsKind : kAnaKind, GetCurrentSheet(), item);
     const CRect& g = m_layout.graph[static_cast<std::size_t>(std::clamp(it->graph, 0, kMaxGraphs - 1))];
     const std::int64_t last = std::min(m_count - 1, m_scroll + ScreenWidthInSamples() - 1);
