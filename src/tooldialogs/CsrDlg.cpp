@@ -15,9 +15,11 @@
 #include "platform/base/Profile.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CDataExchange.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/StateBackground.h"
 #include "tooldialogs/MeasureViews.h"
 #include "views/wave/WaveView.h"
 
@@ -137,10 +139,28 @@ BOOL CCsrDlg::OnInitDialog() {
     for (int id : kFields)
         if (CWnd* field = GetDlgItem(id); field && field->GetWidget())
             field->GetWidget()->setMaximumHeight(field->GetWidget()->minimumHeight());
+    // No caret in the position fields; their background follows their enabled state.
+    for (int id : kFields)
+        if (auto* field = static_cast<CEdit*>(GetDlgItem(id))) {
+            field->HideCaret();
+            SetEditStateBackground(field);
+        }
     // The popups are prepared before tracking (OnContextMenu); no update pass may undo that.
     MapMessage(WM_INITMENUPOPUP, [](WPARAM, LPARAM) -> LRESULT { return 1; });
     m_bCleared = false;
     return TRUE;
+}
+
+void CCsrDlg::OnGetMinMaxInfo(MINMAXINFO* mmi) {
+    CToolDlgBase::OnGetMinMaxInfo(mmi);
+    CWnd* search = GetDlgItem(IDC_POS_SEARCH);
+    if (!search || !mmi)
+        return;
+    CRect f, w;
+    search->GetWindowRect(&f);
+    GetWindowRect(&w);
+    mmi->ptMinTrackSize.x = std::max<LONG>(mmi->ptMinTrackSize.x, f.left - w.left + 3);
+    mmi->ptMinTrackSize.y = std::max<LONG>(mmi->ptMinTrackSize.y, f.bottom - w.top + 63);
 }
 
 void CCsrDlg::OnDestroy() {
@@ -222,7 +242,7 @@ void CCsrDlg::BuildRows() {
     CLmtrDoc* doc = m_pView->GetLmtrDoc();
     const CWaveHeadInfo& h = doc->GetHead(0);
     m_pList->EnableWindow(TRUE);
-    const int top = m_pList->GetTopIndex();
+    const CPoint scroll = m_pList->GetScrollPosition();
     m_pList->SetRedraw(FALSE);
     m_pList->DeleteAllItems();
     m_cellRow = m_cellColumn = -1;
@@ -248,11 +268,7 @@ void CCsrDlg::BuildRows() {
         if (l.m_bStored && l.m_Bits[b % 4].m_bEnabled && m_pView->IsLogItemShown(0, b))
             add(1, b, m_pView->GetLogItemColor(0, b));
     }
-    // The list keeps only its top row across the rebuild (the rows may have changed).
-    if (top > 0 && top < m_pList->GetItemCount()) {
-        m_pList->EnsureVisible(m_pList->GetItemCount() - 1, FALSE);
-        m_pList->EnsureVisible(top, FALSE);
-    }
+    m_pList->SetScrollPosition(scroll);
     m_pList->SetRedraw(TRUE);
 }
 

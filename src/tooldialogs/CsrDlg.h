@@ -98,6 +98,8 @@ public:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnContextMenu(CWnd* pWnd, CPoint screenPt) override;
     void OnDestroy() override;
+    // The smallest size keeps the position fields whole and a few list rows below them.
+    void OnGetMinMaxInfo(MINMAXINFO* mmi) override;
     void DoDataExchange(CDataExchange* pDX) override;
 
     void LoadOptions();

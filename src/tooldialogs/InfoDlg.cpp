@@ -143,6 +143,14 @@ BOOL CInfoDlg::OnInitDialog() {
     return TRUE;
 }
 
+void CInfoDlg::OnGetMinMaxInfo(MINMAXINFO* mmi) {
+    CToolDlgBase::OnGetMinMaxInfo(mmi);
+    if (!mmi)
+        return;
+    mmi->ptMinTrackSize.x = std::max<LONG>(mmi->ptMinTrackSize.x, 150);
+    mmi->ptMinTrackSize.y = std::max<LONG>(mmi->ptMinTrackSize.y, 150);
+}
+
 void CInfoDlg::OnDestroy() {
     WriteWidths();
     WriteProfileInt(kSection, "SelectPage", m_nPage);
@@ -236,7 +244,7 @@ void CInfoDlg::FillChannels(const CLmtrDoc& doc, CView* view, int kind) {
     };
     auto fill = [&](int page, int rowKind, const std::vector<int>& channels, auto&& label, auto&& cells) {
         CColorListCtrl& list = *m_lists[page];
-        const int top = list.GetTopIndex();
+        const CPoint scroll = list.GetScrollPosition();
         list.SetRedraw(FALSE);
         list.DeleteAllItems();
         int row = 0;
@@ -246,10 +254,7 @@ void CInfoDlg::FillChannels(const CLmtrDoc& doc, CView* view, int kind) {
             for (std::size_t c = 0; c < texts.size(); ++c) SetCell(list, row, static_cast<int>(c) + 1, texts[c]);
             ++row;
         }
-        if (top > 0 && top < list.GetItemCount()) {
-            list.EnsureVisible(list.GetItemCount() - 1, FALSE);
-            list.EnsureVisible(top, FALSE);
-        }
+        list.SetScrollPosition(scroll);
         list.SetRedraw(TRUE);
     };
     std::vector<int> analog, pulse, logic;
@@ -319,15 +324,14 @@ void CInfoDlg::FillStatus(const CLmtrDoc& doc) {
         rows.push_back({15229, h.GetSavedCalcText()});
     }
     CColorListCtrl& list = *m_lists[kPageStatus];
-    const int top = list.GetTopIndex();
+    const CPoint scroll = list.GetScrollPosition();
     list.SetRedraw(FALSE);
     list.DeleteAllItems();
     for (std::size_t r = 0; r < rows.size(); ++r) {
         list.InsertChannelItem(static_cast<int>(r), LoadStringResource(rows[r].first), -1, list.GetBkColor(), -1, 0);
         SetCell(list, static_cast<int>(r), 1, rows[r].second);
     }
-    if (top > 0 && top < list.GetItemCount())
-        list.EnsureVisible(top, FALSE);
+    list.SetScrollPosition(scroll);
     list.SetRedraw(TRUE);
 }
 

@@ -54,6 +54,7 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnContextMenu(CWnd* pWnd, CPoint screenPt) override;
     void OnDestroy() override;
+    void OnGetMinMaxInfo(MINMAXINFO* mmi) override;  // 150 x 150 at least
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:

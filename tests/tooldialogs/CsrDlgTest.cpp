@@ -13,10 +13,13 @@
 #include "common/controls/CColorListCtrl.h"
 #include "common/controls/ControlsTestSupport.h"
 #include "platform/base/StringTable.h"
+#include "platform/gdi/SysColor.h"
+#include "platform/ui/CEdit.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalHooks.h"
+#include "platform/ui/StateBackground.h"
 #include "tooldialogs/CsrDlg.h"
 #include "tooldialogs/MeasureViews.h"
 
@@ -370,4 +373,49 @@ TEST(CsrDlg, FrequencyChannelBelowItsRangeReadsUnder) {
     EXPECT_EQ(dlg.List().GetItemText(0, 2).GetString(), Text(s.Physical(0, 150), "%.8f"));
     // B-A counts the side below the range as 0.
     EXPECT_EQ(dlg.List().GetItemText(0, 3).GetString(), Text(s.Physical(0, 150), "%.8f"));
+}
+
+// The position fields show no caret and take the window colour while enabled, the button
+// face while disabled; a rebuild puts the list back at its exact scroll position; the
+// smallest size keeps the search field and some rows below it.
+TEST(CsrDlg, FieldsListScrollAndMinimumSize) {
+    wavefix::Code1Options o = PairedOptions(false);
+    o.usedAnalog = "1111111111111111";
+    o.usedLogic = "1111";
+    Scene s(o, "many.mem");
+    CCsrDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    dlg.MoveWindow(0, 0, 420, 300);
+    dlg.UpdateFromActiveView(true);
+    CColorListCtrl& list = dlg.List();
+    ASSERT_EQ(list.GetItemCount(), 32);
+    list.SetColumnWidth(0, 900);
+    PumpFor(5);
+    list.EnsureVisible(31, FALSE);
+    list.SetScrollPosition(CPoint(37, list.GetScrollPosition().y));
+    const CPoint before = list.GetScrollPosition();
+    ASSERT_GT(before.x, 0);
+    ASSERT_GT(before.y, 0);
+    const int top = list.GetTopIndex();
+    dlg.UpdateFromActiveView(true);  // a rebuild of every row
+    EXPECT_EQ(list.GetScrollPosition(), before);
+    EXPECT_EQ(list.GetTopIndex(), top);
+
+    for (int id : {CCsrDlg::IDC_POS_A, CCsrDlg::IDC_POS_B, CCsrDlg::IDC_POS_BA, CCsrDlg::IDC_POS_SEARCH}) {
+        auto* field = static_cast<CEdit*>(dlg.GetDlgItem(id));
+        EXPECT_TRUE(field->IsCaretHidden()) << id;
+        EXPECT_EQ(GetStateBackground(field), GetSysColor(COLOR_WINDOW)) << id;
+    }
+    MINMAXINFO mmi{};
+    dlg.SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    CRect field, window;
+    dlg.GetDlgItem(CCsrDlg::IDC_POS_SEARCH)->GetWindowRect(&field);
+    dlg.GetWindowRect(&window);
+    EXPECT_EQ(mmi.ptMinTrackSize.x, field.left - window.left + 3);
+    EXPECT_EQ(mmi.ptMinTrackSize.y, field.bottom - window.top + 63);
+
+    s.NoView();
+    dlg.UpdateFromActiveView(true);
+    EXPECT_EQ(GetStateBackground(dlg.GetDlgItem(CCsrDlg::IDC_POS_A)), GetSysColor(COLOR_BTNFACE));
 }

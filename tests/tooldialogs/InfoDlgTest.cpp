@@ -7,6 +7,7 @@
 #include "common/controls/ControlsTestSupport.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/CTabCtrl.h"
+#include "platform/ui/Messages.h"
 #include "tooldialogs/InfoDlg.h"
 
 using namespace measuretest;
@@ -58,6 +59,10 @@ TEST(InfoDlg, StatusAndChannelPagesFromTheHeaderWithTheViewsColours) {
     EXPECT_EQ(dlg.GetPage(), CInfoDlg::kPageLogic);
     dlg.SelectPage(CInfoDlg::kPageAnalog);
     SaveScreenshot(dlg, "tooldialogs-info-dialog");
+    MINMAXINFO mmi{};
+    dlg.SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    EXPECT_EQ(mmi.ptMinTrackSize.x, 150);
+    EXPECT_EQ(mmi.ptMinTrackSize.y, 150);
 
     // An X-Y view of the document: rows take the list's background.
     s.host.frameKind = 1;

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QTextBlock>
 
 #include "platform/ui/UiText.h"
@@ -42,6 +43,13 @@ int ByteToChar(const QString& windowText, int bytes, bool multi) {
     }
     return chars;
 }
+// A single-line box draws its caret as wide as its style says: this style says 0.
+class CaretlessStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        return metric == PM_TextCursorWidth ? 0 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 } // namespace
 
 BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -181,4 +189,33 @@ BOOL CEdit::Undo() {
         return TRUE;
     }
     return FALSE;
+}
+
+void CEdit::HideCaret() {
+    if (auto* m = Multi(this)) {
+        m->setCursorWidth(0);
+    } else if (auto* l = Line(this); l && !dynamic_cast<CaretlessStyle*>(l->style())) {
+        auto* style = new CaretlessStyle;
+        style->setParent(l);  // goes with the box
+        l->setStyle(style);
+    }
+}
+
+void CEdit::ShowCaret() {
+    if (auto* m = Multi(this)) {
+        m->setCursorWidth(1);
+    } else if (auto* l = Line(this)) {
+        if (auto* style = dynamic_cast<CaretlessStyle*>(l->style())) {
+            l->setStyle(nullptr);
+            delete style;
+        }
+    }
+}
+
+bool CEdit::IsCaretHidden() const {
+    if (auto* m = Multi(this))
+        return m->cursorWidth() == 0;
+    if (auto* l = Line(this))
+        return l->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, l) == 0;
+    return false;
 }

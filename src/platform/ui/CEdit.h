@@ -24,4 +24,8 @@ public:
     void Cut();
     void Paste();
     BOOL Undo();
+    // The caret of the box hidden or shown again; it stays so across focus changes.
+    void HideCaret();
+    void ShowCaret();
+    bool IsCaretHidden() const;
 };

@@ -619,6 +619,30 @@ BOOL CListCtrl::Scroll(CSize size) {
     return TRUE;
 }
 
+CPoint CListCtrl::GetScrollPosition() const {
+    auto* v = View(this);
+    if (!v)
+        return CPoint(0, 0);
+    const int top = v->Model()->ownerData ? v->TopRow() : GetTopIndex();
+    return CPoint(v->horizontalScrollBar()->value(), top * v->RowHeight());
+}
+
+void CListCtrl::SetScrollPosition(CPoint pos) {
+    auto* v = View(this);
+    if (!v)
+        return;
+    const int row = std::max(0, static_cast<int>(pos.y) / v->RowHeight());
+    if (v->Model()->ownerData) {
+        v->SetTopRow(row);
+    } else {
+        // The scroll bars take their ranges from a layout of the current rows.
+        v->doItemsLayout();
+        if (row < v->Model()->rowCount(QModelIndex()))
+            v->scrollTo(v->Model()->index(row, 0), QAbstractItemView::PositionAtTop);
+    }
+    v->horizontalScrollBar()->setValue(std::max(0, static_cast<int>(pos.x)));
+}
+
 // ---- sorting --------------------------------------------------------------------------------
 
 BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, DWORD_PTR data) {

@@ -86,6 +86,11 @@ public:
     BOOL Update(int row);
     // Scrolls by pixels (size.cy in whole rows for an owner-data list).
     BOOL Scroll(CSize size);
+    // The scroll position as a rebuild keeps it: the horizontal offset in pixels and the
+    // first shown row times the row height. Setting it lays the rows out first, so that a
+    // list refilled with redrawing off comes back exactly where it was.
+    CPoint GetScrollPosition() const;
+    void SetScrollPosition(CPoint pos);
 
     // In-place editing of a cell (column 0 unless a sub-item is named). The parent gets
     // LVN_BEGINLABELEDIT (non-zero refuses) while the editor holds the cell's text, so it may
