@@ -3,6 +3,7 @@
 #include "views/xy/XyView.h"
 
 #include <QObject>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +60,7 @@ int CXyView::OnCreate() {
     if (r != -1) {
         CreateOffscreen();
         InstallToolTips();
-        if (getenv("XYC_NOTAB") == nullptr && m_sheetTab.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 20), this, kSheetTabId)) {
+        if (m_sheetTab.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 20), this, kSheetTabId)) {
             for (int sheet = 0; sheet < kSheetCount; ++sheet) {
                 CString name;
                 name.Format("S%d", sheet + 1);
@@ -499,6 +500,15 @@ void CXyView::OnSize(UINT type, int cx, int cy) {
     ApplyOpenEdits();
     SwitchTrackersOff();
     if (m_printPreview) return;
+    // A size that arrives while the window is being shown is drawn by the first paint: the
+    // plotting polls for Esc, and events handled inside Qt's show could delete the widgets
+    // that the show is walking.
+    if (QWidget* w = GetWidget(); !w || !w->isVisible()) {
+        RecalcLayout(true, false);
+        m_composed = false;
+        Invalidate(FALSE);
+        return;
+    }
     RecalcLayout(true, true);
 }
 
@@ -522,6 +532,7 @@ void CXyView::FeedbackWaveCommentInfoToHead(CWaveHeadInfo* head) {
 void CXyView::StoreTemplateGraphs(CWaveHeadInfo* head) {
     if (!head) return;
     StoreGaugeSettings(head);
+    StoreGraphRecords(head);
     head->SetDataRange(static_cast<std::uint32_t>(std::min<std::int64_t>(m_rangeStart, 0xFFFFFFFE)),
                        static_cast<std::uint32_t>(std::min<std::int64_t>(m_rangeEnd, 0xFFFFFFFE)));
 }
