@@ -15,6 +15,7 @@
 #include "print/engine/PrintView.h"
 #include "print/engine/PrtGraph.h"
 #include "print/engine/ViewPrintJob.h"
+#include "views/base/BasePrint.h"
 #include "views/wave/WaveView.h"
 
 namespace {
@@ -81,73 +82,26 @@ void CWaveView::FillPrintState(PrintViewState& out) const {
     auto* self = const_cast<CWaveView*>(this);
     const CLmtrDoc* doc = GetLmtrDoc();
     const CWaveHeadInfo* head = doc ? &doc->GetHead(0) : nullptr;
-    const int dataKind = CPrtGraph::PrintDataKindOf(head);
+    baseprint::ItemScale scale;
+    scale.head = head;
+    scale.dataKind = CPrtGraph::PrintDataKindOf(head);
+    scale.familyB = m_familyB;
+    scale.divisions = m_divisions;
     for (int kind : {static_cast<int>(kAnaKind), static_cast<int>(kPlsKind)}) {
         std::vector<PrintDisplayItem>& list = kind == kAnaKind ? out.analog : out.pulse;
         const int count = GetItemCount(kind, sheet);
         for (int n = 0; n < count; ++n) {
             const DisplayItem* it = self->GetItem(kind, sheet, n);
             if (!it || !it->inUse) continue;
-            PrintDisplayItem p;
-            p.channel = static_cast<int>(it->channel);
-            p.shown = it->shown != 0;
-            p.colour = it->colour;
-            p.penWidth = it->width;
-            p.order = it->drawOrder;
-            // The graph of the 2-, 4-, 8- and 16-graph splits.
-            const int splits[4] = {2, 4, 8, 16};
-            for (int s = 0; s < 4; ++s)
-                p.graph[s] = std::clamp(it->layoutGraphs[splits[s] - 1], 0, splits[s] - 1);
-            // The engine maps a raw value r to divisions as (r + zeroPosition) x zoom /
-            // baseSpan (data kinds 4, 7, 8: (r x valueScale + valueOffset) x zoom), the
-            // view as (r - zero) x magnification / counts per division: the same line.
-            double perDiv = (head && kind == kAnaKind) ? head->GetCountsPerDiv(static_cast<int>(it->channel)) : 0.0;
-            if (!(perDiv > 0.0) || !std::isfinite(perDiv)) perDiv = 65536.0 / std::max(1, m_divisions);
-            p.zoomRatio = std::isfinite(it->magnification) && it->magnification != 0 ? it->magnification : 1.0;
-            p.baseSpan = perDiv;
-            p.factor2 = 1.0;
-            const double zero = m_familyB ? -(it->zeroOffset + it->baseValue) : it->zeroOffset;
-            p.zeroPosition = static_cast<int>(dataKind == 6 ? -zero : zero);
-            p.valueScale = 1.0 / perDiv;
-            p.valueOffset = zero / perDiv;
-            p.displayOffset = std::isfinite(it->offset) ? it->offset : 0.0;
-            p.inverted = it->invert != 0;
-            p.scaleMode = it->scaleMode;
-            p.dataOffset = it->samplePos;
-            p.valueType = it->sampleType;
-            p.unitIndex = std::clamp(it->blockNumber, 0, 3);
-            if (it->sampleType == 6) {
-                p.bitMask = it->bitMask;
-                p.bitShift = static_cast<int>(it->bitShift & 31);
-            }
-            p.zeroCount = it->zeroOffset;
-            list.push_back(p);
+            list.push_back(baseprint::MakePrintItem(*it, kind == kAnaKind, scale));
         }
     }
-    // Logic items, keyed by their logic bit number. The engine assembles a row's logic
-    // bytes itself (logicBit -1); a group's place in the 1-, 2- and 4-graph layouts is its
-    // group number, as the engine counts groups without a view.
+    // Logic items, keyed by their logic bit number.
     const int logicCount = GetItemCount(kLogKind, sheet);
     for (int n = 0; n < logicCount; ++n) {
         const DisplayItem* it = self->GetItem(kLogKind, sheet, n);
         if (!it || !it->inUse) continue;
-        PrintDisplayItem p;
-        p.channel = static_cast<int>(it->channel);
-        p.shown = it->shown != 0;
-        p.colour = it->colour;
-        p.penWidth = it->width;
-        p.order = it->drawOrder;
-        const int splits[4] = {2, 4, 8, 16};
-        for (int s = 0; s < 4; ++s)
-            p.graph[s] = std::clamp(it->layoutGraphs[splits[s] - 1], 0, splits[s] - 1);
-        const int group = p.channel / 4;
-        p.logicSlot[0] = group % 8;
-        p.logicSlot[1] = group % 4;
-        p.logicSlot[2] = group % 2;
-        p.dataOffset = it->samplePos;
-        p.maxOffset = it->samplePos;
-        p.unitIndex = std::clamp(it->blockNumber, 0, 3);
-        out.logic.push_back(p);
+        out.logic.push_back(baseprint::MakeLogicPrintItem(*it));
     }
     out.logicGroups = (logicCount + 3) / 4;
     // The time gauge follows the screen's: none without the time axis, else its type and
@@ -179,18 +133,6 @@ void CWaveView::FillPrintState(PrintViewState& out) const {
     }
 }
 
-namespace {
-ViewPrintDocument PrintedDocument(CLmtrDoc* doc, std::int64_t dataSize) {
-    ViewPrintDocument d;
-    if (!doc) return d;
-    d.head = &doc->GetHead(0);
-    d.data = doc->GetDataBase(0, 1);
-    d.dataSize = dataSize;
-    d.path = doc->GetPathName();
-    return d;
-}
-} // namespace
-
 BOOL CWaveView::OnPreparePrinting(CPrintInfo* info) {
     if (!info) return FALSE;
     // A preview is a print job from here on (a size change of the frame does not relay the
@@ -206,7 +148,7 @@ BOOL CWaveView::OnPreparePrinting(CPrintInfo* info) {
     CLmtrDoc* doc = GetLmtrDoc();
     // The metafile name offered: the file name without folder and extension.
     if (doc) request.suggestedName = GetFileTitlePart(doc->GetPathName());
-    const BOOL ok = viewprint::Prepare(GetPrintEngine(), info, request, PrintedDocument(doc, m_dataSize),
+    const BOOL ok = viewprint::Prepare(GetPrintEngine(), info, request, baseprint::MakePrintDocument(doc, m_dataSize),
                                        kWaveTemplateKind, [this](CPrintInfo* i) { return DoPreparePrinting(i); });
     if (!ok) m_printJob = m_printPreview = false;
     return ok;
@@ -216,7 +158,7 @@ void CWaveView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
     CPrtGraph* engine = GetPrintEngine();
     m_printJob = true;
     if (m_detailPrint) {
-        viewprint::BeginDetail(engine, dc, info, PrintedDocument(GetLmtrDoc(), m_dataSize), kWaveTemplateKind);
+        viewprint::BeginDetail(engine, dc, info, baseprint::MakePrintDocument(GetLmtrDoc(), m_dataSize), kWaveTemplateKind);
         return;
     }
     m_screenColourMode = GetColourMode();
@@ -241,7 +183,7 @@ void CWaveView::OnPrint(CDC* dc, CPrintInfo* info) {
         PrintView(dc, info);
         return;
     }
-    viewprint::PrintDetail(GetPrintEngine(), dc, info, PrintedDocument(GetLmtrDoc(), m_dataSize));
+    viewprint::PrintDetail(GetPrintEngine(), dc, info, baseprint::MakePrintDocument(GetLmtrDoc(), m_dataSize));
 }
 
 void CWaveView::OnEndPrinting(CDC* dc, CPrintInfo* info) {

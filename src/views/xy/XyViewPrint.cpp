@@ -14,6 +14,7 @@
 #include "print/engine/PrintView.h"
 #include "print/engine/PrtGraph.h"
 #include "print/engine/ViewPrintJob.h"
+#include "views/base/BasePrint.h"
 #include "views/xy/XyView.h"
 
 namespace {
@@ -33,43 +34,18 @@ void CXyView::FillPrintState(PrintViewState& out) const {
     auto* self = const_cast<CXyView*>(this);
     const CLmtrDoc* doc = GetLmtrDoc();
     const CWaveHeadInfo* head = doc ? &doc->GetHead(0) : nullptr;
-    const int dataKind = CPrtGraph::PrintDataKindOf(head);
+    baseprint::ItemScale scale;
+    scale.head = head;
+    scale.dataKind = CPrtGraph::PrintDataKindOf(head);
+    scale.familyB = m_familyB;
+    scale.divisions = m_divisions;
     for (int kind : {static_cast<int>(kAnaKind), static_cast<int>(kPlsKind)}) {
         std::vector<PrintDisplayItem>& list = kind == kAnaKind ? out.analog : out.pulse;
         const int count = GetItemCount(kind, sheet);
         for (int n = 0; n < count; ++n) {
             const DisplayItem* it = self->GetItem(kind, sheet, n);
             if (!it || !it->inUse) continue;
-            PrintDisplayItem p;
-            p.channel = static_cast<int>(it->channel);
-            p.shown = it->shown != 0;
-            p.colour = it->colour;
-            p.penWidth = it->width;
-            p.order = it->drawOrder;
-            // The engine maps a raw value r to divisions as (r + zeroPosition) x zoom /
-            // baseSpan (data kinds 4, 7, 8: (r x valueScale + valueOffset) x zoom), the
-            // view as (r - zero) x magnification / counts per division: the same line.
-            double perDiv = (head && kind == kAnaKind) ? head->GetCountsPerDiv(static_cast<int>(it->channel)) : 0.0;
-            if (!(perDiv > 0.0) || !std::isfinite(perDiv)) perDiv = 65536.0 / m_divisions;
-            p.zoomRatio = std::isfinite(it->magnification) && it->magnification != 0 ? it->magnification : 1.0;
-            p.baseSpan = perDiv;
-            p.factor2 = 1.0;
-            const double zero = m_familyB ? -(it->zeroOffset + it->baseValue) : it->zeroOffset;
-            p.zeroPosition = static_cast<int>(dataKind == 6 ? -zero : zero);
-            p.valueScale = 1.0 / perDiv;
-            p.valueOffset = (m_familyB ? -(it->zeroOffset + it->baseValue) : it->zeroOffset) / perDiv;
-            p.displayOffset = std::isfinite(it->offset) ? it->offset : 0.0;
-            p.inverted = it->invert != 0;
-            p.scaleMode = it->scaleMode;
-            p.dataOffset = it->samplePos;
-            p.valueType = it->sampleType;
-            p.unitIndex = std::clamp(it->blockNumber, 0, 3);
-            if (it->sampleType == 6) {
-                p.bitMask = it->bitMask;
-                p.bitShift = static_cast<int>(it->bitShift & 31);
-            }
-            p.zeroCount = it->zeroOffset;
-            list.push_back(p);
+            list.push_back(baseprint::MakePrintItem(*it, kind == kAnaKind, scale));
         }
     }
     for (int g = 0; g < kXyGraphsPerSheet; ++g) {
@@ -127,18 +103,6 @@ void CXyView::OnDetailPrintPreview() {
     OnFilePrintPreview();
 }
 
-namespace {
-ViewPrintDocument PrintedDocument(CLmtrDoc* doc, std::int64_t dataSize) {
-    ViewPrintDocument d;
-    if (!doc) return d;
-    d.head = &doc->GetHead(0);
-    d.data = doc->GetDataBase(0, 1);
-    d.dataSize = dataSize;
-    d.path = doc->GetPathName();
-    return d;
-}
-} // namespace
-
 BOOL CXyView::OnPreparePrinting(CPrintInfo* info) {
     if (!info) return FALSE;
     // A preview is a print job from here on; a printer job from OnBeginPrinting.
@@ -156,7 +120,7 @@ BOOL CXyView::OnPreparePrinting(CPrintInfo* info) {
     CLmtrDoc* doc = GetLmtrDoc();
     // The metafile name offered: the file name without folder and extension.
     if (doc) request.suggestedName = GetFileTitlePart(doc->GetPathName());
-    const BOOL ok = viewprint::Prepare(GetPrintEngine(), info, request, PrintedDocument(doc, m_dataSize),
+    const BOOL ok = viewprint::Prepare(GetPrintEngine(), info, request, baseprint::MakePrintDocument(doc, m_dataSize),
                                        kXyTemplateKind, [this](CPrintInfo* i) { return DoPreparePrinting(i); });
     if (!ok) m_printJob = m_printPreview = false;
     return ok;
@@ -166,7 +130,7 @@ void CXyView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
     CPrtGraph* engine = GetPrintEngine();
     m_printJob = true;
     if (m_detailPrint) {
-        viewprint::BeginDetail(engine, dc, info, PrintedDocument(GetLmtrDoc(), m_dataSize), kXyTemplateKind);
+        viewprint::BeginDetail(engine, dc, info, baseprint::MakePrintDocument(GetLmtrDoc(), m_dataSize), kXyTemplateKind);
         return;
     }
     m_screenColourMode = GetColourMode();
@@ -189,7 +153,7 @@ void CXyView::OnPrint(CDC* dc, CPrintInfo* info) {
         PrintView(dc, info);
         return;
     }
-    viewprint::PrintDetail(GetPrintEngine(), dc, info, PrintedDocument(GetLmtrDoc(), m_dataSize));
+    viewprint::PrintDetail(GetPrintEngine(), dc, info, baseprint::MakePrintDocument(GetLmtrDoc(), m_dataSize));
 }
 
 void CXyView::OnEndPrinting(CDC* dc, CPrintInfo* info) {

@@ -7,11 +7,15 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cmath>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "CommandOutput.h"
+#include "header/WaveHeadInfo.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CPreviewView.h"
@@ -22,6 +26,7 @@
 #include "print/ui/PrintUi.h"
 #include "views/wave/WaveViewHarness.h"
 #include "views/xy/XyViewHarness.h"
+#include "fixtures/DemoFolder.h"
 
 namespace fs = std::filesystem;
 using lm_test::CommandOutput;
@@ -138,6 +143,31 @@ int ColouredPixels(const QImage& img) {
             n += c.hsvSaturation() > 120 && c.value() > 100;
         }
     return n;
+}
+
+// The full-scale values of the channel lines ("100V  fs"), in physical units.
+std::vector<double> FullScales(const std::string& pdf) {
+    const std::string text = CommandOutput("pdftotext -layout -f 1 -l 1 '" + pdf + "' - 2>/dev/null");
+    std::vector<double> out;
+    for (size_t at = text.find(" fs"); at != std::string::npos; at = text.find(" fs", at + 3)) {
+        size_t b = at;
+        while (b > 0 && text[b - 1] == ' ') --b;
+        size_t a = b;
+        while (a > 0 && text[a - 1] != ' ') --a;
+        std::string v = text.substr(a, b - a);
+        // A value carries its unit; a bare number is another text the layout put there.
+        if (v.empty() || !std::isalpha(static_cast<unsigned char>(v.back()))) continue;
+        while (!v.empty() && std::isalpha(static_cast<unsigned char>(v.back())) && v.back() != 'm' && v.back() != 'k' &&
+               v.back() != 'u')
+            v.pop_back();  // the unit
+        double scale = 1;
+        if (!v.empty() && (v.back() == 'm' || v.back() == 'k' || v.back() == 'u')) {
+            scale = v.back() == 'm' ? 1e-3 : v.back() == 'k' ? 1e3 : 1e-6;
+            v.pop_back();
+        }
+        out.push_back(std::atof(v.c_str()) * scale);
+    }
+    return out;
 }
 
 } // namespace
@@ -281,5 +311,43 @@ TEST(ViewPrint, XyPrintsPreviewsAndWritesMetafilesThroughTheEngineDialogs) {
         EXPECT_FALSE(seen.metaEnabled);
         EXPECT_FALSE(fs::exists(pdf));
         CXyView::SetPrintEngine(nullptr);
+    }
+}
+
+// The channel lines of a detail print give each channel's full scale in physical units:
+// ten divisions of the range the header gives the channel (the demo recording's channels
+// have ranges of 1 V to 10 V per division and print at x1).
+TEST(ViewPrint, TimeAxisFullScaleIsTenDivisionsOfTheChannelRange) {
+    SetProfileStore(nullptr);
+    const fs::path dir = wavetest::ProcessTempDir("lm_viewprint_demo");
+    fs::create_directories(dir);
+    ASSERT_TRUE(wavefix::WriteDemoFolder(dir.string()));
+    wavetest::ViewHarness h;
+    ASSERT_TRUE(h.Open((dir / wavefix::kDemoMainFile).string(), 1000, 600));
+    h.Composed();
+    CPrtGraph engine;
+    ViewSource<CWaveView> source;
+    source.view = &h.view;
+    engine.SetViewSource(&source);
+    CWaveView::SetPrintEngine(&engine);
+    const std::string pdf = (dir / "demo.pdf").string();
+    PrintDialogHandler old = SetPrintDialogHandler([&](PrintDialogRequest& r) {
+        r.info->m_pd.pdfPath = pdf.c_str();
+        return true;
+    });
+    h.view.SendMessage(WM_COMMAND, 33409, 0);
+    SetPrintDialogHandler(old);
+    CWaveView::SetPrintEngine(nullptr);
+    ASSERT_TRUE(fs::exists(pdf)) << engine.GetErrorText().GetString();
+    std::vector<double> expected;
+    const CWaveHeadInfo& head = h.doc.GetHead(0);
+    for (int ch = 0; ch < 16; ++ch)
+        if (head.GetRangePerDiv(ch) > 0) expected.push_back(10 * head.GetRangePerDiv(ch));
+    const std::vector<double> printed = FullScales(pdf);
+    ASSERT_GE(printed.size(), 4u);
+    for (double v : printed) {
+        bool found = false;
+        for (double e : expected) found = found || std::fabs(v - e) <= 1e-3 * e;
+        EXPECT_TRUE(found) << v << " fs is no channel's ten divisions";
     }
 }

@@ -1,0 +1,97 @@
+#include "views/base/BasePrint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/LmtrDoc.h"
+#include "header/WaveHeadInfo.h"
+#include "views/base/DisplayItem.h"
+
+namespace baseprint {
+
+namespace {
+void CopyGraphs(const DisplayItem& it, PrintDisplayItem& p) {
+    const int splits[4] = {2, 4, 8, 16};
+    for (int s = 0; s < 4; ++s)
+        p.graph[s] = std::clamp(it.layoutGraphs[splits[s] - 1], 0, splits[s] - 1);
+}
+} // namespace
+
+PrintDisplayItem MakePrintItem(const DisplayItem& it, bool analog, const ItemScale& scale) {
+    PrintDisplayItem p;
+    p.channel = static_cast<int>(it.channel);
+    p.shown = it.shown != 0;
+    p.colour = it.colour;
+    p.penWidth = it.width;
+    p.order = it.drawOrder;
+    CopyGraphs(it, p);
+    // The engine maps a raw value r to divisions as (r + zeroPosition) x zoom / baseSpan
+    // (data kinds 4, 7, 8: (r x valueScale + valueOffset) x zoom), the view as (r - zero) x
+    // magnification / counts per division: the same line.
+    const int ch = static_cast<int>(it.channel);
+    double perDiv = (scale.head && analog) ? scale.head->GetCountsPerDiv(ch) : 0.0;
+    if (!(perDiv > 0.0) || !std::isfinite(perDiv)) perDiv = 65536.0 / std::max(1, scale.divisions);
+    p.zoomRatio = std::isfinite(it.magnification) && it.magnification != 0 ? it.magnification : 1.0;
+    p.baseSpan = perDiv;
+    p.factor2 = 1.0;
+    const double zero = scale.familyB ? -(it.zeroOffset + it.baseValue) : it.zeroOffset;
+    p.zeroPosition = static_cast<int>(scale.dataKind == 6 ? -zero : zero);
+    const int kind = scale.dataKind;
+    if (kind == 4 || kind == 7 || kind == 8) {
+        p.valueScale = 1.0 / perDiv;
+        p.valueOffset = zero / perDiv;
+    } else {
+        // The printed gauge values and full scale take a graph's vertical value (divisions)
+        // times the value scale to the physical value: the resolution of a division. Without
+        // it a graph of 10 V per division printed a full scale of 10 divided by the counts.
+        double res = 0.0;
+        if (scale.head) res = analog ? scale.head->GetResolution(0, ch) : scale.head->GetPulseResolution(0, ch);
+        p.valueScale = std::isfinite(res) && res != 0 ? res * perDiv : 1.0 / perDiv;
+        p.valueOffset = 0.0;
+    }
+    p.displayOffset = std::isfinite(it.offset) ? it.offset : 0.0;
+    p.inverted = it.invert != 0;
+    p.scaleMode = it.scaleMode;
+    p.dataOffset = it.samplePos;
+    p.valueType = it.sampleType;
+    p.unitIndex = std::clamp(it.blockNumber, 0, 3);
+    if (it.sampleType == 6) {
+        p.bitMask = it.bitMask;
+        p.bitShift = static_cast<int>(it.bitShift & 31);
+    }
+    p.zeroCount = it.zeroOffset;
+    return p;
+}
+
+PrintDisplayItem MakeLogicPrintItem(const DisplayItem& it) {
+    PrintDisplayItem p;
+    p.channel = static_cast<int>(it.channel);
+    p.shown = it.shown != 0;
+    p.colour = it.colour;
+    p.penWidth = it.width;
+    p.order = it.drawOrder;
+    CopyGraphs(it, p);
+    // The engine assembles a row's logic bytes itself (logicBit -1); a group's place in the
+    // 1-, 2- and 4-graph layouts is its group number, as the engine counts groups without a
+    // view.
+    const int group = p.channel / 4;
+    p.logicSlot[0] = group % 8;
+    p.logicSlot[1] = group % 4;
+    p.logicSlot[2] = group % 2;
+    p.dataOffset = it.samplePos;
+    p.maxOffset = it.samplePos;
+    p.unitIndex = std::clamp(it.blockNumber, 0, 3);
+    return p;
+}
+
+ViewPrintDocument MakePrintDocument(CLmtrDoc* doc, std::int64_t dataSize) {
+    ViewPrintDocument d;
+    if (!doc) return d;
+    d.head = &doc->GetHead(0);
+    d.data = doc->GetDataBase(0, 1);
+    d.dataSize = dataSize;
+    d.path = doc->GetPathName();
+    return d;
+}
+
+} // namespace baseprint
