@@ -300,6 +300,18 @@ public:
     // Stores the mode and marks the record as carrying X-Y cursor settings.
     void SetXyCursorMode(int mode);
     void SetXyCursor(int axis, int mode, int cursor, const XyCursorRecord& c);
+    // The X-Y graph records of the view, at most 16 over all sheets (the record's graph
+    // part): count -1 when the record carries none.
+    struct XyGraphRecord {
+        bool shown = false;
+        int xKind = 0, yKind = 0, xChannel = 0, yChannel = 0;
+        int style = 1, width = 1, sheet = 0;
+        COLORREF colour = 0;
+        BYTE panels[16] = {};  // panel per screen division
+    };
+    int GetXyGraphRecordCount() const;
+    bool GetXyGraphRecord(int i, XyGraphRecord& out) const;
+    void SetXyGraphRecords(const XyGraphRecord* records, int count);
 
     // ---------------------------------------------------------------------------------
     // Colours, display switches, GPS fields, X-Y descriptors

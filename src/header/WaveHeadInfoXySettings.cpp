@@ -92,3 +92,51 @@ void CWaveHeadInfo::SetXyCursor(int axis, int mode, int cursor, const XyCursorRe
     e.a = static_cast<DWORD>(c.position);
     e.b = static_cast<DWORD>(c.trace);
 }
+
+// The graph part: graphs[i] b0 shown, w[0] X kind, w[1] Y kind, w[2] style, w[3] X unit,
+// w[4] Y unit, w[5] X channel, w[6] Y channel, bytes the panel per division, w7 the sheet,
+// b1 the line width, w8 the colour; viewValues[1] the count + 1 (0: no X-Y graphs stored).
+int CWaveHeadInfo::GetXyGraphRecordCount() const {
+    if (!m_pSettings) return -1;
+    const DWORD v = m_pSettings->view.viewValues[1];
+    return v == 0 ? -1 : static_cast<int>(std::min<DWORD>(v - 1, 16));
+}
+
+bool CWaveHeadInfo::GetXyGraphRecord(int i, XyGraphRecord& out) const {
+    if (i < 0 || i >= GetXyGraphRecordCount()) return false;
+    const WaveViewGraphValues& g = m_pSettings->view.graphs[i];
+    auto word = [](DWORD w) { return static_cast<int>(std::min<DWORD>(w, 0x7FFFFFFFu)); };
+    out.shown = g.b0 != 0;
+    out.xKind = g.w[0] ? 1 : 0;
+    out.yKind = g.w[1] ? 1 : 0;
+    out.style = word(g.w[2]);
+    out.xChannel = word(g.w[5]);
+    out.yChannel = word(g.w[6]);
+    std::copy(std::begin(g.bytes), std::end(g.bytes), out.panels);
+    out.sheet = word(g.w7);
+    out.width = g.b1;
+    out.colour = g.w8 & 0xFFFFFF;
+    return true;
+}
+
+void CWaveHeadInfo::SetXyGraphRecords(const XyGraphRecord* records, int count) {
+    WaveViewSettings& v = Record(*this);
+    count = records ? std::clamp(count, 0, 16) : 0;
+    for (int i = 0; i < 16; ++i) {
+        WaveViewGraphValues& g = v.graphs[i];
+        g = WaveViewGraphValues{};
+        if (i >= count) continue;
+        const XyGraphRecord& r = records[i];
+        g.b0 = r.shown ? 1 : 0;
+        g.w[0] = r.xKind ? 1 : 0;
+        g.w[1] = r.yKind ? 1 : 0;
+        g.w[2] = static_cast<DWORD>(std::max(0, r.style));
+        g.w[5] = static_cast<DWORD>(std::max(0, r.xChannel));
+        g.w[6] = static_cast<DWORD>(std::max(0, r.yChannel));
+        std::copy(std::begin(r.panels), std::end(r.panels), g.bytes);
+        g.w7 = static_cast<DWORD>(std::max(0, r.sheet));
+        g.b1 = static_cast<BYTE>(std::clamp(r.width, 0, 255));
+        g.w8 = r.colour & 0xFFFFFF;
+    }
+    v.viewValues[1] = static_cast<DWORD>(count) + 1;
+}

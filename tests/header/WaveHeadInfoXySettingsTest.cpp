@@ -65,3 +65,40 @@ TEST(WaveHeadInfoXySettings, WhatIsStoredReadsBackAndHugeWordsReadAsOutOfRange) 
     EXPECT_GT(out.gauges[0].count, 16);
     EXPECT_EQ(head.GetXyCursorMode(), -1);
 }
+
+TEST(WaveHeadInfoXySettings, GraphRecordsReadBackAndAtMostSixteenAreKept) {
+    CWaveHeadInfo head;
+    EXPECT_EQ(head.GetXyGraphRecordCount(), -1);
+    CWaveHeadInfo::XyGraphRecord r[20];
+    for (int i = 0; i < 20; ++i) {
+        r[i].shown = i % 2 == 0;
+        r[i].xKind = i % 3 == 0 ? 1 : 0;
+        r[i].xChannel = i;
+        r[i].yChannel = 100 + i;
+        r[i].style = i % 10;
+        r[i].width = 1 + i % 5;
+        r[i].sheet = i / 4;
+        r[i].colour = RGB(i, 2 * i, 3 * i);
+        r[i].panels[15] = static_cast<BYTE>(i % 16);
+    }
+    head.SetXyGraphRecords(r, 20);
+    ASSERT_EQ(head.GetXyGraphRecordCount(), 16);
+    for (int i = 0; i < 16; ++i) {
+        CWaveHeadInfo::XyGraphRecord out;
+        ASSERT_TRUE(head.GetXyGraphRecord(i, out));
+        EXPECT_EQ(out.shown, r[i].shown);
+        EXPECT_EQ(out.xKind, r[i].xKind);
+        EXPECT_EQ(out.xChannel, i);
+        EXPECT_EQ(out.yChannel, 100 + i);
+        EXPECT_EQ(out.style, r[i].style);
+        EXPECT_EQ(out.width, r[i].width);
+        EXPECT_EQ(out.sheet, r[i].sheet);
+        EXPECT_EQ(out.colour, r[i].colour);
+        EXPECT_EQ(out.panels[15], r[i].panels[15]);
+    }
+    CWaveHeadInfo::XyGraphRecord none;
+    EXPECT_FALSE(head.GetXyGraphRecord(16, none));
+    // An empty store is a store: no graphs, not "none stored".
+    head.SetXyGraphRecords(r, 0);
+    EXPECT_EQ(head.GetXyGraphRecordCount(), 0);
+}

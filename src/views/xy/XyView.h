@@ -269,6 +269,8 @@ public:
     // view; the gauge settings stored into a record (part of StoreTemplateGraphs).
     void ApplyHeaderRecord(const CWaveHeadInfo& head);
     void StoreGaugeSettings(CWaveHeadInfo* head) const;
+    // The graph records of every sheet (at most 16 in all) into the record (StoreTemplateGraphs).
+    void StoreGraphRecords(CWaveHeadInfo* head) const;
 
     // --- the header record -------------------------------------------------------------------
     void FeedbackWaveCommentInfoToHead(CWaveHeadInfo* head);

@@ -35,6 +35,38 @@ void CXyView::ApplyHeaderRecord(const CWaveHeadInfo& head) {
         m_style.gageLineColor = gauges.lineColour;
     }
 
+    // Graph records the view stored replace the file's own pairs, sheet by sheet.
+    const int graphs = head.GetXyGraphRecordCount();
+    if (graphs >= 0) {
+        const int keepSheet = GetCurrentSheet();
+        for (int sheet = 0; sheet < kSheetCount; ++sheet) SetXyGraphCount(sheet, 0);
+        for (int i = 0; i < graphs; ++i) {
+            CWaveHeadInfo::XyGraphRecord r;
+            if (!head.GetXyGraphRecord(i, r)) continue;
+            const int sheet = std::clamp(r.sheet, 0, kSheetCount - 1);
+            const int k = GetXyGraphCount(sheet);
+            if (k >= kXyGraphsPerSheet) continue;
+            SetXyGraphCount(sheet, k + 1);
+            SetCurrentSheet(sheet);
+            XyGraphSetting* g = GetXyGraph(sheet, k);
+            g->number = k;
+            g->shown = r.shown;
+            g->colour = r.colour;
+            g->style = r.style >= 0 && r.style <= kXyMaxStyle ? r.style : 1;
+            g->width = std::clamp(r.width, 1, 5);
+            for (int d = 0; d < 16; ++d) g->positionTable[d] = std::min<int>(r.panels[d], 15);
+            g->position = g->positionTable[m_xyDivisionIndex];
+            g->orderKey = -k;
+            SetGraphChannel(k, 0, 0, r.xChannel, r.xKind);
+            SetGraphChannel(k, 1, 0, r.yChannel, r.yKind);
+        }
+        for (int sheet = 0; sheet < kSheetCount; ++sheet) {
+            SetCurrentSheet(sheet);
+            SortGraphOrder();
+        }
+        SetCurrentSheet(keepSheet);
+    }
+
     // The cursors as the view stored them, then the mode.
     const int mode = head.GetXyCursorMode();
     if (mode < 0 || mode > 2) return;
@@ -86,4 +118,27 @@ void CXyView::StoreGaugeSettings(CWaveHeadInfo* head) const {
     r.textColour = m_style.gageTextColor;
     r.lineColour = m_style.gageLineColor;
     head->SetXyGaugeSettings(r);
+}
+
+void CXyView::StoreGraphRecords(CWaveHeadInfo* head) const {
+    if (!head) return;
+    CWaveHeadInfo::XyGraphRecord records[16];
+    int count = 0;
+    for (int sheet = 0; sheet < kSheetCount && count < 16; ++sheet)
+        for (int n = 0; n < GetXyGraphCount(sheet) && count < 16; ++n) {
+            const XyGraphSetting* g = GetXyGraph(sheet, n);
+            if (!g) continue;
+            CWaveHeadInfo::XyGraphRecord& r = records[count++];
+            r.shown = g->shown;
+            r.xKind = g->kind[0];
+            r.yKind = g->kind[1];
+            r.xChannel = g->channel[0];
+            r.yChannel = g->channel[1];
+            r.style = g->style;
+            r.width = g->width;
+            r.sheet = sheet;
+            r.colour = g->colour;
+            for (int d = 0; d < 16; ++d) r.panels[d] = static_cast<BYTE>(std::clamp(g->positionTable[d], 0, 15));
+        }
+    head->SetXyGraphRecords(records, count);
 }

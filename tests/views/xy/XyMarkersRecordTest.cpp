@@ -1,6 +1,6 @@
 // The X-Y view's jump, search and zero-position markers, and what it takes from and stores
-// into the header record: event marks, gauge settings, cursor mode and cursors, through a
-// template file written and read back.
+// into the header record: event marks, graph records, gauge settings, cursor mode and
+// cursors, through a template file written and read back.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -83,7 +83,7 @@ TEST_F(XyRecordTest, JumpAndSearchMarkersStandOnPanelZeroClampedToTheGraph) {
     EXPECT_EQ(v.HitTestPart(CPoint(p.side.left + 2, top + 4)).sub, 3);
 }
 
-TEST_F(XyRecordTest, ATemplateCarriesGaugesCursorModeAndCursorsToAnotherView) {
+TEST_F(XyRecordTest, ATemplateCarriesGraphsGaugesCursorModeAndCursorsToAnotherView) {
     const std::string file = SineFile("record.MEM");
     const std::string tpt = (std::filesystem::path(file).parent_path() / "record.TPT").string();
     {
@@ -100,6 +100,12 @@ TEST_F(XyRecordTest, ATemplateCarriesGaugesCursorModeAndCursorsToAnotherView) {
         v.SetCursorMode(1, false);
         v.SetCursorVisible(0, 0, true, false);
         v.SetCursorPos(0, 0, 77, false);
+        // The first graph: Y against X, in marker 4, hidden, a colour of its own.
+        v.SetGraphChannel(0, 0, 0, 1, 0);
+        v.SetGraphChannel(0, 1, 0, 0, 0);
+        v.SetGraphStyle(0, 5);
+        v.SetGraphColor(0, RGB(1, 2, 3));
+        v.SetGraphChEnable(0, false);
         CWaveHeadInfo& head = a.doc.GetHead(0);
         v.StoreTemplateGraphs(&head);
         v.StoreTemplate(&head);
@@ -128,6 +134,13 @@ TEST_F(XyRecordTest, ATemplateCarriesGaugesCursorModeAndCursorsToAnotherView) {
         v.SetCursorMode(0, false);
         EXPECT_EQ(v.GetCursorPos(0, 1), 250);
         EXPECT_EQ(v.GetCursorPos(1, 0), -150);
+        // The graph records too.
+        EXPECT_EQ(v.GetGraphChannel(0, 0) & 0xFFFF, 1u);
+        EXPECT_EQ(v.GetGraphChannel(0, 1) & 0xFFFF, 0u);
+        EXPECT_EQ(v.GetGraphStyle(0), 5);
+        EXPECT_EQ(v.GetGraphColor(0), RGB(1, 2, 3));
+        EXPECT_FALSE(v.GetGraphChEnable(0));
+        EXPECT_GE(v.XyGraphAt(0)->item[0], 0);  // the channel's item found again
     }
 }
 
