@@ -28,6 +28,7 @@
 #include "views/wave/WaveMarks.h"
 
 class CWaveHeadInfo;
+class CTabCtrlEx;
 namespace lm::wave {
 struct GaugeColumnBox;
 }
@@ -402,6 +403,11 @@ public:
     CString FormatChannelValue(int item, int style) const;
     // WM_SETCURSOR: the resource id of the pointer shown at a client point (0 the class's).
     UINT PointerShapeAt(CPoint pt) const;
+    // The sheet tab (control 20002, tabs "S1".."S16") left of the time scroll bar: a tab
+    // chosen switches the sheet as "Waveform Group > Sn" does; the tab follows the sheet.
+    void PlaceSheetTab();
+    void SyncSheetTab();
+    CTabCtrlEx* GetSheetTab() const { return m_sheetTab.get(); }
     void MapViewMessages();
     struct MessageMapper {
         explicit MessageMapper(CWaveView* v) { v->MapViewMessages(); }
@@ -411,6 +417,10 @@ private:
         void operator()(CEdit* edit) const;  // WaveViewEdits.cpp, where CEdit is complete
     };
     std::unique_ptr<CEdit, EditDeleter> m_labelEdit;
+    struct TabDeleter {
+        void operator()(CTabCtrlEx* tab) const;  // WaveViewMessages.cpp
+    };
+    std::unique_ptr<CTabCtrlEx, TabDeleter> m_sheetTab;
     CFont m_labelFont;
 public:
     MessageMapper m_messageMapper{this};

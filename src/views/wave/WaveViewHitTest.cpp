@@ -11,6 +11,7 @@
 #include "document/ui/ToolDialogBroadcast.h"
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CScrollBar.h"
+#include "common/controls/CTabCtrlEx.h"
 #include "views/wave/MarkerGeometry.h"
 #include "header/WaveHeadInfo.h"
 #include "common/NumberFormat.h"
@@ -235,6 +236,13 @@ int CWaveView::HitTestPart(CPoint pt, HitInfo* out) const {
             h.sub = 1;
             return done(12);
         }
+    }
+    // The sheet tab beside it.
+    if (m_sheetTab && m_sheetTab->GetSafeHwnd() && m_sheetTab->IsWindowVisible()) {
+        CRect tab;
+        m_sheetTab->GetWindowRect(&tab);
+        ScreenToClient(&tab);
+        if (tab.PtInRect(pt)) return done(13);
     }
     // 13. The corner box.
     if (CRect(0, 0, 10, 10).PtInRect(pt)) return done(14);
@@ -544,6 +552,8 @@ CString CWaveView::MakeCaption() const {
 }
 
 void CWaveView::UpdateCaption() {
+    // The caption follows every sheet switch, and the sheet tab with it.
+    SyncSheetTab();
     m_caption = MakeCaption();
     if (GetSafeHwnd()) SendMessage(WM_NCPAINT, 0, 0);
 }

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "common/controls/CColorMenu.h"
+#include "common/controls/CTabCtrlEx.h"
+#include "platform/ui/CScrollBar.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/MouseCursor.h"
@@ -228,7 +230,46 @@ UINT CWaveView::PointerShapeAt(CPoint pt) const {
     }
 }
 
+// ---- the sheet tab ----------------------------------------------------------------------------
+
+namespace {
+constexpr UINT kSheetTabId = 20002;
+constexpr UINT kFirstSheetCommand = 32893;  // "Waveform Group > S1"
+}  // namespace
+
+void CWaveView::TabDeleter::operator()(CTabCtrlEx* tab) const { delete tab; }
+
+void CWaveView::PlaceSheetTab() {
+    if (!GetSafeHwnd()) return;
+    if (!m_sheetTab) {
+        std::unique_ptr<CTabCtrlEx, TabDeleter> tab(new CTabCtrlEx);
+        if (!tab->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kSheetTabId)) return;
+        for (int i = 0; i < kSheetCount; ++i) {
+            CString text;
+            text.Format("S%d", i + 1);
+            tab->InsertItem(i, text);
+        }
+        m_sheetTab = std::move(tab);
+    }
+    // The row of the time scroll bar, from the left edge to the graphs.
+    const CRect& g = m_layout.graph[0];
+    const int top = (m_style.time ? m_layout.timeAxis.bottom : m_layout.rangeBar.bottom) + 3;
+    m_sheetTab->MoveWindow(2, top, std::max(0, static_cast<int>(g.left) - 4), CScrollBar::HorzBarHeight() + 4, FALSE);
+    SyncSheetTab();
+}
+
+void CWaveView::SyncSheetTab() {
+    if (m_sheetTab && m_sheetTab->GetCurSel() != GetCurrentSheet()) m_sheetTab->SetCurSel(GetCurrentSheet());
+}
+
 void CWaveView::MapViewMessages() {
+    MapNotify(TCN_SELCHANGE, kSheetTabId, [this](NMHDR*, LRESULT* result) {
+        const int sheet = m_sheetTab ? m_sheetTab->GetCurSel() : -1;
+        if (sheet >= 0 && sheet < kSheetCount && sheet != GetCurrentSheet())
+            OnCmdMsg(kFirstSheetCommand + static_cast<UINT>(sheet), CN_COMMAND, nullptr);
+        SyncSheetTab();  // a switch that did not happen puts the tab back
+        if (result) *result = 0;
+    });
     MapMessage(WM_SETCURSOR, [this](WPARAM, LPARAM lParam) -> LRESULT {
         const DWORD at = GetMessagePos();
         CPoint pt(static_cast<short>(at & 0xFFFF), static_cast<short>((at >> 16) & 0xFFFF));

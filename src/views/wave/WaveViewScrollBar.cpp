@@ -30,6 +30,7 @@ void CWaveView::PlaceTimeScrollBar() {
     const CRect& g = m_layout.graph[0];
     const int top = (m_style.time ? m_layout.timeAxis.bottom : m_layout.rangeBar.bottom) + 3;
     m_timeBar->MoveWindow(g.left, top, g.Width(), CScrollBar::HorzBarHeight(), FALSE);
+    PlaceSheetTab();
 }
 
 void CWaveView::UpdateTimeScrollBar() {

@@ -10,6 +10,7 @@
 #include "WaveViewHarness.h"
 #include "app/tooldlg/AppHost.h"
 #include "common/NumberFormat.h"
+#include "common/controls/CTabCtrlEx.h"
 #include "document/ui/DocViewHints.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/ui/CEdit.h"
@@ -510,5 +511,39 @@ TEST(ContextMenus, CtrlOnAChannelOpensTheColourSwatches) {
     EXPECT_EQ(v.m_contextChannel[0], kAnaKind);
     EXPECT_EQ(v.m_contextChannel[1], 0);
     g_keys.clear();
+    SetPopupMenuHandler(old);
+}
+
+TEST(SheetTab, ChoosingATabSwitchesTheSheetAndTheTabFollowsTheMenu) {
+    View t;
+    ASSERT_TRUE(t.Open("sheet_tab.mem", TwoChannels()));
+    CWaveView& v = t.v();
+    CTabCtrlEx* tab = v.GetSheetTab();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_EQ(tab->GetItemCount(), 16);
+    EXPECT_EQ(tab->GetCurSel(), 0);
+    tab->ClickTab(2);
+    EXPECT_EQ(v.GetCurrentSheet(), 2);
+    EXPECT_EQ(v.m_caption, v.MakeCaption());
+    // "Waveform Group > S1" from the menu: the tab follows.
+    v.OnCmdMsg(32893, CN_COMMAND, nullptr);
+    EXPECT_EQ(v.GetCurrentSheet(), 0);
+    EXPECT_EQ(tab->GetCurSel(), 0);
+    // The tab is part 13 of the view, with its own popup.
+    CRect r;
+    tab->GetWindowRect(&r);
+    v.ScreenToClient(&r);
+    ASSERT_FALSE(r.IsRectEmpty());
+    EXPECT_EQ(v.HitTestPart(r.CenterPoint(), nullptr), 13);
+    bool opened = false;
+    PopupMenuHandler old = SetPopupMenuHandler([&](CMenu&, int, int) -> UINT {
+        opened = true;
+        return 0;
+    });
+    CPoint p = r.CenterPoint();
+    v.ClientToScreen(&p);
+    v.OnContextMenu(&v, p);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(v.m_contextPart, 13);
     SetPopupMenuHandler(old);
 }
