@@ -378,7 +378,7 @@ void CXyView::LayoutGraphs() {
     const int W = std::min<int>(image.cx > 0 ? image.cx : client.Width(), client.Width() - 2);
     // The sheet tabs take the bottom edge.
     const int H = std::min<int>(image.cy > 0 ? image.cy : client.Height(), client.Height() - 2 - SheetTabHeight());
-    const bool y1 = true, x1 = true, y2 = m_own.gageDualX;
+    const bool y1 = m_firstYGaugeShown, x1 = true, y2 = m_own.gageDualX;
     const int a1 = y1 ? m_yGaugeWidth[0] + 3 : 0;
     const int a2 = y2 ? m_yGaugeWidth[1] + 3 : 4;
     const int ax = x1 ? m_xGaugeHeight + 3 : 8;

@@ -239,6 +239,7 @@ public:
     bool IsMarkerShown(int marker) const { return m_markerShown[marker]; }  // 0 zero, 1 jump, 2 search
     int m_gaugeGraph = 0;            // the graph whose gauge the gauge commands resize
     static constexpr UINT kSheetTabId = 20002;
+    bool IsFirstYGaugeShown() const { return m_firstYGaugeShown; }
     CTabCtrl& GetSheetTab() { return m_sheetTab; }
     static const COLORREF kColourMenuTable[20];
     // The trace the trace commands act on, or null.
@@ -416,6 +417,7 @@ private:
     int m_gaugeTrackerAxis = 0;
     CRectTracker m_gaugeTracker;
     bool m_markerShown[3] = {};      // zero position, jump, search
+    bool m_firstYGaugeShown = true;  // command 32960 takes the left Y gauge away
     // The sheet tabs "S1".."S16" along the view's bottom edge.
     CTabCtrl m_sheetTab;
     int SheetTabHeight() const;

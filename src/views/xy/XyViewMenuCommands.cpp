@@ -45,6 +45,7 @@ enum : UINT {
     ID_XY_GAUGE_LINE_COLOR = 32868,
     ID_XY_GAUGE_FONT = 32874,
     ID_XY_GAUGE_VERT_FONT = 32875,
+    ID_XY_FIRST_YGAUGE = 32960,
     ID_XY_MARKER_FIRST = 32965,       // .. 32967 redraw only
     ID_XY_MARKER_ZERO = 32968,
     ID_XY_MARKER_JUMP = 32969,
@@ -301,6 +302,12 @@ void CXyView::MapMenuCommands() {
         if (!PickFont(m_style.gageVertFont)) return;
         m_style.gageVertFont.lfEscapement = 900;
         DrawParts(0x20, 0x20);
+        SaveProfileSettings();
+    });
+
+    MapCommand(ID_XY_FIRST_YGAUGE, [this] {
+        m_firstYGaugeShown = !m_firstYGaugeShown;
+        RecalcLayout(true, true);
         SaveProfileSettings();
     });
 

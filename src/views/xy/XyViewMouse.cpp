@@ -309,6 +309,8 @@ void CXyView::OnCommentModeClick(const XyHitInfo& hit, CPoint pt) {
         if (GetSafeHwnd()) {
             InvalidateRect(&c->rect, TRUE);
             UpdateWindow();
+            CClientDC dc(this);
+            m_commentTracker.Draw(&dc);
         }
         return;
     }

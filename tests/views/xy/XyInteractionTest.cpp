@@ -264,6 +264,17 @@ TEST(XyInteraction, CommentModeBandsSelectsTracksAndDeletes) {
     const CRect moved = track.rect;
     t.Press(c->rect.CenterPoint());
     EXPECT_EQ(c->rect, moved);
+    v.GetWindowSurface().copy().save(QString::fromStdString(OutputPath("xy_comment_mode.png")));
+    // A context menu over the selected comment keeps it selected and shows the comment popup.
+    {
+        const PopupMenuHandler old = SetPopupMenuHandler([](CMenu&, int, int) -> UINT { return 0; });
+        CPoint screen = moved.CenterPoint();
+        v.ClientToScreen(&screen);
+        v.OnContextMenu(&v, screen);
+        SetPopupMenuHandler(old);
+    }
+    EXPECT_EQ(v.m_lastContextMenu[1], 10);
+    EXPECT_EQ(v.GetSelectedComment(), c);
     // A double click on the selected comment opens its edit.
     v.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(moved.CenterPoint().x, moved.CenterPoint().y));
     EXPECT_NE(v.GetCommentEdit(), nullptr);
@@ -414,6 +425,12 @@ TEST(XyInteraction, DisplayCommandsChangeTheirStateAndUpdateStates) {
     EXPECT_FALSE(t.Update(33470).m_enabled.value_or(true));
     v.SetGaugeType(1, 3, true);
     EXPECT_TRUE(t.Update(33470).m_enabled.value_or(false));
+    // The left Y gauge can be taken away and given back.
+    ASSERT_FALSE(v.GetPanel(0).yGauge.IsRectEmpty());
+    t.Run(32960);
+    EXPECT_TRUE(v.GetPanel(0).yGauge.IsRectEmpty());
+    t.Run(32960);
+    EXPECT_FALSE(v.GetPanel(0).yGauge.IsRectEmpty());
     // Markers toggle their flags.
     t.Run(32968);
     EXPECT_TRUE(v.IsMarkerShown(0));
