@@ -309,6 +309,10 @@ public:
         COLORREF colour = 0;
         BYTE panels[16] = {};  // panel per screen division
     };
+    // The shown flags of the X-Y view's markers (bit 0 zero position, 1 jump, 2 search); -1
+    // when the record carries none.
+    int GetXyMarkerFlags() const;
+    void SetXyMarkerFlags(int flags);
     int GetXyGraphRecordCount() const;
     bool GetXyGraphRecord(int i, XyGraphRecord& out) const;
     void SetXyGraphRecords(const XyGraphRecord* records, int count);

@@ -4,6 +4,7 @@
 //   sub[2] the second Y gauge, each flags[0] shown, words[0..3] type, count, width, height;
 //   w0 the number style, b0 the unit flag, w1 the text colour, w2 the line colour.
 //   viewValues[0]: the cursor mode + 1 (0: no X-Y cursors stored).
+//   viewValues[2]: bit 31 set when the marker flags are stored, bits 0 to 2 the flags.
 //   cursors[8 + axis x 6 + mode x 2 + cursor]: flag shown, a position, b trace.
 // The time-axis view keeps its own values in screens[0] and cursors 0 to 4.
 #include <algorithm>
@@ -74,6 +75,15 @@ int CWaveHeadInfo::GetXyCursorMode() const {
 
 void CWaveHeadInfo::SetXyCursorMode(int mode) {
     Record(*this).viewValues[0] = static_cast<DWORD>(std::clamp(mode, 0, 0x7FFFFFFE)) + 1;
+}
+
+int CWaveHeadInfo::GetXyMarkerFlags() const {
+    if (!m_pSettings || !(m_pSettings->view.viewValues[2] & 0x80000000u)) return -1;
+    return static_cast<int>(m_pSettings->view.viewValues[2] & 7u);
+}
+
+void CWaveHeadInfo::SetXyMarkerFlags(int flags) {
+    Record(*this).viewValues[2] = 0x80000000u | (static_cast<DWORD>(flags) & 7u);
 }
 
 CWaveHeadInfo::XyCursorRecord CWaveHeadInfo::GetXyCursor(int axis, int mode, int cursor) const {

@@ -11,6 +11,7 @@ TEST(WaveHeadInfoXySettings, ARecordWithoutThemAnswersNoneAndTheTimeAxisValuesAr
     EXPECT_EQ(g.numStyle, 7);  // untouched
     EXPECT_EQ(head.GetXyCursorMode(), -1);
     EXPECT_FALSE(head.GetXyCursor(0, 0, 0).shown);
+    EXPECT_EQ(head.GetXyMarkerFlags(), -1);
 
     // A record the time-axis view filled (its gauges in screen 0, its cursors 0 to 4).
     head.m_pSettings = std::make_unique<WaveSettingValues>();
@@ -57,6 +58,10 @@ TEST(WaveHeadInfoXySettings, WhatIsStoredReadsBackAndHugeWordsReadAsOutOfRange) 
     EXPECT_EQ(y.trace, 7);
     EXPECT_EQ(head.GetXyCursor(0, 1, 0).position, 123456);
     EXPECT_FALSE(head.GetXyCursor(0, 0, 0).shown);  // its neighbours untouched
+    head.SetXyMarkerFlags(0);
+    EXPECT_EQ(head.GetXyMarkerFlags(), 0);  // stored, none shown
+    head.SetXyMarkerFlags(5);
+    EXPECT_EQ(head.GetXyMarkerFlags(), 5);
 
     // Words written by another program: a count of 2^32 - 1 is out of range, not -1.
     head.m_pSettings->view.screens[1].sub[0].words[1] = 0xFFFFFFFFu;

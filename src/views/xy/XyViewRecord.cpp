@@ -1,6 +1,7 @@
 // The X-Y view and the header record: what the view takes from the record when its channel
-// tables are rebuilt (event marks, gauge settings, cursor mode and cursors) and what it
-// stores into it before a template or settings file is written or the frame closes.
+// tables are rebuilt (event marks, graph records, gauge settings, marker flags, cursor mode
+// and cursors) and what it stores into it before a template or settings file is written or
+// the frame closes.
 #include <algorithm>
 
 #include "app/tooldlg/AppHost.h"
@@ -67,6 +68,10 @@ void CXyView::ApplyHeaderRecord(const CWaveHeadInfo& head) {
         SetCurrentSheet(keepSheet);
     }
 
+    // The markers' shown flags.
+    if (const int flags = head.GetXyMarkerFlags(); flags >= 0)
+        for (int m = 0; m < 3; ++m) m_markerShown[m] = (flags >> m) & 1;
+
     // The cursors as the view stored them, then the mode.
     const int mode = head.GetXyCursorMode();
     if (mode < 0 || mode > 2) return;
@@ -95,6 +100,7 @@ void CXyView::StoreTemplate(CWaveHeadInfo* head) {
                 head->SetXyCursor(a, m, c, r);
             }
     head->SetXyCursorMode(m_cursorMode[0]);
+    head->SetXyMarkerFlags((m_markerShown[0] ? 1 : 0) | (m_markerShown[1] ? 2 : 0) | (m_markerShown[2] ? 4 : 0));
 }
 
 void CXyView::StoreGaugeSettings(CWaveHeadInfo* head) const {

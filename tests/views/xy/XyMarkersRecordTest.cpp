@@ -83,7 +83,7 @@ TEST_F(XyRecordTest, JumpAndSearchMarkersStandOnPanelZeroClampedToTheGraph) {
     EXPECT_EQ(v.HitTestPart(CPoint(p.side.left + 2, top + 4)).sub, 3);
 }
 
-TEST_F(XyRecordTest, ATemplateCarriesGraphsGaugesCursorModeAndCursorsToAnotherView) {
+TEST_F(XyRecordTest, ATemplateCarriesGraphsGaugesMarkersAndCursorsToAnotherView) {
     const std::string file = SineFile("record.MEM");
     const std::string tpt = (std::filesystem::path(file).parent_path() / "record.TPT").string();
     {
@@ -106,6 +106,7 @@ TEST_F(XyRecordTest, ATemplateCarriesGraphsGaugesCursorModeAndCursorsToAnotherVi
         v.SetGraphStyle(0, 5);
         v.SetGraphColor(0, RGB(1, 2, 3));
         v.SetGraphChEnable(0, false);
+        v.SendMessage(WM_COMMAND, 32970, 0);  // the search marker shown
         CWaveHeadInfo& head = a.doc.GetHead(0);
         v.StoreTemplateGraphs(&head);
         v.StoreTemplate(&head);
@@ -141,6 +142,8 @@ TEST_F(XyRecordTest, ATemplateCarriesGraphsGaugesCursorModeAndCursorsToAnotherVi
         EXPECT_EQ(v.GetGraphColor(0), RGB(1, 2, 3));
         EXPECT_FALSE(v.GetGraphChEnable(0));
         EXPECT_GE(v.XyGraphAt(0)->item[0], 0);  // the channel's item found again
+        EXPECT_TRUE(v.IsMarkerShown(2));
+        EXPECT_FALSE(v.IsMarkerShown(1));
     }
 }
 
