@@ -1,11 +1,14 @@
 #include "app/AppPrinting.h"
 
+#include <memory>
+
 #include "app/AppCommands.h"
 #include "app/AppOptionCommands.h"
 #include "app/LmtrApp.h"
 #include "common/NumberFormat.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/ui/ViewPrinting.h"
 #include "print/engine/ViewPrintJob.h"
 #include "print/ui/PrintUi.h"
 #include "views/wave/WaveView.h"
@@ -79,14 +82,20 @@ CString CAppPrintViews::FormatCursorValue(int kind, int channel, std::int64_t po
 void InstallAppPrinting(CLmtrApp& app) {
     CPrtGraph& engine = app.m_prtGraph;
     InstallPrintUi(engine);
-    static CAppPrintViews* views = nullptr;
-    delete views;
-    views = new CAppPrintViews(app);
-    engine.SetViewSource(views);
+    // One view source for the program; a second start (tests) replaces it.
+    static std::unique_ptr<CAppPrintViews> views;
+    views = std::make_unique<CAppPrintViews>(app);
+    engine.SetViewSource(views.get());
     SetPrinterRecordAccess([] { return ToDialogData(GetAppPrinterRecord()); },
                            [](const CPrintDialogData& d) { FromDialogData(d, GetAppPrinterRecord()); });
-    InstallViewPrintDialogs(engine, [&app](const CString& suggested, CString& path) {
+    InstallViewPrintDialogs([&app](const CString& suggested, CString& path) {
         path = app.SaveEmfDialog(suggested, false);
         return !path.IsEmpty();
     });
+}
+
+void UninstallAppPrinting(CLmtrApp& app) {
+    SetPrintDialogHandler(nullptr);
+    SetPrinterRecordAccess(nullptr, nullptr);
+    app.m_prtGraph.SetViewSource(nullptr);
 }

@@ -19,5 +19,7 @@ private:
     mutable PrintViewState m_state;
 };
 
-// The engine's job host, its view source and the views' print dialogs (after Init).
+// The engine's job host, its view source and the views' print dialogs (after Init); taken
+// away again when the application exits.
 void InstallAppPrinting(CLmtrApp& app);
+void UninstallAppPrinting(CLmtrApp& app);

@@ -226,6 +226,7 @@ int CLmtrApp::ExitInstance() {
         m_settings.nSlideMode = m_slide.m_nMode;
         m_settings.Save();
         m_prtGraph.SaveSettings();
+        UninstallAppPrinting(*this);
     }
     m_smallIcons.DeleteImageList();
     m_icons20.DeleteImageList();

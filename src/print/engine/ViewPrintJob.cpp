@@ -46,9 +46,12 @@ BOOL Prepare(CPrtGraph* engine, CPrintInfo* info, const ViewPrintDialogRequest& 
     info->SetMaxPage(!detail || engine->IsOnePageJob() ? 1 : 0xFFFF);
     if (g_getPrinter)
         info->m_pd = g_getPrinter();
+    ViewPrintDialogRequest asked = request;
+    asked.engine = engine;
+    asked.detail = detail;
     BOOL ok = FALSE;
     {
-        PendingRequest pending(request);
+        PendingRequest pending(asked);
         ok = doPrepare(info);
     }
     if (!ok) {

@@ -19,6 +19,7 @@ class CWaveHeadInfo;
 // What a view's print command asks of its print dialog. The dialog hook reads it (see
 // GetPendingViewPrintDialog) while the view's DoPreparePrinting runs.
 struct ViewPrintDialogRequest {
+    CPrtGraph* engine = nullptr;    // the engine of the job (set by viewprint::Prepare)
     bool detail = false;            // the engine's detail print, else the screen print
     PrintRangeChoice choice;        // the range section of the detail print
     bool metaFilesEnabled = true;   // "&Meta files..." offered

@@ -179,9 +179,9 @@ void CPrintJobHostUi::PrinterSetup() {
         main->SendMessage(WM_COMMAND, MAKEWPARAM(57606, BN_CLICKED), 0);
 }
 
-void InstallViewPrintDialogs(CPrtGraph& engine, std::function<bool(const CString&, CString&)> saveEmf) {
+void InstallViewPrintDialogs(std::function<bool(const CString&, CString&)> saveEmf) {
     auto previous = std::make_shared<PrintDialogHandler>();
-    *previous = SetPrintDialogHandler([&engine, saveEmf = std::move(saveEmf), previous](PrintDialogRequest& r) {
+    *previous = SetPrintDialogHandler([saveEmf = std::move(saveEmf), previous](PrintDialogRequest& r) {
         const ViewPrintDialogRequest* view = GetPendingViewPrintDialog();
         if (!view) {
             if (*previous)
@@ -192,11 +192,11 @@ void InstallViewPrintDialogs(CPrtGraph& engine, std::function<bool(const CString
             SetPrintDialogHandler(std::move(mine));
             return ok;
         }
-        if (!view->detail) {
+        if (!view->detail || !view->engine) {
             CWavePrintDlg dlg(*r.info, r.owner);
             return dlg.DoModal() == IDOK;
         }
-        CDetailPrintDlg dlg(engine, *r.info, r.owner);
+        CDetailPrintDlg dlg(*view->engine, *r.info, r.owner);
         dlg.m_choice = view->choice;
         dlg.m_metaFilesEnabled = view->metaFilesEnabled;
         dlg.m_suggestedName = view->suggestedName;

@@ -46,5 +46,4 @@ CPrintJobHostUi& InstallPrintUi(CPrtGraph& engine);
 // The views' print dialogs on the view base's print-dialog hook: a detail print asks
 // CDetailPrintDlg (its "&Meta files..." gets a path from saveEmf: false when cancelled), a
 // screen print CWavePrintDlg; any other job keeps the dialog the hook had before.
-void InstallViewPrintDialogs(CPrtGraph& engine,
-                             std::function<bool(const CString& suggested, CString& path)> saveEmf);
+void InstallViewPrintDialogs(std::function<bool(const CString& suggested, CString& path)> saveEmf);

@@ -50,10 +50,10 @@ struct EngineDialogs {
     CPrintDialogData record;
     std::string emfBase;
     int emfAsked = 0;
-    explicit EngineDialogs(CPrtGraph& engine, const std::string& pdf, const std::string& emf) : emfBase(emf) {
+    EngineDialogs(const std::string& pdf, const std::string& emf) : emfBase(emf) {
         record.pdfPath = pdf.c_str();
         SetPrinterRecordAccess([this] { return record; }, [this](const CPrintDialogData& d) { record = d; });
-        InstallViewPrintDialogs(engine, [this](const CString& suggested, CString& path) {
+        InstallViewPrintDialogs([this](const CString& suggested, CString& path) {
             ++emfAsked;
             EXPECT_FALSE(suggested.IsEmpty());
             path = emfBase.c_str();
@@ -197,7 +197,7 @@ TEST(ViewPrint, TimeAxisPrintsPreviewsAndWritesMetafilesThroughTheEngineDialogs)
     const fs::path dir = wavetest::ProcessTempDir("lm_viewprint_wave");
     fs::create_directories(dir);
     const std::string pdf = (dir / "wave.pdf").string();
-    EngineDialogs dialogs(engine, pdf, (dir / "wave").string());
+    EngineDialogs dialogs(pdf, (dir / "wave").string());
     DialogSeen seen;
     {
         ModalAnswer answer = AnswerDetail(seen, false);
@@ -256,7 +256,7 @@ TEST(ViewPrint, XyPrintsPreviewsAndWritesMetafilesThroughTheEngineDialogs) {
         source.view = &h.view;
         engine.SetViewSource(&source);
         CXyView::SetPrintEngine(&engine);
-        EngineDialogs dialogs(engine, pdf, (dir / "xy").string());
+        EngineDialogs dialogs(pdf, (dir / "xy").string());
         DialogSeen seen;
         {
             ModalAnswer answer = AnswerDetail(seen, false);
@@ -299,7 +299,7 @@ TEST(ViewPrint, XyPrintsPreviewsAndWritesMetafilesThroughTheEngineDialogs) {
         ASSERT_EQ(h.view.GetRangeEnd() - h.view.GetRangeStart() + 1, 500001);
         CPrtGraph engine;
         CXyView::SetPrintEngine(&engine);
-        EngineDialogs dialogs(engine, pdf, (dir / "large").string());
+        EngineDialogs dialogs(pdf, (dir / "large").string());
         DialogSeen seen;
         {
             ModalAnswer answer([&](CDialog& d) {
