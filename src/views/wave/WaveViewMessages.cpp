@@ -263,6 +263,10 @@ void CWaveView::SyncSheetTab() {
 }
 
 void CWaveView::MapViewMessages() {
+    // The view base's Resize commands of the remark list and the title show this view's
+    // trackers, which a press on their part then drags (the base's own are not used here).
+    MapCommand(33078, [this] { ShowResizeTracker(0); });
+    MapCommand(33716, [this] { ShowResizeTracker(4); });
     MapNotify(TCN_SELCHANGE, kSheetTabId, [this](NMHDR*, LRESULT* result) {
         const int sheet = m_sheetTab ? m_sheetTab->GetCurSel() : -1;
         if (sheet >= 0 && sheet < kSheetCount && sheet != GetCurrentSheet())

@@ -15,6 +15,7 @@
 #include "header/WaveHeadInfo.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CMenu.h"
+#include "platform/ui/CRectTracker.h"
 #include "platform/ui/ModalHooks.h"
 #include "platform/ui/MouseCursor.h"
 #include "platform/ui/Pointer.h"
@@ -546,4 +547,37 @@ TEST(SheetTab, ChoosingATabSwitchesTheSheetAndTheTabFollowsTheMenu) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(v.m_contextPart, 13);
     SetPopupMenuHandler(old);
+}
+
+TEST(ResizeTrackers, RemarkAndTitleThroughTheirCommands) {
+    struct Case {
+        const char* name;
+        UINT command;
+        int which;
+        bool width;  // the tracker's width (else its height) is the new size
+    } cases[] = {{"remark list", 33078, 0, true}, {"title", 33716, 4, false}};
+    for (const Case& c : cases) {
+        View t;
+        ASSERT_TRUE(t.Open(std::string("resize_") + std::to_string(c.which) + ".mem", TwoChannels()));
+        CWaveView& v = t.v();
+        v.OnCmdMsg(c.command, CN_COMMAND, nullptr);
+        ASSERT_TRUE(v.m_resize[c.which].shown) << c.name;
+        const CRect start = v.ResizeTrackerRect(c.which);
+        CRect tracked = start;
+        TrackerHandler old = SetTrackerHandler([&](const TrackRequest&, CRect& out) {
+            out = tracked;
+            return true;
+        });
+        // The same size: the tracker stays.
+        v.OnLButtonDown(0, start.CenterPoint());
+        EXPECT_TRUE(v.m_resize[c.which].shown) << c.name;
+        // A new size: stored, laid out, the tracker gone.
+        if (c.width) tracked.right += 30;
+        else tracked.bottom += 12;
+        v.OnLButtonDown(0, start.CenterPoint());
+        EXPECT_FALSE(v.m_resize[c.which].shown) << c.name;
+        const int stored = c.width ? v.m_style.remarkRegionWidth : v.m_style.titleHeight;
+        EXPECT_EQ(stored, c.width ? tracked.Width() : tracked.Height()) << c.name;
+        SetTrackerHandler(old);
+    }
 }
