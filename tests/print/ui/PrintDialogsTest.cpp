@@ -3,6 +3,9 @@
 // "&Meta files...", and the metafile progress box's Cancel.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
+#include "TestPaths.h"
 #include "UiTestSupport.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/CComboBox.h"
@@ -162,6 +165,8 @@ TEST(PrintSetupDlg, EditsThePrinterRecord) {
     int refused = 0;
     ModalAnswer answer([&](CDialog& d) {
         auto& p = static_cast<CPrintSetupDlg&>(d);
+        p.GetWidget()->adjustSize();
+        p.GetWidget()->grab().save(QString(TestOutputDir()) + "/print-setup-dialog.png");
         p.GetDlgItemText(CPrinterPartDlg::IDC_PDF_PATH, shownPath);
         portraitShown = p.IsDlgButtonChecked(CPrintSetupDlg::IDC_PORTRAIT) != 0;
         MessageBoxRecorder boxes;
