@@ -362,8 +362,6 @@ public:
     // The sample of "Scroll Here" at client x on a bar (left, width) with arrows a wide.
     static std::int64_t ScrollHereSample(int x, int barLeft, int barWidth, int arrow, std::int64_t start,
                                          std::int64_t end);
-    // "ShowSubTitle": the caption strip at the small-caption height, else 1 pixel.
-    void ApplySubCaption();
     void MapMarkerAndStyleCommands(const std::function<void(COLORREF)>& setColour);
     // The post-trigger sample of the file; -1 when it has none.
     std::int64_t PostTriggerSample() const { return -1; }

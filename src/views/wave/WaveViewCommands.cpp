@@ -4,20 +4,19 @@
 // current value does nothing; toggles always flip. Display settings reach the profile at
 // once.
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
 #include "app/tooldlg/AppHost.h"
 #include "document/LmtrDoc.h"
 #include "document/ui/DocViewHints.h"
+#include "document/ui/DocumentCommands.h"
 #include "document/ui/ToolDialogBroadcast.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/CmdUI.h"
 #include "common/controls/CInputNumberDlg.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CScrollBar.h"
-#include "platform/ui/NonClientMetrics.h"
 #include "views/wave/ColourMenuTable.h"
 #include "views/wave/DispRangeDlg.h"
 #include "views/wave/WaveView.h"
@@ -211,7 +210,16 @@ void CWaveView::MapViewCommands() {
     toggle(32974, &WaveProfile::chMarkerPulse, 4, 4);
     toggle(32975, &WaveProfile::chMarkerLogic, 4, 4);
     toggle(32965, &WaveProfile::trigMarker, 8, 8);
-    toggle(32966, &WaveProfile::saveMarker, 8 | 256, 8 | 256);
+    // Section cursor(s): the logging views follow the section cursors.
+    MapCommand(32966, [this] {
+        m_style.saveMarker = !m_style.saveMarker;
+        DrawParts(256, 256);
+        if (CLmtrDoc* doc = GetLmtrDoc())
+            for (int pair : {0, 1}) NotifySectionCursorChanged(*doc, pair);
+        DrawParts(8, 8);
+        SaveProfileSettings();
+    });
+    MapUpdateUI(32966, [this](CCmdUI* ui) { ui->SetCheck(m_style.saveMarker); });
     toggle(32967, &WaveProfile::eventMark, 8, 8);
     toggle(33406, &WaveProfile::waveStatus, 256, 256);
     toggle(33492, &WaveProfile::time, -1, -1);
@@ -334,6 +342,7 @@ void CWaveView::MapViewCommands() {
     for (int c = 0; c < 2; ++c) {
         MapCommand(32962 + c, [this, c] {
             ShowTimeCursor(c, !m_marks.timeShown[m_marks.timeSet][c], true, true);
+            if (CLmtrDoc* doc = GetLmtrDoc()) UpdateLoggingViews(*doc, c);
             UpdateToolDialogs(1);
         });
         MapUpdateUI(32962 + c, [this, c](CCmdUI* ui) { ui->SetCheck(m_marks.timeShown[m_marks.timeSet][c]); });
@@ -475,6 +484,7 @@ void CWaveView::MapViewCommands() {
             if (pos < m_marks.dataStart || pos > m_marks.dataEnd) return;
             ShowTimeCursor(c, true, true, true);
             if (pos != m_marks.GetTimeCursor(c)) SetTimeCursor(c, pos, true, true);
+            if (CLmtrDoc* doc = GetLmtrDoc()) UpdateLoggingViews(*doc, c);
             UpdateToolDialogs(1);
         });
 
@@ -524,19 +534,6 @@ void CWaveView::MapViewCommands() {
     MapTemplateCommands();
 }
 
-void CWaveView::ApplySubCaption() {
-    LOGFONT lf;
-    const int smallCaption = GetCaptionLogFont(lf) && lf.lfHeight != 0 ? std::abs(static_cast<int>(lf.lfHeight)) + 4 : 15;
-    const int height = m_style.showSubTitle ? smallCaption : 1;
-    if (height == m_captionHeight) return;
-    m_captionHeight = height;
-    if (GetSafeHwnd()) {
-        RecalcNonClient();
-        SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
-        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
-    }
-}
-
 std::int64_t CWaveView::ScrollHereSample(int x, int barLeft, int barWidth, int arrow, std::int64_t start,
                                          std::int64_t end) {
     const int offset = x - barLeft;
@@ -583,7 +580,7 @@ void CWaveView::MapMarkerAndStyleCommands(const std::function<void(COLORREF)>& s
         MapCommand(id, [this, flag, mask, logging] {
             *flag = !*flag;
             if (logging)
-                if (CLmtrDoc* doc = GetLmtrDoc()) doc->UpdateAllViews(this, kHintFollowCursor + 2, nullptr);
+                if (CLmtrDoc* doc = GetLmtrDoc()) UpdateLoggingViews(*doc, 2);
             DrawParts(mask, mask);
             SaveProfileSettings();
         });
@@ -606,7 +603,8 @@ void CWaveView::MapMarkerAndStyleCommands(const std::function<void(COLORREF)>& s
     // Sub caption.
     MapCommand(33509, [this] {
         m_style.showSubTitle = !m_style.showSubTitle;
-        ApplySubCaption();
+        EnableCaptionStrip(m_style.showSubTitle);
+        if (GetSafeHwnd()) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
         SaveProfileSettings();
     });
     MapUpdateUI(33509, [this](CCmdUI* ui) { ui->SetCheck(m_style.showSubTitle); });
