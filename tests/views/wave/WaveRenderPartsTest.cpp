@@ -340,6 +340,7 @@ TEST(WaveLogic, ValuesPerGraphCount) {
 
 // Every pointer of the view is a resource of ours; the blank pointer is a standard one.
 TEST(WavePointers, EveryShapeLoads) {
+    EnsureApplication();  // pointer images need the application
     using namespace lm::wave;
     for (UINT id : {kPointerDragCursorA, kPointerDragCursorB, kPointerDragSectionStart, kPointerDragSectionEnd, kPointerPan,
                     kPointerDragVoltA, kPointerDragVoltB, kPointerDragChannel, kPointerModeA, kPointerModeAShift,
@@ -378,7 +379,9 @@ TEST(WaveTimeAxis, CountsFromTheTrigger) {
     ViewHarness h;
     ASSERT_TRUE(h.Open(path, 900, 500));
     CWaveView& v = h.view;
-    h.doc.GetHead(0).m_nTriggerSample = 1037;
+    // Mid-screen, off the label steps.
+    const std::int64_t trigger = v.GetFirstVisibleSample() + v.ScreenWidthInSamples() / 2 + 1;
+    h.doc.GetHead(0).m_nTriggerSample = trigger;
     v.m_style.time = true;
     v.m_style.timeNotation = 4;
     auto texts = [&](int type) {
@@ -390,12 +393,11 @@ TEST(WaveTimeAxis, CountsFromTheTrigger) {
         for (const CDcCall& c : rec.CallsOf(DcOp::DrawText)) out.push_back(c.text);
         return out;
     };
-    ASSERT_LT(v.ScreenWidthInSamples(), 4000);
-    ASSERT_GT(v.ScreenWidthInSamples(), 1037);
     const auto one = texts(1);
     EXPECT_NE(std::find(one.begin(), one.end(), "0point"), one.end());
     const auto two = texts(2);
-    EXPECT_NE(std::find(two.begin(), two.end(), "-1037point"), two.end());
+    const std::string left = std::to_string(v.GetFirstVisibleSample() - trigger) + "point";
+    EXPECT_NE(std::find(two.begin(), two.end(), left), two.end()) << left;
 }
 
 // CH markers record their boxes for the hit test; while a channel is dragged only its own
