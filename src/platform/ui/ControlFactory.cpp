@@ -255,6 +255,9 @@ QWidget* CreateControlWidget(WndKind kind, DWORD style, QWidget* parent) {
         auto* s = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal, parent);
         QObject::connect(s, &QAbstractSlider::actionTriggered, s,
                          [s, vertical](int action) { Scroll(s, vertical, action, s->sliderPosition()); });
+        // A right click on a scroll-bar control is its parent's context menu (a view offers
+        // its own popup there), not the toolkit's scrolling menu.
+        s->setContextMenuPolicy(Qt::NoContextMenu);
         w = s;
         break;
     }

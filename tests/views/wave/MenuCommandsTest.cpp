@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QWidget>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +24,10 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/CScrollBar.h"
 #include "platform/ui/MenuResource.h"
+#include "platform/ui/ModalHooks.h"
 #include "platform/ui/Messages.h"
 #include "views/wave/ColourMenuTable.h"
 
@@ -381,6 +386,35 @@ TEST(MenuCommands, ScrollHereSample) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(CWaveView::ScrollHereSample(c.x, c.left, c.width, c.arrow, c.start, c.end), c.sample) << c.x;
+}
+
+// A right click on the time scroll bar is the view's scroll-bar popup, whose Scroll Here
+// moves to the place of the click.
+TEST(MenuCommands, ScrollBarPopupAndScrollHere) {
+    Scene t;
+    ASSERT_TRUE(t.Open("menu_scrollbar.mem"));
+    CWaveView& v = t.h.view;
+    v.SetTimeZoom(v.GetZoomTable().upper, -1, false);
+    v.RecalcLayout(true, true);
+    CScrollBar* bar = v.GetTimeScrollBar();
+    ASSERT_TRUE(bar && bar->IsWindowVisible() && v.IsTimeScrollActive());
+    QWidget* w = bar->GetWidget();
+    std::vector<UINT> items;
+    PopupMenuHandler old = SetPopupMenuHandler([&](CMenu& menu, int, int) -> UINT {
+        for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) items.push_back(menu.GetMenuItemID(static_cast<int>(i)));
+        return 0;
+    });
+    const QPoint at(w->width() * 3 / 4, w->height() / 2);
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+    QCoreApplication::sendEvent(w, &ev);
+    SetPopupMenuHandler(old);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0], 33828u);
+    EXPECT_EQ(v.m_contextPart, 12);
+    t.Run(33828);
+    const double place = static_cast<double>(v.GetFirstVisibleSample() + v.ScreenWidthInSamples() / 2) /
+                         static_cast<double>(v.GetSampleCount());
+    EXPECT_NEAR(place, 0.75, 0.05);
 }
 
 TEST(MenuCommands, CursorStyleProbesColourMenuTopAndSubCaption) {
