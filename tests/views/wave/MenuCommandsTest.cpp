@@ -174,6 +174,9 @@ TEST(MenuCommands, AcceleratorsReachTheViewCommands) {
         EXPECT_EQ(found->cmd, c.id) << c.key;
         EXPECT_TRUE(t.Handles(c.id)) << c.key;
     }
+    // Refresh (F5) and the synthesis range (Ctrl+Shift+Z) are the X-Y view's: the time-axis
+    // view leaves them alone.
+    for (UINT id : {32878u, 33460u}) EXPECT_FALSE(t.Handles(id)) << id;
     // The keypad digits are their own keys.
     ACCEL num;
     ASSERT_TRUE(ParseAcceleratorKey("Ctrl+Num3", num));
