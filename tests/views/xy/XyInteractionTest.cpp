@@ -566,3 +566,29 @@ TEST(XyInteraction, SheetTabsAndTheGroupCommandsMakeASheetCurrent) {
     EXPECT_EQ(tabs.GetCurSel(), 1);
     EXPECT_EQ(t.Update(32896).m_check.value_or(-1), 0);
 }
+
+TEST(XyInteraction, TemplatesRoundTripAndCaptureToTheClipboard) {
+    XyView2 t;
+    ASSERT_TRUE(t.Open());
+    CXyView& v = t.V();
+    t.h.Composed();
+    v.SetCursorMode(0, false);
+    v.SetCursorPos(0, 0, 123, false);
+    v.SetGraphDivision(2, 2, true);
+    const std::string path = OutputPath("xy_template.TPT");
+    std::remove(path.c_str());
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(v.SaveTemplate(path.c_str()));
+    v.SetCursorPos(0, 0, -40, false);
+    ASSERT_TRUE(v.LoadTemplate(path.c_str()));
+    EXPECT_EQ(v.GetCursorPos(0, 0), 123);
+    // A file that is not a template: the reader's message, nothing else changes.
+    const std::string junk = WriteFixture("junk.TPT", wavefix::Bytes{'n', 'o', 't'});
+    boxes.texts.clear();
+    EXPECT_FALSE(v.LoadTemplate(junk.c_str()));
+    EXPECT_EQ(v.GetCursorPos(0, 0), 123);
+    // Capture with the default settings: a metafile to the clipboard, no failure message.
+    boxes.texts.clear();
+    t.Run(32959);
+    EXPECT_TRUE(boxes.texts.empty()) << (boxes.texts.empty() ? "" : boxes.texts.front());
+}
