@@ -330,6 +330,7 @@ public:
 protected:
     int OnCreate() override;
     void OnSize(UINT type, int cx, int cy) override;
+    void OnDestroy() override;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void XyRecalcLayout() override { RecalcLayout(true, true); }
 

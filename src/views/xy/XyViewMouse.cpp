@@ -413,3 +413,15 @@ void CXyView::OnKeyDownXy(UINT key) {
         }
     }
 }
+
+void CXyView::OnDestroy() {
+    // Edits open now are dropped, not taken; the comments were handed to the header record
+    // when the frame closed.
+    DeleteOffscreen();
+    CancelTitleEdit();
+    CancelValueEdit();
+    DestroyInPlaceEdit();
+    SelectComment(nullptr);
+    DeleteAllComments();
+    CWaveBaseView::OnDestroy();
+}

@@ -592,3 +592,23 @@ TEST(XyInteraction, TemplatesRoundTripAndCaptureToTheClipboard) {
     t.Run(32959);
     EXPECT_TRUE(boxes.texts.empty()) << (boxes.texts.empty() ? "" : boxes.texts.front());
 }
+
+TEST(XyInteraction, DestroyDropsOpenEditsAndTheComments) {
+    XyView2 t;
+    ASSERT_TRUE(t.Open());
+    CXyView& v = t.V();
+    t.h.Composed();
+    const CString title = t.h.doc.GetHead(0).GetTitleComment();
+    t.Run(32972);
+    ASSERT_NE(v.GetTitleEdit(), nullptr);
+    v.GetTitleEdit()->SetWindowText("not taken");
+    ASSERT_TRUE(v.CreateComment(20, 20, 80, 40, kCommentFree, 0, 0, 0, 0, 0));
+    v.BeginCommentEdit(v.GetSelectedComment());
+    ASSERT_NE(v.GetCommentEdit(), nullptr);
+    v.DestroyWindow();
+    EXPECT_EQ(v.GetTitleEdit(), nullptr);
+    EXPECT_EQ(v.GetCommentEdit(), nullptr);
+    EXPECT_EQ(v.GetCommentCount(), 0);
+    EXPECT_EQ(v.GetSelectedComment(), nullptr);
+    EXPECT_EQ(t.h.doc.GetHead(0).GetTitleComment(), title);
+}
