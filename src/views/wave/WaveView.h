@@ -388,6 +388,8 @@ public:
     void CloseInPlaceEditsOnSize();
     void ScrollRemarkList(int direction, bool byPage, bool toEnd);
     void OnChMarkerClick(const HitInfo& hit, CPoint pt);
+    // One zoom step in or out around the sample under x; the pointer follows that sample.
+    void ZoomAtPoint(bool in, int x, int y);
     bool m_remarkRepeat = false;
     int m_remarkDirection = 1;
     // CH-marker boxes as last drawn (item kind, item index, box), for the hit test.

@@ -207,7 +207,7 @@ void CWaveView::OnLButtonDownInGraph(const HitInfo& hit, UINT flags, int x, int 
         }
         return;
     }
-    case 6: StepTimeZoom(!(flags & MK_SHIFT), PointToSample(x, y) - m_marks.dataStart, true); return;
+    case 6: ZoomAtPoint(!(flags & MK_SHIFT), x, y); return;
     case 7: return;
     default: break;
     }
@@ -222,6 +222,18 @@ void CWaveView::OnLButtonDownInGraph(const HitInfo& hit, UINT flags, int x, int 
         m_panStep = 0;
         m_panTick = s_tickCount();
     }
+}
+
+void CWaveView::ZoomAtPoint(bool in, int x, int y) {
+    // The sample under the pointer keeps its place, and the pointer goes with it (one pixel
+    // right of its new column); a system that refuses to move the pointer leaves it.
+    const std::int64_t s = PointToSample(x, y);
+    if (!StepTimeZoom(in, s - m_marks.dataStart, true)) return;
+    const int nx = SampleToX(s);
+    if (nx < 0 || !GetSafeHwnd()) return;
+    POINT screen{nx + 1, y};
+    ClientToScreen(&screen);
+    WarpPointer(screen);
 }
 
 void CWaveView::OnUpperMarkerClick(const HitInfo& hit) {
@@ -785,8 +797,7 @@ void CWaveView::OnLButtonDblClk(UINT flags, CPoint pt) {
     HitTestPart(pt, &hit);
     if (m_operationMode != 5) {
         if (hit.kind == 0 && m_operationMode == 16) {
-            // The pointer stays where it is: the window layer cannot warp it.
-            StepTimeZoom(true, PointToSample(pt.x, pt.y) - m_marks.dataStart, true);
+            ZoomAtPoint(true, pt.x, pt.y);
         } else if (hit.kind == 4) {
             if (s_keyState(VK_SHIFT) < 0) {
                 const int n = m_style.timeNotation;

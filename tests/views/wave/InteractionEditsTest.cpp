@@ -581,3 +581,47 @@ TEST(ResizeTrackers, RemarkAndTitleThroughTheirCommands) {
         SetTrackerHandler(old);
     }
 }
+
+TEST(ZoomClicks, ThePointerFollowsTheSampleItWasOn) {
+    View t;
+    ASSERT_TRUE(t.Open("zoom_pointer.mem", TwoChannels(200000)));
+    CWaveView& v = t.v();
+    v.SetTimeZoom(v.GetZoomTable().lower + 1, -1, false);
+    const CPoint at(t.G().left + 123, t.G().CenterPoint().y);
+    struct Case {
+        const char* name;
+        int mode;
+        UINT flags;
+        bool warps;
+        int step;  // zoom index change
+    } cases[] = {
+        {"double click, no mode", 16, 0, true, +1},
+        {"zoom mode", 6, 0, true, +1},
+        {"zoom mode with Shift", 6, MK_SHIFT, true, -1},
+        {"the system refuses the move: the zoom still happens", 16, 0, false, +1},
+    };
+    for (const Case& c : cases) {
+        bool moved = false;
+        POINT to{};
+        PointerWarpHandler old = SetPointerWarpHandler([&](POINT p) {
+            moved = true;
+            to = p;
+            return c.warps;
+        });
+        v.m_operationMode = c.mode;
+        const int mag = v.GetTimeMag();
+        const std::int64_t s = v.PointToSample(at.x);
+        if (c.mode == 16) v.OnLButtonDblClk(c.flags, at);
+        else v.OnLButtonDown(c.flags, at);
+        v.OnLButtonUp(0, at);
+        EXPECT_EQ(v.GetTimeMag(), mag + c.step) << c.name;
+        ASSERT_TRUE(moved) << c.name;
+        CPoint client(to.x, to.y);
+        v.ScreenToClient(&client);
+        EXPECT_EQ(client.x, v.SampleToX(s) + 1) << c.name;
+        EXPECT_EQ(client.y, at.y) << c.name;
+        SetPointerWarpHandler(old);
+        v.SetTimeZoom(v.GetZoomTable().lower + 1, -1, false);
+    }
+    v.m_operationMode = 16;
+}
