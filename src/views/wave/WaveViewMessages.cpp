@@ -10,6 +10,7 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/MouseCursor.h"
+#include "views/base/WaveComment.h"
 #include "views/wave/ColourMenuTable.h"
 #include "views/wave/WaveView.h"
 
@@ -73,9 +74,13 @@ void CWaveView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
                 HideResizeTracker(i);
                 return CWaveBaseView::OnKeyDown(nChar, nRepCnt, nFlags);
             }
-        if (m_operationMode == 5 && GetSelectedComment() && GetCommentEdit()) {
-            ApplyEditText(GetSelectedComment());
+        if (m_operationMode == 5) {
+            if (GetSelectedComment() && GetCommentEdit()) ApplyEditText(GetSelectedComment());
             DestroyInPlaceEdit();
+            // The comment tracker goes with the mode.
+            CRect tracker;
+            m_commentTracker.GetTrueRect(&tracker);
+            if (GetSafeHwnd()) InvalidateRect(&tracker, TRUE);
         }
         m_operationMode = 16;
         m_commentSubKind = 0;
@@ -144,6 +149,17 @@ void CWaveView::OnContextMenu(CWnd* pWnd, CPoint screenPt) {
         case 8:
             path.push_back(hit.graph == 1 ? 1 : 0);
             path.push_back(hit.index ? 1 : 0);
+            break;
+        case 11:
+            // The comment under the pointer becomes the selected one.
+            if (WaveComment* c = GetComment(hit.index); c && c != GetSelectedComment()) {
+                if (GetSelectedComment() && GetCommentEdit()) ApplyEditText(GetSelectedComment());
+                DestroyInPlaceEdit();
+                CRect old;
+                m_commentTracker.GetTrueRect(&old);
+                if (GetSafeHwnd()) InvalidateRect(&old, TRUE);
+                SelectComment(c);
+            }
             break;
         case 12: path.push_back(1); break;
         default: break;

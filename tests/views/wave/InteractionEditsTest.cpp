@@ -20,6 +20,7 @@
 #include "platform/ui/MouseCursor.h"
 #include "platform/ui/Pointer.h"
 #include "platform/ui/UiTestSupport.h"
+#include "views/base/WaveComment.h"
 
 namespace {
 
@@ -624,4 +625,39 @@ TEST(ZoomClicks, ThePointerFollowsTheSampleItWasOn) {
         v.SetTimeZoom(v.GetZoomTable().lower + 1, -1, false);
     }
     v.m_operationMode = 16;
+}
+
+TEST(CommentMode, RightClickSelectsTheCommentAndEscAppliesItsEdit) {
+    View t;
+    ASSERT_TRUE(t.Open("comment_context.mem", TwoChannels()));
+    CWaveView& v = t.v();
+    const CRect g = t.G();
+    WaveComment* a = v.AddCommentInfo(g.left + 20, g.top + 20, g.left + 120, g.top + 60);
+    WaveComment* b = v.AddCommentInfo(g.left + 200, g.top + 20, g.left + 300, g.top + 60);
+    ASSERT_TRUE(a && b);
+    v.m_operationMode = 5;
+    v.SelectComment(a);
+    v.BeginCommentEdit(a);
+    ASSERT_NE(v.GetCommentEdit(), nullptr);
+    v.GetCommentEdit()->SetWindowText("kept");
+    UINT first = 0;
+    PopupMenuHandler old = SetPopupMenuHandler([&](CMenu& m, int, int) -> UINT {
+        first = m.GetMenuItemID(0);
+        return 0;
+    });
+    CPoint p = b->rect.CenterPoint();
+    v.ClientToScreen(&p);
+    v.OnContextMenu(&v, p);
+    SetPopupMenuHandler(old);
+    EXPECT_EQ(first, 32831u);  // the comment popup
+    EXPECT_EQ(v.GetSelectedComment(), b);
+    EXPECT_EQ(a->text, CString("kept"));  // the pending edit went into its comment
+    EXPECT_EQ(v.GetCommentEdit(), nullptr);
+    // Esc with the edit open: the text goes in and the mode ends.
+    v.BeginCommentEdit(b);
+    v.GetCommentEdit()->SetWindowText("second");
+    v.OnKeyDown(VK_ESCAPE, 1, 0);
+    EXPECT_EQ(b->text, CString("second"));
+    EXPECT_EQ(v.GetCommentEdit(), nullptr);
+    EXPECT_EQ(v.m_operationMode, 16);
 }
