@@ -176,3 +176,21 @@ TEST(VoltCsrDlg, ValuesFollowTheFixturesRangeAndCountsPerDivision) {
     EXPECT_STREQ(Text(dlg, CVoltCsrDlg::IDC_VALUE_B).GetString(), "-8\r\nV");
     EXPECT_STREQ(Text(dlg, CVoltCsrDlg::IDC_VALUE_BA).GetString(), "-20\r\nV");
 }
+
+// A channel whose header puts its zero at 30 % of the graph: the view starts the item there,
+// and a cursor 1.2 divisions above the centre is 3.2 divisions above the zero line.
+TEST(VoltCsrDlg, ValuesCountFromTheHeadersZeroPosition) {
+    wavefix::Code1Options o = PairedOptions(false);
+    o.countsPerDiv = 3200;
+    o.looks = {{0, "10V", 30, "255 0 0"}, {2, "500mV", 50, "0 0 255"}};
+    Scene s(o, "volt-zero30.mem");
+    ShowVolt(s, 120, -80, 0, 2);
+    ASSERT_NEAR(s.view->GetItem(kAnaKind, s.view->GetCurrentSheet(), 0)->offset, -0.4, 1e-12);
+    CVoltCsrDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.SendMessage(WM_COMMAND, CVoltCsrDlg::ID_AUX_UNIT, 0);
+    dlg.Refresh();
+    EXPECT_STREQ(Text(dlg, CVoltCsrDlg::IDC_VALUE_A).GetString(), "32");
+    EXPECT_STREQ(Text(dlg, CVoltCsrDlg::IDC_VALUE_B).GetString(), "-400m");
+    EXPECT_STREQ(Text(dlg, CVoltCsrDlg::IDC_VALUE_BA).GetString(), "-32.4");
+}

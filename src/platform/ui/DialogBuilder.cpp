@@ -92,7 +92,15 @@ void ConnectBuddies(CWnd* dlg, const DlgGrid& grid) {
             ConnectBuddies(dlg, *item.children);
         if (item.kind != WndKind::UpDown)
             continue;
-        const int buddy = OptionInt(item, "buddy", -1);
+        // A control id, not a size: ids run past the sizes' cap of 1000.
+        int buddy = -1;
+        if (auto it = item.options.find("buddy"); it != item.options.end()) {
+            try {
+                buddy = std::stoi(it->second);
+            } catch (...) {
+                buddy = -1;
+            }
+        }
         CWnd* spin = dlg->GetDlgItem(item.id);
         CWnd* edit = buddy >= 0 ? dlg->GetDlgItem(buddy) : nullptr;
         if (spin && edit)

@@ -1,6 +1,7 @@
 #include "tooldialogs/channel/GraphSetDlg.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/tooldlg/AppHost.h"
 #include "app/tooldlg/AppSettings.h"
@@ -91,6 +92,8 @@ bool CGraphSetDlg::IsCombined() const {
     return doc && (doc->m_bCombined || doc->GetHead(0).m_bAppFile);
 }
 
+bool CGraphSetDlg::PercentLayout() const { return m_pView && m_pView->IsLogicPercentLayout(); }
+
 int CGraphSetDlg::ProbeCount() const { return m_pView ? std::max(1, m_pView->GetLogicPositionCount()) : 1; }
 
 BOOL CGraphSetDlg::OnInitDialog() {
@@ -104,8 +107,12 @@ BOOL CGraphSetDlg::OnInitDialog() {
         }
     if (auto* types = static_cast<CComboBox*>(GetDlgItem(IDC_GAUGE_TYPE)))
         for (const char* t : kGaugeTypes) types->AddString(t);
+    // Upward ranges: the up arrow moves towards the upper end and so raises the number.
     if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_GAUGE_SPIN)))
-        spin->SetRange32(32, 2);  // the up arrow raises the number
+        spin->SetRange32(2, 32);
+    for (int p = 0; p < 4; ++p)
+        if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_PROBE_PERCENT_SPIN + p)))
+            spin->SetRange32(0, 95);
     for (int i = 0; i < kRows; ++i) {
         m_colours[static_cast<size_t>(i)].SubclassDlgItem(IDC_COLOUR + i, this);
         if (auto* width = static_cast<CComboBox*>(GetDlgItem(IDC_WIDTH + i)))
@@ -240,16 +247,25 @@ void CGraphSetDlg::UpdateList(int i) {
         if (CWnd* w = GetDlgItem(id)) w->EnableWindow(r.present && !logic);
     if (i % 4 == 0) {
         const int p = i / 4;
-        for (int id : {IDC_PROBE_GRAPH + p, IDC_PROBE_POS + p})
+        const bool percent = PercentLayout();
+        // The position as a "Posn" list in the row layout, as a 0..95 % edit in the other.
+        const std::pair<int, bool> controls[] = {{IDC_PROBE_GRAPH + p, true},
+                                                 {IDC_PROBE_POS + p, !percent},
+                                                 {IDC_PROBE_PERCENT + p, percent},
+                                                 {IDC_PROBE_PERCENT_SPIN + p, percent}};
+        for (const auto& [id, used] : controls)
             if (CWnd* w = GetDlgItem(id)) {
-                w->ShowWindow(logic ? SW_SHOW : SW_HIDE);
-                w->EnableWindow(logic && r.present);
+                w->ShowWindow(logic && used ? SW_SHOW : SW_HIDE);
+                w->EnableWindow(logic && used && r.present);
             }
         if (logic) {
             if (auto* g = static_cast<CComboBox*>(GetDlgItem(IDC_PROBE_GRAPH + p)))
                 g->SetCurSel(r.graph >= 0 && r.graph < m_nGraphs ? r.graph : 0);
             if (auto* pos = static_cast<CComboBox*>(GetDlgItem(IDC_PROBE_POS + p)))
                 if (pos->SetCurSel(r.position) < 0) pos->SetCurSel(ProbeCount() - 1);
+            if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_PROBE_PERCENT_SPIN + p)))
+                spin->SetPos32(std::clamp(r.position, 0, 95));
+            SetDlgItemInt(IDC_PROBE_PERCENT + p, static_cast<UINT>(std::clamp(r.position, 0, 95)), FALSE);
         }
     }
 }
@@ -271,7 +287,13 @@ void CGraphSetDlg::SaveRowControls(int i) {
         if (auto* w = static_cast<CComboBox*>(GetDlgItem(IDC_WIDTH + i))) r.width = std::max(0, w->GetCurSel()) + 1;
     } else if (i % 4 == 0) {
         if (auto* g = static_cast<CComboBox*>(GetDlgItem(IDC_PROBE_GRAPH + i / 4))) r.graph = std::max(0, g->GetCurSel());
-        if (auto* p = static_cast<CComboBox*>(GetDlgItem(IDC_PROBE_POS + i / 4))) r.position = std::max(0, p->GetCurSel());
+        if (PercentLayout()) {
+            BOOL ok = FALSE;
+            const UINT v = GetDlgItemInt(IDC_PROBE_PERCENT + i / 4, &ok, FALSE);
+            if (ok) r.position = static_cast<int>(std::min<UINT>(v, 95));
+        } else if (auto* p = static_cast<CComboBox*>(GetDlgItem(IDC_PROBE_POS + i / 4))) {
+            r.position = std::max(0, p->GetCurSel());
+        }
     }
 }
 
@@ -540,6 +562,10 @@ BOOL CGraphSetDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         for (int w : {IDC_GAUGE_NUM, IDC_GAUGE_SPIN})
             if (CWnd* c = GetDlgItem(w)) c->EnableWindow(multi);
         SetApply(true);
+        return TRUE;
+    }
+    if (id >= IDC_PROBE_PERCENT && id < IDC_PROBE_PERCENT + 4 && code == EN_CHANGE) {
+        if (m_bInit) MarkRow((id - IDC_PROBE_PERCENT) * 4);
         return TRUE;
     }
     if (id == IDC_GAUGE_NUM && code == EN_CHANGE) {

@@ -20,6 +20,7 @@ public:
         IDC_TAB = 1330, IDC_GRAPHS = 1513, IDC_GAUGE_TYPE = 1336, IDC_GAUGE_NUM = 1081, IDC_GAUGE_SPIN = 1141,
         IDC_SHOWN = 1414, IDC_COLOUR = 1398, IDC_GAUGE = 1084, IDC_GRAPH = 1100, IDC_WIDTH = 1550,
         IDC_PROBE_GRAPH = 1542, IDC_PROBE_POS = 1546, IDC_APPLY = 1083,
+        IDC_PROBE_PERCENT = 3111, IDC_PROBE_PERCENT_SPIN = 3115,  // percentage layout
     };
     enum : int { kRows = 16, kAnalog = 288, kPulse = 16, kLogic = 512 };
     enum : int { kPageAnalog = 0, kPageLogic = 1, kPagePulse = 2 };
@@ -94,6 +95,8 @@ private:
     void SetApply(bool on);
     void MarkRow(int row);
     int ProbeCount() const;
+    // The view places logic probes by percent of the graph (else by row).
+    bool PercentLayout() const;
 
     CWaveView* m_pView;
     ApplyCalls* m_pCalls = nullptr;

@@ -12,12 +12,14 @@
 #include "common/FontColorFunctions.h"
 #include "common/controls/ControlsTestSupport.h"
 #include "document/LmtrDoc.h"
+#include "fixtures/BlockFamilyWriters.h"
 #include "fixtures/WaveFileWriter.h"
 #include "platform/base/CommonDialogs.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalHooks.h"
 #include "platform/ui/UiTestSupport.h"
+#include "platform/ui/CSpinButtonCtrl.h"
 #include "tooldialogs/channel/GraphSetDlg.h"
 #include "views/wave/WaveView.h"
 
@@ -30,14 +32,17 @@ struct Scene {
     std::unique_ptr<CLmtrDoc> doc = std::make_unique<CLmtrDoc>();
     std::unique_ptr<CWaveView> view = std::make_unique<CWaveView>();
     std::unique_ptr<CGraphSetDlg> dlg;
-    Scene() {
+    Scene() : Scene([] {
         wavefix::Code1Options o;
         o.dataCount = 100;
         o.channels = {{0, "Inlet", "V"}, {2, "Outlet", "A"}};
+        return wavefix::WriteCode1File(o);
+    }()) {}
+    explicit Scene(const wavefix::Bytes& bytes) {
         const auto dir = std::filesystem::temp_directory_path() / ("lm_chset_graphset_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         const std::string path = (dir / "graphs.mem").string();
-        wavefix::WriteBytesToFile(path, wavefix::WriteCode1File(o));
+        wavefix::WriteBytesToFile(path, bytes);
         EXPECT_TRUE(doc->OnOpenDocument(path.c_str()));
         view->AttachDocument(doc.get());
         view->Create(nullptr, "wave", WS_OVERLAPPED, CRect(0, 0, 800, 500), nullptr, 0);
@@ -176,6 +181,37 @@ TEST(GraphSetDlg, ApplyCallsTheViewInOrder) {
     EXPECT_EQ(s.view->m_style.gageMultiNum, 5);
     EXPECT_EQ(s.Ana(2).colour, RGB(9, 8, 7));
     EXPECT_EQ(s.view->GetLogicGraph(0, 0), 1);
+}
+
+// In the percentage layout (a code-11 file) the probe rows take 0..95 % edits instead of the
+// "Posn" lists, and a typed percent reaches the view on Apply; the up arrows raise numbers.
+TEST(GraphSetDlg, PercentProbeRowsAndUpArrows) {
+    Scene s([] {
+        wavefix::Code11Options o;
+        o.usedLogic = "8";
+        return wavefix::WriteCode11File(o);
+    }());
+    ASSERT_TRUE(s.view->IsLogicPercentLayout());
+    s.Open();
+    auto* gaugeSpin = static_cast<CSpinButtonCtrl*>(s.dlg->GetDlgItem(CGraphSetDlg::IDC_GAUGE_SPIN));
+    int lo = 0, hi = 0;
+    gaugeSpin->GetRange32(lo, hi);
+    EXPECT_LT(lo, hi);
+    gaugeSpin->SetPos32(5);
+    EXPECT_TRUE(gaugeSpin->ClickArrow(+1));
+    EXPECT_EQ(s.dlg->GetDlgItemInt(CGraphSetDlg::IDC_GAUGE_NUM), 6u);
+
+    s.dlg->SelectPage(static_cast<int>(s.dlg->Pages().size()) - 1);
+    ASSERT_EQ(s.dlg->Pages()[static_cast<size_t>(s.dlg->GetCurrentPage())].kind, CGraphSetDlg::kPageLogic);
+    EXPECT_TRUE(s.dlg->GetDlgItem(CGraphSetDlg::IDC_PROBE_PERCENT)->IsWindowVisible());
+    EXPECT_FALSE(s.dlg->GetDlgItem(CGraphSetDlg::IDC_PROBE_POS)->IsWindowVisible());
+    auto* spin = static_cast<CSpinButtonCtrl*>(s.dlg->GetDlgItem(CGraphSetDlg::IDC_PROBE_PERCENT_SPIN));
+    spin->SetPos32(40);
+    EXPECT_TRUE(spin->ClickArrow(+1));  // 41, marks the probe changed
+    EXPECT_TRUE(s.dlg->IsApplyEnabled());
+    SaveScreenshot(*s.dlg, "chset-graph-settings-percent");
+    EXPECT_TRUE(s.dlg->Apply());
+    EXPECT_EQ(s.view->GetLogicPos(0, 0), 41);
 }
 
 TEST(GraphSetDlg, AssignmentFormulas) {
