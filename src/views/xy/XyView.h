@@ -331,6 +331,7 @@ protected:
     int OnCreate() override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnDestroy() override;
+    void OnSetFocus(CWnd* oldWnd) override;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void XyRecalcLayout() override { RecalcLayout(true, true); }
 

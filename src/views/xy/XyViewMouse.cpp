@@ -353,7 +353,7 @@ void CXyView::OnLButtonDownXy(CPoint pt, UINT flags) {
         const int axis = h.part == kXyHitXGauge ? 0 : 1;
         const int slot = GetGaugeRowSlot(h.index, h.part == kXyHitXGauge ? 0 : 1 + h.third, 0);
         if (const XyGraphSetting* g = XyGraphAt(slot))
-            GetAppHost().ShowChSetDlg(true, g->kind[axis] ? 2 : 0, g->channel[axis]);
+            GetAppHost().ShowChSetDlg(true, g->kind[axis] ? 1 : 0, g->channel[axis]);
         break;
     }
     default: break;
@@ -424,4 +424,10 @@ void CXyView::OnDestroy() {
     SelectComment(nullptr);
     DeleteAllComments();
     CWaveBaseView::OnDestroy();
+}
+
+void CXyView::OnSetFocus(CWnd* oldWnd) {
+    CWaveBaseView::OnSetFocus(oldWnd);
+    // The tool dialogs follow the view that has the focus.
+    UpdateToolDialogs(kToolUpdateFocus);
 }

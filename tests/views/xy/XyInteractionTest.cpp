@@ -11,6 +11,7 @@
 
 #include "XyViewHarness.h"
 #include "document/ui/DocViewHints.h"
+#include "app/tooldlg/AppHost.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/CmdUI.h"
 #include "platform/base/CommonDialogs.h"
@@ -611,4 +612,71 @@ TEST(XyInteraction, DestroyDropsOpenEditsAndTheComments) {
     EXPECT_EQ(v.GetCommentCount(), 0);
     EXPECT_EQ(v.GetSelectedComment(), nullptr);
     EXPECT_EQ(t.h.doc.GetHead(0).GetTitleComment(), title);
+}
+
+namespace {
+// Records what the view asks of the main frame.
+struct DialogHost : IAppHost {
+    std::vector<std::string> calls;
+    bool HasMainWindow() const override { return true; }
+    void ShowToolDlg(int slot, bool show, const POINT*) override {
+        calls.push_back("tool " + std::to_string(slot) + (show ? "" : " hide"));
+    }
+    void ShowChSetDlg(bool, int kind, int number, const POINT*) override {
+        calls.push_back("chset " + std::to_string(kind) + " " + std::to_string(number));
+    }
+    void RefreshToolDialog(ToolDlgRefresh, bool) override { calls.push_back("refresh"); }
+};
+}  // namespace
+
+TEST(XyInteraction, ModifierClicksOpenTheirToolDialogs) {
+    XyView2 t;
+    ASSERT_TRUE(t.Open());
+    CXyView& v = t.V();
+    DialogHost host;
+    IAppHost* old = SetAppHost(&host);
+    v.SetCursorMode(0, true);
+    t.h.Composed();
+    const CRect r = v.GetRemarkRect();
+    CPoint row;
+    for (int y = r.top; y < r.bottom; ++y)
+        if (XyHitInfo h = v.HitTestPart(CPoint(r.left + 20, y)); h.sub == 0 && h.index == 0) {
+            row = CPoint(r.left + 20, y);
+            break;
+        }
+    const XyGraphSetting* g = v.XyGraphAt(0);
+    ASSERT_NE(g, nullptr);
+    struct Case {
+        const char* name;
+        int cursorMode;
+        CPoint at;
+        quint32 key;
+        std::string call;  // empty: none
+    } cases[] = {
+        {"Shift on the X cursor A marker", 0, v.GetCursorMarkerRect(0, 0, 0).CenterPoint(), kLeftShift, "tool 7"},
+        {"Shift on a cursor line", 0, v.GetCursorLineRect(0, 1, 0).CenterPoint(), kLeftShift, "tool 7"},
+        {"Ctrl on a marker with volt cursors", 0, v.GetCursorMarkerRect(0, 0, 0).CenterPoint(), kLeftCtrl, ""},
+        {"Shift on a remark row", 0, row, kLeftShift, "chset 3 0"},
+        {"Shift on the X gauge", 0, v.GetPanel(0).xGauge.CenterPoint(), kLeftShift,
+         "chset 0 " + std::to_string(g->channel[0])},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.calls.clear();
+        {
+            SideKeys keys(v.GetWidget(), {c.key});
+            t.Press(c.at);
+            t.Release(c.at);
+        }
+        const std::vector<std::string> want = c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call};
+        std::vector<std::string> shown;
+        for (const std::string& s : host.calls)
+            if (s != "refresh") shown.push_back(s);
+        EXPECT_EQ(shown, want);
+    }
+    // The focus retargets the tool dialogs.
+    host.calls.clear();
+    v.SendMessage(WM_SETFOCUS, 0, 0);
+    EXPECT_FALSE(host.calls.empty());
+    SetAppHost(old);
 }
