@@ -169,6 +169,12 @@ int CWaveView::HitTestPart(CPoint pt, HitInfo* out) const {
         const CRect side(r.left - 11, r.top - 4, r.left - 2, r.bottom + 4);
         if (!side.PtInRect(pt)) continue;
         h.graph = g;
+        // The zero-position mark (first graph) sets its sub-kind; a volt cursor's marker over it wins.
+        if (g == 0 && m_zeroPosMarker) {
+            const MarkerPlace z = PlaceSideMarker(r, m_layout.sideMarker[0], m_divisions, m_layout.divisionHeight, 0.0,
+                                                  kMarkZero);
+            if (z.drawn && z.hit.PtInRect(pt)) h.sub = kMarkZero;
+        }
         for (int c = 1; c >= 0; --c) {
             if (!m_marks.voltShown[m_marks.voltSet][c]) continue;
             const std::uint32_t key = m_marks.voltChannel[c];

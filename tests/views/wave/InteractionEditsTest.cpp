@@ -21,6 +21,7 @@
 #include "platform/ui/Pointer.h"
 #include "platform/ui/UiTestSupport.h"
 #include "views/base/WaveComment.h"
+#include "views/wave/MarkerGeometry.h"
 
 namespace {
 
@@ -660,4 +661,23 @@ TEST(CommentMode, RightClickSelectsTheCommentAndEscAppliesItsEdit) {
     EXPECT_EQ(b->text, CString("second"));
     EXPECT_EQ(v.GetCommentEdit(), nullptr);
     EXPECT_EQ(v.m_operationMode, 16);
+}
+
+TEST(SideStrip, TheZeroPositionMarkIsSubKindEight) {
+    View t;
+    ASSERT_TRUE(t.Open("zero_mark.mem", TwoChannels()));
+    CWaveView& v = t.v();
+    const CRect g = t.G();
+    // The mark sits on the first graph's centre line, at the side strip's left edge.
+    const int dh = std::max(1, v.Layout().divisionHeight);
+    const auto mark =
+        lm::wave::PlaceSideMarker(g, v.Layout().sideMarker[0], g.Height() / dh, dh, 0.0, lm::wave::kMarkZero);
+    ASSERT_TRUE(mark.drawn);
+    CWaveView::HitInfo hit;
+    v.m_zeroPosMarker = true;
+    ASSERT_EQ(v.HitTestPart(mark.hit.CenterPoint(), &hit), 3);
+    EXPECT_EQ(hit.sub, 8);
+    v.m_zeroPosMarker = false;
+    v.HitTestPart(mark.hit.CenterPoint(), &hit);
+    EXPECT_EQ(hit.sub, -1);
 }
