@@ -142,12 +142,24 @@ int CWaveView::HitTestPart(CPoint pt, HitInfo* out) const {
                 h.sub = kMarkSearch, h.index = 0;
                 return done(2);
             }
+            if (m_historyMarker) {
+                const int history = std::clamp(m_marks.historyCount, 0, CWaveMarks::kHistorySize);
+                for (int i = 0; i < history; ++i)
+                    if (on(m_marks.history[static_cast<std::size_t>(i)], kMarkSearchHistory)) {
+                        h.sub = kMarkSearchHistory, h.index = i;
+                        return done(2);
+                    }
+            }
             if (m_marks.secondShown && on(m_marks.secondMark, kMarkJump)) {
                 h.sub = kMarkJump, h.index = 0;
                 return done(2);
             }
             if (m_style.trigMarker && m_trigger > 0 && on(m_trigger, kMarkTrigger)) {
                 h.sub = kMarkTrigger, h.index = 0;
+                return done(2);
+            }
+            if (m_style.trigMarker && on(PostTriggerSample(), kMarkPostTrigger)) {
+                h.sub = kMarkPostTrigger, h.index = 0;
                 return done(2);
             }
             if (m_style.saveMarker) {

@@ -681,3 +681,36 @@ TEST(SideStrip, TheZeroPositionMarkIsSubKindEight) {
     v.HitTestPart(mark.hit.CenterPoint(), &hit);
     EXPECT_EQ(hit.sub, -1);
 }
+
+TEST(UpperStrip, SearchHistoryEntriesHitTipAndMenu) {
+    View t;
+    ASSERT_TRUE(t.Open("history_marks.mem", TwoChannels()));
+    CWaveView& v = t.v();
+    const CRect g = t.G();
+    const std::int64_t s = v.PointToSample(g.left + 200);
+    v.m_historyMarker = true;
+    v.Marks().history[0] = v.PointToSample(g.left + 60);
+    v.Marks().history[1] = s;
+    v.Marks().historyCount = 2;
+    const CPoint at(v.SampleToX(s) + 2, g.top - 8);
+    CWaveView::HitInfo hit;
+    ASSERT_EQ(v.HitTestPart(at, &hit), 2);
+    EXPECT_EQ(hit.sub, 10);
+    EXPECT_EQ(hit.index, 1);
+    // Its tip: the position and the channel lines at that sample.
+    const CString tip = v.GetToolTipText(hit);
+    EXPECT_EQ(tip.Find("Search  : "), 0) << tip.GetString();
+    EXPECT_NE(tip.Find('\n'), -1) << tip.GetString();
+    // Its popup names the entry for the commands.
+    PopupMenuHandler old = SetPopupMenuHandler([](CMenu&, int, int) -> UINT { return 0; });
+    CPoint p = at;
+    v.ClientToScreen(&p);
+    v.OnContextMenu(&v, p);
+    SetPopupMenuHandler(old);
+    EXPECT_EQ(v.m_contextMarker[0], 10);
+    EXPECT_EQ(v.m_contextMarker[1], 1);
+    // Hidden history marks are not hit.
+    v.m_historyMarker = false;
+    v.HitTestPart(at, &hit);
+    EXPECT_NE(hit.sub, 10);
+}
