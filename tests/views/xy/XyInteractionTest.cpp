@@ -636,6 +636,7 @@ TEST(XyInteraction, ModifierClicksOpenTheirToolDialogs) {
     DialogHost host;
     IAppHost* old = SetAppHost(&host);
     v.SetCursorMode(0, true);
+    v.SetGaugeType(0, 1, true);  // earlier tests may have left another type in the profile
     t.h.Composed();
     const CRect r = v.GetRemarkRect();
     CPoint row;
