@@ -16,6 +16,7 @@
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CRectTracker.h"
+#include "platform/ui/CScrollBar.h"
 #include "platform/ui/ModalHooks.h"
 #include "platform/ui/MouseCursor.h"
 #include "platform/ui/Pointer.h"
@@ -549,6 +550,16 @@ TEST(SheetTab, ChoosingATabSwitchesTheSheetAndTheTabFollowsTheMenu) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(v.m_contextPart, 13);
     SetPopupMenuHandler(old);
+    // Its neighbour, the time scroll bar's strip, is part 12 (time: sub-kind 1).
+    ASSERT_TRUE(v.GetTimeScrollBar() && v.GetTimeScrollBar()->IsWindowVisible());
+    {
+        CRect bar;
+        v.GetTimeScrollBar()->GetWindowRect(&bar);
+        v.ScreenToClient(&bar);
+        CWaveView::HitInfo hit;
+        EXPECT_EQ(v.HitTestPart(bar.CenterPoint(), &hit), 12);
+        EXPECT_EQ(hit.sub, 1);
+    }
 }
 
 TEST(ResizeTrackers, RemarkAndTitleThroughTheirCommands) {
