@@ -56,6 +56,9 @@ private:
 
 struct XyView2 {
     XyHarness h;
+    // The view writes its settings to the profile when it goes: the defaults, so that the
+    // tests after this one start from them.
+    ~XyView2() { DefaultXyProfile(h.view.m_style, h.view.Own()); }
     bool Open(int w = 900, int hgt = 640) {
         return h.Open(WriteFixture("interaction.MEM", wavefix::WriteCode1File(SineOptions())), w, hgt);
     }
