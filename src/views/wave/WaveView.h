@@ -386,6 +386,9 @@ public:
     } m_scaleEdit;
     // What a resize of the view does to open edits and shown trackers first.
     void CloseInPlaceEditsOnSize();
+    // Open edits are dropped, not taken, and the comments go (the frame's close handed
+    // them to the header record first).
+    void OnDestroy() override;
     void ScrollRemarkList(int direction, bool byPage, bool toEnd);
     void OnChMarkerClick(const HitInfo& hit, CPoint pt);
     // One zoom step in or out around the sample under x; the pointer follows that sample.

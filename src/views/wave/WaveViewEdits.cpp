@@ -158,3 +158,15 @@ void CWaveView::CloseInPlaceEditsOnSize() {
     }
     for (int i = 0; i < 5; ++i) HideResizeTracker(i);
 }
+
+void CWaveView::OnDestroy() {
+    DeleteOffscreen();
+    CancelTitleEdit();
+    EndInPlaceEdit(false);
+    CancelValueEdit();
+    m_scaleEdit = ScaleEdit{};
+    DestroyInPlaceEdit();
+    SelectComment(nullptr);
+    DeleteAllComments();
+    CWaveBaseView::OnDestroy();
+}

@@ -725,3 +725,23 @@ TEST(UpperStrip, SearchHistoryEntriesHitTipAndMenu) {
     v.HitTestPart(at, &hit);
     EXPECT_NE(hit.sub, 10);
 }
+
+TEST(InPlaceEdits, DestroyDropsOpenEditsAndTheComments) {
+    View t;
+    ASSERT_TRUE(t.Open("destroy_edits.mem", TwoChannels()));
+    CWaveView& v = t.v();
+    const CString title = t.h.doc.GetHead(0).GetTitleComment();
+    v.OnLButtonDblClk(0, v.Layout().titleRect.CenterPoint());
+    ASSERT_NE(v.GetTitleEdit(), nullptr);
+    v.GetTitleEdit()->SetWindowText("not taken");
+    WaveComment* c = v.AddCommentInfo(t.G().left + 10, t.G().top + 10, t.G().left + 90, t.G().top + 50);
+    v.SelectComment(c);
+    v.BeginCommentEdit(c);
+    ASSERT_NE(v.GetCommentEdit(), nullptr);
+    v.DestroyWindow();
+    EXPECT_EQ(v.GetTitleEdit(), nullptr);
+    EXPECT_EQ(v.GetCommentEdit(), nullptr);
+    EXPECT_EQ(v.GetCommentCount(), 0);
+    EXPECT_EQ(v.GetSelectedComment(), nullptr);
+    EXPECT_EQ(t.h.doc.GetHead(0).GetTitleComment(), title);
+}
