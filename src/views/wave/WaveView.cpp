@@ -385,6 +385,7 @@ void CWaveView::OnSetFocus(CWnd* oldWnd) {
         for (int i = 0; i < 4; ++i)
             if (CWaveView* v = frame->GetWaveView(i)) v->m_bActivePane = v == this;
     m_bActivePane = true;
+    UpdateToolDialogs(kToolUpdateFocus);  // the tool dialogs follow this pane
 }
 
 void CWaveView::RedrawTitle() { DrawParts(kPartTitle, kPartTitle); }

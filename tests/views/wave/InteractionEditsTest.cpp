@@ -745,3 +745,18 @@ TEST(InPlaceEdits, DestroyDropsOpenEditsAndTheComments) {
     EXPECT_EQ(v.GetSelectedComment(), nullptr);
     EXPECT_EQ(t.h.doc.GetHead(0).GetTitleComment(), title);
 }
+
+TEST(Focus, TheToolDialogsFollowThePaneThatTakesIt) {
+    View t;
+    ASSERT_TRUE(t.Open("focus_pane.mem", TwoChannels()));
+    struct FocusHost : IAppHost {
+        int refreshes = 0;
+        bool HasMainWindow() const override { return true; }
+        void RefreshToolDialog(ToolDlgRefresh, bool) override { ++refreshes; }
+    } host;
+    IAppHost* old = SetAppHost(&host);
+    t.v().SendMessage(WM_SETFOCUS, 0, 0);
+    SetAppHost(old);
+    EXPECT_TRUE(t.v().m_bActivePane);
+    EXPECT_GT(host.refreshes, 0);
+}
