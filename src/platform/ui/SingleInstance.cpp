@@ -63,9 +63,14 @@ private:
         const QByteArray path = m_buffer.mid(4, n);
         const bool valid = m_buffer.size() == need && m_buffer.at(need - 1) == '\0' &&
                            !path.contains('\0');
-        if (valid && n > 0 && m_onPath)
-            m_onPath(CString(std::string(path.constData(), static_cast<size_t>(path.size()))));
+        // The handler opens a file and may run a modal loop (a message box), in which this
+        // connection's deferred deletion can run: end the connection first and touch no member
+        // after the call.
         m_socket->disconnectFromServer();
+        if (valid && n > 0 && m_onPath) {
+            const auto onPath = m_onPath;
+            onPath(CString(std::string(path.constData(), static_cast<size_t>(path.size()))));
+        }
     }
     void Drop() {
         m_done = true;

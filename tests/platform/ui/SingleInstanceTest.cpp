@@ -13,6 +13,8 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QLocalSocket>
 #include <QProcess>
 
@@ -130,6 +132,24 @@ TEST_F(SingleInstance, SocketIsPrivateAndFramesAreCheckedBeforeAPathIsTaken) {
         EXPECT_EQ(paths, c.taken) << c.what;
         EXPECT_EQ(activations, connections) << c.what;
     }
+}
+
+// Opening the handed-over file can show a message box: its modal loop runs the deferred
+// deletion of the finished connection while the handler is still on the stack.
+TEST_F(SingleInstance, AHandlerRunningAModalLoopOutlivesItsConnection) {
+    CSingleInstance primary("LmtrMainFrameWndClass");
+    ASSERT_EQ(primary.Claim([] { return CString(); }), CSingleInstance::Role::Primary);
+    std::vector<std::string> paths;
+    primary.SetPathHandler([&](const CString& p) {
+        QEventLoop modal;
+        QTimer::singleShot(100, &modal, &QEventLoop::quit);
+        modal.exec();
+        paths.emplace_back(p.GetString(), p.GetLength());
+    });
+    for (const char* path : {"/data/one.mem", "/data/two.mem"})
+        SendRaw(primary.GetSocketPath(), CSingleInstance::Frame(path));
+    PumpFor(300);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/data/one.mem", "/data/two.mem"}));
 }
 
 TEST_F(SingleInstance, AStaleSocketOfACrashedInstanceDoesNotBlockAStart) {
