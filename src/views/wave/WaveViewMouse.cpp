@@ -401,9 +401,15 @@ bool CWaveView::CalcChannelDragTarget(CPoint pt, double* offset, int* graph) con
     const int target = std::clamp(*graph, 0, graphs - 1);
     const CRect r = m_layout.graph[static_cast<std::size_t>(target)];
     if (m_channelDrag.kind == 1) {
-        // Logic channels: the per-cent height above the graph's bottom.
+        // Logic channels: the per-cent height above the graph's bottom, or in the row layout
+        // the row under the point.
         const int h = std::max(1, r.Height());
-        *offset = std::clamp((r.bottom - pt.y) * 100 / h, 0, 95);
+        if (IsLogicPercentLayout()) {
+            *offset = std::clamp((r.bottom - pt.y) * 100 / h, 0, 95);
+        } else {
+            const int rows = std::max(1, GetLogicPositionCountFor(GetLogicHeight(), graphs));
+            *offset = std::clamp((pt.y - r.top) / std::max(1, h / rows), 0, rows - 1);
+        }
         return true;
     }
     const double half = std::max(1.0, r.Height() / 2.0);

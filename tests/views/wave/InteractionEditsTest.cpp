@@ -310,27 +310,29 @@ TEST(ChannelDrags, LogicPositionsPulseKindAndSixtiethSteps) {
     ASSERT_TRUE(t.Open("channel_drags.mem", TwoChannels()));
     CWaveView& v = t.v();
     const CRect g = t.G();
-    // Logic: the per-cent height above the graph's bottom, 0..95.
+    // Logic: the row under the point (row layout), or the per-cent height above the graph's
+    // bottom, 0..95 (percentage layout).
     ASSERT_GT(v.GetLogItemCount(), 0);
+    const int rows = std::max(1, v.GetLogicPositionCountFor(v.GetLogicHeight(), v.GetGraphCount()));
+    const auto expected = [&](int y) {
+        if (v.IsLogicPercentLayout()) return std::clamp((g.bottom - y) * 100 / g.Height(), 0, 95);
+        return std::clamp((y - g.top) / std::max(1, g.Height() / rows), 0, rows - 1);
+    };
     const int before = v.GetLogicPosAt(0);
     const int gaugeMode = v.m_gaugeMode;
     ASSERT_TRUE(v.BeginChannelDrag(kLogKind, 0, 3, g.CenterPoint()));
     EXPECT_EQ(v.m_channelDrag.kind, 1);
     EXPECT_EQ(v.m_gaugeMode, 2);  // only the dragged channel's gauge while it moves
-    struct Case {
-        int y;
-    } logic[] = {{g.bottom - g.Height() / 4}, {g.top - 5}, {g.bottom + 1}};
-    for (const Case& c : logic) {
-        v.OnMouseMove(MK_LBUTTON, CPoint(g.CenterPoint().x, c.y));
-        EXPECT_EQ(v.GetLogicPosAt(0), std::clamp((g.bottom - std::clamp(c.y, g.top - 1, g.bottom + 1)) * 100 /
-                                                     g.Height(), 0, 95))
-            << c.y;
+    const int lowQuarter = g.bottom - g.Height() / 4;
+    for (int y : {lowQuarter, static_cast<int>(g.top) - 5, static_cast<int>(g.bottom) + 1}) {
+        v.OnMouseMove(MK_LBUTTON, CPoint(g.CenterPoint().x, y));
+        EXPECT_EQ(v.GetLogicPosAt(0), expected(y)) << y;
     }
     v.OnMouseMove(MK_LBUTTON, CPoint(g.CenterPoint().x, -40));  // outside: back where it began
     EXPECT_EQ(v.GetLogicPosAt(0), before);
-    v.OnMouseMove(MK_LBUTTON, CPoint(g.CenterPoint().x, g.bottom - g.Height() / 4));
-    v.OnLButtonUp(0, CPoint(g.CenterPoint().x, g.bottom - g.Height() / 4));
-    EXPECT_EQ(v.GetLogicPosAt(0), (g.Height() / 4) * 100 / g.Height());
+    v.OnMouseMove(MK_LBUTTON, CPoint(g.CenterPoint().x, lowQuarter));
+    v.OnLButtonUp(0, CPoint(g.CenterPoint().x, lowQuarter));
+    EXPECT_EQ(v.GetLogicPosAt(0), expected(lowQuarter));
     EXPECT_EQ(v.m_channelDrag.kind, -1);
     EXPECT_EQ(v.m_gaugeMode, gaugeMode);
 
