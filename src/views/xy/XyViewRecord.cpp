@@ -29,6 +29,7 @@ void CXyView::ApplyHeaderRecord(const CWaveHeadInfo& head) {
         m_own.gageMultiNumX = count(x.count);
         m_style.gageMultiWidth = size(y.width);
         m_own.gageMultiHeight = size(x.height);
+        m_firstYGaugeShown = y.shown;
         m_own.gageDualX = gauges.gauges[2].shown;
         if (gauges.numStyle >= 0 && gauges.numStyle <= 2) m_style.gageNumStyle = gauges.numStyle;
         m_style.gageNumUnit = gauges.numUnit;
@@ -117,7 +118,8 @@ void CXyView::StoreGaugeSettings(CWaveHeadInfo* head) const {
     x.count = m_own.gageMultiNumX;
     x.width = 30;
     x.height = m_own.gageMultiHeight;
-    y.shown = x.shown = true;
+    y.shown = m_firstYGaugeShown;
+    x.shown = true;
     y2.shown = m_own.gageDualX;
     r.numStyle = m_style.gageNumStyle;
     r.numUnit = m_style.gageNumUnit;

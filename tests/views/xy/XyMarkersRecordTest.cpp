@@ -107,6 +107,7 @@ TEST_F(XyRecordTest, ATemplateCarriesGraphsGaugesMarkersAndCursorsToAnotherView)
         v.SetGraphColor(0, RGB(1, 2, 3));
         v.SetGraphChEnable(0, false);
         v.SendMessage(WM_COMMAND, 32970, 0);  // the search marker shown
+        v.SendMessage(WM_COMMAND, 32960, 0);  // the left Y gauge taken away
         CWaveHeadInfo& head = a.doc.GetHead(0);
         v.StoreTemplateGraphs(&head);
         v.StoreTemplate(&head);
@@ -128,6 +129,7 @@ TEST_F(XyRecordTest, ATemplateCarriesGraphsGaugesMarkersAndCursorsToAnotherView)
         EXPECT_EQ(v.GetGaugeType(1), restoreGauges ? 2 : 1);
         EXPECT_EQ(v.GetGaugeDual(), !restoreGauges);
         EXPECT_EQ(v.m_style.gageNumStyle, restoreGauges ? 1 : 0);
+        EXPECT_EQ(v.IsFirstYGaugeShown(), !restoreGauges);
         // The cursors come back whatever the gauge switch says.
         EXPECT_EQ(v.GetCursorMode(), 1);
         EXPECT_TRUE(v.IsCursorVisible(0, 0));
