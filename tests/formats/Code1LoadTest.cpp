@@ -80,9 +80,9 @@ TEST(Code1Load, Model5575AnswersFromItsBlocks) {
     EXPECT_TRUE(r->m_XyDisplay[0].m_bEnabled);
     EXPECT_EQ(r->m_XyGraph[0].m_nXChannel, 0);
     EXPECT_EQ(r->m_XyGraph[0].m_nYChannel, 2);
-    // Event marks: positions stored plus the sample count, in file order.
+    // Event marks: positions stored less the sample count come back, in file order.
     ASSERT_EQ(r->GetEventMarkCount(), 3);
-    EXPECT_EQ(r->m_EventMarks[1]->m_nPosition, 17u + 64u);
+    EXPECT_EQ(r->m_EventMarks[1]->m_nPosition, 17u);
 }
 
 TEST(Code1Load, RecordSizeFollowsTheRecordingKind) {

@@ -21,6 +21,8 @@ IMPLEMENT_DYNCREATE(CWaveView, CWaveBaseView)
 namespace {
 
 bool IsFamilyBCode(int code) { return code == 9 || code == 11 || code == 13 || code == 14 || code == 15; }
+// The channel number of pulse channel 0 in the header's data-position lookup (code 14).
+constexpr int kPulseDataChannel = 416;
 
 }  // namespace
 
@@ -242,7 +244,11 @@ void CWaveView::FillSheets(const CWaveHeadInfo& head) {
             it->shown = 1;
             it->colour = head.GetPulseColor(ch);
             place(it, head.PulseCh(0, ch).m_nGraphOfDivide, k);
-            it->samplePos = static_cast<int>(head.GetChannelDataPos(0, lm::header::kAnalogSlots + ch, 0));
+            // Only code 14 stores counters: its pulse channels are numbered from 416 in the
+            // header's data-position table (288 onward are its logic channels). A channel
+            // without a stored position keeps -1 and draws nothing.
+            it->samplePos = m_dataFormat == 14 ? static_cast<int>(head.GetChannelDataPos(0, kPulseDataChannel + ch, 0)) : -1;
+            it->secondPos = m_dataFormat == 14 ? static_cast<int>(head.GetChannelDataPos(0, kPulseDataChannel + ch, 1)) : -1;
             it->sampleType = 0;
             it->baseValue = 0.0;
             it->flag2 = 1;
@@ -346,6 +352,14 @@ void CWaveView::BuildTraceScales() {
         it->displayOffset = it->offset;
     }
     // Logic traces: the bands of their units (WaveLogicLayout.cpp).
+    // Pulse counts the same way, over the channel's counts per division (at least 1).
+    for (int i = 0; i < GetPlsItemCount(); ++i) {
+        DisplayItem* it = GetItem(kPlsKind, GetCurrentSheet(), i);
+        double perDiv = doc ? doc->GetHead(0).GetPulseDivisor(0, static_cast<int>(it->channel)) : 1.0;
+        if (!(perDiv >= 1.0) || !std::isfinite(perDiv)) perDiv = 1.0;
+        it->gain = it->magnification * 2.0 / (perDiv * std::max(1, m_divisions));
+        it->displayOffset = it->offset;
+    }
     BuildLogicTraceScales();
 }
 

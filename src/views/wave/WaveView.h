@@ -107,6 +107,10 @@ public:
     // --- cursors and marks ----------------------------------------------------------------
     lm::wave::CWaveMarks& Marks() { return m_marks; }
     const lm::wave::LayoutResult& Layout() const { return m_layout; }
+    // Side markers: the zero line of the first graph's channel (its first shown analog item,
+    // else pulse item; the graph centre without one), in divisions from the centre; the
+    // drawing and the hit test place the zero-position marker there (WaveViewMarkers.cpp).
+    double GetZeroMarkerDivisions() const;
     // Every setter with sync repeats itself, sync off, on the other panes of the frame
     // that are views of the same class (WaveViewMarks.cpp).
     std::int64_t GetTimeCursor(int ab) const { return m_marks.GetTimeCursor(ab); }

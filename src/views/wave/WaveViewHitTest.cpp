@@ -183,8 +183,8 @@ int CWaveView::HitTestPart(CPoint pt, HitInfo* out) const {
         h.graph = g;
         // The zero-position mark (first graph) sets its sub-kind; a volt cursor's marker over it wins.
         if (g == 0 && m_zeroPosMarker) {
-            const MarkerPlace z = PlaceSideMarker(r, m_layout.sideMarker[0], m_divisions, m_layout.divisionHeight, 0.0,
-                                                  kMarkZero);
+            const MarkerPlace z = PlaceSideMarker(r, m_layout.sideMarker[0], m_divisions, m_layout.divisionHeight,
+                                                  GetZeroMarkerDivisions(), kMarkZero);
             if (z.drawn && z.hit.PtInRect(pt)) h.sub = kMarkZero;
         }
         for (int c = 1; c >= 0; --c) {

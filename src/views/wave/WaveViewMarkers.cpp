@@ -3,6 +3,7 @@
 // our resources; on printers and in metafiles the view base's drawn glyphs. Also the
 // capture into a metafile in another colour mode and the logic items' per-count words.
 #include <algorithm>
+#include <cmath>
 
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
@@ -100,13 +101,27 @@ void CWaveView::DrawUpperMarkers(CDC* dc) {
         if (m_marks.timeShown[m_marks.timeSet][c]) DrawUpperMarker(dc, m_marks.GetTimeCursor(c), kMarkCursor, c);
 }
 
+double CWaveView::GetZeroMarkerDivisions() const {
+    // The channel the first gauge column shows: items start at the header's zero position,
+    // so the graph centre is the zero line only of a channel with offset 0. An offset
+    // outside -1..1 puts the zero off the graph, where the marker is not drawn.
+    const int sheet = GetCurrentSheet();
+    for (int kind : {kAnaKind, kPlsKind})
+        for (int i = 0; i < GetItemCount(kind, sheet); ++i) {
+            const DisplayItem* it = GetItem(kind, sheet, i);
+            if (!it || !it->inUse || !it->shown || it->graph != 0) continue;
+            return std::isfinite(it->offset) ? it->offset * (std::max(1, m_divisions) / 2.0) : 0.0;
+        }
+    return 0.0;
+}
+
 void CWaveView::DrawSideMarkers(CDC* dc) {
     if (!dc || GetGraphCount() < 1) return;
     const bool screen = IsScreenDC(dc);
-    // Zero position of the first graph: the screen only.
+    // Zero position of the first graph's channel: the screen only.
     if (m_zeroPosMarker && screen) {
         const MarkerPlace m = PlaceSideMarker(m_layout.graph[0], m_layout.sideMarker[0], m_divisions,
-                                              m_layout.divisionHeight, 0.0, kMarkZero);
+                                              m_layout.divisionHeight, GetZeroMarkerDivisions(), kMarkZero);
         if (m.drawn)
             if (HICON icon = LoadResImage(kIconZero, 16)) dc->DrawIconEx(m.icon.x, m.icon.y, icon, 16, 16, 0, nullptr, DI_NORMAL);
     }
