@@ -25,7 +25,7 @@ public:
         IDC_EUV_SPIN = 1559, IDC_OFFSET_SPIN = 1567, IDC_VP1_SPIN = 1583, IDC_VP2_SPIN = 1591,
         IDC_SP1_SPIN = 1599, IDC_SP2_SPIN = 1607, IDC_RESET = 1381, IDC_APPLY = 1379,
     };
-    enum : int { kRows = 8, kAnalogRecords = 288, kPulseRecords = 16, kLogicRecords = 512 };
+    static constexpr int kRows = 8, kAnalogRecords = 288, kPulseRecords = 16, kLogicRecords = 512;
     // Page kinds (the tab item data's low word).
     enum : int { kPageAnalog = 0, kPageLogic = 1, kPagePulse = 2 };
 

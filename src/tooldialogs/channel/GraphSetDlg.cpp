@@ -94,7 +94,16 @@ bool CGraphSetDlg::IsCombined() const {
 
 bool CGraphSetDlg::PercentLayout() const { return m_pView && m_pView->IsLogicPercentLayout(); }
 
-int CGraphSetDlg::ProbeCount() const { return m_pView ? std::max(1, m_pView->GetLogicPositionCount()) : 1; }
+// The positions a graph holds in the view's logic layout with the dialog's graph count.
+int CGraphSetDlg::ProbeCount() const {
+    return m_pView ? std::max(1, m_pView->GetLogicPositionCountFor(m_pView->GetLogicHeight(), m_nGraphs)) : 1;
+}
+
+bool CGraphSetDlg::GroupOf16Page() const {
+    if (!m_pView || !m_pView->GetLmtrDoc() || m_pages.empty()) return false;
+    const Page& page = m_pages[static_cast<size_t>(m_nPage)];
+    return page.kind == kPageLogic && page.first >= 16 && m_pView->GetLmtrDoc()->GetHead(0).m_nDataFormat == 14;
+}
 
 BOOL CGraphSetDlg::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -252,7 +261,8 @@ void CGraphSetDlg::UpdateList(int i) {
         const std::pair<int, bool> controls[] = {{IDC_PROBE_GRAPH + p, true},
                                                  {IDC_PROBE_POS + p, !percent},
                                                  {IDC_PROBE_PERCENT + p, percent},
-                                                 {IDC_PROBE_PERCENT_SPIN + p, percent}};
+                                                 {IDC_PROBE_PERCENT_SPIN + p, percent},
+                                                 {IDC_PROBE_PERCENT_LABEL + p, percent}};
         for (const auto& [id, used] : controls)
             if (CWnd* w = GetDlgItem(id)) {
                 w->ShowWindow(logic && used ? SW_SHOW : SW_HIDE);
@@ -339,19 +349,42 @@ void CGraphSetDlg::OnGraphCountChanged() {
     for (int i = 0; i < kRows; ++i) SaveRowControls(i);
     m_nGraphs = n;
     FillLists();
-    // Each channel takes the graph the view keeps for it with this many graphs.
+    // Each channel takes the graph the view keeps for it with this many graphs; a logic
+    // probe its graph and position.
     for (int kind : {kPageAnalog, kPagePulse, kPageLogic}) {
         std::vector<Record>& recs = RecordsOf(kind);
         for (size_t ch = 0; ch < recs.size(); ++ch) {
             if (!recs[ch].present)
                 continue;
-            if (const DisplayItem* it = ItemOf(*m_pView, kind, static_cast<int>(ch)))
+            const int c = static_cast<int>(ch);
+            if (kind == kPageLogic) {
+                recs[ch].graph = m_pView->GetLogicValue(0, c / 4, n - 1);
+                recs[ch].position = m_pView->GetLogicLayoutPos(0, c / 4, n);
+            } else if (const DisplayItem* it = ItemOf(*m_pView, kind, c)) {
                 recs[ch].graph = it->layoutGraphs[static_cast<size_t>(n - 1)];
+            }
             recs[ch].changed = 1;
         }
     }
     ShowPage(m_nPage);
     SetApply(true);
+}
+
+// A probe row's graph or position changed. In a code-14 file the probes from bit 16 on move
+// in groups of 16 bits: the four rows of such a tab take the same choice.
+void CGraphSetDlg::OnProbeChanged(int id) {
+    const int base = id >= IDC_PROBE_POS ? IDC_PROBE_POS : IDC_PROBE_GRAPH;
+    if (!GroupOf16Page()) {
+        MarkRow((id - base) * 4);
+        return;
+    }
+    auto* changed = static_cast<CComboBox*>(GetDlgItem(id));
+    const int sel = changed ? changed->GetCurSel() : -1;
+    for (int p = 0; p < 4; ++p) {
+        if (auto* box = static_cast<CComboBox*>(GetDlgItem(base + p)); box && base + p != id && sel >= 0)
+            box->SetCurSel(sel);
+        MarkRow(p * 4);
+    }
 }
 
 // --- applying ---------------------------------------------------------------------------------------
@@ -589,8 +622,8 @@ BOOL CGraphSetDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (code == CBN_SELCHANGE) {
         if (id >= IDC_GRAPH && id < IDC_GRAPH + kRows) MarkRow(id - IDC_GRAPH);
         else if (id >= IDC_WIDTH && id < IDC_WIDTH + kRows) MarkRow(id - IDC_WIDTH);
-        else if (id >= IDC_PROBE_GRAPH && id < IDC_PROBE_GRAPH + 4) MarkRow((id - IDC_PROBE_GRAPH) * 4);
-        else if (id >= IDC_PROBE_POS && id < IDC_PROBE_POS + 4) MarkRow((id - IDC_PROBE_POS) * 4);
+        else if ((id >= IDC_PROBE_GRAPH && id < IDC_PROBE_GRAPH + 4) || (id >= IDC_PROBE_POS && id < IDC_PROBE_POS + 4))
+            OnProbeChanged(id);
         return TRUE;
     }
     return CDialog::OnCommand(wParam, lParam);

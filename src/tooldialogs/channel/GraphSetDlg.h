@@ -20,9 +20,9 @@ public:
         IDC_TAB = 1330, IDC_GRAPHS = 1513, IDC_GAUGE_TYPE = 1336, IDC_GAUGE_NUM = 1081, IDC_GAUGE_SPIN = 1141,
         IDC_SHOWN = 1414, IDC_COLOUR = 1398, IDC_GAUGE = 1084, IDC_GRAPH = 1100, IDC_WIDTH = 1550,
         IDC_PROBE_GRAPH = 1542, IDC_PROBE_POS = 1546, IDC_APPLY = 1083,
-        IDC_PROBE_PERCENT = 3111, IDC_PROBE_PERCENT_SPIN = 3115,  // percentage layout
+        IDC_PROBE_PERCENT = 3111, IDC_PROBE_PERCENT_SPIN = 3115, IDC_PROBE_PERCENT_LABEL = 3119,  // percentage layout
     };
-    enum : int { kRows = 16, kAnalog = 288, kPulse = 16, kLogic = 512 };
+    static constexpr int kRows = 16, kAnalog = 288, kPulse = 16, kLogic = 512;
     enum : int { kPageAnalog = 0, kPageLogic = 1, kPagePulse = 2 };
     // The assignment menu's choices.
     enum : int { kEachFile = 0, kEachChannel = 1, kLightShade = 2, kInOrder = 3, kReset = 4 };
@@ -71,6 +71,7 @@ public:
     void SelectPage(int page);
     bool Apply();
     void OnGraphCountChanged();
+    void OnProbeChanged(int id);
     void OnAssignGraph(int mode);
     void OnWaveColor(int mode);
 
@@ -97,6 +98,8 @@ private:
     int ProbeCount() const;
     // The view places logic probes by percent of the graph (else by row).
     bool PercentLayout() const;
+    // A code-14 tab of bits 16 and up: its four probe rows are one group of 16 bits.
+    bool GroupOf16Page() const;
 
     CWaveView* m_pView;
     ApplyCalls* m_pCalls = nullptr;

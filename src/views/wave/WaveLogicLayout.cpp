@@ -21,6 +21,12 @@ int UnitOf(int dataFormat, int bit) { return dataFormat == 14 && bit >= 16 ? 100
 // with more "Narrow", "Normal", "Wide", "Narrow Narrow".
 constexpr int kRowsOfTwo[2] = {4, 2};
 constexpr int kRowsOfMore[4] = {8, 4, 2, 16};
+
+// The kept position of logic item i of a sheet for n graphs.
+std::size_t KeptIndex(int sheet, int item, int n) {
+    return (static_cast<std::size_t>(sheet) * kLogItemCount + static_cast<std::size_t>(item)) * kMaxGraphs +
+           static_cast<std::size_t>(n - 1);
+}
 }  // namespace
 
 int CWaveView::GetLogicHeightCount() const {
@@ -51,6 +57,7 @@ int CWaveView::GetLogicPositionCountFor(int height, int graphs) const {
 }
 
 void CWaveView::BuildLogicTraceScales() {
+    SyncLogicLayoutPositions();
     const int sheet = GetCurrentSheet();
     const int rows = GetLogicPositionCountFor(GetLogicHeight(), GetGraphCount());
     const double band = 2.0 / rows;  // in half-heights of the graph
@@ -76,36 +83,69 @@ void CWaveView::BuildLogicTraceScales() {
 }
 
 void CWaveView::PlaceLogicUnits(const CWaveHeadInfo& head) {
+    // A code-15 header names the file's trace height ("STANDARD" 1, "WIDE" 2, else 0), in
+    // the order of the height list; it is where the view starts until the user picks one.
+    if (m_logicHeight < 0 && m_dataFormat == 15 && head.m_nLogicWidth < 4)
+        m_logicHeight = static_cast<int>(head.m_nLogicWidth);
     const int graphs = std::clamp(GetGraphCount(), 1, kMaxGraphs);
-    const int rows = GetLogicPositionCountFor(GetLogicHeight(), graphs);
     const bool percent = IsLogicPercentLayout();
+    m_logicLayoutPos.assign(static_cast<std::size_t>(kSheetCount * kLogItemCount * kMaxGraphs), 0);
     for (int sheet = 0; sheet < kSheetCount; ++sheet) {
-        // The header's place of each unit for the graph count, then, per graph, whether the
-        // header gave its units one place only (no distribution): those go down the graph
-        // in unit order.
-        std::map<int, int> placeOf;                    // unit -> place
-        std::map<int, std::vector<int>> unitsOfGraph;  // graph -> units in order
-        for (int i = 0; i < GetItemCount(kLogKind, sheet); ++i) {
-            const DisplayItem* it = GetItem(kLogKind, sheet, i);
-            const int bit = static_cast<int>(it->channel), unit = UnitOf(m_dataFormat, bit);
-            if (placeOf.count(unit)) continue;
-            const int ch = std::clamp(bit / 4, 0, lm::header::kLogicSlots - 1);
-            const int stored = static_cast<int>(head.LogicCh(0, ch).m_nGraphOfDivide2[graphs - 1]);
-            placeOf[unit] = percent ? std::clamp(stored, 0, 95) : std::clamp(stored, 0, rows - 1);
-            unitsOfGraph[it->graph].push_back(unit);
-        }
-        for (auto& [graph, units] : unitsOfGraph) {
-            bool one = units.size() > 1;
-            for (int u : units) one = one && placeOf[u] == placeOf[units.front()];
-            if (!one) continue;
-            for (std::size_t k = 0; k < units.size(); ++k) {
-                const int row = static_cast<int>(k) % rows;
-                placeOf[units[k]] = percent ? std::max(0, LogicPositionPercent(row, rows)) : row;
+        for (int n = 1; n <= kMaxGraphs; ++n) {
+            const int rows = GetLogicPositionCountFor(GetLogicHeight(), n);
+            // The header's place of each unit for n graphs, then, per graph of that layout,
+            // whether the header gave its units one place only (no distribution): those go
+            // down the graph in unit order.
+            std::map<int, int> placeOf;                    // unit -> place
+            std::map<int, std::vector<int>> unitsOfGraph;  // graph -> units in order
+            for (int i = 0; i < GetItemCount(kLogKind, sheet); ++i) {
+                const DisplayItem* it = GetItem(kLogKind, sheet, i);
+                const int bit = static_cast<int>(it->channel), unit = UnitOf(m_dataFormat, bit);
+                if (placeOf.count(unit)) continue;
+                const int ch = std::clamp(bit / 4, 0, lm::header::kLogicSlots - 1);
+                const int stored = static_cast<int>(std::min<DWORD>(head.LogicCh(0, ch).m_nGraphOfDivide2[n - 1], 95));
+                placeOf[unit] = percent ? stored : std::min(stored, rows - 1);
+                unitsOfGraph[it->layoutGraphs[n - 1]].push_back(unit);
+            }
+            for (auto& [graph, units] : unitsOfGraph) {
+                bool one = units.size() > 1;
+                for (int u : units) one = one && placeOf[u] == placeOf[units.front()];
+                if (!one) continue;
+                for (std::size_t k = 0; k < units.size(); ++k) {
+                    const int row = static_cast<int>(k) % rows;
+                    placeOf[units[k]] = percent ? std::max(0, LogicPositionPercent(row, rows)) : row;
+                }
+            }
+            for (int i = 0; i < GetItemCount(kLogKind, sheet); ++i) {
+                const int place = placeOf[UnitOf(m_dataFormat, static_cast<int>(GetItem(kLogKind, sheet, i)->channel))];
+                m_logicLayoutPos[KeptIndex(sheet, i, n)] = place;
+                if (n == graphs) GetItem(kLogKind, sheet, i)->position = place;
             }
         }
+    }
+    m_logicLayoutCount = graphs;
+}
+
+void CWaveView::SyncLogicLayoutPositions() {
+    if (m_logicLayoutPos.size() != static_cast<std::size_t>(kSheetCount * kLogItemCount * kMaxGraphs)) return;
+    const int graphs = std::clamp(GetGraphCount(), 1, kMaxGraphs);
+    const int before = m_logicLayoutCount;
+    for (int sheet = 0; sheet < kSheetCount; ++sheet)
         for (int i = 0; i < GetItemCount(kLogKind, sheet); ++i) {
             DisplayItem* it = GetItem(kLogKind, sheet, i);
-            it->position = placeOf[UnitOf(m_dataFormat, static_cast<int>(it->channel))];
+            // What the units were given since, by any path, belongs to the count they were
+            // given it in; a new count brings back its own positions.
+            if (before >= 1 && before <= kMaxGraphs) m_logicLayoutPos[KeptIndex(sheet, i, before)] = it->position;
+            if (before != graphs) it->position = m_logicLayoutPos[KeptIndex(sheet, i, graphs)];
         }
-    }
+    m_logicLayoutCount = graphs;
+}
+
+int CWaveView::GetLogicLayoutPos(int unit, int probe, int graphs) const {
+    if (probe < 0 || graphs < 1 || graphs > kMaxGraphs) return 0;
+    const int first = m_dataFormat == 14 && probe >= 4 ? (probe / 4) * 16 : 4 * probe;
+    const int n = FindLogItem(unit, first);
+    if (n < 0) return 0;
+    if (graphs == GetGraphCount() || m_logicLayoutPos.empty()) return GetItem(kLogKind, GetCurrentSheet(), n)->position;
+    return m_logicLayoutPos[KeptIndex(GetCurrentSheet(), n, graphs)];
 }

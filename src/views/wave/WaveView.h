@@ -258,11 +258,19 @@ public:
     bool IsLogicPercentLayout() const;
     int GetLogicPositionCountFor(int height, int graphs) const;
     void BuildLogicTraceScales();
-    // Every sheet's logic units placed as the header keeps them for the graph count; units
+    // Every sheet's logic units placed as the header keeps them for each graph count; units
     // that the header puts all in one place go down their graph in order.
     void PlaceLogicUnits(const CWaveHeadInfo& head);
+    // The position a probe's unit keeps for a layout of `graphs` graphs (its current one for
+    // the view's count); 0 when absent. Positions are kept per graph count, as graphs are:
+    // BuildLogicTraceScales stores the current ones and, after a change of the graph count,
+    // takes those kept for the new count.
+    int GetLogicLayoutPos(int unit, int probe, int graphs) const;
 private:
+    void SyncLogicLayoutPositions();
     int m_logicHeight = -1;  // -1: the file's "Normal"
+    std::vector<int> m_logicLayoutPos;  // [sheet][logic item][graph count - 1]
+    int m_logicLayoutCount = 0;         // the graph count the items' positions belong to
 public:
     // The view's state into a header record (settings, cursors, display range).
     void StoreSettings(CWaveHeadInfo* head);

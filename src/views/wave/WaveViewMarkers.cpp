@@ -177,9 +177,5 @@ int CWaveView::GetLogicValue(int unit, int probe, int index) const {
 
 int CWaveView::GetLogicValue2(int unit, int probe, int index) const {
     if (probe < 0 || index < 0 || index >= kMaxGraphs) return 0;
-    const int first = m_dataFormat == 14 && probe >= 4 ? (probe / 4) * 16 : 4 * probe;
-    const CLmtrDoc* doc = GetLmtrDoc();
-    if (!doc || FindLogItem(unit, first) < 0) return 0;
-    // The items keep no copy of the second table: it is read from the channel's record.
-    return static_cast<int>(doc->GetHead(0).LogicCh(unit, first / 4).m_nGraphOfDivide2[index]);
+    return GetLogicLayoutPos(unit, probe, index + 1);  // the positions kept per graph count
 }

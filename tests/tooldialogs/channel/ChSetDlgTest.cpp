@@ -253,7 +253,9 @@ TEST(ChSetDlg, LogicGraphMovesTheWholeUnit) {
     s.dlg.SetLogicGraph(bit, 1);
     for (int b = 0; b < 4; ++b) {
         const int row = s.dlg.FindRow(kColorListLogic, (bit / 4) * 4 + b);
-        if (row >= 0) EXPECT_STREQ(s.Cell(row, CChSetDlg::kColGraph).GetString(), "G2");
+        if (row >= 0) {
+            EXPECT_STREQ(s.Cell(row, CChSetDlg::kColGraph).GetString(), "G2");
+        }
     }
     EXPECT_EQ(s.view->GetLogicGraph(0, bit / 4), 1);
     // A graph at or above the count changes nothing.

@@ -30,7 +30,9 @@ TEST(ChSetFormat, NumberFormsInAllThreeForms) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v);
         EXPECT_STREQ(FormatExpForm(c.v).GetString(), c.exp);
-        if (c.fixed) EXPECT_STREQ(FormatFixedForm(c.v).GetString(), c.fixed);
+        if (c.fixed) {
+            EXPECT_STREQ(FormatFixedForm(c.v).GetString(), c.fixed);
+        }
         EXPECT_STREQ(FormatSiForm(c.v).GetString(), c.si);
     }
     // Not finite: the SI form falls back to the exponent form, no prefix table is read.
@@ -100,7 +102,9 @@ TEST(ChSetScale, StepsOneToFiveAgainstTheFormulas) {
             double ratio2 = 0, offset2 = 0;
             RangeToRatio(q, range, zero, ratio2, offset2);
             EXPECT_NEAR(ratio2, ratio, 1e-12);
-            if (!grid24) EXPECT_NEAR(offset2, offset, 1e-12);
+            if (!grid24) {
+                EXPECT_NEAR(offset2, offset, 1e-12);
+            }
             // Step 4: the upper and lower of range and offset.
             double up = 0, lo = 0;
             RangeToUpperLower(q, range, offset2, up, lo);

@@ -124,6 +124,35 @@ TEST(ChSetLogicLayout, RowLayoutPlacesUnitsInBandsByIndex) {
     SaveScreenshot(s.dlg, "chset-logic-page-rows");
 }
 
+// A unit keeps a position per graph count, as a channel keeps a graph: a position chosen with
+// one graph and another with two come back when the count switches back and forth.
+TEST(ChSetLogicLayout, PositionsKeptPerGraphCount) {
+    LogicScene s("kept.mem", Code1Logic());
+    s.view->SetGraphCount(1, true);
+    ASSERT_GE(s.view->GetLogicPositionCountFor(s.view->GetLogicHeight(), 1), 4);
+    ASSERT_GE(s.view->GetLogicPositionCountFor(s.view->GetLogicHeight(), 2), 2);
+    s.dlg.RefreshItems();
+    const int unit1 = s.Bit(4).position;
+    s.dlg.SetLogicPosByIndex(0, 3);
+    s.view->SetGraphCount(2, true);
+    s.dlg.RefreshItems();
+    s.dlg.SetLogicPosByIndex(0, 1);
+    EXPECT_EQ(s.view->GetLogicValue2(0, 0, 0), 3);
+    EXPECT_EQ(s.view->GetLogicValue2(0, 0, 1), 1);
+    for (int graphs : {1, 2, 1}) {
+        s.view->SetGraphCount(graphs, true);
+        for (int b = 0; b < 4; ++b) EXPECT_EQ(s.Bit(b).position, graphs == 1 ? 3 : 1) << graphs << " " << b;
+    }
+    EXPECT_EQ(s.Bit(4).position, unit1);  // another unit stays where it was
+}
+
+// A code-15 header's trace width is the height the view starts with (the fixture's "WIDE").
+TEST(ChSetLogicLayout, Code15StartsAtTheHeadersHeight) {
+    LogicScene s("qj.mem", wavefix::WriteCode15File(wavefix::Code15Options{}));
+    ASSERT_EQ(s.view->GetLogicHeightCount(), 4);
+    EXPECT_EQ(s.view->GetLogicHeight(), 2);  // "Narrow", "Normal", "Wide", "Narrow Narrow"
+}
+
 TEST(ChSetLogicLayout, PercentLayoutTableAndTypedPercent) {
     LogicScene s("percent.mem", Code11Logic());
     ASSERT_TRUE(s.view->IsLogicPercentLayout());
@@ -138,6 +167,7 @@ TEST(ChSetLogicLayout, PercentLayoutTableAndTypedPercent) {
     for (const Case& c : cases) {
         s.view->SetGraphCount(c.graphs, true);
         s.view->SetLogicHeight(c.height);
+        s.dlg.RefreshItems();  // the view's broadcast, which these direct calls skip
         ASSERT_EQ(s.view->GetLogicPositionCount(), static_cast<int>(c.percents.size()));
         for (std::size_t i = c.percents.size(); i-- > 0;) {
             s.dlg.SetLogicPosByIndex(1, static_cast<int>(i));

@@ -14,6 +14,7 @@
 #include "document/LmtrDoc.h"
 #include "fixtures/BlockFamilyWriters.h"
 #include "fixtures/WaveFileWriter.h"
+#include "header/WaveHeadInfo.h"
 #include "platform/base/CommonDialogs.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/Messages.h"
@@ -84,6 +85,7 @@ TEST(GraphSetDlg, WorkingCopyGraphCountsAndApply) {
     EXPECT_EQ(s.dlg->Pages()[static_cast<size_t>(s.dlg->GetCurrentPage())].kind, CGraphSetDlg::kPageLogic);
     EXPECT_FALSE(s.dlg->GetDlgItem(CGraphSetDlg::IDC_GRAPH)->IsWindowVisible());
     EXPECT_TRUE(s.dlg->GetDlgItem(CGraphSetDlg::IDC_PROBE_GRAPH)->IsWindowVisible());
+    EXPECT_FALSE(s.dlg->GetDlgItem(CGraphSetDlg::IDC_PROBE_PERCENT_LABEL)->IsWindowVisible());  // row layout
     SaveScreenshot(*s.dlg, "chset-graph-settings-logic");
     s.dlg->SelectPage(0);
     // Nothing changed: Apply still updates the view and broadcasts, and writes no channel.
@@ -204,6 +206,7 @@ TEST(GraphSetDlg, PercentProbeRowsAndUpArrows) {
     s.dlg->SelectPage(static_cast<int>(s.dlg->Pages().size()) - 1);
     ASSERT_EQ(s.dlg->Pages()[static_cast<size_t>(s.dlg->GetCurrentPage())].kind, CGraphSetDlg::kPageLogic);
     EXPECT_TRUE(s.dlg->GetDlgItem(CGraphSetDlg::IDC_PROBE_PERCENT)->IsWindowVisible());
+    EXPECT_TRUE(s.dlg->GetDlgItem(CGraphSetDlg::IDC_PROBE_PERCENT_LABEL)->IsWindowVisible());
     EXPECT_FALSE(s.dlg->GetDlgItem(CGraphSetDlg::IDC_PROBE_POS)->IsWindowVisible());
     auto* spin = static_cast<CSpinButtonCtrl*>(s.dlg->GetDlgItem(CGraphSetDlg::IDC_PROBE_PERCENT_SPIN));
     spin->SetPos32(40);
@@ -212,6 +215,66 @@ TEST(GraphSetDlg, PercentProbeRowsAndUpArrows) {
     SaveScreenshot(*s.dlg, "chset-graph-settings-percent");
     EXPECT_TRUE(s.dlg->Apply());
     EXPECT_EQ(s.view->GetLogicPos(0, 0), 41);
+}
+
+wavefix::Bytes EightLogicChannels() {
+    wavefix::Code1Options o;
+    o.dataCount = 100;
+    o.channels = {{0, "Inlet", "V"}};
+    o.logicSlots = 8;
+    o.usedLogic = "11111111";  // bits 0..31
+    return wavefix::WriteCode1File(o);
+}
+
+// Switching the graph count in the dialog brings back each probe's graph and position that
+// the view keeps for that count, with a "Posn" list as long as that layout has positions.
+TEST(GraphSetDlg, GraphCountBringsBackKeptProbePositions) {
+    Scene s(EightLogicChannels());
+    s.view->SetGraphCount(1, true);
+    s.view->SetLogicPos(0, 0, 3);
+    s.view->SetGraphCount(2, true);  // stores the one-graph position, takes the two-graph one
+    s.view->SetLogicGraph(0, 0, 1);
+    s.view->SetLogicPos(0, 0, 1);
+    s.view->BuildLogicTraceScales();
+    s.Open();
+    EXPECT_EQ(s.dlg->Logic(0).position, 1);
+    const int height = s.view->GetLogicHeight();
+    for (int graphs : {1, 2}) {
+        s.Box(CGraphSetDlg::IDC_GRAPHS)->SetCurSel(graphs - 1);
+        s.dlg->OnGraphCountChanged();
+        EXPECT_EQ(s.dlg->Logic(0).position, graphs == 1 ? 3 : 1) << graphs;
+        EXPECT_EQ(s.dlg->Logic(0).graph, graphs == 1 ? 0 : 1) << graphs;
+        EXPECT_EQ(s.Box(CGraphSetDlg::IDC_PROBE_POS)->GetCount(), s.view->GetLogicPositionCountFor(height, graphs));
+    }
+}
+
+// In a code-14 file the probes from bit 16 on go in groups of 16 bits: one probe row's new
+// graph is shown in all four rows and applied to the four probes; other files move one probe.
+TEST(GraphSetDlg, Code14ProbeRowsFromBit16MoveTogether) {
+    for (const int format : {14, 1}) {
+        Scene s(EightLogicChannels());
+        s.view->SetGraphCount(2, true);
+        s.doc->GetHead(0).m_nDataFormat = format;
+        s.Open();
+        int tab = -1;
+        for (size_t i = 0; i < s.dlg->Pages().size(); ++i)
+            if (s.dlg->Pages()[i].kind == CGraphSetDlg::kPageLogic && s.dlg->Pages()[i].first == 16) tab = static_cast<int>(i);
+        ASSERT_GE(tab, 0);
+        s.dlg->SelectPage(tab);
+        int before[4];
+        for (int p = 0; p < 4; ++p) before[p] = s.Box(CGraphSetDlg::IDC_PROBE_GRAPH + p)->GetCurSel();
+        s.Box(CGraphSetDlg::IDC_PROBE_GRAPH + 2)->SetCurSel(1);
+        s.dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CGraphSetDlg::IDC_PROBE_GRAPH + 2, CBN_SELCHANGE), 0);
+        for (int p = 0; p < 4; ++p) {
+            const bool moved = format == 14 || p == 2;
+            EXPECT_EQ(s.Box(CGraphSetDlg::IDC_PROBE_GRAPH + p)->GetCurSel(), moved ? 1 : before[p]) << format << " " << p;
+        }
+        EXPECT_TRUE(s.dlg->Apply());
+        for (int p = 0; p < 4; ++p) {
+            const bool moved = format == 14 || p == 2;
+            EXPECT_EQ(s.view->GetLogicGraph(0, 4 + p), moved ? 1 : before[p]) << format << " " << p;
+        }
+    }
 }
 
 TEST(GraphSetDlg, AssignmentFormulas) {
