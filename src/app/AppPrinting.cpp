@@ -88,6 +88,16 @@ void InstallAppPrinting(CLmtrApp& app) {
     engine.SetViewSource(views.get());
     SetPrinterRecordAccess([] { return ToDialogData(GetAppPrinterRecord()); },
                            [](const CPrintDialogData& d) { FromDialogData(d, GetAppPrinterRecord()); });
+    // The screen print's page setup (File > Screen Print > Page Settings...).
+    SetScreenPrintSettingsAccess([&app] {
+        const CAppSettings& a = app.Settings();
+        ScreenPrintSettings s;
+        s.margins[0] = a.rcMargin.left, s.margins[1] = a.rcMargin.top;
+        s.margins[2] = a.rcMargin.right, s.margins[3] = a.rcMargin.bottom;
+        s.colourMode = a.nColorType;
+        s.centred = a.bPrintCenter;
+        return s;
+    });
     InstallViewPrintDialogs([&app](const CString& suggested, CString& path) {
         path = app.SaveEmfDialog(suggested, false);
         return !path.IsEmpty();
@@ -97,5 +107,6 @@ void InstallAppPrinting(CLmtrApp& app) {
 void UninstallAppPrinting(CLmtrApp& app) {
     SetPrintDialogHandler(nullptr);
     SetPrinterRecordAccess(nullptr, nullptr);
+    SetScreenPrintSettingsAccess(nullptr);
     app.m_prtGraph.SetViewSource(nullptr);
 }

@@ -1,5 +1,6 @@
 #include "print/engine/ViewPrintJob.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QPrinter>
@@ -13,6 +14,7 @@ namespace {
 const ViewPrintDialogRequest* g_pending = nullptr;
 std::function<CPrintDialogData()> g_getPrinter;
 std::function<void(const CPrintDialogData&)> g_putPrinter;
+std::function<ScreenPrintSettings()> g_getScreenPrint;
 
 // The request is the dialog hook's for the time of one DoPreparePrinting.
 class PendingRequest {
@@ -34,6 +36,8 @@ void SetPrinterRecordAccess(std::function<CPrintDialogData()> get, std::function
     g_getPrinter = std::move(get);
     g_putPrinter = std::move(put);
 }
+
+void SetScreenPrintSettingsAccess(std::function<ScreenPrintSettings()> get) { g_getScreenPrint = std::move(get); }
 
 namespace viewprint {
 
@@ -112,7 +116,17 @@ void EndDetailPreview(CPrtGraph* engine) {
         engine->OnPrintDone();
 }
 
-int ScreenPrintSetup(const CPrtGraph* engine, double margins[4], int currentMode) {
+int ScreenPrintSetup(const CPrtGraph* engine, double margins[4], int currentMode, bool& centred) {
+    centred = false;
+    if (g_getScreenPrint) {
+        const ScreenPrintSettings s = g_getScreenPrint();
+        // No stored margins leave the view's own.
+        if (s.margins[0] || s.margins[1] || s.margins[2] || s.margins[3])
+            for (int i = 0; i < 4; ++i)
+                margins[i] = std::max(0, s.margins[i]);
+        centred = s.centred;
+        return s.colourMode == 1 || s.colourMode == 2 ? s.colourMode : currentMode;
+    }
     if (!engine)
         return currentMode;
     const PrintSettings& s = engine->GetSettings();

@@ -33,6 +33,18 @@ const ViewPrintDialogRequest* GetPendingViewPrintDialog();
 // writes the job's printer back. Without access a job starts from the defaults.
 void SetPrinterRecordAccess(std::function<CPrintDialogData()> get, std::function<void(const CPrintDialogData&)> put);
 
+// The screen print's page setup as the application keeps it ("Margin", "ColorType",
+// "PrintCenter"): margins in mm (left, top, right, bottom; all 0 when none is stored),
+// colour mode 0 colour, 1 grey, 2 monochrome, and the centring flag.
+struct ScreenPrintSettings {
+    int margins[4] = {};
+    int colourMode = 0;
+    bool centred = false;
+};
+// Without access a screen print takes the margins and colour mode of the detail print's
+// settings and is not centred.
+void SetScreenPrintSettingsAccess(std::function<ScreenPrintSettings()> get);
+
 // The printed document as the detail print reads it.
 struct ViewPrintDocument {
     const CWaveHeadInfo* head = nullptr;
@@ -58,8 +70,10 @@ void PrintDetail(CPrtGraph* engine, CDC* dc, CPrintInfo* info, const ViewPrintDo
 void EndDetail(CPrtGraph* engine);
 void EndDetailPreview(CPrtGraph* engine);
 // A screen print's margins (mm: left, top, right, bottom) and colour mode (0 colour, 1 grey,
-// 2 monochrome) from the print settings; currentMode without settings or for colour.
-int ScreenPrintSetup(const CPrtGraph* engine, double margins[4], int currentMode);
+// 2 monochrome) from the application's page setup (else the print settings); currentMode
+// without either or for colour.
+// centred: the picture is centred in the printable area.
+int ScreenPrintSetup(const CPrtGraph* engine, double margins[4], int currentMode, bool& centred);
 // The margins a view keeps outside a screen print.
 void ResetScreenMargins(double margins[4]);
 

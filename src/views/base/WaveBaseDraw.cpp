@@ -335,14 +335,16 @@ void CWaveBaseView::PrintView(CDC* dc, CPrintInfo* info) {
     draw.right -= right;
     draw.bottom -= bottom;
     if (draw.Width() <= 0 || draw.Height() <= 0) return;
-    int viewW = draw.Width(), viewH = draw.Height(), offX = 0, offY = 0;
+    // One scale in millimetres for both axes, so the picture keeps the screen's proportion
+    // (texts and gauges are laid out for it) and fits inside the printable area; stretched
+    // to a portrait sheet, the gauge texts and the channel list ran off their places. With
+    // the centring flag the picture is centred in the area, else it starts at its top left.
+    const double widthMm = draw.Width() * mmX, heightMm = draw.Height() * mmY;
+    const double scale = std::min(widthMm / srcW, heightMm / srcH); // mm per source pixel
+    const int viewW = std::clamp(static_cast<int>(srcW * scale / mmX), 1, draw.Width());
+    const int viewH = std::clamp(static_cast<int>(srcH * scale / mmY), 1, draw.Height());
+    int offX = 0, offY = 0;
     if (m_keepAspect) {
-        // One scale in millimetres for both axes, so non-square printer pixels keep the
-        // picture's proportion; centred in the drawing rectangle.
-        const double widthMm = draw.Width() * mmX, heightMm = draw.Height() * mmY;
-        const double scale = std::min(widthMm / srcW, heightMm / srcH); // mm per source pixel
-        viewW = std::max(1, static_cast<int>(srcW * scale / mmX));
-        viewH = std::max(1, static_cast<int>(srcH * scale / mmY));
         offX = (draw.Width() - viewW) / 2;
         offY = (draw.Height() - viewH) / 2;
     }

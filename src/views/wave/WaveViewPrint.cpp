@@ -162,7 +162,7 @@ void CWaveView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
         return;
     }
     m_screenColourMode = GetColourMode();
-    SetColourMode(viewprint::ScreenPrintSetup(engine, m_printMargins, m_screenColourMode));
+    SetColourMode(viewprint::ScreenPrintSetup(engine, m_printMargins, m_screenColourMode, m_keepAspect));
     // A two-colour printer gets the monochrome pens whatever the settings say.
     m_monoPrinter = dc && dc->GetDeviceCaps(NUMCOLORS) == 2;
     if (m_monoPrinter) SetColourMode(kColourModeMono);
@@ -193,6 +193,7 @@ void CWaveView::OnEndPrinting(CDC* dc, CPrintInfo* info) {
         // Back to the screen: colour mode, margins and the pens made for the printer.
         SetColourMode(m_screenColourMode);
         viewprint::ResetScreenMargins(m_printMargins);
+        m_keepAspect = false;
         m_monoPrinter = false;
         CreatePens();
         CreateWndBkBrush();

@@ -134,7 +134,7 @@ void CXyView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
         return;
     }
     m_screenColourMode = GetColourMode();
-    SetColourMode(viewprint::ScreenPrintSetup(engine, m_printMargins, m_screenColourMode));
+    SetColourMode(viewprint::ScreenPrintSetup(engine, m_printMargins, m_screenColourMode, m_keepAspect));
     m_rasterPrinter = dc && (dc->GetDeviceCaps(RASTERCAPS) & RC_BITBLT) != 0;
     CreatePens();
     CreateWndBkBrush();
@@ -162,6 +162,7 @@ void CXyView::OnEndPrinting(CDC* dc, CPrintInfo* info) {
     } else {
         SetColourMode(m_screenColourMode);
         viewprint::ResetScreenMargins(m_printMargins);
+        m_keepAspect = false;
         m_rasterPrinter = true;
         CreatePens();
         CreateWndBkBrush();

@@ -17,6 +17,7 @@
 #include "platform/ui/ViewPrinting.h"
 #include "print/engine/PrintView.h"
 #include "print/engine/PrtGraph.h"
+#include "print/engine/ViewPrintJob.h"
 #include "CommandOutput.h"
 
 namespace {
@@ -39,12 +40,13 @@ struct PdfDialog {
     std::string path;
     int asked = 0;
     PrintDialogHandler old;
-    explicit PdfDialog(const std::string& p) : path(p) {
+    int orientation = 2;
+    explicit PdfDialog(const std::string& p, int orient = 2) : path(p), orientation(orient) {
         std::filesystem::remove(path);
         old = SetPrintDialogHandler([this](PrintDialogRequest& r) {
             ++asked;
             r.info->m_pd.pdfPath = path.c_str();
-            r.info->m_pd.orientation = 2;
+            r.info->m_pd.orientation = orientation;
             return true;
         });
     }
@@ -234,4 +236,75 @@ TEST(WavePrint, DetailPrintGoesThroughTheEngine) {
     EXPECT_FALSE(std::filesystem::exists(pdf));
     EXPECT_FALSE(f.engine.GetLastEmfName().IsEmpty()) << f.engine.GetErrorText().GetString();
     EXPECT_TRUE(std::filesystem::exists(f.engine.GetLastEmfName().GetString()));
+}
+
+namespace {
+// The box of the graphs (black background and coloured traces): the rows and columns that
+// hold at least half as many of those pixels as the fullest.
+QRect DarkBox(const QImage& img) {
+    std::vector<int> rows(img.height()), cols(img.width());
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y).value() < 60 || img.pixelColor(x, y).hsvSaturation() > 120) ++rows[y], ++cols[x];
+    const int rMax = *std::max_element(rows.begin(), rows.end()), cMax = *std::max_element(cols.begin(), cols.end());
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (rows[y] * 2 >= rMax && cols[x] * 2 >= cMax && rMax > 0) box |= QRect(x, y, 1, 1);
+    return box;
+}
+QRect InkBox(const QImage& img) {
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixelColor(x, y).value() < 200) box |= QRect(x, y, 1, 1);
+    return box;
+}
+} // namespace
+
+// Ctrl+P on portrait paper: the view's picture keeps the screen's proportion (its graph is as
+// wide against its height as on the screen) and lies whole inside the application's margins,
+// at their top left, or centred with "Ce&ntered".
+TEST(WavePrint, ScreenPrintOnPortraitPaperKeepsTheViewsShapeInsideTheMargins) {
+    PrintFixture f;
+    // The graphs' black background on the screen.
+    CRect screen;
+    for (const CRect& r : f.h.view.m_graphRects)
+        if (!r.IsRectEmpty()) screen = screen.IsRectEmpty() ? r : CRect(std::min(screen.left, r.left), std::min(screen.top, r.top), std::max(screen.right, r.right), std::max(screen.bottom, r.bottom));
+    ASSERT_GT(screen.Height(), 100);
+    const double screenAspect = static_cast<double>(screen.Width()) / screen.Height();
+    const int dpi = 50;
+    const double px = dpi / 25.4;  // pixels per mm at 50 dpi
+    int top[2] = {};
+    for (int centred = 0; centred < 2; ++centred) {
+        SCOPED_TRACE(centred);
+        SetScreenPrintSettingsAccess([centred] {
+            ScreenPrintSettings s;
+            for (int& m : s.margins) m = 20;
+            s.colourMode = 0;
+            s.centred = centred != 0;
+            return s;
+        });
+        const std::string name = centred ? "wave-screen-portrait-centred" : "wave-screen-portrait";
+        const std::string pdf = wavetest::OutputPath((name + ".pdf").c_str());
+        PdfDialog dlg(pdf, 1);
+        f.Command(33411);
+        SetScreenPrintSettingsAccess(nullptr);
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        const QImage page = Render(pdf, wavetest::OutputPath(name.c_str()));
+        ASSERT_FALSE(page.isNull());
+        ASSERT_GT(page.height(), page.width());
+        const QRect graph = DarkBox(page), ink = InkBox(page);
+        ASSERT_GT(graph.height(), 20);
+        EXPECT_NEAR(static_cast<double>(graph.width()) / graph.height(), screenAspect, screenAspect * 0.04);
+        EXPECT_GE(ink.left(), 20 * px - 2);
+        EXPECT_LE(ink.right(), page.width() - 20 * px + 2);
+        EXPECT_GE(ink.top(), 20 * px - 2);
+        EXPECT_LE(ink.bottom(), page.height() - 20 * px + 2);
+        top[centred] = graph.top();
+        // The picture fills the width between the margins.
+        EXPECT_GT(graph.width(), (page.width() - 40 * px) * 0.6);
+    }
+    // Centred, the picture moves down by half the height it leaves free.
+    EXPECT_GT(top[1] - top[0], 40);
 }
