@@ -125,6 +125,9 @@ public:
     int GetFileCategory() const;
     bool HasFlaggedChannel() const;
     bool IsHeaderSwitchOn() const;
+    // The post-trigger point as a sample of the record: kept beside the record's origin by
+    // codes 14 and 15 and valid only while the header's switch is on; -1 when there is none.
+    std::int64_t GetPostTriggerSample() const;
     int GetTimePrecision() const;
     int GetValuePrecision(int ch) const;
     int GetPrecisionOfFormat(int ch) const;

@@ -46,11 +46,8 @@ bool CLoggingRowModel::IsLogicBitUsed(const CWaveHeadInfo& h, int bit) {
     return r.m_bStored != 0 && r.m_Bits[bit % 4].m_bUsed != 0;
 }
 
-// The header keeps the post-trigger point as a count beside the record's start (codes
-// 14 and 15); the difference is its sample in the file. Without the switch there is none.
-std::int64_t CLoggingRowModel::PostTriggerSample(const CWaveHeadInfo& h) {
-    return h.IsHeaderSwitchOn() ? h.GetDataCountDifference() : -1;
-}
+// The header's rule, shared with the time-axis view.
+std::int64_t CLoggingRowModel::PostTriggerSample(const CWaveHeadInfo& h) { return h.GetPostTriggerSample(); }
 
 void CLoggingRowModel::InitShownFlags(const ShownTest& analog, const ShownTest& pulse, const ShownTest& logic) {
     if (!m_doc)

@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "header/WaveHeadInfo.h"
+#include "platform/ui/CMenu.h"
 
 namespace {
 const UINT kIndicators[9] = {20020, 20023, 20021, 20022, 20024, 20025, 20028, 20026, 20027};
+constexpr UINT kGpsPositionCommand = 33831;   // "Display GPS position information"
+constexpr UINT kDisplayRangeCommand = 33551;  // "Set Display Ran&ge..."
+constexpr UINT kViewContextMenu = 62;
+constexpr int kDisplayRangePopup = 18;        // Set Display Range, Between AB, Between Range, Reset
 }  // namespace
 
 BOOL CWaveStatusBar::Create(CWnd* frame) { return CreateBar(frame, kBarId, kIndicators, 9); }
@@ -51,4 +56,25 @@ int CWaveStatusBar::StepProgress() {
         SetPaneText(8, text);
     }
     return previous;
+}
+
+void CWaveStatusBar::OnLButtonDblClk(UINT flags, CPoint pt) {
+    const int pane = PaneFromPoint(pt.x, pt.y);
+    const UINT command = pane == kTriggerPane ? kGpsPositionCommand : pane == kRangePane ? kDisplayRangeCommand : 0;
+    if (command != 0)
+        if (CWnd* frame = GetParent()) frame->PostMessage(WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    CImageStatusBar::OnLButtonDblClk(flags, pt);
+}
+
+void CWaveStatusBar::OnContextMenu(CWnd*, CPoint screenPt) {
+    // The mouse only: the menu key gives (-1, -1) and names no pane.
+    if (screenPt.x == -1 && screenPt.y == -1) return;
+    CPoint pt = screenPt;
+    ScreenToClient(&pt);
+    CWnd* frame = GetParent();
+    if (!frame || PaneFromPoint(pt.x, pt.y) != kRangePane) return;
+    CMenu menu;
+    if (!menu.LoadMenu(kViewContextMenu)) return;
+    if (CMenu* popup = menu.GetSubMenu(kDisplayRangePopup))
+        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screenPt.x, screenPt.y, frame);
 }

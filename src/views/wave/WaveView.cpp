@@ -76,6 +76,7 @@ void CWaveView::OnInitialUpdate() {
         AutoLoadOnOpen();
     }
     InstallToolTips();
+    LoadTriggerPoint();
     if (CLmtrDoc* doc = GetLmtrDoc()) ApplySettings(doc->GetHead(0), 0, false);
     LoadEventMarks();
     if (auto* frame = dynamic_cast<CWaveChildFrame*>(GetParentFrame()); frame && GetLmtrDoc())

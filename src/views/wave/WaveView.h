@@ -375,8 +375,15 @@ public:
     static std::int64_t ScrollHereSample(int x, int barLeft, int barWidth, int arrow, std::int64_t start,
                                          std::int64_t end);
     void MapMarkerAndStyleCommands(const std::function<void(COLORREF)>& setColour);
+    // --- trigger points and the "Wave" writer (WaveViewTrigger.cpp, WaveViewProfile.cpp) ---
     // The post-trigger sample of the file; -1 when it has none.
-    std::int64_t PostTriggerSample() const { return -1; }
+    std::int64_t PostTriggerSample() const;
+    // Takes the record's trigger sample into m_trigger when the view opens.
+    void LoadTriggerPoint();
+    // The record has a trigger point (a negative trigger sample means none).
+    bool HasTriggerPoint() const { return m_trigger >= 0; }
+    // Writes every "Wave" value of this view, its zoom steps included.
+    void SaveProfileSettings() override;
     bool m_zeroPosMarker = true;   // side-strip zero-position marks
     bool m_historyMarker = false;  // search-history marks
 

@@ -146,8 +146,10 @@ void CWaveView::MapViewCommands() {
     MapUpdateUIRange(33122, 33123, [this](CCmdUI* ui) { ui->Enable(m_style.saveMarker); });
     MapCommand(33124, [this] { JumpTo(m_marks.searchMark, 0); });
     MapUpdateUI(33124, [this, inRange](CCmdUI* ui) { ui->Enable(m_marks.searchShown && inRange(m_marks.searchMark)); });
-    MapCommand(33125, [this] { JumpTo(m_trigger, 0); });
-    MapUpdateUI(33125, [this, inRange](CCmdUI* ui) { ui->Enable(m_trigger > 0 && m_style.trigMarker && inRange(m_trigger)); });
+    MapCommand(33125, [this, inRange] {
+        if (HasTriggerPoint() && inRange(m_trigger)) JumpTo(m_trigger, 0);
+    });
+    MapUpdateUI(33125, [this, inRange](CCmdUI* ui) { ui->Enable(HasTriggerPoint() && m_style.trigMarker && inRange(m_trigger)); });
     MapCommandRange(33760, 33764, [this](UINT id) {
         static constexpr double kFraction[5] = {0.0, 0.25, 0.5, 0.75, 1.0};
         const std::int64_t count = GetDisplayCount();
@@ -210,6 +212,12 @@ void CWaveView::MapViewCommands() {
     toggle(32974, &WaveProfile::chMarkerPulse, 4, 4);
     toggle(32975, &WaveProfile::chMarkerLogic, 4, 4);
     toggle(32965, &WaveProfile::trigMarker, 8, 8);
+    // Only a file with a trigger or post-trigger point in the display range has marks to show.
+    MapUpdateUI(32965, [this](CCmdUI* ui) {
+        const auto inRange = [this](std::int64_t s) { return s >= m_marks.dataStart && s <= m_marks.dataEnd; };
+        ui->Enable((HasTriggerPoint() && inRange(m_trigger)) || inRange(PostTriggerSample()));
+        ui->SetCheck(m_style.trigMarker);
+    });
     // Section cursor(s): the logging views follow the section cursors.
     MapCommand(32966, [this] {
         m_style.saveMarker = !m_style.saveMarker;
@@ -548,8 +556,7 @@ std::int64_t CWaveView::ScrollHereSample(int x, int barLeft, int barWidth, int a
 void CWaveView::MapMarkerAndStyleCommands(const std::function<void(COLORREF)>& setColour) {
     const auto inRange = [this](std::int64_t s) { return s >= m_marks.dataStart && s <= m_marks.dataEnd; };
 
-    // Post-trigger jump: the header record carries no post-trigger position yet, so the
-    // item stays disabled (nothing to jump to).
+    // Post-trigger jump: to the header's post-trigger point when it lies in the display range.
     MapCommand(33126, [this, inRange] {
         const std::int64_t post = PostTriggerSample();
         if (post >= 0 && inRange(post)) JumpTo(post, 0);

@@ -154,7 +154,7 @@ int CWaveView::HitTestPart(CPoint pt, HitInfo* out) const {
                 h.sub = kMarkJump, h.index = 0;
                 return done(2);
             }
-            if (m_style.trigMarker && m_trigger > 0 && on(m_trigger, kMarkTrigger)) {
+            if (m_style.trigMarker && HasTriggerPoint() && on(m_trigger, kMarkTrigger)) {
                 h.sub = kMarkTrigger, h.index = 0;
                 return done(2);
             }

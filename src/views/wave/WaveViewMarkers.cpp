@@ -84,7 +84,7 @@ void CWaveView::DrawUpperMarkers(CDC* dc) {
     const std::int64_t post = PostTriggerSample();
     if (m_style.trigMarker && post >= 0) DrawUpperMarker(dc, post, kMarkPostTrigger, 0);
     const std::int64_t trigger = doc->GetHead(0).m_nTriggerSample;
-    if (m_style.trigMarker && trigger > 0) DrawUpperMarker(dc, trigger, kMarkTrigger, 0);
+    if (m_style.trigMarker && trigger >= 0) DrawUpperMarker(dc, trigger, kMarkTrigger, 0);
     if (m_historyMarker) {
         const int history = std::clamp(m_marks.historyCount, 0, CWaveMarks::kHistorySize);
         for (int i = 0; i < history; ++i)
