@@ -352,7 +352,6 @@ void CWaveView::BuildTraceScales() {
         it->gain = sign * it->magnification * 2.0 / (perDiv * m_divisions);
         it->displayOffset = it->offset;
     }
-    // Logic traces: the bands of their units (WaveLogicLayout.cpp).
     // Pulse counts the same way, over the channel's counts per division (at least 1).
     for (int i = 0; i < GetPlsItemCount(); ++i) {
         DisplayItem* it = GetItem(kPlsKind, GetCurrentSheet(), i);
@@ -361,6 +360,7 @@ void CWaveView::BuildTraceScales() {
         it->gain = it->magnification * 2.0 / (perDiv * std::max(1, m_divisions));
         it->displayOffset = it->offset;
     }
+    // Logic traces: the bands of their units (WaveLogicLayout.cpp).
     BuildLogicTraceScales();
 }
 
