@@ -17,7 +17,7 @@
 #include "common/controls/CInputNumberDlg.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CScrollBar.h"
-#include "views/wave/ColourMenuTable.h"
+#include "views/base/ColourMenuTable.h"
 #include "views/wave/DispRangeDlg.h"
 #include "views/wave/WaveView.h"
 

@@ -11,7 +11,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/MouseCursor.h"
 #include "views/base/WaveComment.h"
-#include "views/wave/ColourMenuTable.h"
+#include "views/base/ColourMenuTable.h"
 #include "views/wave/WaveView.h"
 
 using namespace lm::wave;

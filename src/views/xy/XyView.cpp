@@ -139,7 +139,12 @@ void CXyView::RebuildChannelTables(int record, bool redraw) {
     if (m_divisions % 2) ++m_divisions;
     m_empInterval = 5;
     m_empPhase = 0;
-    m_penPositions.clear();
+    // The recording history (the points where recording resumed) is the pen-change table.
+    std::vector<std::int64_t> history;
+    const std::size_t historyCount = std::min<std::size_t>(head.m_nHistoryCount, 1000);
+    for (std::size_t i = 0; i < historyCount && i < head.m_nHistoryPos.size(); ++i)
+        history.push_back(head.m_nHistoryPos[i]);
+    SetPenChangePositions(history);
     FillSheets(head);
     ApplyHeaderRecord(head);
     RecomputeDisplayItems();

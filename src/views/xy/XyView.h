@@ -138,8 +138,10 @@ public:
     void OnSetRange(std::int64_t start, std::int64_t end);
     bool EditSynthesisRange(bool autoApply);
     CString FormatRangeText() const;
-    // Pen-change positions (sorted sample indexes; at most 1000).
+    // Pen-change positions (sorted sample indexes; at most 1000), taken from the header's
+    // recording history when the channel tables are rebuilt.
     void SetPenChangePositions(const std::vector<std::int64_t>& positions);
+    const std::vector<std::int64_t>& GetPenChangePositions() const { return m_penPositions; }
 
     // --- gauges --------------------------------------------------------------------------------
     int GetGaugeType(int axis) const { return axis == 0 ? m_own.gageTypeX : m_own.gageTypeY; }
@@ -159,6 +161,8 @@ public:
     bool GaugeValueAt(const XyGraphSetting& g, int axis, int division, double* value) const;
     // The physical value of a normalised position n (0 centre, +-1 edges) of an axis.
     bool PhysicalAtNorm(const XyGraphSetting& g, int axis, double n, double* value) const;
+    // The graph slot of the gauge row under a gauge hit; -1 when none.
+    int GaugeSlotAt(const XyHitInfo& hit) const;
     bool BeginGaugeEdit(const XyHitInfo& hit);
     void ApplyGaugeEdit(double value);
 
@@ -241,7 +245,6 @@ public:
     static constexpr UINT kSheetTabId = 20002;
     bool IsFirstYGaugeShown() const { return m_firstYGaugeShown; }
     CTabCtrl& GetSheetTab() { return m_sheetTab; }
-    static const COLORREF kColourMenuTable[20];
     // The trace the trace commands act on, or null.
     XyGraphSetting* TargetTrace();
     // The target trace's colour; false when it is unchanged (nothing redrawn).

@@ -14,6 +14,7 @@
 #include "platform/ui/MouseCursor.h"
 #include "platform/ui/FrameworkIds.h"
 #include "print/engine/PrtGraph.h"
+#include "views/base/ColourMenuTable.h"
 #include "views/xy/XyGraphDlg.h"
 #include "views/xy/XyRangeDlg.h"
 #include "views/xy/XyView.h"
@@ -71,7 +72,6 @@ enum : UINT {
 };
 constexpr UINT kContextMenu = 233;
 constexpr UINT kTraceMenu = 291;
-constexpr UINT kColourMenuFirst = 33519;
 constexpr UINT_PTR kRemarkTimer = 1004;
 }  // namespace
 
@@ -484,12 +484,12 @@ void CXyView::OnContextMenu(CWnd*, CPoint screen) {
     } else if (hit.part == kXyHitRemark) {
         // A remark row names its trace; a row past the last names none and opens nothing.
         m_targetTrace = hit.sub == 0 && hit.index >= 0 && hit.index < GetXyGraphCount() ? hit.index : -1;
-        if (m_targetTrace >= 0) menuId = ctrl ? static_cast<int>(kColourMenuFirst) : kTraceMenu, popup = 0;
+        if (m_targetTrace >= 0) menuId = ctrl ? static_cast<int>(lm::wave::kColourMenuFirstId) : kTraceMenu, popup = 0;
     } else if ((hit.part == kXyHitXGauge || hit.part == kXyHitYGauge) && GetGaugeType(hit.part == kXyHitXGauge ? 0 : 1) != 0) {
         // The gauge's own type decides (each gauge of its axis).
         const int gauge = hit.part == kXyHitXGauge ? 0 : 1 + hit.third;
         m_targetTrace = GetGaugeRowSlot(hit.index, gauge, 0);
-        if (m_targetTrace >= 0) menuId = ctrl ? static_cast<int>(kColourMenuFirst) : kTraceMenu, popup = 0;
+        if (m_targetTrace >= 0) menuId = ctrl ? static_cast<int>(lm::wave::kColourMenuFirstId) : kTraceMenu, popup = 0;
     } else if (hit.part == kXyHitGraph && shift) {
         menuId = kContextMenu;
         popup = 14;
@@ -498,8 +498,8 @@ void CXyView::OnContextMenu(CWnd*, CPoint screen) {
     m_lastContextMenu[1] = popup;
     m_lastContextMenu[2] = m_lastContextMenu[3] = -1;
     if (!menuId || popup < 0) return;
-    if (menuId == static_cast<int>(kColourMenuFirst)) {
-        CColorMenu colours(kColourMenuFirst, kColourMenuTable, 20);
+    if (menuId == static_cast<int>(lm::wave::kColourMenuFirstId)) {
+        CColorMenu colours(lm::wave::kColourMenuFirstId, lm::wave::kColourMenuTable, lm::wave::kColourMenuCount);
         colours.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
         return;
     }
@@ -517,21 +517,47 @@ void CXyView::OnContextMenu(CWnd*, CPoint screen) {
 
 CString CXyView::GetToolTipText(const XyHitInfo& hit) const {
     CString text;
+    // A sample position as its time from the trigger in seconds and its number.
+    const auto positionText = [this](std::int64_t sample) {
+        CString at;
+        if (const CLmtrDoc* doc = GetLmtrDoc())
+            at.Format("%s (%lld)", doc->FormatTimeAxisValue(sample, 2, false, false, 0, true).GetString(),
+                      static_cast<long long>(sample));
+        return at;
+    };
     switch (hit.part) {
     case kXyHitCursorLine:
     case kXyHitUpperStrip:
     case kXyHitSideStrip: {
         const int axis = hit.part == kXyHitSideStrip ? 1 : (hit.part == kXyHitUpperStrip ? 0 : hit.third);
-        if (hit.part != kXyHitCursorLine && hit.sub == 0) break;
+        if (hit.part == kXyHitUpperStrip && (hit.sub == 4 || hit.sub == 5)) {
+            // The jump and search markers hold sample positions.
+            const std::int64_t at = GetMarkerPos(hit.sub == 4 ? 1 : 2);
+            if (at >= 0 && GetLmtrDoc())
+                text.Format(LoadStringResource(hit.sub == 4 ? 21003 : 21004).GetString(), positionText(at).GetString());
+            break;
+        }
+        if (hit.part != kXyHitCursorLine && (hit.sub != 1 && hit.sub != 2)) break;
         CString label;
         label.Format(LoadStringResource(25506).GetString(), GetCursorGraph(axis, hit.index) + 1);
         text.Format(LoadStringResource(21005).GetString(), hit.index ? 'B' : 'A', label.GetString());
         if (GetCursorMode() == 0) {
             const double v = GetCursorValue(axis, hit.index);
             if (v == v) text += " " + FormatSiFixed(v, true, false, 4);
+        } else if (GetCursorMode() == 1) {
+            // A trace cursor stands on a sample: its time in seconds and its number.
+            if (GetLmtrDoc()) text += " " + positionText(GetCursorPos(0, hit.index));
         }
         break;
     }
+    case kXyHitXGauge:
+    case kXyHitYGauge:
+        if (const XyGraphSetting* g = XyGraphAt(GaugeSlotAt(hit)); g && GetLmtrDoc()) {
+            const int axis = hit.part == kXyHitXGauge ? 0 : 1;
+            if (g->kind[axis]) text.Format("P%d", g->channel[axis] + 1);
+            else text = GetLmtrDoc()->GetHead(0).GetChannelName(0, g->channel[axis], 0);
+        }
+        break;
     case kXyHitRemark:
         if (hit.sub == 0 && hit.index >= 0 && hit.index < GetXyGraphCount()) text = GetRemarkText(hit.index, 0);
         break;

@@ -78,6 +78,20 @@ int CXyView::GetGaugeRowSlot(int panel, int gauge, int row) const {
 
 // DrawXGauge, DrawYGauge: XyViewGauges.cpp.
 
+int CXyView::GaugeSlotAt(const XyHitInfo& hit) const {
+    if (hit.part != kXyHitXGauge && hit.part != kXyHitYGauge) return -1;
+    if (hit.index < 0 || hit.index >= GetPanelCount()) return -1;
+    const int axis = hit.part == kXyHitXGauge ? 0 : 1;
+    const int gauge = axis == 0 ? 0 : 1 + hit.third;
+    const Panel& P = m_panels[hit.index];
+    const CRect& rect = gauge == 0 ? P.xGauge : (gauge == 1 ? P.yGauge : P.yGauge2);
+    const int rows = GetGaugeType(axis) == 3 ? std::clamp(GetGaugeCount(axis), 2, 16) : 1;
+    if (rect.IsRectEmpty() || GetGaugeType(axis) == 0) return -1;
+    const int span = axis == 0 ? std::max(1, static_cast<int>(rect.Height()) / rows) : std::max(1, static_cast<int>(rect.Width()) / rows);
+    const int row = std::clamp(axis == 0 ? (hit.pt.y - rect.top) / span : (hit.pt.x - rect.left) / span, 0, rows - 1);
+    return P.gaugeRows[gauge][row];
+}
+
 bool CXyView::BeginGaugeEdit(const XyHitInfo& hit) {
     if ((GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) < 0) || hit.index < 0 || hit.index >= GetPanelCount())
         return false;

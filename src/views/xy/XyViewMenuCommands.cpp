@@ -17,6 +17,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CWaitCursor.h"
+#include "views/base/ColourMenuTable.h"
 #include "views/xy/XyView.h"
 
 namespace {
@@ -98,13 +99,6 @@ CString FolderOf(const CString& path) {
 }
 
 }  // namespace
-
-// The colours of the colour menu, by command id from 33519.
-const COLORREF CXyView::kColourMenuTable[20] = {
-    RGB(0, 255, 0),     RGB(255, 255, 0),   RGB(255, 0, 0),     RGB(0, 255, 255),   RGB(255, 0, 255),
-    RGB(0, 0, 255),     RGB(255, 136, 0),   RGB(0, 255, 136),   RGB(0, 136, 255),   RGB(255, 0, 136),
-    RGB(136, 0, 255),   RGB(255, 170, 85),  RGB(192, 220, 192), RGB(192, 192, 192), RGB(255, 251, 240),
-    RGB(0, 0, 128),     RGB(0, 128, 0),     RGB(0, 128, 128),   RGB(128, 0, 0),     RGB(128, 0, 128)};
 
 XyGraphSetting* CXyView::TargetTrace() {
     if (m_targetTrace < 0 || m_targetTrace >= GetXyGraphCount()) return nullptr;
@@ -386,7 +380,7 @@ void CXyView::MapMenuCommands() {
         if (id == ID_XY_COLOR_MENU_LAST) {
             if (!PickColour(c)) return;
         } else {
-            c = kColourMenuTable[id - ID_XY_COLOR_MENU_FIRST];
+            c = lm::wave::kColourMenuTable[id - ID_XY_COLOR_MENU_FIRST];
         }
         SetTraceColour(c);
     });

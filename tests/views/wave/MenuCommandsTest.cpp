@@ -29,7 +29,7 @@
 #include "platform/ui/MenuResource.h"
 #include "platform/ui/ModalHooks.h"
 #include "platform/ui/Messages.h"
-#include "views/wave/ColourMenuTable.h"
+#include "views/base/ColourMenuTable.h"
 
 namespace {
 

@@ -13,6 +13,9 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include "document/ui/DocViewHints.h"
+#include "fixtures/BlockFamilyWriters.h"
+#include "header/WaveHeadInfo.h"
 #include "platform/ui/ModalHooks.h"
 #include "platform/gdi/CRecordingDC.h"
 
@@ -298,4 +301,92 @@ TEST(XyView, ToolTipsFollowThePartUnderTheMouse) {
     ASSERT_EQ(v.HitTestPart(background).part, kXyHitNone);
     EXPECT_EQ(v.OnToolHitTest(background, &ti), -1);
     EXPECT_FALSE(v.ShowToolTipAt(background, background));
+}
+
+// Tip texts by part: the jump and search markers give their positions, a trace cursor its
+// time and sample number, a gauge its channel's name; the zero-position marker is no cursor.
+TEST(XyView, ToolTipTextsOfMarkersTraceCursorsAndGauges) {
+    XyHarness h;
+    ASSERT_TRUE(h.Open(WriteFixture("tiptexts.MEM", wavefix::WriteCode1File(SineOptions(400)))));
+    CXyView& v = h.view;
+    const auto endsWith = [](const std::string& s, const std::string& tail) {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    struct Case {
+        int marker, command;
+        const char* prefix;
+    };
+    for (const Case& c : {Case{1, 32969, "Jump : "}, Case{2, 32970, "Search  : "}}) {
+        v.SendMessage(WM_COMMAND, c.command, 0);
+        ASSERT_TRUE(v.SetMarkerPos(c.marker, 30, false));
+        h.Composed();
+        const std::string tip = v.GetToolTipText(v.HitTestPart(v.GetMarkerHitRect(c.marker).CenterPoint())).GetString();
+        EXPECT_EQ(tip.rfind(c.prefix, 0), 0u) << tip;
+        EXPECT_TRUE(endsWith(tip, " (30)")) << tip;
+        v.SendMessage(WM_COMMAND, c.command, 0);
+    }
+
+    // A trace cursor: "CursorB : XY1 <time> (<sample>)"; a volt cursor carries a value instead.
+    v.SetCursorMode(1, false);
+    v.SetCursorVisible(0, 1, true, false);
+    ASSERT_TRUE(v.SetCursorPos(0, 1, 25, false));
+    h.Composed();
+    XyHitInfo cursor;
+    cursor.part = kXyHitUpperStrip;
+    cursor.sub = 1;
+    cursor.index = 1;
+    const std::string trace = v.GetToolTipText(cursor).GetString();
+    EXPECT_EQ(trace.rfind("CursorB : XY1 ", 0), 0u) << trace;
+    EXPECT_TRUE(endsWith(trace, " (25)")) << trace;
+    XyHitInfo zero = cursor;
+    zero.part = kXyHitSideStrip;
+    zero.sub = 3;
+    EXPECT_TRUE(v.GetToolTipText(zero).IsEmpty());
+    v.SetCursorMode(2, false);
+    EXPECT_EQ(std::string(v.GetToolTipText(cursor).GetString()), "CursorB : XY1");
+
+    // The X and Y gauges name the channels of the graph plotted against them.
+    h.Composed();
+    const CXyView::Panel& p = v.GetPanel(0);
+    ASSERT_FALSE(p.xGauge.IsRectEmpty());
+    ASSERT_FALSE(p.yGauge.IsRectEmpty());
+    const CWaveHeadInfo& head = h.doc.GetHead(0);
+    EXPECT_EQ(v.GetToolTipText(v.HitTestPart(p.xGauge.CenterPoint())), head.GetChannelName(0, 0, 0));
+    EXPECT_EQ(v.GetToolTipText(v.HitTestPart(p.yGauge.CenterPoint())), head.GetChannelName(0, 1, 0));
+    EXPECT_FALSE(head.GetChannelName(0, 0, 0) == head.GetChannelName(0, 1, 0));
+}
+
+// The header's recording history is the pen-change table of a second-family file: with
+// pen change on, the line takes the next pens' colours after each position.
+TEST(XyView, PenChangePositionsComeFromTheRecordingHistory) {
+    XyHarness h;
+    wavefix::Code11Options o;
+    o.dataCount = 200;
+    ASSERT_TRUE(h.Open(WriteFixture("history11.MEM", wavefix::WriteCode11File(o))));
+    CXyView& v = h.view;
+    EXPECT_TRUE(v.GetPenChangePositions().empty());
+    ASSERT_GE(v.GetXyGraphCount(), 1);
+
+    // Pen 3 of the cycle (the graph's own offset is 0), reached after the third position.
+    const auto count = [&](const QImage& img, QRgb rgb) {
+        int n = 0;
+        const CRect g = v.GetPanel(0).graph;
+        for (int y = g.top; y < g.bottom; ++y)
+            for (int x = g.left; x < g.right; ++x) n += (img.pixel(x, y) & 0xFFFFFF) == (rgb & 0xFFFFFF);
+        return n;
+    };
+    const QRgb pen3 = qRgb(0x00, 0xFF, 0xFF);
+    v.SendMessage(WM_COMMAND, 33824, 0);  // Change Color on
+    CWaveHeadInfo& head = h.doc.GetHead(0);
+    head.m_nHistoryPos = {150, 50, 100};
+    head.m_nHistoryCount = 3;
+    v.OnUpdate(nullptr, kHintApplySettings, nullptr);
+    EXPECT_EQ(v.GetPenChangePositions(), (std::vector<std::int64_t>{50, 100, 150}));
+    EXPECT_GT(count(h.Composed(), pen3), 0);
+
+    // A count of 0 leaves the table empty whatever the entries hold.
+    head.m_nHistoryCount = 0;
+    v.OnUpdate(nullptr, kHintApplySettings, nullptr);
+    EXPECT_TRUE(v.GetPenChangePositions().empty());
+    EXPECT_EQ(count(h.Composed(), pen3), 0);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The 20 colours of the channel colour menu (a CColorMenu with first command 33519): entry
-// i is the colour of command 33519 + i.
+// The 20 colours of the colour menu of both views' channels and traces (a CColorMenu with
+// first command 33519): entry i is the colour of command 33519 + i.
 #include "platform/base/Colour.h"
 #include "platform/base/Types.h"
 
