@@ -231,10 +231,11 @@ void RawRange(const PrintDisplayItem* item, int kind, const PrintGraphArea& a, b
             v = -v;
         if (!item)
             return v;
-        if (kind == 4 || kind == 7 || kind == 8)
-            return item->valueScale != 0 ? (v / item->zoomRatio - item->valueOffset) / item->valueScale : v;
         const double d = item->zoomRatio * item->factor2;
         const double r = d != 0 ? item->baseSpan * v / d : v;
+        // Kinds 4, 7 and 8 add both zero terms, as their value map does.
+        if (kind == 4 || kind == 7 || kind == 8)
+            return r + static_cast<std::uint32_t>(item->zeroPosition) + item->zero2;
         return kind == 6 ? r + item->zeroPosition : r - item->zeroPosition;
     };
     low = raw(lo);

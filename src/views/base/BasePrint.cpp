@@ -25,30 +25,34 @@ PrintDisplayItem MakePrintItem(const DisplayItem& it, bool analog, const ItemSca
     p.penWidth = it.width;
     p.order = it.drawOrder;
     CopyGraphs(it, p);
-    // The engine maps a raw value r to divisions as (r + zeroPosition) x zoom / baseSpan
-    // (data kinds 4, 7, 8: (r x valueScale + valueOffset) x zoom), the view as (r - zero) x
-    // magnification / counts per division: the same line.
+    // The view puts a raw value r at (r - zero) x magnification / counts per division; the
+    // engine's raw range takes the same line from the base span, the zoom ratio and the zero
+    // terms. The value scale is the physical value of a division (resolution x counts per
+    // division) for every layout, as the printed gauge values and full scales read it.
     const int ch = static_cast<int>(it.channel);
-    double perDiv = (scale.head && analog) ? scale.head->GetCountsPerDiv(ch) : 0.0;
-    if (!(perDiv > 0.0) || !std::isfinite(perDiv)) perDiv = 65536.0 / std::max(1, scale.divisions);
+    double perDiv = 0.0;
+    if (scale.head) perDiv = analog ? scale.head->GetCountsPerDiv(ch) : scale.head->GetPulseDivisor(0, ch);
+    if (!(perDiv > 0.0) || !std::isfinite(perDiv)) perDiv = analog ? 65536.0 / std::max(1, scale.divisions) : 1.0;
     p.zoomRatio = std::isfinite(it.magnification) && it.magnification != 0 ? it.magnification : 1.0;
     p.baseSpan = perDiv;
     p.factor2 = 1.0;
     const double zero = scale.familyB ? -(it.zeroOffset + it.baseValue) : it.zeroOffset;
-    p.zeroPosition = static_cast<int>(scale.dataKind == 6 ? -zero : zero);
     const int kind = scale.dataKind;
     if (kind == 4 || kind == 7 || kind == 8) {
-        p.valueScale = 1.0 / perDiv;
-        p.valueOffset = zero / perDiv;
+        // These layouts add the zero terms (the first read as an unsigned count): the whole,
+        // signed zero goes into the second.
+        p.zeroPosition = 0;
+        p.zero2 = -zero;
     } else {
-        // The printed gauge values and full scale take a graph's vertical value (divisions)
-        // times the value scale to the physical value: the resolution of a division. Without
-        // it a graph of 10 V per division printed a full scale of 10 divided by the counts.
-        double res = 0.0;
-        if (scale.head) res = analog ? scale.head->GetResolution(0, ch) : scale.head->GetPulseResolution(0, ch);
-        p.valueScale = std::isfinite(res) && res != 0 ? res * perDiv : 1.0 / perDiv;
-        p.valueOffset = 0.0;
+        p.zeroPosition = static_cast<int>(kind == 6 ? -zero : zero);
     }
+    double res = 0.0;
+    if (scale.head) res = analog ? scale.head->GetResolution(0, ch) : scale.head->GetPulseResolution(0, ch);
+    p.valueScale = std::isfinite(res) && res != 0 ? res * perDiv : 1.0 / perDiv;
+    // Physical value = (resolution x count + zero offset) x gain + offset; pulse counts have
+    // no zero offset.
+    const double offset = analog && scale.head ? scale.head->GetZeroOffset(0, ch) : 0.0;
+    p.valueOffset = std::isfinite(offset) ? offset : 0.0;
     p.displayOffset = std::isfinite(it.offset) ? it.offset : 0.0;
     p.inverted = it.invert != 0;
     p.scaleMode = it.scaleMode;

@@ -26,6 +26,7 @@
 #include "print/ui/PrintUi.h"
 #include "views/wave/WaveViewHarness.h"
 #include "views/xy/XyViewHarness.h"
+#include "fixtures/BlockFamilyWriters.h"
 #include "fixtures/DemoFolder.h"
 
 namespace fs = std::filesystem;
@@ -349,5 +350,88 @@ TEST(ViewPrint, TimeAxisFullScaleIsTenDivisionsOfTheChannelRange) {
         bool found = false;
         for (double e : expected) found = found || std::fabs(v - e) <= 1e-3 * e;
         EXPECT_TRUE(found) << v << " fs is no channel's ten divisions";
+    }
+}
+
+namespace {
+// The view's detail print (Ctrl+Shift+P) into a PDF file; false when no file was written.
+bool DetailPrintToPdf(wavetest::ViewHarness& h, const std::string& pdf) {
+    CPrtGraph engine;
+    ViewSource<CWaveView> source;
+    source.view = &h.view;
+    engine.SetViewSource(&source);
+    CWaveView::SetPrintEngine(&engine);
+    fs::remove(pdf);
+    PrintDialogHandler old = SetPrintDialogHandler([&](PrintDialogRequest& r) {
+        r.info->m_pd.pdfPath = pdf.c_str();
+        return true;
+    });
+    h.view.SendMessage(WM_COMMAND, 33409, 0);
+    SetPrintDialogHandler(old);
+    CWaveView::SetPrintEngine(nullptr);
+    return fs::exists(pdf);
+}
+} // namespace
+
+// The layouts whose samples lie in bytes print their full scales as the others do: the
+// value the view's graph spans (resolution x twice the inverse of the item's display gain),
+// times the page's divisions over the screen's - for the analog channels of a code-11 recording (data kind 4) and the counters of a code-14
+// recording (kind 7). A value scale read as counts printed millivolts for a 10 V range.
+TEST(ViewPrint, ByteLayoutFullScalesAreTheViewsValueSpan) {
+    SetProfileStore(nullptr);
+    struct Case {
+        const char* name;
+        int kind;
+        wavefix::Bytes bytes;
+        bool pulses;
+    };
+    wavefix::Code11Options o11;
+    o11.dataCount = 400;
+    o11.usedCalc = "0000";  // the analog inputs alone
+    wavefix::Code14Options o14;
+    o14.dataCount = 400;
+    o14.pulses = {{0}, {1}};
+    o14.pulses[0].resolution = "0.5", o14.pulses[0].countsPerDiv = 250;
+    o14.pulses[1].resolution = "2", o14.pulses[1].countsPerDiv = 40;
+    const Case cases[] = {{"fs11", 4, wavefix::WriteCode11File(o11), false},
+                          {"fs14", 7, wavefix::WriteCode14File(o14), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wavetest::ViewHarness h;
+        ASSERT_TRUE(h.Open(wavetest::WriteFixture(std::string(c.name) + ".mem", c.bytes), 1000, 600));
+        h.Composed();
+        const CWaveHeadInfo& head = h.doc.GetHead(0);
+        ASSERT_EQ(CPrtGraph::PrintDataKindOf(&head), c.kind);
+        // The code-14 fixture's analog channels carry no resolution: its counters alone.
+        if (c.pulses)
+            for (int i = 0; i < h.view.GetAnaItemCount(); ++i) h.view.GetItem(kAnaKind, 0, i)->shown = 0;
+        const int kind = c.pulses ? kPlsKind : kAnaKind;
+        std::vector<double> span;
+        for (int i = 0; i < h.view.GetItemCount(kind, 0); ++i) {
+            const DisplayItem* it = h.view.GetItem(kind, 0, i);
+            const int ch = static_cast<int>(it->channel);
+            const double res = c.pulses ? head.GetPulseResolution(0, ch) : head.GetResolution(0, ch);
+            ASSERT_GT(std::fabs(it->gain), 0.0);
+            span.push_back(2 * res / std::fabs(it->gain));
+        }
+        ASSERT_FALSE(span.empty());
+        if (c.pulses) EXPECT_NEAR(span[0], 1250, 1e-6);  // 0.5 a count, 250 counts a division
+        const std::string pdf = wavetest::OutputPath((std::string(c.name) + ".pdf").c_str());
+        ASSERT_TRUE(DetailPrintToPdf(h, pdf));
+        const std::vector<double> printed = FullScales(pdf);
+        ASSERT_GE(printed.size(), span.size());
+        // The page's graph has 10 or 20 divisions, the screen's 5, 10 or 20: every printed
+        // full scale is the same one of those ratios of a channel's screen span.
+        std::vector<bool> seen(span.size());
+        double ratio = 0;
+        for (double v : printed) {
+            bool ok = false;
+            for (size_t k = 0; k < span.size(); ++k)
+                for (double n : {0.5, 1.0, 2.0, 4.0})
+                    if (std::fabs(v - n * span[k]) <= 1e-3 * n * span[k] && (ratio == 0 || ratio == n))
+                        ok = true, seen[k] = true, ratio = n;
+            EXPECT_TRUE(ok) << v << " fs is not what a channel's graph spans";
+        }
+        for (size_t k = 0; k < span.size(); ++k) EXPECT_TRUE(seen[k]) << span[k] << " not printed";
     }
 }
