@@ -236,6 +236,12 @@ void CGraphSetDlg::UpdateList(int i) {
     const CWaveHeadInfo& h = m_pView->GetLmtrDoc()->GetHead(0);
     for (int id : {IDC_GAUGE + i, IDC_GRAPH + i, IDC_WIDTH + i})
         if (CWnd* w = GetDlgItem(id)) w->ShowWindow(logic ? SW_HIDE : SW_SHOW);
+    if (i == 0) {
+        // Column labels: "Gauge" and "Width" of channel rows, "Posn" of probe rows.
+        const std::pair<int, bool> labels[] = {{IDC_LABEL_GAUGE, !logic}, {IDC_LABEL_WIDTH, !logic}, {IDC_LABEL_POSN, logic}};
+        for (const auto& [id, shown] : labels)
+            if (CWnd* w = GetDlgItem(id)) w->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+    }
     CString name;
     if (r.present)
         name = page.kind == kPageAnalog ? h.GetChannelName(0, ch, 0)

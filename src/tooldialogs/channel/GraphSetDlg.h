@@ -21,6 +21,7 @@ public:
         IDC_SHOWN = 1414, IDC_COLOUR = 1398, IDC_GAUGE = 1084, IDC_GRAPH = 1100, IDC_WIDTH = 1550,
         IDC_PROBE_GRAPH = 1542, IDC_PROBE_POS = 1546, IDC_APPLY = 1083,
         IDC_PROBE_PERCENT = 3111, IDC_PROBE_PERCENT_SPIN = 3115, IDC_PROBE_PERCENT_LABEL = 3119,  // percentage layout
+        IDC_LABEL_GAUGE = 1530, IDC_LABEL_WIDTH = 1532, IDC_LABEL_POSN = 1533,
     };
     static constexpr int kRows = 16, kAnalog = 288, kPulse = 16, kLogic = 512;
     enum : int { kPageAnalog = 0, kPageLogic = 1, kPagePulse = 2 };

@@ -146,6 +146,28 @@ TEST(ChSetLogicLayout, PositionsKeptPerGraphCount) {
     EXPECT_EQ(s.Bit(4).position, unit1);  // another unit stays where it was
 }
 
+// A logic unit dragged in the row layout takes the row under the pointer (not a percent), the
+// Waveform Control shows it as "Posn", and it is the position kept for that graph count.
+TEST(ChSetLogicLayout, DragInRowLayoutStoresTheRow) {
+    LogicScene s("drag.mem", Code1Logic());
+    s.view->SetGraphCount(1, true);
+    ASSERT_FALSE(s.view->IsLogicPercentLayout());
+    ASSERT_EQ(s.view->GetLogicPositionCount(), 4);
+    const CRect g = s.view->Layout().graph[0];
+    ASSERT_GT(g.Height(), 40);
+    const int n = s.view->FindLogItem(0, 0);
+    const CPoint drop(g.CenterPoint().x, g.top + g.Height() * 7 / 8);  // inside the fourth row
+    ASSERT_TRUE(s.view->BeginChannelDrag(kLogKind, n, 3, g.CenterPoint()));
+    s.view->OnMouseMove(MK_LBUTTON, drop);
+    s.view->OnLButtonUp(0, drop);
+    EXPECT_EQ(s.Bit(0).position, 3);
+    s.dlg.RefreshItems();
+    EXPECT_STREQ(s.ZeroCell(0).GetString(), "Posn4");
+    s.view->SetGraphCount(2, true);
+    s.view->SetGraphCount(1, true);
+    EXPECT_EQ(s.Bit(0).position, 3);
+}
+
 // A code-15 header's trace width is the height the view starts with (the fixture's "WIDE").
 TEST(ChSetLogicLayout, Code15StartsAtTheHeadersHeight) {
     LogicScene s("qj.mem", wavefix::WriteCode15File(wavefix::Code15Options{}));

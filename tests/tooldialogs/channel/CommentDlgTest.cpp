@@ -30,7 +30,7 @@ std::string WriteFixture(const std::string& name) {
     o.analogSlots = 16;
     o.usedAnalog = "1111111111110000";
     o.dataCount = 100;
-    for (int c = 0; c < 12; ++c) o.channels.push_back({c, "C" + std::to_string(c), "V"});
+    for (int c = 0; c < 12; ++c) o.channels.push_back({c, std::string("C").append(std::to_string(c)), "V"});
     const auto dir = std::filesystem::temp_directory_path() / ("lm_chset_comment_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / name).string();

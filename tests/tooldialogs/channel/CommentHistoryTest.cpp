@@ -27,7 +27,7 @@ CString WriteList(const std::string& name, const std::string& text) {
 }
 std::string Lines(int n, const char* prefix) {
     std::string s;
-    for (int i = 1; i <= n; ++i) s += prefix + std::to_string(i) + "\n";
+    for (int i = 1; i <= n; ++i) s.append(prefix).append(std::to_string(i)).append("\n");
     return s;
 }
 CString MenuText(CMenu& m, int pos) {
