@@ -221,10 +221,26 @@ bool CPrtGraph::DrawHeader(int page) {
     bool defaultForm = true;
     if (!MakeHeaderText(text, defaultForm))
         return false;
+    // A text wider than what the page number leaves is cut to the characters that fit:
+    // clipped glyphs would still lie under the number in the page's text.
+    const int room = r.right - r.left;
+    auto fitted = [&](const CString& t) {
+        if (p.MeasureText(t, font).cx <= room)
+            return t;
+        int lo = 0, hi = t.GetLength();
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (p.MeasureText(t.Left(mid), font).cx <= room)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        return t.Left(lo);
+    };
     const int width = p.MeasureText(text, font).cx;
     if (defaultForm && s.PrtHeader != 3) {
-        if (width > r.right - r.left) {
-            p.DrawTextTransparent(text, s.HeaderFont, r, kAlignStart | kAlignBottom, font);
+        if (width > room) {
+            p.DrawTextTransparent(fitted(text), s.HeaderFont, r, kAlignStart | kAlignBottom, font);
             return true;
         }
         const CString C = m_header ? m_header->m_strTitleComment : CString();
@@ -235,7 +251,7 @@ bool CPrtGraph::DrawHeader(int page) {
             text += "    < " + F + " >";
     }
     const int w = p.MeasureText(text, font).cx;
-    p.DrawTextTransparent(text, s.HeaderFont, r, (w < r.right - r.left ? kAlignCentre : kAlignStart) | kAlignBottom,
+    p.DrawTextTransparent(w < room ? text : fitted(text), s.HeaderFont, r, (w < room ? kAlignCentre : kAlignStart) | kAlignBottom,
                           font);
     return true;
 }

@@ -352,6 +352,41 @@ TEST(PrintJob, HeaderAndPageNumberWhereTheLayoutPutsThem) {
     EXPECT_LE(t2.front(), t1.back() + 500);
 }
 
+// A header longer than its frame stops before the page number: no character of it lies
+// under " 1/N", in the format form and in the default form with a long document title.
+TEST(PrintJob, LongHeaderStopsBeforeThePageNumber) {
+    const std::string longName(60, 'W');
+    struct Case {
+        const char* name;
+        const char* format;
+    } cases[] = {{"format", "$T$ $F$ $F$"}, {"default", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Job j;
+        PrintSettings s = j.Settings();
+        s.PrtHeaderFormat = c.format;
+        s.PrtHeader = 2;
+        j.engine.SetSettings(s);
+        j.view.state.hasDocument = true;
+        j.view.state.documentTitle = (longName + ".mem").c_str();
+        const std::string pdf = std::string(TestOutputDir()) + "/print-job-long-header-" + c.name + ".pdf";
+        CPrintInfo info;
+        const int pages = j.PrintPdf(pdf, info);
+        ASSERT_GT(pages, 1);
+        const std::vector<Word> first = Words(pdf, 1);
+        const Word* number = Find(first, "1/" + std::to_string(pages));
+        ASSERT_TRUE(number);
+        ASSERT_TRUE(Find(first, "Trigger:"));
+        int onLine = 0;
+        for (const Word& w : first) {
+            if (&w == number || std::abs(w.yMax - number->yMax) > 1.0) continue;
+            ++onLine;
+            EXPECT_LE(w.xMax, number->xMin + 0.2) << w.text;
+        }
+        EXPECT_GT(onLine, 1);
+    }
+}
+
 // Grey mode prints only grey pixels, monochrome only black and white.
 TEST(PrintJob, GreyAndMonochromePages) {
     for (int mode : {1, 2}) {
