@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QToolBar>
 #include <QWidget>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "platform/ui/CMultiDocTemplate.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Messages.h"
+#include "header/WaveHeadInfo.h"
 #include "views/xy/XyChildFrame.h"
 
 using namespace xytest;
@@ -106,6 +108,38 @@ TEST_F(XyFrameTest, TitleStatusBarRangePaneAndFrameTypeAtClose) {
     frame->GetWidget()->repaint();
     PumpFor(20);
     frame->GetWidget()->grab().toImage().save(QString::fromStdString(OutputPath("xy_frame.png")));
+}
+
+// The trigger pane carries the GPS position after the trigger time when the header's
+// valid flag is set, and nothing of it otherwise.
+TEST_F(XyFrameTest, TriggerPaneShowsTheGpsPosition) {
+    CDocument* doc = app->OpenDocumentFile(WriteFixture("GPS.MEM", wavefix::WriteCode1File(SineOptions(40))).c_str());
+    ASSERT_NE(doc, nullptr);
+    auto* frame = dynamic_cast<CXyChildFrame*>(main->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    PumpFor(20);
+    CWaveHeadInfo& h = static_cast<CLmtrDoc*>(doc)->GetHead(0);
+    auto field = [&](int k, const char* t) {
+        std::memset(h.m_HeaderBlockQ.data() + 12 * k, 0, 12);
+        std::memcpy(h.m_HeaderBlockQ.data() + 12 * k, t, std::strlen(t));
+    };
+    std::memcpy(h.m_HeaderBlockQ.data(), "HQ", 2);
+    h.m_bHeaderBlockQ = 1;
+    field(6, "1");
+    field(9, "35.681236");
+    field(10, "139.767125");
+    field(11, "45.5");
+    field(12, "5.2");
+    field(14, "12.3");
+    field(21, "01:02:03");
+    frame->UpdateStatusBar(&h, false);
+    const CString trigger = h.GetTriggerTimeText(true, true, false);
+    const std::string shown = frame->GetStatusBar().GetPaneText(3).GetString();
+    EXPECT_NE(shown.find(std::string(trigger.GetString()) + " (01:02:03 35.681236N, 139.767125E, 40.3m 12.3km/h)"),
+              std::string::npos) << shown;
+    field(6, "0");
+    frame->UpdateStatusBar(&h, false);
+    EXPECT_EQ(std::string(frame->GetStatusBar().GetPaneText(3).GetString()).find('('), std::string::npos);
 }
 
 // Tool bar 69 in the frame's rebar: a picture on every button, the commands reach the view,
