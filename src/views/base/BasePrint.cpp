@@ -75,9 +75,9 @@ PrintDisplayItem MakeLogicPrintItem(const DisplayItem& it) {
     p.penWidth = it.width;
     p.order = it.drawOrder;
     CopyGraphs(it, p);
-    // The engine assembles a row's logic bytes itself (logicBit -1); a group's place in the
-    // 1-, 2- and 4-graph layouts is its group number, as the engine counts groups without a
-    // view.
+    // The engine assembles a row's logic bytes itself (logicBit -1). The slots default to
+    // the group's place when the groups go down the graphs in order; a view that keeps its
+    // units' places per layout gives those instead.
     const int group = p.channel / 4;
     p.logicSlot[0] = group % 8;
     p.logicSlot[1] = group % 4;

@@ -102,6 +102,23 @@ void CWaveView::FillPrintState(PrintViewState& out) const {
         const DisplayItem* it = self->GetItem(kLogKind, sheet, n);
         if (!it || !it->inUse) continue;
         out.logic.push_back(baseprint::MakeLogicPrintItem(*it));
+        // A logic line's slot in the 1-, 2- and 4-graph layouts is the place the view keeps
+        // for its unit in that layout (a band row; in the percentage layout the row nearest
+        // its percentage), not its group number.
+        const int bit = static_cast<int>(it->channel);
+        const int probe = m_dataFormat == 14 && bit >= 16 ? 4 * (bit / 16) : bit / 4;
+        const int counts[3] = {1, 2, 4};
+        for (int k = 0; k < 3; ++k) {
+            const int place = GetLogicLayoutPos(static_cast<int>(it->unit), probe, counts[k]);
+            const int rows = std::max(1, GetLogicPositionCountFor(GetLogicHeight(), counts[k]));
+            int slot = std::clamp(place, 0, rows - 1);
+            if (IsLogicPercentLayout()) {
+                for (int r = 0; r < rows; ++r)
+                    if (std::abs(LogicPositionPercent(r, rows) - place) < std::abs(LogicPositionPercent(slot, rows) - place))
+                        slot = r;
+            }
+            out.logic.back().logicSlot[k] = slot;
+        }
     }
     out.logicGroups = (logicCount + 3) / 4;
     // The time gauge follows the screen's: none without the time axis, else its type and

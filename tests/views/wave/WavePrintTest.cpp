@@ -203,6 +203,22 @@ TEST(WavePrint, DetailPrintGoesThroughTheEngine) {
     EXPECT_EQ(state.timeType, f.h.view.m_style.time ? f.h.view.m_style.timeType : 0);
     EXPECT_EQ(state.voltCursorA, f.h.view.GetVoltCursor(0));
     EXPECT_EQ(state.voltCursorAShown, f.h.view.Marks().voltShown[f.h.view.Marks().voltSet][0]);
+    // A logic line's slots are its unit's places in the 1-, 2- and 4-graph layouts, as the
+    // view keeps them: the first unit moved down three rows of the current layout prints
+    // there, whatever its group number.
+    ASSERT_GE(f.h.view.GetLogItemCount(), 1);
+    DisplayItem* first = f.h.view.GetItem(kLogKind, f.h.view.GetCurrentSheet(), 0);
+    const int graphs = f.h.view.GetGraphCount();
+    first->position = std::min(3, f.h.view.GetLogicPositionCountFor(f.h.view.GetLogicHeight(), graphs) - 1);
+    ASSERT_GT(first->position, 0);
+    f.h.view.FillPrintState(state);
+    ASSERT_FALSE(state.logic.empty());
+    const int counts[3] = {1, 2, 4};
+    for (int k = 0; k < 3; ++k) {
+        const int kept = f.h.view.GetLogicLayoutPos(static_cast<int>(first->unit), 0, counts[k]);
+        EXPECT_EQ(state.logic[0].logicSlot[k], kept) << counts[k] << " graphs";
+        if (counts[k] == graphs) EXPECT_EQ(state.logic[0].logicSlot[k], first->position);
+    }
     // The page below is about the analog traces: the logic bits stay off it.
     f.h.view.ShowAllChannels(false, false, false, true, false);
     const lm::wave::ZoomStep zoom = f.h.view.GetZoomTable().At(f.h.view.GetTimeMag());
