@@ -449,6 +449,20 @@ void CXyView::RecalcLayout(bool clear, bool redraw) {
     }
 }
 
+void CXyView::RefreshItemsFromHeader() {
+    // The Invert switch writes the header's polarity flag and then asks the views again.
+    if (const CLmtrDoc* doc = GetLmtrDoc()) {
+        const CWaveHeadInfo& head = doc->GetHead(0);
+        for (int sheet = 0; sheet < kSheetCount; ++sheet)
+            for (int i = 0; i < GetItemCount(kAnaKind, sheet); ++i) {
+                DisplayItem* it = GetItem(kAnaKind, sheet, i);
+                if (it && it->channel < static_cast<UINT>(lm::header::kAnalogSlots))
+                    it->invert = head.AnalogCh(0, static_cast<int>(it->channel)).m_bInverted ? 1 : 0;
+            }
+    }
+    RecomputeDisplayItems();
+}
+
 void CXyView::UpdateView(int what) {
     if (m_composing || what < 0 || what > 13) return;
     switch (what) {
@@ -466,7 +480,7 @@ void CXyView::UpdateView(int what) {
         RecalcLayout(true, true);
         break;
     case 12: DrawParts(0xBE, 0x3E); break;
-    case 13: RecomputeDisplayItems(); DrawParts(0x8E, 0x0E); break;
+    case 13: RefreshItemsFromHeader(); DrawParts(0x8E, 0x0E); break;
     default: break;
     }
 }

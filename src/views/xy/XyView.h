@@ -86,6 +86,8 @@ public:
     // display items, gauges).
     void RebuildChannelTables(int record, bool redraw);
     void RecomputeDisplayItems();
+    // The analog items take their channel's polarity from the header again (UpdateView 13).
+    void RefreshItemsFromHeader();
     const XyOwnProfile& Own() const { return m_own; }
     XyOwnProfile& Own() { return m_own; }
 

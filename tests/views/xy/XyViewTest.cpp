@@ -390,3 +390,23 @@ TEST(XyView, PenChangePositionsComeFromTheRecordingHistory) {
     EXPECT_TRUE(v.GetPenChangePositions().empty());
     EXPECT_EQ(count(h.Composed(), pen3), 0);
 }
+
+// The logging broadcast after Invert re-reads the polarity from the header: the channel's
+// trace turns over on every sheet; a plain redraw keeps the items as they were.
+TEST(XyView, BroadcastTakesTheInvertFlagFromTheHeader) {
+    XyHarness h;
+    ASSERT_TRUE(h.Open(WriteFixture("invert.MEM", wavefix::WriteCode1File(SineOptions()))));
+    CXyView& v = h.view;
+    const DisplayItem* first = v.GetItem(kAnaKind, 0, 0);
+    const DisplayItem* onSheet5 = v.GetItem(kAnaKind, 5, 0);
+    ASSERT_TRUE(first && onSheet5);
+    const double gain = first->gain;
+    ASSERT_GT(gain, 0.0);
+    h.doc.GetHead(0).AnalogChW(0, static_cast<int>(first->channel)).m_bInverted = 1;
+    v.UpdateView(12);
+    EXPECT_EQ(first->gain, gain);
+    v.OnUpdate(nullptr, kHintLoggingBroadcast, nullptr);
+    EXPECT_EQ(first->gain, -gain);
+    EXPECT_EQ(onSheet5->gain, -gain);
+    EXPECT_EQ(v.GetItem(kAnaKind, 0, 1)->gain, gain);
+}
