@@ -161,7 +161,8 @@ TEST(TriggerPoints, JumpsMarksAndMarkerToggleFollowTheRecord) {
                 continue;
             }
             ASSERT_TRUE(t.OnScreen(target)) << id;
-            t.h.Composed();
+            const QImage image = t.h.Composed();
+            if (id == 33126) image.save(QString::fromStdString(wavetest::OutputPath("wave_post_trigger.png")));
             // The trigger's mark comes first where both points share a sample.
             EXPECT_EQ(t.MarkerAt(target), hasTrigger && target == c.trigger ? lm::wave::kMarkTrigger : lm::wave::kMarkPostTrigger) << id;
         }
