@@ -478,6 +478,23 @@ bool PrintChannelFitsRow(const PrintSampleSource& s, bool logic) {
     return true;
 }
 
+bool PrintChannelInData(const PrintSampleSource& s) {
+    if (s.lastIndex < 0)
+        return true;
+    const int k = s.kind >= 1 && s.kind <= 8 ? s.kind : 0;
+    const std::int64_t rows = static_cast<std::int64_t>(s.lastIndex) + 1;
+    if (k == 1 || k == 2) {
+        const bool envelope = s.drawMode == 1 || s.drawMode == 2;
+        const std::int64_t words = static_cast<std::int64_t>(s.valueOffset) + rows + (envelope ? 1 : 0);
+        return s.valueOffset >= 0 && 2 * words <= s.dataSize;
+    }
+    const int unit = k == 3 || k == 4 || k == 8 ? s.unitIndex : 0;
+    if (unit < 0 || unit > 3)
+        return false;
+    const std::int64_t stride = s.rowStride[unit];
+    return stride > 0 && rows <= s.dataSize / stride;
+}
+
 int PrinterAbortProc(int arg) {
     PrintSampleSource& s = g_source;
     if (!DueForCheck(s))

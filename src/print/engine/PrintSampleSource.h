@@ -91,6 +91,10 @@ inline int PrintLogicBitPosition(int group, int bit) {
 // True when every sample of the current channel lies inside its row (row layouts) and the
 // logic row is not wider than the assembled word: a channel that fails is not drawn.
 bool PrintChannelFitsRow(const PrintSampleSource& s, bool logic);
+// True when the current channel's samples 0..lastIndex all lie in the mapped data (whole
+// rows, or the channel's run in a channel-contiguous layout): a mapping shorter than the
+// header's sample count says is a damaged file, not a trace that drops to 0.
+bool PrintChannelInData(const PrintSampleSource& s);
 
 // --- abort procedures ---------------------------------------------------------------------------
 // Each clears `aborted` and looks at the user only on every 100th call.

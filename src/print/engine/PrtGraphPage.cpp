@@ -365,6 +365,10 @@ bool CPrtGraph::PrepareTraceSource(const PrintDisplayItem* item, bool pulse, boo
         m_error = kPrintChannelLayout;
         return false;
     }
+    if (src.dataBase && !PrintChannelInData(src)) {
+        m_error = kPrintFileAccess;
+        return false;
+    }
     return true;
 }
 

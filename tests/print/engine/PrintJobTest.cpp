@@ -147,8 +147,9 @@ TEST(PrintJob, EveryBuiltinLayoutPrints) {
             }
 }
 
-// An invalid template and margins that leave no page fail the job with their messages; an
-// interrupted preview page stays silent.
+// An invalid template, margins that leave no page, a channel outside its row and a mapping
+// shorter than the header says fail the job with their messages; an interrupted preview
+// page stays silent.
 TEST(PrintJob, FailuresCarryTheirMessages) {
     {
         Job j;
@@ -187,6 +188,23 @@ TEST(PrintJob, FailuresCarryTheirMessages) {
         EXPECT_FALSE(j.engine.PrintGraph(dc.get(), &info, j.data.data(), nullptr));
         EXPECT_EQ(j.engine.GetError(), kPrintChannelLayout);
         EXPECT_FALSE(j.engine.GetErrorText().IsEmpty());
+        dc->EndPage();
+        dc->EndDoc();
+    }
+    {
+        // A mapping shorter than the header's sample count says fails the page with the
+        // file access message instead of printing the missing samples as 0.
+        Job j;
+        j.engine.SetSettings(j.Settings());
+        j.engine.SetDataSize(static_cast<std::int64_t>(j.data.size()) / 2);
+        auto dc = CPrinterDC::ForPdf((std::string(TestOutputDir()) + "/bad.pdf").c_str());
+        ASSERT_GT(dc->StartDoc("cut"), 0);
+        CPrintInfo info;
+        ASSERT_TRUE(j.engine.BeginPrint(dc.get(), &info, j.header.get(), 1));
+        ASSERT_GT(dc->StartPage(), 0);
+        EXPECT_FALSE(j.engine.PrintGraph(dc.get(), &info, j.data.data(), nullptr));
+        EXPECT_EQ(j.engine.GetError(), kPrintFileAccess);
+        EXPECT_STREQ(j.engine.GetErrorText().GetString(), "File access error");
         dc->EndPage();
         dc->EndDoc();
     }

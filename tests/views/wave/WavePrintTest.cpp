@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "WaveViewHarness.h"
+#include "header/WaveHeadInfo.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/ViewPrinting.h"
 #include "print/engine/PrintView.h"
@@ -323,4 +324,40 @@ TEST(WavePrint, ScreenPrintOnPortraitPaperKeepsTheViewsShapeInsideTheMargins) {
     }
     // Centred, the picture moves down by half the height it leaves free.
     EXPECT_GT(top[1] - top[0], 40);
+}
+
+// A recording cut off in its data opens with the samples it holds (the document's count),
+// and its detail print draws those across the page without an error: nothing past the cut
+// is read or drawn as 0.
+TEST(WavePrint, CutOffRecordingPrintsTheSamplesItHolds) {
+    SetProfileStore(nullptr);
+    wavefix::Code1Options o;
+    o.usedAnalog = "1111000000000000";
+    o.dataCount = 4000;
+    o.pattern = wavefix::Pattern::Sine;
+    wavefix::Bytes bytes = wavefix::WriteCode1File(o);
+    bytes.resize(bytes.size() - wavefix::Code1RecordSize(o) * 2500 - 3);  // mid-row
+    wavetest::ViewHarness h;
+    ASSERT_TRUE(h.Open(wavetest::WriteFixture("cut.mem", bytes), 1000, 600));
+    h.Composed();
+    EXPECT_EQ(h.doc.GetHead(0).m_nSampleCount, 1499);
+    CPrtGraph engine;
+    WavePrintSource source;
+    source.view = &h.view;
+    engine.SetViewSource(&source);
+    CWaveView::SetPrintEngine(&engine);
+    PrintSettings s;
+    s.Fit1Page = 1;
+    engine.SetSettings(s);
+    const std::string pdf = wavetest::OutputPath("wave-cut.pdf");
+    PdfDialog dlg(pdf, 2);
+    h.view.SendMessage(WM_COMMAND, 33409, 0);
+    CWaveView::SetPrintEngine(nullptr);
+    EXPECT_EQ(engine.GetError(), kPrintOk);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(PdfPageCount(pdf), 1);
+    const QImage page = Render(pdf, wavetest::OutputPath("wave-cut"));
+    ASSERT_FALSE(page.isNull());
+    const PageGeometry g = Measure(page);
+    EXPECT_GT(g.traceRight - g.traceLeft, page.width() / 2);
 }
