@@ -39,11 +39,6 @@ QImage SectionIcon(bool end) {
     return image;
 }
 
-// The post-trigger point of a file (codes 14 and 15 keep it beside the record's start);
-// -1 without the header's switch.
-std::int64_t PostTriggerSample(const CWaveHeadInfo& h) {
-    return h.IsHeaderSwitchOn() ? h.GetDataCountDifference() : -1;
-}
 }  // namespace
 
 CRngCsrDlg::CRngCsrDlg() : CToolDlgBase(IDD, nullptr) {}
@@ -191,7 +186,7 @@ void CRngCsrDlg::MoveTargetTo(UINT command) {
     case ID_TO_START: pos = 0; break;
     case ID_TO_END: pos = last; break;
     case ID_TO_TRIGGER: pos = h.m_nTriggerSample; break;
-    case ID_TO_POST_TRIGGER: pos = PostTriggerSample(h); break;
+    case ID_TO_POST_TRIGGER: pos = h.GetPostTriggerSample(); break;
     case ID_TO_SEARCH:
         if (!measure::IsSearchMarkShown(v))
             return;
