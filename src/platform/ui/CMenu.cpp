@@ -1,5 +1,7 @@
 #include "platform/ui/CMenu.h"
 
+#include <utility>
+
 #include <QMenu>
 #include <QPainter>
 #include <QPaintEvent>
@@ -65,8 +67,13 @@ protected:
     }
     void enterEvent(QEnterEvent*) override { update(); }
     void leaveEvent(QEvent*) override { update(); }
+    void hideEvent(QHideEvent*) override { m_pressed = false; }
+    void mousePressEvent(QMouseEvent*) override { m_pressed = true; }
     void mouseReleaseEvent(QMouseEvent*) override {
-        if (!m_action->isEnabled())
+        // Only a click on the item chooses it: the release of the button whose press opened
+        // the menu lands here too when the menu opens under the pointer.
+        const bool pressed = std::exchange(m_pressed, false);
+        if (!pressed || !m_action->isEnabled())
             return;
         m_action->trigger();
         for (QWidget* w = parentWidget(); w; w = w->parentWidget())
@@ -81,6 +88,7 @@ private:
     QAction* m_action;
     UINT m_id;
     DWORD_PTR m_data;
+    bool m_pressed = false;
 };
 
 // The action that an exec of the menu chose, found by id through the sub-menus.
@@ -444,7 +452,14 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* wnd, const RECT*) {
             at.ry() -= size.height();
         else if (flags & TPM_VCENTERALIGN)
             at.ry() -= size.height() / 2;
-        chosen = ChosenId(m_menu->exec(at));
+        // An owner-drawn item triggers its action itself, which exec does not answer.
+        QPointer<QAction> triggered;
+        const auto connection = QObject::connect(m_menu, &QMenu::triggered, m_menu,
+                                                 [&triggered](QAction* a) { triggered = a; });
+        QAction* result = m_menu->exec(at);
+        if (m_menu)
+            QObject::disconnect(connection);
+        chosen = ChosenId(result ? result : triggered.data());
     }
     if (flags & TPM_RETURNCMD)
         return static_cast<BOOL>(chosen);

@@ -1,4 +1,9 @@
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +95,63 @@ TEST(ColorMenu, DrawsOnlyItsSwatches) {
     dis.itemID = 500;
     menu.DrawItem(&dis);
     EXPECT_EQ(dc.GetPixel(30, 10), RGB(200, 10, 10));
+}
+
+// The real popup path (no popup hook): the menu shows its 20 swatches and its text item; the
+// release of the button that opened it, landing on a swatch, chooses nothing; a click on a
+// swatch comes back as its command.
+TEST(ColorMenu, ShowsAndAnswersThroughTheRealPopup) {
+    RecordingParent owner(WM_COMMAND, WM_COMMAND);
+    std::vector<COLORREF> colours(20);
+    for (int i = 0; i < 20; ++i)
+        colours[static_cast<size_t>(i)] = RGB(10 * i, 255 - 10 * i, 128);
+    CColorMenu menu(33519, colours.data(), 20);
+    owner.MapUpdateUIRange(33519, 33539, [](CCmdUI* ui) { ui->Enable(TRUE); });
+    const auto mouse = [](QWidget* w, QEvent::Type type, Qt::MouseButton button) {
+        const QPoint c = w->rect().center();
+        QMouseEvent e(type, c, w->mapToGlobal(c), button,
+                      type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    bool seen = false, openAfterStrayRelease = false;
+    int swatches = 0, texts = 0;
+    QTimer::singleShot(50, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* shown = qobject_cast<QMenu*>(w);
+            if (!shown || !shown->isVisible())
+                continue;
+            seen = true;
+            std::vector<QWidget*> items;
+            for (QAction* a : shown->actions()) {
+                if (auto* wa = qobject_cast<QWidgetAction*>(a)) {
+                    ++swatches;
+                    if (wa->defaultWidget() && wa->defaultWidget()->isVisible())
+                        items.push_back(wa->defaultWidget());
+                } else if (!a->isSeparator() && a->isVisible()) {
+                    ++texts;
+                }
+            }
+            if (items.size() < 4) {
+                shown->close();
+                return;
+            }
+            mouse(items[0], QEvent::MouseButtonRelease, Qt::RightButton);
+            openAfterStrayRelease = shown->isVisible();
+            mouse(items[3], QEvent::MouseButtonPress, Qt::LeftButton);
+            mouse(items[3], QEvent::MouseButtonRelease, Qt::LeftButton);
+            if (shown->isVisible())
+                shown->close();
+            return;
+        }
+    });
+    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, 40, 40, &owner);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(swatches, 20);
+    EXPECT_EQ(texts, 1);
+    EXPECT_TRUE(openAfterStrayRelease);
+    const auto commands = owner.Of(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(LOWORD(commands[0].wParam), 33522u);
 }
 
 TEST(ColorButton, SwatchShowsOnlyWhileEnabled) {
