@@ -16,6 +16,7 @@
 #include "views/wave/MarkerGeometry.h"
 #include "platform/ui/CRectTracker.h"
 #include "platform/ui/Pointer.h"
+#include "views/base/SideModifierKeys.h"
 #include "views/base/WaveComment.h"
 #include "views/wave/CursorDraw.h"
 #include "views/wave/WaveView.h"
@@ -212,10 +213,13 @@ void CWaveView::OnLButtonDownInGraph(const HitInfo& hit, UINT flags, int x, int 
     default: break;
     }
     // No operation mode: the left and right modifier keys, the first held winning.
-    if (s_keyState(VK_LSHIFT) < 0) return timeCursor(0);
-    if (s_keyState(VK_LCONTROL) < 0) return timeCursor(1);
-    if (s_keyState(VK_RSHIFT) < 0) return section(0);
-    if (s_keyState(VK_RCONTROL) < 0) return section(1);
+    switch (HeldSideModifier(s_keyState)) {
+    case kSideLeftShift: return timeCursor(0);
+    case kSideLeftCtrl: return timeCursor(1);
+    case kSideRightShift: return section(0);
+    case kSideRightCtrl: return section(1);
+    default: break;
+    }
     if (IsTimeScrollActive()) {
         SetDragMode(7, 0);
         m_panLast = CPoint(x, y);
