@@ -16,6 +16,7 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Pointer.h"
 #include "views/xy/XyView.h"
 
 namespace {
@@ -326,9 +327,28 @@ void CXyCsrDlg::OnCopyAll() {
     CopyTextToClipboard(BuildCopyAllText(), this);
 }
 
+int CXyCsrDlg::HeldTimeStep(UINT id) {
+    static constexpr struct {
+        std::uint64_t seconds;
+        int step;
+    } kAcceleration[] = {{0, 1}, {2, 5}, {4, 10}, {6, 100}, {7, 500}, {8, 1000}, {10, 5000}, {12, 10000}};
+    const std::uint64_t now = GetTickCount64();
+    if (id != m_heldSpin || now < m_lastSpinTick || now - m_lastSpinTick >= 600) {
+        m_heldSpin = id;
+        m_holdStart = now;
+    }
+    m_lastSpinTick = now;
+    const std::uint64_t held = (now - m_holdStart) / 1000;
+    int step = 1;
+    for (const auto& a : kAcceleration)
+        if (held >= a.seconds) step = a.step;
+    return step;
+}
+
 void CXyCsrDlg::OnSpin(UINT id, int delta) {
     CXyView* v = View();
     if (!v || delta == 0) return;
+    if (id == kSpins[0][0] || id == kSpins[0][1] || id == kSpins[0][2]) delta *= HeldTimeStep(id);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) {
             if (kSpins[r][c] != id) continue;

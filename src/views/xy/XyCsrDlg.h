@@ -7,6 +7,7 @@
 // window comes and goes. User-interface thread.
 #include "app/tooldlg/ToolDlgBase.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -79,4 +80,9 @@ private:
 
     int m_lastMode = -1;
     bool m_cleared = false;
+    // The time spins step faster the longer an arrow is held (seconds held -> step). A hold
+    // is a run of notifications of one spin that come less than 600 ms apart.
+    int HeldTimeStep(UINT id);
+    UINT m_heldSpin = 0;
+    std::uint64_t m_holdStart = 0, m_lastSpinTick = 0;
 };

@@ -9,6 +9,7 @@
 #include "app/tooldlg/AppHost.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/Pointer.h"
 #include "views/xy/XyCsrDlg.h"
 #include "views/xy/XyGraphDlg.h"
 #include "platform/ui/CComboBox.h"
@@ -175,6 +176,56 @@ TEST(XyCsrDlg, ReadingsCopyAllAndTheSpins) {
     EXPECT_EQ(h.view.GetCursorPos(0, 1), 499);
     EXPECT_EQ(h.view.GetCursorPos(0, 1) - h.view.GetCursorPos(0, 0), 15);
     dlg.SavePlacement();
+    SetAppHost(old);
+}
+
+// Holding a time arrow speeds it up by the seconds held; a pause or another spin starts over.
+TEST(XyCsrDlg, TimeSpinsSpeedUpWhileHeld) {
+    XyHarness h;
+    ASSERT_TRUE(h.Open(WriteFixture("held.MEM", wavefix::WriteCode1File(SineOptions(20000)))));
+    ActiveXyHost host;
+    host.view = &h.view;
+    IAppHost* old = SetAppHost(&host);
+    std::uint64_t now = 1000;
+    const TickClockHandler oldClock = SetTickClockHandler([&now] { return now; });
+    CXyCsrDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    h.view.SetCursorMode(1, false);
+    h.view.SetCursorVisible(0, 0, true, false);
+    h.view.SetCursorPos(0, 0, 0, false);
+    dlg.Refresh();
+    auto step = [&](UINT id, std::uint64_t at) {
+        now = 1000 + at;
+        const int before = h.view.GetCursorPos(0, 0);
+        Spin(dlg, id, 1);
+        return h.view.GetCursorPos(0, 0) - before;
+    };
+    struct Held {
+        std::uint64_t at;
+        int step;
+    };
+    // Repeats every 500 ms from the press at 0.
+    std::uint64_t last = 0;
+    for (const Held& c : {Held{0, 1}, Held{500, 1}, Held{1500, 1}, Held{2000, 5}, Held{3500, 5}, Held{4000, 10},
+                          Held{6000, 100}, Held{7000, 500}, Held{8000, 1000}}) {
+        for (std::uint64_t t = last + 500; t < c.at; t += 500) step(1224, t);
+        EXPECT_EQ(step(1224, c.at), c.step) << c.at;
+        last = c.at;
+    }
+    EXPECT_EQ(step(1224, 8600), 1);   // released for 600 ms: a new press
+    EXPECT_EQ(step(1225, 8700), 0);   // cursor B hidden: nothing moves
+    EXPECT_EQ(step(1224, 8800), 1);   // another spin came between
+    // The X row's volt spins keep their single steps.
+    h.view.SetCursorMode(0, false);
+    h.view.SetCursorVisible(0, 0, true, false);
+    h.view.SetCursorPos(0, 0, 0, false);
+    const int a = h.view.GetCursorPos(0, 0);
+    for (std::uint64_t t = 10000; t <= 15000; t += 500) {
+        now = 1000 + t;
+        Spin(dlg, 1218, 1);
+    }
+    EXPECT_EQ(h.view.GetCursorPos(0, 0), a + 11);
+    SetTickClockHandler(oldClock);
     SetAppHost(old);
 }
 
