@@ -17,6 +17,7 @@
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Pointer.h"
+#include "platform/ui/StateBackground.h"
 #include "views/xy/XyView.h"
 
 namespace {
@@ -54,6 +55,10 @@ BOOL CXyCsrDlg::OnInitDialog() {
     m_timeNotation = std::clamp(static_cast<int>(GetProfileInt(kSection, "TimeNotation", 0)), 0, 3);
     m_cleared = false;
     m_lastMode = -1;
+    // The value boxes are read-only: their background tells whether the row is in use.
+    for (const auto& row : kBoxes)
+        for (UINT id : row)
+            if (CWnd* box = GetDlgItem(id)) SetEditStateBackground(box);
     Refresh();
     return TRUE;
 }

@@ -10,6 +10,8 @@
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Pointer.h"
+#include "platform/gdi/SysColor.h"
+#include "platform/ui/StateBackground.h"
 #include "views/xy/XyCsrDlg.h"
 #include "views/xy/XyGraphDlg.h"
 #include "platform/ui/CComboBox.h"
@@ -226,6 +228,30 @@ TEST(XyCsrDlg, TimeSpinsSpeedUpWhileHeld) {
     }
     EXPECT_EQ(h.view.GetCursorPos(0, 0), a + 11);
     SetTickClockHandler(oldClock);
+    SetAppHost(old);
+}
+
+// The value boxes show the window colour while enabled and the button face while not: the
+// time row only for trace cursors, the X and Y rows always, and none without an X-Y view.
+TEST(XyCsrDlg, ValueBoxBackgroundsFollowTheirRows) {
+    XyHarness h;
+    ASSERT_TRUE(h.Open(WriteFixture("boxes.MEM", wavefix::WriteCode1File(SineOptions(100)))));
+    ActiveXyHost host;
+    host.view = &h.view;
+    IAppHost* old = SetAppHost(&host);
+    CXyCsrDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    const COLORREF window = GetSysColor(COLOR_WINDOW), face = GetSysColor(COLOR_BTNFACE);
+    ASSERT_NE(window, face);
+    for (int mode : {0, 1, 2, -1}) {
+        if (mode < 0) host.view = nullptr;
+        else h.view.SetCursorMode(mode, false);
+        dlg.Refresh();
+        for (UINT id : {1221u, 1222u, 1223u})
+            EXPECT_EQ(GetStateBackground(dlg.GetDlgItem(id)), mode == 1 ? window : face) << mode << " " << id;
+        for (UINT id : {1212u, 1213u, 1214u, 1203u, 1204u, 1205u})
+            EXPECT_EQ(GetStateBackground(dlg.GetDlgItem(id)), mode >= 0 ? window : face) << mode << " " << id;
+    }
     SetAppHost(old);
 }
 
