@@ -51,7 +51,7 @@ void CWaveView::RecalcLayout(bool recompute, bool repaint) {
         // The print source: from the title (or the upper markers) down to the time axis.
         m_graphArea = m_layout.image;
         m_remarkRect = m_layout.remarkRect;
-        m_scroll = ClampScrollOrigin(m_scroll, m_count, ScreenWidthInSamples(), m_zoom.At(m_timeMag).n, false);
+        m_scroll = ClampScrollOrigin(m_scroll, GetDisplayCount(), ScreenWidthInSamples(), m_zoom.At(m_timeMag).n, false);
         PlaceTimeScrollBar();
         UpdateTimeScrollBar();
     }
@@ -64,8 +64,10 @@ void CWaveView::RecalcLayout(bool recompute, bool repaint) {
 void CWaveView::SetTimeZoom(int index, std::int64_t keep, bool sync) {
     m_timeMag = std::clamp(index, m_zoom.lower, m_zoom.upper);
     const std::int64_t w = ScreenWidthInSamples();
-    m_scroll = OriginKeeping(keep, m_scroll, m_count, w);
-    m_scroll = ClampScrollOrigin(m_scroll, m_count, w, m_zoom.At(m_timeMag).n, false);
+    // Origins and kept samples count from the display range's start and stay inside it.
+    const std::int64_t count = GetDisplayCount();
+    m_scroll = OriginKeeping(keep, m_scroll, count, w);
+    m_scroll = ClampScrollOrigin(m_scroll, count, w, m_zoom.At(m_timeMag).n, false);
     UpdateTimeScrollBar();
     DrawParts(0x34E, 0x34E);
     if (sync) {
@@ -87,11 +89,12 @@ void CWaveView::SetTimeScrollPos(std::int64_t pos, int zoomIndex, int baseRatio)
     }
     const ZoomStep z = m_zoom.At(m_timeMag);
     const std::int64_t w = ScreenWidthInSamples();
-    if (w >= m_count - 1) return;
-    pos = std::clamp<std::int64_t>(pos, 0, m_count - 1 - w);
+    const std::int64_t count = GetDisplayCount();
+    if (w >= count - 1) return;
+    pos = std::clamp<std::int64_t>(pos, 0, count - 1 - w);
     // Origins stay on whole zoom steps; the end of the data rounds up so that its last
     // samples come on screen (still within ClampScrollOrigin's limit).
-    pos = pos == m_count - 1 - w ? (pos + z.n - 1) / z.n * z.n : pos / z.n * z.n;
+    pos = pos == count - 1 - w ? (pos + z.n - 1) / z.n * z.n : pos / z.n * z.n;
     if (pos == m_scroll) return;
     const std::int64_t old = m_scroll;
     // The cursors leave the image before it moves; ScrollDraw draws them anew.
@@ -106,7 +109,7 @@ void CWaveView::SetTimeScrollPos(std::int64_t pos, int zoomIndex, int baseRatio)
 
 bool CWaveView::JumpTo(std::int64_t position, int kind) {
     if (position < 0 || position >= m_count) return false;
-    m_scroll = JumpOrigin(position, m_marks.dataStart, m_count, ScreenWidthInSamples(), m_scroll);
+    m_scroll = JumpOrigin(position, m_marks.dataStart, GetDisplayCount(), ScreenWidthInSamples(), m_scroll);
     UpdateTimeScrollBar();
     if (kind == 1) {
         m_marks.searchShown = true;

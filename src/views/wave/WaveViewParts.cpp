@@ -39,8 +39,9 @@ TraceFrame CWaveView::MakeTraceFrame(int graph, bool screen) const {
     f.graph = m_layout.graph[static_cast<std::size_t>(std::clamp(graph, 0, kMaxGraphs - 1))];
     f.n = z.n;
     f.d = z.d;
-    f.scroll = m_scroll;
-    f.sampleCount = m_count;
+    // The scroll origin counts from the display range's start; the traces end with the range.
+    f.scroll = m_marks.dataStart + m_scroll;
+    f.sampleCount = std::clamp<std::int64_t>(m_marks.dataEnd + 1, 0, m_count);
     f.envelope = m_envelope;
     f.screen = screen;
     CWaveView* self = const_cast<CWaveView*>(this);
@@ -281,7 +282,7 @@ bool CWaveView::TraceYAtLastSample(int item, bool pulse, const BYTE* data, int* 
     }
     const DisplayItem* it = GetItem(pulse ? kPlsKind : kAnaKind, GetCurrentSheet(), item);
     const CRect& g = m_layout.graph[static_cast<std::size_t>(std::clamp(it->graph, 0, kMaxGraphs - 1))];
-    const std::int64_t last = std::min(m_count - 1, m_scroll + ScreenWidthInSamples() - 1);
+    const std::int64_t last = std::min(m_marks.dataEnd, m_marks.dataStart + m_scroll + ScreenWidthInSamples() - 1);
     if (last < 0 || !ChannelFitsMapping(ch.layout, IsFamilyBLayout(ch.layout) ? ch.type : kSample16, ch.args, m_count,
                                         ch.available))
         return false;
