@@ -175,7 +175,9 @@ public:
     int m_convertIndex = 0;
     BYTE m_bCombined = 0;
     int m_combinedCount = 0;
-    // The member files of a combined document in its order (at most 8 are listed).
+    // The member files of a combined document in its order (at most 8 are listed). No load
+    // fills it: a combined waveform file (m_bAppFile) is one document of its own, not a
+    // combined one, and its name blocks keep dates and times but no file names we read.
     std::vector<CString> m_memberPaths;
     char m_separator = ',';
 

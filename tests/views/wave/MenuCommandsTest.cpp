@@ -1,6 +1,8 @@
 // The view's menu resources against its command handlers, and the commands that reach
 // outside the view: templates, colour schemes, capture, level search, plus the display
 // commands' edge cases (Scroll Here, cursor style, probe toggles, colour menu, Top).
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -139,6 +141,13 @@ TEST(MenuCommands, EveryViewMenuCommandHasAHandler) {
         const MenuItemRes* p = FindPopup(frame->items, popup);
         ASSERT_NE(p, nullptr) << popup;
         CollectIds(p->children, ids);
+    }
+    // The view's own items of the frame's File and Edit menus: the two prints and capture.
+    for (UINT id : {33409u, 33410u, 33411u, 33412u, 32959u}) {
+        std::vector<UINT> all;
+        CollectIds(frame->items, all);
+        EXPECT_NE(std::find(all.begin(), all.end(), id), all.end()) << "menu 91 lacks " << id;
+        ids.push_back(id);
     }
     for (UINT bar : {70u, 91u}) {
         const ToolBarRes* b = FindToolBarResource(bar);
