@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <cmath>
+#include <fstream>
+#include <vector>
 
+#include "CommandOutput.h"
 #include "XyViewHarness.h"
 #include "app/tooldlg/AppHost.h"
 #include "platform/ui/CSpinButtonCtrl.h"
@@ -251,6 +254,40 @@ TEST(XyCsrDlg, ValueBoxBackgroundsFollowTheirRows) {
             EXPECT_EQ(GetStateBackground(dlg.GetDlgItem(id)), mode == 1 ? window : face) << mode << " " << id;
         for (UINT id : {1212u, 1213u, 1214u, 1203u, 1204u, 1205u})
             EXPECT_EQ(GetStateBackground(dlg.GetDlgItem(id)), mode >= 0 ? window : face) << mode << " " << id;
+    }
+    SetAppHost(old);
+}
+
+// Copy All read back by Python's csv module (tab-delimited): five rows, six with trace
+// cursors, and the X row carries the dialog's own A, B and B-A texts.
+TEST(XyCsrDlg, CopyAllReadsBackAsTabSeparatedRows) {
+    XyHarness h;
+    ASSERT_TRUE(h.Open(WriteFixture("copyall.MEM", wavefix::WriteCode1File(SineOptions(300)))));
+    ActiveXyHost host;
+    host.view = &h.view;
+    IAppHost* old = SetAppHost(&host);
+    CXyCsrDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    const std::string file = OutputPath("xy_copy_all.txt");
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        h.view.SetCursorMode(mode, false);
+        h.view.SetCursorVisible(0, 0, true, false);
+        dlg.Refresh();
+        const CString text = dlg.BuildCopyAllText();
+        { std::ofstream(file, std::ios::binary) << text.GetString(); }
+        // One line per row: the cells joined by '|'.
+        const std::string rows = lm_test::CommandOutput(
+            "python3 -c \"import csv,sys\nfor r in csv.reader(open(sys.argv[1], newline=''), delimiter='\\t'): "
+            "print('|'.join(r))\" '" + file + "'");
+        std::vector<std::string> lines;
+        for (size_t at = 0, next; (next = rows.find('\n', at)) != std::string::npos; at = next + 1)
+            lines.push_back(rows.substr(at, next - at));
+        ASSERT_EQ(lines.size(), mode == 1 ? 6u : 5u) << rows;
+        const std::string x = lines[mode == 1 ? 2 : 1];
+        const std::string cells = std::string(Text(dlg, 1212).GetString()) + "|" + Text(dlg, 1213).GetString() + "|" +
+                                  Text(dlg, 1214).GetString();
+        EXPECT_NE(x.find("|" + cells), std::string::npos) << x;
     }
     SetAppHost(old);
 }
