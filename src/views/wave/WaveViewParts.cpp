@@ -25,7 +25,8 @@ TimeFrame CWaveView::MakeTimeFrame() const {
     // The time axis and the grid's vertical lines count from the record's trigger sample.
     const CLmtrDoc* doc = GetLmtrDoc();
     t.trigger = doc ? doc->GetHead(0).m_nTriggerSample : 0;
-    t.sampleCount = m_count;
+    // Marks are placed relative to the display range's start and end with it.
+    t.sampleCount = m_count > 0 ? GetDisplayCount() : 0;
     t.divisionWidth = m_pxPerDiv;
     t.divisions = m_layout.horizontalDivisions;
     return t;

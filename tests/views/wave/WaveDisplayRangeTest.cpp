@@ -10,6 +10,7 @@ namespace {
 
 std::string Fixture() {
     wavefix::Code1Options o;
+    o.eventMarks = {1100, 1500};
     o.usedAnalog = "1100000000000000";
     o.usedLogic = "1000";
     o.dataCount = 20000;
@@ -80,4 +81,25 @@ TEST(WaveDisplayRange, ScrollingAndJumpsStayInsideTheRange) {
     v.SetTimeZoom(OneToOne(v) - 1, 1999 - 1000, false);
     EXPECT_GE(v.GetFirstVisibleSample(), 1000);
     EXPECT_LE(v.GetLastVisibleSample(), 2999);
+}
+
+TEST(WaveDisplayRange, MarksPastTheRangeEndAreNotDrawn) {
+    // A range shorter than the screen: an event mark inside it is picked, one past its end,
+    // though within the screen's width, is not.
+    ViewHarness h;
+    ASSERT_TRUE(h.Open(Fixture(), 900, 500));
+    CWaveView& v = h.view;
+    v.SetTimeZoom(OneToOne(v), -1, false);
+    v.SetDisplayRange(1000, 1200, true, false);
+    ASSERT_EQ(v.GetFirstVisibleSample(), 1000);
+    h.Composed();
+    const CRect g = v.Layout().graph[0];
+    const int y = v.Layout().upperMarkers.bottom - 8;
+    CWaveView::HitInfo hit;
+    v.HitTestPart(CPoint(g.left + 100, y), &hit);
+    EXPECT_EQ(hit.index, 0);
+    ASSERT_LT(500, g.Width());
+    hit = {};
+    v.HitTestPart(CPoint(g.left + 500, y), &hit);
+    EXPECT_EQ(hit.index, -1);
 }
