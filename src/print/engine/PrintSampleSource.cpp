@@ -26,7 +26,7 @@ constexpr std::int64_t kNoRow = INT64_MIN / 2;
 inline std::int64_t Row(const PrintSampleSource& s, std::int64_t i, int u) {
     if (i < 0 || i > s.lastIndex)
         return kNoRow;
-    return static_cast<std::int64_t>(s.rowStride[u & 3]) * i;
+    return s.rowBase[u & 3] + static_cast<std::int64_t>(s.rowStride[u & 3]) * i;
 }
 inline std::int32_t S16(const PrintSampleSource& s, std::int64_t o) {
     const std::uint8_t* p = At(s, o, 2);
@@ -70,8 +70,10 @@ template <int K> double Decode(const PrintSampleSource& s, std::int64_t i) {
     case 3:
         return Native16(s, Row(s, i, s.unitIndex) + s.valueOffset);
     case 4: {
-        if (s.unitIndex == 2)
-            return F32(s, Row(s, i, 2) + s.valueOffset);
+        // Floats: the values of unit block 2, and the calculation channels' singles of
+        // whatever block the view keeps them in.
+        if (s.unitIndex == 2 || s.valueType == 4)
+            return F32(s, Row(s, i, s.unitIndex) + s.valueOffset);
         if (s.valueType == 3) {
             // 32-bit values span two rows: the high word in the even row, the low in the odd.
             const std::int64_t even = i & ~static_cast<std::int64_t>(1);
@@ -135,7 +137,7 @@ template <int K> bool Envelope(const PrintSampleSource& s, std::int64_t i, doubl
         return true;
     }
     case 4:
-        if (s.unitIndex == 2 || s.valueType == 3)
+        if (s.unitIndex == 2 || s.valueType == 3 || s.valueType == 4)
             return false;
         hi = U16(s, Row(s, i, s.unitIndex) + s.maxOffset), lo = U16(s, Row(s, i, s.unitIndex) + s.minOffset);
         return true;
@@ -471,6 +473,8 @@ bool PrintChannelFitsRow(const PrintSampleSource& s, bool logic) {
     const int width = (s.valueType == 3 || s.valueType == 4 || s.valueType == 6) && k != 3 && k != 6 ? 4 : 2;
     if (k == 4 && s.valueType == 3)
         return fits(s.valueOffset, 2);
+    if (k == 4 && (s.unitIndex == 2 || s.valueType == 4))
+        return fits(s.valueOffset, 4);  // floats have no envelope words
     if (!fits(s.valueOffset, width))
         return false;
     if (envelope && (k == 3 || k == 6 || k == 8 || k == 4))
@@ -492,7 +496,8 @@ bool PrintChannelInData(const PrintSampleSource& s) {
     if (unit < 0 || unit > 3)
         return false;
     const std::int64_t stride = s.rowStride[unit];
-    return stride > 0 && rows <= s.dataSize / stride;
+    const std::int64_t base = s.rowBase[unit];
+    return stride > 0 && base >= 0 && base <= s.dataSize && rows <= (s.dataSize - base) / stride;
 }
 
 int PrinterAbortProc(int arg) {

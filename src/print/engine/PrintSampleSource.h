@@ -33,6 +33,10 @@ using PrintAbortProc = int (*)(int arg);
 
 struct PrintSampleSource {
     int rowStride[4] = {};
+    // Byte from dataBase on where row 0 of each unit block lies: 0 where the block's rows
+    // share the main rows, else the start of the block's own region (the calculation
+    // records of a code-11 file follow all main records).
+    std::int64_t rowBase[4] = {};
     CGraphPlotter* plotter = nullptr;
     const std::uint8_t* dataBase = nullptr;
     std::int64_t dataSize = 0;    // mapped bytes from dataBase on

@@ -24,6 +24,25 @@ namespace {
 constexpr UINT kStrMemory = 28016, kStrInterrupted = 28017, kStrFileAccess = 28018, kStrMetafile = 28021;
 constexpr UINT kStrInvalidTemplate = 28090, kStrNoRoom = 28091, kStrChannelLayout = 28092;
 constexpr UINT kStrLoggingNoRoom = 28093, kStrTooManyPages = 28094;
+
+// Where row 0 of each unit block lies in the data. A code-11 file keeps its calculation
+// channels' singles in records of their own behind all main records (unit block 1): their
+// region begins at the first such channel's stored position; the other blocks share the
+// main rows.
+void SetUnitBlockStarts(PrintSampleSource& src, const CWaveHeadInfo* h) {
+    for (std::int64_t& b : src.rowBase)
+        b = 0;
+    if (!h || h->m_nDataFormat != 11 || h->m_nCalcFrameBytes[0] == 0)
+        return;
+    std::int64_t start = -1;
+    for (int ch = 256; ch < 272; ++ch) {
+        const std::int64_t p = h->GetChannelDataPos(0, ch, 0);
+        if (h->m_nChDataCode[ch] == 4 && p >= 0 && (start < 0 || p < start))
+            start = p;
+    }
+    if (start > 0)
+        src.rowBase[1] = start;
+}
 } // namespace
 
 void CPrtGraph::Init() {
@@ -169,6 +188,7 @@ bool CPrtGraph::PrintGraph(CDC* dc, CPrintInfo* info, const void* dataBase, cons
     src.dataBase = static_cast<const std::uint8_t*>(dataBase);
     src.dataSize = dataBase ? m_dataSize : 0;
     src.lastIndex = m_header ? m_header->m_nSampleCount - 1 : -1;
+    SetUnitBlockStarts(src, m_header);
     m_error = kPrintOk;
     m_blockError = 0;
     CString title;

@@ -358,6 +358,22 @@ bool CPrtGraph::PrepareTraceSource(const PrintDisplayItem* item, bool pulse, boo
         c.bitShift = item->bitShift;
         c.zeroOffset = pulse ? 0 : item->zeroCount;
     }
+    // A view keeps the positions of a block with a region of its own (code 11's calculation
+    // records) from the data start; the callbacks count them within the block's row. A
+    // position before the region is not in the block's rows at all.
+    const bool blockRows = m_printDataKind == 3 || m_printDataKind == 4 || m_printDataKind == 8;
+    const std::int64_t base = blockRows && !pulse && !logic ? src.rowBase[c.unitIndex & 3] : 0;
+    if (base > 0) {
+        if (c.unitIndex < 0 || c.unitIndex > 3 || c.valueOffset < base) {
+            m_error = kPrintChannelLayout;
+            return false;
+        }
+        auto rebase = [base](int& offset) {
+            if (offset >= base)
+                offset = static_cast<int>(offset - base);
+        };
+        rebase(c.valueOffset), rebase(c.maxOffset), rebase(c.minOffset);
+    }
     src.LoadSlot(c);
     if (logic)
         src.logicBit = item && item->logicBit >= 0 ? item->logicBit : PrintLogicBitPosition(bit / 4, bit % 4);

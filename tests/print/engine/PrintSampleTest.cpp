@@ -142,6 +142,46 @@ TEST(PrintSamples, TwoRowValuesAndTruncatedMappings) {
     EXPECT_EQ(Value(c, 0), 0.0);
 }
 
+// Unit block 1 with a region of its own behind the main rows (code 11's calculation
+// records): its floats come from that region's rows, fit a row as 4 bytes, and a region
+// that the mapping cuts off fails the data check while every read stays inside.
+TEST(PrintSamples, FloatsOfABlockWithItsOwnRegion) {
+    Buffer b;
+    const int mainStride = 6, calcStride = 8, rows = 3;
+    const size_t region = static_cast<size_t>(mainStride) * rows;
+    for (int i = 0; i < rows; ++i) {
+        b.Be16(static_cast<size_t>(i) * mainStride, 0x4000);  // main words that are no floats
+        b.BeFloat(region + static_cast<size_t>(i) * calcStride, 100.0f + i);
+        b.BeFloat(region + static_cast<size_t>(i) * calcStride + 4, -2.5f * i);
+    }
+    PrintSampleSource& s = Source(b, 4, rows, mainStride);
+    s.rowStride[1] = calcStride;
+    s.rowBase[1] = static_cast<std::int64_t>(region);
+    s.unitIndex = 1, s.valueType = 4, s.valueOffset = 4;
+    EXPECT_TRUE(PrintChannelFitsRow(s, false));
+    EXPECT_TRUE(PrintChannelInData(s));
+    EXPECT_EQ(Value(s, 0), 0.0);
+    EXPECT_EQ(Value(s, 2), -5.0);
+    double lo, hi;
+    Range(s, 0, 2, lo, hi);
+    EXPECT_EQ(lo, -5.0);
+    EXPECT_EQ(hi, 0.0);
+    s.drawMode = 1;  // an envelope job still reads floats as values
+    Range(s, 0, 2, lo, hi);
+    EXPECT_EQ(lo, -5.0);
+    EXPECT_EQ(hi, 0.0);
+    s.drawMode = 0, s.valueOffset = 0;
+    EXPECT_EQ(Value(s, 1), 101.0);
+    s.valueOffset = 5;  // the single would leave the record
+    EXPECT_FALSE(PrintChannelFitsRow(s, false));
+    // The mapping ends inside the last calculation record.
+    s.valueOffset = 4;
+    s.dataSize = static_cast<std::int64_t>(region) + 2 * calcStride + 6;
+    EXPECT_FALSE(PrintChannelInData(s));
+    EXPECT_EQ(Value(s, 1), -2.5);
+    EXPECT_EQ(Value(s, 2), 0.0);
+}
+
 // Envelope rows: the maximum word first, then the minimum; kind 3 by its two offsets.
 TEST(PrintSamples, EnvelopeRanges) {
     Buffer b;

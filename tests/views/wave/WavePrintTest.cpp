@@ -14,12 +14,14 @@
 
 #include "WaveViewHarness.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/ViewPrinting.h"
 #include "print/engine/PrintView.h"
 #include "print/engine/PrtGraph.h"
 #include "print/engine/ViewPrintJob.h"
 #include "CommandOutput.h"
+#include "fixtures/BlockFamilyWriters.h"
 
 namespace {
 
@@ -360,4 +362,101 @@ TEST(WavePrint, CutOffRecordingPrintsTheSamplesItHolds) {
     ASSERT_FALSE(page.isNull());
     const PageGeometry g = Measure(page);
     EXPECT_GT(g.traceRight - g.traceLeft, page.width() / 2);
+}
+
+// The row with the most red pixels: a constant trace's level line (the information line's
+// red colour box is smaller).
+int RedRow(const QImage& img) {
+    int best = -1, most = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        int n = 0;
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            n += c.hsvSaturation() > 120 && c.value() > 100 && c.red() > 2 * c.green();
+        }
+        if (n > most) most = n, best = y;
+    }
+    return best;
+}
+
+// A code-11 recording keeps its calculation channel's singles in records of their own
+// behind all main records. The detail print draws that channel from there with no error:
+// the page prints with the main channels, and the calculation trace alone lies at its
+// values - a constant 1 as far above the line of 0 as -1 lies below it, inside the grid.
+TEST(WavePrint, CalculationChannelsOfCode11PrintFromTheirOwnRecords) {
+    SetProfileStore(nullptr);
+    wavefix::Code11Options o;  // analog channels 0 and 1, logic unit 0, calculation channel 256
+    o.dataCount = 400;
+    struct Printed {
+        PageGeometry g;
+        int level = -1;
+        int tracePixels = 0;
+    };
+    auto print = [&](float value, bool calcAlone, const char* name, Printed& out) {
+        wavefix::Bytes bytes = wavefix::WriteCode11File(o);
+        const std::size_t calcBytes = 4u * o.dataCount;  // the last records of the file
+        std::uint32_t v;
+        std::memcpy(&v, &value, 4);
+        for (std::uint32_t i = 0; i < o.dataCount; ++i)
+            for (int k = 0; k < 4; ++k)
+                bytes[bytes.size() - calcBytes + 4 * i + k] = static_cast<std::uint8_t>(v >> (24 - 8 * k));
+        wavetest::ViewHarness h;
+        if (!h.Open(wavetest::WriteFixture(std::string(name) + ".mem", bytes), 1000, 600)) return false;
+        h.Composed();
+        bool calcItem = false;
+        for (int i = 0; i < h.view.GetAnaItemCount(); ++i) {
+            DisplayItem* it = h.view.GetItem(kAnaKind, 0, i);
+            const bool calc = it->channel == 256;
+            calcItem = calcItem || calc;
+            if (calc) it->colour = 0x0000FF;  // red
+            else if (calcAlone) it->shown = 0;
+        }
+        EXPECT_TRUE(calcItem);
+        if (calcAlone) h.view.ShowAllChannels(false, false, false, true, false);
+        CPrtGraph engine;
+        WavePrintSource source;
+        source.view = &h.view;
+        engine.SetViewSource(&source);
+        CWaveView::SetPrintEngine(&engine);
+        PrintSettings s;
+        s.Fit1Page = 1;
+        engine.SetSettings(s);
+        const std::string pdf = wavetest::OutputPath((std::string(name) + ".pdf").c_str());
+        std::vector<std::string> messages;
+        {
+            PdfDialog dlg(pdf, 2);
+            MessageBoxHandler oldBox = SetMessageBoxHandler([&](const MessageBoxRequest& r) {
+                messages.push_back(r.text.GetString());
+                return IDOK;
+            });
+            h.view.SendMessage(WM_COMMAND, 33409, 0);
+            SetMessageBoxHandler(oldBox);
+        }
+        CWaveView::SetPrintEngine(nullptr);
+        EXPECT_EQ(engine.GetError(), kPrintOk) << engine.GetErrorText().GetString();
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        if (!std::filesystem::exists(pdf)) return false;
+        EXPECT_EQ(PdfPageCount(pdf), 1);
+        const QImage page = Render(pdf, wavetest::OutputPath(name));
+        if (page.isNull()) return false;
+        out.g = Measure(page);
+        out.level = RedRow(page);
+        out.tracePixels = TracePixels(page);
+        return true;
+    };
+    Printed all, up, zero, down;
+    ASSERT_TRUE(print(1.0f, false, "wave-calc11-all", all));
+    EXPECT_GT(all.tracePixels, 100);
+    ASSERT_TRUE(print(1.0f, true, "wave-calc11-up", up));
+    ASSERT_TRUE(print(0.0f, true, "wave-calc11-zero", zero));
+    ASSERT_TRUE(print(-1.0f, true, "wave-calc11-down", down));
+    for (const Printed* p : {&up, &zero, &down}) {
+        ASSERT_GE(p->g.gridTop, 0);
+        EXPECT_GT(p->g.traceRight - p->g.traceLeft, 100);  // drawn across the graph
+        EXPECT_GT(p->level, p->g.gridTop);
+        EXPECT_LT(p->level, p->g.gridBottom);
+    }
+    EXPECT_LT(up.level, zero.level - 5);
+    EXPECT_GT(down.level, zero.level + 5);
+    EXPECT_NEAR(zero.level - up.level, down.level - zero.level, 2);
 }
