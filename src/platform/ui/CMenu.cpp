@@ -41,7 +41,10 @@ public:
         mis.itemID = id;
         mis.itemData = data;
         m_menu->MeasureItem(&mis);
-        setFixedSize(static_cast<int>(std::max<UINT>(mis.itemWidth, 8)), static_cast<int>(std::max<UINT>(mis.itemHeight, 8)));
+        // The measured width is the least: the item spans the menu's width as its siblings do.
+        setMinimumWidth(static_cast<int>(std::max<UINT>(mis.itemWidth, 8)));
+        setFixedHeight(static_cast<int>(std::max<UINT>(mis.itemHeight, 8)));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
 protected:
