@@ -114,7 +114,7 @@ TEST(ColorMenu, ShowsAndAnswersThroughTheRealPopup) {
         QApplication::sendEvent(w, &e);
     };
     bool seen = false, openAfterStrayRelease = false;
-    int swatches = 0, texts = 0;
+    int swatches = 0, texts = 0, swatchWidth = 0, textWidth = 0;
     QTimer::singleShot(50, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* shown = qobject_cast<QMenu*>(w);
@@ -129,12 +129,14 @@ TEST(ColorMenu, ShowsAndAnswersThroughTheRealPopup) {
                         items.push_back(wa->defaultWidget());
                 } else if (!a->isSeparator() && a->isVisible()) {
                     ++texts;
+                    textWidth = shown->actionGeometry(a).width();
                 }
             }
             if (items.size() < 4) {
                 shown->close();
                 return;
             }
+            swatchWidth = items[0]->width();
             mouse(items[0], QEvent::MouseButtonRelease, Qt::RightButton);
             openAfterStrayRelease = shown->isVisible();
             mouse(items[3], QEvent::MouseButtonPress, Qt::LeftButton);
@@ -148,6 +150,7 @@ TEST(ColorMenu, ShowsAndAnswersThroughTheRealPopup) {
     EXPECT_TRUE(seen);
     EXPECT_EQ(swatches, 20);
     EXPECT_EQ(texts, 1);
+    EXPECT_EQ(swatchWidth, textWidth);  // the swatches span the menu as the text row does
     EXPECT_TRUE(openAfterStrayRelease);
     const auto commands = owner.Of(WM_COMMAND);
     ASSERT_EQ(commands.size(), 1u);
