@@ -34,7 +34,7 @@ void CWaveView::PlaceTimeScrollBar() {
 }
 
 void CWaveView::UpdateTimeScrollBar() {
-    m_timeBarState = MakeTimeScrollBar(m_count, m_scroll, m_layout.horizontalDivisions, m_pxPerDiv, m_zoom.At(m_timeMag));
+    m_timeBarState = MakeTimeScrollBar(GetDisplayCount(), m_scroll, m_layout.horizontalDivisions, m_pxPerDiv, m_zoom.At(m_timeMag));
     if (!m_timeBar) return;
     const bool shown = m_timeBarState.active && m_style.showTimeScrollBar;
     if (m_timeBarState.active) {
@@ -56,7 +56,7 @@ void CWaveView::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
     in.origin = m_scroll;
     const int barPos = code == SB_THUMBTRACK ? m_timeBar->GetTrackPos() : m_timeBar->GetScrollPos();
     in.track = ScrollBarToOrigin(m_timeBarState, barPos);
-    in.count = m_count;
+    in.count = GetDisplayCount();
     in.divisions = m_layout.horizontalDivisions;
     in.pixelsPerDivision = m_pxPerDiv;
     in.zoom = m_zoom.At(m_timeMag);

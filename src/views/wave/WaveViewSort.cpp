@@ -18,12 +18,13 @@ void CWaveView::RebuildChannelOrder() {
     }
     // Equal orders (a fresh sheet has only zeros) keep the channel order: the index breaks
     // the tie, which the order comparison alone would leave to the sort.
-    std::qsort(pairs.data(), static_cast<std::size_t>(count), 2 * sizeof(int), [](const void* a, const void* b) {
-        const int byOrder = CDisplaySheets::CompareItemOrder(a, b);
-        if (byOrder) return byOrder;
-        const int ia = static_cast<const int*>(a)[0], ib = static_cast<const int*>(b)[0];
-        return ia < ib ? -1 : (ia > ib ? 1 : 0);
-    });
+    if (count > 1)  // an empty sheet has no pairs to hand the sort
+        std::qsort(pairs.data(), static_cast<std::size_t>(count), 2 * sizeof(int), [](const void* a, const void* b) {
+            const int byOrder = CDisplaySheets::CompareItemOrder(a, b);
+            if (byOrder) return byOrder;
+            const int ia = static_cast<const int*>(a)[0], ib = static_cast<const int*>(b)[0];
+            return ia < ib ? -1 : (ia > ib ? 1 : 0);
+        });
     m_drawOrder.clear();
     for (int k = 0; k < count; ++k) {
         const int item = pairs[static_cast<std::size_t>(2 * k)];
