@@ -51,7 +51,8 @@ void CWaveView::CorrectProfileValues(WaveProfile& p) {
     }
 }
 
-CWaveView::~CWaveView() = default;
+// The last pane destroyed leaves its styles in the profile for the next view.
+CWaveView::~CWaveView() { SaveProfileSettings(); }
 
 int CWaveView::OnCreate() {
     const int r = CWaveBaseView::OnCreate();

@@ -215,6 +215,8 @@ TEST(WaveProfileWriter, DisplayCommandsReachTheNextView) {
         {33512, [](const WaveProfile& p) { return p.chMarkerType == 1; }},
         {32956, [](const WaveProfile& p) { return p.gageType == 2; }},
         {33812, [](const WaveProfile& p) { return p.gridAuxLineType == 1; }},
+        // A colour scheme writes nothing at once: the view leaves it behind when it goes.
+        {33809, [](const WaveProfile& p) { return p.waveBkgColor == RGB(255, 255, 255); }},
     };
     const TriggerCase& c = kTriggerCases[0];
     for (const Case& k : cases) {
