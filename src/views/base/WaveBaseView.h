@@ -27,6 +27,7 @@
 
 class CEdit;
 class CLmtrDoc;
+class CWaveHeadInfo;
 struct CPrintInfo;
 
 // Command ids of the base's pop-up menus. Keep in step with the view menus in resources/.
@@ -207,6 +208,24 @@ public:
     CDC* PrepareMetaFile(const CString& path);
     bool CopyAsMetafile(const CString& path);
     bool CaptureToBitmap(const CString& path);
+    // The view as a metafile in a colour mode (0 colour, 1 grey, 2 black); the screen's
+    // pens come back in colour afterwards. A view with more pens re-makes those too.
+    virtual bool CaptureAsMetafile(const CString& path, int colourMode);
+
+    // --- commands both views share (WaveBaseCommands.cpp) -----------------------------------
+    // Colour scheme 1 (black background) or 2 (white) from the "Scheme" section; the caller
+    // redraws. False for any other number.
+    bool LoadColourScheme(int scheme);
+    // Capture (32959) by the application's capture settings; a failure shows its message.
+    void CaptureScreen();
+    // A template file read into or written from the header, with the messages of a failure.
+    bool ReadTemplateFile(CWaveHeadInfo& head, const CString& path);
+    bool WriteTemplateFile(CWaveHeadInfo& head, const CString& path);
+    // Tool tips of the window go to ShowToolTipAt.
+    void InstallToolTipFilter();
+    virtual bool ShowToolTipAt(CPoint /*pt*/, CPoint /*global*/) { return false; }
+    // Every sheet's analog items take their channel's polarity from the header.
+    void TakeInvertFlagsFromHeader();
 
     // --- state (set by the derived views and read here) ------------------------------------
     WaveProfile m_style;      // the "Wave" section's values

@@ -221,7 +221,7 @@ public:
     // Tool tips: the tip of the part under a point, shown where the widget asks for one
     // (WaveViewOpen.cpp); false (and no tip) where no part answers.
     void InstallToolTips();
-    bool ShowToolTipAt(CPoint pt, CPoint global);
+    bool ShowToolTipAt(CPoint pt, CPoint global) override;
 private:
     CalcSettings m_calcSettings = MakeDefaultCalcSettings();
     bool m_calcLoaded = false;
@@ -367,8 +367,6 @@ public:
     bool SaveTemplate(const CString& path);
     // Colour scheme 1 (black background) or 2 (white) from the profile section "Scheme".
     void ApplyColourScheme(int scheme);
-    // Capture (32959) by the application's capture settings.
-    void CaptureScreen();
     // Level search at volt cursor A or B; false when nothing was started.
     bool StartLevelSearch(int ab);
     // The sample of "Scroll Here" at client x on a bar (left, width) with arrows a wide.
@@ -631,7 +629,7 @@ public:
         lm::wave::DrawXorSampleLine(dc, t, g, s, pen);
     }
     // Renders the view into a metafile in colour mode 0..2; the screen stays in colour.
-    bool CaptureAsMetafile(const CString& path, int colourMode);
+    bool CaptureAsMetafile(const CString& path, int colourMode) override;
     // Word `index` (0..15) of the probe's first logic item: its graph per graph count, or
     // the second per-count table of its header record; 0 when absent.
     int GetLogicValue(int unit, int probe, int index) const;

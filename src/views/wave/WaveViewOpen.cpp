@@ -2,8 +2,6 @@
 // template and the calculation settings loaded automatically (Shift held at open skips the
 // template and forgets its name), the caption strip, the tool tips, and the grid
 // subdivisions per graph count.
-#include <QEvent>
-#include <QHelpEvent>
 #include <QToolTip>
 #include <QWidget>
 #include <algorithm>
@@ -28,21 +26,6 @@ bool IsTemplateSharingView(const CDocViewLink* link) {
         if (std::strcmp(rc->m_lpszClassName, name) == 0) return true;
     return false;
 }
-
-class WaveToolTipFilter : public QObject {
-public:
-    WaveToolTipFilter(CWaveView* view, QObject* parent) : QObject(parent), m_view(view) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::ToolTip || watched != m_view->GetWidget()) return false;
-        const auto* help = static_cast<QHelpEvent*>(event);
-        m_view->ShowToolTipAt(CPoint(help->pos().x(), help->pos().y()),
-                              CPoint(help->globalPos().x(), help->globalPos().y()));
-        return true;
-    }
-
-private:
-    CWaveView* m_view;
-};
 
 }  // namespace
 
@@ -81,9 +64,7 @@ int CWaveView::GetGridSubdivision(int graphCount, int k) const {
     return std::max(1, m_gridSub[graphCount][k]);
 }
 
-void CWaveView::InstallToolTips() {
-    if (QWidget* w = GetWidget()) w->installEventFilter(new WaveToolTipFilter(this, w));
-}
+void CWaveView::InstallToolTips() { InstallToolTipFilter(); }
 
 bool CWaveView::ShowToolTipAt(CPoint pt, CPoint global) {
     QWidget* w = GetWidget();

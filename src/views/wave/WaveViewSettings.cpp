@@ -175,15 +175,8 @@ void CWaveView::FeedbackWaveCommentInfoToHead(CWaveHeadInfo* head) {
 }
 
 void CWaveView::SyncInvertFlags() {
-    const CLmtrDoc* doc = GetLmtrDoc();
-    if (!doc) return;
-    const CWaveHeadInfo& head = doc->GetHead(0);
-    for (int sheet = 0; sheet < kSheetCount; ++sheet)
-        for (int i = 0; i < GetItemCount(kAnaKind, sheet); ++i) {
-            DisplayItem* it = GetItem(kAnaKind, sheet, i);
-            if (it && it->channel < static_cast<UINT>(lm::header::kAnalogSlots))
-                it->invert = head.AnalogCh(0, static_cast<int>(it->channel)).m_bInverted ? 1 : 0;
-        }
+    if (!GetLmtrDoc()) return;
+    TakeInvertFlagsFromHeader();
     BuildTraceScales();
 }
 
