@@ -202,7 +202,7 @@ CString CXyCsrDlg::ChannelName(int trace, int axis) const {
         t.Format("P%d", g->channel[axis] + 1);
         return t;
     }
-    return doc->GetHead(0).GetChannelName(0, g->channel[axis], 0);
+    return doc->GetHead(0).GetChannelName(g->unit[axis], g->channel[axis], 0);
 }
 
 CString CXyCsrDlg::ChannelUnit(int trace, int axis) const {
@@ -210,8 +210,8 @@ CString CXyCsrDlg::ChannelUnit(int trace, int axis) const {
     const CLmtrDoc* doc = v ? v->GetLmtrDoc() : nullptr;
     const XyGraphSetting* g = v ? v->XyGraphAt(trace) : nullptr;
     if (!g || !doc) return CString();
-    CString u = g->kind[axis] ? doc->GetHead(0).GetPulseUnit(0, g->channel[axis])
-                              : doc->GetHead(0).GetChannelUnit(0, g->channel[axis]);
+    CString u = g->kind[axis] ? doc->GetHead(0).GetPulseUnit(g->unit[axis], g->channel[axis])
+                              : doc->GetHead(0).GetChannelUnit(g->unit[axis], g->channel[axis]);
     u.Trim();
     return u;
 }

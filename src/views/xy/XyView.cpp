@@ -122,6 +122,8 @@ void CXyView::RebuildChannelTables(int record, bool redraw) {
     m_total = std::max<std::int64_t>(0, head.m_nSampleCount);
     m_layoutCode = head.GetFileCategory();
     m_familyB = IsSecondFamilyCode(head.GetDataFormatCode());
+    // A file of several unit blocks names its channels by unit and number.
+    m_numberedNames = head.m_nUnitBlocks > 1;
     const CSampleReader& r = doc->GetReader(record);
     m_dataSize = static_cast<std::int64_t>(r.GetDataSize());
     for (int g = 0; g < 4; ++g) m_frame[g] = r.GetRecordSize(g);
@@ -219,8 +221,8 @@ void CXyView::FillSheets(const CWaveHeadInfo& head) {
                 g->positionTable[dv] = static_cast<int>(std::min<DWORD>(e.m_nGraphOfDivide[dv], 15));
             g->position = g->positionTable[m_xyDivisionIndex];
             g->orderKey = count - 1 - k;
-            SetGraphChannel(k, 0, 0, e.m_nXChannel, e.m_nXKind ? 1 : 0);
-            SetGraphChannel(k, 1, 0, e.m_nYChannel, e.m_nYKind ? 1 : 0);
+            SetGraphChannel(k, 0, std::max(0, e.m_nXUnit), e.m_nXChannel, e.m_nXKind ? 1 : 0);
+            SetGraphChannel(k, 1, std::max(0, e.m_nYUnit), e.m_nYChannel, e.m_nYKind ? 1 : 0);
         }
         // A file whose header pairs no channels shows its first two channels on sheet 0.
         if (assignedAnywhere == 0 && sheet == 0 && GetItemCount(kAnaKind, 0) >= 2) {

@@ -115,6 +115,10 @@ public:
     void LayoutRemark();
     CString GetRemarkText(int record, int field, int type = -1) const;
     CString GetChannelText(int kind, int unit, int ch, int type) const;
+    // Channel labels numbered by unit: "M%d:CH%d" when the file has more than one unit block,
+    // else the channel's name; the remark rows, gauge captions and gauge tips use it.
+    CString GetChannelLabel(int kind, int unit, int ch) const;
+    bool IsNumberedNames() const { return m_numberedNames; }
     void CreateTracePens(int sheet);
     void DeleteTracePens(int sheet);
     // The channel record of one axis of a graph record, for the synthesis (false: not drawn).
@@ -371,6 +375,7 @@ private:
     int m_pxPerDiv = 20;
     int m_empInterval = 5, m_empPhase = 0, m_auxInterval = 1;
     int m_commonStyle = 1;
+    bool m_numberedNames = false;  // channel labels numbered by unit (set with the channel tables)
     Panel m_panels[16] = {};
     CRect m_logoRect;
     int m_yGaugeWidth[2] = {68, 68};

@@ -554,8 +554,7 @@ CString CXyView::GetToolTipText(const XyHitInfo& hit) const {
     case kXyHitYGauge:
         if (const XyGraphSetting* g = XyGraphAt(GaugeSlotAt(hit)); g && GetLmtrDoc()) {
             const int axis = hit.part == kXyHitXGauge ? 0 : 1;
-            if (g->kind[axis]) text.Format("P%d", g->channel[axis] + 1);
-            else text = GetLmtrDoc()->GetHead(0).GetChannelName(0, g->channel[axis], 0);
+            text = GetChannelLabel(g->kind[axis], g->unit[axis], g->channel[axis]);
         }
         break;
     case kXyHitRemark:

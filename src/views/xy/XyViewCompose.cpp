@@ -554,17 +554,30 @@ void CXyView::DrawRemark(CDC* dc) {
     dc->RestoreDC(saved);
 }
 
+CString CXyView::GetChannelLabel(int kind, int unit, int ch) const {
+    CString label;
+    if (m_numberedNames) {
+        label.Format(LoadStringResource(21052).GetString(), unit + 1, ch + 1);
+        return label;
+    }
+    // Pulse channels have a stored name only in some families; "P%d" stands in elsewhere.
+    if (kind) label.Format("P%d", ch + 1);
+    else if (const CLmtrDoc* doc = GetLmtrDoc()) label = doc->GetHead(0).GetChannelName(unit, ch, 0);
+    return label;
+}
+
 CString CXyView::GetChannelText(int kind, int unit, int ch, int type) const {
     const CLmtrDoc* doc = GetLmtrDoc();
     if (!doc) return CString();
     const CWaveHeadInfo& head = doc->GetHead(0);
     CString unitText = kind ? head.GetPulseUnit(unit, ch) : head.GetChannelUnit(unit, ch);
     unitText.Trim();
-    CString name;
-    if (kind) name.Format("P%d", ch + 1);
-    else name = head.GetChannelName(unit, ch, 0);
     CString label;
-    label.Format(LoadStringResource(21007).GetString(), name.GetString(), unitText.GetString());
+    if (m_numberedNames)
+        label.Format(LoadStringResource(21011).GetString(), unit + 1, ch + 1, unitText.GetString());
+    else
+        label.Format(LoadStringResource(21007).GetString(), GetChannelLabel(kind, unit, ch).GetString(),
+                     unitText.GetString());
     CString comment = kind ? head.GetPulseComment(unit, ch) : head.GetChannelComment(unit, ch, true);
     comment.Trim();
     const CString settings = kind ? head.GetPulseSettingLine(unit, ch) : head.GetChannelSettingLine(unit, ch);

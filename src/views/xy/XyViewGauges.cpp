@@ -154,16 +154,16 @@ void CXyView::DrawGaugeRows(CDC* dc, int panel, int gauge) {
         // The channel's texts.
         const int ch = g->channel[axis];
         const bool pulse = g->kind[axis] != 0;
-        CString unit = doc ? (pulse ? doc->GetHead(0).GetPulseUnit(0, ch) : doc->GetHead(0).GetChannelUnit(0, ch))
+        const int unitBlock = g->unit[axis];
+        CString unit = doc ? (pulse ? doc->GetHead(0).GetPulseUnit(unitBlock, ch)
+                                    : doc->GetHead(0).GetChannelUnit(unitBlock, ch))
                            : CString();
         unit.Trim();
         CString label;
-        if (bits & 1) {
-            if (pulse) label.Format("P%d", ch + 1);
-            else if (doc) label = doc->GetHead(0).GetChannelName(0, ch, 0);
-        }
+        if (bits & 1) label = GetChannelLabel(g->kind[axis], unitBlock, ch);
         if ((bits & 2) && doc) {
-            CString comment = pulse ? doc->GetHead(0).GetPulseComment(0, ch) : doc->GetHead(0).GetChannelComment(0, ch, true);
+            CString comment = pulse ? doc->GetHead(0).GetPulseComment(unitBlock, ch)
+                                    : doc->GetHead(0).GetChannelComment(unitBlock, ch, true);
             comment.Trim();
             if (!comment.IsEmpty()) label += (label.IsEmpty() ? "" : " ") + comment;
         }
