@@ -453,15 +453,7 @@ void CXyView::RecalcLayout(bool clear, bool redraw) {
 
 void CXyView::RefreshItemsFromHeader() {
     // The Invert switch writes the header's polarity flag and then asks the views again.
-    if (const CLmtrDoc* doc = GetLmtrDoc()) {
-        const CWaveHeadInfo& head = doc->GetHead(0);
-        for (int sheet = 0; sheet < kSheetCount; ++sheet)
-            for (int i = 0; i < GetItemCount(kAnaKind, sheet); ++i) {
-                DisplayItem* it = GetItem(kAnaKind, sheet, i);
-                if (it && it->channel < static_cast<UINT>(lm::header::kAnalogSlots))
-                    it->invert = head.AnalogCh(0, static_cast<int>(it->channel)).m_bInverted ? 1 : 0;
-            }
-    }
+    TakeInvertFlagsFromHeader();
     RecomputeDisplayItems();
 }
 

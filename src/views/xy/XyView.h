@@ -107,7 +107,6 @@ public:
     bool IsSampleOnScreen(DWORD, int, int) override { return true; }
     void GetAnchorPoint(POINT* out, int unit, int ch) override;
     bool IsPointInGraph(int x, int y) override;
-    bool CaptureWithColourMode(const CString& target, int colourMode);
 
     void DrawGraphFrame(CDC* dc, int graph);
     void DrawTrace(CDC* dc, const BYTE* data, int record, int graph);
@@ -221,7 +220,7 @@ public:
     // The tip's text at a point, kept in the view's buffer (at most 4095 characters).
     const char* OnToolTipText(CPoint pt);
     // Shows the tip of the point (global: screen position) or hides it; false when hidden.
-    bool ShowToolTipAt(CPoint pt, CPoint global);
+    bool ShowToolTipAt(CPoint pt, CPoint global) override;
     void OnContextMenu(CWnd* pWnd, CPoint screenPt) override;
     BOOL PreTranslateMessage(MSG* msg) override;
     // The (menu, popup, nested popup, nested popup) the last context request chose; -1 for
@@ -258,7 +257,6 @@ public:
     void ApplyColourScheme(int scheme);
     bool LoadTemplate(const CString& path);
     bool SaveTemplate(const CString& path);
-    void CaptureScreen();
 
     // --- jump, search and zero-position markers (XyViewMarkers.cpp) ------------------------------
     // Markers 0 zero position (side strip), 1 jump, 2 search (upper strip, panel 0), shown by
@@ -437,7 +435,6 @@ private:
 
     // Tool tips.
     char m_toolTipText[4096] = {};
-    std::unique_ptr<QObject> m_toolTipFilter;
     void InstallToolTips();
 
     // Printing.

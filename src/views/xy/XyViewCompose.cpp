@@ -264,17 +264,6 @@ void CXyView::DrawToDC(CDC* dc) {
     DeleteTracePens(sheet);
 }
 
-bool CXyView::CaptureWithColourMode(const CString& target, int colourMode) {
-    SetColourMode(colourMode);
-    CreatePens();
-    CreateBkBrush();
-    const bool ok = CopyAsMetafile(target);
-    SetColourMode(kColourModeColour);
-    CreatePens();
-    CreateBkBrush();
-    return ok;
-}
-
 // --- traces ----------------------------------------------------------------------------------------
 
 XyGraphGeometry CXyView::GraphGeometry(int panel) const {

@@ -2,8 +2,6 @@
 // gauge fonts, numbers and labels, cursor line style, the commands of one trace (colour,
 // graph, width, style), markers, the title, templates and capture.
 #include <algorithm>
-#include <cstdio>
-#include <unistd.h>
 
 #include "app/tooldlg/AppHost.h"
 #include "app/tooldlg/AppSettings.h"
@@ -16,7 +14,6 @@
 #include "platform/base/CmdUI.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/StringTable.h"
-#include "platform/ui/CWaitCursor.h"
 #include "views/base/ColourMenuTable.h"
 #include "views/xy/XyView.h"
 
@@ -73,30 +70,7 @@ enum : UINT {
     ID_XY_TEMPLATE_AUTO = 33754,
 };
 
-constexpr UINT kIdsFileOpenFailed = 20100;  // "Failed to open the file."
-constexpr UINT kIdsSaveFailed = 20120;      // "Failed to save."
-constexpr UINT kIdsCaptureFailed = 20116;   // "Failed to produce a hard copy."
-constexpr UINT kIdsGaugeCounts = 20202;     // "Gauge Counts."
-
-void ShowFailure(UINT id, const CString& path) {
-    CString text = LoadStringResource(id);
-    text += "\n\n";
-    text += path;
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-}
-
-CString BaseNameOf(const CString& path) {
-    const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
-    CString name = slash < 0 ? path : path.Mid(slash + 1);
-    const int dot = name.ReverseFind('.');
-    if (dot > 0) name = name.Left(dot);
-    return name;
-}
-
-CString FolderOf(const CString& path) {
-    const int slash = path.ReverseFind('/');
-    return slash < 0 ? CString(".") : (slash == 0 ? CString("/") : path.Left(slash));
-}
+constexpr UINT kIdsGaugeCounts = 20202;  // "Gauge Counts."
 
 }  // namespace
 
@@ -116,21 +90,7 @@ bool CXyView::SetTraceColour(COLORREF colour) {
 }
 
 void CXyView::ApplyColourScheme(int scheme) {
-    if (scheme != 1 && scheme != 2) return;
-    const bool black = scheme == 1;
-    const COLORREF line = black ? RGB(192, 192, 192) : RGB(0, 0, 0);
-    CString key;
-    key.Format("Bkg%d", scheme);
-    m_style.waveBkgColor = ReadProfileColor("Scheme", key, black ? RGB(0, 0, 0) : RGB(255, 255, 255));
-    key.Format("GridEmp%d", scheme);
-    m_style.gridEmpLineColor = ReadProfileColor("Scheme", key, line);
-    key.Format("GridAux%d", scheme);
-    m_style.gridAuxLineColor = ReadProfileColor("Scheme", key, line);
-    key.Format("GridDot%d", scheme);
-    m_style.gridDotColor = ReadProfileColor("Scheme", key, line);
-    CreateBkBrush();
-    CreatePens();
-    DrawParts(0x82, 0x82);
+    if (LoadColourScheme(scheme)) DrawParts(0x82, 0x82);
 }
 
 bool CXyView::LoadTemplate(const CString& path) {
@@ -143,13 +103,7 @@ bool CXyView::LoadTemplate(const CString& path) {
     FeedbackWaveCommentInfoToHead(&head);
     head.SetDataRange(static_cast<std::uint32_t>(std::clamp<std::int64_t>(m_rangeStart, 0, 0xFFFFFFFE)),
                       static_cast<std::uint32_t>(std::clamp<std::int64_t>(m_rangeEnd, 0, 0xFFFFFFFE)));
-    CWaitCursor wait;
-    std::FILE* f = std::fopen(path.GetString(), "rb");
-    const bool openable = f != nullptr;
-    if (f) std::fclose(f);
-    const bool ok = head.ReadWaveSettingFile(path.GetString(), true);
-    // The reader reports a file it cannot open; a damaged one it passes over silently.
-    if (!ok && openable) ShowFailure(kIdsFileOpenFailed, path);
+    const bool ok = ReadTemplateFile(head, path);
     RebuildChannelTables(0, true);
     ClampCursorPositions();
     RecalcLayout(true, true);
@@ -160,36 +114,12 @@ bool CXyView::SaveTemplate(const CString& path) {
     CLmtrDoc* doc = GetLmtrDoc();
     if (!doc || path.IsEmpty()) return false;
     CWaveHeadInfo& head = doc->GetHead(0);
-    CWaitCursor wait;
     StoreTemplateGraphs(&head);
     StoreTemplate(&head);
     FeedbackWaveCommentInfoToHead(&head);
     head.SetDataRange(static_cast<std::uint32_t>(std::clamp<std::int64_t>(m_rangeStart, 0, 0xFFFFFFFE)),
                       static_cast<std::uint32_t>(std::clamp<std::int64_t>(m_rangeEnd, 0, 0xFFFFFFFE)));
-    const bool creatable = access(FolderOf(path).GetString(), W_OK) == 0;
-    const bool ok = head.WriteWaveSettingFile(path.GetString(), true);
-    if (!ok && creatable) ShowFailure(kIdsSaveFailed, path);
-    return ok;
-}
-
-void CXyView::CaptureScreen() {
-    const CAppSettings& app = GetAppHost().Settings();
-    const bool toFile = app.nCaptureDevice != 0;
-    const bool bitmap = app.nCaptureMethod != 0;
-    CString path;
-    if (toFile) {
-        const CLmtrDoc* doc = GetLmtrDoc();
-        path = GetAppHost().AskCaptureFile(bitmap, doc ? BaseNameOf(doc->GetPathName()) : CString());
-        if (path.IsEmpty()) return;  // cancelled: no message
-    }
-    bool ok;
-    if (bitmap) {
-        UpdateWindow();
-        ok = CaptureToBitmap(path);
-    } else {
-        ok = CaptureWithColourMode(path, app.nCaptureMetaColor);
-    }
-    if (!ok) AfxMessageBox(LoadStringResource(kIdsCaptureFailed), MB_OK | MB_ICONEXCLAMATION);
+    return WriteTemplateFile(head, path);
 }
 
 void CXyView::MapMenuCommands() {

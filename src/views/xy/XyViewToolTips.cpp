@@ -1,7 +1,5 @@
 // CXyView's tool tips: the hit test that makes every point its own tool, the text request
 // and the tip window, shown when the widget asks for a tip.
-#include <QEvent>
-#include <QHelpEvent>
 #include <QToolTip>
 #include <QWidget>
 #include <cstring>
@@ -9,30 +7,7 @@
 #include "platform/ui/UiText.h"
 #include "views/xy/XyView.h"
 
-namespace {
-// Asks the view for the tip of the point under the mouse.
-class XyToolTipFilter : public QObject {
-public:
-    explicit XyToolTipFilter(CXyView* view) : m_view(view) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::ToolTip || watched != m_view->GetWidget()) return false;
-        const auto* help = static_cast<QHelpEvent*>(event);
-        m_view->ShowToolTipAt(CPoint(help->pos().x(), help->pos().y()),
-                              CPoint(help->globalPos().x(), help->globalPos().y()));
-        return true;
-    }
-
-private:
-    CXyView* m_view;
-};
-} // namespace
-
-void CXyView::InstallToolTips() {
-    QWidget* w = GetWidget();
-    if (!w) return;
-    m_toolTipFilter = std::make_unique<XyToolTipFilter>(this);
-    w->installEventFilter(m_toolTipFilter.get());
-}
+void CXyView::InstallToolTips() { InstallToolTipFilter(); }
 
 INT_PTR CXyView::OnToolHitTest(CPoint pt, ToolInfo* ti) const {
     if (!ti || HitTestPart(pt).part == kXyHitNone) return -1;

@@ -226,7 +226,7 @@ TEST(XyView, AMetafileCaptureConvertsWithTheCursorLettersAndTheLines) {
     h.view.SetAllGraphStyle(1, false, true);
     const std::string emf = OutputPath("xy_capture.emf"), svg = OutputPath("xy_capture.svg");
     std::remove(svg.c_str());
-    ASSERT_TRUE(h.view.CaptureWithColourMode(emf.c_str(), kColourModeColour));
+    ASSERT_TRUE(h.view.CaptureAsMetafile(emf.c_str(), kColourModeColour));
     const std::string cmd = "emf2svg-conv -i '" + emf + "' -o '" + svg + "' > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "emf2svg-conv refused the metafile";
     std::ifstream in(svg);
