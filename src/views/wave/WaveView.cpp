@@ -190,6 +190,8 @@ void CWaveView::ShowDisplayRange() {
 
 void CWaveView::FillSheets(const CWaveHeadInfo& head) {
     const int graphs = GetGraphCount();
+    // A file of several units names its channels by unit and number, as the X-Y view does.
+    m_numberedNames = head.m_nUnitBlocks > 1;
     // The graph an item keeps for each graph count; a stored graph past the count spreads
     // the channels round-robin.
     auto place = [graphs](DisplayItem* it, const DWORD (&ofDivide)[lm::header::kGraphCount], int k) {
