@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "document/LmtrDoc.h"
 #include "fixtures/WaveFileWriter.h"
@@ -61,13 +62,24 @@ struct Shell {
         PumpFor(5);
     }
     // The frame of a newly opened file, sized so that its view's client is about w x h.
+    // Every file opens on a fresh in-memory profile: the placement and bars an earlier
+    // benchmark's frames saved must not decide this one's size.
     CWaveChildFrame* Open(const std::string& path, int w, int h) {
+        SetProfileStore(nullptr);
         main->MoveWindow(0, 0, w + 60, h + 140);
         if (!app->OpenDocumentFile(path.c_str())) return nullptr;
         auto* frame = dynamic_cast<CWaveChildFrame*>(main->MDIGetActive());
-        if (frame) main->MDIMaximize(frame);
-        PumpFor(20);
+        Fit(frame, w, h);
         return frame;
+    }
+    // Brings a frame opened earlier back to the front, maximised in a main frame of the
+    // size asked for: frames opened since may have resized the main frame or restored it.
+    void Fit(CWaveChildFrame* frame, int w, int h) {
+        if (!frame) return;
+        main->MoveWindow(0, 0, w + 60, h + 140);
+        main->MDIActivate(frame);
+        main->MDIMaximize(frame);
+        PumpFor(20);
     }
 };
 
@@ -98,9 +110,13 @@ std::string Recording(std::uint32_t count, int channels) {
 }
 
 CWaveChildFrame* FrameOf(const std::string& path, int w, int h, bool split) {
-    const std::string key = path + (split ? "#split" : "");
+    // One frame per file, size and split: a benchmark never inherits another's frame.
+    const std::string key = path + "#" + std::to_string(w) + "x" + std::to_string(h) + (split ? "#split" : "");
     auto& frames = Frames();
-    if (auto it = frames.find(key); it != frames.end()) return it->second;
+    if (auto it = frames.find(key); it != frames.end()) {
+        TheShell().Fit(it->second, w, h);
+        return it->second;
+    }
     CWaveChildFrame* f = TheShell().Open(path, w, h);
     if (f && split) {
         f->ToggleSplit();

@@ -12,7 +12,8 @@ namespace wavebench {
 // A code-1 file of `count` samples of `channels` interleaved channels, written once.
 std::string Recording(std::uint32_t count, int channels);
 
-// The frame of `path`, opened once with a view client of about w x h, split 2 x 2 if asked.
+// The frame of `path`, opened once per size and split with a view client of about w x h, split
+// 2 x 2 if asked; brought to the front and refitted to that size on every call.
 CWaveChildFrame* FrameOf(const std::string& path, int w, int h, bool split);
 
 // The application and main frame, made on first use.
