@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include <QPainter>
 
@@ -195,6 +196,64 @@ BOOL CDC::ScrollDC(int dx, int dy, const RECT* scroll, const RECT* clip, CRgn* u
     if (updateRgn) updateRgn->SetRegion(update);
     if (updateRect) {
         const QRect b = update.boundingRect();
+        *updateRect = b.isEmpty() ? RECT{} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
+    }
+    return TRUE;
+}
+
+BOOL CDC::ScrollDCMirrored(int dx, const RECT& rect, int edge, CDC* mirror, POINT mirrorOffset,
+                           RECT* updateRect) {
+    CDcImpl& m = *m_impl;
+    const RECT there{rect.left + mirrorOffset.x, rect.top + mirrorOffset.y, rect.right + mirrorOffset.x,
+                     rect.bottom + mirrorOffset.y};
+    auto separately = [&] {
+        const BOOL ok = ScrollDC(dx, 0, &rect, &rect, nullptr, updateRect);
+        if (mirror) mirror->ScrollDC(dx, 0, &there, &there, nullptr, nullptr);
+        return ok;
+    };
+    if (!mirror || mirror == this || !m.dev || !m.dev->IsRaster() || !mirror->m_impl->dev ||
+        !mirror->m_impl->dev->IsRaster() || m.ScaleX() != 1.0 || m.ScaleY() != 1.0 ||
+        mirror->m_impl->ScaleX() != 1.0 || mirror->m_impl->ScaleY() != 1.0)
+        return separately();
+    CDcImpl& mm = *mirror->m_impl;
+    QImage& img = *m.dev->GetImage();
+    QImage& out = *mm.dev->GetImage();
+    const QRect sr = m.DevRect(rect.left, rect.top, rect.right, rect.bottom);
+    const QRect mr = mm.DevRect(there.left, there.top, there.right, there.bottom);
+    if (sr.isEmpty() || mr.size() != sr.size() || !img.rect().contains(sr) || !out.rect().contains(mr) ||
+        img.depth() != 32 || out.depth() != 32 || img.constBits() == out.constBits())
+        return separately();
+    m.Emit(DcOp::ScrollDC, {dx, 0});
+    mm.Emit(DcOp::ScrollDC, {dx, 0});
+    const QRect moved = sr.translated(dx, 0).intersected(sr);
+    if (!moved.isEmpty()) {
+        const int x0 = moved.left(), mx0 = x0 - sr.left() + mr.left(), n = moved.width();
+        const int e = std::clamp(edge, 0, n / 2);
+        const std::size_t bytes = static_cast<std::size_t>(n) * 4, inner = static_cast<std::size_t>(n - 2 * e) * 4;
+        std::vector<quint32> ends(static_cast<std::size_t>(2 * e));
+        for (int y = moved.top(); y <= moved.bottom(); ++y) {
+            auto* d = reinterpret_cast<quint32*>(img.scanLine(y)) + x0;
+            auto* w = reinterpret_cast<quint32*>(out.scanLine(y - sr.top() + mr.top())) + mx0;
+            const quint32* s = d - dx;
+            // Rows that repeat with the shift (background, grid, a dense trace's band) keep
+            // their inner pixels; a changed row usually differs within its first pixels.
+            if (inner > 0 && std::memcmp(d + e, s + e, inner) == 0) {
+                if (e == 0) continue;
+                // The end columns as the whole move leaves them: both sources read first.
+                std::copy(s, s + e, ends.begin());
+                std::copy(s + n - e, s + n, ends.begin() + e);
+                std::copy(ends.begin(), ends.begin() + e, d);
+                std::copy(ends.begin() + e, ends.end(), d + n - e);
+                std::copy(d, d + e, w);
+                std::copy(d + n - e, d + n, w + n - e);
+                continue;
+            }
+            std::memmove(d, s, bytes);
+            std::memcpy(w, d, bytes);
+        }
+    }
+    if (updateRect) {
+        const QRect b = QRegion(sr).subtracted(QRegion(moved)).boundingRect();
         *updateRect = b.isEmpty() ? RECT{} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
     }
     return TRUE;

@@ -3,6 +3,7 @@
 // the image and draws only the uncovered strip.
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "app/tooldlg/AppHost.h"
 #include "document/LmtrDoc.h"
@@ -23,6 +24,10 @@ CRect Widened(const CRect& r, int dx, int dy) {
     w.InflateRect(dx, dy);
     return w;
 }
+
+// The columns a scroll redraws at each side of a graph, however far it moves: the border
+// and the join of the first column to a sample left of the graph.
+int ScrollEdge(int zoomD) { return std::max(1, 2 * zoomD); }
 
 }  // namespace
 
@@ -153,9 +158,10 @@ void CWaveView::TransferWaveImageToDC(CDC* dc, int mask) {
         if (m_style.remark) copy(m_layout.remarkRect, 0, 0);
     } else {
         if ((mask & (kPartGraphs | kPartCursors)) && m_scrollTransfer.active) {
-            // The window's graphs move as the image's did; only what the scroll drew
-            // besides the shift is copied.
-            for (int g = 0; g < graphs; ++g) {
+            // The window's graphs move as the image's did (ScrollDraw moves them with the
+            // image unless dx is left to do here); only what the scroll drew besides the
+            // shift is copied.
+            for (int g = 0; g < graphs && m_scrollTransfer.dx != 0; ++g) {
                 CRect r = Widened(m_layout.graph[static_cast<std::size_t>(g)], 0, 2);
                 r.OffsetRect(kImageOrigin.x, kImageOrigin.y);
                 dc->ScrollDC(m_scrollTransfer.dx, 0, &r, &r, nullptr, nullptr);
@@ -274,12 +280,38 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
                             GetCommentCount() == 0 && (graphs <= 1 || !m_style.graphName);
     m_windowInSync = false;
     m_scrollTransfer.dirty.clear();
-    // Shift every graph (with the 2 px above and below that traces may reach).
+    // Shift every graph (with the 2 px above and below that traces may reach). The window,
+    // when it follows, moves in the same pass as the image: rows the shift leaves as they
+    // are but for the edge columns (redrawn below in any case) have only those written,
+    // the others are copied from the image row just moved.
+    const int edge = ScrollEdge(d);
     CRect uncovered;
+    std::optional<CClientDC> window;
+    if (moveWindow) {
+        window.emplace(this);
+        if (!window->GetSafeHdc()) window.reset();
+    }
+    const bool windowMoved = window.has_value();
+    if (windowMoved) {
+        // The window still shows the cursors where they were, the image no longer: rows the
+        // shift leaves alone keep them there, so those columns and rows are copied too.
+        for (int c = 0; c < 2; ++c)
+            for (int g = 0; g < graphs; ++g) {
+                const CRect band = Widened(m_layout.graph[static_cast<std::size_t>(g)], 0, 2);
+                const CRect& t = m_timeCursorHit[c][g];
+                if (!t.IsRectEmpty()) m_scrollTransfer.dirty.emplace_back(t.left - 4, band.top, t.right + 4, band.bottom);
+                const CRect& v = m_voltCursorHit[c][g];
+                if (!v.IsRectEmpty()) m_scrollTransfer.dirty.emplace_back(band.left, v.top - 4, band.right, v.bottom + 4);
+            }
+    }
     for (int g = 0; g < graphs; ++g) {
         const CRect r = Widened(m_layout.graph[static_cast<std::size_t>(g)], 0, 2);
-        mem->ScrollDC(dx, 0, &r, &r, nullptr, &uncovered);
+        if (window)
+            mem->ScrollDCMirrored(dx, r, edge, &*window, kImageOrigin, &uncovered);
+        else
+            mem->ScrollDC(dx, 0, &r, &r, nullptr, &uncovered);
     }
+    window.reset();
     if (uncovered.IsRectEmpty()) uncovered = Widened(first, 0, 2);
     RecreateItemPens(GetCurrentSheet());
     m_drawAborted = false;
@@ -296,7 +328,6 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
         // The edge columns: the shifted image brings the neighbour of the graph's border
         // and the join of the first column to a sample left of the graph; both are drawn
         // as a full composition draws them.
-        const int edge = std::max(1, 2 * d);
         if (first.left < stripLeft) RedrawGraphStrip(mem, first.left, std::min(stripLeft, first.left + edge));
         if (first.right > stripRight) RedrawGraphStrip(mem, std::max(stripRight, first.right - edge), first.right);
         if (moveWindow) {
@@ -319,7 +350,7 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
                 const CRect& v = m_voltCursorHit[c][g];
                 if (!v.IsRectEmpty()) m_scrollTransfer.dirty.emplace_back(band.left, v.top - 4, band.right, v.bottom + 4);
             }
-        m_scrollTransfer.dx = dx;
+        m_scrollTransfer.dx = windowMoved ? 0 : dx;
         m_scrollTransfer.active = true;
     }
     DeleteItemPens(GetCurrentSheet());
