@@ -134,8 +134,9 @@ TEST(ConvertSafety, AnOutputThatIsTheSourceIsRefusedOnEveryRoad) {
         EXPECT_FALSE((*c.driver)(opened, o)) << c.name;
         EXPECT_TRUE(messages.Saw("Cannot specify a file name to be the same as the former file.")) << c.name;
         EXPECT_EQ(doctest::ReadAll(source), before) << c.name << ": the source was written";
-        if (c.spelling == kDataFile)
+        if (c.spelling == kDataFile) {
             EXPECT_FALSE(doctest::FileExists(output)) << c.name << ": nothing is created before the check";
+        }
     }
 }
 

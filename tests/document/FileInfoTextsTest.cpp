@@ -99,8 +99,9 @@ TEST(FileInfoTexts, EachFamilyFillsThePanel) {
     cases.push_back({"index file HIRM", Family("HIRM", "5881").At(408, "01"), "5881 ", " 2", "", ""});
     for (const Case& c : cases) {
         const FileInfoTexts t = c.head.Texts();
-        if (*c.machine)
+        if (*c.machine) {
             EXPECT_STREQ(t.machine.GetString(), c.machine) << c.name;
+        }
         EXPECT_STREQ(t.line1.GetString(), c.line1) << c.name;
         EXPECT_STREQ(t.line2.GetString(), c.line2) << c.name;
         EXPECT_STREQ(t.line3.GetString(), c.line3) << c.name;

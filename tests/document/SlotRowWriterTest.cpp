@@ -218,10 +218,11 @@ TEST(SlotRowWriter, ThirtyTwoBitWordsAroundTheSignBitGiveTheDocumentsValues) {
             EXPECT_NEAR(cell, expected, std::fabs(expected) * 1e-5 + 1e-6)
                 << c.name << " word 0x" << std::hex << words[i];
             // Neighbouring words are neighbouring values: no jump of 2^32 x gain.
-            if (i > 0 && words[i] == words[i - 1] + 1)
+            if (i > 0 && words[i] == words[i - 1] + 1) {
                 EXPECT_NEAR(cell - previous, 0.25 * h.GetResolution(0, c.ch) * h.GetPolaritySign(0, c.ch),
                             std::fabs(cell) * 1e-5 + 1e-3)
                     << c.name << " word 0x" << std::hex << words[i];
+            }
             previous = cell;
         }
     }

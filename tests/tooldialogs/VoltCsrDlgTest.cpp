@@ -42,7 +42,7 @@ TEST(VoltCsrDlg, ValueTextsFollowTheFormatsAndTheirFallbacks) {
     EXPECT_EQ(CVoltCsrDlg::FormatVoltValue(1.5, true, 1), CString("1.50000000"));
     EXPECT_STREQ(CVoltCsrDlg::FormatVoltValue(1.5, false, 1).GetString(), "---");
     for (const Case& c : cases)
-        if (c.expect) EXPECT_STREQ(CVoltCsrDlg::FormatVoltValue(c.v, true, c.format).GetString(), c.expect);
+        if (c.expect) { EXPECT_STREQ(CVoltCsrDlg::FormatVoltValue(c.v, true, c.format).GetString(), c.expect); }
 }
 
 TEST(VoltCsrDlg, ReadsMovesCopiesAndHandsTheLevelSearch) {
@@ -64,8 +64,9 @@ TEST(VoltCsrDlg, ReadsMovesCopiesAndHandsTheLevelSearch) {
     dlg.SendMessage(WM_COMMAND, CVoltCsrDlg::ID_SHOW_UNIT, 0);
     const CString unitA = s.Head().GetChannelUnit(0, 0), unitB = s.Head().GetChannelUnit(0, 2);
     EXPECT_EQ(Text(dlg, CVoltCsrDlg::IDC_VALUE_A), FormatCursorValue(a, 0) + "\r\n" + unitA);
-    if (unitA != unitB)
+    if (unitA != unitB) {
         EXPECT_EQ(Text(dlg, CVoltCsrDlg::IDC_VALUE_BA), FormatCursorValue(b - a, 0));
+    }
     const auto lines = Lines(dlg.CopyText());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "Voltage\tA cursor\tB cursor\tB-A");

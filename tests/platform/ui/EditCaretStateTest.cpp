@@ -25,8 +25,9 @@ TEST(EditCaretState, CaretHiddenAndShownAgainInBothKindsOfBox) {
         edit.SetFocus();
         edit.SetWindowText("12");
         EXPECT_TRUE(edit.IsCaretHidden()) << multi;
-        if (auto* line = qobject_cast<QLineEdit*>(edit.GetWidget()))
+        if (auto* line = qobject_cast<QLineEdit*>(edit.GetWidget())) {
             EXPECT_EQ(line->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, line), 0);
+        }
         edit.ShowCaret();
         EXPECT_FALSE(edit.IsCaretHidden()) << multi;
 

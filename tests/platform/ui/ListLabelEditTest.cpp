@@ -83,8 +83,9 @@ TEST_F(LabelEditTest, EnterCommitsEscCancelsAndTheParentDecides) {
         EXPECT_EQ(ends, 1);
         EXPECT_EQ(endItem, 0);
         EXPECT_EQ(endText.has_value(), c.hasText);
-        if (c.hasText)
+        if (c.hasText) {
             EXPECT_EQ(*endText, "gamma");
+        }
         EXPECT_STREQ(list.GetItemText(0, 0), c.cell);
     }
 }

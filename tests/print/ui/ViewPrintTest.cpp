@@ -132,7 +132,7 @@ void ExpectReadBacksAgree(const std::string& pdf, const fs::path& emfDir) {
     ASSERT_EQ(std::system(("emf2svg-conv -i '" + emfs.front().string() + "' -o '" + svg + "' 2>/dev/null").c_str()), 0);
     const std::string drawn = CommandOutput("cat '" + svg + "'");
     for (const std::string& w : words)
-        if (w.find_first_of("<>&") == std::string::npos) EXPECT_NE(drawn.find(w), std::string::npos) << w;
+        if (w.find_first_of("<>&") == std::string::npos) { EXPECT_NE(drawn.find(w), std::string::npos) << w; }
 }
 
 // Saturated pixels: the traces, not frames, grid and text.
@@ -390,7 +390,8 @@ TEST(ViewPrint, ByteLayoutFullScalesAreTheViewsValueSpan) {
     o11.usedCalc = "0000";  // the analog inputs alone
     wavefix::Code14Options o14;
     o14.dataCount = 400;
-    o14.pulses = {{0}, {1}};
+    o14.pulses.resize(2);
+    o14.pulses[1].channel = 1;
     o14.pulses[0].resolution = "0.5", o14.pulses[0].countsPerDiv = 250;
     o14.pulses[1].resolution = "2", o14.pulses[1].countsPerDiv = 40;
     const Case cases[] = {{"fs11", 4, wavefix::WriteCode11File(o11), false},
@@ -415,7 +416,7 @@ TEST(ViewPrint, ByteLayoutFullScalesAreTheViewsValueSpan) {
             span.push_back(2 * res / std::fabs(it->gain));
         }
         ASSERT_FALSE(span.empty());
-        if (c.pulses) EXPECT_NEAR(span[0], 1250, 1e-6);  // 0.5 a count, 250 counts a division
+        if (c.pulses) { EXPECT_NEAR(span[0], 1250, 1e-6); }  // 0.5 a count, 250 counts a division
         const std::string pdf = wavetest::OutputPath((std::string(c.name) + ".pdf").c_str());
         ASSERT_TRUE(DetailPrintToPdf(h, pdf));
         const std::vector<double> printed = FullScales(pdf);

@@ -115,8 +115,8 @@ TEST(EditCommentDlg, CommentToControlsAndBackPerFigureKind) {
             }
             EXPECT_EQ(Shown(d, D::IDC_LABEL1), k.label1 != nullptr);
             EXPECT_EQ(Shown(d, D::IDC_LABEL2), k.label2 != nullptr);
-            if (k.label1) EXPECT_EQ(Text(d, D::IDC_LABEL1), k.label1);
-            if (k.label2) EXPECT_EQ(Text(d, D::IDC_LABEL2), k.label2);
+            if (k.label1) { EXPECT_EQ(Text(d, D::IDC_LABEL1), k.label1); }
+            if (k.label2) { EXPECT_EQ(Text(d, D::IDC_LABEL2), k.label2); }
             d.GetWidget()->adjustSize();
             d.GetWidget()->grab().save(QString::fromStdString(std::string(TestOutputDir()) + "/edit_comment_dlg_" +
                                                               k.name + ".png"));

@@ -200,7 +200,7 @@ TEST(InPlaceEdits, GaugeScaleValueEditsTheUpperAndLowerEnds) {
         EXPECT_EQ(v.GetValueEdit(), nullptr) << c.name;
         EXPECT_DOUBLE_EQ(it->upper, c.upper) << c.name;
         EXPECT_DOUBLE_EQ(it->lower, c.lower) << c.name;
-        if (c.upper == 10.0 && c.lower == -10.0) EXPECT_EQ(it->magnification, magnification) << c.name;
+        if (c.upper == 10.0 && c.lower == -10.0) { EXPECT_EQ(it->magnification, magnification) << c.name; }
     }
     // A press elsewhere applies the open edit too, and does nothing else.
     it->upper = 10.0, it->lower = -10.0;
@@ -391,7 +391,8 @@ TEST(LoggingViews, FollowTimeCursorAndSectionMovesNotVoltCursors) {
         spy.hints.clear();
         v.m_operationMode = c.mode;
         g_keys = c.keys;
-        v.OnLButtonDown(0, CPoint(p.x + (dx += 13), p.y + dx));
+        dx += 13;
+        v.OnLButtonDown(0, CPoint(p.x + dx, p.y + dx));
         g_keys.clear();
         v.OnMouseMove(MK_LBUTTON, CPoint(p.x + dx + 7, p.y + dx + 9));
         v.OnLButtonUp(0, CPoint(p.x + dx + 7, p.y + dx + 9));
@@ -476,7 +477,7 @@ TEST(Pointers, ByDragModeOperationModeAndPart) {
         v.m_commentSubKind = c.sub;
         g_keys = c.keys;
         EXPECT_EQ(v.PointerShapeAt(mid), c.id) << c.name;
-        if (c.id) EXPECT_NE(LoadCursorResource(c.id), nullptr) << c.name;
+        if (c.id) { EXPECT_NE(LoadCursorResource(c.id), nullptr) << c.name; }
     }
     g_keys.clear();
     v.m_operationMode = 16;

@@ -101,7 +101,7 @@ TEST(Interaction, HitTestKindsAndPriorities) {
     }
     // The time axis, when shown.
     const CRect ta = v.Layout().timeAxis;
-    if (!ta.IsRectEmpty()) EXPECT_EQ(v.HitTestPart(CPoint(ta.left + 3, ta.CenterPoint().y), nullptr), 4);
+    if (!ta.IsRectEmpty()) { EXPECT_EQ(v.HitTestPart(CPoint(ta.left + 3, ta.CenterPoint().y), nullptr), 4); }
 }
 
 TEST(Interaction, SampleAndPixelRoundTrip) {
@@ -114,7 +114,7 @@ TEST(Interaction, SampleAndPixelRoundTrip) {
     for (std::int64_t k : {0, 1, 5, 17}) EXPECT_EQ(v.PointToSample(v.SampleToX(s0 + k)), s0 + k) << k;
     // A pixel inside one sample's column gives that sample.
     const auto z = v.GetZoomTable().At(v.GetTimeMag());
-    if (z.d > 1) EXPECT_EQ(v.PointToSample(v.SampleToX(s0 + 3) + z.d - 1), s0 + 3);
+    if (z.d > 1) { EXPECT_EQ(v.PointToSample(v.SampleToX(s0 + 3) + z.d - 1), s0 + 3); }
     EXPECT_EQ(v.SampleToX(v.GetFirstVisibleSample() - 1), -1);
 }
 
@@ -139,9 +139,9 @@ TEST(Interaction, LeftAndRightModifiersChooseTheDrag) {
         const CPoint p = t.Mid();
         v.OnLButtonDown(0, p);
         EXPECT_EQ(v.GetDragMode(), c.drag);
-        if (c.drag <= 1) EXPECT_EQ(v.GetTimeCursor(c.drag), v.PointToSample(p.x));
-        if (c.drag == 2) EXPECT_EQ(v.Marks().sectionStart, v.PointToSample(p.x));
-        if (c.drag == 3) EXPECT_EQ(v.Marks().sectionEnd, v.PointToSample(p.x));
+        if (c.drag <= 1) { EXPECT_EQ(v.GetTimeCursor(c.drag), v.PointToSample(p.x)); }
+        if (c.drag == 2) { EXPECT_EQ(v.Marks().sectionStart, v.PointToSample(p.x)); }
+        if (c.drag == 3) { EXPECT_EQ(v.Marks().sectionEnd, v.PointToSample(p.x)); }
         g_keys.clear();
         v.OnLButtonUp(0, p);
         EXPECT_EQ(v.GetDragMode(), 16);

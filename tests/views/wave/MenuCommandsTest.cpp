@@ -156,7 +156,7 @@ TEST(MenuCommands, EveryViewMenuCommandHasAHandler) {
             if (button.id) ids.push_back(button.id);
     }
     for (UINT id : ids)
-        if (!placeholders.count(id)) EXPECT_TRUE(t.Handles(id)) << "no handler for command " << id;
+        if (!placeholders.count(id)) { EXPECT_TRUE(t.Handles(id)) << "no handler for command " << id; }
 }
 
 // The view's keys of the main accelerator table reach the commands the view handles.

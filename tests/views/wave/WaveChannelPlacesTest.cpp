@@ -33,7 +33,8 @@ int PixelsNotLike(const QImage& img, const CRect& r, QRgb like) {
 TEST(WaveChannelPlaces, Code14PulseChannelsDrawFromTheirSlot) {
     wavefix::Code14Options o;
     o.dataCount = 40;
-    o.pulses = {{0}, {1}};
+    o.pulses.resize(2);
+    o.pulses[1].channel = 1;
     for (auto& p : o.pulses) p.countsPerDiv = 1000;  // every count of the fixture inside the graph
     ViewHarness h;
     ASSERT_TRUE(h.Open(WriteFixture("pulse14.mem", wavefix::WriteCode14File(o)), 900, 500));
@@ -116,7 +117,7 @@ TEST(WaveChannelPlaces, ZeroMarkerFollowsTheChannelsZero) {
         const CRect centre(side.left, centreY - 6, side.right, centreY + 6);
         const QRgb bg = img.pixel(side.left, g.bottom - 2);
         EXPECT_GT(PixelsNotLike(img, around, bg), 0);
-        if (c.offset != 0.0) EXPECT_EQ(PixelsNotLike(img, centre, bg), 0);
+        if (c.offset != 0.0) { EXPECT_EQ(PixelsNotLike(img, centre, bg), 0); }
         // The hit test finds it there too.
         CWaveView::HitInfo hit;
         v.HitTestPart(CPoint(side.left + 2, zeroY), &hit);

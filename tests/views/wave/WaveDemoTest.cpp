@@ -73,7 +73,7 @@ TEST(WaveDemo, FourGraphsWithEveryMark) {
     for (int g = 0; g < 4; ++g) {
         const CRect r = v.Layout().graph[static_cast<std::size_t>(g)];
         EXPECT_TRUE(client.PtInRect(r.TopLeft()) && r.right <= client.right && r.bottom <= client.bottom) << g;
-        if (g > 0) EXPECT_GT(r.top, v.Layout().graph[static_cast<std::size_t>(g - 1)].bottom) << g;
+        if (g > 0) { EXPECT_GT(r.top, v.Layout().graph[static_cast<std::size_t>(g - 1)].bottom) << g; }
     }
     // Grey and monochrome captures: the screen stays in colour.
     v.SetColourMode(kColourModeGrey);

@@ -220,7 +220,7 @@ TEST(WavePrint, DetailPrintGoesThroughTheEngine) {
     for (int k = 0; k < 3; ++k) {
         const int kept = f.h.view.GetLogicLayoutPos(static_cast<int>(first->unit), 0, counts[k]);
         EXPECT_EQ(state.logic[0].logicSlot[k], kept) << counts[k] << " graphs";
-        if (counts[k] == graphs) EXPECT_EQ(state.logic[0].logicSlot[k], first->position);
+        if (counts[k] == graphs) { EXPECT_EQ(state.logic[0].logicSlot[k], first->position); }
     }
     // The page below is about the analog traces: the logic bits stay off it.
     f.h.view.ShowAllChannels(false, false, false, true, false);

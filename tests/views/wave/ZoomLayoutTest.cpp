@@ -154,7 +154,7 @@ TEST(WaveLayout, PartsDoNotOverlapAndStayInside) {
             }
             EXPECT_LE(r.timeAxis.bottom, c.h);
             EXPECT_GE(r.titleRect.top, 0);
-            if (c.remark) EXPECT_LE(r.remarkRect.right, c.w - 10);
+            if (c.remark) { EXPECT_LE(r.remarkRect.right, c.w - 10); }
         }
     }
 }

@@ -171,7 +171,7 @@ TEST_F(XyGauges, TheVerticalFontShrinksUntilTheEndValuesFitTheRow) {
         EXPECT_GE(std::abs(last), 1);
         // What is drawn fits the row.
         for (const TextBox& t : TextBoxes(v, dc))
-            if (t.vertical) EXPECT_LE(t.box.Height(), height) << t.text;
+            if (t.vertical) { EXPECT_LE(t.box.Height(), height) << t.text; }
         v.m_style.gageVertFont = kept;
     }
 }

@@ -55,7 +55,7 @@ TEST_F(XyRecordTest, JumpAndSearchMarkersStandOnPanelZeroClampedToTheGraph) {
         v.SendMessage(WM_COMMAND, c.command, 0);
         ASSERT_TRUE(v.IsMarkerShown(c.marker));
         h.Composed();
-        if (v.GetMarkerPos(c.marker) < 0) EXPECT_TRUE(v.GetMarkerHitRect(c.marker).IsRectEmpty());
+        if (v.GetMarkerPos(c.marker) < 0) { EXPECT_TRUE(v.GetMarkerHitRect(c.marker).IsRectEmpty()); }
         ASSERT_TRUE(v.SetMarkerPos(c.marker, c.pos, false));
         EXPECT_EQ(v.GetMarkerPos(c.marker), c.pos);
         h.Composed();
