@@ -28,6 +28,8 @@
 class CEdit;
 class CLmtrDoc;
 class CWaveHeadInfo;
+class CPrtGraph;
+class CPreviewView;
 struct CPrintInfo;
 
 // Command ids of the base's pop-up menus. Keep in step with the view menus in resources/.
@@ -226,6 +228,25 @@ public:
     virtual bool ShowToolTipAt(CPoint /*pt*/, CPoint /*global*/) { return false; }
     // Every sheet's analog items take their channel's polarity from the header.
     void TakeInvertFlagsFromHeader();
+
+    // --- print hooks both views share (WaveBasePrintHooks.cpp) -------------------------------
+    // The print engine: the one set here, else the application's (null: detail print does
+    // nothing).
+    static void SetPrintEngine(CPrtGraph* engine);
+    static CPrtGraph* GetPrintEngine();
+    bool IsDetailPrint() const { return m_detailPrint; }
+    bool IsPrintPreview() const { return m_printPreview; }
+    bool IsPrintJob() const { return m_printJob; }
+    // A detail print's pages come from the engine; a screen print draws the view.
+    void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
+    void OnPrint(CDC* dc, CPrintInfo* info) override;
+    void OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* view) override;
+    // The end of a print job: the engine's detail job ends, or the screen gets back its colour
+    // mode, margins and pens; then the base's end. The views call it from OnEndPrinting.
+    void EndViewPrint(CDC* dc, CPrintInfo* info);
+    bool m_detailPrint = false, m_printPreview = false, m_printJob = false;
+    int m_screenColourMode = kColourModeColour;
+    std::int64_t m_dataSize = 0;  // bytes of the mapping behind the data base
 
     // --- state (set by the derived views and read here) ------------------------------------
     WaveProfile m_style;      // the "Wave" section's values

@@ -450,31 +450,19 @@ public:
     // to the print engine, which reads the view through FillPrintState.
     BOOL OnPreparePrinting(CPrintInfo* info) override;
     void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
-    void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
-    void OnPrint(CDC* dc, CPrintInfo* info) override;
     void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
-    void OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* view) override;
     void MapPrintCommands();
     // The engine's way into a detail print and its preview.
     void OnFilePrintScreen();
     void OnFilePrintPreviewScreen();
     // The current sheet as the print engine reads a time-axis view.
     void FillPrintState(PrintViewState& out) const;
-    // The print engine: the one set here, else the application's (null: detail print does
-    // nothing).
-    static void SetPrintEngine(CPrtGraph* engine);
-    static CPrtGraph* GetPrintEngine();
-    bool IsDetailPrint() const { return m_detailPrint; }
-    bool IsPrintPreview() const { return m_printPreview; }
-    bool IsPrintJob() const { return m_printJob; }
     struct PrintCommandMapper {
         explicit PrintCommandMapper(CWaveView* v) { v->MapPrintCommands(); }
     };
     PrintCommandMapper m_printCommandMapper{this};
 private:
-    bool m_detailPrint = false, m_printPreview = false, m_printJob = false;
     bool m_monoPrinter = false;
-    int m_screenColourMode = kColourModeColour;
 public:
 private:
     void OnLButtonDownInGraph(const HitInfo& hit, UINT flags, int x, int y);
@@ -571,7 +559,6 @@ private:
     int m_dataFormat = 0;
     int m_modelFamily = 0;
     int m_timebaseRatio = 1;
-    std::int64_t m_dataSize = 0;       // bytes of the mapping behind the data base
     std::int64_t m_rowStride[4] = {};  // bytes per row per block
     std::int64_t m_trigger = 0;        // the sample the time axis counts from
 

@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 
-#include "app/tooldlg/AppHost.h"
 #include "common/controls/PathFunctions.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
@@ -19,7 +18,6 @@
 #include "views/wave/WaveView.h"
 
 namespace {
-CPrtGraph* g_printEngine = nullptr;
 // The engine's layout template of a time-axis view.
 constexpr int kWaveTemplateKind = 1;
 
@@ -32,9 +30,6 @@ enum : UINT {
 };
 
 } // namespace
-
-void CWaveView::SetPrintEngine(CPrtGraph* engine) { g_printEngine = engine; }
-CPrtGraph* CWaveView::GetPrintEngine() { return g_printEngine ? g_printEngine : GetAppHost().GetPrintEngine(); }
 
 void CWaveView::MapPrintCommands() {
     MapCommand(ID_WAVE_SCREEN_PRINT, [this] {
@@ -187,41 +182,7 @@ void CWaveView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
     CreateWndBkBrush();
 }
 
-void CWaveView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
-    if (dc && dc->IsPrinting() && info && m_detailPrint) {
-        if (CPrtGraph* engine = GetPrintEngine()) engine->PrepareDC(dc, info);
-        return;
-    }
-    CWaveBaseView::OnPrepareDC(dc, info);
-}
-
-void CWaveView::OnPrint(CDC* dc, CPrintInfo* info) {
-    if (!m_detailPrint) {
-        PrintView(dc, info);
-        return;
-    }
-    viewprint::PrintDetail(GetPrintEngine(), dc, info, baseprint::MakePrintDocument(GetLmtrDoc(), m_dataSize));
-}
-
 void CWaveView::OnEndPrinting(CDC* dc, CPrintInfo* info) {
-    if (m_detailPrint) {
-        viewprint::EndDetail(GetPrintEngine());
-    } else {
-        // Back to the screen: colour mode, margins and the pens made for the printer.
-        SetColourMode(m_screenColourMode);
-        viewprint::ResetScreenMargins(m_printMargins);
-        m_keepAspect = false;
-        m_monoPrinter = false;
-        CreatePens();
-        CreateWndBkBrush();
-    }
-    m_printJob = false;
-    CWaveBaseView::OnEndPrinting(dc, info);
-}
-
-void CWaveView::OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* view) {
-    if (m_detailPrint) viewprint::EndDetailPreview(GetPrintEngine());
-    CWaveBaseView::OnEndPrintPreview(dc, info, point, view);
-    m_printPreview = false;
-    m_printJob = false;
+    m_monoPrinter = false;
+    EndViewPrint(dc, info);
 }

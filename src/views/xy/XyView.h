@@ -290,21 +290,12 @@ public:
     // print engine, which reads the view through FillPrintState.
     BOOL OnPreparePrinting(CPrintInfo* info) override;
     void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
-    void OnPrepareDC(CDC* dc, CPrintInfo* info = nullptr) override;
-    void OnPrint(CDC* dc, CPrintInfo* info) override;
     void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
-    void OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* view) override;
     void OnScreenPrint(bool preview);
     void OnDetailPrint();
     void OnDetailPrintPreview();
     // The current sheet as the print engine reads an X-Y view.
     void FillPrintState(PrintViewState& out) const;
-    // The print engine: the one set here, else the application's (null: detail print does
-    // nothing).
-    static void SetPrintEngine(CPrtGraph* engine);
-    static CPrtGraph* GetPrintEngine();
-    bool IsDetailPrint() const { return m_detailPrint; }
-    bool IsPrintPreview() const { return m_printPreview; }
 
     // --- IXySearchView -------------------------------------------------------------------------
     CLmtrDoc* GetAnalysisDocument() const override { return GetLmtrDoc(); }
@@ -382,7 +373,6 @@ private:
     std::int64_t m_rangeStart = 0, m_rangeEnd = 0, m_total = 0;
     int m_layoutCode = 0;
     bool m_familyB = false;
-    std::int64_t m_dataSize = 0;
     std::int64_t m_frame[4] = {};
     std::vector<std::int64_t> m_penPositions;
     std::vector<std::int64_t> m_eventMarks;
@@ -438,7 +428,5 @@ private:
     void InstallToolTips();
 
     // Printing.
-    bool m_detailPrint = false, m_printPreview = false, m_printJob = false;
     bool m_rasterPrinter = true;
-    int m_screenColourMode = kColourModeColour;
 };

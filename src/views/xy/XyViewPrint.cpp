@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 
-#include "app/tooldlg/AppHost.h"
 #include "common/controls/PathFunctions.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
@@ -18,14 +17,10 @@
 #include "views/xy/XyView.h"
 
 namespace {
-CPrtGraph* g_printEngine = nullptr;
 // The engine's layout template of an X-Y view.
 constexpr int kXyTemplateKind = 2;
 
 } // namespace
-
-void CXyView::SetPrintEngine(CPrtGraph* engine) { g_printEngine = engine; }
-CPrtGraph* CXyView::GetPrintEngine() { return g_printEngine ? g_printEngine : GetAppHost().GetPrintEngine(); }
 
 void CXyView::FillPrintState(PrintViewState& out) const {
     out = PrintViewState();
@@ -140,40 +135,7 @@ void CXyView::OnBeginPrinting(CDC* dc, CPrintInfo* info) {
     CreateWndBkBrush();
 }
 
-void CXyView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
-    if (dc && dc->IsPrinting() && info && m_detailPrint) {
-        if (CPrtGraph* engine = GetPrintEngine()) engine->PrepareDC(dc, info);
-        return;
-    }
-    CWaveBaseView::OnPrepareDC(dc, info);
-}
-
-void CXyView::OnPrint(CDC* dc, CPrintInfo* info) {
-    if (!m_detailPrint) {
-        PrintView(dc, info);
-        return;
-    }
-    viewprint::PrintDetail(GetPrintEngine(), dc, info, baseprint::MakePrintDocument(GetLmtrDoc(), m_dataSize));
-}
-
 void CXyView::OnEndPrinting(CDC* dc, CPrintInfo* info) {
-    if (m_detailPrint) {
-        viewprint::EndDetail(GetPrintEngine());
-    } else {
-        SetColourMode(m_screenColourMode);
-        viewprint::ResetScreenMargins(m_printMargins);
-        m_keepAspect = false;
-        m_rasterPrinter = true;
-        CreatePens();
-        CreateWndBkBrush();
-    }
-    m_printJob = false;
-    CWaveBaseView::OnEndPrinting(dc, info);
-}
-
-void CXyView::OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* view) {
-    if (m_detailPrint) viewprint::EndDetailPreview(GetPrintEngine());
-    CWaveBaseView::OnEndPrintPreview(dc, info, point, view);
-    m_printPreview = false;
-    m_printJob = false;
+    m_rasterPrinter = true;
+    EndViewPrint(dc, info);
 }

@@ -1,0 +1,54 @@
+// The print hooks the time-axis and X-Y views share: a detail print's pages come from the
+// print engine, a screen print draws the view; after a job the screen gets back what the
+// printer took.
+#include "app/tooldlg/AppHost.h"
+#include "platform/ui/CPrintInfo.h"
+#include "print/engine/PrtGraph.h"
+#include "print/engine/ViewPrintJob.h"
+#include "views/base/BasePrint.h"
+#include "views/base/WaveBaseView.h"
+
+namespace {
+CPrtGraph* g_printEngine = nullptr;
+}  // namespace
+
+void CWaveBaseView::SetPrintEngine(CPrtGraph* engine) { g_printEngine = engine; }
+CPrtGraph* CWaveBaseView::GetPrintEngine() { return g_printEngine ? g_printEngine : GetAppHost().GetPrintEngine(); }
+
+void CWaveBaseView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
+    if (dc && dc->IsPrinting() && info && m_detailPrint) {
+        if (CPrtGraph* engine = GetPrintEngine()) engine->PrepareDC(dc, info);
+        return;
+    }
+    CScrollViewEx::OnPrepareDC(dc, info);
+}
+
+void CWaveBaseView::OnPrint(CDC* dc, CPrintInfo* info) {
+    if (!m_detailPrint) {
+        PrintView(dc, info);
+        return;
+    }
+    viewprint::PrintDetail(GetPrintEngine(), dc, info, baseprint::MakePrintDocument(GetLmtrDoc(), m_dataSize));
+}
+
+void CWaveBaseView::EndViewPrint(CDC* dc, CPrintInfo* info) {
+    if (m_detailPrint) {
+        viewprint::EndDetail(GetPrintEngine());
+    } else {
+        // Back to the screen: colour mode, margins and the pens made for the printer.
+        SetColourMode(m_screenColourMode);
+        viewprint::ResetScreenMargins(m_printMargins);
+        m_keepAspect = false;
+        CreatePens();
+        CreateWndBkBrush();
+    }
+    m_printJob = false;
+    CScrollViewEx::OnEndPrinting(dc, info);
+}
+
+void CWaveBaseView::OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CPreviewView* view) {
+    if (m_detailPrint) viewprint::EndDetailPreview(GetPrintEngine());
+    CScrollViewEx::OnEndPrintPreview(dc, info, point, view);
+    m_printPreview = false;
+    m_printJob = false;
+}
