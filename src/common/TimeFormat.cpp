@@ -6,6 +6,7 @@
 
 #include "common/LocaleFormats.h"
 #include "common/NumberFormat.h"
+#include "common/NumberParse.h"
 
 namespace {
 
@@ -142,3 +143,21 @@ CString FormatDateTimeValue(const COleDateTime& base, double seconds, bool multi
 }
 
 void AddDateTimeSpan(COleDateTime& dateTime, const COleDateTimeSpan& span) { dateTime += span; }
+
+CString FormatRangePoint(std::int64_t index, std::int64_t origin, bool numbersOnly, double interval) {
+    const std::int64_t shown = AddSaturating(index, origin);
+    CString t;
+    if (numbersOnly) t.Format(" (%lld)", static_cast<long long>(shown));
+    else t = " " + FormatTimeSpan(static_cast<double>(shown) * interval, interval);
+    return t;
+}
+
+CString FormatRangeLimits(const char* format, std::int64_t minimum, std::int64_t maximum, std::int64_t origin,
+                          bool numbersOnly, double interval) {
+    const std::int64_t lo = AddSaturating(minimum, origin), hi = AddSaturating(maximum, origin);
+    const CString a = numbersOnly ? CString() : FormatTimeSpan(static_cast<double>(lo) * interval, interval);
+    const CString b = numbersOnly ? CString() : FormatTimeSpan(static_cast<double>(hi) * interval, interval);
+    CString t;
+    t.Format(format, a.GetString(), static_cast<long long>(lo), b.GetString(), static_cast<long long>(hi));
+    return t;
+}

@@ -2,6 +2,8 @@
 // Time spans and trigger-relative date-times as the views, dialogs and exports write them.
 // Fractions use the cached locale decimal character; dates and times use the C library
 // locale's "%x" and "%X".
+#include <cstdint>
+
 #include "platform/base/CString.h"
 #include "platform/base/DateTime.h"
 
@@ -19,3 +21,11 @@ CString FormatDateTimeAfter(const COleDateTime& base, double seconds, bool multi
 CString FormatDateTimeValue(const COleDateTime& base, double seconds, bool multiline, int digits);
 
 void AddDateTimeSpan(COleDateTime& dateTime, const COleDateTimeSpan& span);
+
+// A sample of the range dialogs shown from an origin (the trigger): " (n)" for a file whose
+// positions are numbers only, else a blank and its time span at the sample interval.
+CString FormatRangePoint(std::int64_t index, std::int64_t origin, bool numbersOnly, double interval);
+// The limits line of the range dialogs: format takes the lower time text and number, then
+// the upper ones (time texts empty for numbers only).
+CString FormatRangeLimits(const char* format, std::int64_t minimum, std::int64_t maximum, std::int64_t origin,
+                          bool numbersOnly, double interval);

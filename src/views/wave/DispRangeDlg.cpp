@@ -22,21 +22,12 @@ CString CDispRangeDlg::EditText(UINT id) const {
 }
 
 CString CDispRangeDlg::TimeText(std::int64_t index) const {
-    const std::int64_t shown = AddSaturating(index, m_offset);
-    CString t;
-    if (m_numbersOnly) t.Format(" (%lld)", static_cast<long long>(shown));
-    else t = " " + FormatTimeSpan(static_cast<double>(shown) * m_interval, m_interval);
-    return t;
+    return FormatRangePoint(index, m_offset, m_numbersOnly, m_interval);
 }
 
 CString CDispRangeDlg::LimitText() const {
-    const std::int64_t lo = AddSaturating(m_minimum, m_offset), hi = AddSaturating(m_maximum, m_offset);
-    const CString a = m_numbersOnly ? CString() : FormatTimeSpan(static_cast<double>(lo) * m_interval, m_interval);
-    const CString b = m_numbersOnly ? CString() : FormatTimeSpan(static_cast<double>(hi) * m_interval, m_interval);
-    CString t;
-    t.Format(LoadStringResource(21302).GetString(), a.GetString(), static_cast<long long>(lo), b.GetString(),
-             static_cast<long long>(hi));
-    return t;
+    return FormatRangeLimits(LoadStringResource(21302).GetString(), m_minimum, m_maximum, m_offset, m_numbersOnly,
+                             m_interval);
 }
 
 void CDispRangeDlg::WriteAll() {

@@ -26,21 +26,11 @@ CString CXyRangeDlg::EditText(UINT id) const {
 }
 
 CString CXyRangeDlg::ShownLabel(std::int64_t index) const {
-    const std::int64_t shown = AddSaturating(index, m_origin);
-    CString t;
-    if (m_numbers) t.Format(" (%lld)", static_cast<long long>(shown));
-    else t = " " + FormatTimeSpan(static_cast<double>(shown) * m_interval, m_interval);
-    return t;
+    return FormatRangePoint(index, m_origin, m_numbers, m_interval);
 }
 
 CString CXyRangeDlg::LimitText() const {
-    const std::int64_t lo = AddSaturating(m_min, m_origin), hi = AddSaturating(m_max, m_origin);
-    const CString a = m_numbers ? CString() : FormatTimeSpan(static_cast<double>(lo) * m_interval, m_interval);
-    const CString b = m_numbers ? CString() : FormatTimeSpan(static_cast<double>(hi) * m_interval, m_interval);
-    CString t;
-    t.Format(LoadStringResource(21301).GetString(), a.GetString(), static_cast<long long>(lo), b.GetString(),
-             static_cast<long long>(hi));
-    return t;
+    return FormatRangeLimits(LoadStringResource(21301).GetString(), m_min, m_max, m_origin, m_numbers, m_interval);
 }
 
 void CXyRangeDlg::WriteEdit(int which) {
