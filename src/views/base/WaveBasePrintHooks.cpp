@@ -2,6 +2,8 @@
 // print engine, a screen print draws the view; after a job the screen gets back what the
 // printer took.
 #include "app/tooldlg/AppHost.h"
+#include "document/LmtrDoc.h"
+#include "header/WaveHeadInfo.h"
 #include "platform/ui/CPrintInfo.h"
 #include "print/engine/PrtGraph.h"
 #include "print/engine/ViewPrintJob.h"
@@ -51,4 +53,25 @@ void CWaveBaseView::OnEndPrintPreview(CDC* dc, CPrintInfo* info, POINT point, CP
     CScrollViewEx::OnEndPrintPreview(dc, info, point, view);
     m_printPreview = false;
     m_printJob = false;
+}
+
+void CWaveBaseView::FillPrintItems(PrintViewState& out, bool familyB, int divisions) const {
+    const int sheet = GetCurrentSheet();
+    auto* self = const_cast<CWaveBaseView*>(this);
+    const CLmtrDoc* doc = GetLmtrDoc();
+    const CWaveHeadInfo* head = doc ? &doc->GetHead(0) : nullptr;
+    baseprint::ItemScale scale;
+    scale.head = head;
+    scale.dataKind = CPrtGraph::PrintDataKindOf(head);
+    scale.familyB = familyB;
+    scale.divisions = divisions;
+    for (int kind : {static_cast<int>(kAnaKind), static_cast<int>(kPlsKind)}) {
+        std::vector<PrintDisplayItem>& list = kind == kAnaKind ? out.analog : out.pulse;
+        const int count = GetItemCount(kind, sheet);
+        for (int n = 0; n < count; ++n) {
+            const DisplayItem* it = self->GetItem(kind, sheet, n);
+            if (!it || !it->inUse) continue;
+            list.push_back(baseprint::MakePrintItem(*it, kind == kAnaKind, scale));
+        }
+    }
 }

@@ -29,6 +29,7 @@ class CEdit;
 class CLmtrDoc;
 class CWaveHeadInfo;
 class CPrtGraph;
+struct PrintViewState;
 class CPreviewView;
 struct CPrintInfo;
 
@@ -244,6 +245,8 @@ public:
     // The end of a print job: the engine's detail job ends, or the screen gets back its colour
     // mode, margins and pens; then the base's end. The views call it from OnEndPrinting.
     void EndViewPrint(CDC* dc, CPrintInfo* info);
+    // The current sheet's analog and pulse items in use, as the engine reads them.
+    void FillPrintItems(PrintViewState& out, bool familyB, int divisions) const;
     bool m_detailPrint = false, m_printPreview = false, m_printJob = false;
     int m_screenColourMode = kColourModeColour;
     std::int64_t m_dataSize = 0;  // bytes of the mapping behind the data base

@@ -75,22 +75,7 @@ void CWaveView::FillPrintState(PrintViewState& out) const {
     out.kind = PrintViewState::TimeAxis;
     const int sheet = GetCurrentSheet();
     auto* self = const_cast<CWaveView*>(this);
-    const CLmtrDoc* doc = GetLmtrDoc();
-    const CWaveHeadInfo* head = doc ? &doc->GetHead(0) : nullptr;
-    baseprint::ItemScale scale;
-    scale.head = head;
-    scale.dataKind = CPrtGraph::PrintDataKindOf(head);
-    scale.familyB = m_familyB;
-    scale.divisions = m_divisions;
-    for (int kind : {static_cast<int>(kAnaKind), static_cast<int>(kPlsKind)}) {
-        std::vector<PrintDisplayItem>& list = kind == kAnaKind ? out.analog : out.pulse;
-        const int count = GetItemCount(kind, sheet);
-        for (int n = 0; n < count; ++n) {
-            const DisplayItem* it = self->GetItem(kind, sheet, n);
-            if (!it || !it->inUse) continue;
-            list.push_back(baseprint::MakePrintItem(*it, kind == kAnaKind, scale));
-        }
-    }
+    FillPrintItems(out, m_familyB, m_divisions);
     // Logic items, keyed by their logic bit number.
     const int logicCount = GetItemCount(kLogKind, sheet);
     for (int n = 0; n < logicCount; ++n) {
@@ -139,7 +124,7 @@ void CWaveView::FillPrintState(PrintViewState& out) const {
     out.magnificationRatio = static_cast<double>(zoom.d) / zoom.n;
     out.displayMode = m_envelope ? 1 : 0;
     out.samplePeriod = std::isfinite(m_sampleInterval) ? m_sampleInterval : 0.0;
-    if (doc) {
+    if (const CLmtrDoc* doc = GetLmtrDoc()) {
         out.hasDocument = true;
         out.documentTitle = doc->GetTitle();
     }

@@ -25,24 +25,7 @@ constexpr int kXyTemplateKind = 2;
 void CXyView::FillPrintState(PrintViewState& out) const {
     out = PrintViewState();
     out.kind = PrintViewState::Xy;
-    const int sheet = GetCurrentSheet();
-    auto* self = const_cast<CXyView*>(this);
-    const CLmtrDoc* doc = GetLmtrDoc();
-    const CWaveHeadInfo* head = doc ? &doc->GetHead(0) : nullptr;
-    baseprint::ItemScale scale;
-    scale.head = head;
-    scale.dataKind = CPrtGraph::PrintDataKindOf(head);
-    scale.familyB = m_familyB;
-    scale.divisions = m_divisions;
-    for (int kind : {static_cast<int>(kAnaKind), static_cast<int>(kPlsKind)}) {
-        std::vector<PrintDisplayItem>& list = kind == kAnaKind ? out.analog : out.pulse;
-        const int count = GetItemCount(kind, sheet);
-        for (int n = 0; n < count; ++n) {
-            const DisplayItem* it = self->GetItem(kind, sheet, n);
-            if (!it || !it->inUse) continue;
-            list.push_back(baseprint::MakePrintItem(*it, kind == kAnaKind, scale));
-        }
-    }
+    FillPrintItems(out, m_familyB, m_divisions);
     for (int g = 0; g < kXyGraphsPerSheet; ++g) {
         const XyGraphSetting* s = XyGraphAt(g);
         if (!s) continue;
