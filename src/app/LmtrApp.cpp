@@ -242,6 +242,9 @@ void CLmtrApp::EndSession() {
     CMainFrame* main = GetMainFrame();
     if (!main || !main->IsWindow())
         return;
+    // A file handed over just before the end still opens, so it reaches the recent files.
+    if (m_instance)
+        m_instance->TakePendingHandOvers();
     main->m_bEndingSession = true;
     main->SendMessage(WM_CLOSE);
     // The frame is gone unless a document refused to close.

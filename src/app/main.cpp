@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include <QApplication>
 #include <QIcon>
@@ -39,16 +40,27 @@ int main(int argc, char** argv) {
     // The system colours follow the desktop's palette, now and whenever it changes.
     SyncSysColorsFromPalette();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lumetra.svg")));
+    // A termination request (the session ends, kill) closes the main window as the user
+    // would, so the settings and the recent files are not lost. The handler is in place
+    // before the start, so a request that comes while files open is kept in the pipe and
+    // acted on once the start is complete.
+    const bool signalPipe = ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0;
+    if (signalPipe) {
+        struct sigaction sa {};
+        sa.sa_handler = &OnTerminate;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &sa, nullptr);
+        sigaction(SIGHUP, &sa, nullptr);
+    }
     theApp.SetCommandLine(argc, argv);
     theApp.m_bProgramServices = true;
     if (!theApp.InitInstance()) {
         theApp.ExitInstance();
         return 0;
     }
-    // A termination request (the session ends, kill) closes the main window as the user
-    // would, so the settings and the recent files are not lost.
     std::unique_ptr<QSocketNotifier> notifier;
-    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+    if (signalPipe) {
         notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
         QObject::connect(notifier.get(), &QSocketNotifier::activated, [] {
             char buf[16];
@@ -56,12 +68,6 @@ int main(int argc, char** argv) {
             }
             theApp.EndSession();
         });
-        struct sigaction sa {};
-        sa.sa_handler = &OnTerminate;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &sa, nullptr);
-        sigaction(SIGHUP, &sa, nullptr);
     }
     return theApp.Run();
 }

@@ -178,3 +178,19 @@ void CSingleInstance::OnConnection() {
             m_onActivate();
     }
 }
+
+void CSingleInstance::TakePendingHandOvers() {
+    if (!m_server)
+        return;
+    // Every connection waiting in the backlog (bounded: a failing poll never ends the loop).
+    for (int i = 0; i < 64; ++i) {
+        bool timedOut = false;
+        m_server->waitForNewConnection(0, &timedOut);
+        if (timedOut)
+            break;
+    }
+    // Each reader takes what its peer has written; a whole frame goes to the path handler.
+    for (QLocalSocket* socket : m_server->findChildren<QLocalSocket*>())
+        if (socket->state() != QLocalSocket::UnconnectedState || socket->bytesAvailable() > 0)
+            socket->waitForReadyRead(0);
+}

@@ -43,6 +43,10 @@ public:
     void SetActivateHandler(std::function<void()> handler) { m_onActivate = std::move(handler); }
     void SetPathHandler(std::function<void(const CString&)> handler) { m_onPath = std::move(handler); }
 
+    // Takes at once the hand-overs already sent but not yet read (the primary's event loop
+    // reads them otherwise), so that none is lost when the program ends before that.
+    void TakePendingHandOvers();
+
     // The socket's full path (runtime folder / class-uid).
     const CString& GetSocketPath() const { return m_socketPath; }
     // The framed bytes of one hand-over (tests build malformed ones beside them).
