@@ -17,6 +17,7 @@
 #include "tooldialogs/channel/ChSetDlg.h"
 #include "tooldialogs/channel/ChSetScale.h"
 #include "views/wave/WaveView.h"
+#include "views/xy/XyView.h"
 
 namespace {
 DisplayItem* ItemOf(CWaveBaseView& v, int kind, int ch) {
@@ -35,6 +36,16 @@ void CopyScale(const DisplayItem& from, DisplayItem& to) {
     to.upper = from.upper;
     to.lower = from.lower;
 }
+// The channel an X-Y list row shows: its graph's X axis on even rows, Y on odd ones, as a
+// list kind (analog or pulse) and channel.
+struct XyAxis {
+    int graph, kind, ch;
+};
+XyAxis XyAxisOfRow(const CWaveBaseView& v, int row) {
+    const int g = row / 2;
+    const XyChannelId id = v.GetGraphChannel(g, row % 2);
+    return {g, ((id >> 16) & 0xFF) == 1 ? kColorListPulse : kColorListAnalog, static_cast<int>(id & 0xFFFF)};
+}
 }  // namespace
 
 void CChSetDlg::CopyChSettings() {
@@ -42,8 +53,14 @@ void CChSetDlg::CopyChSettings() {
     const int row = list.GetSelectedItem(0);
     if (!GetBaseView() || row < 0)
         return;
+    if (m_bXy) {
+        const XyAxis a = XyAxisOfRow(*GetBaseView(), row);
+        m_nCopiedCh = a.ch;
+        m_nCopiedKind = a.kind;
+        return;
+    }
     const int kind = list.GetItemKind(row);
-    if (m_bXy || (kind != kColorListAnalog && kind != kColorListPulse))
+    if (kind != kColorListAnalog && kind != kColorListPulse)
         return;
     m_nCopiedCh = list.GetItemChannel(row);
     m_nCopiedKind = kind;
@@ -66,7 +83,11 @@ bool CChSetDlg::PasteOnto(int kind, int ch) {
 }
 
 void CChSetDlg::PasteChSettings(bool all) {
-    if (m_bXy || !GetWaveView() || m_nCopiedCh < 0)
+    if (m_bXy) {
+        PasteOnXyAxis(all);
+        return;
+    }
+    if (!GetWaveView() || m_nCopiedCh < 0)
         return;
     bool pasted = false;
     if (all) {
@@ -95,7 +116,42 @@ void CChSetDlg::PasteChSettings(bool all) {
         UpdatePage();
 }
 
+// The X-Y list pastes onto the selected axis only, when it shows another channel of the
+// copied kind.
+void CChSetDlg::PasteOnXyAxis(bool all) {
+    CWaveBaseView* v = GetBaseView();
+    const int row = m_pXyList->GetSelectedItem(0);
+    if (all || !v || row < 0 || m_nCopiedCh < 0)
+        return;
+    const XyAxis a = XyAxisOfRow(*v, row);
+    if (a.kind != m_nCopiedKind || a.ch == m_nCopiedCh || !PasteOnto(a.kind, a.ch))
+        return;
+    v->UpdateView(8);
+    GetAppHost().RefreshToolDialog(ToolDlgRefresh::XyUpdateValues, false);
+    RefreshXyItems();
+    UpdatePage();
+}
+
+// Moves the selected X-Y graph to another panel of the view's current division.
+void CChSetDlg::SetXyGraphPosition(int panel) {
+    auto* xy = dynamic_cast<CXyView*>(GetBaseView());
+    const int row = m_pXyList->GetSelectedItem(0);
+    if (!xy || row < 0)
+        return;
+    const int g = row / 2;
+    if (panel < 0 || panel >= xy->GetRows() * xy->GetColumns() || xy->GetGraphPosition(g) == panel)
+        return;
+    xy->SetGraphPosition(g, panel);
+    xy->UpdateView(12);
+    RefreshXyRows(g);
+    UpdatePage();
+}
+
 void CChSetDlg::SetRowGraph(int graph) {
+    if (m_bXy) {
+        SetXyGraphPosition(graph);
+        return;
+    }
     CWaveView* w = GetWaveView();
     const int row = m_pWaveList->GetSelectedItem(0);
     if (m_bXy || !w || row < 0)
@@ -359,12 +415,22 @@ void CChSetDlg::ShowXyMenu(CPoint pt) {
     if (const int at = FindPopupPos(*pop, "&Logic Position"); at >= 0)
         pop->RemoveMenu(static_cast<UINT>(at), MF_BYPOSITION);
     pop->RemoveMenu(ID_EDIT_COMMENT, MF_BYCOMMAND);
-    pop->RemoveMenu(ID_PASTE_ALL, MF_BYCOMMAND);
-    const int g = row / 2, axis = row % 2;
-    const XyChannelId id = v->GetGraphChannel(g, axis);
-    const int ch = static_cast<int>(id & 0xFFFF), kind = (id >> 16) & 0xFF;
-    pop->EnableMenuItem(ID_PASTE_SETTINGS, MF_BYCOMMAND | MF_GRAYED);
-    TrimAndCheck(FindPopup(*pop, "&Graph"), 16, v->GetGraphPosition(g), ID_GRAPH_FIRST);
+    const XyAxis axis = XyAxisOfRow(*v, row);
+    const int g = axis.graph, ch = axis.ch, kind = axis.kind == kColorListPulse ? 1 : 0;
+    if (m_nCopiedCh >= 0 && (m_nCopiedKind != axis.kind || m_nCopiedCh != ch)) {
+        const CString name = m_nCopiedKind == kColorListPulse ? h.GetPulseChannelName(0, m_nCopiedCh, 0)
+                                                               : h.GetChannelName(0, m_nCopiedCh, 0);
+        CString paste;
+        paste.Format("%s &Paste", name.GetString());
+        pop->ModifyMenu(ID_PASTE_SETTINGS, MF_BYCOMMAND | MF_STRING, ID_PASTE_SETTINGS, paste);
+    } else {
+        pop->EnableMenuItem(ID_PASTE_SETTINGS, MF_BYCOMMAND | MF_GRAYED);
+    }
+    // An axis takes one channel's settings at a time: Paste on All has nothing to do here.
+    pop->EnableMenuItem(ID_PASTE_ALL, MF_BYCOMMAND | MF_GRAYED);
+    const auto* xy = dynamic_cast<const CXyView*>(v);
+    const int panels = xy ? xy->GetRows() * xy->GetColumns() : 1;
+    TrimAndCheck(FindPopup(*pop, "&Graph"), panels, v->GetGraphPosition(g), ID_GRAPH_FIRST);
     if (CMenu* sel = FindPopup(*pop, "C&H Select")) {
         for (int c = 0; c < v->GetAnaItemCount(); ++c) {
             const int a = static_cast<int>(v->GetItem(kAnaKind, v->GetCurrentSheet(), c)->channel);

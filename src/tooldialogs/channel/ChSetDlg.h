@@ -133,6 +133,8 @@ private:
     void ShowPageFor(int kind);
     void SetCell(CColorListCtrl& list, int row, int column, const CString& text);
     void RefreshRow(int kind, int ch);
+    void PasteOnXyAxis(bool all);
+    void SetXyGraphPosition(int panel);
     void RefreshXyRows(int graph);
     // A logic unit's place stored in every pane; the unit's rows rewritten.
     void StoreLogicPos(int ch, int value);

@@ -563,6 +563,46 @@ TEST(ChSetDlg, XyListRowsMenuAndChannelChoice) {
         EXPECT_NE(std::find(ids.begin(), ids.end(), CChSetDlg::ID_XY_ANALOG_FIRST + 2), ids.end());
         EXPECT_EQ(std::find(ids.begin(), ids.end(), CChSetDlg::ID_XY_PLACEHOLDER), ids.end());
         EXPECT_EQ(view.GetGraphChannel(0, 1) & 0xFFFF, 2u);
+        // Copy the Y axis (channel 2) and paste onto the X axis (channel 0): the scale goes
+        // over, the menu names the copied channel, Paste on All stays greyed, and Graph
+        // offers the panels of a 2 x 2 division.
+        view.SetGraphDivision(2, 2, false);
+        DisplayItem& from = *view.GetItem(kAnaKind, view.GetCurrentSheet(), view.FindAnaItem(0, 2));
+        from.magnification = 4.0;
+        from.offset = 0.25;
+        dlg.OnCommand(CChSetDlg::ID_COPY_SETTINGS, 0);
+        ASSERT_EQ(dlg.GetCopiedChannel(), 2);
+        dlg.SelectXyItem(0);
+        ASSERT_EQ(view.GetGraphChannel(0, 0) & 0xFFFF, 0u);
+        std::vector<std::string> texts;
+        UINT pasteAll = 0, graphItems = 0;
+        const PopupMenuHandler old2 = SetPopupMenuHandler([&](CMenu& m, int, int) {
+            for (UINT i = 0; i < m.GetMenuItemCount(); ++i) {
+                CString t;
+                m.GetMenuString(i, t, MF_BYPOSITION);
+                texts.push_back(t.GetString());
+                if (t == "&Graph")
+                    graphItems = m.GetSubMenu(static_cast<int>(i))->GetMenuItemCount();
+            }
+            pasteAll = m.GetMenuState(CChSetDlg::ID_PASTE_ALL, MF_BYCOMMAND);
+            return UINT(CChSetDlg::ID_PASTE_SETTINGS);
+        });
+        dlg.ShowListMenu(CPoint(10, 10));
+        SetPopupMenuHandler(old2);
+        const CString paste = doc.GetHead(0).GetChannelName(0, 2, 0) + " &Paste";
+        EXPECT_NE(std::find(texts.begin(), texts.end(), paste.GetString()), texts.end());
+        EXPECT_TRUE(pasteAll & MF_GRAYED);
+        EXPECT_EQ(graphItems, 4u);
+        const DisplayItem& to = *view.GetItem(kAnaKind, view.GetCurrentSheet(), view.FindAnaItem(0, 0));
+        EXPECT_EQ(to.magnification, 4.0);
+        EXPECT_EQ(to.offset, 0.25);
+        // Graph 3 moves graph 1 to the third panel; its two rows say G3.
+        dlg.OnCommand(CChSetDlg::ID_GRAPH_FIRST + 2, 0);
+        EXPECT_EQ(view.GetGraphPosition(0), 2);
+        EXPECT_STREQ(dlg.XyList().GetItemText(0, 1).GetString(), "G3");
+        EXPECT_STREQ(dlg.XyList().GetItemText(1, 1).GetString(), "G3");
+        dlg.OnCommand(CChSetDlg::ID_GRAPH_FIRST + 4, 0);  // past the layout: nothing
+        EXPECT_EQ(view.GetGraphPosition(0), 2);
         // OFF on the XY list switches the graph off.
         dlg.XyList().SetCheck(0, FALSE);
         dlg.OnCheckChanged(&dlg.XyList(), 0);
