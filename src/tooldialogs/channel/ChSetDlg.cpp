@@ -702,7 +702,7 @@ void CChSetDlg::SetLogicPosByIndex(int ch, int index) {
     const int n = w->GetLogicPositionCount();
     if (index < 0 || index >= n)
         return;
-    StoreLogicPos(ch, w->IsLogicPercentLayout() ? chset::LogicPercent(index, n) : index);
+    StoreLogicPos(ch, w->IsLogicPercentLayout() ? CWaveView::LogicPositionPercent(index, n) : index);
 }
 
 void CChSetDlg::SetLogicPercent(int ch, int value) {

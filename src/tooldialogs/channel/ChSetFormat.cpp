@@ -62,12 +62,4 @@ CString FormatSiForm(double value) {
     return CString(b);
 }
 
-int LogicPercent(int i, int n) {
-    static const int kTable[17] = {95, 89, 83, 77, 71, 65, 59, 53, 47, 41, 35, 29, 23, 17, 11, 5, 0};
-    if (n < 1 || n > 17 || i < 0 || i >= n)
-        return -1;
-    const int entry = std::clamp((i + 1) * (17 / n) - 1, 0, 16);
-    return kTable[entry];
-}
-
 }  // namespace chset

@@ -27,8 +27,4 @@ CString FormatByFlag(double value, bool exponent);
 // not finite.
 CString FormatSiForm(double value);
 
-// The percent of logic position i of n (95, 89, .. 5, 0 in steps of the table); -1 when n
-// is outside 1..17 or i outside 0..n-1.
-int LogicPercent(int i, int n);
-
 }  // namespace chset

@@ -350,7 +350,9 @@ public:
     // A new title: into the header, the caption and every view of the document.
     void ApplyTitleText(const CString& text);
     void OnTitleDblClick();
-    // The per-cent height of logic position i with p positions; -1 when p is outside 1..17.
+    // The per-cent height of logic position i with p positions (95, 89, .. 5, 0 in steps of
+    // the table), shared with the channel dialogs; -1 when p is outside 1..17 or i outside
+    // 0..p-1.
     static int LogicPositionPercent(int i, int p);
     // The channel of the last context menu, null when it names none on this sheet.
     DisplayItem* ContextItem();

@@ -61,7 +61,7 @@ bool CWaveView::RunDisplayRangeDialog() {
 int CWaveView::LogicPositionPercent(int i, int p) {
     static constexpr int kPercent[17] = {95, 89, 83, 77, 71, 65, 59, 53, 47, 41, 35, 29, 23, 17, 11, 5, 0};
     // The entry (i + 1) x (17 / p) - 1 divides by p and is -1 past 17 positions.
-    if (p < 1 || p > 17) return -1;
+    if (p < 1 || p > 17 || i < 0 || i >= p) return -1;
     return kPercent[std::clamp((i + 1) * (17 / p) - 1, 0, 16)];
 }
 

@@ -7,6 +7,7 @@
 
 #include "tooldialogs/channel/ChSetFormat.h"
 #include "tooldialogs/channel/ChSetScale.h"
+#include "views/wave/WaveView.h"
 
 using namespace chset;
 
@@ -53,16 +54,16 @@ TEST(ChSetFormat, MagnificationTextsAndListOrder) {
 }
 
 TEST(ChSetFormat, LogicPercentTable) {
-    EXPECT_EQ(LogicPercent(0, 16), 95);
-    EXPECT_EQ(LogicPercent(15, 16), 5);
+    EXPECT_EQ(CWaveView::LogicPositionPercent(0, 16), 95);
+    EXPECT_EQ(CWaveView::LogicPositionPercent(15, 16), 5);
     const int four[] = {77, 53, 29, 5};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(LogicPercent(i, 4), four[i]);
-    EXPECT_EQ(LogicPercent(0, 1), 0);
-    EXPECT_EQ(LogicPercent(16, 17), 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(CWaveView::LogicPositionPercent(i, 4), four[i]);
+    EXPECT_EQ(CWaveView::LogicPositionPercent(0, 1), 0);
+    EXPECT_EQ(CWaveView::LogicPositionPercent(16, 17), 0);
     // Outside 1..17 the table would be read at -1: refused.
-    EXPECT_EQ(LogicPercent(0, 18), -1);
-    EXPECT_EQ(LogicPercent(0, 0), -1);
-    EXPECT_EQ(LogicPercent(4, 4), -1);
+    EXPECT_EQ(CWaveView::LogicPositionPercent(0, 18), -1);
+    EXPECT_EQ(CWaveView::LogicPositionPercent(0, 0), -1);
+    EXPECT_EQ(CWaveView::LogicPositionPercent(4, 4), -1);
 }
 
 namespace {
