@@ -13,6 +13,7 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/StateBackground.h"
 #include "tooldialogs/MeasureViews.h"
 #include "views/wave/WaveView.h"
 
@@ -70,6 +71,10 @@ BOOL CRngCsrDlg::OnInitDialog() {
     for (int id : {IDC_SPIN_START, IDC_SPIN_END, IDC_SPIN_BOTH})
         if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(id)))
             spin->SetRange32(100, 0);
+    // The position fields' background follows their enabled state.
+    for (int id : {IDC_START, IDC_END, IDC_DIFF})
+        if (CWnd* field = GetDlgItem(id))
+            SetEditStateBackground(field);
     MapMessage(WM_INITMENUPOPUP, [](WPARAM, LPARAM) -> LRESULT { return 1; });
     m_bCleared = false;
     return TRUE;
@@ -118,7 +123,10 @@ void CRngCsrDlg::RefreshValues() {
     measure::SetTextIfChanged(this, IDC_END, position(e));
     measure::SetTextIfChanged(this, IDC_DIFF, doc->FormatTimeAxisValue(e - s, t == 0 ? 1 : t, true, false, 0, false));
     CString count;
-    count.Format(LoadStringResource(kIdsCount), static_cast<long long>(e - s + 1));
+    // Sections pass 2^31 samples in large files: the count goes in as a 64-bit number.
+    CString format = LoadStringResource(kIdsCount);
+    format.Replace("%d", "%lld");
+    count.Format(format, static_cast<long long>(e - s + 1));
     measure::SetTextIfChanged(this, IDC_COUNT, count);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/StateBackground.h"
 #include "tooldialogs/MeasureViews.h"
 #include "views/wave/WaveView.h"
 
@@ -64,6 +65,10 @@ BOOL CVoltCsrDlg::OnInitDialog() {
     for (int id : {IDC_VALUE_A, IDC_VALUE_B, IDC_VALUE_BA})
         if (CWnd* field = GetDlgItem(id); field && field->GetWidget())
             field->GetWidget()->setMaximumHeight(field->GetWidget()->minimumHeight());
+    // Their background follows their enabled state.
+    for (int id : {IDC_VALUE_A, IDC_VALUE_B, IDC_VALUE_BA})
+        if (CWnd* field = GetDlgItem(id))
+            SetEditStateBackground(field);
     MapMessage(WM_INITMENUPOPUP, [](WPARAM, LPARAM) -> LRESULT { return 1; });
     m_bCleared = false;
     return TRUE;

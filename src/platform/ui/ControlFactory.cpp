@@ -79,6 +79,9 @@ QWidget* MakeEdit(DWORD style, QWidget* parent) {
         e->setLineWrapMode((style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap
                                                      : QPlainTextEdit::WidgetWidth);
         e->setTabChangesFocus(true);
+        // Scroll bars only where the style asks for them, as a plain multi-line edit has none.
+        e->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        e->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         QObject::connect(e, &QPlainTextEdit::textChanged, e, [e]() {
             Notify(e, EN_UPDATE);
             Notify(e, EN_CHANGE);

@@ -44,7 +44,7 @@ const std::unordered_map<std::string, KindInfo>& Kinds() {
 // Flags that add style bits.
 const std::unordered_map<std::string, DWORD>& FlagStyles() {
     static const std::unordered_map<std::string, DWORD> flags = {
-        {"multiline", ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL},
+        {"multiline", ES_MULTILINE | ES_AUTOVSCROLL},
         {"readonly", ES_READONLY},
         {"number", ES_NUMBER},
         {"password", ES_PASSWORD},
