@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -48,19 +47,10 @@ void EnsureQt() {
 std::string MakeCode1File(std::uint64_t bytes, const char* name) {
     wavefix::Code1Options o;
     o.dataCount = 1;
-    wavefix::Bytes file = wavefix::WriteCode1File(o);
-    const int record = wavefix::Code1RecordSize(o);
-    const std::uint64_t header = file.size() - static_cast<std::uint64_t>(record);
-    const std::uint64_t count = (bytes - header) / static_cast<std::uint64_t>(record);
-    const std::string text = std::to_string(count);
-    for (int field : {6, 17}) {
-        std::fill(file.begin() + 12 * field, file.begin() + 12 * field + 12, 0);
-        std::copy(text.begin(), text.end(), file.begin() + 12 * field);
-    }
-    file.resize(header);
+    const auto record = static_cast<std::uint64_t>(wavefix::Code1RecordSize(o));
+    const std::uint64_t header = wavefix::WriteCode1File(o).size() - record;
     const std::string path = (std::filesystem::temp_directory_path() / name).string();
-    wavefix::WriteBytesToFile(path, file);
-    if (::truncate(path.c_str(), static_cast<off_t>(header + count * static_cast<std::uint64_t>(record))) != 0)
+    if (!wavefix::WriteSparseCode1File(path, o, (bytes - header) / record))
         std::perror("truncate");
     return path;
 }

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "document/DocumentHost.h"
 #include "document/LmtrDoc.h"
@@ -37,19 +36,8 @@ QuietHost g_host;
 std::string MakeFile(std::uint64_t count, const char* name) {
     wavefix::Code1Options o;
     o.usedAnalog = "1111111111111111";
-    o.dataCount = 1;
-    wavefix::Bytes file = wavefix::WriteCode1File(o);
-    const int record = wavefix::Code1RecordSize(o);
-    const std::uint64_t header = file.size() - static_cast<std::uint64_t>(record);
-    const std::string text = std::to_string(count);
-    for (int field : {6, 17}) {
-        std::fill(file.begin() + 12 * field, file.begin() + 12 * field + 12, 0);
-        std::copy(text.begin(), text.end(), file.begin() + 12 * field);
-    }
-    file.resize(header);
     const std::string path = (std::filesystem::temp_directory_path() / name).string();
-    wavefix::WriteBytesToFile(path, file);
-    if (::truncate(path.c_str(), static_cast<off_t>(header + count * static_cast<std::uint64_t>(record))) != 0)
+    if (!wavefix::WriteSparseCode1File(path, o, count))
         std::perror("truncate");
     return path;
 }

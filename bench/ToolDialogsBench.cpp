@@ -5,7 +5,6 @@
 // 100,000,000 samples at most 1.2x what they cost on one of 100,000: a readout reads a few
 // samples where the cursors are and never scans the file. The large file is sparse (its
 // sample area a hole that reads as zeros), so it costs no disk.
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -31,19 +30,8 @@ std::string MakePairedFile(std::uint32_t count, const char* name) {
     wavefix::Code1Options o;
     o.function = "REC";
     o.usedAnalog = "1111111111111111";
-    o.dataCount = 1;
-    wavefix::Bytes file = wavefix::WriteCode1File(o);
-    const int record = wavefix::Code1RecordSize(o);
-    const std::uint64_t header = file.size() - static_cast<std::uint64_t>(record);
-    const std::string text = std::to_string(count);
-    for (int field : {6, 17}) {
-        std::fill(file.begin() + 12 * field, file.begin() + 12 * field + 12, 0);
-        std::copy(text.begin(), text.end(), file.begin() + 12 * field);
-    }
-    file.resize(header);
     const std::string path = (std::filesystem::temp_directory_path() / name).string();
-    wavefix::WriteBytesToFile(path, file);
-    if (::truncate(path.c_str(), static_cast<off_t>(header + std::uint64_t{count} * record)) != 0)
+    if (!wavefix::WriteSparseCode1File(path, o, count))
         std::perror("truncate");
     return path;
 }
