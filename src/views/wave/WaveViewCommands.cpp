@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/tooldlg/AppHost.h"
+#include "app/tooldlg/AppSettings.h"
 #include "document/LmtrDoc.h"
 #include "document/ui/DocViewHints.h"
 #include "document/ui/DocumentCommands.h"
@@ -338,7 +339,10 @@ void CWaveView::MapViewCommands() {
         m_style.zoomMode = !m_style.zoomMode;
         for (CWaveView* v : SiblingPanes()) v->m_style.zoomMode = m_style.zoomMode;
     });
-    MapUpdateUI(33769, [this](CCmdUI* ui) { ui->SetCheck(m_style.zoomMode); });
+    MapUpdateUI(33769, [this](CCmdUI* ui) {
+        ui->SetCheck(m_style.zoomMode);
+        ui->Enable(!GetAppHost().Settings().bScrollSyncMode);
+    });
 
     // Resize trackers.
     MapCommand(33510, [this] { ShowResizeTracker(1); });

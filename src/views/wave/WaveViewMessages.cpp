@@ -33,15 +33,13 @@ void CWaveView::ScrollLines(int code) {
     case SB_PAGELEFT: pos -= page; break;
     case SB_PAGERIGHT: pos += page; break;
     case SB_LEFT: pos = 0; break;
-    case SB_RIGHT: pos = m_count - 1; break;
+    case SB_RIGHT: pos = GetDisplayCount() - 1; break;
     default: return;
     }
-    const std::int64_t upper = std::max<std::int64_t>(0, m_count - 1 - page);
-    pos = std::clamp<std::int64_t>(pos, 0, upper);
-    if (n > 1) pos = pos / n * n;
-    if (pos == m_scroll) return;
+    // The display range bounds the move (SetTimeScrollPos clamps and rounds to the zoom step).
+    const std::int64_t old = m_scroll;
     SetTimeScrollPos(pos, -1, 0);
-    SyncSiblingPanes();
+    if (m_scroll != old) SyncSiblingPanes();
 }
 
 BOOL CWaveView::OnMouseWheel(UINT flags, short delta, CPoint pt) {

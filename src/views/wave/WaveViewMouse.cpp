@@ -31,7 +31,7 @@ constexpr UINT_PTR kAutoScrollTimer = 1005;
 constexpr int kLineStep = 100;  // pixels of one edge-scroll step
 
 // Pixels per tick of the auto-scroll, by speed index: forward, then backward.
-constexpr int kSpeedTable[14] = {-500, -200, -100, -50, -20, -10, -5, 5, 10, 20, 50, 100, 200, 500};
+constexpr int kSpeedTable[14] = {-500, -200, -100, -50, -20, -5, -1, 1, 5, 20, 50, 100, 200, 500};
 
 std::uint64_t SteadyTicks() {
     using namespace std::chrono;
@@ -91,16 +91,13 @@ int CWaveView::PointToVolt(int, int y, int graph) const {
 }
 
 bool CWaveView::ScrollByPixels(std::int64_t pixels) {
-    if (pixels == 0 || m_count <= 0) return false;
+    if (pixels == 0 || GetDisplayCount() <= 0 || IsBusy() || !IsTimeScrollActive()) return false;
     const ZoomStep z = m_zoom.At(m_timeMag);
     const std::int64_t n = std::max(1, z.n), d = std::max(1, z.d);
-    const std::int64_t page = ScreenWidthInSamples();
-    std::int64_t pos = pixels * n / d + m_scroll;
-    const std::int64_t upper = std::max<std::int64_t>(0, m_count - 1 - page);
-    pos = std::clamp<std::int64_t>(pos, 0, upper);
-    if (n >= 2) pos = pos / n * n;
-    if (pos == m_scroll || IsBusy() || !IsTimeScrollActive()) return false;
-    SetTimeScrollPos(pos, -1, 0);
+    // The display range bounds the move; false when the view did not move (its end reached).
+    const std::int64_t old = m_scroll;
+    SetTimeScrollPos(pixels * n / d + m_scroll, -1, 0);
+    if (m_scroll == old) return false;
     SyncSiblingPanes();
     return true;
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "WaveViewHarness.h"
+#include "app/tooldlg/AppHost.h"
+#include "app/tooldlg/AppSettings.h"
 #include "platform/base/CmdUI.h"
 #include "platform/ui/CRectTracker.h"
 
@@ -115,6 +117,11 @@ TEST(InteractionCommands, TogglesAndChoices) {
     const int zoomMode = t.Update(33769).m_check.value_or(-1);
     t.Run(33769);
     EXPECT_EQ(t.Update(33769).m_check.value_or(-1), 1 - zoomMode);
+    // Zoom Mode is not offered while the views scroll in step.
+    EXPECT_TRUE(t.Update(33769).m_enabled.value_or(false));
+    GetAppHost().Settings().bScrollSyncMode = true;
+    EXPECT_FALSE(t.Update(33769).m_enabled.value_or(true));
+    GetAppHost().Settings().bScrollSyncMode = false;
     t.Run(32954);  // Gauge type none: the gauge channel items are disabled
     EXPECT_EQ(t.Update(32954).m_check.value_or(0), 1);
     EXPECT_FALSE(t.Update(33731).m_enabled.value_or(true));

@@ -225,6 +225,37 @@ TEST(Interaction, PanAndFlick) {
     }
 }
 
+TEST(Interaction, AutoScrollStepsByItsTableAndStopsAtTheDisplayRangeEnd) {
+    LongView t;
+    ASSERT_TRUE(t.Open());
+    CWaveView& v = t.h.view;
+    v.SetDisplayRange(1000, 100000, true, false);
+    const auto z = v.GetZoomTable().At(v.GetTimeMag());
+    // Speed indexes 5..8 are the slow steps -5, -1, +1 and +5 (times d pixels).
+    const struct {
+        int speed;
+        std::int64_t step;
+    } speeds[] = {{5, -5}, {6, -1}, {7, 1}, {8, 5}};
+    for (const auto& c : speeds) {
+        v.SetTimeScrollPos(20000, -1, 0);
+        const std::int64_t before = v.GetScrollOrigin();
+        v.m_autoScroll = true;
+        v.m_autoSpeed = c.speed;
+        v.OnTimer(1005);
+        EXPECT_EQ(v.GetScrollOrigin() - before, c.step * z.n) << c.speed;
+        EXPECT_TRUE(v.m_autoScroll);
+    }
+    // At the end of the display range (not of the file) the auto-scroll ends.
+    v.OnKeyDown(VK_END, 1, 0);
+    const std::int64_t end = v.GetScrollOrigin();
+    EXPECT_EQ(end, v.GetDisplayCount() - 1 - v.ScreenWidthInSamples());
+    v.m_autoScroll = true;
+    v.m_autoSpeed = 13;
+    v.OnTimer(1005);
+    EXPECT_FALSE(v.m_autoScroll);
+    EXPECT_EQ(v.GetScrollOrigin(), end);
+}
+
 TEST(Interaction, EdgeScrollDuringACursorDrag) {
     struct Case {
         int outside;
