@@ -15,9 +15,9 @@ void CopyGraphs(const DisplayItem& it, PrintDisplayItem& p) {
     for (int s = 0; s < 4; ++s)
         p.graph[s] = std::clamp(it.layoutGraphs[splits[s] - 1], 0, splits[s] - 1);
 }
-} // namespace
 
-PrintDisplayItem MakePrintItem(const DisplayItem& it, bool analog, const ItemScale& scale) {
+// What every kind of print item takes from the display item alike.
+PrintDisplayItem CommonPrintItem(const DisplayItem& it) {
     PrintDisplayItem p;
     p.channel = static_cast<int>(it.channel);
     p.shown = it.shown != 0;
@@ -25,6 +25,12 @@ PrintDisplayItem MakePrintItem(const DisplayItem& it, bool analog, const ItemSca
     p.penWidth = it.width;
     p.order = it.drawOrder;
     CopyGraphs(it, p);
+    return p;
+}
+} // namespace
+
+PrintDisplayItem MakePrintItem(const DisplayItem& it, bool analog, const ItemScale& scale) {
+    PrintDisplayItem p = CommonPrintItem(it);
     // The view puts a raw value r at (r - zero) x magnification / counts per division; the
     // engine's raw range takes the same line from the base span, the zoom ratio and the zero
     // terms. The value scale is the physical value of a division (resolution x counts per
@@ -68,13 +74,7 @@ PrintDisplayItem MakePrintItem(const DisplayItem& it, bool analog, const ItemSca
 }
 
 PrintDisplayItem MakeLogicPrintItem(const DisplayItem& it) {
-    PrintDisplayItem p;
-    p.channel = static_cast<int>(it.channel);
-    p.shown = it.shown != 0;
-    p.colour = it.colour;
-    p.penWidth = it.width;
-    p.order = it.drawOrder;
-    CopyGraphs(it, p);
+    PrintDisplayItem p = CommonPrintItem(it);
     // The engine assembles a row's logic bytes itself (logicBit -1). The slots default to
     // the group's place when the groups go down the graphs in order; a view that keeps its
     // units' places per layout gives those instead.

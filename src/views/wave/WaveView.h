@@ -367,6 +367,8 @@ public:
     // applied (a failed read is reported; the record is applied whatever it holds).
     bool LoadTemplate(const CString& path);
     bool SaveTemplate(const CString& path);
+    // Settings, cursors, comments and display range into the record, as a template holds them.
+    void StoreTemplateState(CWaveHeadInfo& head);
     // Colour scheme 1 (black background) or 2 (white) from the profile section "Scheme".
     void ApplyColourScheme(int scheme);
     // Level search at volt cursor A or B; false when nothing was started.

@@ -287,14 +287,8 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
     const int edge = ScrollEdge(d);
     CRect uncovered;
     std::optional<CClientDC> window;
-    if (moveWindow) {
-        window.emplace(this);
-        if (!window->GetSafeHdc()) window.reset();
-    }
-    const bool windowMoved = window.has_value();
-    if (windowMoved) {
-        // The window still shows the cursors where they were, the image no longer: rows the
-        // shift leaves alone keep them there, so those columns and rows are copied too.
+    // The cursors' columns and rows in every graph band, with a margin for their marks.
+    const auto markCursors = [&] {
         for (int c = 0; c < 2; ++c)
             for (int g = 0; g < graphs; ++g) {
                 const CRect band = Widened(m_layout.graph[static_cast<std::size_t>(g)], 0, 2);
@@ -303,6 +297,16 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
                 const CRect& v = m_voltCursorHit[c][g];
                 if (!v.IsRectEmpty()) m_scrollTransfer.dirty.emplace_back(band.left, v.top - 4, band.right, v.bottom + 4);
             }
+    };
+    if (moveWindow) {
+        window.emplace(this);
+        if (!window->GetSafeHdc()) window.reset();
+    }
+    const bool windowMoved = window.has_value();
+    if (windowMoved) {
+        // The window still shows the cursors where they were, the image no longer: rows the
+        // shift leaves alone keep them there, so those columns and rows are copied too.
+        markCursors();
     }
     for (int g = 0; g < graphs; ++g) {
         const CRect r = Widened(m_layout.graph[static_cast<std::size_t>(g)], 0, 2);
@@ -340,16 +344,8 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
     }
     DrawCursors(mem);
     if (moveWindow) {
-        // The cursors were taken off before the shift and drawn again after it: their
-        // columns and rows, with a margin for their marks.
-        for (int c = 0; c < 2; ++c)
-            for (int g = 0; g < graphs; ++g) {
-                const CRect band = Widened(m_layout.graph[static_cast<std::size_t>(g)], 0, 2);
-                const CRect& t = m_timeCursorHit[c][g];
-                if (!t.IsRectEmpty()) m_scrollTransfer.dirty.emplace_back(t.left - 4, band.top, t.right + 4, band.bottom);
-                const CRect& v = m_voltCursorHit[c][g];
-                if (!v.IsRectEmpty()) m_scrollTransfer.dirty.emplace_back(band.left, v.top - 4, band.right, v.bottom + 4);
-            }
+        // The cursors were taken off before the shift and drawn again after it.
+        markCursors();
         m_scrollTransfer.dx = windowMoved ? 0 : dx;
         m_scrollTransfer.active = true;
     }

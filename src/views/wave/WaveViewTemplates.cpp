@@ -21,10 +21,7 @@ bool CWaveView::LoadTemplate(const CString& path) {
     if (!doc || path.IsEmpty()) return false;
     CWaveHeadInfo& head = doc->GetHead(0);
     // The present state first, so that the blocks a template lacks stay as they are.
-    StoreSettings(&head);
-    StoreCursorSettings(&head);
-    FeedbackWaveCommentInfoToHead(&head);
-    StoreDisplayRange(&head);
+    StoreTemplateState(head);
     const bool ok = ReadTemplateFile(head, path);
     ApplyHeaderChange(0, true, false);
     return ok;
@@ -34,11 +31,15 @@ bool CWaveView::SaveTemplate(const CString& path) {
     CLmtrDoc* doc = GetLmtrDoc();
     if (!doc || path.IsEmpty()) return false;
     CWaveHeadInfo& head = doc->GetHead(0);
+    StoreTemplateState(head);
+    return WriteTemplateFile(head, path);
+}
+
+void CWaveView::StoreTemplateState(CWaveHeadInfo& head) {
     StoreSettings(&head);
     StoreCursorSettings(&head);
     FeedbackWaveCommentInfoToHead(&head);
     StoreDisplayRange(&head);
-    return WriteTemplateFile(head, path);
 }
 
 void CWaveView::ApplyColourScheme(int scheme) {
