@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChannelScene.h"
 #include "app/RecordingAppHost.h"
 #include "common/controls/CColorListCtrl.h"
 #include "document/LmtrDoc.h"
@@ -25,44 +26,8 @@
 namespace {
 
 // A code-1 file: analog channels 0 and 2 and the four bits of logic channel 0.
-struct Scene {
-    int app = (EnsureApplication(), 0);
-    CRecordingAppHost host;
-    IAppHost* previous = SetAppHost(&host);
-    std::unique_ptr<CLmtrDoc> doc = std::make_unique<CLmtrDoc>();
-    std::unique_ptr<CWaveView> view = std::make_unique<CWaveView>();
-    CChSetDlg dlg;
-
-    Scene() {
-        wavefix::Code1Options o;
-        o.dataCount = 200;
-        o.channels = {{0, "Inlet", "V"}, {2, "Outlet", "A"}};
-        const auto dir = std::filesystem::temp_directory_path() / ("lm_chset_comment_test_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        const std::string path = (dir / "comment.mem").string();
-        wavefix::WriteBytesToFile(path, wavefix::WriteCode1File(o));
-        EXPECT_TRUE(doc->OnOpenDocument(path.c_str()));
-        view->AttachDocument(doc.get());
-        view->Create(nullptr, "wave", WS_OVERLAPPED, CRect(0, 0, 800, 500), nullptr, 0);
-        view->ShowWindow(SW_SHOW);
-        PumpFor(5);
-        view->OnInitialUpdate();
-        host.mainWindow = true;
-        host.frameKind = 0;
-        host.waveView = view.get();
-        host.viewDocument = doc.get();
-        dlg.Create(nullptr);
-        dlg.ShowWindow(SW_SHOW);
-        dlg.UpdateList(true);
-    }
-    ~Scene() {
-        if (dlg.IsWindow()) dlg.DestroyWindow();
-        if (view->GetSafeHwnd()) view->DestroyWindow();
-        view.reset();
-        doc.reset();
-        SetAppHost(previous);
-    }
-    CWaveHeadInfo& Head() { return doc->GetHead(0); }
+struct Scene : channeltest::ChSetScene {
+    Scene() { Open(channeltest::WriteFixture("comment.mem", channeltest::TwoChannels(200))); }
     CColorListCtrl& List() { return dlg.WaveList(); }
     QLineEdit* Editor() { return static_cast<ListCtrlWidget*>(List().GetWidget())->LabelEditor(); }
     void Key(int key) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChannelScene.h"
 #include "TestPaths.h"
 #include "app/RecordingAppHost.h"
 #include "common/controls/CColorListCtrl.h"
@@ -30,55 +31,12 @@
 
 namespace {
 
-std::string WriteFixture(const std::string& name, const wavefix::Bytes& bytes) {
-    const auto dir = std::filesystem::temp_directory_path() / ("lm_chset_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / name).string();
-    wavefix::WriteBytesToFile(path, bytes);
-    return path;
-}
+using channeltest::WriteFixture;
 
 // A code-1 file: analog channels 0 and 2 ("V" and "A"), the four bits of logic channel 0.
-struct Scene {
-    int app = (EnsureApplication(), 0);
-    CRecordingAppHost host;
-    IAppHost* previous = SetAppHost(&host);
-    std::unique_ptr<CLmtrDoc> doc = std::make_unique<CLmtrDoc>();
-    std::unique_ptr<CWaveView> view = std::make_unique<CWaveView>();
-    CChSetDlg dlg;
-
-    Scene() {
-        wavefix::Code1Options o;
-        o.dataCount = 200;
-        o.channels = {{0, "Inlet", "V"}, {2, "Outlet", "A"}};
-        Open(WriteFixture("chset.mem", wavefix::WriteCode1File(o)));
-    }
+struct Scene : channeltest::ChSetScene {
+    Scene() { Open(WriteFixture("chset.mem", channeltest::TwoChannels(200))); }
     explicit Scene(const std::string& path) { Open(path); }
-    void Open(const std::string& path) {
-        EXPECT_TRUE(doc->OnOpenDocument(path.c_str()));
-        doc->SetPathName(path.c_str(), FALSE);
-        view->AttachDocument(doc.get());
-        view->Create(nullptr, "wave", WS_OVERLAPPED, CRect(0, 0, 800, 500), nullptr, 0);
-        view->ShowWindow(SW_SHOW);
-        PumpFor(5);
-        view->OnInitialUpdate();
-        host.mainWindow = true;
-        host.frameKind = 0;
-        host.waveView = view.get();
-        host.viewDocument = doc.get();
-        dlg.Create(nullptr);
-        dlg.ShowWindow(SW_SHOW);
-        dlg.UpdateList(true);
-    }
-    ~Scene() {
-        if (dlg.IsWindow()) dlg.DestroyWindow();
-        if (view->GetSafeHwnd()) view->DestroyWindow();
-        view.reset();
-        doc.reset();
-        SetAppHost(previous);
-    }
-    const CWaveHeadInfo& Head() const { return doc->GetHead(0); }
-    DisplayItem& Ana(int ch) { return *view->GetItem(kAnaKind, view->GetCurrentSheet(), view->FindAnaItem(0, ch)); }
     // The value per division of an analog channel as the view draws it.
     double Kr(int ch) const {
         const double perDiv = Head().GetCountsPerDiv(ch);

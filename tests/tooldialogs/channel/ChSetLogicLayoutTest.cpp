@@ -17,6 +17,7 @@
 #include "fixtures/BlockFamilyWriters.h"
 #include "fixtures/WaveFileWriter.h"
 #include "platform/base/Profile.h"
+#include "ChannelScene.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/UiTestSupport.h"
 #include "tooldialogs/channel/ChSetDlg.h"
@@ -24,41 +25,10 @@
 
 namespace {
 
-struct LogicScene {
-    int app = (EnsureApplication(), 0);
-    CRecordingAppHost host;
-    IAppHost* previous = SetAppHost(&host);
-    std::unique_ptr<CLmtrDoc> doc = std::make_unique<CLmtrDoc>();
-    std::unique_ptr<CWaveView> view = std::make_unique<CWaveView>();
-    CChSetDlg dlg;
-
+struct LogicScene : channeltest::ChSetScene {
     LogicScene(const std::string& name, const wavefix::Bytes& bytes) {
         SetProfileStore(nullptr);
-        const auto dir = std::filesystem::temp_directory_path() / ("lm_chset_logic_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        const std::string path = (dir / name).string();
-        wavefix::WriteBytesToFile(path, bytes);
-        EXPECT_TRUE(doc->OnOpenDocument(path.c_str()));
-        doc->SetPathName(path.c_str(), FALSE);
-        view->AttachDocument(doc.get());
-        view->Create(nullptr, "wave", WS_OVERLAPPED, CRect(0, 0, 800, 500), nullptr, 0);
-        view->ShowWindow(SW_SHOW);
-        PumpFor(5);
-        view->OnInitialUpdate();
-        host.mainWindow = true;
-        host.frameKind = 0;
-        host.waveView = view.get();
-        host.viewDocument = doc.get();
-        dlg.Create(nullptr);
-        dlg.ShowWindow(SW_SHOW);
-        dlg.UpdateList(true);
-    }
-    ~LogicScene() {
-        if (dlg.IsWindow()) dlg.DestroyWindow();
-        if (view->GetSafeHwnd()) view->DestroyWindow();
-        view.reset();
-        doc.reset();
-        SetAppHost(previous);
+        Open(channeltest::WriteFixture(name, bytes));
     }
     const DisplayItem& Bit(int bit) const { return *view->GetItem(kLogKind, view->GetCurrentSheet(), view->FindLogItem(0, bit)); }
     int Row(int bit) { return dlg.FindRow(kColorListLogic, bit); }

@@ -17,6 +17,7 @@
 #include "header/WaveHeadInfo.h"
 #include "platform/base/CommonDialogs.h"
 #include "platform/ui/CComboBox.h"
+#include "ChannelScene.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalHooks.h"
 #include "platform/ui/UiTestSupport.h"
@@ -26,46 +27,17 @@
 
 namespace {
 
-struct Scene {
-    int app = (EnsureApplication(), 0);
-    CRecordingAppHost host;
-    IAppHost* previous = SetAppHost(&host);
-    std::unique_ptr<CLmtrDoc> doc = std::make_unique<CLmtrDoc>();
-    std::unique_ptr<CWaveView> view = std::make_unique<CWaveView>();
+struct Scene : channeltest::ViewScene {
     std::unique_ptr<CGraphSetDlg> dlg;
-    Scene() : Scene([] {
-        wavefix::Code1Options o;
-        o.dataCount = 100;
-        o.channels = {{0, "Inlet", "V"}, {2, "Outlet", "A"}};
-        return wavefix::WriteCode1File(o);
-    }()) {}
-    explicit Scene(const wavefix::Bytes& bytes) {
-        const auto dir = std::filesystem::temp_directory_path() / ("lm_chset_graphset_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        const std::string path = (dir / "graphs.mem").string();
-        wavefix::WriteBytesToFile(path, bytes);
-        EXPECT_TRUE(doc->OnOpenDocument(path.c_str()));
-        view->AttachDocument(doc.get());
-        view->Create(nullptr, "wave", WS_OVERLAPPED, CRect(0, 0, 800, 500), nullptr, 0);
-        view->ShowWindow(SW_SHOW);
-        PumpFor(5);
-        view->OnInitialUpdate();
-        host.mainWindow = true;
-        host.frameKind = 0;
-        host.waveView = view.get();
-    }
+    Scene() : Scene(channeltest::TwoChannels(100)) {}
+    explicit Scene(const wavefix::Bytes& bytes) { OpenView(channeltest::WriteFixture("graphs.mem", bytes)); }
     void Open() {
         dlg = std::make_unique<CGraphSetDlg>(view.get());
         dlg->Create(CGraphSetDlg::IDD, nullptr);
     }
     ~Scene() {
         if (dlg && dlg->IsWindow()) dlg->DestroyWindow();
-        if (view->GetSafeHwnd()) view->DestroyWindow();
-        view.reset();
-        doc.reset();
-        SetAppHost(previous);
     }
-    DisplayItem& Ana(int ch) { return *view->GetItem(kAnaKind, view->GetCurrentSheet(), view->FindAnaItem(0, ch)); }
     CComboBox* Box(int id) { return static_cast<CComboBox*>(dlg->GetDlgItem(id)); }
 };
 
