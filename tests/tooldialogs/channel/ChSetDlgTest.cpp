@@ -325,6 +325,43 @@ TEST(ChSetDlg, CopyPasteAndAllocations) {
 // Pulse rows of a code-14 file: their scale values use the pulse resolution and the counts
 // per division the fixture wrote (0.5 and 250), in both modes; pasting an analog channel's
 // settings leaves them alone, and a double click on them sorts nothing.
+TEST(ChSetDlg, AllocationsSpreadTheChannels) {
+    // Positions in one graph: 3 channels at 75, 50 and 25 %; 120 channels in steps of 1 %
+    // down to 0 %.
+    {
+        wavefix::Code1Options o;
+        o.usedAnalog = "1110000000000000";
+        Scene s(WriteFixture("alloc3.mem", wavefix::WriteCode1File(o)));
+        s.dlg.AutoPositionAllocation(false);
+        const int expected[] = {75, 50, 25};
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(s.Ana(k).position, expected[k]) << k;
+    }
+    {
+        wavefix::Code9Options o;
+        o.usedAnalog.clear();
+        for (int u = 0; u < 7; ++u) o.usedAnalog += "SS";
+        o.usedAnalog += "S0";  // 15 halves of 8 channels
+        o.dataCount = 100;
+        Scene s(WriteFixture("alloc120.mem", wavefix::WriteCode9File(o)));
+        ASSERT_EQ(s.view->GetAnaItemCount(), 120);
+        s.dlg.AutoPositionAllocation(false);
+        for (int r = 0; r < 120; ++r) {
+            const DisplayItem& it = s.Ana(s.dlg.WaveList().GetItemChannel(r));
+            EXPECT_EQ(it.position, std::max(0, 99 - r)) << r;
+        }
+    }
+    // Graphs: 4 graphs and 6 ordinary channels go G1, G2, G3, G4, G1, G2.
+    {
+        wavefix::Code1Options o;
+        o.usedAnalog = "1111110000000000";
+        Scene s(WriteFixture("alloc6.mem", wavefix::WriteCode1File(o)));
+        s.view->SetGraphCount(4, true);
+        s.dlg.AutoGraphAllocation();
+        const int expected[] = {0, 1, 2, 3, 0, 1};
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(s.Ana(k).graph, expected[k]) << k;
+    }
+}
+
 TEST(ChSetDlg, PulseRowsScaleWithTheirResolution) {
     wavefix::Code14Options o;
     o.usedAnalog = "1";
