@@ -14,9 +14,6 @@ struct ScrollCase {
     const char* name;
     wavefix::Bytes bytes;
     bool hideLogic = false, hideAnalog = false;
-    // Family A's min/max analog columns: one scroll back by three columns leaves a single
-    // pixel of a dense band different from the full composition (cause not found yet).
-    std::size_t tolerance = 0;
 };
 
 std::vector<ScrollCase> Cases() {
@@ -28,8 +25,9 @@ std::vector<ScrollCase> Cases() {
     b.usedAnalog = "1100";
     b.dataCount = 200000;
     const wavefix::Bytes fileA = wavefix::WriteCode1File(a);
-    return {{"scroll_a.mem", fileA, true, false, 1},
+    return {{"scroll_a.mem", fileA, true, false},
             {"scroll_a_logic.mem", fileA, false, true},
+            {"scroll_a_both.mem", fileA},
             {"scroll_b.mem", wavefix::WriteCode14File(b)}};
 }
 
@@ -56,7 +54,7 @@ TEST(WaveScroll, ScrollDrawEqualsAFullComposition) {
         // composition left it (the one difference the drawing rules themselves make).
         for (int i = 0; i < h.view.GetAnaItemCount(); ++i) h.view.GetItem(kAnaKind, 0, i)->magnification = 0.1;
         h.view.UpdateView(7);
-        // Analog and logic traces each on their own (see the note below for both at once).
+        // Analog traces alone, logic traces alone, or both.
         if (c.hideLogic) h.view.ShowAllChannels(false, false, false, true, false);
         if (c.hideAnalog) h.view.ShowAllChannels(false, true, false, false, false);
         const auto& z = h.view.GetZoomTable();
@@ -79,7 +77,7 @@ TEST(WaveScroll, ScrollDrawEqualsAFullComposition) {
                 ASSERT_EQ(scrolled.size(), full.size());
                 std::size_t diff = 0;
                 for (std::size_t i = 0; i < full.size(); ++i) diff += scrolled[i] != full[i];
-                EXPECT_LE(diff, c.tolerance) << "step " << step;
+                EXPECT_EQ(diff, 0u) << "step " << step;
             }
         }
     }
