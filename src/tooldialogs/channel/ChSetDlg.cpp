@@ -16,6 +16,7 @@
 #include "platform/base/StringTable.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/MouseCursor.h"
 #include "tooldialogs/channel/ChSetFormat.h"
 #include "views/wave/WaveView.h"
 #include "views/xy/XyView.h"
@@ -214,9 +215,9 @@ BOOL CChSetDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
     if (hdr && hdr->code == NM_RCLICK &&
         (static_cast<int>(hdr->idFrom) == IDC_WAVE_LIST || static_cast<int>(hdr->idFrom) == IDC_XY_LIST)) {
-        CRect rc;
-        (m_bXy ? m_pXyList : m_pWaveList)->GetWindowRect(&rc);
-        ShowListMenu(CPoint(rc.left + 10, rc.top + 10));
+        // At the pointer of the click.
+        const DWORD at = GetMessagePos();
+        ShowListMenu(CPoint(static_cast<short>(at & 0xFFFF), static_cast<short>((at >> 16) & 0xFFFF)));
         return TRUE;
     }
     if (hdr && (hdr->code == LVN_BEGINLABELEDIT || hdr->code == LVN_ENDLABELEDIT) &&
