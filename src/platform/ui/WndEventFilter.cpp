@@ -178,6 +178,17 @@ short WndEventFilter::KeyState(int vk) {
     case VK_LBUTTON: down = buttons & Qt::LeftButton; break;
     case VK_RBUTTON: down = buttons & Qt::RightButton; break;
     case VK_MBUTTON: down = buttons & Qt::MiddleButton; break;
+    case VK_LSHIFT: case VK_RSHIFT: case VK_LCONTROL: case VK_RCONTROL: {
+        const bool shiftKey = vk == VK_LSHIFT || vk == VK_RSHIFT;
+        const UINT left = shiftKey ? VK_LSHIFT : VK_LCONTROL, right = shiftKey ? VK_RSHIFT : VK_RCONTROL;
+        // A side whose release went to another application is not held any more.
+        if (KeyState(static_cast<int>(shiftKey ? VK_SHIFT : VK_CONTROL)) >= 0)
+            down = false;
+        // Held since before the window had the focus, no side seen: the left one.
+        else if (!g_keyDown[left] && !g_keyDown[right])
+            down = static_cast<UINT>(vk) == left;
+        break;
+    }
     default: break;
     }
     return down ? static_cast<short>(0x8000) : 0;

@@ -141,6 +141,48 @@ TEST_F(WndTest, LeftAndRightShiftAreToldApartByTheNativeKey) {
     EXPECT_FALSE(GetKeyState(VK_RSHIFT) & 0x8000);
 }
 
+// A Shift or Ctrl pressed before the window had the focus reaches it only as a modifier of
+// other events: its side is unknown and counts as the left one. A side whose release went
+// elsewhere is not held once the modifier is gone.
+TEST_F(WndTest, AModifierOfUnknownSideCountsAsTheLeftOne) {
+    RecordingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "top", WS_OVERLAPPEDWINDOW, CRect(0, 0, 50, 50), nullptr, 0));
+    QWidget* w = wnd.GetWidget();
+    const auto send = [w](QEvent::Type type, int key, Qt::KeyboardModifiers mods, quint32 native) {
+        QKeyEvent e(type, key, mods, 0, native, 0);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifier mod;
+        quint32 leftNative;
+        int left, right;
+    } cases[] = {
+        {Qt::Key_Shift, Qt::ShiftModifier, 0xffe1, VK_LSHIFT, VK_RSHIFT},
+        {Qt::Key_Control, Qt::ControlModifier, 0xffe3, VK_LCONTROL, VK_RCONTROL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        send(QEvent::KeyRelease, c.key, Qt::NoModifier, c.leftNative);
+        send(QEvent::KeyRelease, c.key, Qt::NoModifier, c.leftNative + 1);
+        // Held from before: only a letter arrives, carrying the modifier.
+        send(QEvent::KeyPress, Qt::Key_A, c.mod, 0x61);
+        EXPECT_TRUE(GetKeyState(c.left) & 0x8000);
+        EXPECT_FALSE(GetKeyState(c.right) & 0x8000);
+        send(QEvent::KeyRelease, Qt::Key_A, c.mod, 0x61);
+        // The modifier let go: the next key comes without it.
+        send(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 0x61);
+        EXPECT_FALSE(GetKeyState(c.left) & 0x8000);
+        send(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, 0x61);
+        // The left key seen going down, its release lost: gone with the modifier.
+        send(QEvent::KeyPress, c.key, c.mod, c.leftNative);
+        EXPECT_TRUE(GetKeyState(c.left) & 0x8000);
+        send(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 0x61);
+        EXPECT_FALSE(GetKeyState(c.left) & 0x8000);
+        send(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, 0x61);
+    }
+}
+
 TEST_F(WndTest, TimersDeliverUntilKilled) {
     RecordingWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, "top", WS_OVERLAPPEDWINDOW, CRect(0, 0, 50, 50), nullptr, 0));
