@@ -114,6 +114,9 @@ public:
     // keeps it as the last synchronised position (AppCommands.cpp).
     void SyncViews(std::int64_t first, std::int64_t second, std::int64_t third) override;
     bool IsSliding() const override { return m_slide.IsSliding(); }
+    std::array<std::int64_t, 3> GetLastSyncPosition() const override {
+        return {m_lastSync[0], m_lastSync[1], m_lastSync[2]};
+    }
     std::int64_t m_lastSync[3] = {-1, -1, -1};
     CFrameWnd* OpenViewFrame(int templateIndex, CDocument* doc, CFrameWnd* other) override;
     void RunChannelSettingsDlg() override;

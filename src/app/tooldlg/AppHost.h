@@ -6,6 +6,7 @@
 // tests install a recorder. Every member has a default body that answers "nothing there",
 // so that later parts of the program extend the interface by adding members with default
 // bodies and no implementation breaks. UI thread only.
+#include <array>
 #include <cstdint>
 
 #include "platform/base/CString.h"
@@ -146,6 +147,9 @@ public:
     virtual void SyncViews(std::int64_t first, std::int64_t second, std::int64_t third) {
         (void)first, (void)second, (void)third;
     }
+    // The position SyncViews last brought every view to (first sample, zoom step, zoom
+    // table base); all -1 before the first one.
+    virtual std::array<std::int64_t, 3> GetLastSyncPosition() const { return {-1, -1, -1}; }
     // True only while the slide function opens the next file: a new child frame then takes
     // the closed frame's position as well as its size.
     virtual bool IsSliding() const { return false; }

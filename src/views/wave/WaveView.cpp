@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/tooldlg/AppHost.h"
+#include "app/tooldlg/AppSettings.h"
 #include "common/TimeFormat.h"
 #include "document/LmtrDoc.h"
 #include "document/ui/DocViewHints.h"
@@ -93,6 +95,7 @@ void CWaveView::OnInitialUpdate() {
     } else if (auto* frame = dynamic_cast<CWaveChildFrame*>(GetParentFrame()); frame && frame->GetPaneCount() <= 1) {
         m_bActivePane = true;
     }
+    JoinSyncedViews();
     RecalcCursorReadouts();
     m_marks.SetSectionRange(m_marks.sectionStart, m_marks.sectionEnd);
     RecalcLayout(true, true);

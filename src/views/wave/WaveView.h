@@ -214,6 +214,9 @@ public:
     // The template and calculation-settings auto-loads of a first pane; Shift held empties
     // the template name and loads nothing.
     void AutoLoadOnOpen();
+    // A view opening while the views scroll in step takes the position they were last
+    // brought to (none while any of its three values is -1).
+    void JoinSyncedViews();
     // Shows or hides the view base's caption strip (the system caption height, else 1).
     void EnableCaptionStrip(bool on);
     // Subdivision k (0..2) of a graph's grid for a graph count 1..16.

@@ -1,10 +1,12 @@
 // What a time-axis view does once when it opens besides applying the header: the display
 // template and the calculation settings loaded automatically (Shift held at open skips the
-// template and forgets its name), the caption strip, the tool tips, and the grid
-// subdivisions per graph count.
+// template and forgets its name), the position of views that scroll in step, the caption
+// strip, the tool tips, and the grid subdivisions per graph count.
 #include <QToolTip>
 #include <QWidget>
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstring>
 
 #include "app/tooldlg/AppHost.h"
@@ -45,6 +47,19 @@ void CWaveView::AutoLoadOnOpen() {
         if (LoadCalcSettings(app.strAutoLoadCalcFile.GetString(), m_calcSettings)) m_calcLoaded = true;
         else app.strAutoLoadCalcFile.Empty();
     }
+}
+
+void CWaveView::JoinSyncedViews() {
+    IAppHost& host = GetAppHost();
+    if (!host.Settings().bScrollSyncMode) return;
+    const std::array<std::int64_t, 3> sync = host.GetLastSyncPosition();
+    if (std::any_of(sync.begin(), sync.end(), [](std::int64_t v) { return v == -1; })) return;
+    const auto asInt = [](std::int64_t v) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+    };
+    // The scroll limits need this view's own width.
+    RecalcLayout(true, false);
+    SetTimeScrollPos(sync[0], asInt(sync[1]), asInt(sync[2]));
 }
 
 void CWaveView::EnableCaptionStrip(bool on) {
