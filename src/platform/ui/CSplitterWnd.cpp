@@ -17,21 +17,25 @@ CSplitterWnd::CSplitterWnd() = default;
 CSplitterWnd::~CSplitterWnd() = default;
 
 QWidget* CSplitterWnd::CreateWidget(QWidget* qtParent) {
+    // A dragged bar shows where it would go and moves when released: a pane that ends up
+    // below its minimum goes away then, not while the bar passes over the limit.
     auto* outer = new QSplitter(Qt::Vertical, qtParent);
     outer->setChildrenCollapsible(false);
+    outer->setOpaqueResize(false);
     outer->setHandleWidth(5);
     for (int r = 0; r < 2; ++r) {
         auto* row = new QSplitter(Qt::Horizontal, outer);
         row->setChildrenCollapsible(false);
+        row->setOpaqueResize(false);
         row->setHandleWidth(5);
         outer->addWidget(row);
         row->hide();
         QObject::connect(row, &QSplitter::splitterMoved, row, [this, row](int, int) {
             SyncColumns(row);
-            OnBarMoved();
+            OnBarMoved(false);
         });
     }
-    QObject::connect(outer, &QSplitter::splitterMoved, outer, [this](int, int) { OnBarMoved(); });
+    QObject::connect(outer, &QSplitter::splitterMoved, outer, [this](int, int) { OnBarMoved(true); });
     return outer;
 }
 
@@ -306,26 +310,27 @@ void CSplitterWnd::SyncColumns(QSplitter* from) {
     m_syncing = false;
 }
 
-void CSplitterWnd::OnBarMoved() {
+void CSplitterWnd::OnBarMoved(bool rowBar) {
     if (!m_dynamic || m_syncing)
         return;
-    // A pane dragged below half its minimum goes away with its row or column.
+    // A pane dragged below its minimum goes away with its row or column; only the bar that
+    // moved counts (a narrow frame's columns stay while its row bar moves).
     auto* outer = qobject_cast<QSplitter*>(GetWidget());
     if (!outer)
         return;
-    if (m_rows == 2) {
+    if (rowBar && m_rows == 2) {
         const QList<int> sizes = outer->sizes();
         for (int r = 0; r < 2; ++r)
-            if (sizes.value(r) < m_minRow[r] / 2) {
+            if (sizes.value(r) < m_minRow[r]) {
                 DeleteRow(r);
                 break;
             }
     }
-    if (m_cols == 2)
+    if (!rowBar && m_cols == 2)
         if (QSplitter* rs = RowSplitter(outer, 0)) {
             const QList<int> sizes = rs->sizes();
             for (int c = 0; c < 2; ++c)
-                if (sizes.value(c) < m_minCol[c] / 2) {
+                if (sizes.value(c) < m_minCol[c]) {
                     DeleteColumn(c);
                     break;
                 }

@@ -3,8 +3,8 @@
 // document) with the id IdFromRowCol(row, col). A static splitter gets its panes from
 // CreateView; a dynamic one (Create) makes its first pane from the creation context's
 // view class and further panes from the same class when it splits, each showing the
-// document of the active pane. The user moves the bars; a pane dragged below half its
-// minimum size in a dynamic splitter goes away with its row or column. The active pane is
+// document of the active pane. The user moves the bars; a pane dragged below its minimum
+// size in a dynamic splitter goes away with its row or column. The active pane is
 // the frame's active view.
 #include <vector>
 
@@ -66,7 +66,8 @@ protected:
     QWidget* CreateWidget(QWidget* qtParent) override;
     void PlacePane(CWnd* pane, int row, int col);
     void SyncColumns(QSplitter* from);
-    void OnBarMoved();
+    // After a bar was released: rowBar, the bar between the rows, else a column bar.
+    void OnBarMoved(bool rowBar);
     CWnd* PaneAt(int row, int col) const { return m_panes[row][col]; }
 
     int m_rows = 0;

@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
@@ -450,6 +451,73 @@ TEST_F(FrameBars, SplitterPanesShowTheFramesDocument) {
     s.DeleteColumn(1);
     EXPECT_EQ(doc->GetViewCount(), 1);
     EXPECT_NE(child->GetActiveView(), nullptr);
+}
+
+// A bar dragged with the mouse and released where a pane would be smaller than its minimum
+// (280 x 150) takes that pane's row or column away; released at the minimum, all stay.
+TEST_F(FrameBars, ABarReleasedBelowTheMinimumRemovesItsPane) {
+    struct Case {
+        const char* what;
+        bool rowBar;
+        bool nearEnd;  // towards the bottom or right edge, else the top or left one
+        int gap;       // the pane's size where the bar is released, less its minimum
+        int rows, cols;
+    } cases[] = {
+        {"top row at the minimum", true, false, 0, 2, 2},
+        {"top row below it", true, false, -1, 1, 2},
+        {"bottom row below it", true, true, -1, 1, 2},
+        {"left column at the minimum", false, false, 0, 2, 2},
+        {"left column below it", false, false, -1, 2, 1},
+        {"right column below it", false, true, -1, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDocument* doc = app->OpenDocumentFile("/d/one.mem");
+        ASSERT_NE(doc, nullptr);
+        auto* child = dynamic_cast<CSplitChild*>(main->MDIGetActive());
+        ASSERT_NE(child, nullptr);
+        child->GetSubWindow()->resize(860, 520);
+        PumpFor(5);
+        CSplitterWnd& s = child->splitter;
+        ASSERT_TRUE(s.DoKeyboardSplit());
+        PumpFor(5);
+        auto* outer = qobject_cast<QSplitter*>(s.GetWidget());
+        ASSERT_NE(outer, nullptr);
+        QSplitter* bars = c.rowBar ? outer : qobject_cast<QSplitter*>(outer->widget(0));
+        ASSERT_NE(bars, nullptr);
+        const int minimum = c.rowBar ? 150 : 280;
+        const int total = bars->sizes().value(0) + bars->sizes().value(1);
+        ASSERT_GT(total, 2 * minimum + 10);
+        // Where the bar's leading edge goes, in the splitter's own coordinates.
+        const int size = minimum + c.gap;
+        const int at = c.nearEnd ? total - size : size;
+        QSplitterHandle* handle = bars->handle(1);
+        ASSERT_NE(handle, nullptr);
+        const QPoint grip(2, 2);
+        const auto along = [&](int pos) { return c.rowBar ? QPoint(grip.x(), pos + grip.y()) : QPoint(pos + grip.x(), grip.y()); };
+        const auto mouse = [&](QEvent::Type type, QPoint inSplitter, Qt::MouseButtons held) {
+            const QPointF global = bars->mapToGlobal(inSplitter);
+            const QPointF local = handle->mapFromGlobal(global.toPoint());
+            QMouseEvent e(type, local, global, Qt::LeftButton, held, Qt::NoModifier);
+            QApplication::sendEvent(handle, &e);
+        };
+        const QPoint start = handle->mapTo(bars, grip);
+        mouse(QEvent::MouseButtonPress, start, Qt::LeftButton);
+        // Over the limit and back while held: nothing goes.
+        mouse(QEvent::MouseMove, along(minimum / 3), Qt::LeftButton);
+        EXPECT_EQ(s.GetRowCount() * s.GetColumnCount(), 4);
+        mouse(QEvent::MouseMove, along(at), Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, along(at), Qt::NoButton);
+        PumpFor(5);
+        EXPECT_EQ(s.GetRowCount(), c.rows);
+        EXPECT_EQ(s.GetColumnCount(), c.cols);
+        EXPECT_EQ(doc->GetViewCount(), c.rows * c.cols);
+        if (c.gap == 0) {
+            EXPECT_EQ(bars->sizes().value(c.nearEnd ? 1 : 0), size);
+        }
+        child->SendMessage(WM_CLOSE);
+        PumpFor(5);
+    }
 }
 
 TEST_F(FrameBars, ScreenshotOfTheMainWindowWithAChild) {
