@@ -5,7 +5,6 @@
 #include "app/AppCommands.h"
 #include "app/AppOptionCommands.h"
 #include "app/LmtrApp.h"
-#include "common/NumberFormat.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/ui/ViewPrinting.h"
@@ -67,17 +66,24 @@ CString CAppPrintViews::FormatCursorTime(std::int64_t position, int notation) co
     return doc->FormatTimeAxisValue(position, notation, false, false, 0, true);
 }
 
-CString CAppPrintViews::FormatCursorValue(int kind, int channel, std::int64_t position) const {
+bool CAppPrintViews::ReadCursorValue(int kind, int channel, std::int64_t position, int which, double& value) const {
     const CLmtrDoc* doc = ActiveDocument(m_app);
-    if (!InsideData(doc, position) || channel < 0)
-        return CString();
+    if (!InsideData(doc, position) || channel < 0 || which < 0 || which > 2)
+        return false;
     switch (kind) {
-    case 0: return FormatSiFixed(doc->GetChannelValue(channel, position, 0), false, false, 4);
-    case 2: return FormatSiFixed(doc->GetChannelValueEx(channel, position, 0), false, false, 4);
-    case 1: return CLmtrDoc::GetLogicStateText(doc->GetLogicChannelBit(channel, position, 0));
-    default: return CString();
+    case 0: value = doc->GetChannelValue(channel, position, which); return true;
+    case 2: value = doc->GetChannelValueEx(channel, position, which); return true;
+    case 1: value = doc->GetLogicChannelBit(channel, position, which); return true;
+    default: return false;
     }
 }
+
+bool CAppPrintViews::IsFrequencyChannel(int channel) const {
+    const CLmtrDoc* doc = ActiveDocument(m_app);
+    return doc && channel >= 0 && doc->IsFrequencyChannel(channel);
+}
+
+CString CAppPrintViews::FormatLogicLevel(int level) const { return CLmtrDoc::GetLogicStateText(level); }
 
 void InstallAppPrinting(CLmtrApp& app) {
     CPrtGraph& engine = app.m_prtGraph;

@@ -12,7 +12,9 @@ public:
     explicit CAppPrintViews(const CLmtrApp& app) : m_app(app) {}
     const PrintViewState* GetActivePrintView() const override;
     CString FormatCursorTime(std::int64_t position, int notation) const override;
-    CString FormatCursorValue(int kind, int channel, std::int64_t position) const override;
+    bool ReadCursorValue(int kind, int channel, std::int64_t position, int which, double& value) const override;
+    bool IsFrequencyChannel(int channel) const override;
+    CString FormatLogicLevel(int level) const override;
 
 private:
     const CLmtrApp& m_app;

@@ -85,16 +85,26 @@ public:
     virtual ~IPrintView() = default;
     // The active time-axis view, else the active X-Y view, else null.
     virtual const PrintViewState* GetActivePrintView() const = 0;
-    // Texts of the printed cursor value boxes, as the active view's document writes them:
-    // the time of a file sample position in a time notation, and a channel's value there
-    // (kind 0 analog, 1 logic bit, 2 pulse; empty outside the data). Empty: the box falls
-    // back to a time span and leaves the value out.
+    // What the printed cursor value boxes read from the active view's document. The time of
+    // a file sample position in a time notation; empty: the box falls back to a time span.
     virtual CString FormatCursorTime(std::int64_t position, int notation) const {
         (void)position, (void)notation;
         return CString();
     }
-    virtual CString FormatCursorValue(int kind, int channel, std::int64_t position) const {
-        (void)kind, (void)channel, (void)position;
-        return CString();
+    // A channel's reading at a file sample position (kind 0 analog, 1 logic bit read as 0 or
+    // 1, 2 pulse; which: 0 the first word of an envelope pair, 1 the second, 2 their mean,
+    // the one word of a file without pairs). False outside the data: the box leaves the
+    // value out. The engine formats it.
+    virtual bool ReadCursorValue(int kind, int channel, std::int64_t position, int which, double& value) const {
+        (void)kind, (void)channel, (void)position, (void)which, (void)value;
+        return false;
     }
+    // A channel that measures frequency, revolution, duty, power cycle or width: its readings
+    // not above 0 print "Under".
+    virtual bool IsFrequencyChannel(int channel) const {
+        (void)channel;
+        return false;
+    }
+    // A logic level as the program writes it (the logic notation is the application's).
+    virtual CString FormatLogicLevel(int level) const { return level ? CString("1") : CString("0"); }
 };

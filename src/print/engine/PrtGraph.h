@@ -186,6 +186,16 @@ public:
     void DrawZeroPosComment(const CString& text, COLORREF colour, const RECT& column, int y, int lineHeight, int font,
                             const int* startY, int frameHeight);
     bool DrawCsrValues(const PrintGraphBlock& record);
+    // A value line of the cursor value boxes: a channel's reading at a file sample position
+    // (kind 0 analog, 1 logic bit, 2 pulse) in the cursor dialog's value format; of envelope
+    // pairs the maximum and the minimum, or their mean with "RecState" on. Empty outside the
+    // data or without a view source.
+    CString FormatCsrValueText(int kind, int channel, std::int64_t position) const;
+    // A reading in a value format: 0 exponential, 1 floating point, 2 SI prefix.
+    static CString FormatCsrNumber(double value, int format);
+    // The header's sample layout as the traces read it: 0 one word per sample, 1 and 2
+    // envelope pairs.
+    int GetPrintDrawMode() const;
     // A view position turned into a print position, and whether it is on the current page.
     std::int64_t ToPrintPosition(std::int64_t viewPosition) const;
     bool IsOnPage(std::int64_t printPosition) const;
@@ -379,6 +389,7 @@ private:
     bool DrawAnalogChInfoLine(const RECT& line, int channel, bool pulse, int font, COLORREF colour, double low,
                               double high, bool colourBox, double factor, bool withName);
     int DrawXyChInfoHead(const RECT& line, int graph, int font, COLORREF colour, bool first);
+    CString FormatCsrReading(int kind, int channel, std::int64_t position, int which) const;
     void DrawTimeMark(const PrintGraphArea& area, std::int64_t position, int font, const char* letter,
                       COLORREF fill, bool inside);
     int LineHeight(int size) const;

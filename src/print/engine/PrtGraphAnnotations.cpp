@@ -16,6 +16,10 @@
 
 namespace {
 
+// The number formats of the cursor dialog's exponential and floating-point values, its
+// frequency inputs below range and the frequency of time 0.
+constexpr UINT kStrExpFormat = 15128, kStrFloatFormat = 15129, kStrUnder = 15331, kStrNone = 15072;
+
 PlotArea AreaOf(const PrintGraphArea& a) {
     PlotArea p;
     p.left = a.frame.left, p.top = a.frame.top, p.right = a.frame.right, p.bottom = a.frame.bottom;
@@ -340,6 +344,39 @@ bool CPrtGraph::DrawZeroPosComments(const PrintGraphBlock& r, int block, bool fi
 
 // --- cursor value boxes -------------------------------------------------------------------------
 
+CString CPrtGraph::FormatCsrNumber(double value, int format) {
+    CString text;
+    if (format == 0)
+        text.Format(LoadStringResource(kStrExpFormat), value);
+    else if (format == 1)
+        text.Format(LoadStringResource(kStrFloatFormat), value);
+    else
+        text = FormatSiFixed(value, false, true, 5);
+    return text;
+}
+
+CString CPrtGraph::FormatCsrReading(int kind, int channel, std::int64_t position, int which) const {
+    double value = 0;
+    if (!m_views || !m_views->ReadCursorValue(kind, channel, position, which, value))
+        return CString();
+    if (kind == 1)
+        return m_views->FormatLogicLevel(value != 0 ? 1 : 0);
+    // A frequency input below its range reads 0, negative or no number.
+    if (kind == 0 && m_views->IsFrequencyChannel(channel) && !(value > 0.0))
+        return LoadStringResource(kStrUnder);
+    return FormatCsrNumber(value, m_cursor.ValFormat);
+}
+
+CString CPrtGraph::FormatCsrValueText(int kind, int channel, std::int64_t position) const {
+    if (GetPrintDrawMode() == kDrawRaw || m_cursor.RecState != 0)
+        return FormatCsrReading(kind, channel, position, 2);
+    const CString high = FormatCsrReading(kind, channel, position, 0);
+    const CString low = FormatCsrReading(kind, channel, position, 1);
+    if (high.IsEmpty() && low.IsEmpty())
+        return CString();
+    return high + "  -  " + low;
+}
+
 bool CPrtGraph::DrawCsrValues(const PrintGraphBlock& r) {
     const PrintSettings& s = *m_job;
     const PrintViewState* v = GetMainActiveWaveView();
@@ -393,21 +430,21 @@ bool CPrtGraph::DrawCsrValues(const PrintGraphBlock& r) {
             CGaugePlotter::FormatTimeValueText(time, seconds);
         const double divisor = static_cast<double>(fileIndex) * dt;
         CString freq = "[" + (divisor != 0 && std::isfinite(divisor) ? FormatSiFixed(1.0 / divisor, false, false, 3) + "Hz"
-                                                                       : LoadStringResource(15072)) + "]";
+                                                                       : LoadStringResource(kStrNone)) + "]";
         std::vector<Line> lines;
         for (int t = r.analogTraceCount - 1; t >= 0; --t) {
             const PrintTraceEntry& e = r.traces[t];
-            lines.push_back({GetChannelName(e.channel) + ":", m_views->FormatCursorValue(0, e.channel, fileIndex),
+            lines.push_back({GetChannelName(e.channel) + ":", FormatCsrValueText(0, e.channel, fileIndex),
                              GetChannelUnitText(e.channel), e.colour, false});
         }
         for (int t = r.analogTraceCount; t < r.traceCount; ++t) {
             const PrintTraceEntry& e = r.traces[t];
-            lines.push_back({GetPulseChannelName(e.channel) + ":", m_views->FormatCursorValue(2, e.channel, fileIndex),
+            lines.push_back({GetPulseChannelName(e.channel) + ":", FormatCsrValueText(2, e.channel, fileIndex),
                              GetPulseUnitText(e.channel), e.colour, false});
         }
         for (int t = 0; t < r.logicCount; ++t) {
             const PrintLogicEntry& e = r.logic[t];
-            lines.push_back({GetLogicChannelName(e.bit) + ":", m_views->FormatCursorValue(1, e.bit, fileIndex),
+            lines.push_back({GetLogicChannelName(e.bit) + ":", FormatCsrValueText(1, e.bit, fileIndex),
                              CString(), e.colour, true});
         }
         int valueW = 0;

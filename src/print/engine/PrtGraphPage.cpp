@@ -324,10 +324,14 @@ void CPrtGraph::DrawGaugeSet(const PrintGaugeSet& set, int shift, bool xAxis) {
 
 // --- the sample context -------------------------------------------------------------------------
 
+int CPrtGraph::GetPrintDrawMode() const {
+    const int code = m_header ? static_cast<int>(m_header->m_nFunction) : 0;
+    return code == 1 ? kDrawEnvelope : code == 2 ? kDrawEnvelopeRms : kDrawRaw;
+}
+
 void CPrtGraph::PrepareBlockSource(bool preview) {
     PrintSampleSource& src = GetPrintSampleSource();
-    const int code = m_header ? static_cast<int>(m_header->m_nFunction) : 0;
-    src.drawMode = code == 1 ? 1 : code == 2 ? 2 : 0;
+    src.drawMode = GetPrintDrawMode();
     src.kind = m_printDataKind;
     const PrintViewState* v = ActiveView();
     for (int u = 0; u < 4; ++u)

@@ -43,11 +43,28 @@ struct ValueView : FakePrintView {
         s.Format("t=%lld", static_cast<long long>(position));
         return s;
     }
-    CString FormatCursorValue(int kind, int channel, std::int64_t position) const override {
-        CString s;
-        s.Format("v%d.%d@%lld", kind, channel, static_cast<long long>(position));
-        return s;
+    // Analog channel c reads 100 c + 7 everywhere.
+    bool ReadCursorValue(int kind, int channel, std::int64_t, int, double& value) const override {
+        value = kind == 0 ? 100.0 * channel + 7 : 0;
+        return true;
     }
+};
+
+// Readings of one channel at position 500 (data 0..9999): the first and second word of a
+// pair and their mean; a frequency channel, and the logic levels as "H" and "L".
+struct ReadingView : FakePrintView {
+    double first = 0, second = 0, mean = 0;
+    bool frequency = false;
+    bool ReadCursorValue(int kind, int, std::int64_t position, int which, double& value) const override {
+        if (position < 0 || position > 9999)
+            return false;
+        value = which == 0 ? first : which == 1 ? second : mean;
+        if (kind == 1)
+            value = value != 0;
+        return true;
+    }
+    bool IsFrequencyChannel(int) const override { return frequency; }
+    CString FormatLogicLevel(int level) const override { return level ? "H" : "L"; }
 };
 
 } // namespace
@@ -146,8 +163,55 @@ TEST(PageRenderer, MarkersCommentsAndValueBoxesOnPaper) {
     EXPECT_EQ(count("Boiler"), 3) << text;
     EXPECT_EQ(count("Pump"), 3);
     EXPECT_EQ(count("t=3000"), 1);  // one box for both cursors
-    EXPECT_EQ(count("v0.0@3000"), 1);
-    EXPECT_EQ(count("v0.1@3000"), 1);
+    EXPECT_EQ(count("7.000000e+00"), 1);  // the cursor dialog's exponential form
+    EXPECT_EQ(count("1.070000e+02"), 1);
+}
+
+// The value texts of the boxes follow the cursor dialog: its value format, one value of a
+// file without pairs, of envelope pairs the maximum and the minimum or with "Average" their
+// mean, "Under" for a frequency input reading 0 or less (not for pulse channels), the
+// program's logic levels, nothing outside the data.
+TEST(PageRenderer, CursorValueTexts) {
+    const double nan = std::nan("");
+    struct Case {
+        int function, format, average, kind;
+        bool frequency;
+        double first, second, mean;
+        std::int64_t position;
+        const char* text;
+    } cases[] = {
+        {0, 0, 0, 0, false, 1234.5, 0, 1234.5, 500, "1.234500e+03"},
+        {0, 1, 0, 0, false, 1234.5, 0, 1234.5, 500, "1234.50000000"},
+        {0, 2, 0, 0, false, 1234.5, 0, 1234.5, 500, "1.2345k"},
+        {0, 2, 1, 2, false, 0.25, 0, 0.25, 500, "250m"},              // no pairs: "Average" changes nothing
+        {1, 2, 0, 0, false, 2, -1, 0.5, 500, "2  -  -1"},              // REC: maximum and minimum
+        {2, 2, 0, 2, false, 2, -1, 0.5, 500, "2  -  -1"},              // RMS, a pulse channel
+        {1, 2, 1, 0, false, 2, -1, 0.5, 500, "500m"},                  // "Average": the mean
+        {0, 2, 0, 0, true, 0, 0, 0, 500, "Under"},
+        {0, 0, 0, 0, true, -3, 0, -3, 500, "Under"},
+        {0, 1, 0, 0, true, nan, 0, nan, 500, "Under"},
+        {0, 2, 0, 0, true, 50, 0, 50, 500, "50"},
+        {1, 2, 0, 0, true, 60, 0, 30, 500, "60  -  Under"},
+        {0, 2, 0, 2, true, -3, 0, -3, 500, "-3"},                      // pulse channels have no "Under"
+        {0, 2, 0, 1, false, 1, 0, 1, 500, "H"},
+        {1, 2, 0, 1, false, 1, 0, 1, 500, "H  -  L"},
+        {1, 2, 1, 1, false, 0, 1, 0, 500, "L"},
+        {0, 2, 0, 0, false, 5, 0, 5, 10000, ""},                       // past the data
+        {1, 2, 0, 0, false, 5, 0, 5, -1, ""},
+    };
+    for (const Case& c : cases) {
+        EngineFixture f;
+        ReadingView view;
+        view.first = c.first, view.second = c.second, view.mean = c.mean, view.frequency = c.frequency;
+        f.engine.SetViewSource(&view);
+        f.header->m_nFunction = static_cast<DWORD>(c.function);
+        f.engine.SetCsrValueFormat(c.format);
+        f.engine.SetCsrMaxMinFlag(c.average);
+        EXPECT_EQ(f.engine.FormatCsrValueText(c.kind, 0, c.position), CString(c.text))
+            << c.function << " " << c.format << " " << c.average << " " << c.kind << " " << c.first;
+    }
+    CPrtGraph bare;  // no view source
+    EXPECT_TRUE(bare.FormatCsrValueText(0, 0, 0).IsEmpty());
 }
 
 namespace {
