@@ -7,6 +7,7 @@
 #include "app/LmtrApp.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/ViewPrinting.h"
 #include "print/engine/ViewPrintJob.h"
 #include "print/ui/PrintUi.h"
@@ -22,6 +23,10 @@ const CLmtrDoc* ActiveDocument(const CLmtrApp& app) {
         return xy->GetLmtrDoc();
     return nullptr;
 }
+
+// The detail print commands of the time-axis and X-Y views' File menus. Keep in step with
+// resources/menus.
+constexpr unsigned kDetailPrint = 33409, kDetailPreview = 33410;
 
 bool InsideData(const CLmtrDoc* doc, std::int64_t position) {
     return doc && position >= 0 && position < doc->GetHead(0).m_nSampleCount;
@@ -85,6 +90,19 @@ bool CAppPrintViews::IsFrequencyChannel(int channel) const {
 
 CString CAppPrintViews::FormatLogicLevel(int level) const { return CLmtrDoc::GetLogicStateText(level); }
 
+bool CAppPrintViews::PreviewActiveView() { return SendToActiveView(kDetailPreview); }
+bool CAppPrintViews::PrintActiveView() { return SendToActiveView(kDetailPrint); }
+
+bool CAppPrintViews::SendToActiveView(unsigned command) {
+    CView* view = m_app.GetActiveWaveView();
+    if (!view)
+        view = m_app.GetActiveXyView();
+    if (!view)
+        return false;
+    view->SendMessage(WM_COMMAND, command, 0);
+    return true;
+}
+
 void InstallAppPrinting(CLmtrApp& app) {
     CPrtGraph& engine = app.m_prtGraph;
     InstallPrintUi(engine);
@@ -92,6 +110,7 @@ void InstallAppPrinting(CLmtrApp& app) {
     static std::unique_ptr<CAppPrintViews> views;
     views = std::make_unique<CAppPrintViews>(app);
     engine.SetViewSource(views.get());
+    engine.SetActiveViewPrint(views.get());
     SetPrinterRecordAccess([] { return ToDialogData(GetAppPrinterRecord()); },
                            [](const CPrintDialogData& d) { FromDialogData(d, GetAppPrinterRecord()); });
     // The screen print's page setup (File > Screen Print > Page Settings...).
@@ -115,4 +134,5 @@ void UninstallAppPrinting(CLmtrApp& app) {
     SetPrinterRecordAccess(nullptr, nullptr);
     SetScreenPrintSettingsAccess(nullptr);
     app.m_prtGraph.SetViewSource(nullptr);
+    app.m_prtGraph.SetActiveViewPrint(nullptr);
 }

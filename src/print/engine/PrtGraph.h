@@ -73,6 +73,15 @@ public:
     virtual void PreviewLogging() = 0;
 };
 
+// The detail print of the application's active time-axis view, else of its active X-Y
+// view, which the settings dialog's Pre&view and &Print start. False without such a view.
+class IActiveViewPrint {
+public:
+    virtual ~IActiveViewPrint() = default;
+    virtual bool PreviewActiveView() = 0;
+    virtual bool PrintActiveView() = 0;
+};
+
 class ILoggingPrintSource;
 class CLoggingTablePrint;
 struct LoggingPrintLayout;
@@ -139,6 +148,10 @@ public:
     // A view going away is forgotten.
     void ForgetLoggingView(const ILoggingPrintView* view);
     void PrinterSetupCmd() { if (m_host) m_host->PrinterSetup(); }
+    // The settings dialog's Pre&view and &Print: the active view's detail print.
+    void SetActiveViewPrint(IActiveViewPrint* views) { m_activeViews = views; }
+    bool PreviewActiveView() { return m_activeViews && m_activeViews->PreviewActiveView(); }
+    bool PrintActiveView() { return m_activeViews && m_activeViews->PrintActiveView(); }
     void PreviewLoggingView() { if (m_loggingView) m_loggingView->PreviewLogging(); }
     void PrintLoggingView() { if (m_loggingView) m_loggingView->PrintLogging(); }
     // Page setup, table layout and page count (the print dialog's maximum page). False with
@@ -413,6 +426,7 @@ private:
     int m_blockError = 0;  // a block's own failure with a message (a channel that does not fit)
 
     const IPrintView* m_views = nullptr;
+    IActiveViewPrint* m_activeViews = nullptr;
     const CWaveHeadInfo* m_header = nullptr;
     CDC* m_attribDC = nullptr;
     int m_printDataKind = 0;

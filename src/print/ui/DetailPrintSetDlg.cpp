@@ -4,7 +4,6 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CSpinButtonCtrl.h"
-#include "platform/ui/FrameworkIds.h"
 #include "platform/ui/Messages.h"
 #include "print/ui/LoggingPrintSetDlg.h"
 #include "print/ui/PrintAdvancedDlg.h"
@@ -63,9 +62,15 @@ CDetailPrintSetDlg::CDetailPrintSetDlg() {
         m_combos[id] = std::make_unique<CComboBox>();
     for (auto& spin : m_spins)
         spin = std::make_unique<CSpinButtonCtrl>();
-    // The views print through the main window's commands.
-    m_preview = [] { SendToMainWindow(ID_FILE_PRINT_PREVIEW); };
-    m_print = [] { SendToMainWindow(ID_FILE_PRINT); };
+    // The active view's detail preview and print, through the engine.
+    m_preview = [this] {
+        if (m_engine)
+            m_engine->PreviewActiveView();
+    };
+    m_print = [this] {
+        if (m_engine)
+            m_engine->PrintActiveView();
+    };
     // Advanced edits a copy; the copy comes back on OK only.
     m_advanced = [this](PrintSettings& s, int mode) {
         CPrintAdvancedDlg dlg(this);

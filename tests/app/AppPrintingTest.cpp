@@ -1,0 +1,128 @@
+// The application's printing through the main window: the detail-print settings dialog's
+// Pre&view and &Print run the active time-axis or X-Y view's detail job (the engine's own
+// print dialog, pages from the engine), and the printed cursor values are the document's,
+// in the cursor dialog's value format.
+#include "app/AppPrinting.h"
+
+#include <filesystem>
+#include <string>
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "CommandOutput.h"
+#include "StartedApp.h"
+#include "TestPaths.h"
+#include "UiTestSupport.h"
+#include "app/AppCommands.h"
+#include "app/AppOptionCommands.h"
+#include "document/LmtrDoc.h"
+#include "fixtures/WaveFileWriter.h"
+#include "platform/ui/CPreviewView.h"
+#include "print/ui/DetailPrintSetDlg.h"
+#include "print/ui/PrintDialogs.h"
+#include "views/wave/WaveView.h"
+#include "views/xy/XyView.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Folder(const char* name) {
+    const fs::path d = fs::path(TestOutputDir()) / "appprinting" / name;
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+// Which print dialog a job asked, answered with OK (the printer record's PDF file).
+struct DialogAsked {
+    int detail = 0, other = 0;
+};
+ModalAnswer AnswerPrint(DialogAsked& asked) {
+    return ModalAnswer([&asked](CDialog& d) {
+        if (auto* detail = dynamic_cast<CDetailPrintDlg*>(&d)) {
+            ++asked.detail;
+            detail->ClickButton(IDOK);
+        } else {
+            ++asked.other;
+        }
+        return IDCANCEL;
+    });
+}
+
+} // namespace
+
+// On a time-axis view (frame type 0) and an X-Y view (2): &Print closes the dialog and asks
+// the detail print's dialog (not the screen print's, which a fresh view would use), and the
+// PDF has the engine's pages. Pre&view opens the view's detail preview beside the dialog;
+// its end shows the dialog again. The time-axis page's value box shows cursor A's reading
+// in the floating-point form chosen in the cursor dialog.
+TEST(AppPrinting, DetailSettingsPreviewAndPrintRunTheActiveViewsDetailJob) {
+    const fs::path dir = Folder("detail");
+    wavefix::Code1Options o;
+    o.dataCount = 1000;
+    const std::string recording = (dir / "PRINT.MEM").string();
+    wavefix::WriteBytesToFile(recording, wavefix::WriteCode1File(o));
+    for (int frameType : {0, 2}) {
+        SCOPED_TRACE(frameType);
+        StartedApp s({}, {{"Main/FrameType", std::to_string(frameType)}});
+        ASSERT_TRUE(s.started);
+        ASSERT_NE(s.app.OpenDocumentFile(recording.c_str()), nullptr);
+        PumpFor(20);
+        auto* wave = dynamic_cast<CWaveView*>(s.app.GetActiveWaveView());
+        auto* xy = dynamic_cast<CXyView*>(s.app.GetActiveXyView());
+        ASSERT_TRUE(frameType == 0 ? wave != nullptr : xy != nullptr);
+        CWaveBaseView* view = wave ? static_cast<CWaveBaseView*>(wave) : xy;
+        std::int64_t cursor = 0;
+        if (wave) {
+            cursor = wave->GetFirstVisibleSample() + 10;
+            wave->Marks().timeShown[wave->Marks().timeSet][0] = true;
+            wave->Marks().SetTimeCursor(0, cursor);
+            s.app.m_prtGraph.SetCsrValueFormat(1);
+        }
+        const UINT setupCommand = frameType == 0 ? ID_DETAIL_PRINT_SETUP1 : ID_DETAIL_PRINT_SETUP2;
+        const std::string pdf = (dir / ("page" + std::to_string(frameType) + ".pdf")).string();
+        GetAppPrinterRecord().pdfPath = pdf.c_str();
+        CPrintSettingsUi* ui = GetInstalledPrintSettingsUi();
+        ASSERT_TRUE(ui);
+        CDetailPrintSetDlg& dlg = ui->Detail();
+
+        s.Frame()->OnCmdMsg(setupCommand, CN_COMMAND, nullptr);
+        ASSERT_TRUE(dlg.IsWindow());
+        DialogAsked asked;
+        {
+            ModalAnswer answer = AnswerPrint(asked);
+            dlg.ClickButton(CDetailPrintSetDlg::IDC_PRINT);
+        }
+        EXPECT_FALSE(dlg.IsWindow());
+        EXPECT_EQ(asked.detail, 1);
+        EXPECT_EQ(asked.other, 0);
+        EXPECT_TRUE(view->IsDetailPrint());
+        EXPECT_GE(lm_test::PdfPageCount(pdf), 1) << s.app.m_prtGraph.GetErrorText().GetString();
+        if (wave) {
+            CString value;
+            value.Format("%.8f", wave->GetLmtrDoc()->GetChannelValue(0, cursor, 2));
+            const std::string text = lm_test::CommandOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+            EXPECT_NE(text.find(value.GetString()), std::string::npos) << value.GetString() << "\n" << text;
+        }
+
+        s.Frame()->OnCmdMsg(setupCommand, CN_COMMAND, nullptr);
+        ASSERT_TRUE(dlg.IsWindow());
+        dlg.ClickButton(CDetailPrintSetDlg::IDC_PREVIEW);
+        CPreviewView* preview = CPreviewView::GetOpen();
+        ASSERT_TRUE(preview);
+        EXPECT_TRUE(view->IsDetailPrint());
+        EXPECT_TRUE(view->IsPrintPreview());
+        EXPECT_GT(s.app.m_prtGraph.GetPageCount(), 0);
+        const QImage* page = preview->GetPageImage(1);
+        ASSERT_TRUE(page);
+        page->save(QString::fromStdString((dir / ("preview" + std::to_string(frameType) + ".png")).string()));
+        preview->Close();
+        EXPECT_FALSE(view->IsPrintPreview());
+        EXPECT_TRUE(dlg.IsWindow());
+        dlg.ClickButton(IDCANCEL);
+        EXPECT_FALSE(dlg.IsWindow());
+        GetAppPrinterRecord() = CPrinterRecord();
+    }
+}
