@@ -1,11 +1,15 @@
-// The renderer steps of a printed time-axis graph: the placement of channel markers, and
-// markers, zero-position comments and cursor value boxes on a page read back from PDF.
+// The renderer steps of a printed time-axis graph: the placement of channel markers;
+// markers, zero-position comments and cursor value boxes on a page read back from PDF; the
+// value boxes' texts; the time marks, value boxes and tip gauges by their settings on a
+// recording printer.
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -50,7 +54,7 @@ struct ValueView : FakePrintView {
     }
 };
 
-// Readings of one channel at position 500 (data 0..9999): the first and second word of a
+// Readings of one channel anywhere in the data 0..9999: the first and second word of a
 // pair and their mean; a frequency channel, and the logic levels as "H" and "L".
 struct ReadingView : FakePrintView {
     double first = 0, second = 0, mean = 0;
@@ -224,7 +228,132 @@ std::vector<std::string> DrawnTexts(const CRecordingDC& dc) {
             texts.push_back(c.text);
     return texts;
 }
+// One page of a hand-written layout printed on a recording printer (A4 landscape, 300 dpi):
+// two analog traces, cursor A shown at 500, an event mark at 2000, the trigger at 0.
+struct RecordedPage {
+    EngineFixture f;
+    ValueView view;
+    std::vector<std::uint8_t> data = std::vector<std::uint8_t>(10000 * 4, 0);
+    CRecordingDC dc;
+    RecordedPage() {
+        EnsureGuiApp();
+        view.Range(0, 9999, 9999);
+        view.ShowAnalog(2);
+        view.state.rowStrides = {4, 4, 4, 4};
+        view.state.analog[1].dataOffset = 1;
+        view.state.cursorA = 500, view.state.cursorAShown = true;
+        f.engine.SetViewSource(&view);
+        f.engine.SetDataSize(static_cast<std::int64_t>(data.size()));
+        auto mark = std::make_unique<EventMark>();
+        mark->m_nPosition = 2000;
+        f.header->m_EventMarks.push_back(std::move(mark));
+        dc.SetPrinter(300, 3508, 2480);
+    }
+    // Page 1 of a layout of one VTGRAPH block with the items and the settings; false when
+    // it fails.
+    bool Print(const std::vector<std::string>& items, PrintSettings s) {
+        const std::string path = std::string(TestOutputDir()) + "/renderer-template.txt";
+        std::string text = "VTGRAPH\nBEGIN\n";
+        for (const std::string& item : items)
+            text += item + "\n";
+        std::ofstream(path) << text << "END\n";
+        s.UseTemplateFile = 1;
+        s.TemplateFilePath = path.c_str();
+        s.PrtSection = 1, s.Portrait = 0, s.Fit1Page = 1;
+        f.engine.SetSettings(s);
+        CPrintInfo info;
+        info.m_pd.orientation = 2;
+        if (!f.engine.BeginPrint(&dc, &info, f.header.get(), 1))
+            return false;
+        dc.ClearCalls();
+        info.m_nCurPage = 1;
+        const bool ok = f.engine.PrintGraph(&dc, &info, data.data(), nullptr);
+        f.engine.OnAfterPrint();
+        return ok;
+    }
+};
+
+std::vector<std::string> Layout(const char* extra) {
+    std::vector<std::string> items = {"FRAME 2000,2000,22000,12000", "GRAPH ALL", "GRID 2000,1000,1.0,1.0,10,10",
+                                      "TGAUGE INSIDE", "LOGIC ALL"};
+    if (*extra)
+        items.push_back(extra);
+    return items;
+}
+
+int CountWith(const std::vector<std::string>& texts, const std::string& part) {
+    return static_cast<int>(std::count_if(texts.begin(), texts.end(),
+                                          [&](const std::string& t) { return t.find(part) != std::string::npos; }));
+}
+
 } // namespace
+
+// The renderer's switches, one page each. "MARK": the flags A, E and T hang 0.3 mm inside
+// the frame, or with "OUTSIDE" (and no "INSIDE") stand on its top edge 3 mm higher; an
+// empty value or no item draws none. "MarkerValue": the box of cursor A, of the event
+// mark, both or none. With zero-position comments the value gauges (the texts with their
+// unit "V") are drawn only with "AddTipGauge".
+TEST(PageRenderer, MarksValueBoxesAndTipGaugesFollowTheirSettings) {
+    PrintSettings quiet;  // nothing else on the page that writes letters, units or boxes
+    quiet.ChInfo = 0, quiet.AnalogChMarker = 0, quiet.LogicChMarker = 0, quiet.MarkerValue = 0, quiet.PrtHeader = 0;
+    auto letterY = [](const CRecordingDC& dc, const char* letter) {
+        for (const CDcCall& c : dc.Calls())
+            if (c.op == DcOp::ExtTextOut && c.text == letter && c.args.size() > 1)
+                return c.args[1];
+        return -1L;
+    };
+    struct MarkCase {
+        const char* item;
+        int flags;
+        int raised;  // 0.01 mm above the inside place
+    } marks[] = {{"MARK INSIDE", 3, 0},         {"MARK OUTSIDE", 3, 300}, {"MARK ABOVE", 3, 0},
+                 {"MARK OUTSIDE,INSIDE", 3, 0}, {"MARK", 0, 0},           {"", 0, 0}};
+    long insideY = -1;
+    for (const MarkCase& c : marks) {
+        RecordedPage page;
+        ASSERT_TRUE(page.Print(Layout(c.item), quiet)) << c.item << " error " << page.f.engine.GetError();
+        EXPECT_EQ(page.dc.CountOf(DcOp::StrokeAndFillPath), c.flags) << c.item;
+        const std::vector<std::string> texts = DrawnTexts(page.dc);
+        for (const char* letter : {"A", "E", "T"})
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), letter), c.flags ? 1 : 0) << c.item << " " << letter;
+        if (!c.flags)
+            continue;
+        const long y = letterY(page.dc, "A");
+        if (insideY < 0)
+            insideY = y;
+        EXPECT_NEAR(insideY - y, c.raised * 300.0 / 2540, 1.0) << c.item;  // 300 dpi
+    }
+
+    struct BoxCase {
+        int markerValue;
+        bool eventMark;
+        bool cursorBox, markBox;
+    } boxes[] = {{0, true, false, false}, {1, true, true, false}, {2, true, false, true},
+                 {3, true, true, true},   {2, false, false, false}};
+    for (const BoxCase& c : boxes) {
+        RecordedPage page;
+        if (!c.eventMark)
+            page.f.header->m_EventMarks.clear();
+        PrintSettings s = quiet;
+        s.MarkerValue = c.markerValue;
+        ASSERT_TRUE(page.Print(Layout("MARK INSIDE"), s));
+        const std::vector<std::string> texts = DrawnTexts(page.dc);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "t=500"), c.cursorBox ? 1 : 0) << c.markerValue;
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "t=2000"), c.markBox ? 1 : 0) << c.markerValue;
+    }
+
+    struct GaugeCase {
+        int zeroPosComment, addTipGauge;
+        bool gauges;
+    } gauges[] = {{0, 0, true}, {0, 1, true}, {1, 0, false}, {1, 1, true}};
+    for (const GaugeCase& c : gauges) {
+        RecordedPage page;
+        PrintSettings s = quiet;
+        s.ZeroPosComment = c.zeroPosComment, s.AddTipGauge = c.addTipGauge;
+        ASSERT_TRUE(page.Print(Layout(""), s));
+        EXPECT_EQ(CountWith(DrawnTexts(page.dc), " [V") > 0, c.gauges) << c.zeroPosComment << " " << c.addTipGauge;
+    }
+}
 
 // At most one marker per 5 mm of frame: none on a frame under 5 mm, two of three traces on
 // a 12 mm frame; with room for three they go to the traces in channel order.

@@ -127,7 +127,20 @@ TEST(PrintJob, TimeAxisJobPrintsEveryCountedPageToPdf) {
     }
 }
 
-// Every built-in time-axis layout prints on A4 and A3 in both orientations.
+namespace {
+// The page size pdfinfo reads, in whole points ("595 x 842"), or empty.
+std::string PdfPageSize(const std::string& pdf) {
+    const std::string info = CommandOutput("pdfinfo '" + pdf + "' 2>/dev/null");
+    std::smatch m;
+    static const std::regex size(R"(Page size:\s+([0-9.]+) x ([0-9.]+) pts)");
+    if (!std::regex_search(info, m, size))
+        return std::string();
+    return std::to_string(std::lround(std::stod(m[1]))) + " x " + std::to_string(std::lround(std::stod(m[2])));
+}
+} // namespace
+
+// Every built-in time-axis layout prints on A4 and A3 in both orientations, on paper of
+// that size and turn.
 TEST(PrintJob, EveryBuiltinLayoutPrints) {
     for (int paper : {9, 8})
         for (int portrait = 0; portrait < 2; ++portrait)
@@ -144,6 +157,8 @@ TEST(PrintJob, EveryBuiltinLayoutPrints) {
                 info.m_pd.paperSize = paper;
                 const std::string pdf = std::string(TestOutputDir()) + "/print-layouts.pdf";
                 EXPECT_EQ(j.PrintPdf(pdf, info), 1);
+                const char* sizes[2][2] = {{"842 x 595", "595 x 842"}, {"1191 x 842", "842 x 1191"}};
+                EXPECT_EQ(PdfPageSize(pdf), sizes[paper == 8][portrait]);
             }
 }
 
