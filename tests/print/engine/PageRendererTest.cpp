@@ -291,8 +291,8 @@ int CountWith(const std::vector<std::string>& texts, const std::string& part) {
 // The renderer's switches, one page each. "MARK": the flags A, E and T hang 0.3 mm inside
 // the frame, or with "OUTSIDE" (and no "INSIDE") stand on its top edge 3 mm higher; an
 // empty value or no item draws none. "MarkerValue": the box of cursor A, of the event
-// mark, both or none. With zero-position comments the value gauges (the texts with their
-// unit "V") are drawn only with "AddTipGauge".
+// mark, both or none; no frequency at sample 0. With zero-position comments the value
+// gauges (the texts with their unit "V") are drawn only with "AddTipGauge".
 TEST(PageRenderer, MarksValueBoxesAndTipGaugesFollowTheirSettings) {
     PrintSettings quiet;  // nothing else on the page that writes letters, units or boxes
     quiet.ChInfo = 0, quiet.AnalogChMarker = 0, quiet.LogicChMarker = 0, quiet.MarkerValue = 0, quiet.PrtHeader = 0;
@@ -340,6 +340,18 @@ TEST(PageRenderer, MarksValueBoxesAndTipGaugesFollowTheirSettings) {
         const std::vector<std::string> texts = DrawnTexts(page.dc);
         EXPECT_EQ(std::count(texts.begin(), texts.end(), "t=500"), c.cursorBox ? 1 : 0) << c.markerValue;
         EXPECT_EQ(std::count(texts.begin(), texts.end(), "t=2000"), c.markBox ? 1 : 0) << c.markerValue;
+    }
+
+    {
+        // Cursor A on the file's first sample: its frequency, 1 / (0 x dt), reads "---".
+        RecordedPage page;
+        page.view.state.cursorA = 0;
+        PrintSettings s = quiet;
+        s.MarkerValue = 1;
+        ASSERT_TRUE(page.Print(Layout("MARK INSIDE"), s));
+        const std::vector<std::string> texts = DrawnTexts(page.dc);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "t=0"), 1);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "[---]"), 1);
     }
 
     struct GaugeCase {
