@@ -347,13 +347,34 @@ bool CWaveBaseView::PickColour(COLORREF& colour) {
 
 bool CWaveBaseView::PickFont(LOGFONT& font) { return ChooseFontDlg(font, this, 0); }
 
+CString CWaveBaseView::GetFileListText(bool fullPath) const {
+    const auto shown = [fullPath](CString path) {
+        if (!fullPath) {
+            const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
+            if (slash >= 0) path = path.Mid(slash + 1);
+        }
+        return path;
+    };
+    const CLmtrDoc* doc = GetLmtrDoc();
+    if (!doc) return GetDocument() ? shown(GetDocument()->GetPathName()) : CString();
+    if (!doc->m_bCombined) return shown(doc->GetPathNameText());
+    // A document that names no member files lists itself.
+    std::vector<CString> files(doc->m_memberPaths.begin(),
+                               doc->m_memberPaths.begin() + std::min<std::size_t>(doc->m_memberPaths.size(), 8));
+    if (files.empty()) files.push_back(doc->GetPathNameText());
+    CString text;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        CString line;
+        line.Format("%d : %s", static_cast<int>(i + 1), shown(files[i]).GetString());
+        if (i) text += "\n";
+        text += line;
+    }
+    return text;
+}
+
 void CWaveBaseView::MapBaseCommands() {
-    MapCommand(ID_WAVE_COPY_FILENAME, [this] {
-        if (CDocument* doc = GetDocument()) CopyTextToClipboard(GetFilePart(doc->GetPathName()), this);
-    });
-    MapCommand(ID_WAVE_COPY_FILEPATH, [this] {
-        if (CDocument* doc = GetDocument()) CopyTextToClipboard(doc->GetPathName(), this);
-    });
+    MapCommand(ID_WAVE_COPY_FILENAME, [this] { CopyTextToClipboard(GetFileListText(false), this); });
+    MapCommand(ID_WAVE_COPY_FILEPATH, [this] { CopyTextToClipboard(GetFileListText(true), this); });
     MapCommand(ID_WAVE_BKG_COLOR, [this] {
         COLORREF colour = m_style.wndBkgColor;
         if (GetKeyState(VK_SHIFT) < 0)

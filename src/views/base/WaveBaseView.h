@@ -167,6 +167,10 @@ public:
     void DrawFrameText(CDC* dc);
     double GetDocValue(int unit, int ch, double position, int kind) const override;
     void PrintView(CDC* dc, CPrintInfo* info);
+    // The document's file text (path tips, Copy File Path and Copy File Name): its path, or
+    // the file name without fullPath; a combined document gives its member files numbered
+    // "%d : %s" from 1, one a line, at most 8.
+    CString GetFileListText(bool fullPath) const;
 
     // --- annotations ----------------------------------------------------------------------
     bool EditTitle(CString& text, int mode);

@@ -308,7 +308,6 @@ public:
     };
     int HitTestPart(CPoint pt, HitInfo* hit) const;
     CString GetToolTipText(const HitInfo& hit) const;
-    CString GetFileListText(bool fullPath) const;
     CString GetGraphSummaryText(int graph) const;
     CString MakeCaption() const;
     void UpdateCaption();

@@ -509,32 +509,6 @@ void CWaveView::AppendChannelLines(CString& text, std::int64_t sample) const {
         }
 }
 
-CString CWaveView::GetFileListText(bool fullPath) const {
-    const CLmtrDoc* doc = GetLmtrDoc();
-    if (!doc) return CString();
-    const auto shown = [fullPath](CString path) {
-        if (!fullPath) {
-            const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
-            if (slash >= 0) path = path.Mid(slash + 1);
-        }
-        return path;
-    };
-    if (!doc->m_bCombined) return shown(doc->GetPathNameText());
-    // A combined document: its member files numbered from 1 (a document that names none
-    // lists itself).
-    std::vector<CString> files(doc->m_memberPaths.begin(),
-                               doc->m_memberPaths.begin() + std::min<std::size_t>(doc->m_memberPaths.size(), 8));
-    if (files.empty()) files.push_back(doc->GetPathNameText());
-    CString text;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        CString line;
-        line.Format("%d : %s", static_cast<int>(i + 1), shown(files[i]).GetString());
-        if (i) text += "\n";
-        text += line;
-    }
-    return text;
-}
-
 CString CWaveView::GetGraphSummaryText(int graph) const {
     if (graph < 0 || graph >= kMaxGraphs) return CString();
     int counts[3] = {};

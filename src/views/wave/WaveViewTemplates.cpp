@@ -88,7 +88,5 @@ void CWaveView::MapTemplateCommands() {
     MapCommand(33980, [this] { StartLevelSearch(0); });
     MapCommand(33981, [this] { StartLevelSearch(1); });
 
-    // The corner box's file text: the file name, or a combined document's numbered list.
-    MapCommand(33591, [this] { CopyTextToClipboard(GetFileListText(false).GetString(), this); });
-    MapCommand(33590, [this] { CopyTextToClipboard(GetFileListText(true).GetString(), this); });
+    // Copy File Path and Copy File Name (33590, 33591): the view base's, on its file text.
 }
