@@ -80,6 +80,17 @@ int CXyView::SheetTabHeight() const {
     return 20;
 }
 
+int CXyView::PathStripHeight() {
+    int text = 13;
+    if (CDC* mem = GetOffscreenDC()) {
+        const int saved = mem->SaveDC();
+        mem->SelectStockObject(DEFAULT_GUI_FONT);
+        text = std::max(1, static_cast<int>(mem->GetTextExtent("[gyW]", 5).cy));
+        mem->RestoreDC(saved);
+    }
+    return text + 6;
+}
+
 void CXyView::PlaceSheetTab() {
     if (!m_sheetTab.IsWindow()) return;
     CRect client;
@@ -383,8 +394,11 @@ void CXyView::LayoutGraphs() {
     GetClientRect(&client);
     const CSize image = GetImageSize();
     const int W = std::min<int>(image.cx > 0 ? image.cx : client.Width(), client.Width() - 2);
-    // The sheet tabs take the bottom edge.
-    const int H = std::min<int>(image.cy > 0 ? image.cy : client.Height(), client.Height() - 2 - SheetTabHeight());
+    // The sheet tabs take the bottom edge, the file-path strip the band above them.
+    const int tab = SheetTabHeight(), strip = PathStripHeight();
+    const int H = std::min<int>(image.cy > 0 ? image.cy : client.Height(), client.Height() - 2 - tab - strip);
+    m_pathRect = CRect(client.left, client.bottom - tab - strip, client.right, client.bottom - tab);
+    if (m_pathRect.top < client.top) m_pathRect.SetRectEmpty();
     const bool y1 = m_firstYGaugeShown, x1 = true, y2 = m_own.gageDualX;
     const int a1 = y1 ? m_yGaugeWidth[0] + 3 : 0;
     const int a2 = y2 ? m_yGaugeWidth[1] + 3 : 4;

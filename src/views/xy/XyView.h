@@ -38,6 +38,7 @@ enum XyViewPartMask : int {
     kXyPartCursorLines = 0x080,
     kXyPartRemark = 0x100,
     kXyPartTitle = 0x200,
+    kXyPartPath = 0x400,  // the file-path strip above the sheet tabs (screen only)
     kXyPartAll = -1,
 };
 
@@ -111,6 +112,8 @@ public:
     void DrawGraphFrame(CDC* dc, int graph);
     void DrawTrace(CDC* dc, const BYTE* data, int record, int graph);
     void DrawRemark(CDC* dc);
+    // The file-path strip: the document's file text on one line, cut with dots to fit.
+    void DrawPathStrip(CDC* dc);
     void LayoutRemark();
     CString GetRemarkText(int record, int field, int type = -1) const;
     CString GetChannelText(int kind, int unit, int ch, int type) const;
@@ -313,6 +316,7 @@ public:
     const Panel& GetPanel(int p) const { return m_panels[p < 0 ? 0 : (p > 15 ? 15 : p)]; }
     int GetPixelsPerDivision() const { return m_pxPerDiv; }
     const CRect& GetRemarkRect() const { return m_remarkRect; }
+    const CRect& GetPathRect() const { return m_pathRect; }
     bool IsComposed() const { return m_composed; }
     bool m_sizing = false;           // the frame is being sized or moved: no traces
     // Counts of the drawing entry (tests read them).
@@ -367,6 +371,7 @@ private:
     bool m_numberedNames = false;  // channel labels numbered by unit (set with the channel tables)
     Panel m_panels[16] = {};
     CRect m_logoRect;
+    CRect m_pathRect;  // the file-path strip: the client width, the text height + 6
     int m_yGaugeWidth[2] = {68, 68};
     int m_xGaugeHeight = 50;
 
@@ -421,6 +426,7 @@ private:
     // The sheet tabs "S1".."S16" along the view's bottom edge.
     CTabCtrl m_sheetTab;
     int SheetTabHeight() const;
+    int PathStripHeight();
     void PlaceSheetTab();
 
     // Tool tips.

@@ -418,6 +418,7 @@ XyHitInfo CXyView::HitTestPart(CPoint pt) const {
     h.panel = 0;
     if (m_logoRect.PtInRect(pt)) h.part = kXyHitLogo;
     else if (m_titleRect.PtInRect(pt)) h.part = kXyHitTitle;
+    else if (m_pathRect.PtInRect(pt)) h.part = kXyHitPath;
     return h;
 }
 
@@ -566,6 +567,7 @@ CString CXyView::GetToolTipText(const XyHitInfo& hit) const {
             text.Trim();
         }
         break;
+    case kXyHitPath: text = GetFileListText(true); break;
     default: break;
     }
     return text;

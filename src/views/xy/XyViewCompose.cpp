@@ -91,6 +91,7 @@ void CXyView::EraseParts(CDC* dc, int mask) {
     if (mask & kXyPartLogo) fill(m_logoRect, 1, 1);
     if (mask & kXyPartRemark) fill(m_remarkRect, 1, 1);
     if (mask & kXyPartTitle) fill(m_titleRect, 1, 1);
+    if (mask & kXyPartPath) fill(m_pathRect, 0, 0);
 }
 
 void CXyView::ComposeParts(int mask) {
@@ -171,6 +172,10 @@ void CXyView::ComposeParts(int mask) {
         const CLmtrDoc* doc = GetLmtrDoc();
         if (doc) DrawTitle(dc, doc->GetHead(0).GetGraphName(sheet), doc->GetHead(0).GetTitleComment());
     }
+    if (mask & kXyPartPath) {
+        erase(kXyPartPath);
+        DrawPathStrip(dc);
+    }
     DeleteTracePens(sheet);
     m_composed = true;
     m_composing = false;
@@ -207,12 +212,30 @@ void CXyView::TransferWaveImageToDC(CDC* dc, int mask) {
         if (mask & kXyPartLogo) copy(m_logoRect, 0, 0);
         if (mask & kXyPartTitle) copy(m_titleRect, 1, 1);
         if (mask & kXyPartRemark) copy(m_remarkRect, 1, 1);
+        if (mask & kXyPartPath) copy(m_pathRect, 0, 0);
     }
     // Graph names and comments are never part of the image: drawn over every copy.
     const CPoint oldOrg = dc->OffsetViewportOrg(-org.x, -org.y);
     if (mask == kXyPartAll || (mask & (kXyPartGraphs | kXyPartCursorLines))) DrawGraphNames(dc);
     DrawComment(dc);
     dc->SetViewportOrg(oldOrg);
+}
+
+void CXyView::DrawPathStrip(CDC* dc) {
+    if (!dc || m_pathRect.IsRectEmpty()) return;
+    const int saved = dc->SaveDC();
+    CRect r = m_pathRect;
+    r.DeflateRect(2, 1);
+    dc->Draw3dRect(&r, GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DHILIGHT));
+    r.DeflateRect(4, 1);
+    CString text = GetFileListText(true);
+    // A combined document's member lines side by side.
+    text.Replace("\n", "   ");
+    dc->SelectStockObject(DEFAULT_GUI_FONT);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
+    dc->DrawText(text, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS);
+    dc->RestoreDC(saved);
 }
 
 void CXyView::DrawParts(int composeMask, int transferMask) {

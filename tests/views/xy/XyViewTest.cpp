@@ -3,7 +3,10 @@
 #include "XyViewHarness.h"
 #include "fixtures/DemoFolder.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include "document/ui/DocViewHints.h"
 #include "fixtures/BlockFamilyWriters.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/ui/CMenu.h"
 #include "platform/ui/ModalHooks.h"
 #include "platform/gdi/CRecordingDC.h"
 
@@ -109,6 +113,87 @@ TEST(XyView, ContextMenusByPartAndModifiers) {
         EXPECT_EQ(h.view.m_lastContextMenu[0], c.menu);
         EXPECT_EQ(h.view.m_lastContextMenu[1], c.popup);
     }
+}
+
+// The file-path strip: the band above the sheet tabs, the client's width and a text line
+// high, part 10 of the hit test; its tip and Copy File Path / Name give the document's path,
+// or a combined document's numbered member files; a right click opens __PATH_NAME__.
+TEST(XyView, ThePathStripShowsTipsAndCopiesTheFileText) {
+    XyHarness h;
+    const std::string path = WriteFixture("path strip.MEM", wavefix::WriteCode1File(SineOptions()));
+    ASSERT_TRUE(h.Open(path));
+    CXyView& v = h.view;
+    const QImage image = h.Composed();
+    CRect client;
+    v.GetClientRect(&client);
+    const CRect strip = v.GetPathRect();
+    ASSERT_FALSE(strip.IsRectEmpty());
+    EXPECT_EQ(strip.left, client.left);
+    EXPECT_EQ(strip.right, client.right);
+    EXPECT_GE(strip.Height(), 6 + 8);
+    EXPECT_LE(strip.Height(), 6 + 40);
+    // Below every graph part and the remark, above the sheet tabs.
+    EXPECT_GE(strip.top, v.GetPanel(0).xGauge.bottom);
+    EXPECT_GE(strip.top, v.GetRemarkRect().bottom);
+    CRect tab;
+    v.GetSheetTab().GetWindowRect(&tab);
+    v.ScreenToClient(&tab);
+    EXPECT_EQ(strip.bottom, tab.top);
+    const CPoint at(strip.left + 40, strip.CenterPoint().y);
+    EXPECT_EQ(v.HitTestPart(at).part, kXyHitPath);
+    EXPECT_EQ(v.HitTestPart(CPoint(strip.right - 3, strip.top)).part, kXyHitPath);
+    EXPECT_NE(v.HitTestPart(CPoint(at.x, strip.top - 1)).part, kXyHitPath);
+    // The strip is drawn: its frame and text differ from the window background.
+    int drawn = 0;
+    const QRgb background = image.pixel(strip.left + 1, strip.top);
+    for (int y = strip.top; y < strip.bottom; ++y)
+        for (int x = strip.left; x < std::min<int>(strip.right, 300); ++x) drawn += image.pixel(x, y) != background;
+    EXPECT_GT(drawn, 100);
+    image.copy(0, 0, client.Width(), client.Height()).save(QString::fromStdString(OutputPath("xy_path_strip.png")));
+
+    // Tips: the path; for a combined document the member files, one a line.
+    EXPECT_EQ(std::string(v.OnToolTipText(at)), path);
+    CXyView::ToolInfo ti;
+    EXPECT_EQ(v.OnToolHitTest(at, &ti), at.y * 65536 + at.x);
+    const auto copied = [&](UINT command) {
+        const PopupMenuHandler old = SetPopupMenuHandler([command](CMenu&, int, int) -> UINT { return command; });
+        QGuiApplication::clipboard()->clear();
+        CPoint screen = at;
+        v.ClientToScreen(&screen);
+        v.OnContextMenu(&v, screen);
+        SetPopupMenuHandler(old);
+        return QGuiApplication::clipboard()->text().toStdString();
+    };
+    struct Case {
+        const char* name;
+        bool combined;
+        std::vector<CString> members;
+        std::string tip, name33591;
+    };
+    const std::string file = std::filesystem::path(path).filename().string();
+    const Case cases[] = {
+        {"one file", false, {}, path, file},
+        {"combined", true, {"/data/first.mem", "/data/second.mem"}, "1 : /data/first.mem\n2 : /data/second.mem",
+         "1 : first.mem\n2 : second.mem"},
+        {"combined naming no members", true, {}, "1 : " + path, "1 : " + file},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.doc.m_bCombined = c.combined ? 1 : 0;
+        h.doc.m_memberPaths = c.members;
+        EXPECT_EQ(std::string(v.OnToolTipText(at)), c.tip);
+        EXPECT_EQ(copied(33590), c.tip);
+        EXPECT_EQ(v.m_lastContextMenu[0], 233);
+        EXPECT_EQ(v.m_lastContextMenu[1], 11);
+        EXPECT_EQ(copied(33591), c.name33591);
+    }
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(233));
+    CString name;
+    menu.GetMenuString(11, name, MF_BYPOSITION);
+    EXPECT_EQ(name, CString("__PATH_NAME__"));
+    h.doc.m_bCombined = 0;
+    h.doc.m_memberPaths.clear();
 }
 
 TEST(XyView, CompositionMasksSizingAndRepaints) {
