@@ -487,9 +487,9 @@ void CXyView::OnContextMenu(CWnd*, CPoint screen) {
         m_targetTrace = hit.sub == 0 && hit.index >= 0 && hit.index < GetXyGraphCount() ? hit.index : -1;
         if (m_targetTrace >= 0) menuId = ctrl ? static_cast<int>(lm::wave::kColourMenuFirstId) : kTraceMenu, popup = 0;
     } else if ((hit.part == kXyHitXGauge || hit.part == kXyHitYGauge) && GetGaugeType(hit.part == kXyHitXGauge ? 0 : 1) != 0) {
-        // The gauge's own type decides (each gauge of its axis).
-        const int gauge = hit.part == kXyHitXGauge ? 0 : 1 + hit.third;
-        m_targetTrace = GetGaugeRowSlot(hit.index, gauge, 0);
+        // The gauge's own type decides (each gauge of its axis); the target is the trace of
+        // the clicked row (a multiple gauge has one per row).
+        m_targetTrace = GaugeSlotAt(hit);
         if (m_targetTrace >= 0) menuId = ctrl ? static_cast<int>(lm::wave::kColourMenuFirstId) : kTraceMenu, popup = 0;
     } else if (hit.part == kXyHitGraph && shift) {
         menuId = kContextMenu;

@@ -196,6 +196,50 @@ TEST(XyView, ThePathStripShowsTipsAndCopiesTheFileText) {
     h.doc.m_memberPaths.clear();
 }
 
+// Shift+right click on a row of a multiple gauge targets that row's trace, on either Y gauge
+// and on the X gauge.
+TEST(XyView, AGaugeRowsModifierMenuTargetsThatRowsTrace) {
+    XyHarness h;
+    ASSERT_TRUE(h.Open(WriteFixture("gaugerows.MEM", wavefix::WriteCode1File(SineOptions(400)))));
+    CXyView& v = h.view;
+    NoPopupCommand popups;
+    for (int n = 0; n < 4; ++n) {
+        v.SetGraphChannel(n, 0, 0, n % 2, 0);
+        v.SetGraphChannel(n, 1, 0, 1 - n % 2, 0);
+        v.SetGraphPosition(n, 0);
+        v.SetGraphChEnable(n, true);
+    }
+    struct Case {
+        bool dual;
+        int axis, gauge;
+    };
+    for (const Case& c : {Case{false, 1, 1}, Case{true, 1, 1}, Case{true, 1, 2}, Case{false, 0, 0}}) {
+        v.SetGaugeDual(c.dual, false);
+        v.SetGaugeType(c.axis, 3, false);
+        v.SetGaugeCount(c.axis, 4, false);
+        h.Composed();
+        const CXyView::Panel& p = v.GetPanel(0);
+        const CRect rect = c.gauge == 0 ? p.xGauge : (c.gauge == 1 ? p.yGauge : p.yGauge2);
+        ASSERT_FALSE(rect.IsRectEmpty());
+        const int rows = c.dual ? 2 : 4;  // four graphs over the two Y gauges
+        for (int row = 0; row < rows; ++row) {
+            SCOPED_TRACE(testing::Message() << "gauge " << c.gauge << (c.dual ? " dual" : "") << " row " << row);
+            const int slot = v.GetGaugeRowSlot(0, c.gauge, row);
+            ASSERT_GE(slot, 0);
+            const CPoint at = c.gauge == 0 ? CPoint(rect.CenterPoint().x, rect.top + rect.Height() * (2 * row + 1) / 8)
+                                           : CPoint(rect.left + rect.Width() * (2 * row + 1) / 8, rect.CenterPoint().y);
+            HeldKeys shift(v.GetWidget(), {Qt::Key_Shift});
+            CPoint screen = at;
+            v.ClientToScreen(&screen);
+            v.m_targetTrace = -1;
+            v.OnContextMenu(&v, screen);
+            EXPECT_EQ(v.m_targetTrace, slot);
+            EXPECT_EQ(v.m_lastContextMenu[0], 291);
+        }
+        v.SetGaugeType(c.axis, 1, false);
+    }
+}
+
 TEST(XyView, CompositionMasksSizingAndRepaints) {
     XyHarness h;
     ASSERT_TRUE(h.Open(WriteFixture("compose.MEM", wavefix::WriteCode1File(SineOptions()))));
