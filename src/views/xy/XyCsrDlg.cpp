@@ -229,7 +229,7 @@ CString CXyCsrDlg::TimeText(int which) const {
     const CString none = LoadStringResource(15072);
     if (!v || !doc || v->GetCursorMode() != 1) return none;
     auto ok = [&](int c) { return v->IsCursorVisible(0, c) && v->GetGraphChEnable(v->GetCursorGraph(0, c)); };
-    auto at = [&](int c) { return static_cast<std::int64_t>(v->GetCursorPos(0, c)); };
+    auto at = [&](int c) { return v->GetCursorPos(0, c); };
     if (which < 2) {
         if (!ok(which)) return none;
         switch (m_timeNotation) {
@@ -363,26 +363,26 @@ void CXyCsrDlg::OnSpin(UINT id, int delta) {
                 const std::int64_t lo = v->GetRangeStart(), hi = v->GetRangeEnd();
                 if (c < 2) {
                     if (v->IsCursorVisible(0, c))
-                        v->SetCursorPos(0, c, static_cast<int>(std::clamp<std::int64_t>(v->GetCursorPos(0, c) + std::int64_t{delta}, lo, hi)), true);
+                        v->SetCursorPos(0, c, std::clamp<std::int64_t>(v->GetCursorPos(0, c) + delta, lo, hi), true);
                 } else {
                     std::int64_t a = v->GetCursorPos(0, 0) + std::int64_t{delta}, b = v->GetCursorPos(0, 1) + std::int64_t{delta};
                     // Leaving the range shifts both back by the excess: the distance stays.
                     const std::int64_t over = std::max(a, b) - hi, under = lo - std::min(a, b);
                     if (over > 0) a -= over, b -= over;
                     if (under > 0) a += under, b += under;
-                    if (v->IsCursorVisible(0, 0)) v->SetCursorPos(0, 0, static_cast<int>(a), true);
-                    if (v->IsCursorVisible(0, 1)) v->SetCursorPos(0, 1, static_cast<int>(b), true);
+                    if (v->IsCursorVisible(0, 0)) v->SetCursorPos(0, 0, a, true);
+                    if (v->IsCursorVisible(0, 1)) v->SetCursorPos(0, 1, b, true);
                 }
             } else if (c < 2) {
                 if (v->IsCursorVisible(axis, c)) v->SetCursorPos(axis, c, v->GetCursorPos(axis, c) + delta, true);
             } else {
-                const int a = v->GetCursorPos(axis, 0), b = v->GetCursorPos(axis, 1);
-                const int distance = b - a;
+                const std::int64_t a = v->GetCursorPos(axis, 0), b = v->GetCursorPos(axis, 1);
+                const std::int64_t distance = b - a;
                 // The cursor ahead in the step's direction moves first; the other follows.
                 const int lead = (delta > 0) == (b >= a) ? 1 : 0;
                 if (v->IsCursorVisible(axis, lead)) v->SetCursorPos(axis, lead, v->GetCursorPos(axis, lead) + delta, true);
-                const int moved = v->GetCursorPos(axis, lead);
-                const int other = lead ? moved - distance : moved + distance;
+                const std::int64_t moved = v->GetCursorPos(axis, lead);
+                const std::int64_t other = lead ? moved - distance : moved + distance;
                 if (v->IsCursorVisible(axis, 1 - lead)) v->SetCursorPos(axis, 1 - lead, other, true);
             }
             UpdateValues();

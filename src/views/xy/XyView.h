@@ -177,8 +177,10 @@ public:
     // --- cursors -------------------------------------------------------------------------------
     int GetCursorMode() const { return m_cursorMode[0]; }
     void SetCursorMode(int mode, bool redraw);
-    int GetCursorPos(int axis, int cursor) const;
-    bool SetCursorPos(int axis, int cursor, int pos, bool redraw);
+    // Volt cursors: hundredths of a division from the centre; trace cursors: a sample index
+    // of the synthesis range (64-bit, as sample positions are).
+    std::int64_t GetCursorPos(int axis, int cursor) const;
+    bool SetCursorPos(int axis, int cursor, std::int64_t pos, bool redraw);
     bool IsCursorVisible(int axis, int cursor) const;
     void SetCursorVisible(int axis, int cursor, bool shown, bool redraw, int transfer = 1);
     int GetCursorGraph(int axis, int cursor) const;
@@ -389,8 +391,8 @@ private:
 
     // Cursor state: [axis][mode][cursor].
     int m_cursorMode[2] = {0, 0};
-    int m_cursorPos[2][3][2] = {};
-    int m_cursorShadow[2][2] = {};
+    std::int64_t m_cursorPos[2][3][2] = {};
+    std::int64_t m_cursorShadow[2][2] = {};
     int m_cursorTrace[2][3][2] = {};
     bool m_cursorShown[2][3][2] = {};
     int m_dragTarget = 16;

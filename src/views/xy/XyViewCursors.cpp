@@ -170,12 +170,12 @@ void CXyView::SetCursorMode(int mode, bool redraw) {
     if (redraw) DrawParts(0x8C, 0x0E);
 }
 
-int CXyView::GetCursorPos(int axis, int cursor) const {
+std::int64_t CXyView::GetCursorPos(int axis, int cursor) const {
     if (axis < 0 || axis > 1 || cursor < 0 || cursor > 1) return 0;
     return m_cursorPos[axis][m_cursorMode[axis]][cursor];
 }
 
-bool CXyView::SetCursorPos(int axis, int cursor, int pos, bool redraw) {
+bool CXyView::SetCursorPos(int axis, int cursor, std::int64_t pos, bool redraw) {
     if (axis < 0 || axis > 1 || cursor < 0 || cursor > 1) return false;
     if (redraw) DrawParts(kXyPartCursorLines, 0);
     const int mode = m_cursorMode[axis];
@@ -241,14 +241,12 @@ double CXyView::GetCursorValue(int axis, int cursor) const {
 }
 
 void CXyView::ClampCursorPositions() {
-    const int limit = VoltLimit();
+    const std::int64_t limit = VoltLimit();
     for (int a = 0; a < 2; ++a)
-        for (int c = 0; c < 2; ++c) {
-            m_cursorPos[a][0][c] = std::clamp(m_cursorPos[a][0][c], -limit, limit);
-            // Trace cursors stand on a sample of the synthesis range.
-            const std::int64_t s = std::clamp<std::int64_t>(m_cursorPos[0][1][c], m_rangeStart, m_rangeEnd);
-            m_cursorPos[0][1][c] = static_cast<int>(std::min<std::int64_t>(s, INT32_MAX));
-        }
+        for (int c = 0; c < 2; ++c) m_cursorPos[a][0][c] = std::clamp(m_cursorPos[a][0][c], -limit, limit);
+    // Trace cursors stand on a sample of the synthesis range.
+    const std::int64_t first = std::min(m_rangeStart, m_rangeEnd), last = std::max(m_rangeStart, m_rangeEnd);
+    for (int c = 0; c < 2; ++c) m_cursorPos[0][1][c] = std::clamp(m_cursorPos[0][1][c], first, last);
 }
 
 int CXyView::PointToCursorPos(int axis, int x, int y, int panel) const {
@@ -387,5 +385,5 @@ std::int64_t CXyView::GetTraceCursor() const { return m_cursorPos[0][1][0]; }
 void CXyView::MoveTraceCursor(std::int64_t sample) {
     if (m_cursorMode[0] != 1) SetCursorMode(1, true);
     SetCursorVisible(0, 0, true, true);
-    SetCursorPos(0, 0, static_cast<int>(std::clamp<std::int64_t>(sample, 0, INT32_MAX)), true);
+    SetCursorPos(0, 0, std::max<std::int64_t>(sample, 0), true);
 }

@@ -3,6 +3,7 @@
 // and cursors) and what it stores into it before a template or settings file is written or
 // the frame closes.
 #include <algorithm>
+#include <cstdint>
 
 #include "app/tooldlg/AppHost.h"
 #include "app/tooldlg/AppSettings.h"
@@ -96,7 +97,8 @@ void CXyView::StoreTemplate(CWaveHeadInfo* head) {
             for (int c = 0; c < 2; ++c) {
                 CWaveHeadInfo::XyCursorRecord r;
                 r.shown = m_cursorShown[a][m][c];
-                r.position = m_cursorPos[a][m][c];
+                // The record keeps 32 bits: a trace cursor past them is stored at the edge.
+                r.position = static_cast<std::int32_t>(std::clamp<std::int64_t>(m_cursorPos[a][m][c], INT32_MIN, INT32_MAX));
                 r.trace = m_cursorTrace[a][m][c];
                 head->SetXyCursor(a, m, c, r);
             }

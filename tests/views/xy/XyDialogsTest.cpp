@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/ui/Pointer.h"
 #include "platform/gdi/SysColor.h"
 #include "platform/ui/StateBackground.h"
+#include "header/WaveHeadInfo.h"
 #include "views/xy/XyCsrDlg.h"
 #include "views/xy/XyGraphDlg.h"
 #include "platform/ui/CComboBox.h"
@@ -236,6 +238,89 @@ TEST(XyCsrDlg, TimeSpinsSpeedUpWhileHeld) {
 
 // The value boxes show the window colour while enabled and the button face while not: the
 // time row only for trace cursors, the X and Y rows always, and none without an X-Y view.
+// Trace cursors are sample positions of 64 bits: on a sparse code-14 recording of more than
+// 2^31 samples they step across INT32_MAX in the XY Cursor dialog, read B-A past 2^31, stand on
+// a sample past 2^31, follow the search, and go into the 32-bit header record at its edge.
+TEST(XyCsrDlg, TraceCursorsPastTwoToThe31st) {
+    constexpr std::int64_t k31 = std::int64_t{1} << 31;
+    const std::int64_t count = k31 + 5000;
+    const std::string path = WriteFixture("beyond31.MEM", {});
+    ASSERT_TRUE(wavefix::WriteSparseCode14File(path, wavefix::Code14Options{}, static_cast<std::uint64_t>(count)));
+    XyHarness h;
+    CXyView& v = h.view;
+    v.m_sizing = true;  // no traces over two billion pairs while the view opens
+    ASSERT_TRUE(h.Open(path));
+    ASSERT_EQ(v.GetTotalSamples(), count);
+    ASSERT_GE(v.GetXyGraphCount(), 1);
+    v.OnSetRange(0, count - 1);
+    ASSERT_EQ(v.GetRangeEnd(), count - 1);
+    ActiveXyHost host;
+    host.view = &v;
+    IAppHost* old = SetAppHost(&host);
+    const TickClockHandler oldClock = SetTickClockHandler([] { return std::uint64_t{5000}; });  // single steps
+    CXyCsrDlg dlg;
+    EXPECT_TRUE(dlg.Create(nullptr));
+    v.SetCursorMode(1, false);
+    v.SetCursorGraph(0, 0, 0, false);
+    v.SetCursorGraph(0, 1, 0, false);
+    v.SetCursorVisible(0, 0, true, false);
+    v.SetCursorVisible(0, 1, true, false);
+    dlg.SendMessage(WM_COMMAND, CXyCsrDlg::ID_XYCSR_NUMBER, 0);
+
+    // Positions and B-A past 32 bits.
+    EXPECT_TRUE(v.SetCursorPos(0, 0, 0, false));
+    EXPECT_TRUE(v.SetCursorPos(0, 1, k31 + 10, false));
+    EXPECT_EQ(v.GetCursorPos(0, 1), k31 + 10);
+    dlg.Refresh();
+    EXPECT_EQ(Text(dlg, 1223), "2147483658");
+    EXPECT_EQ(Text(dlg, 1222), h.doc.FormatTimeAxisValue(k31 + 10, 4, false, false, 0, true));
+    // The time spins step across INT32_MAX.
+    EXPECT_TRUE(v.SetCursorPos(0, 0, INT32_MAX - 1, false));
+    Spin(dlg, 1224, 3);
+    EXPECT_EQ(v.GetCursorPos(0, 0), std::int64_t{INT32_MAX} + 2);
+    Spin(dlg, 1224, -2);
+    EXPECT_EQ(v.GetCursorPos(0, 0), INT32_MAX);
+    // B-A at the range's end shifts both back and keeps the distance.
+    EXPECT_TRUE(v.SetCursorPos(0, 1, count - 20, false));
+    const std::int64_t distance = v.GetCursorPos(0, 1) - v.GetCursorPos(0, 0);
+    Spin(dlg, 1226, 50);
+    EXPECT_EQ(v.GetCursorPos(0, 1), count - 1);
+    EXPECT_EQ(v.GetCursorPos(0, 1) - v.GetCursorPos(0, 0), distance);
+    // A position past the range is clamped to its end, not to 32 bits.
+    EXPECT_TRUE(v.SetCursorPos(0, 1, count + 1000000, false));
+    EXPECT_EQ(v.GetCursorPos(0, 1), count - 1);
+    // The search moves trace cursor A onto its sample.
+    v.MoveTraceCursor(k31 + 7);
+    EXPECT_EQ(v.GetTraceCursor(), k31 + 7);
+    EXPECT_EQ(v.GetCursorPos(0, 0), k31 + 7);
+
+    // The cursor stands on the sample past 2^31 (the sparse file reads zeros everywhere).
+    v.OnSetRange(k31 - 100, k31 + 99);
+    v.m_sizing = false;
+    h.Composed();
+    int shown = 0;
+    for (int n = 0; n < v.GetXyGraphCount(); ++n) shown += v.GetGraphChEnable(n) ? 1 : 0;
+    EXPECT_EQ(v.m_pairsRead, 200 * shown);
+    EXPECT_NE(v.SampleToCursorX(0, k31 + 7), INT32_MIN);
+    EXPECT_EQ(v.SampleToCursorX(0, k31 + 7), v.SampleToCursorX(0, 5));
+    EXPECT_FALSE(v.GetCursorMarkerRect(0, 0, 0).IsRectEmpty());
+    XyHitInfo cursor;
+    cursor.part = kXyHitUpperStrip;
+    cursor.sub = 1;
+    const std::string tip = v.GetToolTipText(cursor).GetString();
+    EXPECT_NE(tip.find("(2147483655)"), std::string::npos) << tip;
+
+    // The header record keeps 32 bits: the position is stored at its edge.
+    v.StoreTemplate(&h.doc.GetHead(0));
+    EXPECT_EQ(h.doc.GetHead(0).GetXyCursor(0, 1, 0).position, INT32_MAX);
+
+    dlg.SendMessage(WM_COMMAND, CXyCsrDlg::ID_XYCSR_DATE, 0);
+    dlg.SavePlacement();
+    SetTickClockHandler(oldClock);
+    SetAppHost(old);
+    std::filesystem::remove(path);
+}
+
 TEST(XyCsrDlg, ValueBoxBackgroundsFollowTheirRows) {
     XyHarness h;
     ASSERT_TRUE(h.Open(WriteFixture("boxes.MEM", wavefix::WriteCode1File(SineOptions(100)))));
