@@ -91,7 +91,29 @@ bool CPrtGraph::ReadTemplateFile() {
 
 // --- the active view ----------------------------------------------------------------------------
 
-const PrintViewState* CPrtGraph::ActiveView() const { return m_views ? m_views->GetActivePrintView() : nullptr; }
+const PrintViewState* CPrtGraph::ActiveView() const {
+    if (m_viewHeld)
+        return m_heldHasView ? &m_heldView : nullptr;
+    return m_views ? m_views->GetActivePrintView() : nullptr;
+}
+
+CPrtGraph::ActiveViewHold::ActiveViewHold(CPrtGraph& engine) : m_engine(engine), m_outer(!engine.m_viewHeld) {
+    if (!m_outer)
+        return;
+    const PrintViewState* v = engine.ActiveView();
+    engine.m_heldHasView = v != nullptr;
+    if (v)
+        engine.m_heldView = *v;
+    engine.m_viewHeld = true;
+}
+
+CPrtGraph::ActiveViewHold::~ActiveViewHold() {
+    if (!m_outer)
+        return;
+    m_engine.m_viewHeld = false;
+    m_engine.m_heldHasView = false;
+    m_engine.m_heldView = PrintViewState();
+}
 
 const PrintViewState* CPrtGraph::GetMainActiveWaveView() const {
     const PrintViewState* v = ActiveView();

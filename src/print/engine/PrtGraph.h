@@ -371,6 +371,20 @@ private:
     // the orientation, the printer's device context made again when it changes.
     void TurnPaper(CDC* dc, CPrintInfo* info, bool portrait);
     const PrintViewState* ActiveView() const;
+    // Holds the active view's state for the span of one job step, so that items found in
+    // it stay valid while a page is measured or drawn (a view source may refill its state
+    // on every query).
+    class ActiveViewHold {
+    public:
+        explicit ActiveViewHold(CPrtGraph& engine);
+        ~ActiveViewHold();
+        ActiveViewHold(const ActiveViewHold&) = delete;
+        ActiveViewHold& operator=(const ActiveViewHold&) = delete;
+
+    private:
+        CPrtGraph& m_engine;
+        bool m_outer;
+    };
     int ActiveGraphNumber(const PrintDisplayItem& item) const;
     int BlockChannels(int block, int* list, int capacity, bool pulse) const;
     int VtBlockCount() const { return m_vtGraphCount; }
@@ -426,6 +440,9 @@ private:
     int m_blockError = 0;  // a block's own failure with a message (a channel that does not fit)
 
     const IPrintView* m_views = nullptr;
+    bool m_viewHeld = false;
+    bool m_heldHasView = false;
+    PrintViewState m_heldView;
     IActiveViewPrint* m_activeViews = nullptr;
     const CWaveHeadInfo* m_header = nullptr;
     CDC* m_attribDC = nullptr;

@@ -101,12 +101,15 @@ bool CPrtGraph::IsOnePageJob() const {
 }
 
 bool CPrtGraph::BeginPrint(CDC* dc, CPrintInfo* info, const CWaveHeadInfo* header, int kind) {
+    const ActiveViewHold hold(*this);
     m_devMode = info ? &info->m_pd : nullptr;
     m_header = header;
     m_printDataKind = PrintDataKindOf(header);
     m_paperA3 = m_devMode && m_devMode->paperSize == 8;
     BeginJob();
     auto fail = [&](int error) {
+        // The printer's context goes back as it came, whatever step failed.
+        m_plotter->RestoreDC();
         if (info)
             info->SetMaxPage(0);
         if (error >= 0)
@@ -159,6 +162,7 @@ void CPrtGraph::TurnPaper(CDC* dc, CPrintInfo* info, bool portrait) {
 void CPrtGraph::PrepareDC(CDC* dc, CPrintInfo* info) { TurnPaper(dc, info, m_settings.Portrait != 0); }
 
 bool CPrtGraph::PrintGraph(CDC* dc, CPrintInfo* info, const void* dataBase, const char* fileName) {
+    const ActiveViewHold hold(*this);
     if (!HasTemplate())
         return true;
     m_devMode = info ? &info->m_pd : nullptr;
@@ -180,8 +184,10 @@ bool CPrtGraph::PrintGraph(CDC* dc, CPrintInfo* info, const void* dataBase, cons
     }
     m_printerDC = dc;
     SetupPage(m_targetDC, dc, info);
-    if (m_error != kPrintOk)
+    if (m_error != kPrintOk) {
+        m_plotter->RestoreDC();
         return false;
+    }
     m_zeroPosFont = m_plotter->AddFont(&m_job->ZeroPosLogFont, m_job->ZeroPosFontSize, 0);
     m_preview = info && info->m_bPreview;
     PrintSampleSource& src = GetPrintSampleSource();
@@ -276,6 +282,7 @@ CString MakeUniqueEmfName(const CString& base) {
 
 bool CPrtGraph::ExportEmfPages(CDC* dc, CPrintInfo* info, const CWaveHeadInfo* header, const void* dataBase,
                                int kind) {
+    const ActiveViewHold hold(*this);
     const bool emf = m_emfOutput;
     const CString base = CutExtension(m_emfBaseName);
     if (!BeginPrint(dc, info, header, kind))

@@ -201,6 +201,7 @@ int CPrtGraph::GetVGaugeAreaWidth(int block, bool firstPage) {
 }
 
 int CPrtGraph::CountPages() {
+    const ActiveViewHold hold(*this);
     const PrintSettings& s = *m_job;
     const PrintViewState* wave = GetMainActiveWaveView();
     if (wave && s.Fit1Page)
