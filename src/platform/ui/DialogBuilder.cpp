@@ -11,6 +11,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "platform/ui/CButton.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CEdit.h"
+#include "platform/ui/CListBox.h"
+#include "platform/ui/CProgressCtrl.h"
+#include "platform/ui/CScrollBar.h"
+#include "platform/ui/CSpinButtonCtrl.h"
+#include "platform/ui/CStatic.h"
+#include "platform/ui/CTabCtrl.h"
+#include "platform/ui/CTreeCtrl.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/UiText.h"
@@ -27,6 +37,25 @@ int OptionInt(const DlgItem& item, const char* key, int fallback) {
         return v < 0 || v > 1000 ? fallback : v;
     } catch (...) {
         return fallback;
+    }
+}
+
+// The object of a template item is of its control's class, so that a dialog may take the
+// item as that class (static_cast of GetDlgItem, as dialog code does).
+CWnd* NewControlObject(WndKind kind) {
+    switch (kind) {
+    case WndKind::Static: return new CStatic;
+    case WndKind::Edit: return new CEdit;
+    case WndKind::Button: return new CButton;
+    case WndKind::ComboBox: return new CComboBox;
+    case WndKind::ListBox: return new CListBox;
+    case WndKind::CheckListBox: return new CCheckListBox;
+    case WndKind::TreeCtrl: return new CTreeCtrl;
+    case WndKind::TabCtrl: return new CTabCtrl;
+    case WndKind::UpDown: return new CSpinButtonCtrl;
+    case WndKind::Progress: return new CProgressCtrl;
+    case WndKind::ScrollBar: return new CScrollBar;
+    default: return new CWnd;
     }
 }
 
@@ -61,7 +90,7 @@ QWidget* MakeItem(CWnd* dlg, const DlgItem& item, QWidget* qtParent) {
         else if (auto* l = qobject_cast<QListWidget*>(w))
             l->addItems(list);
     }
-    auto* wnd = new CWnd;
+    CWnd* wnd = NewControlObject(item.kind);
     dlg->m_ownedChildren.emplace_back(wnd);
     wnd->FinishCreate(w, item.kind, item.style, 0, CRect(), dlg, static_cast<UINT>(item.id),
                       item.text.GetString());
