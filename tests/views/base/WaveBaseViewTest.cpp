@@ -266,8 +266,8 @@ TEST(WaveBaseView, BackgroundWithShiftTakesTheButtonFaceWithoutADialog) {
 
 TEST(WaveBaseView, CopyFileNameAndPath) {
     EnsureApplication();
+    CDocument doc;  // outlives the view, which leaves it when destroyed
     TestWaveView v;
-    CDocument doc;
     doc.SetPathName("/data/wave/RUN01.MEM");
     v.AttachDocument(&doc);
     v.OnCmdMsg(ID_WAVE_COPY_FILENAME, CN_COMMAND, nullptr);
