@@ -198,17 +198,27 @@ BENCHMARK(BM_ScrollOneDivision)
 void BM_HeapAfterOpenAndDraw(benchmark::State& state) {
     const std::uint32_t count = state.range(0) ? kLarge : kTwoMiB;
     const std::string path = Recording(count, 1);
+    const std::string warmUp = Recording(kTwoMiB, 1);
     double delta = 0;
-    for (auto _ : state) {
-        wavebench::StartShell();
-        malloc_trim(0);
-        const std::size_t before = mallinfo2().uordblks;
-        CWaveChildFrame* f = wavebench::OpenFrame(path, 1600, 900);
-        if (!f) return state.SkipWithError("open");
+    auto openAndDraw = [](const std::string& file) {
+        CWaveChildFrame* f = wavebench::OpenFrame(file, 1600, 900);
+        if (!f) return f;
         CWaveView* v = f->GetWaveView(0);
         v->SetTimeZoom(StepForColumns(*v, v->Layout().graph[0].Width() - 1), -1, false);
         v->DrawParts(kPartAll, 0);
+        return f;
+    };
+    for (auto _ : state) {
+        wavebench::StartShell();
+        // What the first frame of a run allocates once (fonts, icons, caches) is not counted:
+        // a frame opened and closed before, so both sizes are measured from the same state.
+        if (CWaveChildFrame* w = openAndDraw(warmUp)) w->SendMessage(WM_CLOSE);
+        malloc_trim(0);
+        const std::size_t before = mallinfo2().uordblks;
+        CWaveChildFrame* f = openAndDraw(path);
+        if (!f) return state.SkipWithError("open");
         delta = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
+        f->SendMessage(WM_CLOSE);
     }
     state.counters["heap_MiB"] = delta / (1024.0 * 1024.0);
 }
