@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/LocaleFormats.h"
+#include "platform/base/StringTable.h"
 
 namespace {
 
@@ -174,4 +175,16 @@ CString FormatCursorValue(double value, int format) {
     else if (format == 2) out = FormatSiFixed(value, false, true, 5);
     else out = FormatExp(value, true, 4);
     return out;
+}
+
+CString FormatCursorReading(double value, int format) {
+    constexpr UINT kExpFormat = 15128, kFloatFormat = 15129;
+    CString text;
+    if (format == 0)
+        text.Format(LoadStringResource(kExpFormat), value);
+    else if (format == 1)
+        text.Format(LoadStringResource(kFloatFormat), value);
+    else
+        text = FormatSiFixed(value, false, true, 5);
+    return text;
 }

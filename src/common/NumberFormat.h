@@ -25,6 +25,11 @@ CString FormatExpRounded(double value, bool showPlus, int digits, bool preRound)
 // 1e12 and SI prefix from 1e22 in magnitude fall back to exponential. NaN gives "---".
 CString FormatCursorValue(double value, int format);
 
+// A reading of the time-axis cursor dialog and of the printed cursor value boxes by value
+// format: 0 the string table's exponent form (15128), 1 its fixed form (15129), 2 SI prefix
+// (5 digits, zeros stripped).
+CString FormatCursorReading(double value, int format);
+
 // Removes trailing zeros after the decimal character, and the decimal character when
 // nothing is left after it; a text without the decimal character is returned unchanged.
 CString StripTrailingZeros(const CString& text);

@@ -27,7 +27,7 @@ namespace {
 constexpr const char* kSection = "CsrDlg";
 constexpr int kDefaultWidth = 60;
 constexpr UINT kIdsColumns[CCsrDlg::kColumns] = {15040, 15045, 15046, 15047, 15048};
-constexpr UINT kIdsNone = 15072, kIdsExpFormat = 15128, kIdsFloatFormat = 15129, kIdsLineEnd = 15148,
+constexpr UINT kIdsNone = 15072, kIdsLineEnd = 15148,
                kIdsFrequency = 15167, kIdsUnder = 15331;
 // Row labels by sub-kind: analog and pulse (name, unit, comment), logic (name, comment).
 constexpr UINT kIdsLabel[4] = {15139, 15140, 15141, 15138};
@@ -373,13 +373,7 @@ void CCsrDlg::UpdatePositions() {
 }
 
 CString CCsrDlg::FormatNumber(double value, const CString& unit) const {
-    CString text;
-    if (m_nValueFormat == 0)
-        text.Format(LoadStringResource(kIdsExpFormat), value);
-    else if (m_nValueFormat == 1)
-        text.Format(LoadStringResource(kIdsFloatFormat), value);
-    else
-        text = FormatSiFixed(value, false, true, 5);
+    const CString text = FormatCursorReading(value, m_nValueFormat);
     return m_bShowUnit ? text + unit : text;
 }
 

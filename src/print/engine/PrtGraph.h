@@ -204,8 +204,6 @@ public:
     // pairs the maximum and the minimum, or their mean with "RecState" on. Empty outside the
     // data or without a view source.
     CString FormatCsrValueText(int kind, int channel, std::int64_t position) const;
-    // A reading in a value format: 0 exponential, 1 floating point, 2 SI prefix.
-    static CString FormatCsrNumber(double value, int format);
     // The header's sample layout as the traces read it: 0 one word per sample, 1 and 2
     // envelope pairs.
     int GetPrintDrawMode() const;

@@ -18,7 +18,7 @@ namespace {
 
 // The number formats of the cursor dialog's exponential and floating-point values, its
 // frequency inputs below range and the frequency of time 0.
-constexpr UINT kStrExpFormat = 15128, kStrFloatFormat = 15129, kStrUnder = 15331, kStrNone = 15072;
+constexpr UINT kStrUnder = 15331, kStrNone = 15072;
 
 PlotArea AreaOf(const PrintGraphArea& a) {
     PlotArea p;
@@ -344,17 +344,6 @@ bool CPrtGraph::DrawZeroPosComments(const PrintGraphBlock& r, int block, bool fi
 
 // --- cursor value boxes -------------------------------------------------------------------------
 
-CString CPrtGraph::FormatCsrNumber(double value, int format) {
-    CString text;
-    if (format == 0)
-        text.Format(LoadStringResource(kStrExpFormat), value);
-    else if (format == 1)
-        text.Format(LoadStringResource(kStrFloatFormat), value);
-    else
-        text = FormatSiFixed(value, false, true, 5);
-    return text;
-}
-
 CString CPrtGraph::FormatCsrReading(int kind, int channel, std::int64_t position, int which) const {
     double value = 0;
     if (!m_views || !m_views->ReadCursorValue(kind, channel, position, which, value))
@@ -364,7 +353,7 @@ CString CPrtGraph::FormatCsrReading(int kind, int channel, std::int64_t position
     // A frequency input below its range reads 0, negative or no number.
     if (kind == 0 && m_views->IsFrequencyChannel(channel) && !(value > 0.0))
         return LoadStringResource(kStrUnder);
-    return FormatCsrNumber(value, m_cursor.ValFormat);
+    return FormatCursorReading(value, m_cursor.ValFormat);
 }
 
 CString CPrtGraph::FormatCsrValueText(int kind, int channel, std::int64_t position) const {
