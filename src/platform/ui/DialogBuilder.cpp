@@ -15,6 +15,7 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CListBox.h"
+#include "platform/ui/CListCtrl.h"
 #include "platform/ui/CProgressCtrl.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/CSpinButtonCtrl.h"
@@ -50,6 +51,7 @@ CWnd* NewControlObject(WndKind kind) {
     case WndKind::ComboBox: return new CComboBox;
     case WndKind::ListBox: return new CListBox;
     case WndKind::CheckListBox: return new CCheckListBox;
+    case WndKind::ListCtrl: return new CListCtrl;
     case WndKind::TreeCtrl: return new CTreeCtrl;
     case WndKind::TabCtrl: return new CTabCtrl;
     case WndKind::UpDown: return new CSpinButtonCtrl;
