@@ -1,6 +1,7 @@
 // The Waveform Control dialog over a real time-axis view: rows and cells, ON/OFF, selection
 // and the pages, magnification and variable mode against numbers computed from the
 // fixture's header, the deferred redraw, Reset, Invert, the logic page and the blank state.
+#include <cstring>
 #include <string>
 #include <unistd.h>
 #include <algorithm>
@@ -171,6 +172,29 @@ TEST(ChSetDlg, VariableModeUpperLowerRangeAndReset) {
     page.CheckRadioButton(CChSetWavePage::IDC_MODE_MAG, CChSetWavePage::IDC_MODE_VAR, CChSetWavePage::IDC_MODE_MAG);
     page.OnModeClicked(CChSetWavePage::IDC_MODE_MAG);
     EXPECT_EQ(s.Ana(0).scaleMode, 0);
+}
+
+TEST(ChSetDlg, ResetPutsAFrequencyChannelsZeroAtTheBottom) {
+    // Channel 0 becomes a frequency input: its "HC" block (the second block) names the
+    // frequency unit in field 2 and the mode in field 16.
+    wavefix::Bytes bytes = channeltest::TwoChannels(200);
+    auto put = [&](int field, const char* text) {
+        std::fill_n(bytes.begin() + 512 + 12 * field, 12, 0);
+        std::copy_n(text, std::strlen(text), bytes.begin() + 512 + 12 * field);
+    };
+    put(2, "6425 F_V");
+    put(16, "FREQUENCY");
+    Scene s(WriteFixture("chset-freq.mem", bytes));
+    ASSERT_TRUE(s.doc->IsFrequencyChannel(0));
+    ASSERT_FALSE(s.doc->IsFrequencyChannel(2));
+    CChSetWavePage& page = s.dlg.WavePage();
+    for (const auto& [ch, zero] : {std::pair{0, 0.0}, std::pair{2, 50.0}}) {
+        s.dlg.SelectAnalogChannel(ch);
+        page.CheckRadioButton(CChSetWavePage::IDC_MODE_MAG, CChSetWavePage::IDC_MODE_VAR, CChSetWavePage::IDC_MODE_VAR);
+        page.OnModeClicked(CChSetWavePage::IDC_MODE_VAR);
+        page.OnReset();
+        EXPECT_NEAR(page.Spin(CChSetWavePage::IDC_ZERO_SPIN).GetValue(), zero, 1e-9) << ch;
+    }
 }
 
 TEST(ChSetDlg, OnOffSelectionAndRefreshersLeaveTheViewAlone) {
