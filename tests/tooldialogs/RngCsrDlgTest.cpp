@@ -57,6 +57,20 @@ TEST(RngCsrDlg, ShowsStepsAndMovesTheSection) {
     s.doc->GetHead(0).m_nTriggerSample = 12;
     dlg.MoveTargetTo(CRngCsrDlg::ID_TO_TRIGGER);
     EXPECT_EQ(s.view->Marks().sectionStart, 12);
+    dlg.MoveTargetTo(CRngCsrDlg::ID_TO_CURSOR_A);
+    EXPECT_EQ(s.view->Marks().sectionStart, 7);
+    // The search point only while it is shown.
+    s.view->SetSearchMark(25, false);
+    s.view->Marks().searchShown = false;
+    dlg.MoveTargetTo(CRngCsrDlg::ID_TO_SEARCH);
+    EXPECT_EQ(s.view->Marks().sectionStart, 7);
+    s.view->Marks().searchShown = true;
+    dlg.MoveTargetTo(CRngCsrDlg::ID_TO_SEARCH);
+    EXPECT_EQ(s.view->Marks().sectionStart, 25);
+    dlg.MoveTargetTo(CRngCsrDlg::ID_TO_START);
+    EXPECT_EQ(s.view->Marks().sectionStart, 0);
+    dlg.MoveTargetTo(CRngCsrDlg::ID_TO_TRIGGER);
+    EXPECT_EQ(s.view->Marks().sectionStart, 12);
     SaveScreenshot(dlg, "tooldialogs-rng-dialog");
 
     // A logging frame whose view follows no time-axis view: disabled and "---".
