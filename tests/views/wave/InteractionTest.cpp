@@ -102,6 +102,19 @@ TEST(Interaction, HitTestKindsAndPriorities) {
     // The time axis, when shown.
     const CRect ta = v.Layout().timeAxis;
     if (!ta.IsRectEmpty()) { EXPECT_EQ(v.HitTestPart(CPoint(ta.left + 3, ta.CenterPoint().y), nullptr), 4); }
+    // The gauge: its zone by the graph's top and bottom divisions.
+    const CRect gauge = v.Layout().gauge[0];
+    ASSERT_FALSE(gauge.IsRectEmpty());
+    const int p = std::max(1, v.Layout().divisionHeight);
+    const struct {
+        int y, zone;
+    } zones[] = {{g.top + 1, 1}, {g.top + p, 0}, {g.CenterPoint().y, 0}, {g.bottom - p - 1, 0}, {g.bottom - 1, 2}};
+    for (const auto& z : zones) {
+        CWaveView::HitInfo hit;
+        EXPECT_EQ(v.HitTestPart(CPoint(gauge.CenterPoint().x, z.y), &hit), 5) << z.y;
+        EXPECT_EQ(hit.zone, z.zone) << z.y;
+        EXPECT_EQ(hit.index, 0);
+    }
 }
 
 TEST(Interaction, SampleAndPixelRoundTrip) {
