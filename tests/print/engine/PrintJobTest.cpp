@@ -190,38 +190,35 @@ TEST(PrintJob, FailuresCarryTheirMessages) {
         EXPECT_EQ(j.engine.GetError(), kPrintNoRoom);
         EXPECT_FALSE(j.engine.GetErrorText().IsEmpty());
     }
+    // A job that begins and whose first page fails.
+    auto failingPage = [](Job& j, const char* name) {
+        auto dc = CPrinterDC::ForPdf((std::string(TestOutputDir()) + "/bad.pdf").c_str());
+        ASSERT_GT(dc->StartDoc(name), 0);
+        CPrintInfo info;
+        ASSERT_TRUE(j.engine.BeginPrint(dc.get(), &info, j.header.get(), 1));
+        ASSERT_GT(dc->StartPage(), 0);
+        EXPECT_FALSE(j.engine.PrintGraph(dc.get(), &info, j.data.data(), nullptr));
+        dc->EndPage();
+        dc->EndDoc();
+    };
     {
         // A channel whose offset lies beyond its row fails its block with a message.
         Job j;
         j.engine.SetSettings(j.Settings());
         j.view.state.analog[1].dataOffset = 3;
-        auto dc = CPrinterDC::ForPdf((std::string(TestOutputDir()) + "/bad.pdf").c_str());
-        ASSERT_GT(dc->StartDoc("bad"), 0);
-        CPrintInfo info;
-        ASSERT_TRUE(j.engine.BeginPrint(dc.get(), &info, j.header.get(), 1));
-        ASSERT_GT(dc->StartPage(), 0);
-        EXPECT_FALSE(j.engine.PrintGraph(dc.get(), &info, j.data.data(), nullptr));
+        failingPage(j, "bad");
         EXPECT_EQ(j.engine.GetError(), kPrintChannelLayout);
         EXPECT_FALSE(j.engine.GetErrorText().IsEmpty());
-        dc->EndPage();
-        dc->EndDoc();
     }
     {
-        // A mapping shorter than the header's sample count says fails the page with the
-        // file access message instead of printing the missing samples as 0.
+        // A mapping shorter than the header's sample count fails the page with the file
+        // access message instead of printing the missing samples as 0.
         Job j;
         j.engine.SetSettings(j.Settings());
         j.engine.SetDataSize(static_cast<std::int64_t>(j.data.size()) / 2);
-        auto dc = CPrinterDC::ForPdf((std::string(TestOutputDir()) + "/bad.pdf").c_str());
-        ASSERT_GT(dc->StartDoc("cut"), 0);
-        CPrintInfo info;
-        ASSERT_TRUE(j.engine.BeginPrint(dc.get(), &info, j.header.get(), 1));
-        ASSERT_GT(dc->StartPage(), 0);
-        EXPECT_FALSE(j.engine.PrintGraph(dc.get(), &info, j.data.data(), nullptr));
+        failingPage(j, "cut");
         EXPECT_EQ(j.engine.GetError(), kPrintFileAccess);
         EXPECT_STREQ(j.engine.GetErrorText().GetString(), "File access error");
-        dc->EndPage();
-        dc->EndDoc();
     }
     CPrtGraph e;
     e.SetError(kPrintInterrupted);
