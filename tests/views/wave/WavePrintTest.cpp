@@ -129,6 +129,21 @@ PenState Pens(const CWaveView& v) {
     return s;
 }
 
+// The engine the view prints through, reading the view, with the fit-to-one-page setting.
+struct FitPageEngine {
+    CPrtGraph engine;
+    WavePrintSource source;
+    explicit FitPageEngine(CWaveView& view) {
+        source.view = &view;
+        engine.SetViewSource(&source);
+        CWaveView::SetPrintEngine(&engine);
+        PrintSettings s;
+        s.Fit1Page = 1;
+        engine.SetSettings(s);
+    }
+    ~FitPageEngine() { CWaveView::SetPrintEngine(nullptr); }
+};
+
 struct PrintFixture {
     wavetest::ViewHarness h;
     CPrtGraph engine;
@@ -343,19 +358,11 @@ TEST(WavePrint, CutOffRecordingPrintsTheSamplesItHolds) {
     ASSERT_TRUE(h.Open(wavetest::WriteFixture("cut.mem", bytes), 1000, 600));
     h.Composed();
     EXPECT_EQ(h.doc.GetHead(0).m_nSampleCount, 1499);
-    CPrtGraph engine;
-    WavePrintSource source;
-    source.view = &h.view;
-    engine.SetViewSource(&source);
-    CWaveView::SetPrintEngine(&engine);
-    PrintSettings s;
-    s.Fit1Page = 1;
-    engine.SetSettings(s);
+    FitPageEngine print(h.view);
     const std::string pdf = wavetest::OutputPath("wave-cut.pdf");
     PdfDialog dlg(pdf, 2);
     h.view.SendMessage(WM_COMMAND, 33409, 0);
-    CWaveView::SetPrintEngine(nullptr);
-    EXPECT_EQ(engine.GetError(), kPrintOk);
+    EXPECT_EQ(print.engine.GetError(), kPrintOk);
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_EQ(PdfPageCount(pdf), 1);
     const QImage page = Render(pdf, wavetest::OutputPath("wave-cut"));
@@ -413,14 +420,7 @@ TEST(WavePrint, CalculationChannelsOfCode11PrintFromTheirOwnRecords) {
         }
         EXPECT_TRUE(calcItem);
         if (calcAlone) h.view.ShowAllChannels(false, false, false, true, false);
-        CPrtGraph engine;
-        WavePrintSource source;
-        source.view = &h.view;
-        engine.SetViewSource(&source);
-        CWaveView::SetPrintEngine(&engine);
-        PrintSettings s;
-        s.Fit1Page = 1;
-        engine.SetSettings(s);
+        FitPageEngine printing(h.view);
         const std::string pdf = wavetest::OutputPath((std::string(name) + ".pdf").c_str());
         std::vector<std::string> messages;
         {
@@ -432,8 +432,7 @@ TEST(WavePrint, CalculationChannelsOfCode11PrintFromTheirOwnRecords) {
             h.view.SendMessage(WM_COMMAND, 33409, 0);
             SetMessageBoxHandler(oldBox);
         }
-        CWaveView::SetPrintEngine(nullptr);
-        EXPECT_EQ(engine.GetError(), kPrintOk) << engine.GetErrorText().GetString();
+        EXPECT_EQ(printing.engine.GetError(), kPrintOk) << printing.engine.GetErrorText().GetString();
         EXPECT_TRUE(messages.empty()) << messages.front();
         if (!std::filesystem::exists(pdf)) return false;
         EXPECT_EQ(PdfPageCount(pdf), 1);
