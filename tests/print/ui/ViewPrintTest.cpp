@@ -315,44 +315,6 @@ TEST(ViewPrint, XyPrintsPreviewsAndWritesMetafilesThroughTheEngineDialogs) {
     }
 }
 
-// The channel lines of a detail print give each channel's full scale in physical units:
-// ten divisions of the range the header gives the channel (the demo recording's channels
-// have ranges of 1 V to 10 V per division and print at x1).
-TEST(ViewPrint, TimeAxisFullScaleIsTenDivisionsOfTheChannelRange) {
-    SetProfileStore(nullptr);
-    const fs::path dir = wavetest::ProcessTempDir("lm_viewprint_demo");
-    fs::create_directories(dir);
-    ASSERT_TRUE(wavefix::WriteDemoFolder(dir.string()));
-    wavetest::ViewHarness h;
-    ASSERT_TRUE(h.Open((dir / wavefix::kDemoMainFile).string(), 1000, 600));
-    h.Composed();
-    CPrtGraph engine;
-    ViewSource<CWaveView> source;
-    source.view = &h.view;
-    engine.SetViewSource(&source);
-    CWaveView::SetPrintEngine(&engine);
-    const std::string pdf = (dir / "demo.pdf").string();
-    PrintDialogHandler old = SetPrintDialogHandler([&](PrintDialogRequest& r) {
-        r.info->m_pd.pdfPath = pdf.c_str();
-        return true;
-    });
-    h.view.SendMessage(WM_COMMAND, 33409, 0);
-    SetPrintDialogHandler(old);
-    CWaveView::SetPrintEngine(nullptr);
-    ASSERT_TRUE(fs::exists(pdf)) << engine.GetErrorText().GetString();
-    std::vector<double> expected;
-    const CWaveHeadInfo& head = h.doc.GetHead(0);
-    for (int ch = 0; ch < 16; ++ch)
-        if (head.GetRangePerDiv(ch) > 0) expected.push_back(10 * head.GetRangePerDiv(ch));
-    const std::vector<double> printed = FullScales(pdf);
-    ASSERT_GE(printed.size(), 4u);
-    for (double v : printed) {
-        bool found = false;
-        for (double e : expected) found = found || std::fabs(v - e) <= 1e-3 * e;
-        EXPECT_TRUE(found) << v << " fs is no channel's ten divisions";
-    }
-}
-
 namespace {
 // The view's detail print (Ctrl+Shift+P) into a PDF file; false when no file was written.
 bool DetailPrintToPdf(wavetest::ViewHarness& h, const std::string& pdf) {
@@ -372,6 +334,32 @@ bool DetailPrintToPdf(wavetest::ViewHarness& h, const std::string& pdf) {
     return fs::exists(pdf);
 }
 } // namespace
+
+// The channel lines of a detail print give each channel's full scale in physical units:
+// ten divisions of the range the header gives the channel (the demo recording's channels
+// have ranges of 1 V to 10 V per division and print at x1).
+TEST(ViewPrint, TimeAxisFullScaleIsTenDivisionsOfTheChannelRange) {
+    SetProfileStore(nullptr);
+    const fs::path dir = wavetest::ProcessTempDir("lm_viewprint_demo");
+    fs::create_directories(dir);
+    ASSERT_TRUE(wavefix::WriteDemoFolder(dir.string()));
+    wavetest::ViewHarness h;
+    ASSERT_TRUE(h.Open((dir / wavefix::kDemoMainFile).string(), 1000, 600));
+    h.Composed();
+    const std::string pdf = (dir / "demo.pdf").string();
+    ASSERT_TRUE(DetailPrintToPdf(h, pdf));
+    std::vector<double> expected;
+    const CWaveHeadInfo& head = h.doc.GetHead(0);
+    for (int ch = 0; ch < 16; ++ch)
+        if (head.GetRangePerDiv(ch) > 0) expected.push_back(10 * head.GetRangePerDiv(ch));
+    const std::vector<double> printed = FullScales(pdf);
+    ASSERT_GE(printed.size(), 4u);
+    for (double v : printed) {
+        bool found = false;
+        for (double e : expected) found = found || std::fabs(v - e) <= 1e-3 * e;
+        EXPECT_TRUE(found) << v << " fs is no channel's ten divisions";
+    }
+}
 
 // The layouts whose samples lie in bytes print their full scales as the others do: the
 // value the view's graph spans (resolution x twice the inverse of the item's display gain),
