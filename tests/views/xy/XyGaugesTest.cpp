@@ -68,16 +68,7 @@ void FourGraphs(CXyView& v, int rows, int columns) {
 
 wavefix::Code1Options TwoSines() { return SineOptions(400); }
 
-// Every test on a profile of its own: the views write their gauge settings when they go.
-class XyGauges : public ::testing::Test {
-protected:
-    void SetUp() override {
-        EnsureApplication();
-        old = SetProfileStore(std::make_unique<CMemoryProfileStore>());
-    }
-    void TearDown() override { SetProfileStore(std::move(old)); }
-    std::unique_ptr<CProfileStore> old;
-};
+class XyGauges : public xytest::FreshProfileTest {};
 
 }  // namespace
 

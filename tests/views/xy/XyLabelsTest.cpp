@@ -18,16 +18,7 @@ using namespace xytest;
 
 namespace {
 
-// Every test on a profile of its own: the view writes its settings when it goes.
-class XyLabels : public ::testing::Test {
-protected:
-    void SetUp() override {
-        EnsureApplication();
-        old = SetProfileStore(std::make_unique<CMemoryProfileStore>());
-    }
-    void TearDown() override { SetProfileStore(std::move(old)); }
-    std::unique_ptr<CProfileStore> old;
-};
+class XyLabels : public xytest::FreshProfileTest {};
 
 std::string Trimmed(CString s) {
     s.Trim();

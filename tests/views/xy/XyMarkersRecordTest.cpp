@@ -15,18 +15,16 @@ using namespace xytest;
 
 namespace {
 
-class XyRecordTest : public ::testing::Test {
+class XyRecordTest : public xytest::FreshProfileTest {
 protected:
     void SetUp() override {
-        EnsureApplication();
-        old = SetProfileStore(std::make_unique<CMemoryProfileStore>());
+        FreshProfileTest::SetUp();
         restore = GetAppHost().Settings().bRestoreWaveGageSetting;
     }
     void TearDown() override {
         GetAppHost().Settings().bRestoreWaveGageSetting = restore;
-        SetProfileStore(std::move(old));
+        FreshProfileTest::TearDown();
     }
-    std::unique_ptr<CProfileStore> old;
     bool restore = false;
 };
 

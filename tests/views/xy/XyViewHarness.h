@@ -6,7 +6,12 @@
 #include <filesystem>
 #include <string>
 
+#include <memory>
+
+#include <gtest/gtest.h>
+
 #include "TestPaths.h"
+#include "platform/base/Profile.h"
 #include "document/LmtrDoc.h"
 #include "fixtures/WaveFileWriter.h"
 #include "UiTestSupport.h"
@@ -57,5 +62,18 @@ inline wavefix::Code1Options SineOptions(std::uint32_t samples = 200) {
     o.pattern = wavefix::Pattern::Sine;
     return o;
 }
+
+// A test on a profile of its own: the views write their settings when they go.
+class FreshProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        m_oldProfile = SetProfileStore(std::make_unique<CMemoryProfileStore>());
+    }
+    void TearDown() override { SetProfileStore(std::move(m_oldProfile)); }
+
+private:
+    std::unique_ptr<CProfileStore> m_oldProfile;
+};
 
 }  // namespace xytest
