@@ -24,10 +24,6 @@ const CLmtrDoc* ActiveDocument(const CLmtrApp& app) {
     return nullptr;
 }
 
-// The detail print commands of the time-axis and X-Y views' File menus. Keep in step with
-// resources/menus.
-constexpr unsigned kDetailPrint = 33409, kDetailPreview = 33410;
-
 bool InsideData(const CLmtrDoc* doc, std::int64_t position) {
     return doc && position >= 0 && position < doc->GetHead(0).m_nSampleCount;
 }
@@ -90,8 +86,8 @@ bool CAppPrintViews::IsFrequencyChannel(int channel) const {
 
 CString CAppPrintViews::FormatLogicLevel(int level) const { return CLmtrDoc::GetLogicStateText(level); }
 
-bool CAppPrintViews::PreviewActiveView() { return SendToActiveView(kDetailPreview); }
-bool CAppPrintViews::PrintActiveView() { return SendToActiveView(kDetailPrint); }
+bool CAppPrintViews::PreviewActiveView() { return SendToActiveView(CWaveBaseView::ID_DETAIL_PREVIEW); }
+bool CAppPrintViews::PrintActiveView() { return SendToActiveView(CWaveBaseView::ID_DETAIL_PRINT); }
 
 bool CAppPrintViews::SendToActiveView(unsigned command) {
     CView* view = m_app.GetActiveWaveView();

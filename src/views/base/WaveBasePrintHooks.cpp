@@ -5,6 +5,7 @@
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/ui/CPrintInfo.h"
+#include "platform/ui/FrameworkIds.h"
 #include "print/engine/PrtGraph.h"
 #include "print/engine/ViewPrintJob.h"
 #include "views/base/BasePrint.h"
@@ -16,6 +17,29 @@ CPrtGraph* g_printEngine = nullptr;
 
 void CWaveBaseView::SetPrintEngine(CPrtGraph* engine) { g_printEngine = engine; }
 CPrtGraph* CWaveBaseView::GetPrintEngine() { return g_printEngine ? g_printEngine : GetAppHost().GetPrintEngine(); }
+
+void CWaveBaseView::MapPrintCommands() {
+    auto run = [this](bool detail, bool preview) {
+        m_detailPrint = detail;
+        if (preview) {
+            m_printJob = true;
+            OnFilePrintPreview();
+        } else {
+            OnFilePrint();
+        }
+    };
+    MapCommand(ID_SCREEN_PRINT, [run] { run(false, false); });
+    MapCommand(ID_SCREEN_PREVIEW, [run] { run(false, true); });
+    MapCommand(ID_DETAIL_PRINT, [run] { run(true, false); });
+    MapCommand(ID_DETAIL_PREVIEW, [run] { run(true, true); });
+    // The preview's Print button.
+    MapCommand(ID_FILE_PRINT, [this] {
+        if (m_detailPrint)
+            if (CPrtGraph* engine = GetPrintEngine()) engine->RefreshDetailPrintSetDlg();
+        m_printJob = true;
+        OnFilePrint();
+    });
+}
 
 void CWaveBaseView::OnPrepareDC(CDC* dc, CPrintInfo* info) {
     if (dc && dc->IsPrinting() && info && m_detailPrint) {

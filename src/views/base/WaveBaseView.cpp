@@ -48,6 +48,7 @@ CWaveBaseView::CWaveBaseView() : m_style(DefaultWaveProfile()) {
     m_commentTracker.m_nStyle = CRectTracker::hatchedBorder | CRectTracker::resizeInside;
     m_commentTracker.m_sizeMin = CSize(20, 20);
     MapBaseCommands();
+    MapPrintCommands();
     MapAnnotationCommands();
     MapCommentCommands();
 }

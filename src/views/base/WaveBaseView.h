@@ -239,6 +239,9 @@ public:
     // nothing).
     static void SetPrintEngine(CPrtGraph* engine);
     static CPrtGraph* GetPrintEngine();
+    // The File menu's print commands of both views: a detail print and its preview through
+    // the engine, a screen print and its preview of the view's picture.
+    enum : UINT { ID_DETAIL_PRINT = 33409, ID_DETAIL_PREVIEW = 33410, ID_SCREEN_PRINT = 33411, ID_SCREEN_PREVIEW = 33412 };
     bool IsDetailPrint() const { return m_detailPrint; }
     bool IsPrintPreview() const { return m_printPreview; }
     bool IsPrintJob() const { return m_printJob; }
@@ -314,6 +317,7 @@ protected:
     bool PickFont(LOGFONT& font);
 
 private:
+    void MapPrintCommands();
     void MapBaseCommands();
     void MapAnnotationCommands();
     void MapCommentCommands();

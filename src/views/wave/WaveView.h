@@ -457,16 +457,8 @@ public:
     BOOL OnPreparePrinting(CPrintInfo* info) override;
     void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
     void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
-    void MapPrintCommands();
-    // The engine's way into a detail print and its preview.
-    void OnFilePrintScreen();
-    void OnFilePrintPreviewScreen();
     // The current sheet as the print engine reads a time-axis view.
     void FillPrintState(PrintViewState& out) const;
-    struct PrintCommandMapper {
-        explicit PrintCommandMapper(CWaveView* v) { v->MapPrintCommands(); }
-    };
-    PrintCommandMapper m_printCommandMapper{this};
 private:
     bool m_monoPrinter = false;
 public:

@@ -21,54 +21,8 @@ namespace {
 // The engine's layout template of a time-axis view.
 constexpr int kWaveTemplateKind = 1;
 
-// Command ids of the File menu's print entries. Keep in step with resources/menus.
-enum : UINT {
-    ID_WAVE_DETAIL_PRINT = 33409,
-    ID_WAVE_DETAIL_PREVIEW = 33410,
-    ID_WAVE_SCREEN_PRINT = 33411,
-    ID_WAVE_SCREEN_PREVIEW = 33412,
-};
 
 } // namespace
-
-void CWaveView::MapPrintCommands() {
-    MapCommand(ID_WAVE_SCREEN_PRINT, [this] {
-        m_detailPrint = false;
-        OnFilePrint();
-    });
-    MapCommand(ID_WAVE_SCREEN_PREVIEW, [this] {
-        m_detailPrint = false;
-        m_printJob = true;
-        OnFilePrintPreview();
-    });
-    MapCommand(ID_WAVE_DETAIL_PRINT, [this] {
-        m_detailPrint = true;
-        OnFilePrint();
-    });
-    MapCommand(ID_WAVE_DETAIL_PREVIEW, [this] {
-        m_detailPrint = true;
-        m_printJob = true;
-        OnFilePrintPreview();
-    });
-    // The preview's Print button.
-    MapCommand(ID_FILE_PRINT, [this] {
-        if (m_detailPrint)
-            if (CPrtGraph* engine = GetPrintEngine()) engine->RefreshDetailPrintSetDlg();
-        m_printJob = true;
-        OnFilePrint();
-    });
-}
-
-void CWaveView::OnFilePrintScreen() {
-    m_detailPrint = true;
-    OnFilePrint();
-}
-
-void CWaveView::OnFilePrintPreviewScreen() {
-    m_detailPrint = true;
-    m_printPreview = true;
-    OnFilePrintPreview();
-}
 
 void CWaveView::FillPrintState(PrintViewState& out) const {
     out = PrintViewState();

@@ -296,9 +296,6 @@ public:
     BOOL OnPreparePrinting(CPrintInfo* info) override;
     void OnBeginPrinting(CDC* dc, CPrintInfo* info) override;
     void OnEndPrinting(CDC* dc, CPrintInfo* info) override;
-    void OnScreenPrint(bool preview);
-    void OnDetailPrint();
-    void OnDetailPrintPreview();
     // The current sheet as the print engine reads an X-Y view.
     void FillPrintState(PrintViewState& out) const;
 

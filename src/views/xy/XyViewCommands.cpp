@@ -28,10 +28,6 @@ enum : UINT {
     ID_XY_OPMODE_ARROW_COMMENT = 32834,
     ID_XY_OPMODE_FIGURE = 32836,
     ID_XY_OPMODE_LAST = 32836,
-    ID_XY_DETAIL_PRINT = 33409,
-    ID_XY_DETAIL_PREVIEW = 33410,
-    ID_XY_SCREEN_PRINT = 33411,
-    ID_XY_SCREEN_PREVIEW = 33412,
     ID_XY_SHOW_ALL = 33161,
     ID_XY_HIDE_ALL = 33162,
     ID_XY_TRACE_FIRST = 33180,
@@ -77,17 +73,6 @@ constexpr UINT_PTR kRemarkTimer = 1004;
 
 void CXyView::MapCommands() {
     MapCommand(ID_XY_REFRESH, [this] { RecalcLayout(true, true); });
-    MapCommand(ID_XY_SCREEN_PRINT, [this] { OnScreenPrint(false); });
-    MapCommand(ID_XY_SCREEN_PREVIEW, [this] { OnScreenPrint(true); });
-    MapCommand(ID_XY_DETAIL_PRINT, [this] { OnDetailPrint(); });
-    MapCommand(ID_XY_DETAIL_PREVIEW, [this] { OnDetailPrintPreview(); });
-    // The preview's Print button.
-    MapCommand(ID_FILE_PRINT, [this] {
-        if (m_detailPrint)
-            if (CPrtGraph* engine = GetPrintEngine()) engine->RefreshDetailPrintSetDlg();
-        m_printJob = true;
-        OnFilePrint();
-    });
     MapCommand(ID_XY_SHOW_ALL, [this] { ShowAllGraphs(true, true); });
     MapCommand(ID_XY_HIDE_ALL, [this] { ShowAllGraphs(false, true); });
     MapCommandRange(ID_XY_TRACE_FIRST, ID_XY_TRACE_LAST, [this](UINT id) {

@@ -60,27 +60,6 @@ void CXyView::FillPrintState(PrintViewState& out) const {
     }
 }
 
-void CXyView::OnScreenPrint(bool preview) {
-    m_detailPrint = false;
-    if (preview) {
-        m_printJob = true;
-        OnFilePrintPreview();
-    } else {
-        OnFilePrint();
-    }
-}
-
-void CXyView::OnDetailPrint() {
-    m_detailPrint = true;
-    OnFilePrint();
-}
-
-void CXyView::OnDetailPrintPreview() {
-    m_detailPrint = true;
-    m_printJob = true;
-    OnFilePrintPreview();
-}
-
 BOOL CXyView::OnPreparePrinting(CPrintInfo* info) {
     if (!info) return FALSE;
     // A preview is a print job from here on; a printer job from OnBeginPrinting.
