@@ -2,7 +2,6 @@
 // the template files with their messages, the tool-tip hook and the header's polarity flags.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 
 #include <QEvent>
@@ -13,8 +12,10 @@
 #include "app/tooldlg/AppHost.h"
 #include "app/tooldlg/AppSettings.h"
 #include "common/ProfileValues.h"
+#include "common/controls/PathFunctions.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/base/FileDialog.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CWaitCursor.h"
 #include "platform/base/MessageBox.h"
@@ -31,21 +32,6 @@ void ShowFailure(UINT id, const CString& path) {
     text += "\n\n";
     text += path;
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-}
-
-// The folder of a path ("." for a bare name).
-CString FolderOf(const CString& path) {
-    const int slash = path.ReverseFind('/');
-    return slash < 0 ? CString(".") : (slash == 0 ? CString("/") : path.Left(slash));
-}
-
-// The file name without folder and extension: the default name of a capture file.
-CString BaseNameOf(const CString& path) {
-    const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
-    CString name = slash < 0 ? path : path.Mid(slash + 1);
-    const int dot = name.ReverseFind('.');
-    if (dot > 0) name = name.Left(dot);
-    return name;
 }
 
 // Hands the view the tool-tip request of its window.
@@ -102,7 +88,7 @@ void CWaveBaseView::CaptureScreen() {
     CString path;
     if (toFile) {
         const CLmtrDoc* doc = GetLmtrDoc();
-        path = GetAppHost().AskCaptureFile(bitmap, doc ? BaseNameOf(doc->GetPathName()) : CString());
+        path = GetAppHost().AskCaptureFile(bitmap, doc ? GetFileTitlePart(doc->GetPathName()) : CString());
         if (path.IsEmpty()) return;  // cancelled: no message
     }
     bool ok;
@@ -131,7 +117,8 @@ bool CWaveBaseView::WriteTemplateFile(CWaveHeadInfo& head, const CString& path) 
     CWaitCursor wait;
     // The writer reports a file it cannot create (an unwritable folder); a write that fails
     // later it passes over silently, so that one is reported here.
-    const bool creatable = access(FolderOf(path).GetString(), W_OK) == 0;
+    const CString folder = FolderOfPath(path);
+    const bool creatable = access(folder.IsEmpty() ? "." : folder.GetString(), W_OK) == 0;
     const bool ok = head.WriteWaveSettingFile(path.GetString(), true);
     if (!ok && creatable) ShowFailure(kIdsSaveFailed, path);
     return ok;
