@@ -78,7 +78,7 @@ void CWaveView::OnInitialUpdate() {
     } else {
         AutoLoadOnOpen();
     }
-    InstallToolTips();
+    InstallToolTipFilter();
     LoadTriggerPoint();
     if (CLmtrDoc* doc = GetLmtrDoc()) ApplySettings(doc->GetHead(0), 0, false);
     LoadEventMarks();

@@ -223,7 +223,6 @@ public:
     int GetGridSubdivision(int graphCount, int k) const;
     // Tool tips: the tip of the part under a point, shown where the widget asks for one
     // (WaveViewOpen.cpp); false (and no tip) where no part answers.
-    void InstallToolTips();
     bool ShowToolTipAt(CPoint pt, CPoint global) override;
 private:
     CalcSettings m_calcSettings = MakeDefaultCalcSettings();

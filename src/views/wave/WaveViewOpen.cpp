@@ -79,8 +79,6 @@ int CWaveView::GetGridSubdivision(int graphCount, int k) const {
     return std::max(1, m_gridSub[graphCount][k]);
 }
 
-void CWaveView::InstallToolTips() { InstallToolTipFilter(); }
-
 bool CWaveView::ShowToolTipAt(CPoint pt, CPoint global) {
     QWidget* w = GetWidget();
     HitInfo hit;

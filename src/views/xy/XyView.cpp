@@ -59,7 +59,7 @@ int CXyView::OnCreate() {
     const int r = CWaveBaseView::OnCreate();
     if (r != -1) {
         CreateOffscreen();
-        InstallToolTips();
+        InstallToolTipFilter();
         if (m_sheetTab.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 20), this, kSheetTabId)) {
             for (int sheet = 0; sheet < kSheetCount; ++sheet) {
                 CString name;

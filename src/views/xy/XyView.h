@@ -430,7 +430,6 @@ private:
 
     // Tool tips.
     char m_toolTipText[4096] = {};
-    void InstallToolTips();
 
     // Printing.
     bool m_rasterPrinter = true;

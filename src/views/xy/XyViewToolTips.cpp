@@ -7,8 +7,6 @@
 #include "platform/ui/UiText.h"
 #include "views/xy/XyView.h"
 
-void CXyView::InstallToolTips() { InstallToolTipFilter(); }
-
 INT_PTR CXyView::OnToolHitTest(CPoint pt, ToolInfo* ti) const {
     if (!ti || HitTestPart(pt).part == kXyHitNone) return -1;
     ti->wnd = this;
