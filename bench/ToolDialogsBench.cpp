@@ -13,7 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "common/controls/CColorListCtrl.h"
 #include "document/LmtrDoc.h"
 #include "fixtures/WaveFileWriter.h"

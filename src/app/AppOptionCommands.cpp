@@ -1,7 +1,7 @@
 #include "app/AppOptionCommands.h"
 
 #include "app/AppIds.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppSettings.h"
 #include "platform/base/MessageBox.h"
 #include "platform/ui/CWnd.h"
 #include "print/ui/DetailPrintSetDlg.h"

@@ -4,7 +4,7 @@
 #include <new>
 #include <sys/stat.h>
 
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppSettings.h"
 #include "common/controls/PathFunctions.h"
 #include "common/controls/ShellFunctions.h"
 #include "document/ConvertDrivers.h"

@@ -23,7 +23,7 @@
 #include "views/wave/WaveView.h"
 #include "views/xy/XyChildFrame.h"
 #include "views/xy/XyView.h"
-#include "app/tooldlg/ToolDlgBase.h"
+#include "host/ToolDlgBase.h"
 #include "common/LocaleFormats.h"
 #include "common/controls/PathFunctions.h"
 #include "common/controls/WindowFunctions.h"

@@ -19,7 +19,7 @@
 #include "analysis/ui/SrchDlg.h"
 #include "tooldialogs/VoltCsrDlg.h"
 #include "views/xy/XyCsrDlg.h"
-#include "app/tooldlg/ToolDlgBase.h"
+#include "host/ToolDlgBase.h"
 #include "common/controls/WindowFunctions.h"
 #include "platform/base/CmdUI.h"
 #include "views/wave/WaveChildFrame.h"

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "app/SlideDialogBar.h"
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "common/controls/CStatusBarEx.h"
 #include "common/controls/CToolBarEx.h"
 #include "common/controls/WindowFunctions.h" // FindParentFrame, for the views

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "platform/base/CString.h"
 #include "platform/base/Geometry.h"
 

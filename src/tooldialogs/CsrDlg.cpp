@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "common/NumberFormat.h"
 #include "common/ProfileValues.h"
 #include "common/controls/CColorListCtrl.h"

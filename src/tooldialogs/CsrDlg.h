@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/tooldlg/ToolDlgBase.h"
+#include "host/ToolDlgBase.h"
 #include "platform/ui/CEdit.h"
 
 class CColorListCtrl;

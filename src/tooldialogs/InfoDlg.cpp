@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "common/ProfileValues.h"
 #include "common/controls/CColorListCtrl.h"
 #include "common/controls/ShellFunctions.h"

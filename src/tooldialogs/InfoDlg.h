@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/tooldlg/ToolDlgBase.h"
+#include "host/ToolDlgBase.h"
 
 class CColorListCtrl;
 class CLmtrDoc;

@@ -1,6 +1,6 @@
 #include "tooldialogs/MeasureViews.h"
 
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "common/NumberParse.h"
 #include "common/ProfileValues.h"
 #include "document/LmtrDoc.h"

@@ -7,7 +7,7 @@
 // comes and goes. UI thread only.
 #include <cstdint>
 
-#include "app/tooldlg/ToolDlgBase.h"
+#include "host/ToolDlgBase.h"
 #include "platform/ui/CStatic.h"
 
 class CWaveView;

@@ -7,7 +7,7 @@
 
 #include "analysis/ui/SrchDlg.h"
 #include "analysis/ui/SrchLevelPage.h"
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "common/NumberFormat.h"
 #include "common/ProfileValues.h"
 #include "common/controls/ShellFunctions.h"

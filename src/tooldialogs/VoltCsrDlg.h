@@ -6,7 +6,7 @@
 // as long as the main frame; its window comes and goes. UI thread only.
 #include <cstdint>
 
-#include "app/tooldlg/ToolDlgBase.h"
+#include "host/ToolDlgBase.h"
 
 class CWaveView;
 

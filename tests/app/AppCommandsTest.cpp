@@ -25,7 +25,7 @@
 #include "app/ConvertCommands.h"
 #include "app/LmtrApp.h"
 #include "app/MainFrame.h"
-#include "app/RecordingProfileStore.h"
+#include "host/RecordingProfileStore.h"
 #include "app/SlideFunction.h"
 #include "app/ToolSetDlg.h"
 #include "common/controls/ShellFunctions.h"

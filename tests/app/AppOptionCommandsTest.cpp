@@ -7,7 +7,7 @@
 
 #include "app/AppIds.h"
 #include "app/AppOptionCommands.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppSettings.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
 

@@ -13,7 +13,7 @@
 
 #include "TestPaths.h"
 #include "app/ConvertCommands.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppSettings.h"
 #include "common/AppServices.h"
 #include "common/controls/ShellFunctions.h"
 #include "document/LmtrDoc.h"

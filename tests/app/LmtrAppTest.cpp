@@ -18,7 +18,7 @@
 #include "TestPaths.h"
 #include "app/AppIds.h"
 #include "app/MainFrame.h"
-#include "app/RecordingProfileStore.h"
+#include "host/RecordingProfileStore.h"
 #include "app/StartedApp.h"
 #include "fixtures/DemoFolder.h"
 #include "fixtures/WaveFileWriter.h"

@@ -13,9 +13,9 @@
 
 #include "TestPaths.h"
 #include "app/AppIds.h"
-#include "app/RecordingAppHost.h"
+#include "host/RecordingAppHost.h"
 #include "app/StartedApp.h"
-#include "app/tooldlg/ToolDlgBase.h"
+#include "host/ToolDlgBase.h"
 #include "fixtures/WaveFileWriter.h"
 #include "platform/base/FileDialog.h"
 #include "platform/ui/CFileDialog.h"

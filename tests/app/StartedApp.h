@@ -13,7 +13,7 @@
 #include "UiTestSupport.h"
 #include "app/LmtrApp.h"
 #include "app/MainFrame.h"
-#include "app/RecordingProfileStore.h"
+#include "host/RecordingProfileStore.h"
 
 // One started application over a recording profile store; the window goes without its
 // closing questions, then ExitInstance writes back.

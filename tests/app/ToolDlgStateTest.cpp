@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/RecordingProfileStore.h"
+#include "host/RecordingProfileStore.h"
 
 namespace {
 

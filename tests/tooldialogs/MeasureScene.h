@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "TestPaths.h"
-#include "app/RecordingAppHost.h"
+#include "host/RecordingAppHost.h"
 #include "document/LmtrDoc.h"
 #include "fixtures/WaveFileWriter.h"
 #include "header/WaveHeadInfo.h"

@@ -7,8 +7,8 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/ToolDlgBase.h"
+#include "host/AppHost.h"
+#include "host/ToolDlgBase.h"
 #include "common/LocaleFormats.h"
 #include "common/NumberFormat.h"
 #include "common/controls/CWaitProgressDlg.h"

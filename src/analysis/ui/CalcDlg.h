@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "analysis/CalcModel.h"
-#include "app/tooldlg/ToolDlgBase.h"
+#include "host/ToolDlgBase.h"
 #include "common/controls/CWaitProgressDlg.h"
 
 class CColorListCtrl;

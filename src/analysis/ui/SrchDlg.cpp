@@ -13,7 +13,7 @@
 #include "analysis/ui/SrchLevelPage.h"
 #include "analysis/ui/SrchMaxPage.h"
 #include "analysis/ui/SrchTimePage.h"
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "common/ProfileValues.h"
 #include "platform/base/Profile.h"
 #include "platform/base/StringTable.h"

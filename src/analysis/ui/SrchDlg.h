@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/tooldlg/ToolDlgBase.h"
+#include "host/ToolDlgBase.h"
 #include "common/controls/CWaitProgressDlg.h"
 #include "platform/ui/CTabCtrl.h"
 

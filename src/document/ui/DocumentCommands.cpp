@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "document/ConvertDrivers.h"
 #include "document/DocumentHost.h"
 #include "document/LmtrDoc.h"

@@ -1,6 +1,6 @@
 #include "document/ui/ToolDialogBroadcast.h"
 
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 
 namespace {
 

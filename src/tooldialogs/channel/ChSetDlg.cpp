@@ -5,8 +5,8 @@
 #include <QGridLayout>
 #include <QWidget>
 
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "common/ProfileValues.h"
 #include "common/controls/CColorListCtrl.h"
 #include "document/LmtrDoc.h"

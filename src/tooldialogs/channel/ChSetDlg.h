@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "app/tooldlg/ToolDlgBase.h"
+#include "host/ToolDlgBase.h"
 #include "tooldialogs/channel/ChSetLogicPage.h"
 #include "tooldialogs/channel/ChSetWavePage.h"
 

@@ -5,7 +5,7 @@
 
 #include <QSlider>
 
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "document/LmtrDoc.h"
 #include "document/ui/DocViewHints.h"
 #include "platform/ui/CButton.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "common/controls/PathFunctions.h"
 #include "document/LmtrDoc.h"
 #include "document/ui/DocViewHints.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "common/FontColorFunctions.h"
 #include "common/ProfileValues.h"
 #include "document/LmtrDoc.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "common/ProfileValues.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CComboBox.h"

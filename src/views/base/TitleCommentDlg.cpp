@@ -1,7 +1,7 @@
 #include "views/base/TitleCommentDlg.h"
 
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "common/ProfileValues.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CEdit.h"

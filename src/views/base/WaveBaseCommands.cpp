@@ -9,8 +9,8 @@
 #include <QObject>
 #include <QWidget>
 
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "common/ProfileValues.h"
 #include "common/controls/PathFunctions.h"
 #include "document/LmtrDoc.h"

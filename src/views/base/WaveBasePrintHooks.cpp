@@ -1,7 +1,7 @@
 // The print hooks the time-axis and X-Y views share: a detail print's pages come from the
 // print engine, a screen print draws the view; after a job the screen gets back what the
 // printer took.
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/ui/CPrintInfo.h"

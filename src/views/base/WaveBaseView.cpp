@@ -10,8 +10,8 @@
 #include <cmath>
 #include <map>
 
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "common/FontColorFunctions.h"
 #include "common/NumberFormat.h"
 #include "common/ProfileValues.h"

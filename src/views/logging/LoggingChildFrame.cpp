@@ -1,7 +1,7 @@
 #include "views/logging/LoggingChildFrame.h"
 
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "common/ProfileValues.h"
 #include "platform/base/CmdUI.h"
 #include "platform/base/Document.h"

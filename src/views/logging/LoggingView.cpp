@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "common/FontColorFunctions.h"
 #include "common/controls/CInputNumberDlg.h"
 #include "common/ProfileValues.h"

@@ -2,7 +2,7 @@
 // window and the operations through which other windows make the list follow them.
 #include <algorithm>
 
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "common/ProfileValues.h"
 #include "common/controls/ShellFunctions.h"
 #include "document/LmtrDoc.h"

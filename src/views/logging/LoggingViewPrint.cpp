@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "common/LocaleFormats.h"
 #include "common/NumberFormat.h"
 #include "document/LmtrDoc.h"

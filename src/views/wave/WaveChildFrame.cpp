@@ -1,6 +1,6 @@
 #include "views/wave/WaveChildFrame.h"
 
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "common/ProfileValues.h"
 #include "platform/base/Profile.h"
 #include "platform/base/CmdUI.h"

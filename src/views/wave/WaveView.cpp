@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "common/TimeFormat.h"
 #include "document/LmtrDoc.h"
 #include "document/ui/DocViewHints.h"

@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "document/LmtrDoc.h"
 #include "document/ui/DocViewHints.h"
 #include "document/ui/DocumentCommands.h"

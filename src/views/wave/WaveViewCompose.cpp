@@ -5,7 +5,7 @@
 #include <exception>
 #include <optional>
 
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/MessageBox.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "document/LmtrDoc.h"
 #include "document/ui/ToolDialogBroadcast.h"
 #include "platform/ui/CClientDC.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CScrollBar.h"
 #include "views/wave/WaveView.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "document/LmtrDoc.h"
 #include "document/ui/ToolDialogBroadcast.h"
 #include "header/WaveHeadInfo.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
 #include "document/ui/DocumentCommands.h"

@@ -9,8 +9,8 @@
 #include <climits>
 #include <cstring>
 
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/ui/NonClientMetrics.h"

@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "document/LmtrDoc.h"
 #include "document/ui/ToolDialogBroadcast.h"
 #include "header/WaveHeadInfo.h"

@@ -3,8 +3,8 @@
 // as a metafile or a bitmap, the level search at a volt cursor, and copying the file name
 // or path.
 
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "common/controls/ShellFunctions.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "common/ProfileValues.h"
 #include "common/controls/WindowFunctions.h"
 #include "document/GpsExport.h"

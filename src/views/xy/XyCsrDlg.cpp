@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "common/NumberFormat.h"
 #include "common/ProfileValues.h"
 #include "common/TimeFormat.h"

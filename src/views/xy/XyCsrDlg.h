@@ -5,7 +5,7 @@
 // the cursors with its spins and copies all readings. It keeps no values between refreshes:
 // everything comes from the view's accessors. The object lives with the main frame; the
 // window comes and goes. User-interface thread.
-#include "app/tooldlg/ToolDlgBase.h"
+#include "host/ToolDlgBase.h"
 
 #include <cstdint>
 #include <map>

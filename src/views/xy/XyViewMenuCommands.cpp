@@ -3,8 +3,8 @@
 // graph, width, style), markers, the title, templates and capture.
 #include <algorithm>
 
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "common/ProfileValues.h"
 #include "common/controls/CInputNumberDlg.h"
 #include "document/LmtrDoc.h"

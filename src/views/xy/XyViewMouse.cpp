@@ -3,7 +3,7 @@
 // remark trackers), double clicks, Esc and Delete.
 #include <algorithm>
 
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "document/LmtrDoc.h"
 #include "document/ui/DocViewHints.h"
 #include "document/ui/DocumentCommands.h"

@@ -1,7 +1,7 @@
 #include "DialogScene.h"
 
 #include "analysis/AnalysisTestSupport.h"
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/ui/CView.h"
 

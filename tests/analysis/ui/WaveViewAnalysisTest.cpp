@@ -6,7 +6,7 @@
 #include "analysis/ui/CalcDlg.h"
 #include "analysis/ui/SrchDlg.h"
 #include "analysis/ui/SrchMaxPage.h"
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "common/controls/CColorListCtrl.h"
 #include "views/wave/WaveViewHarness.h"
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "TestPaths.h"
-#include "app/RecordingAppHost.h"
+#include "host/RecordingAppHost.h"
 #include "document/DocumentHost.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"

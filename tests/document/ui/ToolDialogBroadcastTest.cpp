@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/RecordingAppHost.h"
+#include "host/RecordingAppHost.h"
 
 namespace {
 

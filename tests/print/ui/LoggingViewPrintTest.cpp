@@ -14,7 +14,7 @@
 #include "../../views/logging/LoggingTestSupport.h"
 #include "TestPaths.h"
 #include "UiTestSupport.h"
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/gdi/CPrinterDC.h"
 #include "platform/ui/CPrintInfo.h"

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "ChannelScene.h"
-#include "app/RecordingAppHost.h"
+#include "host/RecordingAppHost.h"
 #include "common/controls/CColorListCtrl.h"
 #include "document/LmtrDoc.h"
 #include "fixtures/WaveFileWriter.h"

@@ -12,7 +12,7 @@
 
 #include "ChannelScene.h"
 #include "TestPaths.h"
-#include "app/RecordingAppHost.h"
+#include "host/RecordingAppHost.h"
 #include "common/controls/CColorListCtrl.h"
 #include "common/controls/ControlsTestSupport.h"
 #include "document/LmtrDoc.h"

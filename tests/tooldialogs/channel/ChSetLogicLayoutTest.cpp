@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/RecordingAppHost.h"
+#include "host/RecordingAppHost.h"
 #include "common/controls/CColorListCtrl.h"
 #include "common/controls/ControlsTestSupport.h"
 #include "document/LmtrDoc.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/RecordingAppHost.h"
+#include "host/RecordingAppHost.h"
 #include "document/LmtrDoc.h"
 #include "fixtures/WaveFileWriter.h"
 #include "platform/ui/UiTestSupport.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/RecordingAppHost.h"
+#include "host/RecordingAppHost.h"
 #include "common/FontColorFunctions.h"
 #include "common/controls/ControlsTestSupport.h"
 #include "document/LmtrDoc.h"

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "platform/base/CommonDialogs.h"
 
 #include "TestWaveView.h"

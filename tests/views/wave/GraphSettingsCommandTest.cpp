@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "WaveViewHarness.h"
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "platform/base/CmdUI.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/MenuResource.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "WaveViewHarness.h"
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "platform/base/CmdUI.h"
 #include "platform/ui/CRectTracker.h"
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "WaveViewHarness.h"
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "common/NumberFormat.h"
 #include "common/controls/CTabCtrlEx.h"
 #include "document/ui/DocViewHints.h"

@@ -17,9 +17,9 @@
 #include <set>
 
 #include "WaveViewHarness.h"
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
-#include "app/tooldlg/ToolDlgBase.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
+#include "host/ToolDlgBase.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/CmdUI.h"
 #include "platform/base/CommonDialogs.h"

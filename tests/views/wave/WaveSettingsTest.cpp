@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "WaveViewHarness.h"
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "header/WaveHeadInfo.h"
 #include "header/WaveHeadLoadRecords.h"
 

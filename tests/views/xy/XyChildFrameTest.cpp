@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "XyViewHarness.h"
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CMDIFrameWnd.h"

@@ -10,7 +10,7 @@
 
 #include "CommandOutput.h"
 #include "XyViewHarness.h"
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Pointer.h"

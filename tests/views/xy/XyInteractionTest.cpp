@@ -11,7 +11,7 @@
 
 #include "XyViewHarness.h"
 #include "document/ui/DocViewHints.h"
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/CmdUI.h"
 #include "platform/base/CommonDialogs.h"

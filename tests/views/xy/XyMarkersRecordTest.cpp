@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "XyViewHarness.h"
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/Profile.h"
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "XyViewHarness.h"
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "platform/ui/CDialog.h"
 #include "views/xy/XyCsrDlg.h"
 #include "views/xy/XyGraphDlg.h"

@@ -1,6 +1,6 @@
-#include "app/tooldlg/ToolDlgBase.h"
+#include "host/ToolDlgBase.h"
 
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 #include "common/FontColorFunctions.h"
 #include "common/controls/WindowFunctions.h"
 #include "platform/base/Document.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/tooldlg/AppHost.h"
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 
 class CRecordingAppHost : public IAppHost {
 public:

@@ -1,6 +1,6 @@
-#include "app/tooldlg/AppHost.h"
+#include "host/AppHost.h"
 
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppSettings.h"
 #include "common/LocaleFormats.h"
 #include "platform/ui/CWnd.h"
 

@@ -1,4 +1,4 @@
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppSettings.h"
 
 #include <variant>
 

@@ -1,8 +1,8 @@
-#include "app/tooldlg/AppSettings.h"
+#include "host/AppSettings.h"
 
 #include <gtest/gtest.h>
 
-#include "app/RecordingProfileStore.h"
+#include "host/RecordingProfileStore.h"
 
 namespace {
 
