@@ -192,6 +192,95 @@ void CSampleReader::Attach(const CWaveHeadInfo& h, const BYTE* base, std::uint64
         m_pulsePos[p] = h.m_PulseCh[p].m_bStored ? h.GetDataPosEntry(kDataPosPulseBase + p) : -1;
 }
 
+SampleSpot CSampleReader::AnalogSpot(int ch) const {
+    SampleSpot s;
+    if (static_cast<unsigned>(ch) >= static_cast<unsigned>(kAnalog))
+        return s;
+    const Channel& c = m_ch[ch];
+    switch (m_code) {
+    case 1: case 10:
+        s.offset = 2 * c.pos[0];
+        s.stride = m_record[0];
+        s.pairDistance = 2;
+        if (m_realTime && !m_paired)
+            s.rawBase = c.zero, s.mask = 0x0FFF;
+        break;
+    case 2: case 8:
+        s.offset = 2 * c.pos[0];
+        s.stride = m_paired ? 4 : 2;
+        s.pairDistance = 2;
+        if (m_code == 8)
+            s.rawBase = c.zero;
+        break;
+    case 9: case 11: case 13: case 14: case 15:
+        s.offset = c.pos[0];
+        s.pairDistance = c.pos[1] - c.pos[0];
+        s.group = c.group;
+        s.stride = m_record[c.group & 3];
+        s.littleEndian = m_code == 9;
+        s.width = c.kind == kindFloat || ((c.kind == kindInt32 || c.kind == kindBitField) && m_code != 11) ? 4 : 2;
+        if (c.bitField)
+            s.mask = c.mask, s.shift = c.shift;
+        break;
+    default:
+        return s;
+    }
+    s.stored = c.pos[0] >= 0;
+    return s;
+}
+
+SampleSpot CSampleReader::PulseSpot(int ch) const {
+    SampleSpot s;
+    if (m_code != 14 || static_cast<unsigned>(ch) >= static_cast<unsigned>(kPulse))
+        return s;
+    s.offset = m_pulsePos[ch];
+    s.stride = m_record[0];
+    s.stored = s.offset >= 0;
+    return s;
+}
+
+SampleSpot CSampleReader::LogicSpot(int ch, int bit) const {
+    SampleSpot s;
+    if (static_cast<unsigned>(ch) >= static_cast<unsigned>(kLogic) || static_cast<unsigned>(bit) > 3)
+        return s;
+    const Logic& l = m_logic[ch];
+    switch (m_code) {
+    case 1: case 10:
+        s.stride = m_record[0];
+        if (m_realTime) {
+            s.offset = 2 * l.pos[0];
+            s.bit = 15 - bit;
+            break;
+        }
+        // Nibbles packed two to a byte behind the analog values (one a byte with pairs:
+        // the first value high, the second low).
+        s.width = 1;
+        s.offset = static_cast<std::int64_t>(m_storedAnalog) * (m_paired ? 4 : 2) +
+                   (m_paired ? l.ordinal : l.ordinal / 2);
+        s.bit = (m_paired || l.ordinal % 2 == 0) ? 7 - bit : 3 - bit;
+        s.stored = l.pos[0] >= 0;
+        return s;
+    case 2: case 8:
+        s.offset = 2 * l.pos[0];
+        s.stride = m_paired ? 4 : 2;
+        s.pairDistance = 2;
+        s.bit = l.bitPos[bit];
+        break;
+    case 9: case 11: case 13: case 14: case 15:
+        s.offset = l.pos[0];
+        s.pairDistance = l.pos[1] - l.pos[0];
+        s.group = l.group;
+        s.stride = m_record[l.group & 3];
+        s.littleEndian = true;
+        s.bit = l.bitPos[bit];
+        break;
+    default:
+        return s;
+    }
+    s.stored = l.pos[0] >= 0;
+    return s;
+}
+
 std::int64_t CSampleReader::SamplesThatFit() const {
     if (!m_data)
         return 0;

@@ -17,6 +17,25 @@
 
 class CWaveHeadInfo;
 
+// Where the values of one channel lie in the data, for code that reads runs of samples in
+// place (the views' scans, the printed traces): the first byte of sample i is at
+// offset + i x stride from GetData(); a pair's second member lies pairDistance bytes after
+// its first. A logic spot names the word that holds the bit and the bit within that word as
+// read in its byte order. The readers of CSampleReader read exactly these bytes.
+struct SampleSpot {
+    bool stored = false;
+    std::int64_t offset = 0;
+    std::int64_t stride = 0;
+    std::int64_t pairDistance = 0;
+    int group = 0;              // timebase group whose record size is the stride
+    int width = 2;              // bytes of the value or logic word: 1, 2 or 4
+    bool littleEndian = false;
+    int bit = 0;                // logic: the bit in the word
+    WORD rawBase = 0;           // subtracted from every 16-bit value (real-time and code 8)
+    std::uint32_t mask = 0xFFFFFFFFu;  // bit field: (value & mask) >> shift
+    int shift = 0;
+};
+
 class CSampleReader {
 public:
     static constexpr int kAnalog = lm::header::kAnalogSlots;
@@ -59,6 +78,13 @@ public:
     double FloatRaw(int ch, std::int64_t index, int word) const;
     WORD PulseRaw(int ch, std::int64_t index) const;
     int LogicBit(int ch, int bit, std::int64_t index, int word) const;
+
+    // Where the values the readers above read lie: AnalogRaw/Raw32/FloatRaw of analog
+    // channel ch, PulseRaw of pulse channel ch, LogicBit of logic channel ch bit b (word 0).
+    // Not stored (or outside the tables): stored false.
+    SampleSpot AnalogSpot(int ch) const;
+    SampleSpot PulseSpot(int ch) const;
+    SampleSpot LogicSpot(int ch, int bit) const;
 
     BYTE GetKind(int ch) const { return ch >= 0 && ch < kAnalog ? m_ch[ch].kind : 0; }
     // The layout of the fast path (codes 1 and 10 with single values), for scans that read

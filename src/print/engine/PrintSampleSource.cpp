@@ -253,46 +253,46 @@ template <int K> void Range(void* context, std::int64_t first, std::int64_t last
 
 // --- logic --------------------------------------------------------------------------------------
 
-inline int ShiftOfByte(int k) { return k < 4 ? 24 - 8 * k : 56 - 8 * (k - 4); }
-inline int ShiftOfGroup(int g) { return g < 8 ? 28 - 4 * g : 60 - 4 * (g - 8); }
-
-// The assembled logic word of row i; `minimum` picks the second word of an envelope.
-template <int K> std::uint64_t LogicWord(const PrintSampleSource& s, std::int64_t i, bool minimum) {
+// The logic word of row i that holds the channel's bit, as the document's reader reads it
+// (the item's offsets are bytes from the data start); `minimum` picks the second value of
+// an envelope.
+template <int K> std::uint32_t LogicWord(const PrintSampleSource& s, std::int64_t i, bool minimum) {
     if (i < 0 || i > s.lastIndex)
         return 0;
+    const bool envelope = s.drawMode == 1 || s.drawMode == 2;
     switch (K) {
-    case 1: case 2:
-        return Native16(s, 2 * (static_cast<std::int64_t>(s.valueOffset) + i));
+    case 0: {
+        // One byte: a nibble a channel, or with envelopes the first value high and the
+        // second low, moved up to the first's place.
+        const std::uint8_t* p = At(s, Row(s, i, 0) + s.maxOffset, 1);
+        if (!p)
+            return 0;
+        if (!envelope)
+            return *p;
+        return minimum ? (*p & 0x0Fu) << 4 : *p & 0xF0u;
+    }
+    case 5:
+        return U16(s, Row(s, i, 0) + s.maxOffset);
+    case 1: case 2: {
+        // Channel-contiguous words; with envelopes a pair a sample.
+        if (!envelope)
+            return U16(s, static_cast<std::int64_t>(s.maxOffset) + 2 * i);
+        const std::int64_t at = static_cast<std::int64_t>(s.maxOffset) + 4 * i;
+        const std::uint32_t a = U16(s, at), b = U16(s, at + 2);
+        if (K == 2)
+            return minimum ? b : a;
+        return minimum ? (a & ~b) : (a | b);
+    }
     case 3: case 4: case 8:
         return Native16(s, Row(s, i, s.unitIndex) + (minimum ? s.minOffset : s.maxOffset));
-    case 6: case 7:
+    default:
         return Native16(s, Row(s, i, 0) + (minimum ? s.minOffset : s.maxOffset));
-    case 5: {
-        std::uint64_t w = 0;
-        const int n = std::min(s.logicItemCount, std::min(s.logicGroupCount, kMaxPrintLogicGroups));
-        const std::int64_t r = Row(s, i, 0);
-        for (int g = 0; g < n; ++g) {
-            const std::uint8_t* p = At(s, r + 2 * static_cast<std::int64_t>(s.logicItemOffsets[g]), 1);
-            if (p)
-                w |= static_cast<std::uint64_t>(*p >> 4) << ShiftOfGroup(g);
-        }
-        return w;
-    }
-    default: {
-        const int bytes = std::min((s.logicGroupCount + 1) / 2, 8);
-        const std::int64_t r = Row(s, i, 0) + 2 * static_cast<std::int64_t>(s.valueOffset);
-        std::uint64_t w = 0;
-        for (int k = 0; k < bytes; ++k) {
-            const std::uint8_t* p = At(s, r + k, 1);
-            if (p)
-                w |= static_cast<std::uint64_t>(*p) << ShiftOfByte(k);
-        }
-        return w;
-    }
     }
 }
 
-inline unsigned BitOf(const PrintSampleSource& s, std::uint64_t w) { return (w >> (s.logicBit & 63)) & 1u; }
+inline unsigned BitOf(const PrintSampleSource& s, std::uint32_t w) {
+    return s.logicBit >= 0 && s.logicBit < 32 ? (w >> s.logicBit) & 1u : 0u;
+}
 
 template <int K> unsigned LogicBit(void* context, std::int64_t index) {
     PrintSampleSource& s = *static_cast<PrintSampleSource*>(context);
@@ -300,46 +300,23 @@ template <int K> unsigned LogicBit(void* context, std::int64_t index) {
     return BitOf(s, LogicWord<K>(s, index, false));
 }
 
-// Kind 0's envelope: each byte holds a group's maximum bits high and its minimum bits low.
-void Kind0EnvelopeWords(const PrintSampleSource& s, std::int64_t i, std::uint64_t& hi, std::uint64_t& lo) {
-    hi = lo = 0;
-    const int groups = std::min(s.logicGroupCount, kMaxPrintLogicGroups);
-    const std::int64_t r = Row(s, i, 0) + 2 * static_cast<std::int64_t>(s.valueOffset);
-    for (int g = 0; g < groups; ++g) {
-        const std::uint8_t* p = At(s, r + g, 1);
-        if (!p)
-            continue;
-        hi |= static_cast<std::uint64_t>(*p >> 4) << ShiftOfGroup(g);
-        lo |= static_cast<std::uint64_t>(*p & 0x0F) << ShiftOfGroup(g);
-    }
-}
-
 template <int K> unsigned LogicRange(void* context, std::int64_t first, std::int64_t last) {
     PrintSampleSource& s = *static_cast<PrintSampleSource*>(context);
     Poll(s);
     if (first < 0 || last > s.lastIndex)
         return 0;
-    const bool envelope = (s.drawMode == 1 || s.drawMode == 2) && K != 1 && K != 2 && K != 5;
+    const bool envelope = (s.drawMode == 1 || s.drawMode == 2) && K != 5;
+    if (first > last)
+        return 0xFFFFFFFFu;
     if (envelope) {
-        if (first > last)
-            return 0xFFFFFFFFu;
-        std::uint64_t orWord = 0, andWord = ~std::uint64_t{0};
+        std::uint32_t orWord = 0, andWord = ~std::uint32_t{0};
         for (std::int64_t i = first; i <= last; ++i) {
-            std::uint64_t hi, lo;
-            if (K == 0) {
-                Kind0EnvelopeWords(s, i, hi, lo);
-            } else {
-                hi = LogicWord<K>(s, i, false);
-                lo = LogicWord<K>(s, i, true);
-            }
-            orWord |= hi;
-            andWord &= lo;
+            orWord |= LogicWord<K>(s, i, false);
+            andWord &= LogicWord<K>(s, i, true);
         }
         const unsigned a = BitOf(s, orWord), b = BitOf(s, andWord);
         return a == b ? a : 0xFFFFFFFFu;
     }
-    if (first > last)
-        return 0xFFFFFFFFu;
     const unsigned bit = BitOf(s, LogicWord<K>(s, first, false));
     for (std::int64_t i = first + 1; i <= last; ++i)
         if (BitOf(s, LogicWord<K>(s, i, false)) != bit)
@@ -374,9 +351,7 @@ void PulseRange(void* context, std::int64_t first, std::int64_t last, double* mi
 }
 
 template <int K> PrintCallbacks Family() {
-    // Kinds 4 and 8 take kind 3's logic range.
-    constexpr int R = K == 4 || K == 8 ? 3 : K;
-    return PrintCallbacks{&Value<K>, &Range<K>, &LogicBit<K>, &LogicRange<R>};
+    return PrintCallbacks{&Value<K>, &Range<K>, &LogicBit<K>, &LogicRange<K>};
 }
 
 void Stop(PrintSampleSource& s, int arg) {
@@ -443,10 +418,8 @@ double CallWithYChannel(void* context, std::int64_t index) {
 
 bool PrintChannelFitsRow(const PrintSampleSource& s, bool logic) {
     const int k = s.kind >= 1 && s.kind <= 8 ? s.kind : 0;
-    if (logic) {
-        if (s.logicGroupCount > kMaxPrintLogicGroups || (k == 5 && s.logicItemCount > kMaxPrintLogicGroups))
-            return false;
-    }
+    if (logic && (k == 1 || k == 2))
+        return s.maxOffset >= 0 && s.logicBit >= 0 && s.logicBit < 16;
     if (k == 1 || k == 2)  // channel-contiguous: no row to fit
         return s.valueOffset >= 0;
     const int unit = k == 3 || k == 4 || k == 8 ? s.unitIndex : 0;
@@ -458,13 +431,11 @@ bool PrintChannelFitsRow(const PrintSampleSource& s, bool logic) {
     auto fits = [&](std::int64_t offset, int width) { return offset >= 0 && offset + width <= stride; };
     const bool envelope = s.drawMode == 1 || s.drawMode == 2;
     if (logic) {
+        if (s.logicBit < 0 || s.logicBit >= (k == 0 ? 8 : 16))
+            return false;
         switch (k) {
-        case 0: return fits(2 * static_cast<std::int64_t>(s.valueOffset), std::max(1, (s.logicGroupCount + 1) / 2));
-        case 5:
-            for (int g = 0; g < s.logicItemCount; ++g)
-                if (!fits(2 * static_cast<std::int64_t>(s.logicItemOffsets[g]), 1))
-                    return false;
-            return true;
+        case 0: return fits(s.maxOffset, 1);
+        case 5: return fits(s.maxOffset, 2);
         default: return fits(s.maxOffset, 2) && (!envelope || fits(s.minOffset, 2));
         }
     }
@@ -482,13 +453,15 @@ bool PrintChannelFitsRow(const PrintSampleSource& s, bool logic) {
     return true;
 }
 
-bool PrintChannelInData(const PrintSampleSource& s) {
+bool PrintChannelInData(const PrintSampleSource& s, bool logic) {
     if (s.lastIndex < 0)
         return true;
     const int k = s.kind >= 1 && s.kind <= 8 ? s.kind : 0;
     const std::int64_t rows = static_cast<std::int64_t>(s.lastIndex) + 1;
     if (k == 1 || k == 2) {
         const bool envelope = s.drawMode == 1 || s.drawMode == 2;
+        if (logic)  // a logic run's offset counts bytes
+            return s.maxOffset >= 0 && s.maxOffset + (envelope ? 4 : 2) * rows <= s.dataSize;
         const std::int64_t words = static_cast<std::int64_t>(s.valueOffset) + rows + (envelope ? 1 : 0);
         return s.valueOffset >= 0 && 2 * words <= s.dataSize;
     }

@@ -17,9 +17,6 @@ enum PrintDataKind : int { kPrintKindWords = 0 };
 // 0 raw samples; 1 and 2 envelope pairs (maximum and minimum word per row).
 enum PrintDrawMode : int { kDrawRaw = 0, kDrawEnvelope = 1, kDrawEnvelopeRms = 2 };
 
-// The most logic groups (4 bits each) one row's assembled word holds.
-inline constexpr int kMaxPrintLogicGroups = 16;
-
 struct PrintChannelSlot {
     int valueOffset = 0, maxOffset = 0, minOffset = 0;
     int zeroOffset = 0;
@@ -50,11 +47,9 @@ struct PrintSampleSource {
     int zeroOffset = 0;
     std::uint32_t bitMask = 0xFFFFFFFFu;
     int bitShift = 0;
-    int logicGroupCount = 0;
+    // the bit of the current logic channel in its word (the document reader's bit; the
+    // word is read at maxOffset and, for envelopes, minOffset)
     int logicBit = 0;
-    // data offsets (16-bit words) of the logic display items of kind 5, one per group
-    int logicItemOffsets[kMaxPrintLogicGroups] = {};
-    int logicItemCount = 0;
     PrintChannelSlot x, y;
     SampleValueFn savedValueCallback = nullptr;
     // abort state
@@ -86,19 +81,13 @@ PrintCallbacks GetPrintPulseCallbacks();
 double CallWithXChannel(void* context, std::int64_t index);
 double CallWithYChannel(void* context, std::int64_t index);
 
-// The bit of logic group g, bit b (0..3) of the assembled word: groups 0..7 in the low 32
-// bits (group 0 at bits 28..31), groups 8..15 in the high 32 bits the same way.
-inline int PrintLogicBitPosition(int group, int bit) {
-    return group < 8 ? 28 - 4 * group + bit : 32 + 28 - 4 * (group - 8) + bit;
-}
-
-// True when every sample of the current channel lies inside its row (row layouts) and the
-// logic row is not wider than the assembled word: a channel that fails is not drawn.
+// True when every sample of the current channel lies inside its row (row layouts) and a
+// logic channel's bit lies in its word: a channel that fails is not drawn.
 bool PrintChannelFitsRow(const PrintSampleSource& s, bool logic);
 // True when the current channel's samples 0..lastIndex all lie in the mapped data (whole
 // rows, or the channel's run in a channel-contiguous layout): a mapping shorter than the
 // header's sample count says is a damaged file, not a trace that drops to 0.
-bool PrintChannelInData(const PrintSampleSource& s);
+bool PrintChannelInData(const PrintSampleSource& s, bool logic = false);
 
 // --- abort procedures ---------------------------------------------------------------------------
 // Each clears `aborted` and looks at the user only on every 100th call.

@@ -30,10 +30,11 @@ struct PrintDisplayItem {
     int scaleMode = 0;
     bool inverted = false;
     // Where the channel's samples lie in a row (read by the sample callbacks): the data
-    // offset (16-bit words or bytes by layout), the envelope's maximum and minimum byte
-    // offsets, the value type (3 32-bit, 4 float, 6 bit field), the unit block, the bit
-    // field, the zero count, and for logic items the bit in the assembled word (-1: from
-    // the logic bit number).
+    // offset (analog: 16-bit words or bytes by layout), the envelope's maximum and minimum
+    // byte offsets, the value type (3 32-bit, 4 float, 6 bit field), the unit block, the bit
+    // field, the raw base subtracted from every count (real-time and code-8 files), and for
+    // logic items the bytes of the word that holds the bit (from the data start) and the bit
+    // in that word as the document's reader reads it (-1: no place known, not printed).
     int dataOffset = 0, maxOffset = 0, minOffset = 2;
     int valueType = 0;
     int unitIndex = 0;

@@ -336,13 +336,6 @@ void CPrtGraph::PrepareBlockSource(bool preview) {
     const PrintViewState* v = ActiveView();
     for (int u = 0; u < 4; ++u)
         src.rowStride[u] = v ? v->rowStrides[u] : 0;
-    const PrintViewState* wave = GetMainActiveWaveView();
-    src.logicGroupCount = wave ? wave->logicGroups : 0;
-    src.logicItemCount = 0;
-    if (wave)
-        for (const PrintDisplayItem& item : wave->logic)
-            if (item.channel % 4 == 0 && src.logicItemCount < kMaxPrintLogicGroups)
-                src.logicItemOffsets[src.logicItemCount++] = item.dataOffset;
     src.abortArg = 1;
     src.abortProc = preview ? &PreviewAbortProc : m_emfOutput ? &MetafileAbortProc : &PrinterAbortProc;
     src.abortCounter = 0;
@@ -380,12 +373,12 @@ bool CPrtGraph::PrepareTraceSource(const PrintDisplayItem* item, bool pulse, boo
     }
     src.LoadSlot(c);
     if (logic)
-        src.logicBit = item && item->logicBit >= 0 ? item->logicBit : PrintLogicBitPosition(bit / 4, bit % 4);
+        src.logicBit = item ? item->logicBit : -1;
     if (!PrintChannelFitsRow(src, logic)) {
         m_error = kPrintChannelLayout;
         return false;
     }
-    if (src.dataBase && !PrintChannelInData(src)) {
+    if (src.dataBase && !PrintChannelInData(src, logic)) {
         m_error = kPrintFileAccess;
         return false;
     }
@@ -450,7 +443,12 @@ bool CPrtGraph::DrawVtGraph(int block, int page) {
     const bool envelope = src.drawMode == 1 || src.drawMode == 2;
     for (int i = 0; i < r->logicCount; ++i) {
         const PrintLogicEntry& e = r->logic[i];
-        if (!PrepareTraceSource(FindViewLogicItem(e.bit), false, true, e.bit))
+        // Only the view knows where a logic channel's bit lies: without its item the line
+        // is left out.
+        const PrintDisplayItem* item = FindViewLogicItem(e.bit);
+        if (!item || item->logicBit < 0)
+            continue;
+        if (!PrepareTraceSource(item, false, true, e.bit))
             return false;
         PlotLogicTrace t;
         t.area = ToPlotArea(r->logicArea);

@@ -69,22 +69,26 @@ PrintDisplayItem MakePrintItem(const DisplayItem& it, bool analog, const ItemSca
         p.bitMask = it.bitMask;
         p.bitShift = static_cast<int>(it.bitShift & 31);
     }
-    p.zeroCount = it.zeroOffset;
+    // The raw base the family subtracts from each count (real-time and code-8 files).
+    p.zeroCount = it.rawOffset;
     return p;
 }
 
 PrintDisplayItem MakeLogicPrintItem(const DisplayItem& it) {
     PrintDisplayItem p = CommonPrintItem(it);
-    // The engine assembles a row's logic bytes itself (logicBit -1). The slots default to
-    // the group's place when the groups go down the graphs in order; a view that keeps its
-    // units' places per layout gives those instead.
+    // The slots default to the group's place when the groups go down the graphs in order;
+    // a view that keeps its units' places per layout gives those instead.
     const int group = p.channel / 4;
     p.logicSlot[0] = group % 8;
     p.logicSlot[1] = group % 4;
     p.logicSlot[2] = group % 2;
+    // The word that holds the bit (bytes from the data start) and the bit in it, as the
+    // view's item has them from the document's reader.
     p.dataOffset = it.samplePos;
     p.maxOffset = it.samplePos;
+    p.minOffset = it.secondPos;
     p.unitIndex = std::clamp(it.blockNumber, 0, 3);
+    p.logicBit = it.samplePos >= 0 ? static_cast<int>(it.bitShift & 31) : -1;
     return p;
 }
 

@@ -15,21 +15,17 @@ struct Words {
 };
 
 // --- the logic word of one sample, by layout --------------------------------------------
+// Layouts 0 and 1 read one byte a sample, layout 4 a big-endian word: the word the
+// document's reader takes the bit from, so a channel's bit is the reader's own.
 Words Layout0(const LogicSource& s, std::int64_t i) {
-    const std::uint8_t* p = s.base + i * s.stride;
-    const int bytes = std::min(8, (s.groups + 1) / 2);
-    std::uint32_t w = 0;
-    for (int k = 0; k < bytes; ++k) w |= k < 4 ? std::uint32_t{p[k]} << (24 - 8 * k) : std::uint32_t{p[k]};
+    const std::uint32_t w = s.base[i * s.stride];
     return {w, w};
 }
+// Pairs keep the first value's nibble high and the second's low: the second moves up to
+// the first's place.
 Words Layout1(const LogicSource& s, std::int64_t i) {
-    const std::uint8_t* p = s.base + i * s.stride;
-    std::uint32_t any = 0, all = 0;
-    for (int k = 0; k < std::min(8, s.groups); ++k) {
-        any |= std::uint32_t{static_cast<std::uint8_t>(p[k] >> 4)} << (28 - 4 * k);
-        all |= std::uint32_t{static_cast<std::uint8_t>(p[k] & 0x0F)} << (28 - 4 * k);
-    }
-    return {any, all};
+    const std::uint8_t b = s.base[i * s.stride];
+    return {std::uint32_t{b} & 0xF0u, (std::uint32_t{b} & 0x0Fu) << 4};
 }
 Words Layout2(const LogicSource& s, std::int64_t i) {
     const auto w = static_cast<std::uint32_t>(static_cast<std::int32_t>(GetBEInt16(s.base + 2 * i)));
@@ -41,10 +37,7 @@ Words Layout3(const LogicSource& s, std::int64_t i) {
             static_cast<std::uint32_t>(std::int32_t{GetBEInt16(p + 2)})};
 }
 Words Layout4(const LogicSource& s, std::int64_t i) {
-    const std::uint8_t* p = s.base + i * s.stride;
-    std::uint32_t w = 0;
-    for (int k = 0; k < std::min(8, s.groups); ++k)
-        w |= std::uint32_t{static_cast<std::uint8_t>(p[s.groupOffset[k]] >> 4)} << (28 - 4 * k);
+    const std::uint32_t w = GetBE16(s.base + i * s.stride);
     return {w, w};
 }
 Words Layout6(const LogicSource& s, std::int64_t i) {
@@ -81,15 +74,10 @@ WordFn PickWords(int layout) {
 // Bytes past the base that sample i touches.
 std::int64_t Extent(const LogicSource& s, std::int64_t i) {
     switch (s.layout) {
-    case 0: return i * s.stride + std::max(1, std::min(8, (s.groups + 1) / 2));
-    case 1: return i * s.stride + std::max(1, std::min(8, s.groups));
+    case 0: case 1: return i * s.stride + 1;
     case 2: case 5: return 2 * i + 2;
     case 3: case 6: return 4 * i + 4;
-    case 4: {
-        std::int64_t far = 1;
-        for (int k = 0; k < std::min(8, s.groups); ++k) far = std::max(far, s.groupOffset[k] + 1);
-        return i * s.stride + far;
-    }
+    case 4: return i * s.stride + 2;
     case 7: case 9: case 11: return i * s.stride + 2;
     case 8: case 10: case 12: return i * s.stride + s.pairDistance + 2;
     default: return -1;
@@ -147,8 +135,6 @@ bool ReadLogicWords(const LogicSource& s, std::int64_t i, std::uint32_t* any, st
 
 bool LogicSourceFits(const LogicSource& s, std::int64_t count) {
     if (!s.base || count <= 0 || s.stride < 0 || s.pairDistance < 0 || s.available <= 0) return false;
-    for (int k = 0; k < 8; ++k)
-        if (s.groupOffset[k] < 0) return false;
     constexpr std::int64_t kLimit = std::int64_t{1} << 62;
     if (s.stride > 0 && count > kLimit / (s.stride + 8)) return false;
     if (s.pairDistance > kLimit / 4) return false;

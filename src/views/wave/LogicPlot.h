@@ -14,15 +14,13 @@
 
 namespace lm::wave {
 
-// Where the logic words of one pass lie: family A one source for every channel, family B
-// one per group of four items.
+// Where the logic words of one pass lie: one word (or byte) a sample, as the document's
+// reader reads it, shared by the channels whose bits it holds.
 struct LogicSource {
     int layout = 0;
-    const std::uint8_t* base = nullptr;  // channel base of sample 0
+    const std::uint8_t* base = nullptr;  // the word of sample 0
     std::int64_t stride = 0;             // bytes per row (layouts 0, 1, 4 and family B)
     std::int64_t pairDistance = 2;       // family-B pair layouts: the all-word's distance
-    int groups = 0;                      // logic groups of a record (layouts 0, 1, 4)
-    std::int64_t groupOffset[8] = {};    // layout 4: byte offset of group k's byte from the base
     std::int64_t available = 0;          // bytes of the mapping from the base on
 };
 
@@ -33,7 +31,7 @@ struct LogicGraph {
 };
 
 struct LogicChannel {
-    int bit = 0;             // bit of the logic word
+    int bit = 0;             // bit of the logic word (the reader's bit)
     double height = 0.0;     // in half-heights of the graph
     double position = 0.0;   // in half-heights of the graph
     int graph = 0;

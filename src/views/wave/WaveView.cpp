@@ -1,6 +1,7 @@
 #include "views/wave/WaveView.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "host/AppHost.h"
@@ -23,8 +24,6 @@ IMPLEMENT_DYNCREATE(CWaveView, CWaveBaseView)
 namespace {
 
 bool IsFamilyBCode(int code) { return code == 9 || code == 11 || code == 13 || code == 14 || code == 15; }
-// The channel number of pulse channel 0 in the header's data-position lookup (code 14).
-constexpr int kPulseDataChannel = 416;
 
 }  // namespace
 
@@ -204,6 +203,10 @@ void CWaveView::FillSheets(const CWaveHeadInfo& head) {
         }
         it->graph = it->layoutGraphs[graphs - 1];
     };
+    // Where each channel's samples lie comes from the document's reader, which reads the
+    // same bytes for the conversions and the tool dialogs.
+    const CLmtrDoc* doc = GetLmtrDoc();
+    const CSampleReader* reader = doc ? &doc->GetReader(0) : nullptr;
     for (int sheet = 0; sheet < kSheetCount; ++sheet) {
         ClearItems(kAnaKind, sheet);
         ClearItems(kPlsKind, sheet);
@@ -223,13 +226,8 @@ void CWaveView::FillSheets(const CWaveHeadInfo& head) {
             it->colour = head.GetChannelColor(ch);
             it->width = 0;
             place(it, rec.m_nGraphOfDivide, k);
-            it->samplePos = static_cast<int>(head.GetChannelDataPos(0, ch, 0));
-            it->secondPos = static_cast<int>(head.GetChannelDataPos(0, ch, 1));
             it->sampleType = CSampleReader::StorageKind(head, ch);
-            it->blockNumber = m_dataFormat == 9 ? static_cast<int>(head.m_nLwbbChAxis[ch] & 3)
-                                                : (m_dataFormat == 11 && it->sampleType == 4 ? 1 : 0);
-            it->bitMask = static_cast<UINT>(rec.m_nGpsMask ? rec.m_nGpsMask : 0xFFFFFFFFu);
-            it->bitShift = static_cast<UINT>(std::min<DWORD>(rec.m_nGpsShift, 31));
+            SetSampleSpot(it, reader ? reader->AnalogSpot(ch) : SampleSpot(), false);
             it->baseValue = m_familyB ? static_cast<double>(head.GetChannelBaseCode(ch)) : 0.0;
             if (m_familyB && head.GetChannelBaseCode(ch) == 0 && it->sampleType != 3 && it->sampleType != 4 &&
                 it->sampleType != 6)
@@ -251,12 +249,9 @@ void CWaveView::FillSheets(const CWaveHeadInfo& head) {
             it->shown = 1;
             it->colour = head.GetPulseColor(ch);
             place(it, head.PulseCh(0, ch).m_nGraphOfDivide, k);
-            // Only code 14 stores counters: its pulse channels are numbered from 416 in the
-            // header's data-position table (288 onward are its logic channels). A channel
-            // without a stored position keeps -1 and draws nothing.
-            it->samplePos = m_dataFormat == 14 ? static_cast<int>(head.GetChannelDataPos(0, kPulseDataChannel + ch, 0)) : -1;
-            it->secondPos = m_dataFormat == 14 ? static_cast<int>(head.GetChannelDataPos(0, kPulseDataChannel + ch, 1)) : -1;
+            // Only code 14 stores counters; a channel without a stored position draws nothing.
             it->sampleType = 0;
+            SetSampleSpot(it, reader ? reader->PulseSpot(ch) : SampleSpot(), false);
             it->baseValue = 0.0;
             it->flag2 = 1;
             ApplyHeaderScale(head, it, true);
@@ -276,13 +271,7 @@ void CWaveView::FillSheets(const CWaveHeadInfo& head) {
             it->shown = it->inUse;
             it->colour = head.GetLogicColor(bitIndex);
             place(it, rec.m_nGraphOfDivide, 0);
-            it->samplePos = static_cast<int>(head.GetChannelDataPos(0, 288 + ch, 0));
-            it->secondPos = static_cast<int>(head.GetChannelDataPos(0, 288 + ch, 1));
-            // Family A packs the 4-bit groups from the top of the word (group 0 at bit 28);
-            // family B words hold four groups from bit 0.
-            const int layout = m_layoutCode;
-            if (!m_familyB && (layout == 0 || layout == 1 || layout == 4)) it->bitShift = static_cast<UINT>(std::max(0, 28 - 4 * ch) + b);
-            else it->bitShift = static_cast<UINT>((4 * ch + b) % 16);
+            SetSampleSpot(it, reader ? reader->LogicSpot(ch, b) : SampleSpot(), true);
         }
     }
     // A header that keeps every channel of a sheet in graph 0 for a count above 1 holds no
@@ -304,6 +293,21 @@ void CWaveView::FillSheets(const CWaveHeadInfo& head) {
     PlaceLogicUnits(head);
     RebuildChannelOrder();
     BuildTraceScales();
+}
+
+void CWaveView::SetSampleSpot(DisplayItem* it, const SampleSpot& s, bool logic) const {
+    // Family A keeps its analog positions in 16-bit words, everything else in bytes; a
+    // channel that is not stored (or lies beyond what an item holds) gets -1.
+    const bool words = !m_familyB && !logic;
+    const bool fits = s.stored && s.offset >= 0 && s.offset + std::max<std::int64_t>(0, s.pairDistance) < INT_MAX &&
+                      (!words || s.offset % 2 == 0);
+    it->samplePos = fits ? static_cast<int>(words ? s.offset / 2 : s.offset) : -1;
+    it->secondPos = fits ? static_cast<int>(s.offset + s.pairDistance) : -1;
+    it->blockNumber = s.group;
+    it->rawOffset = s.rawBase;
+    // Logic items keep the bit of their word, bit-field channels their shift.
+    it->bitShift = static_cast<UINT>(logic ? s.bit : s.shift);
+    it->bitMask = s.mask;
 }
 
 void CWaveView::ApplyHeaderScale(const CWaveHeadInfo& head, DisplayItem* it, bool pulse) const {

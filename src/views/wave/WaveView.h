@@ -28,6 +28,7 @@
 #include "views/wave/WaveMarks.h"
 
 class CWaveHeadInfo;
+struct SampleSpot;
 class CTabCtrlEx;
 namespace lm::wave {
 struct GaugeColumnBox;
@@ -80,6 +81,7 @@ public:
     std::int64_t GetLastVisibleSample() const;
     std::int64_t GetScrollOrigin() const { return m_scroll; }
     int GetTimeMag() const { return m_timeMag; }
+    int GetVerticalDivisions() const { return m_divisions; }
     const lm::wave::TimeZoomTable& GetZoomTable() const { return m_zoom; }
     std::int64_t ScreenWidthInSamples() const;
     void SetTimeZoom(int index, std::int64_t keep, bool sync);
@@ -546,6 +548,8 @@ private:
     void FillSheets(const CWaveHeadInfo& head);
     // The item's vertical scale as the header's channel record shows it.
     void ApplyHeaderScale(const CWaveHeadInfo& head, DisplayItem* it, bool pulse) const;
+    // The item's sampling fields from the document reader's place of the channel.
+    void SetSampleSpot(DisplayItem* it, const SampleSpot& s, bool logic) const;
     void BuildZoomLabels();
 
     // --- state -------------------------------------------------------------------------------

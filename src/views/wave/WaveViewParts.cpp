@@ -148,28 +148,44 @@ void CWaveView::DrawLogicTraces(CDC* dc, const BYTE* data, bool stepProgress) {
         const CRect& r = m_layout.graph[static_cast<std::size_t>(g)];
         graphs.push_back({r.top, r.Height() / 2, r.Height() / 2});
     }
-    std::vector<LogicChannel> channels;
+    // The visible channels by the word that holds their bit: one pass over the columns for
+    // each word (family A real-time files and family B keep a word per logic channel).
+    struct Pass {
+        const DisplayItem* item;  // the first channel of the word: its place
+        std::vector<LogicChannel> channels;
+    };
+    std::vector<Pass> passes;
     for (int k = 0; k < count; ++k) {
         const DisplayItem* it = GetItem(kLogKind, GetCurrentSheet(), k);
-        if (!it || !it->shown || it->graph < 0 || it->graph >= GetGraphCount()) continue;
-        if (!LogicChannelVisible(it->displayOffset, first->gain)) continue;
-        channels.push_back({static_cast<int>(it->bitShift), it->gain, it->displayOffset, it->graph,
-                            const_cast<CPen*>(&it->pen)});
+        if (!it || !it->shown || (m_familyB && !it->inUse) || it->graph < 0 || it->graph >= GetGraphCount()) continue;
+        if (!LogicChannelVisible(it->displayOffset, first->gain) || it->samplePos < 0) continue;
+        if (m_familyB && !BlockDrawable(it->blockNumber, m_timebaseRatio)) continue;
+        const LogicChannel c{static_cast<int>(it->bitShift), it->gain, it->displayOffset, it->graph,
+                             const_cast<CPen*>(&it->pen)};
+        auto same = [it](const Pass& p) {
+            return p.item->samplePos == it->samplePos && p.item->secondPos == it->secondPos &&
+                   p.item->blockNumber == it->blockNumber;
+        };
+        if (auto p = std::find_if(passes.begin(), passes.end(), same); p != passes.end()) p->channels.push_back(c);
+        else passes.push_back({it, {c}});
     }
-    if (channels.empty()) return;
-    LogicSource s;
-    s.layout = m_layoutCode;
-    const bool familyB = IsFamilyBLayout(m_layoutCode);
-    const std::int64_t pos = familyB ? std::int64_t{first->samplePos} : 2 * std::int64_t{first->samplePos};
-    if (pos < 0 || pos >= m_dataSize) return;
-    s.base = data + pos;
-    s.available = m_dataSize - pos;
-    s.stride = m_rowStride[familyB ? std::clamp(first->blockNumber, 0, 3) : 0];
-    s.pairDistance = std::int64_t{first->secondPos} - first->samplePos;
-    s.groups = (count + 3) / 4;
+    if (passes.empty()) return;
     const int lastBottom = m_layout.graph[static_cast<std::size_t>(GetGraphCount() - 1)].bottom;
-    TraceFrame f = MakeTraceFrame(0, IsScreenDC(dc) && dc->m_hAttribDC);
-    lm::wave::DrawLogicTraces(dc, f, s, graphs, channels, lastBottom, IsScreenDC(dc) ? 1 : 0);
+    const TraceFrame f = MakeTraceFrame(0, IsScreenDC(dc) && dc->m_hAttribDC);
+    for (const Pass& p : passes) {
+        if (m_drawAborted) break;
+        const std::int64_t pos = p.item->samplePos;
+        if (pos >= m_dataSize) continue;
+        LogicSource s;
+        s.layout = m_layoutCode;
+        s.base = data + pos;
+        s.available = m_dataSize - pos;
+        s.stride = m_rowStride[std::clamp(p.item->blockNumber, 0, 3)];
+        s.pairDistance = std::int64_t{p.item->secondPos} - p.item->samplePos;
+        if (lm::wave::DrawLogicTraces(dc, f, s, graphs, p.channels, lastBottom, IsScreenDC(dc) ? 1 : 0) ==
+            TraceResult::Aborted)
+            break;
+    }
     StepFrameProgress(stepProgress);
 }
 

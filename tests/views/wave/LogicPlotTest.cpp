@@ -22,7 +22,8 @@ std::vector<std::pair<long, long>> Lines(const CRecordingDC& dc) {
 
 }  // namespace
 
-// Family-A layouts against the generator's nibbles.
+// Family-A layouts against the generator's nibbles: each source reads the word (or byte)
+// that holds a channel's bit.
 TEST(LogicPlot, WordsPerLayout) {
     std::vector<std::uint8_t> rec(8 * 20);
     for (int i = 0; i < 20; ++i)
@@ -32,17 +33,19 @@ TEST(LogicPlot, WordsPerLayout) {
     LogicSource s;
     s.base = rec.data();
     s.stride = 8;
-    s.groups = 8;
     s.available = static_cast<std::int64_t>(rec.size());
     std::uint32_t any, all;
-    s.layout = 0;  // (8 + 1) / 2 = 4 bytes at bits 24, 16, 8, 0
+    s.layout = 0;  // the byte that holds the channel's nibble, as the reader reads it
     ASSERT_TRUE(ReadLogicWords(s, 5, &any, &all));
-    EXPECT_EQ(any, GetBEUInt32(&rec[40]));
-    s.layout = 1;  // each byte: high nibble any, low nibble all, at bit 28 - 4k
-    s.groups = 2;
+    EXPECT_EQ(any, rec[40]);
+    EXPECT_EQ(all, rec[40]);
+    s.layout = 1;  // pairs: the first value's nibble high, the second's moved up to it
     ReadLogicWords(s, 5, &any, &all);
-    EXPECT_EQ(any, std::uint32_t{wavefix::LogicNibble(0, 5)} << 28 | std::uint32_t{wavefix::LogicNibble(2, 5)} << 24);
-    EXPECT_EQ(all, std::uint32_t{wavefix::LogicNibble(1, 5)} << 28 | std::uint32_t{wavefix::LogicNibble(3, 5)} << 24);
+    EXPECT_EQ(any, std::uint32_t{wavefix::LogicNibble(0, 5)} << 4);
+    EXPECT_EQ(all, std::uint32_t{wavefix::LogicNibble(1, 5)} << 4);
+    s.layout = 4;  // real-time files: the big-endian word
+    ReadLogicWords(s, 5, &any, &all);
+    EXPECT_EQ(any, GetBEUInt16(&rec[40]));
     s.layout = 6;  // pair (a, b): any a | b, all a & ~b
     std::vector<std::uint8_t> pair(4);
     PutBE16(&pair[0], 0x00F0);

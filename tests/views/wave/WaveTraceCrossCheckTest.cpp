@@ -1,0 +1,309 @@
+// What the time-axis view draws against what the file holds, for every family of fixture
+// files: each channel is drawn alone and every pixel column of its trace is compared with
+// the document's own readers (GetValue, GetPulseValue, GetLogicBit) for that column's
+// samples, mapped by the channel's vertical scale. The readers are checked against the
+// fixture generator first (logic bits), since they are the reference here.
+#include <gtest/gtest.h>
+
+#include "WaveViewHarness.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <sstream>
+
+#include "document/LmtrDoc.h"
+#include "fixtures/BlockFamilyWriters.h"
+#include "header/WaveHeadInfo.h"
+
+using namespace wavetest;
+
+namespace {
+
+constexpr std::uint32_t kSamples = 12000;
+
+struct FamilyRow {
+    const char* name;
+    std::function<wavefix::Bytes()> write;
+};
+
+wavefix::Code1Options Code1(const char* function) {
+    wavefix::Code1Options o;
+    o.function = function;
+    o.usedAnalog = "1010000000000000";
+    o.usedLogic = "1011";  // logic channel 2 is the second one stored
+    o.dataCount = kSamples;
+    return o;
+}
+
+std::vector<FamilyRow> Families() {
+    return {
+        {"code1", [] { return wavefix::WriteCode1File(Code1("MEM")); }},
+        {"code10", [] {
+             auto o = Code1("MEM");
+             o.model = "5881";
+             o.hpfTag = "HPF5881_1";
+             return wavefix::WriteCode1File(o);
+         }},
+        {"envelope", [] { return wavefix::WriteCode1File(Code1("REC")); }},
+        {"realmem", [] {
+             auto o = Code1("MEM");
+             o.realMem = true;
+             return wavefix::WriteCode1File(o);
+         }},
+        {"code2", [] {
+             wavefix::Code2Options o;
+             o.usedLogic = "11";
+             o.dataCount = kSamples;
+             return wavefix::WriteCode2File(o);
+         }},
+        {"code8", [] {
+             wavefix::Code8Options o;
+             o.logicUnits = 2;
+             o.dataCount = kSamples;
+             return wavefix::WriteCode8File(o);
+         }},
+        {"code9", [] {
+             wavefix::Code9Options o;
+             o.usedAnalog = "11";
+             o.dataCount = kSamples;
+             return wavefix::WriteCode9File(o);
+         }},
+        {"code11", [] {
+             wavefix::Code11Options o;
+             o.usedLogic = "A";
+             o.dataCount = kSamples;
+             return wavefix::WriteCode11File(o);
+         }},
+        {"code13", [] {
+             wavefix::Code13Options o;
+             o.usedLogic = "11001000";
+             o.dataCount = kSamples;
+             return wavefix::WriteCode13File(o);
+         }},
+        {"code14", [] {
+             wavefix::Code14Options o;
+             o.dataCount = kSamples;
+             o.wideChannels = {256, 264};
+             o.pulses = {wavefix::Code14Options::Pulse{}};
+             return wavefix::WriteCode14File(o);
+         }},
+        {"code15", [] {
+             wavefix::Code15Options o;
+             o.dataCount = kSamples;
+             o.wideChannels = {8, 256};
+             return wavefix::WriteCode15File(o);
+         }},
+        {"combined", [] {
+             wavefix::CombinedOptions o;
+             o.dataCount = kSamples;
+             o.usedLogic = {"1", "1"};
+             return wavefix::WriteCombinedFile(o);
+         }},
+    };
+}
+
+// The view's place on the time line for one case of the table.
+struct ZoomCase {
+    const char* name;
+    int index;            // time-zoom index
+    std::int64_t start;   // display range start
+    bool toEnd;           // scrolled to the end of the range
+};
+
+struct Checker {
+    ViewHarness& h;
+    const CLmtrDoc& doc;
+    QImage baseline;
+    std::string where;
+    int failures = 0;
+
+    bool Lit(const QImage& img, int x, int y) const {
+        if (x < 0 || y < 0 || x >= img.width() || y >= img.height()) return false;
+        return img.pixel(x, y) != baseline.pixel(x, y);
+    }
+    bool LitNear(const QImage& img, int x, int y) const {
+        return Lit(img, x, y) || Lit(img, x, y - 1) || Lit(img, x, y + 1);
+    }
+    void Fail(const std::string& what) {
+        if (++failures <= 8) ADD_FAILURE() << where << ": " << what;
+    }
+
+    // The y the view's vertical scale gives a value v of the trace's own units, band-clamped.
+    static int MapY(const CRect& g, int divHeight, int divisions, double v, double gain, double offset) {
+        const int hh = g.Height() / 2;
+        double p = (v * gain + offset) * hh;
+        p = std::clamp(p, -2147483648.0, 2147483647.0);
+        auto s = static_cast<std::int64_t>(p);
+        const int low = (divHeight % 2 != 0 && divisions % 2 != 0) ? -(hh + 1) : -(hh + 2);
+        s = std::clamp<std::int64_t>(s, low, hh + 2);
+        return static_cast<int>(g.top + hh - s);
+    }
+
+    // Analog and pulse traces: zoomed out every column spans the extremes of its samples
+    // (joined to the previous column), zoomed in every sample lies on the line.
+    void CheckTrace(const QImage& img, const CRect& g, const lm::wave::ZoomStep z, std::int64_t scroll,
+                    std::int64_t count, bool minMax, const std::function<std::pair<double, double>(std::int64_t)>& range,
+                    const std::function<int(double)>& y) {
+        const int width = g.Width();
+        if (minMax) {
+            const std::int64_t fullEnd = count / z.n * z.n;
+            int pTop = 0, pBottom = 0;
+            for (int c = 0; c < width; ++c) {
+                const std::int64_t s = scroll + c * z.n;
+                if (s + z.n > fullEnd) break;
+                double lo = std::numeric_limits<double>::max(), hi = -lo;
+                for (std::int64_t i = s; i < s + z.n; ++i) {
+                    const auto [a, b] = range(i);
+                    lo = std::min(lo, std::min(a, b)), hi = std::max(hi, std::max(a, b));
+                }
+                const int ya = y(hi), yb = y(lo);
+                const int top = std::min(ya, yb), bottom = std::max(ya, yb);
+                const int x = g.left + c;
+                if (c > 0) {
+                    const int from = std::min(top, pTop) - 1, to = std::max(bottom, pBottom) + 1;
+                    for (int yy = g.top - 3; yy <= g.bottom + 3; ++yy)
+                        if (Lit(img, x, yy) && (yy < from || yy > to)) {
+                            Fail("column " + std::to_string(c) + " lit at " + std::to_string(yy) + " outside " +
+                                 std::to_string(from) + ".." + std::to_string(to));
+                            break;
+                        }
+                    if (!LitNear(img, x, top) || !LitNear(img, x, bottom))
+                        Fail("column " + std::to_string(c) + " misses " + std::to_string(top) + ".." +
+                             std::to_string(bottom));
+                }
+                pTop = top, pBottom = bottom;
+            }
+            return;
+        }
+        for (std::int64_t k = 0; k + 1 < width / z.d; ++k) {
+            const std::int64_t i = scroll + k;
+            if (i + 1 >= count) break;
+            const int x = g.left + static_cast<int>(k * z.d);
+            const int yy = y(range(i).first);
+            if (yy < g.top - 2 || yy > g.bottom + 2) continue;  // clipped to the band edge
+            if (!LitNear(img, x, yy)) Fail("sample " + std::to_string(i) + " not at " + std::to_string(x) + "," + std::to_string(yy));
+        }
+    }
+};
+
+}  // namespace
+
+// The reference: the document's logic reader gives the generator's bits for the code-1
+// fixture (ordinal packing: the third logic channel is the second stored one).
+TEST(TraceCrossCheck, LogicReaderAgreesWithTheGenerator) {
+    ViewHarness h;
+    ASSERT_TRUE(h.Open(WriteFixture("xc_logic.MEM", wavefix::WriteCode1File(Code1("MEM"))), 900, 600));
+    const int stored[] = {0, 2, 3};
+    for (int ch : stored)
+        for (std::int64_t i = 0; i < 64; ++i)
+            for (int b = 0; b < 4; ++b)
+                ASSERT_EQ(h.doc.GetLogicBit(0, ch, b, i, 0, 0), (wavefix::LogicNibble(ch, i) >> (3 - b)) & 1)
+                    << "logic " << ch << " bit " << b << " sample " << i;
+}
+
+TEST(TraceCrossCheck, EveryFamilyEveryKindEveryZoom) {
+    for (const FamilyRow& row : Families()) {
+        ViewHarness h;
+        const std::string path = WriteFixture(std::string("xc_") + row.name + ".MEM", row.write());
+        ASSERT_TRUE(h.Open(path, 780, 600)) << row.name;
+        CWaveView& v = h.view;
+        const CLmtrDoc& doc = h.doc;
+        const CWaveHeadInfo& head = doc.GetHead(0);
+        const bool familyB = head.m_nDataFormat == 9 || head.m_nDataFormat == 11 || head.m_nDataFormat == 13 ||
+                             head.m_nDataFormat == 14 || head.m_nDataFormat == 15;
+        const lm::wave::TimeZoomTable& t = v.GetZoomTable();
+        int compressed = -1;
+        for (int k = t.defaultIndex - 1; k >= t.lower; --k)
+            if (t.At(k).n >= 5 && t.At(k).n <= 20) compressed = k;
+        ASSERT_GE(compressed, 0) << row.name;
+        const ZoomCase zooms[] = {{"1:1", t.defaultIndex, 0, false},
+                                  {"compressed", compressed, 0, false},
+                                  {"compressed-end", compressed, 7, true},
+                                  {"zoomed-in", std::min(t.upper, t.defaultIndex + 2), 0, false}};
+        const int sheet = v.GetCurrentSheet();
+        int checked = 0;
+        for (const ZoomCase& zc : zooms) {
+            const std::int64_t count = head.m_nSampleCount;
+            v.SetDisplayRange(zc.start, count - 1, true, false);
+            v.SetTimeZoom(zc.index, -1, false);
+            v.SetTimeScrollPos(zc.toEnd ? count : 0, -1, 0);
+            v.ShowAllChannels(false, true, true, true, false);
+            Checker ck{h, doc, h.Composed(), {}, 0};
+            const lm::wave::ZoomStep z = t.At(zc.index);
+            const std::int64_t scroll = zc.start + v.GetScrollOrigin();
+            const bool minMax = head.m_bEnvelope ? (z.d == 1) : (z.n > 1);
+            const auto& L = v.Layout();
+            for (int kind : {kAnaKind, kPlsKind, kLogKind}) {
+                for (int n = 0; n < v.GetItemCount(kind, sheet); ++n) {
+                    const DisplayItem* it = v.GetItem(kind, sheet, n);
+                    if (!it || (kind != kPlsKind && !it->inUse) || it->graph < 0) continue;
+                    v.ShowAllChannels(false, true, true, true, false);
+                    v.ShowChannelAt(kind, n, true, false);
+                    const QImage img = h.Composed();
+                    const CRect g = L.graph[static_cast<std::size_t>(it->graph)];
+                    const int ch = static_cast<int>(it->channel);
+                    std::ostringstream w;
+                    w << row.name << " " << zc.name << " kind " << kind << " channel " << ch;
+                    ck.where = w.str();
+                    const int divH = L.divisionHeight, divs = v.GetVerticalDivisions();
+                    if (kind == kLogKind) {
+                        // Both levels of the bit where the column holds both, its one level
+                        // where it holds one.
+                        const int lc = ch / 4, bit = ch % 4;
+                        const int hh = g.Height() / 2;
+                        auto levelY = [&](int lv) {
+                            return static_cast<int>(g.top + hh - static_cast<std::int64_t>((lv * it->gain + it->displayOffset) * hh));
+                        };
+                        const std::int64_t step = minMax ? z.n : 1;
+                        const int cols = minMax ? g.Width() : g.Width() / static_cast<int>(z.d);
+                        for (int c = 1; c + 1 < cols; ++c) {
+                            const std::int64_t s = scroll + c * step;
+                            if (s + step > count) break;
+                            int any = 0, all = 1;
+                            for (std::int64_t i = s; i < s + step; ++i) {
+                                const int b0 = doc.GetLogicBit(0, lc, bit, i, 0, 0);
+                                const int b1 = head.m_bEnvelope ? doc.GetLogicBit(0, lc, bit, i, 1, 0) : b0;
+                                any |= b0, all &= b1;
+                            }
+                            // Point mode: the level runs from this sample to the next.
+                            const int x = g.left + (minMax ? c : c * static_cast<int>(z.d) + static_cast<int>(z.d) / 2);
+                            for (int lv = all; lv <= any; ++lv)
+                                if (!ck.LitNear(img, x, levelY(lv)))
+                                    ck.Fail("column " + std::to_string(c) + " level " + std::to_string(lv) + " missing");
+                            if (!minMax && ck.Lit(img, x, levelY(1 - any)))
+                                ck.Fail("sample " + std::to_string(s) + " shows the other level");
+                        }
+                    } else {
+                        const bool pulse = kind == kPlsKind;
+                        const int type = it->sampleType;
+                        // The value the view's scale counts in: the stored count less the
+                        // channel's base, or the float itself; found from the physical value
+                        // through the document's own conversion of two counts.
+                        const double base = familyB ? it->baseValue : 0.0;
+                        auto phys = [&](double raw) {
+                            return pulse ? doc.PulseToPhysical(0, ch, raw, 0)
+                                         : doc.RawToPhysical(0, ch, raw, 0, false, false, false);
+                        };
+                        const double p0 = phys(base), p1 = phys(base + 1.0);
+                        const bool asFloat = familyB && type == 4;
+                        auto unitsOf = [&](double p) { return asFloat ? p : (p - p0) / (p1 - p0); };
+                        auto value = [&](std::int64_t i, int word) {
+                            return unitsOf(pulse ? doc.GetPulseValue(0, ch, i, word, 0) : doc.GetValue(0, ch, i, word, 0));
+                        };
+                        auto range = [&](std::int64_t i) -> std::pair<double, double> {
+                            const double a = value(i, 0);
+                            return {a, head.m_bEnvelope && minMax ? value(i, 1) : a};
+                        };
+                        auto y = [&](double u) { return Checker::MapY(g, divH, divs, u, it->gain, it->displayOffset); };
+                        ck.CheckTrace(img, g, z, scroll, count, minMax, range, y);
+                    }
+                    ++checked;
+                }
+            }
+            EXPECT_EQ(ck.failures, 0) << row.name << " " << zc.name;
+        }
+        EXPECT_GT(checked, 0) << row.name;
+    }
+}
