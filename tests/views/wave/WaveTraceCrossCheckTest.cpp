@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "document/LmtrDoc.h"
+#include "document/SampleReader.h"
 #include "fixtures/BlockFamilyWriters.h"
 #include "header/WaveHeadInfo.h"
 
@@ -80,6 +81,7 @@ std::vector<FamilyRow> Families() {
              wavefix::Code13Options o;
              o.usedLogic = "11001000";
              o.dataCount = kSamples;
+             o.valuePerCount = {0.001, 0.0025, 0.5, 2.0};
              return wavefix::WriteCode13File(o);
          }},
         {"code14", [] {
@@ -239,6 +241,13 @@ TEST(TraceCrossCheck, EveryFamilyEveryKindEveryZoom) {
                 for (int n = 0; n < v.GetItemCount(kind, sheet); ++n) {
                     const DisplayItem* it = v.GetItem(kind, sheet, n);
                     if (!it || (kind != kPlsKind && !it->inUse) || it->graph < 0) continue;
+                    // A channel the file does not store has nothing to draw.
+                    const CSampleReader& reader = doc.GetReader(0);
+                    const int key = static_cast<int>(it->channel);
+                    const SampleSpot spot = kind == kAnaKind   ? reader.AnalogSpot(key)
+                                            : kind == kPlsKind ? reader.PulseSpot(key)
+                                                               : reader.LogicSpot(key / 4, key % 4);
+                    if (!spot.stored) continue;
                     v.ShowAllChannels(false, true, true, true, false);
                     v.ShowChannelAt(kind, n, true, false);
                     const QImage img = h.Composed();
@@ -267,12 +276,14 @@ TEST(TraceCrossCheck, EveryFamilyEveryKindEveryZoom) {
                                 const int b1 = head.m_bEnvelope ? doc.GetLogicBit(0, lc, bit, i, 1, 0) : b0;
                                 any |= b0, all &= b1;
                             }
-                            // Point mode: the level runs from this sample to the next.
-                            const int x = g.left + (minMax ? c : c * static_cast<int>(z.d) + static_cast<int>(z.d) / 2);
+                            // Point mode: a sample's level holds from its column to the
+                            // next sample's; between the two no edge is drawn (d > 1).
+                            const int d = static_cast<int>(z.d);
+                            const int x = g.left + (minMax ? c : c * d + d / 2);
                             for (int lv = all; lv <= any; ++lv)
                                 if (!ck.LitNear(img, x, levelY(lv)))
                                     ck.Fail("column " + std::to_string(c) + " level " + std::to_string(lv) + " missing");
-                            if (!minMax && ck.Lit(img, x, levelY(1 - any)))
+                            if (!minMax && d > 1 && ck.Lit(img, x, levelY(1 - any)))
                                 ck.Fail("sample " + std::to_string(s) + " shows the other level");
                         }
                     } else {
@@ -289,8 +300,17 @@ TEST(TraceCrossCheck, EveryFamilyEveryKindEveryZoom) {
                         const double p0 = phys(base), p1 = phys(base + 1.0);
                         const bool asFloat = familyB && type == 4;
                         auto unitsOf = [&](double p) { return asFloat ? p : (p - p0) / (p1 - p0); };
+                        // A channel whose header states no value per count reads 0 as a
+                        // physical value everywhere: its stored counts are the reference.
+                        const bool counts = !asFloat && !(std::fabs(p1 - p0) > 0.0);
                         auto value = [&](std::int64_t i, int word) {
-                            return unitsOf(pulse ? doc.GetPulseValue(0, ch, i, word, 0) : doc.GetValue(0, ch, i, word, 0));
+                            if (!counts)
+                                return unitsOf(pulse ? doc.GetPulseValue(0, ch, i, word, 0) : doc.GetValue(0, ch, i, word, 0));
+                            if (familyB && (type == 3 || type == 6))
+                                return static_cast<double>(static_cast<std::int32_t>(
+                                    doc.GetRaw32(0, ch, i, word, 0) - static_cast<std::uint32_t>(static_cast<std::int64_t>(base))));
+                            const WORD raw = doc.GetAnalogRaw(0, ch, i, word, 0, true, true);
+                            return familyB ? double(raw) - base : double(static_cast<std::int16_t>(raw));
                         };
                         auto range = [&](std::int64_t i) -> std::pair<double, double> {
                             const double a = value(i, 0);
