@@ -51,6 +51,7 @@ std::vector<FamilyRow> Families() {
         {"realmem", [] {
              auto o = Code1("MEM");
              o.realMem = true;
+             o.rawBase = 2048;
              return wavefix::WriteCode1File(o);
          }},
         {"code2", [] {
