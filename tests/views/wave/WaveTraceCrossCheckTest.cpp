@@ -1,8 +1,9 @@
 // What the time-axis view draws against what the file holds, for every family of fixture
 // files: each channel is drawn alone and every pixel column of its trace is compared with
 // the document's own readers (GetValue, GetPulseValue, GetLogicBit) for that column's
-// samples, mapped by the channel's vertical scale. The readers are checked against the
-// fixture generator first (logic bits), since they are the reference here.
+// samples, mapped by the channel's vertical scale; the printed traces' sample callbacks are
+// held to the same readers. The readers are checked against the fixture generator first
+// (logic bits), since they are the reference here.
 #include <gtest/gtest.h>
 
 #include "WaveViewHarness.h"
@@ -17,6 +18,9 @@
 #include "document/SampleReader.h"
 #include "fixtures/BlockFamilyWriters.h"
 #include "header/WaveHeadInfo.h"
+#include "print/engine/PrintSampleSource.h"
+#include "print/engine/PrintView.h"
+#include "print/engine/PrtGraph.h"
 
 using namespace wavetest;
 
@@ -325,6 +329,103 @@ TEST(TraceCrossCheck, EveryFamilyEveryKindEveryZoom) {
             }
             EXPECT_EQ(ck.failures, 0) << row.name << " " << zc.name;
         }
+        EXPECT_GT(checked, 0) << row.name;
+    }
+}
+
+// The printed page's traces read their samples through the print callbacks, with the
+// channel arguments the view hands the engine: for every family and channel kind the
+// values and ranges of a column (and the logic levels) are the document readers' counts.
+TEST(TraceCrossCheck, PrintedTracesReadWhatTheReadersRead) {
+    for (const FamilyRow& row : Families()) {
+        ViewHarness h;
+        const std::string path = WriteFixture(std::string("xp_") + row.name + ".MEM", row.write());
+        ASSERT_TRUE(h.Open(path, 780, 600)) << row.name;
+        const CLmtrDoc& doc = h.doc;
+        const CWaveHeadInfo& head = doc.GetHead(0);
+        const int code = static_cast<int>(head.m_nDataFormat);
+        const bool familyB = code == 9 || code == 11 || code == 13 || code == 14 || code == 15;
+        PrintViewState state;
+        h.view.FillPrintState(state);
+        ResetPrintSampleSource();
+        PrintSampleSource& src = GetPrintSampleSource();
+        src.dataBase = doc.GetDataBase(0, 1);
+        src.dataSize = static_cast<std::int64_t>(doc.GetReader(0).GetDataSize());
+        src.lastIndex = head.m_nSampleCount - 1;
+        src.kind = CPrtGraph::PrintDataKindOf(&head);
+        src.drawMode = head.m_nFunction == 1 ? kDrawEnvelope : head.m_nFunction == 2 ? kDrawEnvelopeRms : kDrawRaw;
+        for (int u = 0; u < 4; ++u) src.rowStride[u] = state.rowStrides[static_cast<std::size_t>(u)];
+        const PrintCallbacks cb = GetPrintCallbacks(src.kind);
+        const PrintCallbacks pulseCb = GetPrintPulseCallbacks();
+        const bool envelope = src.drawMode != kDrawRaw;
+        int failures = 0, checked = 0;
+        auto load = [&](const PrintDisplayItem& it, bool pulse, bool logic) {
+            PrintChannelSlot c{it.dataOffset, logic ? it.dataOffset : it.maxOffset, it.minOffset,
+                               pulse ? 0 : it.zeroCount, it.valueType, it.unitIndex, it.bitMask, it.bitShift};
+            src.LoadSlot(c);
+            src.logicBit = it.logicBit;
+            return PrintChannelFitsRow(src, logic) && PrintChannelInData(src, logic);
+        };
+        // Columns of 7 samples from a sample that is not a multiple of 7.
+        constexpr std::int64_t kColumn = 7;
+        for (const PrintDisplayItem& it : state.logic) {
+            const int lc = it.channel / 4, bit = it.channel % 4;
+            if (!doc.GetReader(0).LogicSpot(lc, bit).stored) continue;
+            ASSERT_TRUE(load(it, false, true)) << row.name << " logic " << it.channel;
+            for (std::int64_t first = 3; first + kColumn <= head.m_nSampleCount && first < 3000; first += kColumn) {
+                unsigned any = 0, all = 1;
+                for (std::int64_t i = first; i < first + kColumn; ++i) {
+                    const unsigned b0 = static_cast<unsigned>(doc.GetLogicBit(0, lc, bit, i, 0, 0));
+                    const unsigned b1 = envelope ? static_cast<unsigned>(doc.GetLogicBit(0, lc, bit, i, 1, 0)) : b0;
+                    any |= b0, all &= b1;
+                    if (!envelope && cb.logicBit(&src, i) != b0 && ++failures < 8)
+                        ADD_FAILURE() << row.name << " logic " << it.channel << " sample " << i;
+                }
+                const unsigned want = any == all ? any : 0xFFFFFFFFu;
+                if (cb.logicRange(&src, first, first + kColumn - 1) != want && ++failures < 8)
+                    ADD_FAILURE() << row.name << " logic " << it.channel << " column at " << first;
+            }
+            ++checked;
+        }
+        for (bool pulse : {false, true}) {
+            for (const PrintDisplayItem& it : pulse ? state.pulse : state.analog) {
+                const int ch = it.channel;
+                const SampleSpot spot = pulse ? doc.GetReader(0).PulseSpot(ch) : doc.GetReader(0).AnalogSpot(ch);
+                // A code-11 calculation channel's rows lie behind all main rows: the engine
+                // rebases it, which this table does not restate.
+                if (!spot.stored || (code == 11 && it.unitIndex == 1)) continue;
+                ASSERT_TRUE(load(it, pulse, false)) << row.name << " channel " << ch;
+                const int type = it.valueType;
+                // The counts the document's readers give, as the print callbacks count them.
+                auto counts = [&](std::int64_t i, int word) -> double {
+                    if (pulse) return doc.GetPulseRaw(0, ch, i, word, 0);
+                    if (familyB && type == 4) return doc.GetFloatRaw(0, ch, i, word, 0);
+                    if (familyB && (type == 3 || type == 6)) return doc.GetRaw32(0, ch, i, word, 0);
+                    const WORD raw = doc.GetAnalogRaw(0, ch, i, word, 0, !spot.rawBase, false);
+                    return familyB ? double(raw) : double(static_cast<std::int16_t>(raw));
+                };
+                const PrintCallbacks& c = pulse ? pulseCb : cb;
+                for (std::int64_t first = 3; first + kColumn <= head.m_nSampleCount && first < 3000; first += kColumn) {
+                    double lo = std::numeric_limits<double>::max(), hi = -lo;
+                    for (std::int64_t i = first; i < first + kColumn; ++i) {
+                        const double a = counts(i, 0), b = envelope ? counts(i, 1) : a;
+                        lo = std::min({lo, a, b}), hi = std::max({hi, a, b});
+                        if (!envelope && std::fabs(c.value(&src, i) - a) > 1e-3 * std::max(1.0, std::fabs(a)) && ++failures < 8)
+                            ADD_FAILURE() << row.name << " channel " << ch << " sample " << i << ": " << c.value(&src, i)
+                                          << " against " << a;
+                    }
+                    double mn = 0, mx = 0;
+                    c.range(&src, first, first + kColumn - 1, &mn, &mx);
+                    if ((std::fabs(mn - lo) > 1e-3 * std::max(1.0, std::fabs(lo)) ||
+                         std::fabs(mx - hi) > 1e-3 * std::max(1.0, std::fabs(hi))) &&
+                        ++failures < 8)
+                        ADD_FAILURE() << row.name << " channel " << ch << " column at " << first << ": " << mn << ".." << mx
+                                      << " against " << lo << ".." << hi;
+                }
+                ++checked;
+            }
+        }
+        EXPECT_EQ(failures, 0) << row.name;
         EXPECT_GT(checked, 0) << row.name;
     }
 }
