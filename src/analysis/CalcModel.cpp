@@ -110,18 +110,32 @@ void CCalcModel::StoreResults(const CCalcThread& t, int kind, const CalcSettings
             r.has[static_cast<std::size_t>(item)] = true;
         }
     };
+    // Each getter runs before its value is read: a call's arguments have no order of evaluation.
+    auto putValue = [&](int item, bool (CCalcThread::*get)(double&) const) {
+        double v = 0;
+        const bool ok = (t.*get)(v);
+        put(item, ok, v);
+    };
+    auto putSpan = [&](int item, bool (CCalcThread::*get)(std::int64_t&) const) {
+        std::int64_t n = 0;
+        const bool ok = (t.*get)(n);
+        put(item, ok, static_cast<double>(n) * interval);
+    };
     double d = 0;
     std::int64_t p = 0, q = 0;
     if (kind != kCalcLogic) {
-        if (on(kItemAverage)) put(kItemAverage, t.GetAverage(d), d);
-        if (on(kItemRms)) put(kItemRms, t.GetRms(d), d);
-        if (on(kItemPeakToPeak)) put(kItemPeakToPeak, t.GetPeakToPeak(d), d);
-        if (on(kItemStdDeviation)) put(kItemStdDeviation, t.GetStdDeviation(d), d);
-        if (on(kItemArea)) put(kItemArea, t.GetArea(d, areaIntegral), d);
-        if (on(kItemAreaPlus)) put(kItemAreaPlus, t.GetAreaPlus(d), d);
-        if (on(kItemAreaMinus)) put(kItemAreaMinus, t.GetAreaMinus(d), d);
-        if (on(kItemIntegral)) put(kItemIntegral, t.GetIntegral(d), d);
-        if (on(kItemSum)) put(kItemSum, t.GetSum(d), d);
+        if (on(kItemAverage)) putValue(kItemAverage, &CCalcThread::GetAverage);
+        if (on(kItemRms)) putValue(kItemRms, &CCalcThread::GetRms);
+        if (on(kItemPeakToPeak)) putValue(kItemPeakToPeak, &CCalcThread::GetPeakToPeak);
+        if (on(kItemStdDeviation)) putValue(kItemStdDeviation, &CCalcThread::GetStdDeviation);
+        if (on(kItemArea)) {
+            const bool ok = t.GetArea(d, areaIntegral);
+            put(kItemArea, ok, d);
+        }
+        if (on(kItemAreaPlus)) putValue(kItemAreaPlus, &CCalcThread::GetAreaPlus);
+        if (on(kItemAreaMinus)) putValue(kItemAreaMinus, &CCalcThread::GetAreaMinus);
+        if (on(kItemIntegral)) putValue(kItemIntegral, &CCalcThread::GetIntegral);
+        if (on(kItemSum)) putValue(kItemSum, &CCalcThread::GetSum);
         if (on(kItemMaximum) || on(kItemMaxTime)) {
             const bool ok = t.GetMaximum(d, p);
             r.maxPos = p;
@@ -134,13 +148,13 @@ void CCalcModel::StoreResults(const CCalcThread& t, int kind, const CalcSettings
             put(kItemMinimum, ok, d);
             put(kItemMinTime, ok, static_cast<double>(p - triggerPos) * interval);
         }
-        if (on(kItemPeriod)) put(kItemPeriod, t.GetPeriod(p), static_cast<double>(p) * interval);
-        if (on(kItemFrequency)) put(kItemFrequency, t.GetFrequency(d), d);
-        if (on(kItemRiseTime)) put(kItemRiseTime, t.GetRiseTime(p), static_cast<double>(p) * interval);
-        if (on(kItemFallTime)) put(kItemFallTime, t.GetFallTime(p), static_cast<double>(p) * interval);
+        if (on(kItemPeriod)) putSpan(kItemPeriod, &CCalcThread::GetPeriod);
+        if (on(kItemFrequency)) putValue(kItemFrequency, &CCalcThread::GetFrequency);
+        if (on(kItemRiseTime)) putSpan(kItemRiseTime, &CCalcThread::GetRiseTime);
+        if (on(kItemFallTime)) putSpan(kItemFallTime, &CCalcThread::GetFallTime);
     }
-    if (on(kItemDutyRatio)) put(kItemDutyRatio, t.GetDutyRatio(d), d);
-    if (on(kItemPulseWidth)) put(kItemPulseWidth, t.GetPulseWidth(p), static_cast<double>(p) * interval);
+    if (on(kItemDutyRatio)) putValue(kItemDutyRatio, &CCalcThread::GetDutyRatio);
+    if (on(kItemPulseWidth)) putSpan(kItemPulseWidth, &CCalcThread::GetPulseWidth);
     if (on(kItemLevelTime)) {
         const bool ok = t.GetLevelTime(p);
         if (ok)

@@ -111,9 +111,12 @@ CString FormatTimeSpanMultiline(double seconds, double resolution, bool multilin
     return text;
 }
 
+CString FormatLocaleDate(const COleDateTime& t) { return t.Format("%x"); }
+CString FormatLocaleTime(const COleDateTime& t) { return t.Format("%X"); }
+
 CString FormatDateTimeAfter(const COleDateTime& base, double seconds, bool multiline) {
     COleDateTime t = base + COleDateTimeSpan(seconds / 86400.0);
-    return t.Format("%x") + (multiline ? "\r\n" : " ") + t.Format("%X");
+    return FormatLocaleDate(t) + (multiline ? "\r\n" : " ") + FormatLocaleTime(t);
 }
 
 CString FormatDateTimeValue(const COleDateTime& base, double seconds, bool multiline, int digits) {
@@ -136,7 +139,7 @@ CString FormatDateTimeValue(const COleDateTime& base, double seconds, bool multi
         }
     }
     COleDateTime t = base + COleDateTimeSpan(whole / 86400.0);
-    CString text = t.Format("%x") + (multiline ? "\r\n" : " ") + t.Format("%X");
+    CString text = FormatLocaleDate(t) + (multiline ? "\r\n" : " ") + FormatLocaleTime(t);
     if (!fraction.IsEmpty() && GetLocaleTimeShowsSeconds())
         text += fraction;
     return text;

@@ -14,6 +14,11 @@ CString FormatTimeSpan(double seconds, double resolution);
 // character is '-' or a blank; multiline puts a line break and a blank after the hours.
 CString FormatTimeSpanMultiline(double seconds, double resolution, bool multiline);
 
+// The date in the locale's short form ("%x") and the time in its time form ("%X"): the one
+// formatting of every date and time whose form is left to the user's settings.
+CString FormatLocaleDate(const COleDateTime& t);
+CString FormatLocaleTime(const COleDateTime& t);
+
 // The date and time of base + seconds: "%x", a blank (or CR LF when multiline), "%X".
 CString FormatDateTimeAfter(const COleDateTime& base, double seconds, bool multiline);
 // The same, followed by the fraction of the second with up to `digits` decimals when the

@@ -114,7 +114,7 @@ CString CLmtrDoc::FormatAbsoluteTime(std::int64_t index) const {
     CString seconds;
     seconds.Format("%012.9f", d.GetSecond() + (t - static_cast<double>(w)));
     CString text;
-    text.Format("%s %d:%d:%s", d.Format("%x").GetString(), d.GetHour(), d.GetMinute(),
+    text.Format("%s %d:%d:%s", FormatLocaleDate(d).GetString(), d.GetHour(), d.GetMinute(),
                 StripFraction(seconds).GetString());
     return text;
 }

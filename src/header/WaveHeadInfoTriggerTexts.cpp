@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/Formatting.h"
+#include "common/TimeFormat.h"
 #include "header/HeaderTextAccess.h"
 #include "header/WaveHeadInfoRangeTables.h"
 #include "platform/base/DateTime.h"
@@ -74,11 +75,11 @@ CString CWaveHeadInfo::GetTriggerTimeText(bool withDate, bool withTime, bool wit
         const WaveDateTime& d = m_dtTrigger;
         const COleDateTime dt(d.year, d.month, d.day, d.hour, d.minute, d.second);
         if (withDate && withTime)
-            return dt.Format("%x %X");
+            return FormatLocaleDate(dt) + " " + FormatLocaleTime(dt);
         if (withDate)
-            return dt.Format("%x");
+            return FormatLocaleDate(dt);
         if (withTime)
-            return dt.Format("%X");
+            return FormatLocaleTime(dt);
     }
     return CString();
 }

@@ -4,6 +4,8 @@
 // in the cursor dialog's value format.
 #include "app/AppPrinting.h"
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -16,11 +18,15 @@
 #include "UiTestSupport.h"
 #include "app/AppCommands.h"
 #include "app/AppOptionCommands.h"
+#include "common/TimeFormat.h"
+#include "common/controls/CColorListCtrl.h"
 #include "document/LmtrDoc.h"
+#include "header/WaveHeadInfo.h"
 #include "fixtures/WaveFileWriter.h"
 #include "platform/ui/CPreviewView.h"
 #include "print/ui/DetailPrintSetDlg.h"
 #include "print/ui/PrintDialogs.h"
+#include "tooldialogs/InfoDlg.h"
 #include "views/wave/WaveView.h"
 #include "views/xy/XyView.h"
 
@@ -125,4 +131,67 @@ TEST(AppPrinting, DetailSettingsPreviewAndPrintRunTheActiveViewsDetailJob) {
         EXPECT_FALSE(dlg.IsWindow());
         GetAppPrinterRecord() = CPrinterRecord();
     }
+}
+
+// The detail print against the waveform information dialog of the same recording: the
+// printed header's trigger and the value box of cursor A at the trigger sample (date
+// notation) read the date and time that the dialog shows, without a sample's lag.
+TEST(AppPrinting, PrintedTriggerAndValueBoxReadTheInformationDialogsTrigger) {
+    const fs::path dir = Folder("trigger");
+    wavefix::Code1Options o;
+    o.dataCount = 1000;
+    const std::string recording = (dir / "TRIGGER.MEM").string();
+    wavefix::WriteBytesToFile(recording, wavefix::WriteCode1File(o));
+    StartedApp s({}, {{"Main/FrameType", "0"}});
+    ASSERT_TRUE(s.started);
+    ASSERT_NE(s.app.OpenDocumentFile(recording.c_str()), nullptr);
+    PumpFor(20);
+    auto* wave = dynamic_cast<CWaveView*>(s.app.GetActiveWaveView());
+    ASSERT_TRUE(wave);
+    CInfoDlg info;
+    ASSERT_TRUE(info.Create(nullptr));
+    info.UpdateFromActiveView(true);
+    std::string shown;
+    CColorListCtrl& status = info.List(CInfoDlg::kPageStatus);
+    for (int r = 0; r < status.GetItemCount(); ++r)
+        if (status.GetItemText(r, 0) == "Trigger Date")
+            shown = status.GetItemText(r, 1).GetString();
+    info.SavePlacement();
+    // The recording's own form, "yy/mm/dd hh:mm:ss".
+    int yy = 0, mo = 0, dd = 0, hh = 0, mi = 0, ss = 0;
+    ASSERT_EQ(std::sscanf(shown.c_str(), "%d/%d/%d %d:%d:%d", &yy, &mo, &dd, &hh, &mi, &ss), 6) << shown;
+
+    const std::int64_t trigger = wave->GetLmtrDoc()->GetHead(0).m_nTriggerSample;
+    ASSERT_GE(trigger, wave->GetFirstVisibleSample());
+    wave->Marks().timeShown[wave->Marks().timeSet][0] = true;
+    wave->Marks().SetTimeCursor(0, trigger);
+    wave->m_style.timeNotation = 0;  // the value box's time as a date
+    const std::string pdf = (dir / "trigger.pdf").string();
+    GetAppPrinterRecord().pdfPath = pdf.c_str();
+    CPrintSettingsUi* ui = GetInstalledPrintSettingsUi();
+    ASSERT_TRUE(ui);
+    s.Frame()->OnCmdMsg(ID_DETAIL_PRINT_SETUP1, CN_COMMAND, nullptr);
+    ASSERT_TRUE(ui->Detail().IsWindow());
+    DialogAsked asked;
+    {
+        ModalAnswer answer = AnswerPrint(asked);
+        ui->Detail().ClickButton(CDetailPrintSetDlg::IDC_PRINT);
+    }
+    GetAppPrinterRecord() = CPrinterRecord();
+    ASSERT_GE(lm_test::PdfPageCount(pdf), 1) << s.app.m_prtGraph.GetErrorText().GetString();
+    const std::string text = lm_test::CommandOutput("pdftotext -f 1 -l 1 -layout '" + pdf + "' - 2>/dev/null");
+
+    // The header in the print's own form, with no fraction of a second after it.
+    char header[64];
+    std::snprintf(header, sizeof header, "Trigger: %d-%02d-%02d %02d:%02d:%02d", 2000 + yy, mo, dd, hh, mi, ss);
+    const std::size_t at = text.find(header);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_EQ(text[at + std::strlen(header)], ' ') << text.substr(at, 60);
+    // The value box: the same instant in the locale's form, and the channel's value there.
+    const COleDateTime when(2000 + yy, mo, dd, hh, mi, ss);
+    const std::string boxTime = (FormatLocaleDate(when) + " " + FormatLocaleTime(when)).GetString();
+    EXPECT_NE(text.find(boxTime), std::string::npos) << boxTime << "\n" << text;
+    char value[64];
+    std::snprintf(value, sizeof value, "%6e", wave->GetLmtrDoc()->GetChannelValue(0, trigger, 2));
+    EXPECT_NE(text.find(value), std::string::npos) << value << "\n" << text;
 }

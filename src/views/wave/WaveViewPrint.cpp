@@ -77,10 +77,12 @@ void CWaveView::FillPrintState(PrintViewState& out) const {
     const lm::wave::ZoomStep zoom = m_zoom.At(m_timeMag);
     out.magnificationRatio = static_cast<double>(zoom.d) / zoom.n;
     out.displayMode = m_envelope ? 1 : 0;
-    out.samplePeriod = std::isfinite(m_sampleInterval) ? m_sampleInterval : 0.0;
     if (const CLmtrDoc* doc = GetLmtrDoc()) {
         out.hasDocument = true;
         out.documentTitle = doc->GetTitle();
+        // The trigger time's fraction of a second, which the printed trigger time and time
+        // gauge append; the sample interval here put every trigger one sample late.
+        out.samplePeriod = doc->GetSamplePeriod();
     }
 }
 

@@ -57,6 +57,7 @@ void CXyView::FillPrintState(PrintViewState& out) const {
     if (const CLmtrDoc* doc = GetLmtrDoc()) {
         out.hasDocument = true;
         out.documentTitle = doc->GetTitle();
+        out.samplePeriod = doc->GetSamplePeriod();
     }
 }
 

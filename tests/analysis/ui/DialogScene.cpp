@@ -1,6 +1,7 @@
 #include "DialogScene.h"
 
 #include "analysis/AnalysisTestSupport.h"
+#include "analysis/ChannelReader.h"
 #include "host/AppHost.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/ui/CView.h"
@@ -59,9 +60,13 @@ struct CDialogScene::Impl {
     void Open(const std::string& name, const std::vector<std::int16_t>& samples,
               const std::vector<std::uint8_t>& nibbles) {
         view.reset();
-        doc = antest::Code1Doc(name, samples, {}, nibbles);
+        Show(antest::Code1Doc(name, samples, {}, nibbles));
+    }
+    void Show(std::unique_ptr<CLmtrDoc> opened) {
+        doc = std::move(opened);
         state = SceneView{};
-        state.dataEnd = samples.empty() ? 0 : static_cast<std::int64_t>(samples.size()) - 1;
+        const std::int64_t count = doc ? doc->GetHead(0).GetDataCount() : 0;
+        state.dataEnd = count > 0 ? count - 1 : 0;
         state.selEnd = state.dataEnd;
         if (doc)
             view = std::make_unique<SceneWaveView>(doc.get(), state);
@@ -74,6 +79,11 @@ CDialogScene::CDialogScene(const std::string& name, const std::vector<std::int16
                            const std::vector<std::uint8_t>& nibbles)
     : m(std::make_unique<Impl>()) {
     m->Open(name, samples, nibbles);
+    m->previous = SetAppHost(&m->host);
+}
+
+CDialogScene::CDialogScene(const std::string& name, const SceneFile& file) : m(std::make_unique<Impl>()) {
+    m->Show(antest::OpenDoc(name, file.bytes));
     m->previous = SetAppHost(&m->host);
 }
 
@@ -100,3 +110,15 @@ double CDialogScene::SampleInterval() const { return m->doc ? m->doc->GetHead(0)
 
 std::int64_t CDialogScene::TriggerSample() const { return m->doc ? m->doc->GetHead(0).m_nTriggerSample : 0; }
 int CDialogScene::SamplesPerDiv() const { return m->doc ? m->doc->GetHead(0).GetSamplesPerDiv() : 0; }
+
+double CDialogScene::Physical(int kind, int ch, double code) const {
+    if (!m->doc)
+        return 0.0;
+    const CWaveHeadInfo& h = m->doc->GetHead(0);
+    if (kind == kCalcPulse)
+        return (h.GetPulseResolution(0, ch) * code + h.GetPulseOffset(0, ch)) * h.GetPulseScalingGain(0, ch) +
+               h.GetPulseScalingOffset(0, ch);
+    return (h.GetResolution(0, ch) * code + h.GetZeroOffset(0, ch)) * h.GetPolaritySign(0, ch) *
+               h.GetScalingGain(0, ch) +
+           h.GetScalingOffset(0, ch);
+}

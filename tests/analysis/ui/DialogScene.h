@@ -21,11 +21,17 @@ struct SceneView {
     CalcSettings settings = MakeDefaultCalcSettings();
 };
 
+// The bytes of a whole fixture file, for a scene of any file family.
+struct SceneFile {
+    std::vector<std::uint8_t> bytes;
+};
+
 class CDialogScene {
 public:
     // A one-channel code-1 file of the samples (and logic nibbles); the view shows all of it.
     CDialogScene(const std::string& name, const std::vector<std::int16_t>& samples,
                  const std::vector<std::uint8_t>& nibbles = {});
+    CDialogScene(const std::string& name, const SceneFile& file);
     ~CDialogScene();
     bool Ok() const;
     SceneView& State();
@@ -37,6 +43,9 @@ public:
     double SampleInterval() const;
     std::int64_t TriggerSample() const;
     int SamplesPerDiv() const;
+    // A stored code of an analog or pulse channel in its physical unit, by the header's
+    // resolution, offsets and scaling.
+    double Physical(int kind, int ch, double code) const;
 
 private:
     struct Impl;

@@ -233,4 +233,64 @@ TEST_F(SrchDlgTest, EventMarksSelectScrollAndDate) {
     dlg.SavePlacement();
 }
 
+// DATE/TIME against the fixture's own time stamps: its trigger "24/03/15 12:34:56" and its
+// 10 ms per division of 100 samples. Sample k's stamp, entered in the date fields, finds k.
+TEST_F(SrchDlgTest, DateFieldsFindTheSampleOfTheirTimeStamp) {
+    const int n = 300;
+    CDialogScene scene("stamps.dat", Square(n));
+    ASSERT_TRUE(scene.Ok());
+    const double dt = 0.010 / 100;
+    ASSERT_DOUBLE_EQ(scene.SampleInterval(), dt);
+    const std::int64_t trigger = scene.TriggerSample();
+    MessageBoxRecorder msgs;
+    CSrchDlg dlg;
+    Open(dlg);
+    dlg.SetPage(CSrchDlg::kTimeTab);
+    CSrchTimePage& time = dlg.TimePage();
+    // Within this minute the stamps differ only in the seconds.
+    auto enter = [&](double sample) {
+        const double second = 56.0 + (sample - static_cast<double>(trigger)) * dt;
+        ASSERT_GE(second, 0.0);
+        ASSERT_LT(second, 60.0);
+        const std::pair<int, const char*> fields[] = {{CSrchTimePage::IDC_YEAR, "2024"}, {CSrchTimePage::IDC_MONTH, "3"},
+                                                      {CSrchTimePage::IDC_DAY, "15"},    {CSrchTimePage::IDC_HOUR, "12"},
+                                                      {CSrchTimePage::IDC_MINUTE, "34"}};
+        for (const auto& [id, text] : fields) time.SetDlgItemText(id, text);
+        char b[32];
+        std::snprintf(b, sizeof b, "%.6f", second);
+        time.SetDlgItemText(CSrchTimePage::IDC_SECOND, b);
+        time.CommitDateFields();
+    };
+    struct Case {
+        const char* what;
+        double stamp;            // the sample whose time stamp is entered
+        std::int64_t shownFrom;  // the view's displayed range starts here
+        std::int64_t mark;       // -1: no hit
+    };
+    const Case cases[] = {
+        {"a hit", 137, 0, 137},
+        {"half a sample later: still that sample", 137.5, 0, 137},
+        {"the first sample", 0, 0, 0},
+        {"the last sample", n - 1, 0, n - 1},
+        {"before the displayed range: no hit", 40, 100, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.State().dataStart = c.shownFrom;
+        scene.State().marks.clear();
+        msgs.texts.clear();
+        enter(c.stamp);
+        if (c.mark < 0) {
+            EXPECT_FALSE(dlg.Search(false, false));
+            EXPECT_EQ(msgs.texts, std::vector<std::string>{"No search results were found."});
+            EXPECT_TRUE(scene.State().marks.empty());
+        } else {
+            ASSERT_TRUE(dlg.Search(false, false));
+            EXPECT_EQ(scene.State().mark, c.mark);
+            EXPECT_TRUE(msgs.texts.empty());
+        }
+    }
+    dlg.SavePlacement();
+}
+
 } // namespace
