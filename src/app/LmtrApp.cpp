@@ -143,7 +143,7 @@ bool CLmtrApp::ClaimSingleInstance() {
     });
     // A hand-over only joins the queue: it is opened from the event loop once no modal loop
     // runs (and once this start is complete).
-    m_instance->SetPathHandler([this](const CString& path) { m_handOvers.Add(path); });
+    m_instance->SetPathHandler([this](const CString& path) { QueueHandOver(path); });
     return true;
 }
 

@@ -66,6 +66,9 @@ public:
     // The session ends (a termination request): the main window closes without its exit
     // question, so settings and recent files are written and the event loop ends.
     void EndSession();
+    // A path handed over by a second start (the socket or the copy-data message): opened
+    // from the event loop in its turn.
+    void QueueHandOver(const CString& path) { m_handOvers.Add(path); }
 
     // Commands
     void OnFileOpen();
