@@ -163,6 +163,9 @@ bool RunConvertWriter(CLmtrDoc& doc, ConvertOptions& o, const ConvertOffer& offe
 
 bool RunConvertCommand(CLmtrDoc& doc, bool betweenCursors, const ConvertViewSource& view, CAppSettings& settings,
                        const ConvertDialogRunner& dialog) {
+    // A file changed on disk is refused before the dialog offers a count it no longer holds.
+    if (doc.RefuseIfFileChanged())
+        return false;
     ConvertOffer offer;
     if (!CheckConvertible(doc, betweenCursors, offer) || !dialog)
         return false;

@@ -4,7 +4,12 @@
 #include <iterator>
 #include <utility>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -67,6 +72,13 @@ public:
 };
 
 constexpr const char* kMainWndClass = "LmtrMainFrameWndClass";
+constexpr UINT kIdsOpenFailed = 20100; // "Failed to open the file."
+
+// The one notice of refused hand-overs while it is shown.
+QPointer<QMessageBox>& HandOverNotice() {
+    static QPointer<QMessageBox> box;
+    return box;
+}
 constexpr const char* kDocStrings = "\nLumetra\nLumetra\n\n\nLMTR.Document\nLumetra Document";
 } // namespace
 
@@ -119,18 +131,66 @@ bool CLmtrApp::ClaimSingleInstance() {
         return false;
     }
     m_instance->SetActivateHandler([] {
-        if (CMainFrame* main = ::GetMainFrame())
+        // A modal box stays above the window it belongs to: it is what comes to the front.
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->raise();
+            modal->activateWindow();
+        } else if (CMainFrame* main = ::GetMainFrame()) {
             main->BringToFront();
+            if (HandOverNotice())
+                HandOverNotice()->raise();
+        }
     });
-    m_instance->SetPathHandler([this](const CString& path) {
-        // A hand-over that arrives while this start is still under way waits for the window.
-        CMainFrame* main = ::GetMainFrame();
-        if (main && m_bStarted)
-            main->OpenHandedOverFile(path);
-        else
-            m_handedOver.push_back(path);
-    });
+    // A hand-over only joins the queue: it is opened from the event loop once no modal loop
+    // runs (and once this start is complete).
+    m_instance->SetPathHandler([this](const CString& path) { QueueHandOver(path); });
     return true;
+}
+
+CHandOverQueue::Hooks CLmtrApp::HandOverHooks() {
+    CHandOverQueue::Hooks h;
+    h.canRunNow = [this] {
+        return m_bStarted && ::GetMainFrame() && QThread::currentThread()->loopLevel() <= 1 &&
+               !QApplication::activeModalWidget();
+    };
+    h.schedule = [this](int delayMs) {
+        if (!QCoreApplication::instance())
+            return;
+        // The call goes with the application object (tests make several).
+        if (!m_handOverTimers)
+            m_handOverTimers = std::make_unique<QObject>();
+        QTimer::singleShot(delayMs, m_handOverTimers.get(), [this] { m_handOvers.Process(); });
+    };
+    h.accept = [](const CString& path, CString& refusal) {
+        // What the classification would say goes into the notice instead of a box of its own.
+        MessageBoxHandler previous = SetMessageBoxHandler([&refusal](const MessageBoxRequest& req) {
+            if (refusal.IsEmpty())
+                refusal = req.text;
+            return DefaultMessageBoxAnswer(req.type);
+        });
+        const int kind = CLmtrDoc::CheckFile(path, true, true);
+        SetMessageBoxHandler(std::move(previous));
+        const bool ok = kind == kWaveFile || kind == kRealMemWaveFile || kind == kTwoTimebaseFile;
+        if (!ok && refusal.IsEmpty())
+            refusal = LoadStringResource(kIdsOpenFailed) + "\n\n" + path;
+        return ok;
+    };
+    h.open = [this](const CString& path) { OpenDocumentFile(path); };
+    h.showNotice = [](const CString& text) {
+        QPointer<QMessageBox>& box = HandOverNotice();
+        if (!box) {
+            CMainFrame* main = ::GetMainFrame();
+            box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(), QString(),
+                                  QMessageBox::Ok, main ? main->GetWidget() : nullptr);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setWindowModality(Qt::NonModal);
+        }
+        box->setText(ToQString(text));
+        box->show();
+        box->raise();
+    };
+    h.isNoticeShown = [] { return HandOverNotice() && HandOverNotice()->isVisible(); };
+    return h;
 }
 
 BOOL CLmtrApp::InitInstance() {
@@ -213,8 +273,8 @@ BOOL CLmtrApp::InitInstance() {
     m_prtGraph.Init();
     InstallAppPrinting(*this);
     m_bStarted = true;
-    for (const CString& path : std::exchange(m_handedOver, {}))
-        frame->OpenHandedOverFile(path);
+    // Hand-overs that came during the start.
+    m_handOvers.Process();
     return TRUE;
 }
 
@@ -245,6 +305,7 @@ void CLmtrApp::EndSession() {
     // A file handed over just before the end still opens, so it reaches the recent files.
     if (m_instance)
         m_instance->TakePendingHandOvers();
+    m_handOvers.Drain();
     main->m_bEndingSession = true;
     main->SendMessage(WM_CLOSE);
     // The frame is gone unless a document refused to close.

@@ -11,6 +11,7 @@
 
 #include "app/ExternalTools.h"
 #include "app/FrameChoice.h"
+#include "app/HandOverQueue.h"
 #include "app/SlideFunction.h"
 #include "print/engine/PrtGraph.h"
 #include "host/AppHost.h"
@@ -24,6 +25,7 @@
 class CMainFrame;
 
 class CSingleInstance;
+class QObject;
 
 // The window-library part of the application: platform facts and the custom colours.
 class CWinBaseApp : public CWinApp {
@@ -64,6 +66,9 @@ public:
     // The session ends (a termination request): the main window closes without its exit
     // question, so settings and recent files are written and the event loop ends.
     void EndSession();
+    // A path handed over by a second start (the socket or the copy-data message): opened
+    // from the event loop in its turn.
+    void QueueHandOver(const CString& path) { m_handOvers.Add(path); }
 
     // Commands
     void OnFileOpen();
@@ -166,6 +171,9 @@ private:
 
     void InstallProgramServices();
     bool ClaimSingleInstance();
+    // The hand-over queue's ties to the program: the event loop, the classification with
+    // its messages taken down, the opening and the one notice of refused hand-overs.
+    CHandOverQueue::Hooks HandOverHooks();
     void LoadAppIcons();
 
     CMultiDocTemplate* m_templates[4] = {};
@@ -175,7 +183,8 @@ private:
     bool m_bStarted = false;
     bool m_bHostsInstalled = false;
     std::unique_ptr<CSingleInstance> m_instance;
-    std::vector<CString> m_handedOver; // arrived before the start was complete
+    CHandOverQueue m_handOvers{HandOverHooks()};
+    std::unique_ptr<QObject> m_handOverTimers; // the context of the queue's timed calls
     CSlideHost m_slideHost{*this};
     CSlideFunction m_slide{m_slideHost};
 };

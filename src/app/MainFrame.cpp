@@ -372,8 +372,13 @@ BOOL CMainFrame::OnCopyData(CWnd* wnd, const COPYDATASTRUCT* data) {
         const char* bytes = static_cast<const char*>(data->lpData);
         const std::string_view text(bytes, data->cbData);
         const size_t nul = text.find('\0');
-        if (nul != std::string_view::npos && nul > 0)
-            OpenHandedOverFile(CString(std::string(text.substr(0, nul)).c_str()));
+        if (nul != std::string_view::npos && nul > 0) {
+            const CString path(std::string(text.substr(0, nul)).c_str());
+            if (CLmtrApp* app = GetLmtrApp())
+                app->QueueHandOver(path);
+            else
+                OpenHandedOverFile(path);
+        }
     }
     return CMDIFrameWnd::OnCopyData(wnd, data);
 }

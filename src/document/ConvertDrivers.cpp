@@ -1,6 +1,8 @@
 #include "document/ConvertDrivers.h"
 
 #include <exception>
+#include <initializer_list>
+#include <string>
 #include <iterator>
 #include <unistd.h>
 
@@ -30,6 +32,7 @@ constexpr UINT kIdsNoGpsData = 20146;     // "No GPS data."
 constexpr UINT kIdsCannotConvert = 20160; // "This file cannot be converted to the chosen file type."
 constexpr UINT kIdsTwoTimebase = 20124;   // "This file is the 2 timebase waveform file. ..."
 constexpr UINT kIdsSameFile = 20125;      // "Cannot specify a file name to be the same as the former file."
+constexpr UINT kIdsShortRecording = 20161; // "The file holds only %1 of the %2 samples ..."
 
 // The path with the part after its last '.' (of the file name) replaced by ext.
 CString ChangeExtension(const CString& path, const char* ext) {
@@ -45,6 +48,41 @@ void ShowPathMessage(UINT id, const CString& path) {
 void Refuse(UINT id, bool showErrors) {
     if (showErrors)
         AfxMessageBox(id, MB_OK | MB_ICONERROR);
+}
+
+// A recording that changed on disk since it was opened is not converted: its bytes are no
+// longer the ones its header describes. Asked before anything is created, and again once
+// the rows are written (a cut that a read of the rows ran into).
+bool SourceChanged(CLmtrDoc& doc, bool showErrors) {
+    if (!doc.IsFileCutOnDisk())
+        return false;
+    if (showErrors)
+        doc.RefuseIfFileChanged();
+    return true;
+}
+
+// A recording whose header announced more samples than its file holds was opened with the
+// samples it holds; the conversion wrote those and says how many.
+void TellShortRecording(const CLmtrDoc& doc, UINT record, bool showErrors) {
+    const CWaveHeadInfo& h = doc.GetHead(static_cast<int>(record));
+    const std::int64_t announced = doc.GetAnnouncedSampleCount(static_cast<int>(record));
+    if (!showErrors || announced <= h.m_nSampleCount)
+        return;
+    const std::string held = std::to_string(h.m_nSampleCount);
+    AfxMessageBox(FormatStringResource(kIdsShortRecording, held.c_str(), std::to_string(announced).c_str()),
+                  MB_OK | MB_ICONINFORMATION);
+}
+
+// The end of a driver that wrote `paths`: they are removed when the recording changed on
+// disk while it was read; otherwise a short recording is told.
+bool FinishOutput(CLmtrDoc& doc, UINT record, bool showErrors, std::initializer_list<CString> paths) {
+    if (SourceChanged(doc, showErrors)) {
+        for (const CString& p : paths)
+            ::unlink(p);
+        return false;
+    }
+    TellShortRecording(doc, record, showErrors);
+    return true;
 }
 
 CWaveHeadInfo& HeadOf(CLmtrDoc& doc, UINT record, CWaveHeadInfo* head) {
@@ -196,6 +234,8 @@ void ApplyConvertRequest(CLmtrDoc& doc, CWaveHeadInfo& h, const ConvertOptions& 
 
 bool DoCsvConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveHeadInfo* head, bool showErrors) {
     CWritersScope writers;
+    if (SourceChanged(doc, showErrors))
+        return false;
     CWaveHeadInfo& h = HeadOf(doc, record, head);
     if (RowWriterKindOf(h.m_nDataFormat, h.m_bRealMem != 0) == RowWriterKind::None || !HasBlockData(doc, h)) {
         Refuse(kIdsCannotConvert, showErrors);
@@ -230,11 +270,13 @@ bool DoCsvConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveH
         RemoveOutput(f, path);
         return false;
     }
-    return CloseOutput(f, path, showErrors);
+    return CloseOutput(f, path, showErrors) && FinishOutput(doc, record, showErrors, {path});
 }
 
 bool DoComtradeConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveHeadInfo* head,
                        bool showErrors) {
+    if (SourceChanged(doc, showErrors))
+        return false;
     CWaveHeadInfo& h = HeadOf(doc, record, head);
     if (RowWriterKindOf(h.m_nDataFormat, h.m_bRealMem != 0) == RowWriterKind::None || !HasBlockData(doc, h)) {
         Refuse(kIdsCannotConvert, showErrors);
@@ -274,11 +316,13 @@ bool DoComtradeConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, C
         ::unlink(datPath);
         return false;
     }
-    return true;
+    return FinishOutput(doc, record, showErrors, {cfgPath, datPath});
 }
 
 bool DoExtractBinaryFile(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveHeadInfo* head,
                          bool showErrors) {
+    if (SourceChanged(doc, showErrors))
+        return false;
     CWaveHeadInfo& h = HeadOf(doc, record, head);
     if (!CanExtractBinary(h)) {
         Refuse(kIdsCannotConvert, showErrors);
@@ -326,10 +370,12 @@ bool DoExtractBinaryFile(CLmtrDoc& doc, const ConvertOptions& opts, UINT record,
         doc.m_bConvertCancelled = 1;
         return false;
     }
-    return true;
+    return FinishOutput(doc, record, showErrors, {path});
 }
 
 bool DoNmeaConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveHeadInfo* head, bool showErrors) {
+    if (SourceChanged(doc, showErrors))
+        return false;
     CWaveHeadInfo& h = HeadOf(doc, record, head);
     if (FindGpsWords(h) < 0) {
         Refuse(kIdsNoGpsData, showErrors);
@@ -337,10 +383,13 @@ bool DoNmeaConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWave
     }
     ApplyConvertRequest(doc, h, opts, false, false);
     return WriteOutput(doc, opts.outputPath, doc.GetWavePath(static_cast<int>(record)), showErrors,
-                       [&](COutputBuffer& out) { return WriteNmeaFile(doc, h, out, static_cast<int>(record)); });
+                       [&](COutputBuffer& out) { return WriteNmeaFile(doc, h, out, static_cast<int>(record)); }) &&
+           FinishOutput(doc, record, showErrors, {opts.outputPath});
 }
 
 bool DoKmlConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveHeadInfo* head, bool showErrors) {
+    if (SourceChanged(doc, showErrors))
+        return false;
     CWaveHeadInfo& h = HeadOf(doc, record, head);
     if (FindGpsWords(h) < 0) {
         Refuse(kIdsNoGpsData, showErrors);
@@ -348,7 +397,8 @@ bool DoKmlConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveH
     }
     ApplyConvertRequest(doc, h, opts, false, false);
     return WriteOutput(doc, opts.outputPath, doc.GetWavePath(static_cast<int>(record)), showErrors,
-                       [&](COutputBuffer& out) { return WriteKmlFile(doc, h, out); });
+                       [&](COutputBuffer& out) { return WriteKmlFile(doc, h, out); }) &&
+           FinishOutput(doc, record, showErrors, {opts.outputPath});
 }
 
 bool BatchConvertFile(CLmtrDoc& doc, ConvertOptions& opts, bool showErrors) {
@@ -391,9 +441,15 @@ bool BatchConvertFile(CLmtrDoc& doc, ConvertOptions& opts, bool showErrors) {
 bool OverwriteWaveHeader(CLmtrDoc& doc, UINT record, bool withVariable,
                          const std::function<void(CWaveHeadInfo&)>& storeViewSettings) {
     const CString path = doc.GetWavePath(static_cast<int>(record));
+    // A file that changed on disk holds something else now: the old header is not written
+    // over it.
+    if (doc.RefuseIfFileChanged())
+        return true;
     if (withVariable && storeViewSettings)
         storeViewSettings(doc.GetHead(0));
     if (!doc.GetHead(static_cast<int>(record)).RewriteWaveFileHeader(path, withVariable ? 1 : 0))
         AfxMessageBox(LoadStringResource(kIdsSaveFailed) + "\n\n" + path, MB_OK);
+    else
+        doc.AcceptOwnRewrite(static_cast<int>(record));
     return true;
 }

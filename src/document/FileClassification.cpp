@@ -3,8 +3,11 @@
 // file.
 #include "document/LmtrDoc.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string_view>
+
+#include <sys/stat.h>
 
 #include "common/ByteOrder.h"
 #include "formats/LwbbChunks.h"
@@ -16,15 +19,24 @@
 namespace {
 constexpr int kFirstBlock = 512;
 
-enum class ReadResult { ok, cannotOpen, readError };
+enum class ReadResult { ok, cannotOpen, readError, notRegular };
 
 // The first block; bytes past a short file's end read as zeros (which refuses most such
 // files by their identifier).
 ReadResult ReadFirstBlock(const CString& path, BYTE (&block)[kFirstBlock]) {
     std::memset(block, 0, sizeof block);
+    // Only a regular file can be a recording: a folder, a device or a FIFO is refused before
+    // it is opened (a FIFO would hold the open until someone writes to it).
+    struct stat st;
+    if (::stat(path, &st) == 0 && !S_ISREG(st.st_mode))
+        return ReadResult::notRegular;
     CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
-        return ReadResult::cannotOpen;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, &error))
+        // The file opens without waiting and must still be regular then (it may have been
+        // swapped since it was looked at).
+        return error.m_lOsError == ENODEV || error.m_lOsError == EISDIR ? ReadResult::notRegular
+                                                                         : ReadResult::cannotOpen;
     try {
         UINT done = 0;
         while (done < kFirstBlock) {
@@ -165,6 +177,9 @@ int CLmtrDoc::CheckFile(const CString& path, bool show, bool quiet) {
         return kWaveRefused;
     case ReadResult::readError:
         AfxMessageBox(20104u, MB_OK); // always shown
+        return kWaveRefused;
+    case ReadResult::notRegular:
+        SayWith(show, 20101, path.GetString());
         return kWaveRefused;
     case ReadResult::ok:
         break;

@@ -94,12 +94,24 @@ public:
     bool MappingWaveFile(const char* path, int slot, bool report = true);
     bool UnmappingWaveFile(int slot);
     bool IsMapped(int slot) const { return ValidSlot(slot) && m_slot[slot].mapped; }
-    // Any record's file was cut short on disk under its mapping (reads past it answer 0).
+    // Any record's file changed on disk since it was mapped: cut short under a read (reads
+    // past the cut answer 0), rewritten, replaced or deleted. Asks the file system.
     bool IsFileCutOnDisk() const override {
         for (const Slot& s : m_slot)
-            if (s.mapped && s.map.IsCut())
+            if (s.mapped && s.map.HasChangedOnDisk())
                 return true;
         return false;
+    }
+    // The program has rewritten the header of a record's file in place: not a change from
+    // outside.
+    void AcceptOwnRewrite(int slot) {
+        if (ValidSlot(slot) && m_slot[slot].mapped)
+            m_slot[slot].map.AcceptOwnRewrite();
+    }
+    // The sample count that the header of a record announced, before opening clamped it to
+    // the samples the file holds (GetHead(slot).m_nSampleCount).
+    std::int64_t GetAnnouncedSampleCount(int slot) const {
+        return ValidSlot(slot) ? m_slot[slot].announcedCount : 0;
     }
     const BYTE* GetDataBase(int slot, int reserved = 0) const;
     const BYTE* GetMapView(int slot) const;
@@ -188,6 +200,7 @@ private:
         bool mapped = false;
         CString wavePath;
         CSampleReader reader;
+        std::int64_t announcedCount = 0;
     };
     static bool ValidSlot(int slot) { return slot >= 0 && slot < kRecordSlots; }
     // After the header parse: checks the header's promises against the file's size,

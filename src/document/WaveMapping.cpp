@@ -49,6 +49,7 @@ bool CLmtrDoc::UnmappingWaveFile(int slot) {
     s.map.Close();
     s.mapped = false;
     s.dataOffset = 0;
+    s.announcedCount = 0;
     s.wavePath.Empty();
     return true;
 }
@@ -83,6 +84,7 @@ bool CLmtrDoc::AttachSamples(int slot, bool report) {
     s.reader.Attach(head, s.map.GetData(), size, headerSize);
     // A recording whose last block was cut off still opens: with the samples it holds.
     const std::int64_t fit = s.reader.SamplesThatFit();
+    s.announcedCount = head.m_nSampleCount;
     if (head.m_nSampleCount > fit)
         head.m_nSampleCount = fit;
     if (static_cast<std::int64_t>(head.m_nDataCount) > fit)

@@ -9,10 +9,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include "TestPaths.h"
 #include "UiTestSupport.h"
 #include "fixtures/WaveFileWriter.h"
+#include "platform/ui/SingleInstance.h"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +65,10 @@ protected:
         env.insert("XDG_CONFIG_HOME", QString::fromStdString((m_dir / "config").string()));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::MergedChannels);
+        if (m_quiet) // nobody reads while a test floods the instance: its warnings must not fill a pipe
+            p->setStandardOutputFile(QProcess::nullDevice()), p->setStandardErrorFile(QProcess::nullDevice());
+        else
+            p->setProcessChannelMode(QProcess::MergedChannels);
         QStringList list;
         for (const auto& a : args)
             list << QString::fromStdString(a);
@@ -84,6 +90,14 @@ protected:
         return false;
     }
 
+    // The running instance's socket.
+    QString SocketPath() const {
+        for (const auto& e : fs::directory_iterator(m_dir / "runtime"))
+            if (fs::is_socket(e.path()))
+                return QString::fromStdString(e.path().string());
+        return {};
+    }
+
     fs::path ProfileFile() const { return m_dir / "config" / "Tavro Corporation" / "5849 Lumetra English.conf"; }
     std::string Profile() const {
         std::ifstream in(ProfileFile());
@@ -99,6 +113,7 @@ protected:
 
     fs::path m_dir;
     QString m_program;
+    bool m_quiet = false;
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
@@ -180,6 +195,118 @@ TEST_F(HandOver, LongAndShiftJisPathsArriveWhole) {
     EXPECT_NE(profile.find("File1="), std::string::npos) << profile;
     EXPECT_NE(profile.find("File2="), std::string::npos) << "both files opened";
     EXPECT_NE(profile.find("LONG.MEM"), std::string::npos);
+}
+
+// Hands a path over as a second start would, straight on the socket; false when the
+// running instance does not take the connection.
+bool HandOverRaw(const QString& socket, const std::string& path) {
+    QLocalSocket s;
+    s.connectToServer(socket);
+    if (!s.waitForConnected(5000))
+        return false;
+    const std::string frame = CSingleInstance::Frame(CString(path));
+    s.write(frame.data(), static_cast<qint64>(frame.size()));
+    const bool written = s.waitForBytesWritten(5000) || s.bytesToWrite() == 0;
+    s.disconnectFromServer();
+    if (s.state() != QLocalSocket::UnconnectedState)
+        s.waitForDisconnected(5000);
+    return written;
+}
+
+// What the kernel says a process's main thread waits in ("wait_for_partner": an open of a
+// FIFO that waits for a writer).
+std::string WaitChannel(qint64 pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/wchan");
+    std::string w;
+    std::getline(in, w);
+    return w;
+}
+
+// Whether the process holds a mapping of the file (an open recording is mapped whole).
+bool Maps(qint64 pid, const std::string& path) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(in, line);)
+        if (line.size() >= path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0)
+            return true;
+    return false;
+}
+
+// Waits (bounded, generously for a loaded machine) until the condition holds.
+bool Eventually(const std::function<bool()>& condition, int seconds = 30) {
+    for (int i = 0; i < seconds * 20; ++i) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return condition();
+}
+
+TEST_F(HandOver, AFloodOfFailedHandOversLeavesTheInstanceAliveAndOpeningFiles) {
+    const std::string a = Recording("A.MEM");
+    m_quiet = true;
+    QProcess* first = Start({});
+    ASSERT_TRUE(WaitForListener());
+    const QString socket = SocketPath();
+    // Each missing path is refused; the refusals are folded into one notice, shown beside
+    // the window: no box waits in the loop of another, so none of them blocks what follows.
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_TRUE(HandOverRaw(socket, (m_dir / ("missing-" + std::to_string(i) + ".MEM")).string()))
+            << i << " " << first->state() << " " << WaitChannel(first->processId());
+    QProcess* second = Start({a});
+    ASSERT_TRUE(second->waitForFinished(10000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_TRUE(Eventually([&] { return Maps(first->processId(), a); })) << "the valid file did not open";
+    EXPECT_EQ(first->state(), QProcess::Running);
+    ASSERT_TRUE(Terminate(first));
+    EXPECT_NE(Profile().find("File1=" + a), std::string::npos);
+}
+
+TEST_F(HandOver, AFifoAFolderAndADeviceAreRefusedAtOnce) {
+    const std::string fifo = (m_dir / "pipe.MEM").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = (m_dir / "folder.MEM").string();
+    fs::create_directories(folder);
+    const std::vector<std::string> bad = {fifo, folder, "/dev/zero"};
+    const std::string a = Recording("A.MEM");
+
+    // Handed over: each is refused, and the file handed over after them opens.
+    {
+        QProcess* first = Start({});
+        ASSERT_TRUE(WaitForListener());
+        for (const std::string& path : bad)
+            ASSERT_TRUE(HandOverRaw(SocketPath(), path)) << path;
+        ASSERT_TRUE(HandOverRaw(SocketPath(), a));
+        EXPECT_TRUE(Eventually([&] { return Maps(first->processId(), a); })) << WaitChannel(first->processId());
+        EXPECT_NE(WaitChannel(first->processId()), "wait_for_partner");
+        ASSERT_TRUE(Terminate(first));
+        const std::string profile = Profile();
+        EXPECT_NE(profile.find("File1=" + a), std::string::npos) << profile;
+        for (const std::string& path : bad)
+            EXPECT_EQ(profile.find(path), std::string::npos) << path;
+    }
+    // On the command line of a first start: the start goes on to its event loop (the
+    // refusal's message waits there for the user) instead of hanging in the open.
+    for (const std::string& path : bad) {
+        SCOPED_TRACE(path);
+        for (const auto& e : fs::directory_iterator(m_dir / "runtime"))
+            fs::remove(e.path()); // the socket of the instance killed before
+        QProcess* p = Start({path});
+        ASSERT_TRUE(WaitForListener());
+        // Past its claim of the socket, the start waits only in an event loop's poll.
+        std::string channel;
+        EXPECT_TRUE(Eventually([&] {
+            channel = WaitChannel(p->processId());
+            if (channel.find("poll") == std::string::npos)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            channel = WaitChannel(p->processId());
+            return channel.find("poll") != std::string::npos;
+        })) << channel;
+        EXPECT_NE(channel, "wait_for_partner");
+        EXPECT_EQ(p->state(), QProcess::Running);
+        p->kill();
+        p->waitForFinished(5000);
+    }
 }
 
 } // namespace

@@ -10,18 +10,9 @@
 #include "document/ConvertDrivers.h"
 #include "header/WaveHeadInfo.h"
 
+using convtest::Services;
+
 namespace {
-class Services : public IAppServices {
-public:
-    Services() { m_prev = SetAppServices(this); }
-    ~Services() override { SetAppServices(m_prev); }
-    char GetCsvSeparator() const override { return ','; }
-    char GetDecimalChar() const override { return '.'; }
-
-private:
-    IAppServices* m_prev = nullptr;
-};
-
 bool Batch(const std::string& src, const std::string& out, bool showErrors) {
     CLmtrDoc doc;
     ConvertOptions o;

@@ -24,17 +24,6 @@
 using namespace convtest;
 
 namespace {
-class Services : public IAppServices {
-public:
-    Services() { m_prev = SetAppServices(this); }
-    ~Services() override { SetAppServices(m_prev); }
-    char GetCsvSeparator() const override { return ','; }
-    char GetDecimalChar() const override { return '.'; }
-
-private:
-    IAppServices* m_prev = nullptr;
-};
-
 std::string Text(const std::string& path) {
     const auto b = doctest::ReadAll(path);
     return std::string(b.begin(), b.end());

@@ -20,17 +20,6 @@
 using namespace convtest;
 
 namespace {
-class Services : public IAppServices {
-public:
-    Services() { m_prev = SetAppServices(this); }
-    ~Services() override { SetAppServices(m_prev); }
-    char GetCsvSeparator() const override { return sep; }
-    char GetDecimalChar() const override { return '.'; }
-    char sep = ',';
-private:
-    IAppServices* m_prev = nullptr;
-};
-
 struct CsvCase {
     const char* name;
     wavefix::Bytes (*make)();

@@ -1,3 +1,8 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "DocTestSupport.h"
@@ -104,6 +109,29 @@ TEST(FileClassification, MissingAndShortFiles) {
     EXPECT_EQ(CLmtrDoc::CheckFile(shortFile.c_str(), true, false), 0);
     const std::string empty = doctest::WriteTemp("empty.MEM", {});
     EXPECT_EQ(CLmtrDoc::CheckFile(empty.c_str(), false, false), 0);
+}
+
+// Only a regular file can be a recording: a FIFO, a folder and a device are refused as not
+// a waveform file at once (a FIFO without a writer must not hold the caller in its open),
+// and neither opening nor the other readers of the first block wait on them.
+TEST(FileClassification, AnythingButARegularFileIsNotAWaveformFile) {
+    const std::string fifo = doctest::OutPath("pipe.MEM");
+    ::unlink(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = doctest::OutPath("folder.MEM");
+    std::filesystem::create_directories(folder);
+    for (const std::string& path : {fifo, folder, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        MessageRecorder rec;
+        EXPECT_EQ(CLmtrDoc::CheckFile(path.c_str(), true, false), 0);
+        ASSERT_EQ(rec.texts.size(), 1u);
+        EXPECT_EQ(rec.texts[0], "This file is not a waveform file.\n\n" + path);
+        EXPECT_EQ(CLmtrDoc::GetTimebaseCount(path.c_str()), 0);
+        EXPECT_EQ(CLmtrDoc::GetFileFunctionKind(path.c_str(), nullptr), "");
+        CLmtrDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
+    }
+    ::unlink(fifo.c_str());
 }
 
 TEST(FileClassification, FunctionKindTexts) {

@@ -17,50 +17,6 @@
 using namespace convtest;
 
 namespace {
-// Eight big-endian words of one fix.
-struct Words {
-    std::uint8_t b[32] = {};
-    Words(double lat, double lon, bool valid, bool toggle, bool south = false, bool west = false) {
-        auto put = [&](int k, std::uint32_t v) { PutBE32(b + 4 * k, v); };
-        put(0, static_cast<std::uint32_t>(std::llround(lat * 1e6) + 2147483648LL));
-        put(1, static_cast<std::uint32_t>(std::llround(lon * 1e6) + 2147483648LL));
-        put(2, static_cast<std::uint32_t>(1234 + 2147483648LL)); // 123.4 m
-        put(3, 9000);                                         // 90 degrees
-        put(4, 3600);                                         // 36 km/h
-        put(6, 12);                                           // HDOP 1.2
-        std::uint32_t s = 131072 + 300;                       // geoid separation 30 m
-        s |= 7u << 18;                                        // seven satellites
-        s |= (valid ? 1u : 0u) << 24;
-        s |= (valid ? 1u : 0u) << 27;
-        s |= (west ? 1u : 0u) << 29;
-        s |= (south ? 1u : 0u) << 30;
-        s |= (toggle ? 1u : 0u) << 31;
-        put(7, s);
-    }
-};
-
-// A code-14 file whose records hold the eight GPS words (slots of kind 8).
-wavefix::Bytes GpsFile(int samples, int toggleEvery) {
-    wavefix::Code14Options o;
-    o.usedAnalog = "0000";
-    o.dataCount = static_cast<std::uint32_t>(samples);
-    wavefix::Bytes bytes = wavefix::WriteCode14File(o);
-    for (std::size_t at = 0; at + 512 <= bytes.size(); at += 512) {
-        if (std::memcmp(bytes.data() + at, "HX01", 5) != 0)
-            continue;
-        for (int g = 0; g < 8; ++g) {
-            char text[13] = {};
-            std::snprintf(text, sizeof text, "1G0%d%02d   %02d", g / 2, g % 2 + 2, 2 * g);
-            std::memcpy(bytes.data() + at + 12 * (g + 2), text, 12);
-        }
-    }
-    for (int i = 0; i < samples; ++i) {
-        const Words w(35.25 + i * 0.001, 139.5 - i * 0.001, true, (i / toggleEvery) % 2 == 1);
-        bytes.insert(bytes.end(), w.b, w.b + 32);
-    }
-    return bytes;
-}
-
 std::string Slurp(const std::string& path) {
     const auto b = doctest::ReadAll(path);
     return std::string(b.begin(), b.end());
@@ -69,7 +25,7 @@ std::string Slurp(const std::string& path) {
 
 TEST(GpsSentences, FieldsChecksumAndRounding) {
     GpsFix f;
-    const Words south(-35.5, -139.75, true, false, true, true);
+    const GpsWords south(-35.5, -139.75, true, false, true, true);
     DecodeGpsWords(f, south.b);
     f.hour = 1, f.minute = 2, f.second = 3, f.millisecond = 4;
     const CString gga = FormatGga(f);
@@ -82,14 +38,14 @@ TEST(GpsSentences, FieldsChecksumAndRounding) {
     EXPECT_EQ(NmeaChecksum("GPVTG*"), 0);
 
     // An invalid fix: status V, course 999.99, speed 9999.99.
-    const Words invalid(1.0, 2.0, false, false);
+    const GpsWords invalid(1.0, 2.0, false, false);
     DecodeGpsWords(f, invalid.b);
     const CString rmc = FormatRmc(f);
     EXPECT_NE(rmc.Find(",V,"), -1);
     EXPECT_NE(rmc.Find(",9999.99,999.99,"), -1) << rmc.GetString();
 
     // Minutes that round up to 60 carry into the degrees.
-    DecodeGpsWords(f, Words(10.9999999, 0.0, true, false).b);
+    DecodeGpsWords(f, GpsWords(10.9999999, 0.0, true, false).b);
     EXPECT_NE(FormatGga(f).Find(",1100.0000,N,"), -1) << FormatGga(f).GetString();
 
     // A time fraction that rounds to 1000 ms carries into the seconds.

@@ -1,5 +1,6 @@
 // The Overwrite path on a file whose length changed after it was opened: nothing is
-// written and the failure message with the path is shown; the unchanged file is written.
+// written and the user is told, with the path, that the file changed on disk; the unchanged
+// file is written (and stays the document's own file afterwards).
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -36,9 +37,11 @@ TEST(OverwriteLength, AFileCutOrGrownAfterOpeningIsNotWrittenAndTheFailureIsShow
         if (c.delta == 0) {
             EXPECT_TRUE(messages.texts.empty());
             EXPECT_NE(doctest::ReadAll(path), before);
+            EXPECT_FALSE(doc.IsFileCutOnDisk()) << "its own rewrite is no change from outside";
         } else {
+            // The file is no longer the one that was opened: the user is told so, with its path.
             ASSERT_EQ(messages.texts.size(), 1u);
-            EXPECT_EQ(messages.texts[0], "Failed to save.\n\n" + path);
+            EXPECT_EQ(messages.texts[0].rfind(path + "\nThis file was changed on disk", 0), 0u) << messages.texts[0];
             EXPECT_EQ(doctest::ReadAll(path), before);
         }
     }

@@ -21,17 +21,6 @@
 using namespace convtest;
 
 namespace {
-class Services : public IAppServices {
-public:
-    Services() { m_prev = SetAppServices(this); }
-    ~Services() override { SetAppServices(m_prev); }
-    char GetCsvSeparator() const override { return ','; }
-    char GetDecimalChar() const override { return '.'; }
-
-private:
-    IAppServices* m_prev = nullptr;
-};
-
 // The data rows (after the column title line), split into cells.
 std::vector<std::vector<std::string>> DataRows(const std::string& path) {
     const auto bytes = doctest::ReadAll(path);

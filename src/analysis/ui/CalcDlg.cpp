@@ -5,6 +5,7 @@
 #include "analysis/AnalysisView.h"
 #include "analysis/ui/AnalysisUi.h"
 #include "analysis/ui/CalcSetDlg.h"
+#include "document/LmtrDoc.h"
 #include "host/AppHost.h"
 #include "host/AppSettings.h"
 #include "common/ProfileValues.h"
@@ -278,6 +279,9 @@ void CCalcDlg::OnCalc() {
     m_model.range = m_nRange;
     IAnalysisView* view = View();
     if (!view)
+        return;
+    // A file changed on disk gives no results that could pass for the recording's.
+    if (CLmtrDoc* doc = view->GetAnalysisDocument(); doc && doc->RefuseIfFileChanged())
         return;
     {
         analysisui::CInertWindows inert(this);

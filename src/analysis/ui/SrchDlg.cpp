@@ -13,6 +13,7 @@
 #include "analysis/ui/SrchLevelPage.h"
 #include "analysis/ui/SrchMaxPage.h"
 #include "analysis/ui/SrchTimePage.h"
+#include "document/LmtrDoc.h"
 #include "host/AppHost.h"
 #include "common/ProfileValues.h"
 #include "platform/base/Profile.h"
@@ -271,6 +272,13 @@ bool CSrchDlg::Search(bool backward, bool repeat) {
     if (!IsWindow())
         return false;
     IAnalysisView* view = analysisui::ActiveWaveView();
+    // A file changed on disk is not searched as the recording that was opened.
+    CLmtrDoc* doc = view ? view->GetAnalysisDocument() : nullptr;
+    if (!view)
+        if (IXySearchView* xy = analysisui::ActiveXyView())
+            doc = xy->GetAnalysisDocument();
+    if (doc && doc->RefuseIfFileChanged())
+        return false;
     if (!view)
         return SearchXy();
     const int tab = GetTab();

@@ -182,3 +182,12 @@ void CDocument::ReportFileCut() {
     m_cutReported = true;
     AfxMessageBox(FormatStringResource(61722u, m_strPathName), MB_OK | MB_ICONEXCLAMATION);
 }
+
+bool CDocument::RefuseIfFileChanged() {
+    if (!IsFileCutOnDisk())
+        return false;
+    // The idle notice need not repeat what the user is told here.
+    m_cutReported = true;
+    AfxMessageBox(FormatStringResource(61722u, m_strPathName), MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}

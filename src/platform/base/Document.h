@@ -94,12 +94,17 @@ public:
     void SetDocTemplate(CDocTemplate* tmpl) { m_pDocTemplate = tmpl; }
     BOOL m_bAutoDelete = TRUE;
 
-    // The file was cut short on disk while its mapping was read (MappedFile.h): by
-    // default, a mapping of the document's own path. Reads past the cut answer 0.
+    // The file changed on disk since it was opened (MappedFile.h): by default, a mapping of
+    // the document's own path was cut short under a read. Reads past a cut answer 0.
     virtual bool IsFileCutOnDisk() const;
     // Tells the user once, with the file's path, that the file changed on disk; later
-    // calls say nothing. The application calls it on idle after a cut was noticed.
+    // calls say nothing. The application calls it on idle after a cut was noticed and from
+    // time to time to find other changes.
     void ReportFileCut();
+    // For a command that would read the recording (conversion, print, capture, calculation,
+    // search): when the file changed on disk, says so with its path, every time, and gives
+    // true: the command must not run.
+    bool RefuseIfFileChanged();
 
     // Commands: the document's own handlers, then its template's.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;

@@ -66,8 +66,25 @@ bool CFile::Open(const char* path, UINT flags, CFileException* error) {
         oflags |= O_CREAT | ((flags & modeNoTruncate) ? 0 : O_TRUNC);
     // The share mode is checked before truncation, so a refused open leaves the file alone.
     const int lock = LockFor(flags);
-    int fd = ::open(path ? path : "", oflags & ~O_TRUNC, 0666);
+    // Never wait in open: a FIFO without a writer would block the caller for good. A reader
+    // takes regular files only (a device or FIFO has no waveform to read).
+    int fd = ::open(path ? path : "", (oflags & ~O_TRUNC) | O_NONBLOCK, 0666);
     int err = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        struct stat st;
+        if (::fstat(fd, &st) != 0)
+            err = errno;
+        else if (S_ISDIR(st.st_mode))
+            err = EISDIR;
+        else if (!S_ISREG(st.st_mode) && (flags & 0x3) == modeRead)
+            err = ENODEV;
+        else if (const int fl = ::fcntl(fd, F_GETFL); fl == -1 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0)
+            err = errno;
+        if (err != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
     if (fd >= 0 && lock && ::flock(fd, lock | LOCK_NB) != 0) {
         err = errno;
         ::close(fd);
@@ -77,14 +94,6 @@ bool CFile::Open(const char* path, UINT flags, CFileException* error) {
         err = errno;
         ::close(fd);
         fd = -1;
-    }
-    if (fd >= 0) {
-        struct stat st;
-        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-            err = EISDIR;
-            ::close(fd);
-            fd = -1;
-        }
     }
     if (fd < 0) {
         if (error) {

@@ -144,6 +144,39 @@ bool CMappedFile::IsCut() const {
     return m_guard >= 0 && g_guards[static_cast<size_t>(m_guard)].cut.load();
 }
 
+CMappedFile::FileIdentity CMappedFile::FileIdentity::Of(const struct stat& st) {
+    FileIdentity id;
+    id.device = static_cast<std::uint64_t>(st.st_dev);
+    id.inode = static_cast<std::uint64_t>(st.st_ino);
+    id.size = static_cast<std::uint64_t>(st.st_size);
+    id.mtimeSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    id.mtimeNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    return id;
+}
+
+void CMappedFile::AcceptOwnRewrite() {
+    struct stat st;
+    if (!m_open || IsCut() || ::stat(m_path, &st) != 0)
+        return;
+    const FileIdentity now = FileIdentity::Of(st);
+    if (now.device == m_identity.device && now.inode == m_identity.inode && now.size == m_identity.size)
+        m_identity = now;
+}
+
+bool CMappedFile::HasChangedOnDisk() const {
+    if (!m_open)
+        return false;
+    if (IsCut())
+        return true;
+    // The path must still name the very file that was mapped, with its size and time: a
+    // file deleted, replaced by another or rewritten in place no longer holds the bytes
+    // that the header was read from.
+    struct stat st;
+    if (::stat(m_path, &st) != 0)
+        return true;
+    return !(FileIdentity::Of(st) == m_identity);
+}
+
 CMappedFile::~CMappedFile() { Close(); }
 
 CMappedFile::CMappedFile(CMappedFile&& other) noexcept { *this = std::move(other); }
@@ -157,13 +190,14 @@ CMappedFile& CMappedFile::operator=(CMappedFile&& other) noexcept {
         m_open = std::exchange(other.m_open, false);
         m_guard = std::exchange(other.m_guard, -1);
         m_path = std::exchange(other.m_path, CString());
+        m_identity = std::exchange(other.m_identity, FileIdentity());
     }
     return *this;
 }
 
 bool CMappedFile::Open(const char* path, CFileException* error) {
     Close();
-    int fd = ::open(path ? path : "", O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path ? path : "", O_RDONLY | O_CLOEXEC | O_NONBLOCK); // a FIFO must not block
     if (fd < 0)
         return Fail(error, errno, path);
     struct stat st;
@@ -177,6 +211,7 @@ bool CMappedFile::Open(const char* path, CFileException* error) {
         return Fail(error, S_ISDIR(st.st_mode) ? EISDIR : EINVAL, path);
     }
     const auto size = static_cast<std::uint64_t>(st.st_size);
+    m_identity = FileIdentity::Of(st);
     if (size == 0) {
         ::close(fd);
         m_data = kNoBytes;
@@ -212,4 +247,5 @@ void CMappedFile::Close() {
     m_data = nullptr;
     m_size = 0;
     m_open = false;
+    m_identity = FileIdentity();
 }

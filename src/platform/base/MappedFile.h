@@ -12,11 +12,18 @@
 // a page of zeros, the mapping is marked as cut, and the read goes on answering 0. Any other
 // SIGBUS keeps the action it had. The UI notices the cut later (TakeMappingCutNotice) and
 // tells the user; nothing is ever written to the file.
+//
+// A cut is only seen when a read reaches it; any other change (the file rewritten in place,
+// replaced or deleted) shows in the file's identity on disk, which HasChangedOnDisk compares
+// with what was mapped.
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/base/CString.h"
 #include "platform/base/FileException.h"
 #include "platform/base/Types.h"
+
+struct stat;
 
 class CMappedFile {
 public:
@@ -38,14 +45,30 @@ public:
     const CString& GetPath() const { return m_path; }
     // A read went past the file's end since it was cut short on disk.
     bool IsCut() const;
+    // Cut, or the path no longer names the mapped file with the size and modification time
+    // it had when it was mapped (deleted, replaced, rewritten). A system call: not for the
+    // sample loops.
+    bool HasChangedOnDisk() const;
+    // The program itself has rewritten bytes of the mapped file in place (its header): the
+    // file's new time is taken as the mapped one, as long as it is still the same file of
+    // the same size and was not cut.
+    void AcceptOwnRewrite();
 
 private:
+    struct FileIdentity {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t mtimeSeconds = 0, mtimeNanoseconds = 0;
+        static FileIdentity Of(const struct stat& st);
+        bool operator==(const FileIdentity&) const = default;
+    };
+
     const BYTE* m_data = nullptr;
     ULONGLONG m_size = 0;
     void* m_mapping = nullptr; // what munmap needs; null for an empty file
     bool m_open = false;
     int m_guard = -1; // the fault handler's slot of this mapping; -1 when unguarded
     CString m_path;
+    FileIdentity m_identity;
 };
 
 // Whether a mapping of path (as given to Open) that is still open was cut.

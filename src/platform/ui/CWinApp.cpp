@@ -186,8 +186,14 @@ void CWinApp::RunIdleProcessing() {
 BOOL CWinApp::OnIdle(LONG count) {
     if (count > 0)
         return FALSE;
-    // A file cut short on disk while mapped: each document of it tells the user once.
-    if (TakeMappingCutNotice()) {
+    // A file cut short on disk while mapped: each document of it tells the user once. Other
+    // changes (a file rewritten in place, replaced or deleted) show only in the file system,
+    // which is looked at now and then rather than on every pass of the loop.
+    const auto now = std::chrono::steady_clock::now();
+    const bool lookAtFiles = now - m_lastFileLook >= std::chrono::seconds(2);
+    if (lookAtFiles)
+        m_lastFileLook = now;
+    if (TakeMappingCutNotice() || lookAtFiles) {
         auto report = [this]() {
             for (auto& t : m_templates) {
                 POSITION pos = t->GetFirstDocPosition();

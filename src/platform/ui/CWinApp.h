@@ -8,6 +8,7 @@
 // The application owns the document templates, opens files (OpenDocumentFile), keeps the
 // recent-file list (profile section "Recent File List", keys "File1".."File8") and is the
 // last stop of routed commands. User-interface thread only.
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -140,6 +141,7 @@ protected:
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     bool m_running = false;
     bool m_inIdle = false;
+    std::chrono::steady_clock::time_point m_lastFileLook{};
 };
 
 // The application object; null before it is constructed.

@@ -185,6 +185,8 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
 }
 
 void CView::OnFilePrint() {
+    // A file changed on disk is not printed as the recording that was opened.
+    if (m_pDocument && m_pDocument->RefuseIfFileChanged()) return;
     CPrintInfo info;
     if (!OnPreparePrinting(&info)) return;
     const CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
@@ -192,6 +194,7 @@ void CView::OnFilePrint() {
 }
 
 void CView::OnFilePrintPreview() {
+    if (m_pDocument && m_pDocument->RefuseIfFileChanged()) return;
     auto info = std::make_unique<CPrintInfo>();
     info->m_bPreview = TRUE;
     if (!OnPreparePrinting(info.get())) return;

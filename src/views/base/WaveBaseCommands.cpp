@@ -82,6 +82,8 @@ bool CWaveBaseView::CaptureAsMetafile(const CString& path, int colourMode) {
 }
 
 void CWaveBaseView::CaptureScreen() {
+    // A file changed on disk is not captured as the recording that was opened.
+    if (CLmtrDoc* changed = GetLmtrDoc(); changed && changed->RefuseIfFileChanged()) return;
     const CAppSettings& app = GetAppHost().Settings();
     const bool toFile = app.nCaptureDevice != 0;
     const bool bitmap = app.nCaptureMethod != 0;

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -99,6 +100,82 @@ TEST(MappedFile, AFileCutShortOnDiskReadsAsZerosPastTheCut) {
     // Nothing was written to the file.
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     EXPECT_EQ(static_cast<long>(in.tellg()), page + page / 2);
+}
+
+// Any change of the mapped file from outside shows, read or not: the path must still name
+// the file that was mapped, with its size and modification time. The program's own header
+// rewrite is taken as the file's new state.
+TEST(MappedFile, AChangeOnDiskShowsWithoutARead) {
+    TempDir dir;
+    const std::string path = dir.File("changed.MEM");
+    const std::string bytes(10000, '\x5A');
+    enum Change { kNone, kCut, kRewritten, kGrown, kDeleted, kReplaced, kOwnRewrite };
+    const struct {
+        const char* name;
+        Change change;
+        bool changed;
+    } cases[] = {
+        {"untouched", kNone, false},
+        {"cut short through another descriptor", kCut, true},
+        {"rewritten in place with other bytes of the same size", kRewritten, true},
+        {"grown", kGrown, true},
+        {"deleted", kDeleted, true},
+        {"replaced by another file of the same bytes", kReplaced, true},
+        {"rewritten by the program itself", kOwnRewrite, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        // An old time: the change below cannot fall in the same tick of the file clock.
+        const struct timespec old[2] = {{1600000000, 0}, {1600000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+        CMappedFile map;
+        ASSERT_TRUE(map.Open(path.c_str()));
+        EXPECT_FALSE(map.HasChangedOnDisk());
+        const int fd = c.change == kDeleted || c.change == kReplaced ? -1 : ::open(path.c_str(), O_WRONLY);
+        switch (c.change) {
+        case kNone: break;
+        case kCut: ASSERT_EQ(::ftruncate(fd, 4000), 0); break;
+        case kRewritten:
+        case kOwnRewrite: ASSERT_EQ(::pwrite(fd, "other", 5, 100), 5); break;
+        case kGrown: ASSERT_EQ(::pwrite(fd, "more", 4, 10000), 4); break;
+        case kDeleted: ASSERT_EQ(::unlink(path.c_str()), 0); break;
+        case kReplaced: {
+            const std::string copy = dir.File("copy.MEM");
+            std::ofstream(copy, std::ios::binary) << bytes;
+            ASSERT_EQ(::utimensat(AT_FDCWD, copy.c_str(), old, 0), 0);
+            ASSERT_EQ(::rename(copy.c_str(), path.c_str()), 0);
+            break;
+        }
+        }
+        if (fd >= 0)
+            ::close(fd);
+        if (c.change == kOwnRewrite)
+            map.AcceptOwnRewrite();
+        EXPECT_EQ(map.HasChangedOnDisk(), c.changed);
+        EXPECT_FALSE(map.IsCut()) << "nothing was read past an end";
+        map.Close();
+        EXPECT_FALSE(map.HasChangedOnDisk()) << "a closed mapping has no file";
+    }
+}
+
+// A FIFO, a device and a folder are not opened for reading, and nothing waits for a writer.
+TEST(File, OnlyRegularFilesAreOpenedForReadingAndNoneBlocks) {
+    TempDir dir;
+    const std::string fifo = dir.File("wave.MEM");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), dir.path()}) {
+        SCOPED_TRACE(path);
+        CFile f;
+        CFileException e;
+        EXPECT_FALSE(f.Open(path.c_str(), CFile::modeRead | CFile::shareDenyNone, &e));
+        EXPECT_FALSE(f.IsOpen());
+        CMappedFile map;
+        EXPECT_FALSE(map.Open(path.c_str(), &e));
+    }
+    // Writing to a device is still allowed (a full disk is tested on /dev/full).
+    CFile out;
+    EXPECT_TRUE(out.Open("/dev/null", CFile::modeWrite));
 }
 
 TEST(MappedFileDeathTest, ASigbusOutsideTheMappingsKeepsItsDefaultAction) {
