@@ -10,7 +10,7 @@ class CWaveChildFrame;
 namespace wavebench {
 
 // A code-1 file of `count` samples of `channels` interleaved channels, written once; `model`
-// picks the zoom table (model 5779 zooms out to 500,000 samples per column).
+// picks the zoom table (model 5422 zooms out to 50,000 samples per column).
 std::string Recording(std::uint32_t count, int channels, const std::string& model = "5575");
 
 // The frame of `path`, opened once per size and split with a view client of about w x h, split

@@ -133,7 +133,7 @@ void ScanColumn(const std::uint8_t* p, std::int64_t per, std::int16_t* mx, std::
 // into the same columns, every channel.
 template <int C> void BM_VectorMinMaxScan(benchmark::State& state) {
     const std::int64_t per = state.range(0);
-    const std::string path = Recording(kLarge / C, C, "5779");
+    const std::string path = Recording(kLarge / C, C, "5422");
     CWaveChildFrame* f = FrameOf(path, 2200, 900, false);
     CWaveView* v = f ? f->GetWaveView(0) : nullptr;
     if (!v || !v->GetLmtrDoc()) return state.SkipWithError("no frame");
@@ -165,7 +165,7 @@ void BM_FullRedrawZoomedOut(benchmark::State& state) {
     const int channels = static_cast<int>(state.range(0));
     const std::int64_t per = state.range(1);
     const bool direct = state.range(2) != 0;
-    const std::string path = Recording(kLarge / static_cast<std::uint32_t>(channels), channels, "5779");
+    const std::string path = Recording(kLarge / static_cast<std::uint32_t>(channels), channels, "5422");
     CWaveChildFrame* f = FrameOf(path, 2200, 900, false);
     CWaveView* v = f ? f->GetWaveView(0) : nullptr;
     if (!v || !v->GetLmtrDoc() || StepOfN(*v, per) < 0) return state.SkipWithError("no frame or zoom");
@@ -239,7 +239,7 @@ BENCHMARK(BM_FirstRedrawAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(1)
 // range(0) 1: a full redraw, 0: a scroll by one division, at range(1) samples per column.
 // Bound: the scroll costs at most a fifth of the full redraw at every zoom.
 void BM_ScrollOneDivision(benchmark::State& state) {
-    CWaveChildFrame* f = FrameOf(Recording(kLarge, 1, "5779"), 2200, 900, false);
+    CWaveChildFrame* f = FrameOf(Recording(kLarge, 1, "5422"), 2200, 900, false);
     CWaveView* v = f ? f->GetWaveView(0) : nullptr;
     if (!v || StepOfN(*v, state.range(1)) < 0) return state.SkipWithError("no frame or zoom");
     v->SetTimeZoom(StepOfN(*v, state.range(1)), -1, false);

@@ -79,7 +79,7 @@ void DrawGrid(CDC* dc, const TimeFrame& t, const GridParams& g) {
     const int dotsPerDiv = g.divisionHeight < 31 ? 5 : 10;
     const int height = r.Height();
     const std::int64_t origin = (t.firstSample + t.scroll - t.trigger) / n * d - r.left;
-    std::vector<int> dotColumns;
+    std::vector<int> dotColumns, dottedColumns;
     for (int x = a.left; x < a.right; ++x) {
         const std::int64_t p = x + origin;
         if (vEmphasis && emphasisSpan > 0 && FloorMod(p, emphasisSpan) == 0) {
@@ -90,7 +90,7 @@ void DrawGrid(CDC* dc, const TimeFrame& t, const GridParams& g) {
                 dc->SelectObject(&aux);
                 Line(dc, x, r.top, x, r.bottom);
             } else if (g.screen) {
-                DrawDottedVLine(dc, x, r.top, r.bottom - 2, g.auxColour, 0);
+                dottedColumns.push_back(x);  // drawn below, row by row
             } else {
                 dc->SelectObject(&aux);
                 DrawDashedVLine(dc, x, r.top, r.bottom);
@@ -99,8 +99,13 @@ void DrawGrid(CDC* dc, const TimeFrame& t, const GridParams& g) {
             dotColumns.push_back(x);
         }
     }
-    // The dots go row by row: the same pixels as column by column (no dot meets a
+    // The dotted division lines (pixels where y & 2, as DrawDottedVLine sets them) and the
+    // dots go row by row: the same pixels as column by column (no dot meets a
     // vertical line, and the horizontal lines are drawn already).
+    if (!dottedColumns.empty())
+        for (int y = r.top; y <= r.bottom - 2; ++y)
+            if (y & 2)
+                dc->SetPixelRowV(y, dottedColumns.data(), static_cast<int>(dottedColumns.size()), g.auxColour);
     if (!dotColumns.empty()) {
         for (int k = 1; k < V * dotsPerDiv; ++k) {
             if (hAux && k % dotsPerDiv == 0) continue;
