@@ -95,11 +95,12 @@ std::map<std::string, CWaveChildFrame*>& Frames() {
 
 } // namespace
 
-// A code-1 file of `count` samples of `channels` interleaved channels, written once.
-std::string Recording(std::uint32_t count, int channels) {
-    const fs::path p = Dir() / ("rec_" + std::to_string(count) + "_" + std::to_string(channels) + ".mem");
+std::string Recording(std::uint32_t count, int channels, const std::string& model) {
+    const fs::path p =
+        Dir() / ("rec_" + std::to_string(count) + "_" + std::to_string(channels) + "_" + model + ".mem");
     if (!fs::exists(p)) {
         wavefix::Code1Options o;
+        o.model = model;
         o.usedAnalog = std::string(static_cast<std::size_t>(channels), '1') + std::string(16 - channels, '0');
         o.usedLogic = "0000";
         o.dataCount = count;

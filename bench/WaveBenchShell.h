@@ -9,8 +9,9 @@ class CWaveChildFrame;
 
 namespace wavebench {
 
-// A code-1 file of `count` samples of `channels` interleaved channels, written once.
-std::string Recording(std::uint32_t count, int channels);
+// A code-1 file of `count` samples of `channels` interleaved channels, written once; `model`
+// picks the zoom table (model 5422 zooms out to 50,000 samples per column).
+std::string Recording(std::uint32_t count, int channels, const std::string& model = "5575");
 
 // The frame of `path`, opened once per size and split with a view client of about w x h, split
 // 2 x 2 if asked; brought to the front and refitted to that size on every call.

@@ -4,12 +4,17 @@
 // Bounds (see the names):
 // - cursor work does not depend on the file's length: SetTimeCursor with redraw and sync on a
 //   2 x 2 split and JumpTo cost at most 1.2x on 128 Mi samples what they cost on 100,000;
-// - a full redraw zoomed out (the whole record on about 2000 columns) reaches at least half
-//   the throughput of a bare loop that reads the same words into 2000 min/max columns, for
-//   one channel and for 16 interleaved channels;
-// - a scroll by one division costs at most a fifth of a full redraw at the same zoom;
+// - a full redraw zoomed out (10,000 and 50,000 samples per column, one channel and 16
+//   interleaved ones) reaches at least half the bytes per second of a vectorised min/max scan
+//   of the same bytes into the same columns (BM_VectorMinMaxScan, built with the project's
+//   own flags), drawn through the summaries once a first picture has made them; the first
+//   picture (the summaries off) is measured beside it;
+// - the second zoomed-out picture of a 64 GiB sparse recording takes at most 16 ms;
+// - a scroll by one division costs at most a fifth of a full redraw at the same zoom, at 1,
+//   100, 10,000 and 50,000 samples per column;
 // - the heap after opening and drawing 256 MiB exceeds that for 2 MiB by at most 4 MiB.
-// The first redraw after opening (first touch of the mapping) is reported on its own.
+// The first redraw after opening (first touch of the mapping) is reported on its own. Every
+// measured benchmark draws a few times before it measures.
 #include <malloc.h>
 
 #include <QByteArray>
@@ -19,16 +24,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "common/ByteOrder.h"
 #include "document/LmtrDoc.h"
 #include "document/SampleReader.h"
+#include "document/ScanSummaryStore.h"
 #include "fixtures/WaveFileWriter.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/Profile.h"
@@ -73,6 +77,7 @@ void BM_SetTimeCursorSplit(benchmark::State& state) {
     v->SetTimeZoom(v->GetZoomTable().defaultIndex, -1, true);
     v->ShowTimeCursor(0, true, true, true);
     const std::int64_t w = v->ScreenWidthInSamples();
+    for (int i = 0; i < 100; ++i) v->SetTimeCursor(0, (i * 37) % w, true, true);  // warm
     for (auto _ : state)
         for (int i = 0; i < 1000; ++i) v->SetTimeCursor(0, (i * 37) % w, true, true);
     state.counters["us_per_call"] =
@@ -86,6 +91,7 @@ void BM_JumpTo(benchmark::State& state) {
     CWaveView* v = f ? f->GetWaveView(0) : nullptr;
     if (!v) return state.SkipWithError("no frame");
     v->SetTimeZoom(v->GetZoomTable().defaultIndex, -1, false);
+    for (int i = 0; i < 100; ++i) v->JumpTo((static_cast<std::int64_t>(i) * count / 100) % count, 0);  // warm
     for (auto _ : state)
         for (int i = 0; i < 1000; ++i) v->JumpTo((static_cast<std::int64_t>(i) * 7919 * count / 1000 / 7919) % count, 0);
     state.counters["us_per_call"] =
@@ -93,60 +99,124 @@ void BM_JumpTo(benchmark::State& state) {
 }
 BENCHMARK(BM_JumpTo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// --- full redraw zoomed out against a bare scan ------------------------------------------------
+// --- the machine's best at the same work: a vectorised min/max scan -----------------------
 
-void BM_FullRedrawZoomedOut(benchmark::State& state) {
-    const int channels = static_cast<int>(state.range(0));
-    const std::string path = Recording(kLarge / static_cast<std::uint32_t>(channels), channels);
+// The zoom step of n samples on one pixel.
+int StepOfN(const CWaveView& v, std::int64_t n) {
+    const auto& z = v.GetZoomTable();
+    for (int k = z.lower; k <= z.upper; ++k)
+        if (z.At(k).n == n && z.At(k).d == 1) return k;
+    return -1;
+}
+
+// The columns a zoomed-out screen of the view fills at n samples per column.
+std::int64_t ScreenColumns(const CWaveView& v, std::int64_t n) {
+    return std::min<std::int64_t>(v.Layout().graph[0].Width() - 1, v.GetSampleCount() / n);
+}
+
+// The extremes of `per` rows of C interleaved big-endian channels from p, written plainly so
+// that the compiler vectorises it under the project's own flags (no -march).
+template <int C>
+void ScanColumn(const std::uint8_t* p, std::int64_t per, std::int16_t* mx, std::int16_t* mn) {
+    std::int16_t hi[C], lo[C];
+    for (int c = 0; c < C; ++c) hi[c] = INT16_MIN, lo[c] = INT16_MAX;
+    for (std::int64_t i = 0; i < per; ++i, p += 2 * C)
+        for (int c = 0; c < C; ++c) {
+            const auto v = static_cast<std::int16_t>(p[2 * c] << 8 | p[2 * c + 1]);
+            hi[c] = std::max(hi[c], v);
+            lo[c] = std::min(lo[c], v);
+        }
+    for (int c = 0; c < C; ++c) mx[c] = hi[c], mn[c] = lo[c];
+}
+
+// The same bytes as a zoomed-out screen (range(1) samples per column, the view's columns)
+// into the same columns, every channel.
+template <int C> void BM_VectorMinMaxScan(benchmark::State& state) {
+    const std::int64_t per = state.range(0);
+    const std::string path = Recording(kLarge / C, C, "5422");
     CWaveChildFrame* f = FrameOf(path, 2200, 900, false);
     CWaveView* v = f ? f->GetWaveView(0) : nullptr;
-    if (!v) return state.SkipWithError("no frame");
-    v->SetTimeZoom(StepForColumns(*v, v->Layout().graph[0].Width() - 1), -1, false);
-    v->DrawParts(kPartAll, 0);  // warm
-    for (auto _ : state) v->DrawParts(kPartAll, 0);
-    // The bytes the screen reads: a family whose widest step cannot hold the whole record
-    // on the graph draws one screen of it.
-    const auto z = v->GetZoomTable().At(v->GetTimeMag());
-    const std::int64_t columns = v->Layout().graph[0].Width() - 1;
-    const std::int64_t samples = std::min<std::int64_t>(v->GetSampleCount(), columns * z.n / z.d);
-    state.SetBytesProcessed(state.iterations() * samples * 2 * channels);
-    state.counters["columns"] = static_cast<double>(std::min<std::int64_t>(columns, v->GetSampleCount() / z.n * z.d));
-    state.counters["samples_per_column"] = static_cast<double>(z.n) / z.d;
+    if (!v || !v->GetLmtrDoc()) return state.SkipWithError("no frame");
+    const std::uint8_t* base = v->GetLmtrDoc()->GetDataBase(0, 1);
+    const std::int64_t columns = ScreenColumns(*v, per);
+    std::vector<std::int16_t> mx(static_cast<std::size_t>(columns * C)), mn(mx.size());
+    auto scan = [&] {
+        for (std::int64_t col = 0; col < columns; ++col)
+            ScanColumn<C>(base + col * per * 2 * C, per, &mx[static_cast<std::size_t>(col * C)],
+                          &mn[static_cast<std::size_t>(col * C)]);
+        benchmark::DoNotOptimize(mx.data());
+        benchmark::DoNotOptimize(mn.data());
+    };
+    for (int i = 0; i < 3; ++i) scan();  // warm: the pages and the caches
+    for (auto _ : state) scan();
+    state.SetBytesProcessed(state.iterations() * columns * per * 2 * C);
+    state.counters["columns"] = static_cast<double>(columns);
 }
-BENCHMARK(BM_FullRedrawZoomedOut)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_VectorMinMaxScan<1>)->Name("BM_VectorMinMaxScan/1")->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_VectorMinMaxScan<16>)->Name("BM_VectorMinMaxScan/16")->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// The bare loop: the same words, one channel after another, into 2000 min/max columns.
-void BM_BareMinMaxLoop(benchmark::State& state) {
+// --- full redraw zoomed out against that scan ------------------------------------------------
+
+// A full redraw (composed and copied to the window) of a zoomed-out screen: range(0) channels,
+// range(1) samples per column; range(2) 0 draws through the summaries once they are made, 1
+// reads every sample as a first picture does (the summaries off). Bound: at least half the
+// bytes per second of BM_VectorMinMaxScan with the same channels and samples per column.
+void BM_FullRedrawZoomedOut(benchmark::State& state) {
     const int channels = static_cast<int>(state.range(0));
-    const std::string path = Recording(kLarge / static_cast<std::uint32_t>(channels), channels);
-    static std::map<std::string, std::unique_ptr<CLmtrDoc>> docs;
-    auto& doc = docs[path];
-    if (!doc) {
-        doc = std::make_unique<CLmtrDoc>();
-        if (!doc->OnOpenDocument(path.c_str())) return state.SkipWithError("open");
-    }
-    const std::uint8_t* base = doc->GetDataBase(0, 1);
-    const std::int64_t stride = doc->GetReader(0).GetRecordSize(0);
-    const std::int64_t count = kLarge / channels;
-    const std::int64_t per = (count + 1999) / 2000;
-    for (auto _ : state) {
-        for (int c = 0; c < channels; ++c) {
-            const std::uint8_t* p = base + 2 * c;
-            for (std::int64_t s = 0; s < count; s += per) {
-                std::int16_t mx = INT16_MIN, mn = INT16_MAX;
-                const std::int64_t e = std::min(count, s + per);
-                for (std::int64_t i = s; i < e; ++i) {
-                    const std::int16_t x = GetBEInt16(p + i * stride);
-                    mx = std::max(mx, x), mn = std::min(mn, x);
-                }
-                benchmark::DoNotOptimize(mx);
-                benchmark::DoNotOptimize(mn);
-            }
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * std::int64_t{kLarge} * 2);
+    const std::int64_t per = state.range(1);
+    const bool direct = state.range(2) != 0;
+    const std::string path = Recording(kLarge / static_cast<std::uint32_t>(channels), channels, "5422");
+    CWaveChildFrame* f = FrameOf(path, 2200, 900, false);
+    CWaveView* v = f ? f->GetWaveView(0) : nullptr;
+    if (!v || !v->GetLmtrDoc() || StepOfN(*v, per) < 0) return state.SkipWithError("no frame or zoom");
+    CScanSummaryStore& store = v->GetLmtrDoc()->GetScanSummaries();
+    const std::uint64_t budget = store.GetBudget();
+    store.SetBudget(direct ? 0 : budget);
+    v->SetTimeZoom(StepOfN(*v, per), -1, false);
+    v->SetTimeScrollPos(0, -1, 0);
+    for (int i = 0; i < 3; ++i) v->DrawParts(kPartAll, kPartAll);  // warm
+    for (auto _ : state) v->DrawParts(kPartAll, kPartAll);
+    store.SetBudget(budget);
+    const std::int64_t columns = ScreenColumns(*v, per);
+    state.SetBytesProcessed(state.iterations() * columns * per * 2 * channels);
+    state.counters["columns"] = static_cast<double>(columns);
 }
-BENCHMARK(BM_BareMinMaxLoop)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FullRedrawZoomedOut)
+    ->Args({1, 10000, 0})->Args({1, 50000, 0})->Args({16, 10000, 0})->Args({16, 50000, 0})
+    ->Args({1, 10000, 1})->Args({1, 50000, 1})->Args({16, 10000, 1})->Args({16, 50000, 1})
+    ->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The 64 GiB sparse recording (two channels of 16 Gi samples) at its widest zoom: range(0) 0
+// is the first picture (no summaries yet: it reads every sample of the screen once, and makes
+// them as it goes), 1 the second (bound: 16 ms).
+void BM_SparseZoomedOut(benchmark::State& state) {
+    const fs::path path = fs::temp_directory_path() / "lm_bench_wave" / "sparse_64g.mem";
+    fs::create_directories(path.parent_path());
+    if (!fs::exists(path) &&
+        !wavefix::WriteSparseCode14File(path.string(), wavefix::Code14Options{}, (std::uint64_t{64} << 30) / 4))
+        return state.SkipWithError("no sparse file");
+    CWaveChildFrame* f = FrameOf(path.string(), 2200, 900, false);
+    CWaveView* v = f ? f->GetWaveView(0) : nullptr;
+    if (!v || !v->GetLmtrDoc()) return state.SkipWithError("no frame");
+    CScanSummaryStore& store = v->GetLmtrDoc()->GetScanSummaries();
+    v->SetTimeZoom(v->GetZoomTable().lower, -1, false);
+    v->SetTimeScrollPos(v->GetSampleCount() / 3, -1, 0);
+    const bool second = state.range(0) != 0;
+    v->DrawParts(kPartAll, kPartAll);  // warm: the pages of the screen are in memory
+    for (auto _ : state) {
+        if (!second) {
+            state.PauseTiming();
+            store.Clear();
+            state.ResumeTiming();
+        }
+        v->DrawParts(kPartAll, kPartAll);
+    }
+    const auto z = v->GetZoomTable().At(v->GetTimeMag());
+    state.counters["samples_per_column"] = static_cast<double>(z.n) / z.d;
+    state.counters["summary_KiB"] = static_cast<double>(store.GetUsedBytes()) / 1024.0;
+}
+BENCHMARK(BM_SparseZoomedOut)->Arg(0)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SparseZoomedOut)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The first zoomed-out redraw of a newly opened file: the mapping is touched for the first
 // time (the file itself is in the page cache).
@@ -166,31 +236,33 @@ BENCHMARK(BM_FirstRedrawAfterOpen)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 // --- scrolling against a full redraw at the same zoom ---------------------------------------
 
+// range(0) 1: a full redraw, 0: a scroll by one division, at range(1) samples per column.
+// Bound: the scroll costs at most a fifth of the full redraw at every zoom.
 void BM_ScrollOneDivision(benchmark::State& state) {
-    CWaveChildFrame* f = FrameOf(Recording(kLarge, 1), 2200, 900, false);
+    CWaveChildFrame* f = FrameOf(Recording(kLarge, 1, "5422"), 2200, 900, false);
     CWaveView* v = f ? f->GetWaveView(0) : nullptr;
-    if (!v) return state.SkipWithError("no frame");
-    // Zoom steps above the widest one (range(1)); every one has at least 10 divisions.
-    v->SetTimeZoom(v->GetZoomTable().lower + static_cast<int>(state.range(1)), -1, false);
+    if (!v || StepOfN(*v, state.range(1)) < 0) return state.SkipWithError("no frame or zoom");
+    v->SetTimeZoom(StepOfN(*v, state.range(1)), -1, false);
     const auto z = v->GetZoomTable().At(v->GetTimeMag());
     const std::int64_t division = std::int64_t{20} * z.n / z.d;
     v->SetTimeScrollPos(v->GetSampleCount() / 3, -1, 0);
-    bool full = state.range(0) != 0;
+    const bool full = state.range(0) != 0;
     int dir = 1;
-    for (auto _ : state) {
+    auto once = [&] {
         if (full) {
             v->DrawParts(kPartAll, kPartAll);  // composed and copied, as the scroll is
         } else {
             v->SetTimeScrollPos(v->GetScrollOrigin() + dir * division, -1, 0);
             dir = -dir;
         }
-    }
+    };
+    for (int i = 0; i < 4; ++i) once();  // warm
+    for (auto _ : state) once();
     state.counters["divisions"] = v->Layout().horizontalDivisions;
     state.counters["samples_per_column"] = static_cast<double>(z.n) / z.d;
 }
 BENCHMARK(BM_ScrollOneDivision)
-    ->Args({0, 0})->Args({1, 0})  // 10000 samples per column
-    ->Args({0, 3})->Args({1, 3})  // 1000 samples per column
+    ->ArgsProduct({{0, 1}, {1, 100, 10000, 50000}})
     ->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // --- heap after opening and drawing ---------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "platform/base/CString.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Document.h"
+#include "document/ScanSummaryStore.h"
 #include "platform/base/MappedFile.h"
 #include "platform/base/Types.h"
 
@@ -120,6 +121,9 @@ public:
     // Size of the file mapped last (the block-file writers read it).
     std::uint64_t GetMappedSize() const { return m_mappedSize; }
     const CSampleReader& GetReader(int slot) const { return m_slot[ValidSlot(slot) ? slot : 0].reader; }
+    // The views' summaries of the mapped samples (a cache: const views add to it). Emptied
+    // whenever a mapping goes; its budget is the mapped bytes / 1024.
+    CScanSummaryStore& GetScanSummaries() const { return m_summaries; }
 
     CWaveHeadInfo& GetHead(int slot = 0) { return *m_head[ValidSlot(slot) ? slot : 0]; }
     const CWaveHeadInfo& GetHead(int slot = 0) const { return *m_head[ValidSlot(slot) ? slot : 0]; }
@@ -207,12 +211,15 @@ private:
     // clamps a cut-off recording's count and builds the slot's reader. False when the
     // header does not fit in the file (reported when `report`).
     bool AttachSamples(int slot, bool report = true);
+    // The summaries may hold the mapped bytes / 1024 of every slot together.
+    void UpdateSummaryBudget();
     // The record's own path, file name and size, after a successful open.
     void SetHeadPaths(const CString& full);
 
     std::unique_ptr<CWaveHeadInfo> m_head[kRecordSlots];
     Slot m_slot[kRecordSlots];
     std::uint64_t m_mappedSize = 0;
+    mutable CScanSummaryStore m_summaries;
     CString m_strSettingPath;
     bool m_bSettingLoaded = false;
     int m_curRecord = 0;

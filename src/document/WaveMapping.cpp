@@ -35,6 +35,7 @@ bool CLmtrDoc::MappingWaveFile(const char* path, int slot, bool report) {
     s.wavePath = path;
     s.dataOffset = 0;
     m_mappedSize = s.map.GetSize();
+    UpdateSummaryBudget();
     return true;
 }
 
@@ -44,14 +45,23 @@ bool CLmtrDoc::UnmappingWaveFile(int slot) {
     Slot& s = m_slot[slot];
     if (!s.mapped)
         return true;
-    // The readers must stop pointing into the view before it goes.
+    // The readers and the summaries must stop pointing into the view before it goes.
     s.reader.Detach();
+    m_summaries.Clear();
     s.map.Close();
     s.mapped = false;
     s.dataOffset = 0;
     s.announcedCount = 0;
     s.wavePath.Empty();
+    UpdateSummaryBudget();
     return true;
+}
+
+void CLmtrDoc::UpdateSummaryBudget() {
+    std::uint64_t mapped = 0;
+    for (const Slot& slot : m_slot)
+        if (slot.mapped) mapped += slot.map.GetSize();
+    m_summaries.SetBudget(mapped / 1024);
 }
 
 const BYTE* CLmtrDoc::GetMapView(int slot) const {

@@ -45,10 +45,13 @@ void Pattern(CDC* dc, bool vertical, int fixed, int from, int to, const int* pat
 }  // namespace
 
 void DrawDottedHLine(CDC* dc, int x1, int x2, int y, COLORREF colour, int phase) {
-    if (!dc) return;
+    if (!dc || x2 < x1) return;
+    std::vector<int> xs;
+    xs.reserve(static_cast<std::size_t>(x2 - x1) / 2 + 2);
     for (int x = x1; x <= x2; ++x) {
-        if ((x + phase) & 2) dc->SetPixelV(x, y, colour);
+        if ((x + phase) & 2) xs.push_back(x);
     }
+    dc->SetPixelRowV(y, xs.data(), static_cast<int>(xs.size()), colour);
 }
 
 void DrawDottedVLine(CDC* dc, int x, int y1, int y2, COLORREF colour, int phase) {

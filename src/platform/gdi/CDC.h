@@ -171,6 +171,9 @@ public:
     COLORREF SetPixel(POINT p, COLORREF colour) { return SetPixel(p.x, p.y, colour); }
     BOOL SetPixelV(int x, int y, COLORREF colour);
     BOOL SetPixelV(POINT p, COLORREF colour) { return SetPixelV(p.x, p.y, colour); }
+    // SetPixelV at (xs[i], y) for each of the `count` columns: on an image one call per
+    // row of dots instead of one per dot; elsewhere (and for recordings) pixel by pixel.
+    BOOL SetPixelRowV(int y, const int* xs, int count, COLORREF colour);
     // CLR_INVALID outside the surface or the clip area, and on targets without pixels.
     COLORREF GetPixel(int x, int y) const;
     COLORREF GetPixel(POINT p) const { return GetPixel(p.x, p.y); }

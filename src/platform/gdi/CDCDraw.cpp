@@ -533,6 +533,27 @@ BOOL CDC::SetPixelV(int x, int y, COLORREF colour) {
     return TRUE;
 }
 
+BOOL CDC::SetPixelRowV(int y, const int* xs, int count, COLORREF colour) {
+    CDcImpl& m = *m_impl;
+    if (!xs || count <= 0) return TRUE;
+    if (m.sink || !m.dev || m.inPath || !m.dev->IsRaster()) {
+        for (int i = 0; i < count; ++i) SetPixelV(xs[i], y, colour);
+        return TRUE;
+    }
+    QImage& img = *m.dev->GetImage();
+    const std::uint32_t pixel = ToPixel(colour);
+    const int dy = m.DevY(y);
+    for (const QRect& r : m.Clip()) {
+        if (dy < r.top() || dy > r.bottom()) continue;
+        auto* row = reinterpret_cast<std::uint32_t*>(img.scanLine(dy));
+        for (int i = 0; i < count; ++i) {
+            const int dx = m.DevX(xs[i]);
+            if (dx >= r.left() && dx <= r.right()) row[dx] = pixel;
+        }
+    }
+    return TRUE;
+}
+
 COLORREF CDC::GetPixel(int x, int y) const {
     CDcImpl& m = *m_impl;
     if (!m.dev || !m.dev->IsRaster()) return CLR_INVALID;

@@ -1,6 +1,7 @@
 #include "views/wave/GridDraw.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "common/draw/ScreenDraw.h"
 #include "platform/gdi/CBrush.h"
@@ -38,9 +39,11 @@ void DrawGrid(CDC* dc, const TimeFrame& t, const GridParams& g) {
     dc->SetBkMode(TRANSPARENT);
     dc->SelectObject(&graphBrush);
     if (g.screen) {
-        CRect wide = a;
-        wide.InflateRect(0, 2);
-        dc->FillRect(&wide, &windowBrush);
+        // The window background 2 px above and below the graph; the graph's own fill
+        // covers the rest, so no pixel is filled twice.
+        const CRect above(a.left, a.top - 2, a.right, a.top), below(a.left, a.bottom, a.right, a.bottom + 2);
+        dc->FillRect(&above, &windowBrush);
+        dc->FillRect(&below, &windowBrush);
     }
     dc->FillRect(&a, &graphBrush);
 
@@ -76,6 +79,7 @@ void DrawGrid(CDC* dc, const TimeFrame& t, const GridParams& g) {
     const int dotsPerDiv = g.divisionHeight < 31 ? 5 : 10;
     const int height = r.Height();
     const std::int64_t origin = (t.firstSample + t.scroll - t.trigger) / n * d - r.left;
+    std::vector<int> dotColumns, dottedColumns;
     for (int x = a.left; x < a.right; ++x) {
         const std::int64_t p = x + origin;
         if (vEmphasis && emphasisSpan > 0 && FloorMod(p, emphasisSpan) == 0) {
@@ -86,17 +90,28 @@ void DrawGrid(CDC* dc, const TimeFrame& t, const GridParams& g) {
                 dc->SelectObject(&aux);
                 Line(dc, x, r.top, x, r.bottom);
             } else if (g.screen) {
-                DrawDottedVLine(dc, x, r.top, r.bottom - 2, g.auxColour, 0);
+                dottedColumns.push_back(x);  // drawn below, row by row
             } else {
                 dc->SelectObject(&aux);
                 DrawDashedVLine(dc, x, r.top, r.bottom);
             }
         } else if (!g.frameSizing && dots && dotStep > 0 && FloorMod(p, dotStep) == 0) {
-            for (int k = 1; k < V * dotsPerDiv; ++k) {
-                if (hAux && k % dotsPerDiv == 0) continue;
-                if (hEmphasis && P > 0 && k % (P * dotsPerDiv) == 0) continue;
-                dc->SetPixelV(x, r.top + k * height / V / dotsPerDiv, g.dotColour);
-            }
+            dotColumns.push_back(x);
+        }
+    }
+    // The dotted division lines (pixels where y & 2, as DrawDottedVLine sets them) and the
+    // dots go row by row: the same pixels as column by column (no dot meets a
+    // vertical line, and the horizontal lines are drawn already).
+    if (!dottedColumns.empty())
+        for (int y = r.top; y <= r.bottom - 2; ++y)
+            if (y & 2)
+                dc->SetPixelRowV(y, dottedColumns.data(), static_cast<int>(dottedColumns.size()), g.auxColour);
+    if (!dotColumns.empty()) {
+        for (int k = 1; k < V * dotsPerDiv; ++k) {
+            if (hAux && k % dotsPerDiv == 0) continue;
+            if (hEmphasis && P > 0 && k % (P * dotsPerDiv) == 0) continue;
+            dc->SetPixelRowV(r.top + k * height / V / dotsPerDiv, dotColumns.data(), static_cast<int>(dotColumns.size()),
+                             g.dotColour);
         }
     }
     dc->RestoreDC(saved);

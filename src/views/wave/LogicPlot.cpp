@@ -6,6 +6,7 @@
 #include "common/ByteOrder.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
+#include "views/base/ScanSummary.h"
 
 namespace lm::wave {
 namespace {
@@ -13,6 +14,8 @@ namespace {
 struct Words {
     std::uint32_t any, all;
 };
+// Samples per summary block of logic words (8-byte entries, 1/1024 of even 1-byte samples).
+constexpr std::int64_t kLogicBlock = 10000;
 
 // --- the logic word of one sample, by layout --------------------------------------------
 // Layouts 0 and 1 read one byte a sample, layout 4 a big-endian word: the word the
@@ -165,7 +168,7 @@ TraceResult DrawLogicTraces(CDC* dc, const TraceFrame& f, const LogicSource& s, 
     const std::int64_t col0 = std::max<std::int64_t>(0, startCol - d);
     LogicDcScope scope(dc, f, lastBottom);
 
-    auto column = [&](std::int64_t from, std::int64_t num) {
+    const auto scanWords = [&](std::int64_t from, std::int64_t num) {
         Words w{0, 0xFFFFFFFFu};
         for (std::int64_t i = from; i < from + num; ++i) {
             const Words v = read(s, i);
@@ -173,6 +176,26 @@ TraceResult DrawLogicTraces(CDC* dc, const TraceFrame& f, const LogicSource& s, 
             w.all &= v.all;
         }
         return w;
+    };
+    // Whole blocks of a column come from the summary of this source's words, when kept.
+    CBlockSummary<Words>* summary = nullptr;
+    if (UsesMinMaxColumns(f) && n >= kLogicBlock) {
+        CScanSummaryStore::Key key{};
+        key[0] = 2;  // logic words
+        key[1] = reinterpret_cast<std::uintptr_t>(read);
+        key[2] = reinterpret_cast<std::uintptr_t>(s.base);
+        key[3] = static_cast<std::uint64_t>(s.stride);
+        key[4] = static_cast<std::uint64_t>(s.pairDistance);
+        key[5] = static_cast<std::uint64_t>(s.groups);
+        for (int k = 0; k < 8; ++k) key[6 + static_cast<std::size_t>(k)] = static_cast<std::uint64_t>(s.groupOffset[k]);
+        summary = FindOrAddSummary<Words>(f.summaries, key, count, kLogicBlock);
+    }
+    auto column = [&](std::int64_t from, std::int64_t num) {
+        if (!summary || num < kLogicBlock) return scanWords(from, num);
+        return summary->Run(from, num, Words{0, 0xFFFFFFFFu}, scanWords, [](Words& w, const Words& part) {
+            w.any |= part.any;
+            w.all &= part.all;
+        });
     };
 
     if (UsesMinMaxColumns(f)) {

@@ -6,6 +6,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
 #include "views/base/ClipLine.h"
+#include "views/base/ScanSummary.h"
 
 namespace lm::wave {
 namespace {
@@ -82,15 +83,16 @@ TraceResult Plot(CDC* dc, const TraceFrame& f, const AnalogChannel& ch, ScanFn<V
         const std::int64_t rest = count % n;
         const std::int64_t fullEnd = fullColumns * n;
         if (first >= count) return TraceResult::Drawn;
+        const CColumnScan<V> column(scan, a, count, f.summaries);
         V mx, mn;
         const std::int64_t firstRun = std::min(fullColumns == 0 ? rest : n, count - first);
-        scan(a, first, firstRun, &mx, &mn);
+        column(first, firstRun, &mx, &mn);
         bool havePrev = !Map::Empty(mx, mn);
         int pA = hold(top + map.Band(mx)), pB = hold(top + map.Band(mn));
         int px = f.graph.left + static_cast<int>(col0);
         std::int64_t col = col0, s = first;
         for (; s < fullEnd && col < lastCol; s += n, ++col) {
-            scan(a, s, std::min(n, count - s), &mx, &mn);
+            column(s, std::min(n, count - s), &mx, &mn);
             const int x = f.graph.left + static_cast<int>(col);
             if (!Map::Empty(mx, mn)) {
                 const int yA = hold(top + map.Band(mx)), yB = hold(top + map.Band(mn));
@@ -101,7 +103,7 @@ TraceResult Plot(CDC* dc, const TraceFrame& f, const AnalogChannel& ch, ScanFn<V
             if (f.escape && f.escape()) return TraceResult::Aborted;
         }
         if (rest > 0 && col <= lastCol && fullEnd <= last && s < count) {
-            scan(a, s, std::min(rest, count - s), &mx, &mn);
+            column(s, std::min(rest, count - s), &mx, &mn);
             if (!Map::Empty(mx, mn)) {
                 const int yA = hold(top + map.Band(mx)), yB = hold(top + map.Band(mn));
                 if (!havePrev) pA = yA, pB = yB;

@@ -18,6 +18,7 @@
 
 class CDC;
 class CPen;
+class CScanSummaryStore;
 
 namespace lm::wave {
 
@@ -33,6 +34,9 @@ struct TraceFrame {
     // to the graph widened by 2 px up and down. False for printers and metafiles.
     bool screen = true;
     std::function<bool()> escape;  // polled after each column; true aborts the channel
+    // The document's summaries: min/max columns read whole blocks from them (none: every
+    // column reads its samples).
+    CScanSummaryStore* summaries = nullptr;
 };
 
 // One analog (or pulse) channel as the scans and the vertical scale need it.

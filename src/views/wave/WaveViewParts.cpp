@@ -47,6 +47,7 @@ TraceFrame CWaveView::MakeTraceFrame(int graph, bool screen) const {
     f.screen = screen;
     CWaveView* self = const_cast<CWaveView*>(this);
     f.escape = [self] { return self->CheckEscape(); };
+    if (const CLmtrDoc* doc = GetLmtrDoc()) f.summaries = &doc->GetScanSummaries();
     return f;
 }
 

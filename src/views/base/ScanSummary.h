@@ -1,0 +1,185 @@
+#pragma once
+// The block summary of one channel's scan: the extremes of every block of samples, as the
+// channel's own scan finds them, made while a picture reads the samples anyway and then
+// read in place of the samples for every block that a later column covers whole. A column
+// reads its samples only at its ends (up to the first and from the last block boundary),
+// and whole runs of ten blocks through a coarser level, so a zoomed-out picture costs the
+// columns, not the samples.
+//
+// Exactness: a scan's extreme of a run is the extreme of its parts' extremes (the maximum
+// and minimum of values, compared as the scan compares them; the OR and AND of logic
+// words), so a column gives the very values its scan gives, whatever the layout, the
+// sample type or the value mapping that follows. A block is summarised by the same scan
+// the column would run over it.
+//
+// Size: a 4-byte entry per 2,500 samples (8-byte entries per 5,000 or 10,000), and a tenth
+// of that again for the coarser levels: below 1/1024 of the bytes of the samples. The
+// summaries live in the document's CScanSummaryStore, which refuses one past its budget;
+// the column scan then reads the samples as before. User-interface thread only.
+#include <cstdint>
+#include <vector>
+
+#include "document/ScanSummaryStore.h"
+#include "views/base/WaveScans.h"
+
+namespace lm::wave {
+
+template <typename R> class CBlockSummary : public CScanSummaryStore::Entry {
+public:
+    static constexpr std::int64_t kFan = 10;  // blocks of one level per block of the next
+
+    // Blocks of `block` samples over samples 0 .. capacity - 1 (a partial last block is never
+    // summarised).
+    CBlockSummary(std::int64_t capacity, std::int64_t block) : m_capacity(capacity) {
+        for (std::int64_t size = block; size > 0 && capacity / size >= 1; size *= kFan) {
+            Level l;
+            l.size = size;
+            const auto blocks = static_cast<std::size_t>(capacity / size);
+            l.value.resize(blocks);
+            l.valid.assign(blocks, false);
+            if (!m_levels.empty()) l.children.assign(blocks, 0);
+            m_levels.push_back(std::move(l));
+            if (size > capacity / kFan) break;
+        }
+    }
+    // What such a summary holds, for the store's budget.
+    static std::uint64_t BytesFor(std::int64_t capacity, std::int64_t block) {
+        std::uint64_t bytes = sizeof(CBlockSummary);
+        for (std::int64_t size = block; size > 0 && capacity / size >= 1; size *= kFan) {
+            const auto blocks = static_cast<std::uint64_t>(capacity / size);
+            bytes += blocks * sizeof(R) + blocks / 8 + 1 + (size == block ? 0 : blocks);
+            if (size > capacity / kFan) break;
+        }
+        return bytes;
+    }
+
+    // The extremes of samples first .. first + count - 1 (count >= 1), starting from
+    // `empty`: `scan(from, n)` reads n samples, `combine(r, part)` folds a part into r.
+    template <typename Scan, typename Combine>
+    R Run(std::int64_t first, std::int64_t count, const R& empty, const Scan& scan, const Combine& combine) {
+        R r = empty;
+        if (m_levels.empty() || first < 0) {
+            combine(r, scan(first, count));
+            return r;
+        }
+        const std::int64_t block = m_levels[0].size;
+        const std::int64_t end = first + count;
+        const std::int64_t head = (first + block - 1) / block * block;
+        if (head + block > end || head + block > m_capacity) {
+            combine(r, scan(first, count));
+            return r;
+        }
+        if (head > first) combine(r, scan(first, head - first));
+        std::int64_t s = head;
+        while (s + block <= end && s + block <= m_capacity) {
+            bool done = false;
+            for (std::size_t k = m_levels.size() - 1; k >= 1 && !done; --k) {
+                const Level& l = m_levels[k];
+                const std::int64_t i = s / l.size;
+                if (s % l.size == 0 && s + l.size <= end && i < static_cast<std::int64_t>(l.valid.size()) &&
+                    l.valid[static_cast<std::size_t>(i)]) {
+                    combine(r, l.value[static_cast<std::size_t>(i)]);
+                    s += l.size;
+                    done = true;
+                }
+            }
+            if (done) continue;
+            const auto i = static_cast<std::size_t>(s / block);
+            if (!m_levels[0].valid[i]) {
+                m_levels[0].value[i] = scan(s, block);
+                MarkValid(0, i, empty, combine);
+            }
+            combine(r, m_levels[0].value[i]);
+            s += block;
+        }
+        if (s < end) combine(r, scan(s, end - s));
+        return r;
+    }
+
+private:
+    struct Level {
+        std::int64_t size = 0;
+        std::vector<R> value;
+        std::vector<bool> valid;
+        std::vector<std::uint8_t> children;  // valid blocks of the level below
+    };
+
+    // A block became valid: its parent is made once all its children are.
+    template <typename Combine> void MarkValid(std::size_t level, std::size_t i, const R& empty, const Combine& combine) {
+        m_levels[level].valid[i] = true;
+        if (level + 1 >= m_levels.size()) return;
+        Level& up = m_levels[level + 1];
+        const std::size_t p = i / kFan;
+        if (p >= up.valid.size() || ++up.children[p] < kFan) return;
+        R r = empty;
+        for (std::size_t c = p * kFan; c < (p + 1) * kFan; ++c) combine(r, m_levels[level].value[c]);
+        up.value[p] = r;
+        MarkValid(level + 1, p, empty, combine);
+    }
+
+    std::vector<Level> m_levels;
+    std::int64_t m_capacity = 0;
+};
+
+// The summary under `key`, found in the store or added to it for samples 0 .. capacity - 1;
+// null without a store, for fewer samples than two blocks, or when the store is full.
+template <typename R>
+CBlockSummary<R>* FindOrAddSummary(CScanSummaryStore* store, const CScanSummaryStore::Key& key,
+                                   std::int64_t capacity, std::int64_t block) {
+    if (!store || capacity < 2 * block) return nullptr;
+    if (auto* held = store->Find(key)) return dynamic_cast<CBlockSummary<R>*>(held);
+    const std::uint64_t bytes = CBlockSummary<R>::BytesFor(capacity, block);
+    if (bytes > store->GetBudget()) return nullptr;  // checked before the arrays are made
+    auto made = std::make_unique<CBlockSummary<R>>(capacity, block);
+    return dynamic_cast<CBlockSummary<R>*>(store->Add(key, std::move(made), bytes));
+}
+
+// A channel's min/max scan that reads whole blocks from its summary (when the store holds
+// or takes one) and the samples only at a column's ends. Same contract as the ScanFn.
+template <typename V> class CColumnScan {
+public:
+    CColumnScan(ScanFn<V> scan, const ScanArgs& a, std::int64_t count, CScanSummaryStore* store)
+        : m_scan(scan), m_args(a) {
+        if (!scan) return;
+        CScanSummaryStore::Key key{};
+        key[0] = 1;  // an analog or pulse scan
+        key[1] = reinterpret_cast<std::uintptr_t>(scan);
+        key[2] = reinterpret_cast<std::uintptr_t>(a.base);
+        key[3] = static_cast<std::uint64_t>(a.stride);
+        key[4] = static_cast<std::uint64_t>(a.pairDistance);
+        key[5] = a.rawOffset;
+        key[6] = a.mask;
+        key[7] = static_cast<std::uint64_t>(a.shift);
+        m_summary = FindOrAddSummary<Extremes>(store, key, count, sizeof(V) == 2 ? 2500 : 5000);
+    }
+    void operator()(std::int64_t first, std::int64_t count, V* max, V* min) const {
+        if (!m_summary || count < 2500) return m_scan(m_args, first, count, max, min);
+        Extremes empty;
+        m_scan(m_args, 0, 0, &empty.max, &empty.min);  // the scan's own empty result
+        const auto scan = [this](std::int64_t f, std::int64_t n) {
+            Extremes e;
+            m_scan(m_args, f, n, &e.max, &e.min);
+            return e;
+        };
+        const Extremes r = m_summary->Run(first, count, empty, scan, Combine);
+        *max = r.max;
+        *min = r.min;
+    }
+    bool HasSummary() const { return m_summary != nullptr; }
+
+private:
+    struct Extremes {
+        V max{}, min{};
+    };
+    // As every scan compares: a later equal value never replaces the held one.
+    static void Combine(Extremes& r, const Extremes& part) {
+        if (part.max > r.max) r.max = part.max;
+        if (part.min < r.min) r.min = part.min;
+    }
+
+    ScanFn<V> m_scan;
+    ScanArgs m_args;
+    CBlockSummary<Extremes>* m_summary = nullptr;
+};
+
+}  // namespace lm::wave
