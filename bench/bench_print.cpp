@@ -19,6 +19,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
 
 #include "header/WaveHeadInfo.h"
 #include "platform/base/MappedFile.h"
@@ -272,6 +276,92 @@ void BM_PdfPage16Traces(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows * kChannels);
 }
 BENCHMARK(BM_PdfPage16Traces)->Unit(benchmark::kMillisecond);
+
+// --- a page of 16 traces drawn sample to sample ----------------------------------------------
+
+constexpr std::int64_t kPageRows = 1000;
+
+std::string PdfPath(const char* name) {
+    return std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/" + name;
+}
+
+// The first 1,000 rows of the 16 channels on one landscape A4 page: every trace is a line
+// from sample to sample (a sample is wider than a device column).
+void PrintSegmentPage(const PageView& view, const CWaveHeadInfo& header, const std::string& pdf) {
+    CPrtGraph engine;
+    engine.SetViewSource(&view);
+    PrintSettings s;
+    s.PrtSection = 1;
+    s.Fit1Page = 1;
+    s.Portrait = 0;
+    s.ChInfo = 0;
+    s.GridFlag = 1;
+    s.UseTemplateFile = 0;
+    engine.SetSettings(s);
+    engine.SetDataSize(kPageRows * kChannels * 2);
+    auto dc = CPrinterDC::ForPdf(pdf.c_str());
+    CPrintInfo info;
+    info.m_pd.orientation = 2;
+    dc->StartDoc("bench");
+    engine.BeginPrint(dc.get(), &info, const_cast<CWaveHeadInfo*>(&header), 1);
+    dc->StartPage();
+    benchmark::DoNotOptimize(engine.PrintGraph(dc.get(), &info, Rows(), nullptr));
+    dc->EndPage();
+    dc->EndDoc();
+}
+
+void BM_PdfPage16SegmentTraces(benchmark::State& state) {
+    EnsureApp();
+    SetProfileStore(nullptr);
+    const PageView view(kPageRows, kChannels);
+    const auto header = PageHeader(kPageRows);
+    const std::string pdf = PdfPath("lumetra-bench-print-segments.pdf");
+    PrintSegmentPage(view, *header, pdf);  // warm-up
+    for (auto _ : state)
+        PrintSegmentPage(view, *header, pdf);
+    std::FILE* f = std::fopen(pdf.c_str(), "rb");
+    if (f) {
+        std::fseek(f, 0, SEEK_END);
+        state.counters["pdf_bytes"] = static_cast<double>(std::ftell(f));
+        std::fclose(f);
+    }
+    std::remove(pdf.c_str());
+}
+BENCHMARK(BM_PdfPage16SegmentTraces)->Unit(benchmark::kMillisecond);
+
+// The bound: a bare Qt page of the same points, one polyline per trace in a band of its own,
+// through the same PDF printer at the same resolution.
+void BareQtPage(const std::string& pdf) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPainter p(&printer);
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double band = page.height() / double(kChannels);
+    const BYTE* d = Rows();
+    std::vector<QPointF> points(kPageRows);
+    for (int ch = 0; ch < kChannels; ++ch) {
+        for (std::int64_t i = 0; i < kPageRows; ++i)
+            points[static_cast<std::size_t>(i)] =
+                QPointF(page.width() * double(i) / (kPageRows - 1),
+                        band * ch + band / 2 - band / 2 * Sample(d, i * kChannels + ch) / 32768.0);
+        p.setPen(QPen(QColor::fromHsv(ch * 22, 255, 200), 0));
+        p.drawPolyline(points.data(), static_cast<int>(points.size()));
+    }
+    p.end();
+}
+
+void BM_BareQtPage16Polylines(benchmark::State& state) {
+    EnsureApp();
+    const std::string pdf = PdfPath("lumetra-bench-print-bare.pdf");
+    BareQtPage(pdf);  // warm-up
+    for (auto _ : state)
+        BareQtPage(pdf);
+    std::remove(pdf.c_str());
+}
+BENCHMARK(BM_BareQtPage16Polylines)->Unit(benchmark::kMillisecond);
 
 // Rows of one word; the magnification sets how many pages the job has.
 void BM_OpenPreview(benchmark::State& state) {
