@@ -73,15 +73,41 @@ void XyCoverage::ThinLine(int x0, int y0, int x1, int y1) {
     }
     const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(m_stride);
     const std::ptrdiff_t stepMajor = xMajor ? sx : sy * stride, stepMinor = xMajor ? sy * stride : sx;
-    std::uint8_t* q = m_bits.data() + (y0 - m_top) * stride + (x0 - m_left);
-    // Without a branch: the minor step is taken through a mask of the error's sign.
-    for (long long i = 0; i < n; ++i) {
-        *q = 1;
-        q += stepMajor;
-        err -= small;
-        const long long neg = err >> 63;
-        q += stepMinor & static_cast<std::ptrdiff_t>(neg);
-        err += big & neg;
+    std::uint8_t* const start = m_bits.data() + (y0 - m_top) * stride + (x0 - m_left);
+    // The line is walked as four quarters side by side, each from the error it has at its
+    // first pixel, so that the four error chains overlap in the processor; the minor step
+    // is taken through a mask of the error's sign, without a branch.
+    constexpr int kChains = 4;
+    const long long quarter = n / kChains;
+    std::uint8_t* q[kChains];
+    long long e[kChains];
+    for (int c = 0; c < kChains; ++c) {
+        const long long first = c * quarter;
+        const long long over = first * small - err;
+        const long long k = over > 0 ? (over + big - 1) / big : 0;
+        e[c] = err - first * small + k * big;
+        q[c] = start + first * stepMajor + k * stepMinor;
+    }
+    for (long long i = 0; i < quarter; ++i) {
+        for (int c = 0; c < kChains; ++c) {
+            *q[c] = 1;
+            q[c] += stepMajor;
+            e[c] -= small;
+            const long long neg = e[c] >> 63;
+            q[c] += stepMinor & static_cast<std::ptrdiff_t>(neg);
+            e[c] += big & neg;
+        }
+    }
+    // The last quarter runs on to the end.
+    std::uint8_t* tail = q[kChains - 1];
+    long long tailErr = e[kChains - 1];
+    for (long long i = kChains * quarter; i < n; ++i) {
+        *tail = 1;
+        tail += stepMajor;
+        tailErr -= small;
+        const long long neg = tailErr >> 63;
+        tail += stepMinor & static_cast<std::ptrdiff_t>(neg);
+        tailErr += big & neg;
     }
 }
 
