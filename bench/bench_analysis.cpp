@@ -235,14 +235,14 @@ void BM_SearchBack(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * fx.n);
 }
 
-BENCHMARK(BM_BareScanSum)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareScanMax)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Calc)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_SearchMax)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SearchLevelQuiet)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SearchLevelBusy)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_SearchPeakBusy)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_SearchBack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BareScanSum)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BM_BareScanMax)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BM_Calc)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BM_SearchMax)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BM_SearchLevelQuiet)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BM_SearchLevelBusy)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BM_SearchPeakBusy)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BM_SearchBack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -10,6 +10,11 @@
 //    same bytes, channel by channel; the page takes at most twice as long.
 // 4. Opening the preview (the job's start and its first page rendered into a page image)
 //    of a 10,000-page job against a 10-page one: at most twice as long.
+// 5. A page of 16 traces of 1,000 samples each, every trace a line from sample to sample,
+//    printed into a PDF file through the print engine. Bound: a bare Qt page of the same
+//    points, one polyline per trace, through the same PDF printer; the page takes at most
+//    twice as long.
+// Every case warms up before it measures.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -101,7 +106,7 @@ void BM_BareMinMaxScan(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kSamples);
 }
-BENCHMARK(BM_BareMinMaxScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareMinMaxScan)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 void BM_ColumnTrace600dpi(benchmark::State& state) {
     EnsureApp();
@@ -123,7 +128,7 @@ void BM_ColumnTrace600dpi(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kSamples);
 }
-BENCHMARK(BM_ColumnTrace600dpi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColumnTrace600dpi)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 struct NoView : IPrintView {
     PrintViewState state;
@@ -162,7 +167,7 @@ void BM_ParseAndCountPages(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ParseAndCountPages)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndCountPages)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 // --- a page of 16 traces -------------------------------------------------------------------
 
@@ -191,7 +196,7 @@ void BM_BareScan16Channels(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kRows * kChannels);
 }
-BENCHMARK(BM_BareScan16Channels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareScan16Channels)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 // The print range callback over the same bytes in columns of 850 rows, without drawing.
 void BM_CallbackScan16Channels(benchmark::State& state) {
@@ -216,7 +221,7 @@ void BM_CallbackScan16Channels(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kRows * kChannels);
 }
-BENCHMARK(BM_CallbackScan16Channels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallbackScan16Channels)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 struct PageView : IPrintView {
     PrintViewState state;
@@ -275,7 +280,7 @@ void BM_PdfPage16Traces(benchmark::State& state) {
     std::remove(pdf.c_str());
     state.SetItemsProcessed(state.iterations() * kRows * kChannels);
 }
-BENCHMARK(BM_PdfPage16Traces)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfPage16Traces)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 // --- a page of 16 traces drawn sample to sample ----------------------------------------------
 
@@ -316,7 +321,6 @@ void BM_PdfPage16SegmentTraces(benchmark::State& state) {
     const PageView view(kPageRows, kChannels);
     const auto header = PageHeader(kPageRows);
     const std::string pdf = PdfPath("lumetra-bench-print-segments.pdf");
-    PrintSegmentPage(view, *header, pdf);  // warm-up
     for (auto _ : state)
         PrintSegmentPage(view, *header, pdf);
     std::FILE* f = std::fopen(pdf.c_str(), "rb");
@@ -327,7 +331,7 @@ void BM_PdfPage16SegmentTraces(benchmark::State& state) {
     }
     std::remove(pdf.c_str());
 }
-BENCHMARK(BM_PdfPage16SegmentTraces)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfPage16SegmentTraces)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 // The bound: a bare Qt page of the same points, one polyline per trace in a band of its own,
 // through the same PDF printer at the same resolution.
@@ -356,12 +360,11 @@ void BareQtPage(const std::string& pdf) {
 void BM_BareQtPage16Polylines(benchmark::State& state) {
     EnsureApp();
     const std::string pdf = PdfPath("lumetra-bench-print-bare.pdf");
-    BareQtPage(pdf);  // warm-up
     for (auto _ : state)
         BareQtPage(pdf);
     std::remove(pdf.c_str());
 }
-BENCHMARK(BM_BareQtPage16Polylines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareQtPage16Polylines)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 // Rows of one word; the magnification sets how many pages the job has.
 void BM_OpenPreview(benchmark::State& state) {
@@ -396,7 +399,7 @@ void BM_OpenPreview(benchmark::State& state) {
     }
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_OpenPreview)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPreview)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 } // namespace
 
