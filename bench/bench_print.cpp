@@ -248,51 +248,12 @@ std::unique_ptr<CWaveHeadInfo> PageHeader(std::int64_t rows) {
     return h;
 }
 
-void BM_PdfPage16Traces(benchmark::State& state) {
-    EnsureApp();
-    SetProfileStore(nullptr);
-    PageView view(kRows, kChannels);
-    auto header = PageHeader(kRows);
-    const std::string pdf = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                            "/lumetra-bench-print-page.pdf";
-    for (auto _ : state) {
-        CPrtGraph engine;
-        engine.SetViewSource(&view);
-        PrintSettings s;
-        s.PrtSection = 1;
-        s.Fit1Page = 1;
-        s.Portrait = 0;
-        s.ChInfo = 0;
-        s.GridFlag = 1;
-        s.UseTemplateFile = 0;
-        engine.SetSettings(s);
-        engine.SetDataSize(kRows * kChannels * 2);
-        auto dc = CPrinterDC::ForPdf(pdf.c_str());
-        CPrintInfo info;
-        info.m_pd.orientation = 2;
-        dc->StartDoc("bench");
-        engine.BeginPrint(dc.get(), &info, header.get(), 1);
-        dc->StartPage();
-        benchmark::DoNotOptimize(engine.PrintGraph(dc.get(), &info, Rows(), nullptr));
-        dc->EndPage();
-        dc->EndDoc();
-    }
-    std::remove(pdf.c_str());
-    state.SetItemsProcessed(state.iterations() * kRows * kChannels);
-}
-BENCHMARK(BM_PdfPage16Traces)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
-
-// --- a page of 16 traces drawn sample to sample ----------------------------------------------
-
-constexpr std::int64_t kPageRows = 1000;
-
 std::string PdfPath(const char* name) {
     return std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/" + name;
 }
 
-// The first 1,000 rows of the 16 channels on one landscape A4 page: every trace is a line
-// from sample to sample (a sample is wider than a device column).
-void PrintSegmentPage(const PageView& view, const CWaveHeadInfo& header, const std::string& pdf) {
+// The first `rows` rows of the 16 channels fitted to one landscape A4 page of a PDF file.
+void PrintPage(const PageView& view, const CWaveHeadInfo& header, std::int64_t rows, const std::string& pdf) {
     CPrtGraph engine;
     engine.SetViewSource(&view);
     PrintSettings s;
@@ -303,7 +264,7 @@ void PrintSegmentPage(const PageView& view, const CWaveHeadInfo& header, const s
     s.GridFlag = 1;
     s.UseTemplateFile = 0;
     engine.SetSettings(s);
-    engine.SetDataSize(kPageRows * kChannels * 2);
+    engine.SetDataSize(rows * kChannels * 2);
     auto dc = CPrinterDC::ForPdf(pdf.c_str());
     CPrintInfo info;
     info.m_pd.orientation = 2;
@@ -315,23 +276,29 @@ void PrintSegmentPage(const PageView& view, const CWaveHeadInfo& header, const s
     dc->EndDoc();
 }
 
-void BM_PdfPage16SegmentTraces(benchmark::State& state) {
+// 1,000 rows: every trace is a line from sample to sample (a sample is wider than a device
+// column); 10,000,000 rows: every trace is a column trace.
+constexpr std::int64_t kPageRows = 1000;
+
+void BM_PdfPage16Traces(benchmark::State& state) {
     EnsureApp();
     SetProfileStore(nullptr);
-    const PageView view(kPageRows, kChannels);
-    const auto header = PageHeader(kPageRows);
-    const std::string pdf = PdfPath("lumetra-bench-print-segments.pdf");
+    const std::int64_t rows = state.range(0);
+    const PageView view(rows, kChannels);
+    const auto header = PageHeader(rows);
+    const std::string pdf = PdfPath("lumetra-bench-print-page.pdf");
     for (auto _ : state)
-        PrintSegmentPage(view, *header, pdf);
-    std::FILE* f = std::fopen(pdf.c_str(), "rb");
-    if (f) {
+        PrintPage(view, *header, rows, pdf);
+    if (std::FILE* f = std::fopen(pdf.c_str(), "rb")) {
         std::fseek(f, 0, SEEK_END);
         state.counters["pdf_bytes"] = static_cast<double>(std::ftell(f));
         std::fclose(f);
     }
     std::remove(pdf.c_str());
+    state.SetItemsProcessed(state.iterations() * rows * kChannels);
 }
-BENCHMARK(BM_PdfPage16SegmentTraces)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BM_PdfPage16Traces)->ArgName("rows")->Arg(kRows)->Arg(kPageRows)->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(0.5);
 
 // The bound: a bare Qt page of the same points, one polyline per trace in a band of its own,
 // through the same PDF printer at the same resolution.
