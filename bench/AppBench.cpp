@@ -92,7 +92,7 @@ void BM_AppOpenDocumentFile(benchmark::State& state) {
     state.SetLabel(std::to_string(state.range(0)) + " MiB");
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_AppOpenDocumentFile)->Arg(2)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppOpenDocumentFile)->Arg(2)->Arg(2048)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 double CpuSeconds() {
     rusage u{};

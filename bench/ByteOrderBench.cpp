@@ -46,6 +46,6 @@ void BM_NativeSum(benchmark::State& state) {
 }
 } // namespace
 
-BENCHMARK(BM_NativeSum)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BigEndianSum)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NativeSum)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BM_BigEndianSum)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 BENCHMARK_MAIN();

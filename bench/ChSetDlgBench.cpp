@@ -116,7 +116,7 @@ void BM_FullRedraw(benchmark::State& state) {
     state.counters["channels"] = s.view->GetAnaItemCount();
     state.counters["fileChannels"] = s.view->GetLmtrDoc()->GetHead(0).CountChannelsOfGroup(0);
 }
-BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 void BM_PasteOnAll(benchmark::State& state) {
     Scene& s = TheScene();
@@ -124,7 +124,7 @@ void BM_PasteOnAll(benchmark::State& state) {
     for (auto _ : state) s.dlg.PasteChSettings(true);
     state.counters["channels"] = s.view->GetAnaItemCount();
 }
-BENCHMARK(BM_PasteOnAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteOnAll)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 }  // namespace
 

@@ -142,8 +142,8 @@ void BM_ToCharsLoop(benchmark::State& state) { FormatLoop<false>(state); }
 void BM_SnprintfLoop(benchmark::State& state) { FormatLoop<true>(state); }
 } // namespace
 
-BENCHMARK(BM_CsvConvert)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ToCharsLoop)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_SnprintfLoop)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CsvConvert)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BM_ToCharsLoop)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BM_SnprintfLoop)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 BENCHMARK_MAIN();

@@ -51,7 +51,7 @@ void BM_OpenDocument(benchmark::State& state) {
     state.SetLabel(std::to_string(state.range(0)) + " MiB");
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_OpenDocument)->Arg(2)->Arg(2048)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenDocument)->Arg(2)->Arg(2048)->Unit(benchmark::kMicrosecond)->MinWarmUpTime(0.5);
 
 struct ReadFixture {
     ReadFixture() {
@@ -91,7 +91,7 @@ void BM_ReadChannelPlainLoop(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_ReadChannelPlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadChannelPlainLoop)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 void BM_ReadChannelDocumentReader(benchmark::State& state) {
     const CLmtrDoc& doc = Fixture().doc;
@@ -104,7 +104,7 @@ void BM_ReadChannelDocumentReader(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_ReadChannelDocumentReader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadChannelDocumentReader)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 } // namespace
 
 BENCHMARK_MAIN();

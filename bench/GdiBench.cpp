@@ -77,8 +77,8 @@ void BM_MemoryDcLineTo(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSegments);
 }
 
-BENCHMARK(BM_PlainQPainterDrawLine)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemoryDcLineTo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainQPainterDrawLine)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BM_MemoryDcLineTo)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 }  // namespace
 

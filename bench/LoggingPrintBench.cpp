@@ -80,7 +80,7 @@ void BM_LoggingLayoutAndLastPage(benchmark::State& state) {
     state.counters["pages"] = static_cast<double>(pages);
     std::remove(pdf.c_str());
 }
-BENCHMARK(BM_LoggingLayoutAndLastPage)->Arg(10000)->Arg(100000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoggingLayoutAndLastPage)->Arg(10000)->Arg(100000000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 } // namespace
 

@@ -92,7 +92,7 @@ void BM_LoggingOpenPaintEnd(benchmark::State& state) {
     state.SetLabel(std::to_string(count) + " samples");
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_LoggingOpenPaintEnd)->Arg(10000)->Arg(100000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoggingOpenPaintEnd)->Arg(10000)->Arg(100000000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 } // namespace
 

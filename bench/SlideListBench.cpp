@@ -16,12 +16,21 @@
 namespace {
 constexpr int kFiles = 20000;
 
+// A folder that goes with everything in it when the run ends.
+struct TempFolder {
+    std::string path;
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ec);
+    }
+};
+
 // One folder for the whole run, filled once: names in shuffled order, times at random.
 const std::string& Folder() {
-    static const std::string folder = [] {
+    static const TempFolder folder{[] {
         std::string tmpl = (std::filesystem::temp_directory_path() / "lm-slide-bench-XXXXXX").string();
-        const char* made = ::mkdtemp(tmpl.data());
-        if (!made)
+        if (!::mkdtemp(tmpl.data()))
             std::abort();
         std::mt19937 rng(42);
         for (int i = 0; i < kFiles; ++i) {
@@ -36,10 +45,9 @@ const std::string& Folder() {
             ::futimens(fd, times);
             ::close(fd);
         }
-        std::atexit([] { std::filesystem::remove_all(Folder()); });
         return tmpl;
-    }();
-    return folder;
+    }()};
+    return folder.path;
 }
 
 void Scan(benchmark::State& state, int kind) {
@@ -58,8 +66,8 @@ void BM_SlideListByName(benchmark::State& state) { Scan(state, kSlideSortName); 
 void BM_SlideListByDate(benchmark::State& state) { Scan(state, kSlideSortDate); }
 } // namespace
 
-BENCHMARK(BM_SlideListUnsorted)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SlideListByName)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SlideListByDate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlideListUnsorted)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2);
+BENCHMARK(BM_SlideListByName)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2);
+BENCHMARK(BM_SlideListByDate)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2);
 
 BENCHMARK_MAIN();

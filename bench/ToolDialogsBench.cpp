@@ -102,7 +102,7 @@ void BM_CursorReadouts(benchmark::State& state) {
     std::filesystem::remove(path);
     state.SetLabel(std::to_string(count) + " samples");
 }
-BENCHMARK(BM_CursorReadouts)->Arg(100000)->Arg(100000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CursorReadouts)->Arg(100000)->Arg(100000000)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MinWarmUpTime(0.5);
 
 }  // namespace
 

@@ -49,7 +49,7 @@ void BM_CaptureToBitmap(benchmark::State& state) {
     std::remove(path.c_str());
     view.DestroyWindow();
 }
-BENCHMARK(BM_CaptureToBitmap)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CaptureToBitmap)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
 
 // The bound: the same bytes from one buffer, one write, the same folder.
 void BM_WriteSameBytes(benchmark::State& state) {
@@ -63,7 +63,7 @@ void BM_WriteSameBytes(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * int64_t(bytes.size()));
     std::remove(path.c_str());
 }
-BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
 
 } // namespace
 

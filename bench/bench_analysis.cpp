@@ -34,8 +34,10 @@ QuietHost g_host;
 // A one-channel code-1 recording of `count` samples, sample i = f(i); kept in the build
 // tree between runs (named by its content).
 std::string MakeFile(const std::string& name, std::int64_t count, const std::function<std::int16_t(std::int64_t)>& f) {
-    std::filesystem::create_directories("bench-data");
-    const std::string path = "bench-data/" + name + ".MEM";
+    // Beside the build, never in the folder the program is started from (the checkout).
+    const std::filesystem::path folder = LM_BENCH_DATA_DIR;
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / (name + ".MEM")).string();
     if (std::filesystem::exists(path))
         return path;
     wavefix::Code1Options o;
@@ -233,14 +235,14 @@ void BM_SearchBack(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * fx.n);
 }
 
-BENCHMARK(BM_BareScanSum)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BareScanMax)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Calc)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_SearchMax)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SearchLevelQuiet)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SearchLevelBusy)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_SearchPeakBusy)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_SearchBack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_BareScanSum)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BM_BareScanMax)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BM_Calc)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BM_SearchMax)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BM_SearchLevelQuiet)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BM_SearchLevelBusy)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BM_SearchPeakBusy)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
+BENCHMARK(BM_SearchBack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 } // namespace
 
 BENCHMARK_MAIN();

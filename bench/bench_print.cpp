@@ -10,6 +10,11 @@
 //    same bytes, channel by channel; the page takes at most twice as long.
 // 4. Opening the preview (the job's start and its first page rendered into a page image)
 //    of a 10,000-page job against a 10-page one: at most twice as long.
+// 5. A page of 16 traces of 1,000 samples each, every trace a line from sample to sample,
+//    printed into a PDF file through the print engine. Bound: a bare Qt page of the same
+//    points, one polyline per trace, through the same PDF printer; the page takes at most
+//    twice as long.
+// Every case warms up before it measures.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -19,6 +24,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
 
 #include "header/WaveHeadInfo.h"
 #include "platform/base/MappedFile.h"
@@ -97,7 +106,7 @@ void BM_BareMinMaxScan(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kSamples);
 }
-BENCHMARK(BM_BareMinMaxScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareMinMaxScan)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 void BM_ColumnTrace600dpi(benchmark::State& state) {
     EnsureApp();
@@ -119,7 +128,7 @@ void BM_ColumnTrace600dpi(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kSamples);
 }
-BENCHMARK(BM_ColumnTrace600dpi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColumnTrace600dpi)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 struct NoView : IPrintView {
     PrintViewState state;
@@ -158,7 +167,7 @@ void BM_ParseAndCountPages(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ParseAndCountPages)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndCountPages)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 // --- a page of 16 traces -------------------------------------------------------------------
 
@@ -187,7 +196,7 @@ void BM_BareScan16Channels(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kRows * kChannels);
 }
-BENCHMARK(BM_BareScan16Channels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareScan16Channels)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 // The print range callback over the same bytes in columns of 850 rows, without drawing.
 void BM_CallbackScan16Channels(benchmark::State& state) {
@@ -212,7 +221,7 @@ void BM_CallbackScan16Channels(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kRows * kChannels);
 }
-BENCHMARK(BM_CallbackScan16Channels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallbackScan16Channels)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 struct PageView : IPrintView {
     PrintViewState state;
@@ -239,39 +248,90 @@ std::unique_ptr<CWaveHeadInfo> PageHeader(std::int64_t rows) {
     return h;
 }
 
+std::string PdfPath(const char* name) {
+    return std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/" + name;
+}
+
+// The first `rows` rows of the 16 channels fitted to one landscape A4 page of a PDF file.
+void PrintPage(const PageView& view, const CWaveHeadInfo& header, std::int64_t rows, const std::string& pdf) {
+    CPrtGraph engine;
+    engine.SetViewSource(&view);
+    PrintSettings s;
+    s.PrtSection = 1;
+    s.Fit1Page = 1;
+    s.Portrait = 0;
+    s.ChInfo = 0;
+    s.GridFlag = 1;
+    s.UseTemplateFile = 0;
+    engine.SetSettings(s);
+    engine.SetDataSize(rows * kChannels * 2);
+    auto dc = CPrinterDC::ForPdf(pdf.c_str());
+    CPrintInfo info;
+    info.m_pd.orientation = 2;
+    dc->StartDoc("bench");
+    engine.BeginPrint(dc.get(), &info, const_cast<CWaveHeadInfo*>(&header), 1);
+    dc->StartPage();
+    benchmark::DoNotOptimize(engine.PrintGraph(dc.get(), &info, Rows(), nullptr));
+    dc->EndPage();
+    dc->EndDoc();
+}
+
+// 1,000 rows: every trace is a line from sample to sample (a sample is wider than a device
+// column); 10,000,000 rows: every trace is a column trace.
+constexpr std::int64_t kPageRows = 1000;
+
 void BM_PdfPage16Traces(benchmark::State& state) {
     EnsureApp();
     SetProfileStore(nullptr);
-    PageView view(kRows, kChannels);
-    auto header = PageHeader(kRows);
-    const std::string pdf = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                            "/lumetra-bench-print-page.pdf";
-    for (auto _ : state) {
-        CPrtGraph engine;
-        engine.SetViewSource(&view);
-        PrintSettings s;
-        s.PrtSection = 1;
-        s.Fit1Page = 1;
-        s.Portrait = 0;
-        s.ChInfo = 0;
-        s.GridFlag = 1;
-        s.UseTemplateFile = 0;
-        engine.SetSettings(s);
-        engine.SetDataSize(kRows * kChannels * 2);
-        auto dc = CPrinterDC::ForPdf(pdf.c_str());
-        CPrintInfo info;
-        info.m_pd.orientation = 2;
-        dc->StartDoc("bench");
-        engine.BeginPrint(dc.get(), &info, header.get(), 1);
-        dc->StartPage();
-        benchmark::DoNotOptimize(engine.PrintGraph(dc.get(), &info, Rows(), nullptr));
-        dc->EndPage();
-        dc->EndDoc();
+    const std::int64_t rows = state.range(0);
+    const PageView view(rows, kChannels);
+    const auto header = PageHeader(rows);
+    const std::string pdf = PdfPath("lumetra-bench-print-page.pdf");
+    for (auto _ : state)
+        PrintPage(view, *header, rows, pdf);
+    if (std::FILE* f = std::fopen(pdf.c_str(), "rb")) {
+        std::fseek(f, 0, SEEK_END);
+        state.counters["pdf_bytes"] = static_cast<double>(std::ftell(f));
+        std::fclose(f);
     }
     std::remove(pdf.c_str());
-    state.SetItemsProcessed(state.iterations() * kRows * kChannels);
+    state.SetItemsProcessed(state.iterations() * rows * kChannels);
 }
-BENCHMARK(BM_PdfPage16Traces)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfPage16Traces)->ArgName("rows")->Arg(kRows)->Arg(kPageRows)->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(0.5);
+
+// The bound: a bare Qt page of the same points, one polyline per trace in a band of its own,
+// through the same PDF printer at the same resolution.
+void BareQtPage(const std::string& pdf) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPainter p(&printer);
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double band = page.height() / double(kChannels);
+    const BYTE* d = Rows();
+    std::vector<QPointF> points(kPageRows);
+    for (int ch = 0; ch < kChannels; ++ch) {
+        for (std::int64_t i = 0; i < kPageRows; ++i)
+            points[static_cast<std::size_t>(i)] =
+                QPointF(page.width() * double(i) / (kPageRows - 1),
+                        band * ch + band / 2 - band / 2 * Sample(d, i * kChannels + ch) / 32768.0);
+        p.setPen(QPen(QColor::fromHsv(ch * 22, 255, 200), 0));
+        p.drawPolyline(points.data(), static_cast<int>(points.size()));
+    }
+    p.end();
+}
+
+void BM_BareQtPage16Polylines(benchmark::State& state) {
+    EnsureApp();
+    const std::string pdf = PdfPath("lumetra-bench-print-bare.pdf");
+    for (auto _ : state)
+        BareQtPage(pdf);
+    std::remove(pdf.c_str());
+}
+BENCHMARK(BM_BareQtPage16Polylines)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 // Rows of one word; the magnification sets how many pages the job has.
 void BM_OpenPreview(benchmark::State& state) {
@@ -306,7 +366,7 @@ void BM_OpenPreview(benchmark::State& state) {
     }
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_OpenPreview)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPreview)->Arg(10)->Arg(10000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 } // namespace
 

@@ -27,6 +27,15 @@ bool SampleSpan(const PlotArea& a, double origin, double step, std::int64_t& fir
 }
 } // namespace
 
+// The segments of one trace walk, gathered into polylines.
+struct CGraphPlotter::PolylineScope {
+    explicit PolylineScope(CGraphPlotter& p) : plotter(p) { plotter.BeginPolyline(); }
+    ~PolylineScope() { plotter.EndPolyline(); }
+    PolylineScope(const PolylineScope&) = delete;
+    PolylineScope& operator=(const PolylineScope&) = delete;
+    CGraphPlotter& plotter;
+};
+
 CGraphPlotter::CGraphPlotter() : m_decimal(GetLocaleDecimalChar()) {
     if (!m_decimal)
         m_decimal = '.';
@@ -96,6 +105,7 @@ int CGraphPlotter::DrawTrace(const PlotTrace& t, SampleValueFn value, SampleRang
     bool partialStart, partialEnd;
     if (!SampleSpan(t.area, t.origin, t.step, first, last, partialStart, partialEnd))
         return 1;
+    const PolylineScope gather(*this);
     double px = 0, py = 0;
     for (std::int64_t i = first; i < last; ++i) {
         if (i < 0)
@@ -252,6 +262,7 @@ int CGraphPlotter::DrawLogicTrace(const PlotLogicTrace& t, LogicStateFn state, L
     bool partialStart, partialEnd;
     if (!SampleSpan(t.area, t.origin, t.step, first, last, partialStart, partialEnd))
         return 1;
+    const PolylineScope gather(*this);
     double px = 0;
     bool prevState = false;
     for (std::int64_t i = first; i < last; ++i) {
@@ -373,6 +384,7 @@ int CGraphPlotter::DrawGraph(const PlotXyTrace& t, SampleValueFn x, SampleValueF
         return 0;
     if (!x || !y)
         return 1;
+    const PolylineScope gather(*this);
     double px = 0, py = 0;
     for (std::int64_t i = 0; i + 1 < t.count; ++i) {
         if (i == 0) {

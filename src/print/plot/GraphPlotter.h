@@ -65,6 +65,7 @@ protected:
     int DrawTimeLabels(const GaugeTextFormat& f, const ScaleSide& s, int font);
 
 private:
+    struct PolylineScope;
     std::atomic<bool> m_abort{false};
     char m_decimal = '.';
 };

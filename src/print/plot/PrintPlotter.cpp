@@ -52,6 +52,7 @@ void CPrintPlotter::Attach(CDC* output, CDC* attribute) {
 }
 
 void CPrintPlotter::RestoreDC() {
+    FlushPolyline();
     if (m_out && m_saved.valid) {
         m_out->SetMapMode(m_saved.outMode);
         m_out->SetViewportOrg(0, 0);
@@ -301,11 +302,38 @@ int CPrintPlotter::LabelHeight(int size) const {
 void CPrintPlotter::LineWithEndPixel(CPoint a, CPoint b, int pen) {
     if (!m_out)
         return;
+    if (m_gathering) {
+        const int want = pen >= 0 && pen < static_cast<int>(m_pens.size()) ? pen : m_currentPen;
+        if (!m_polyline.empty() &&
+            (want != m_polylinePen || m_polyline.back().x != a.x || m_polyline.back().y != a.y))
+            FlushPolyline();
+        if (m_polyline.empty()) {
+            m_polylinePen = want;
+            m_polyline.push_back(a);
+        }
+        m_polyline.push_back(b);
+        return;
+    }
     SelectPen(pen);
     m_out->MoveTo(a);
     m_out->LineTo(b);
     // GDI leaves the last pixel out of a line.
     m_out->SetPixel(b, m_penColour);
+}
+
+void CPrintPlotter::FlushPolyline() {
+    if (m_polyline.size() >= 2 && m_out) {
+        SelectPen(m_polylinePen);
+        m_out->Polyline(m_polyline.data(), static_cast<int>(m_polyline.size()));
+        // The inner points lie on the line; only the last one is left out of it.
+        m_out->SetPixel(m_polyline.back(), m_penColour);
+    }
+    m_polyline.clear();
+}
+
+void CPrintPlotter::EndPolyline() {
+    FlushPolyline();
+    m_gathering = false;
 }
 
 void CPrintPlotter::SetPixel(int x, int y, COLORREF colour) {

@@ -128,6 +128,12 @@ protected:
     // Extent of a single text line in the font, converted to logical units (not divided by
     // the scale); the width lies along the text.
     CSize MeasureTextLine(const CString& text, int font);
+    // Around the segments of one trace: lines that continue the previous one with the same
+    // pen are gathered into one polyline, drawn with its end pixel when the pen changes,
+    // the line breaks, the context is restored or the walk ends. A page then holds a path
+    // per trace, not a path and a pixel per segment.
+    void BeginPolyline() { m_gathering = true; }
+    void EndPolyline();
     int m_status = 0;
 
 private:
@@ -137,6 +143,7 @@ private:
     void DrawDeviceHLine(int y, int x1, int x2, int dash, int gap, int width, COLORREF colour);
     void DrawDeviceDashes(CPoint a, CPoint b, bool vertical, int dash, int gap, int width, COLORREF colour);
     void LineWithEndPixel(CPoint a, CPoint b, int pen);
+    void FlushPolyline();
     int AddedEscapement() const;
 
     CDC* m_out = nullptr;
@@ -162,6 +169,9 @@ private:
     int m_currentPen = -1;
     int m_currentFont = -1;
     COLORREF m_penColour = 0;
+    bool m_gathering = false;
+    std::vector<POINT> m_polyline;
+    int m_polylinePen = -1;
     // bands
     int m_bandStep = 1, m_bandRemainder = 0, m_bandPenWidth = 1, m_bandCount = 0;
     COLORREF m_bandColour = 0;

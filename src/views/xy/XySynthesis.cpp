@@ -1,10 +1,18 @@
 #include "views/xy/XySynthesis.h"
 
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
+#include "views/xy/XyCoverage.h"
 
 namespace lm::xy {
 
@@ -61,20 +69,28 @@ struct Limit {
 
 int I32(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-}  // namespace
+// The calls of a plot on a device context; XyCoverage takes the same calls.
+struct DcCalls {
+    CDC* dc;
+    void MoveTo(int x, int y) { dc->MoveTo(x, y); }
+    void LineTo(int x, int y) { dc->LineTo(x, y); }
+    void Pixel(int x, int y, COLORREF c) { dc->SetPixelV(x, y, c); }
+    void Polyline(const POINT* p, int n) { dc->Polyline(p, n); }
+};
 
-void DrawClippedSegment(CDC* dc, std::int64_t x, std::int64_t y, std::int64_t px, std::int64_t py,
-                        const XyGraphGeometry& g, COLORREF colour, bool endPixel) {
+template <class Out>
+void ClippedSegment(Out& out, std::int64_t x, std::int64_t y, std::int64_t px, std::int64_t py,
+                    const XyGraphGeometry& g, COLORREF colour, bool endPixel) {
     const Limit L{std::int64_t{g.left} - 2, std::int64_t{g.top} - 2, std::int64_t{g.right} + 1,
                   std::int64_t{g.bottom} + 1};
     if (L.Inside(x, y) && L.Inside(px, py)) {
         if (x == px && y == py) {
-            if (endPixel) dc->SetPixelV(I32(x), I32(y), colour);
+            if (endPixel) out.Pixel(I32(x), I32(y), colour);
             return;
         }
-        dc->MoveTo(I32(px), I32(py));
-        dc->LineTo(I32(x), I32(y));
-        if (endPixel) dc->SetPixelV(I32(x), I32(y), colour);
+        out.MoveTo(I32(px), I32(py));
+        out.LineTo(I32(x), I32(y));
+        if (endPixel) out.Pixel(I32(x), I32(y), colour);
         return;
     }
     // The image of the segment under the clamp is piecewise linear, with its bends where
@@ -110,17 +126,18 @@ void DrawClippedSegment(CDC* dc, std::int64_t x, std::int64_t y, std::int64_t px
         pts[m++] = {static_cast<LONG>(cx), static_cast<LONG>(cy)};
     }
     if (m < 2) return;  // wholly beyond one corner or edge: nothing along the graph
-    dc->MoveTo(pts[0].x, pts[0].y);
+    out.MoveTo(pts[0].x, pts[0].y);
     for (int k = 1; k < m; ++k) {
-        dc->LineTo(pts[k].x, pts[k].y);
-        if (endPixel) dc->SetPixelV(pts[k].x, pts[k].y, colour);
+        out.LineTo(pts[k].x, pts[k].y);
+        if (endPixel) out.Pixel(pts[k].x, pts[k].y, colour);
     }
 }
 
-void DrawXyMarker(CDC* dc, int marker, int x, int y, int s) {
-    auto line = [dc](int x0, int y0, int x1, int y1) {
-        dc->MoveTo(x0, y0);
-        dc->LineTo(x1, y1);
+template <class Out>
+void Marker(Out& out, int marker, int x, int y, int s) {
+    auto line = [&out](int x0, int y0, int x1, int y1) {
+        out.MoveTo(x0, y0);
+        out.LineTo(x1, y1);
     };
     switch (marker) {
     case 1:
@@ -133,12 +150,12 @@ void DrawXyMarker(CDC* dc, int marker, int x, int y, int s) {
         break;
     case 3: {
         const POINT p[] = {{x - 1, y - 1}, {x - 1, y + 1}, {x + 1, y + 1}, {x + 1, y - 1}, {x - 1, y - 1}, {x - 1, y + 1}};
-        dc->Polyline(p, 6);
+        out.Polyline(p, 6);
         break;
     }
     case 4: {
         const POINT p[] = {{x - 1, y}, {x, y + 1}, {x + 1, y}, {x, y - 1}, {x - 1, y}};
-        dc->Polyline(p, 5);
+        out.Polyline(p, 5);
         break;
     }
     case 5: line(x, y - 1, x, y + s + 1); break;
@@ -149,11 +166,171 @@ void DrawXyMarker(CDC* dc, int marker, int x, int y, int s) {
     }
 }
 
-std::int64_t DrawXyTrace(CDC* dc, const XyChannel& X, const XyChannel& Y, const XyTraceParams& p) {
+// The walk over pairs first..last of a plot: reads, maps, breaks the line at pen-change
+// positions and skips pairs on the previous pixel. A walk that starts inside the range takes
+// the pair before it as its previous point, so pieces of a range walked apart draw what one
+// walk draws. pos is the first pen-change position at or after first; onPen(i) is told of
+// each position met and returns the colour from then on. every(n) is called after each
+// 1001 pairs with the pairs read so far; true stops the walk.
+template <class Out, class OnPen, class Every>
+std::int64_t WalkPairs(Out& out, const XyChannel& X, const XyChannel& Y, const XyTraceParams& p, std::int64_t first,
+                       std::int64_t last, int pos, COLORREF colour, OnPen onPen, Every every) {
+    const XyGraphGeometry& g = p.graph;
+    std::int64_t prevX = 0, prevY = 0;
+    bool havePrev = false;
+    if (first > p.first) {
+        prevX = g.PixelX(ReadValue(X, first - 1));
+        prevY = g.PixelY(ReadValue(Y, first - 1));
+        havePrev = true;
+    }
+    int sincePoll = 0;
+    std::int64_t read = 0;
+    for (std::int64_t i = first; i <= last; ++i) {
+        const std::int64_t cx = g.PixelX(ReadValue(X, i));
+        const std::int64_t cy = g.PixelY(ReadValue(Y, i));
+        ++read;
+        bool atPen = false;
+        if (pos < p.penCount && p.penPositions[pos] == i) {
+            atPen = true;
+            ++pos;
+            colour = onPen();
+        }
+        if (!(p.skipSamePixel && havePrev && !atPen && cx == prevX && cy == prevY)) {
+            if (p.style == 1) {
+                if (atPen) {
+                    if (g.Inside(cx, cy)) out.Pixel(I32(cx), I32(cy), colour);
+                } else {
+                    ClippedSegment(out, cx, cy, havePrev ? prevX : cx, havePrev ? prevY : cy, g, colour, p.endPixel);
+                }
+            } else if (g.Inside(cx, cy)) {
+                if (p.style == 0) out.Pixel(I32(cx), I32(cy), colour);
+                else Marker(out, p.style - 1, I32(cx), I32(cy), p.markerExtension);
+            }
+        }
+        prevX = cx;
+        prevY = cy;
+        havePrev = true;
+        if (++sincePoll >= 1001) {
+            sincePoll = 0;
+            if (every(read)) break;
+        }
+    }
+    return read;
+}
+
+// The first pen-change position at or after sample i.
+int PenPositionAt(const XyTraceParams& p, std::int64_t i) {
+    if (!p.penPositions || p.penCount <= 0) return 0;
+    return static_cast<int>(std::lower_bound(p.penPositions, p.penPositions + p.penCount, i) - p.penPositions);
+}
+
+// The cores this process may run on.
+int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+// The pen a plot's lines and markers take on a raster context: solid, and for a line of
+// the trace's colour (its end pixels are in that colour too). 0 when the plot cannot be
+// covered, else the width (1 thin, 2..5 thick, thick only for lines).
+int CoverablePenWidth(const XyTraceParams& p) {
+    if (p.style == 0) return 1;
+    if (!p.pen || !p.pen->GetSafeHandle()) return 0;
+    const CPenData& d = p.pen->Data();
+    if (d.extended || d.DashStyle() != PS_SOLID) return 0;
+    // The simple form makes pens above one pixel geometric, with round ends and joins.
+    if (d.IsGeometric() && ((d.style & PS_ENDCAP_MASK) != PS_ENDCAP_ROUND || (d.style & PS_JOIN_MASK) != PS_JOIN_ROUND))
+        return 0;
+    const int width = std::max(1, d.width);
+    if (p.style == 1) return (d.colour & 0xFFFFFF) == (p.colour & 0xFFFFFF) && width <= 5 ? width : 0;
+    return width == 1 ? 1 : 0;
+}
+
+// Pairs below this per thread are not worth a thread of their own.
+constexpr std::int64_t kPairsPerThread = 65536;
+
+// Covers the plot's pixels over the usable cores, then paints them in one colour.
+std::int64_t CoverTrace(CDC* dc, const XyChannel& X, const XyChannel& Y, const XyTraceParams& p, std::int64_t last,
+                        int width) {
+    const XyGraphGeometry& g = p.graph;
+    // The limit of the clamp, the markers' reach and a thick pen's half width.
+    constexpr int kMargin = 8;
+    const RECT box{g.left - 2 - kMargin, g.top - 2 - kMargin, g.right + 2 + kMargin, g.bottom + 2 + kMargin};
+    const std::int64_t pairs = last - p.first + 1;
+    const int threads = p.threads > 0 ? static_cast<int>(std::min<std::int64_t>(p.threads, pairs))
+                                      : static_cast<int>(std::clamp<std::int64_t>(pairs / kPairsPerThread, 1, UsableCores()));
+    std::vector<std::unique_ptr<XyCoverage>> covers;
+    for (int t = 0; t < threads; ++t) covers.push_back(std::make_unique<XyCoverage>(box, width));
+    std::atomic<bool> stop{false};
+    std::atomic<std::int64_t> done{0};
+    std::vector<std::int64_t> reads(static_cast<std::size_t>(threads), 0);
+    const COLORREF colour = p.colour;
+    auto noPen = [colour] { return colour; };
+    auto walk = [&](int t, auto every) {
+        const std::int64_t a = p.first + pairs * t / threads, b = p.first + pairs * (t + 1) / threads - 1;
+        reads[static_cast<std::size_t>(t)] =
+            WalkPairs(*covers[static_cast<std::size_t>(t)], X, Y, p, a, b, PenPositionAt(p, a), colour, noPen, every);
+    };
+    // The workers count their pairs and look for a stop; this thread polls for all of them.
+    std::int64_t polled = 0;
+    auto pollFor = [&](std::int64_t total) {
+        while (polled + 1001 <= total && !stop.load(std::memory_order_relaxed)) {
+            polled += 1001;
+            if (p.poll && p.poll()) stop = true;
+        }
+        return stop.load(std::memory_order_relaxed);
+    };
+    std::vector<std::thread> workers;
+    std::atomic<int> running{threads - 1};
+    for (int t = 1; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            std::int64_t counted = 0;
+            walk(t, [&](std::int64_t read) {
+                done += read - counted;
+                counted = read;
+                return stop.load(std::memory_order_relaxed);
+            });
+            --running;
+        });
+    std::int64_t counted = 0;
+    walk(0, [&](std::int64_t read) {
+        done += read - counted;
+        counted = read;
+        return pollFor(done.load());
+    });
+    while (running.load() > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        pollFor(done.load());
+    }
+    for (std::thread& w : workers) w.join();
+    for (int t = 1; t < threads; ++t) covers[0]->Merge(*covers[static_cast<std::size_t>(t)]);
+    COLORREF ink = colour;
+    if (p.style != 0) ink = p.pen->Data().colour;
+    covers[0]->Paint(dc, ink);
+    std::int64_t read = 0;
+    for (std::int64_t r : reads) read += r;
+    return read;
+}
+
+}  // namespace
+
+void DrawClippedSegment(CDC* dc, std::int64_t x, std::int64_t y, std::int64_t px, std::int64_t py,
+                        const XyGraphGeometry& g, COLORREF colour, bool endPixel) {
+    DcCalls out{dc};
+    ClippedSegment(out, x, y, px, py, g, colour, endPixel);
+}
+
+void DrawXyMarker(CDC* dc, int marker, int x, int y, int s) {
+    DcCalls out{dc};
+    Marker(out, marker, x, y, s);
+}
+
+std::int64_t DrawXyTraceByCalls(CDC* dc, const XyChannel& X, const XyChannel& Y, const XyTraceParams& p) {
     if (!dc || p.style < 0 || p.style > 9) return 0;
     const std::int64_t last = std::min({p.last, XyLastSafeIndex(X), XyLastSafeIndex(Y)});
     if (p.first < 0 || last < p.first) return 0;
-    const XyGraphGeometry& g = p.graph;
     // Pen-change positions before the range advance the table and the counter.
     int pos = 0, counter = 0;
     while (pos < p.penCount && p.penPositions[pos] < p.first) {
@@ -163,49 +340,35 @@ std::int64_t DrawXyTrace(CDC* dc, const XyChannel& X, const XyChannel& Y, const 
     const bool penChange = p.penPens && p.penColours && p.penCount > 0;
     auto penIndex = [&] { return (p.penOffset + counter) & 31; };
     CPen* pen = penChange ? &p.penPens[penIndex()] : p.pen;
-    COLORREF colour = penChange ? p.penColours[penIndex()] : p.colour;
+    const COLORREF colour = penChange ? p.penColours[penIndex()] : p.colour;
     CPen* oldPen = (p.style != 0 && pen) ? dc->SelectObject(pen) : nullptr;
-    std::int64_t prevX = 0, prevY = 0;
-    bool havePrev = false;
-    int sincePoll = 0;
-    std::int64_t read = 0;
-    for (std::int64_t i = p.first; i <= last; ++i) {
-        const std::int64_t cx = g.PixelX(ReadValue(X, i));
-        const std::int64_t cy = g.PixelY(ReadValue(Y, i));
-        ++read;
-        bool atPen = false;
-        if (pos < p.penCount && p.penPositions[pos] == i) {
-            atPen = true;
-            ++pos;
-            counter = (counter + 1) % 16;
-            if (penChange) {
-                pen = &p.penPens[penIndex()];
-                colour = p.penColours[penIndex()];
-                if (p.style != 0 && pen) dc->SelectObject(pen);
-            }
-        }
-        if (!(p.skipSamePixel && havePrev && !atPen && cx == prevX && cy == prevY)) {
-            if (p.style == 1) {
-                if (atPen) {
-                    if (g.Inside(cx, cy)) dc->SetPixelV(I32(cx), I32(cy), colour);
-                } else {
-                    DrawClippedSegment(dc, cx, cy, havePrev ? prevX : cx, havePrev ? prevY : cy, g, colour, p.endPixel);
-                }
-            } else if (g.Inside(cx, cy)) {
-                if (p.style == 0) dc->SetPixelV(I32(cx), I32(cy), colour);
-                else DrawXyMarker(dc, p.style - 1, I32(cx), I32(cy), p.markerExtension);
-            }
-        }
-        prevX = cx;
-        prevY = cy;
-        havePrev = true;
-        if (++sincePoll >= 1001) {
-            sincePoll = 0;
-            if (p.poll && p.poll()) break;
-        }
-    }
+    auto onPen = [&] {
+        counter = (counter + 1) % 16;
+        if (!penChange) return p.colour;
+        pen = &p.penPens[penIndex()];
+        if (p.style != 0 && pen) dc->SelectObject(pen);
+        return p.penColours[penIndex()];
+    };
+    DcCalls out{dc};
+    const std::int64_t read =
+        WalkPairs(out, X, Y, p, p.first, last, pos, colour, onPen, [&](std::int64_t) { return p.poll && p.poll(); });
     if (oldPen) dc->SelectObject(oldPen);
     return read;
 }
 
+std::int64_t DrawXyTrace(CDC* dc, const XyChannel& X, const XyChannel& Y, const XyTraceParams& p) {
+    if (!dc || p.style < 0 || p.style > 9) return 0;
+    const std::int64_t last = std::min({p.last, XyLastSafeIndex(X), XyLastSafeIndex(Y)});
+    if (p.first < 0 || last < p.first) return 0;
+    // One colour on a raster context at one pixel per unit: the pixels go through a
+    // coverage, walked on every core. Pen changes, printers and metafiles take the calls.
+    const bool penChange = p.penPens && p.penColours && p.penCount > 0;
+    const int width = CoverablePenWidth(p);
+    if (penChange || width == 0 || !dc->GetRasterImage() || dc->GetMapMode() != MM_TEXT ||
+        dc->GetROP2() != R2_COPYPEN)
+        return DrawXyTraceByCalls(dc, X, Y, p);
+    return CoverTrace(dc, X, Y, p, last, width);
+}
+
 }  // namespace lm::xy
+

@@ -6,7 +6,8 @@
 //
 // A channel's reads never leave the mapping: XyLastSafeIndex gives the last index whose
 // bytes lie inside it and the plot cuts its range there. Pixel arithmetic runs in 64 bits,
-// so a far-off point at a high gain cannot overflow. Stateless; user-interface thread.
+// so a far-off point at a high gain cannot overflow. Stateless; called on the user-interface
+// thread (a plot may run on worker threads of its own until it returns).
 #include <cstdint>
 #include <functional>
 
@@ -137,8 +138,17 @@ struct XyTraceParams {
     std::function<bool()> poll;
     // Consecutive pairs on one pixel are plotted once (the picture is the same).
     bool skipSamePixel = true;
+    // The threads a covered plot is split over: 0 every usable core, with enough pairs
+    // for each.
+    int threads = 0;
 };
-// Plots samples first..last of the pair; returns the pairs read.
+// Plots samples first..last of the pair; returns the pairs read. A one-colour plot on a
+// raster context is covered on every usable core and painted at the end (the same pixels:
+// each pixel of the trace takes the one colour whatever the order of its lines); with Esc
+// (poll) the part covered so far is painted. Anything else goes as DrawXyTraceByCalls.
 std::int64_t DrawXyTrace(CDC* dc, const XyChannel& x, const XyChannel& y, const XyTraceParams& p);
+// The plot as move, line and pixel calls on dc, pair by pair in order: printers,
+// metafiles and pen changes.
+std::int64_t DrawXyTraceByCalls(CDC* dc, const XyChannel& x, const XyChannel& y, const XyTraceParams& p);
 
 }  // namespace lm::xy

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -131,6 +132,18 @@ TEST(Printer, PdfPageRendersWithPdftoppm) {
     const int y = static_cast<int>(4 * 19.7 + dc->GetDeviceCaps(PHYSICALOFFSETY) * off);
     EXPECT_LT(qGray(page.pixel(x, y)), 60);
     EXPECT_GT(qGray(page.pixel(x, y + 60)), 200);
+
+    // The page's content stream is compressed (a page of traces is megabytes of numbers).
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t contents = bytes.find("/Contents ");
+    ASSERT_NE(contents, std::string::npos);
+    const int object = std::atoi(bytes.c_str() + contents + 10);
+    const std::size_t at = bytes.find("\n" + std::to_string(object) + " 0 obj");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t stream = bytes.find("stream", at);
+    ASSERT_NE(stream, std::string::npos);
+    EXPECT_NE(bytes.substr(at, stream - at).find("/FlateDecode"), std::string::npos);
 }
 
 TEST(Svg, WritesVectorShapesAndText) {

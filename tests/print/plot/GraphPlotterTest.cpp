@@ -30,6 +30,31 @@ struct Recorder {
             out.emplace_back(c.args[0], c.args[1]);
         return out;
     }
+    // The lines drawn, from move-and-line calls and from polylines, in order.
+    std::vector<std::pair<CPoint, CPoint>> Segments() const {
+        std::vector<std::pair<CPoint, CPoint>> out;
+        CPoint at;
+        for (const CDcCall& c : dc.Calls()) {
+            if (c.depth > 0)
+                continue;
+            if (c.op == DcOp::MoveTo)
+                at = CPoint(c.args[0], c.args[1]);
+            if (c.op == DcOp::LineTo) {
+                out.push_back({at, CPoint(c.args[0], c.args[1])});
+                at = out.back().second;
+            }
+            if (c.op == DcOp::Polyline)
+                for (size_t k = 2; k + 1 < c.args.size(); k += 2)
+                    out.push_back({CPoint(c.args[k - 2], c.args[k - 1]), CPoint(c.args[k], c.args[k + 1])});
+        }
+        return out;
+    }
+    std::vector<CPoint> Ends() const {
+        std::vector<CPoint> out;
+        for (const auto& s : Segments())
+            out.push_back(s.second);
+        return out;
+    }
 };
 
 PlotArea Area(int w, int h, double x0, double x1, double y0, double y1) {
@@ -50,15 +75,19 @@ TEST(GraphPlotter, TraceEndsAreInterpolatedAtTheEdges) {
     t.area = Area(9000, 2000, 0.5, 9.5, -1, 1);
     t.origin = 0, t.step = 1, t.end = 100;
     ASSERT_EQ(r.plotter.DrawTrace(t, Alternate, nullptr, nullptr), 1);
-    const auto moves = r.Points(DcOp::MoveTo), lines = r.Points(DcOp::LineTo);
-    ASSERT_FALSE(moves.empty());
-    EXPECT_EQ(moves.front(), r.plotter.WorldToPlot(0.5, 0.0));  // halfway between -0.5 and 0.5
-    EXPECT_EQ(lines.back(), r.plotter.WorldToPlot(9.5, 0.0));
+    const auto segments = r.Segments();
+    ASSERT_EQ(segments.size(), 10u);
+    EXPECT_EQ(segments.front().first, r.plotter.WorldToPlot(0.5, 0.0));  // halfway between -0.5 and 0.5
+    EXPECT_EQ(segments.back().second, r.plotter.WorldToPlot(9.5, 0.0));
+    // The segments go out as one polyline with the pixel its end leaves out.
+    EXPECT_EQ(r.dc.CountOf(DcOp::Polyline), 1);
+    EXPECT_EQ(r.dc.CountOf(DcOp::LineTo), 0);
+    EXPECT_EQ(r.Points(DcOp::SetPixel), std::vector<CPoint>{segments.back().second});
     // A segment whose far end lies beyond the record's end stops the trace.
     r.Attach();
     t.end = 4;
     r.plotter.DrawTrace(t, Alternate, nullptr, nullptr);
-    EXPECT_EQ(r.Points(DcOp::LineTo).back().x, r.plotter.WorldToPlot(4, 0).x);
+    EXPECT_EQ(r.Ends().back().x, r.plotter.WorldToPlot(4, 0).x);
 }
 
 TEST(GraphPlotter, ValuesFarAboveRunAlongTheTopEdge) {
@@ -68,9 +97,9 @@ TEST(GraphPlotter, ValuesFarAboveRunAlongTheTopEdge) {
     t.origin = 0, t.step = 1, t.end = 100;
     ASSERT_EQ(r.plotter.DrawTrace(t, FarAbove, nullptr, nullptr), 1);
     const int top = r.plotter.WorldToPlot(0, 1).y;
-    for (const CPoint& p : r.Points(DcOp::LineTo))
+    for (const CPoint& p : r.Ends())
         EXPECT_EQ(p.y, top);
-    EXPECT_EQ(r.Points(DcOp::LineTo).size(), 9u);
+    EXPECT_EQ(r.Ends().size(), 9u);
 }
 
 TEST(GraphPlotter, WholeIndicesAndGridLinesBesideTheFrame) {
@@ -106,14 +135,16 @@ TEST(GraphPlotter, XyBreaksAndOneAbortStopsOneDrawing) {
     t.firstX = t.firstY = 0;
     t.count = 5;
     ASSERT_EQ(r.plotter.DrawGraph(t, XSample, YSample, BreakAt3, nullptr), 1);
-    EXPECT_EQ(r.dc.CountOf(DcOp::LineTo), 3);  // 0-1, 1-2, 3-4: nothing joins 2 to 3
+    EXPECT_EQ(r.Segments().size(), 3u);  // 0-1, 1-2, 3-4: nothing joins 2 to 3
+    EXPECT_EQ(r.dc.CountOf(DcOp::Polyline), 2);  // the break ends the first polyline
+    EXPECT_EQ(r.dc.CountOf(DcOp::SetPixel), 2);
 
     r.plotter.Abort();
     EXPECT_EQ(r.plotter.DrawGraph(t, XSample, YSample, nullptr, nullptr), 0);
     EXPECT_EQ(r.plotter.IsAborted(), 2);
     r.Attach();
     EXPECT_EQ(r.plotter.DrawGraph(t, XSample, YSample, nullptr, nullptr), 1);  // the event reset itself
-    EXPECT_EQ(r.dc.CountOf(DcOp::LineTo), 4);
+    EXPECT_EQ(r.Segments().size(), 4u);
 }
 
 TEST(GraphPlotter, LogicTraceEndingHighHasNoEdgeAtTheRightEdge) {
@@ -123,9 +154,11 @@ TEST(GraphPlotter, LogicTraceEndingHighHasNoEdgeAtTheRightEdge) {
     t.origin = 0, t.step = 1, t.end = 100;
     t.lowY = 800, t.levelHeight = 400, t.highExtra = 20, t.penWidth = 10;
     ASSERT_EQ(r.plotter.DrawLogicTrace(t, LowHighHigh, nullptr, nullptr), 1);
-    // Segments: low 0-1 with an edge at 1, high 1-2, high 2-2.5; no edge at 2.5.
-    const auto lines = r.Points(DcOp::LineTo);
+    // Segments: low 0-1 with an edge at 1, high 1-2, high 2-2.5; no edge at 2.5. The low
+    // line and its edge share a pen and join; the high pen starts a polyline of its own.
+    const auto lines = r.Ends();
     ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(r.dc.CountOf(DcOp::Polyline), 2);
     const int x1 = r.plotter.WorldToPlot(2.5, 0).x;
     EXPECT_EQ(lines.back().x, x1);
     EXPECT_EQ(lines.back().y, r.plotter.FlipY(800 - 400 + 10));

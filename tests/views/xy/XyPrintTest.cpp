@@ -66,7 +66,8 @@ int TracePixels(const QImage& img) {
 }
 
 QImage Render(const std::string& pdf, const std::string& png) {
-    const std::string cmd = "pdftoppm -r 50 -png -singlefile '" + pdf + "' '" + png + "'";
+    // Without smoothing: a hairline trace keeps its full colour at this resolution.
+    const std::string cmd = "pdftoppm -r 50 -aa no -aaVector no -png -singlefile '" + pdf + "' '" + png + "'";
     if (std::system(cmd.c_str()) != 0) return QImage();
     return QImage(QString::fromStdString(png + ".png"));
 }

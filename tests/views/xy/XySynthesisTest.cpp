@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "UiTestSupport.h"
 #include "common/ByteOrder.h"
 #include "platform/gdi/CBitmap.h"
@@ -272,4 +274,131 @@ TEST(XyReaders, ReadsStopAtTheMappingsEnd) {
         ch.stride = c.stride;
         EXPECT_EQ(XyLastSafeIndex(ch), c.expect);
     }
+}
+
+namespace {
+
+// Noisy pairs: mostly repeats on one pixel, short moves of a pixel or two, now
+// and then a jump anywhere (about a quarter of the range lies beyond the graph's edges at a
+// gain of 1/24000), so the lines leave most of the graph free and a wrong pixel shows.
+std::vector<std::pair<int, int>> NoisyPairs(int count, std::uint32_t seed) {
+    std::vector<std::pair<int, int>> v;
+    int x = 0, y = 0;
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const int kind = static_cast<int>(seed >> 20);
+        seed = seed * 1664525u + 1013904223u;
+        const int a = static_cast<std::int16_t>(seed >> 16);
+        seed = seed * 1664525u + 1013904223u;
+        const int b = static_cast<std::int16_t>(seed >> 16);
+        if (kind < 2) x = a, y = b;
+        else if (kind < 120) x = std::clamp(x + a / 128, -32768, 32767), y = std::clamp(y + b / 128, -32768, 32767);
+        v.push_back({x, y});
+    }
+    return v;
+}
+
+XyGraphGeometry GraphAt(int left, int top, int width, int height) {
+    XyGraphGeometry g;
+    g.left = left, g.top = top, g.right = left + width, g.bottom = top + height;
+    g.originX = g.scaleX = width / 2;
+    g.originY = g.scaleY = height / 2;
+    return g;
+}
+
+// The trace drawn by one of the two paths into a fresh raster context, clipped as the view
+// clips it (the graph widened by 2) or not at all.
+QImage Picture(bool byCalls, const Pairs& d, XyTraceParams p, bool clipped, std::int64_t* read) {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&dc, 400, 220);
+    CBitmap* old = dc.SelectObject(&bmp);
+    const RECT all{0, 0, 400, 220};
+    dc.FillSolidRect(&all, RGB(20, 30, 40));
+    if (clipped) {
+        const RECT clip{p.graph.left - 2, p.graph.top - 2, p.graph.right + 2, p.graph.bottom + 2};
+        dc.IntersectClipRect(&clip);
+    }
+    CPen* oldPen = p.pen ? dc.SelectObject(p.pen) : nullptr;
+    *read = byCalls ? DrawXyTraceByCalls(&dc, d.x, d.y, p) : DrawXyTrace(&dc, d.x, d.y, p);
+    QImage image = dc.GetRasterImage()->copy();
+    if (oldPen) dc.SelectObject(oldPen);
+    dc.SelectObject(old);
+    return image;
+}
+
+}  // namespace
+
+// The covered plot (split over threads) against the plot by calls, pair by pair in order:
+// every style and line width, two graph shapes, pen-break positions, the skip of repeats
+// off and on, ranges that start inside the samples; a random walk long enough for a thread
+// per core, and a few long jumps split over many threads, so that each piece starts with a
+// line from the pair before it.
+TEST(XyTrace, CoveredPlotHasThePixelsOfThePlotByCalls) {
+    EnsureApplication();
+    const Pairs walk(NoisyPairs(300000, 7), 1.0 / 24000.0);
+    const Pairs shortWalk(NoisyPairs(140000, 11), 1.0 / 24000.0);
+    std::vector<std::pair<int, int>> far;
+    std::uint32_t seed = 5;
+    for (int i = 0; i < 60; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        far.push_back({static_cast<std::int16_t>(seed >> 16), static_cast<std::int16_t>(seed)});
+    }
+    const Pairs jumps(far, 1.0 / 24000.0);
+    const std::int64_t positions[] = {5, 70001, 70002, 200000};
+    struct Case {
+        int style, width;
+        XyGraphGeometry graph;
+        bool clipped, skip, breaks;
+        std::int64_t first;
+        const Pairs* pairs;
+        int threads;
+    };
+    const XyGraphGeometry square = GraphAt(10, 10, 101, 101), wide = GraphAt(37, 21, 340, 171);
+    const Case cases[] = {
+        {1, 1, square, true, true, false, 0, &walk, 0},     {1, 1, wide, false, false, true, 3, &walk, 0},
+        {1, 1, wide, true, true, true, 1001, &walk, 0},     {1, 2, square, true, true, false, 0, &shortWalk, 0},
+        {1, 3, wide, true, false, true, 17, &shortWalk, 0}, {1, 4, square, false, true, false, 0, &shortWalk, 0},
+        {1, 5, wide, true, true, false, 2, &shortWalk, 0},  {0, 1, square, true, true, true, 0, &walk, 0},
+        {0, 1, wide, false, false, false, 9, &walk, 0},     {2, 1, wide, true, true, false, 0, &walk, 0},
+        {3, 1, square, true, false, true, 4, &walk, 0},     {4, 1, wide, false, true, false, 0, &walk, 0},
+        {5, 1, square, true, true, false, 1, &walk, 0},     {9, 1, wide, true, true, true, 0, &walk, 0},
+        {1, 1, wide, true, true, false, 0, &jumps, 7},      {1, 1, square, false, true, true, 1, &jumps, 13},
+        {1, 3, wide, true, true, false, 0, &jumps, 5},
+    };
+    int polls = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << " width " << c.width << " graph "
+                                        << c.graph.right - c.graph.left << " first " << c.first);
+        const Pairs& d = *c.pairs;
+        CPen pen(PS_SOLID, c.width, RGB(250, 200, 10));
+        XyTraceParams p;
+        p.graph = c.graph;
+        p.style = c.style;
+        p.colour = RGB(250, 200, 10);
+        p.pen = &pen;
+        p.first = c.first;
+        p.last = static_cast<std::int64_t>(d.bytes.size() / 4) - 1;
+        p.skipSamePixel = c.skip;
+        if (c.breaks) {
+            p.penPositions = positions;
+            p.penCount = 4;
+        }
+        p.poll = [&polls] { return ++polls < 0; };
+        p.threads = c.threads;
+        std::int64_t readByCalls = 0, readCovered = 0;
+        const QImage expected = Picture(true, d, p, c.clipped, &readByCalls);
+        const QImage covered = Picture(false, d, p, c.clipped, &readCovered);
+        EXPECT_EQ(readCovered, readByCalls);
+        if (expected != covered) {
+            int differ = 0;
+            for (int y = 0; y < expected.height(); ++y)
+                for (int x = 0; x < expected.width(); ++x) differ += expected.pixel(x, y) != covered.pixel(x, y);
+            ADD_FAILURE() << differ << " pixels differ";
+            const std::string name = "xy_covered_" + std::to_string(c.style) + "_" + std::to_string(c.width) + ".png";
+            covered.save(QString::fromStdString(std::string(TestOutputDir()) + "/" + name));
+        }
+    }
+    EXPECT_GT(polls, 0);
 }

@@ -367,7 +367,9 @@ TEST(XyView, AMetafileCaptureConvertsWithTheCursorLettersAndTheLines) {
 
 TEST(XyView, EscDuringPlottingEndsWithOneBoxAndTheOtherParts) {
     XyHarness h;
-    ASSERT_TRUE(h.Open(WriteFixture("esc.MEM", wavefix::WriteCode1File(SineOptions(300000)))));
+    // Long enough that plotting on every core still outlasts the first look at the input.
+    constexpr std::int64_t kPairs = 1000000;
+    ASSERT_TRUE(h.Open(WriteFixture("esc.MEM", wavefix::WriteCode1File(SineOptions(kPairs)))));
     CXyView& v = h.view;
     v.ShowAllGraphs(true, false);
     MessageBoxRecorder boxes;
@@ -378,7 +380,7 @@ TEST(XyView, EscDuringPlottingEndsWithOneBoxAndTheOtherParts) {
     EXPECT_EQ(v.m_abortBoxes, 1);
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], "Aborted drawing the waveform.");
-    EXPECT_LT(v.m_pairsRead, 300000 * v.GetXyGraphCount());
+    EXPECT_LT(v.m_pairsRead, kPairs * v.GetXyGraphCount());
     EXPECT_TRUE(v.IsComposed());
 }
 

@@ -1,0 +1,63 @@
+#pragma once
+// XyCoverage: the pixels a one-colour trace covers inside a box of logical pixels, one byte
+// per pixel. It takes the same move, line, pixel and polyline calls a device context takes
+// and sets the pixels that context would draw with a solid pen of the given width (a thin
+// pen by its own line walk, a thick one through a painter on a layer of its own); Paint
+// then puts the covered pixels on a raster context in horizontal runs.
+//
+// As every covered pixel gets the one colour, the picture does not depend on the order of
+// the calls: each worker thread fills a coverage of its own and Merge joins them. One
+// coverage belongs to one thread at a time.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/base/Colour.h"
+#include "platform/base/Geometry.h"
+
+class CDC;
+class QImage;
+class QPainter;
+
+namespace lm::xy {
+
+class XyCoverage {
+public:
+    // box: left/top inclusive, right/bottom exclusive; penWidth 2..5 draws lines as a thick
+    // cosmetic pen of that width does, anything else as a one-pixel pen.
+    XyCoverage(const RECT& box, int penWidth);
+    ~XyCoverage();
+    XyCoverage(const XyCoverage&) = delete;
+    XyCoverage& operator=(const XyCoverage&) = delete;
+
+    void MoveTo(int x, int y);
+    // The line from the current position up to but excluding (x, y).
+    void LineTo(int x, int y);
+    void Pixel(int x, int y, COLORREF);
+    void Polyline(const POINT* points, int count);
+
+    // Adds the other coverage's pixels (same box and pen).
+    void Merge(XyCoverage& other);
+    // Draws the covered pixels on dc in colour (through its clip); returns the runs drawn.
+    int Paint(CDC* dc, COLORREF colour);
+
+private:
+    void Set(int x, int y) {
+        if (x >= m_left && x < m_right && y >= m_top && y < m_bottom)
+            m_bits[static_cast<std::size_t>(y - m_top) * m_stride + static_cast<std::size_t>(x - m_left)] = 1;
+    }
+    void ThinLine(int x0, int y0, int x1, int y1);
+    void ThickLine(int x0, int y0, int x1, int y1);
+    // Folds the thick lines' layer into the bytes.
+    void Settle();
+
+    int m_left, m_top, m_right, m_bottom;
+    std::size_t m_stride;
+    std::vector<std::uint8_t> m_bits;
+    int m_penWidth;
+    int m_x = 0, m_y = 0;
+    std::unique_ptr<QImage> m_layer;
+    std::unique_ptr<QPainter> m_painter;
+};
+
+}  // namespace lm::xy
