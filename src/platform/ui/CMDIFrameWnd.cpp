@@ -328,6 +328,10 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreat
     if (!PreCreateWindow(cs))
         return FALSE;
     m_addToTitle = (cs.style & FWS_ADDTOTITLE) != 0;
+    // The menu and keys before anything can show or activate the child: the frame takes
+    // the active child's menu at its activation.
+    m_menu.LoadMenu(nIDResource);
+    LoadAccelTable(nIDResource);
     // The sub-window first, so the frame's widget sits in it from the start.
     m_subWindow = new QMdiSubWindow;
     m_subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -368,8 +372,6 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreat
     }
     inner->show();
     InstallFrameFilters();
-    m_menu.LoadMenu(nIDResource);
-    LoadAccelTable(nIDResource);
     RecalcLayout();
     m_normalRect = CRect(m_subWindow->x(), m_subWindow->y(), m_subWindow->x() + m_subWindow->width(),
                          m_subWindow->y() + m_subWindow->height());

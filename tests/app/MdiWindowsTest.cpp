@@ -6,8 +6,10 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include "app/FrameChoice.h"
 #include "app/StartedApp.h"
 #include "fixtures/WaveFileWriter.h"
+#include "platform/ui/CMenu.h"
 #include "platform/ui/FrameworkIds.h"
 
 namespace fs = std::filesystem;
@@ -122,4 +125,49 @@ TEST(WindowArrange, TileCascadeAndArrangeOverEveryMixOfViewKinds) {
             }
         }
     }
+}
+
+namespace {
+
+// The top-level titles of the main window's menu bar, "&" taken out.
+std::string MenuBarTitles(CMainFrame* f) {
+    std::string out;
+    for (QAction* a : f->GetMainWindowWidget()->menuBar()->actions())
+        out += (out.empty() ? "" : " ") + a->text().remove('&').toStdString();
+    return out;
+}
+
+// The same of a menu resource.
+std::string MenuTitles(CMenu* menu) {
+    std::string out;
+    for (UINT i = 0; i < menu->GetMenuItemCount(); ++i) {
+        CString text;
+        menu->GetMenuString(i, text, MF_BYPOSITION);
+        text.Remove('&');
+        out += (out.empty() ? "" : " ") + std::string(text.GetString());
+    }
+    return out;
+}
+
+} // namespace
+
+// A child opened while the program runs brings its own menu bar at once: each View kind
+// from a running time-axis window, and a file opened from the File menu.
+TEST(MdiChildren, NewChildShowsItsOwnMenuBarAtOnce) {
+    const std::string file = Recording("menus.MEM");
+    const std::string second = Recording("menus2.MEM");
+    StartedApp s({file}, {{"Main/ConfirmExit", "0"}});
+    CMainFrame* f = s.Frame();
+    ASSERT_EQ(f->GetChildFrames().size(), 1u);
+    for (int kind = 0; kind < 4; ++kind) {
+        f->SendMessage(WM_COMMAND, kViewCommand[kind]);
+        CMDIChildWnd* child = f->MDIGetActive();
+        ASSERT_NE(child, nullptr) << kKindName[kind];
+        ASSERT_NE(child->GetChildMenu(), nullptr) << kKindName[kind];
+        const std::string expected = MenuTitles(child->GetChildMenu());
+        EXPECT_NE(expected.find("Window"), std::string::npos) << kKindName[kind];
+        EXPECT_EQ(MenuBarTitles(f), expected) << kKindName[kind];
+    }
+    ASSERT_NE(s.app.OpenDocumentFile(second.c_str()), nullptr);
+    EXPECT_EQ(MenuBarTitles(f), MenuTitles(f->MDIGetActive()->GetChildMenu()));
 }
