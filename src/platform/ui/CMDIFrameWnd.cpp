@@ -88,7 +88,7 @@ CMDIFrameWnd::CMDIFrameWnd() {
     MapCommand(ID_APP_EXIT, [this]() { SendMessage(WM_CLOSE); });
     MapCommand(ID_WINDOW_CASCADE, [this]() { MDICascade(); });
     MapCommandRange(ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT, [this](UINT) { MDITile(); });
-    MapCommand(ID_WINDOW_ARRANGE, [this]() { MDITile(); });
+    MapCommand(ID_WINDOW_ARRANGE, [this]() { MDIIconArrange(); });
     MapCommand(ID_NEXT_PANE, [this]() { MDINext(); });
     MapCommand(ID_PREV_PANE, [this]() { MDIPrev(); });
     MapCommandRange(AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + 0xFF, [this](UINT id) {
@@ -187,6 +187,30 @@ void CMDIFrameWnd::MDICascade() {
 void CMDIFrameWnd::MDITile() {
     if (QMdiArea* area = m_wndMDIClient.GetArea())
         area->tileSubWindows();
+}
+
+void CMDIFrameWnd::MDIIconArrange() {
+    QMdiArea* area = m_wndMDIClient.GetArea();
+    if (!area)
+        return;
+    // The minimised children in rows from the bottom-left corner, in creation order.
+    const QSize room = area->viewport()->size();
+    int x = 0;
+    int bottom = room.height();
+    int rowHeight = 0;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isMinimized() || !sub->isVisible())
+            continue;
+        const QSize size = sub->size();
+        if (x > 0 && x + size.width() > room.width()) {
+            x = 0;
+            bottom -= rowHeight;
+            rowHeight = 0;
+        }
+        sub->move(x, std::max(0, bottom - size.height()));
+        x += size.width();
+        rowHeight = std::max(rowHeight, size.height());
+    }
 }
 
 void CMDIFrameWnd::MDIMaximize(CWnd* child) {
@@ -304,6 +328,10 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreat
     if (!PreCreateWindow(cs))
         return FALSE;
     m_addToTitle = (cs.style & FWS_ADDTOTITLE) != 0;
+    // The menu and keys before anything can show or activate the child: the frame takes
+    // the active child's menu at its activation.
+    m_menu.LoadMenu(nIDResource);
+    LoadAccelTable(nIDResource);
     // The sub-window first, so the frame's widget sits in it from the start.
     m_subWindow = new QMdiSubWindow;
     m_subWindow->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -344,8 +372,6 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreat
     }
     inner->show();
     InstallFrameFilters();
-    m_menu.LoadMenu(nIDResource);
-    LoadAccelTable(nIDResource);
     RecalcLayout();
     m_normalRect = CRect(m_subWindow->x(), m_subWindow->y(), m_subWindow->x() + m_subWindow->width(),
                          m_subWindow->y() + m_subWindow->height());

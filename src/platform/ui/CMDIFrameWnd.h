@@ -3,7 +3,8 @@
 // is a QMdiArea (m_wndMDIClient), with the menu of the active child's template (its own when
 // no child is active). A right click on the client area reaches the frame's OnContextMenu.
 // The framework's commands: Exit closes the main window, the recent files open through the
-// application, the window list activates a child, the Window menu arranges the children.
+// application, the window list activates a child, the Window menu arranges the children
+// (Arrange: the minimised ones).
 //
 // CMDIChildWnd is a frame inside the client area: a QMdiSubWindow around the frame's own
 // QMainWindow. It reports the start and end of a move or resize by the mouse press and
@@ -35,6 +36,8 @@ public:
     void MDIPrev();
     void MDICascade();
     void MDITile();
+    // Lines the minimised children up along the bottom of the client area.
+    void MDIIconArrange();
     void MDIMaximize(CWnd* child);
     void MDIRestore(CWnd* child);
     // The child frames in creation order.

@@ -1231,6 +1231,8 @@ void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
 void CWnd::OnCaptureChanged(CWnd*) { Default(); }
 
 void AfxPumpMessages() {
+    if (!AfxCanPumpMessages())
+        return;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -40,7 +40,20 @@ UINT MouseMessage(QEvent::Type type, Qt::MouseButton button) {
     }
 }
 
+// How many size, position or visibility changes are being delivered (they nest).
+int g_geometryDepth = 0;
+
+class GeometryChangeScope {
+public:
+    GeometryChangeScope() { ++g_geometryDepth; }
+    ~GeometryChangeScope() { --g_geometryDepth; }
+    GeometryChangeScope(const GeometryChangeScope&) = delete;
+    GeometryChangeScope& operator=(const GeometryChangeScope&) = delete;
+};
+
 } // namespace
+
+bool AfxCanPumpMessages() { return g_geometryDepth == 0; }
 
 void CWnd::DrawItem(DRAWITEMSTRUCT*) {}
 void CWnd::MeasureItem(MEASUREITEMSTRUCT*) {}
@@ -112,6 +125,7 @@ bool CWnd::HandleQtEvent(QWidget* source, QEvent* event) {
         return swallow || (custom && m_kind == WndKind::Custom);
     }
     case QEvent::Resize: {
+        const GeometryChangeScope scope;
         const UINT type = m_widget->isMaximized() ? SIZE_MAXIMIZED
                           : m_widget->isMinimized() ? SIZE_MINIMIZED
                                                     : SIZE_RESTORED;
@@ -121,20 +135,23 @@ bool CWnd::HandleQtEvent(QWidget* source, QEvent* event) {
         return false;
     }
     case QEvent::Move: {
+        const GeometryChangeScope scope;
         const QPoint p = m_widget->isWindow() ? m_widget->geometry().topLeft() : m_widget->pos();
         DispatchFromQt(event, WM_MOVE, 0, MAKELPARAM(p.x(), p.y()));
         return false;
     }
     case QEvent::Show:
-    case QEvent::Hide:
+    case QEvent::Hide: {
         if (source != m_widget)
             return false;
+        const GeometryChangeScope scope;
         if (event->type() == QEvent::Show) {
             GetClientRect(&m_needsPaint);
             ApplyTrackingSizes();
         }
         DispatchFromQt(event, WM_SHOWWINDOW, event->type() == QEvent::Show, 0);
         return false;
+    }
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate: {
         if (!m_widget->isWindow())

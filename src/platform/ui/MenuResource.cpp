@@ -1,6 +1,7 @@
 #include "platform/ui/MenuResource.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "platform/ui/Messages.h"
 #include "platform/ui/ResourceLines.h"
@@ -19,6 +20,18 @@ bool ToId(const std::string& s, UINT& out) {
         return false;
     out = static_cast<UINT>(v);
     return true;
+}
+
+// A quote inside a bare word ('&Style"') is a text whose quotes went astray.
+bool HasStrayQuote(const ResourceTokens& toks) {
+    for (const auto& [text, quoted] : toks)
+        if (!quoted && text.find('"') != std::string::npos)
+            return true;
+    return false;
+}
+
+bool IsBare(const ResourceTokens& toks, size_t i, const char* word) {
+    return i < toks.size() && !toks[i].second && toks[i].first == word;
 }
 
 } // namespace
@@ -82,7 +95,17 @@ UiResources ParseUiResources(const std::string& text, std::vector<std::string>* 
     ResourceLines lines(text, errors);
     enum class In { Nothing, Menu, Accel, ToolBar } in = In::Nothing;
     std::vector<std::vector<MenuItemRes>*> stack;
+    // The items of a popup whose own line was refused: kept apart, so that its closing brace
+    // still closes it and nothing of it loads.
+    std::vector<std::unique_ptr<std::vector<MenuItemRes>>> refused;
     ResourceTokens toks;
+    auto refuse = [&](const std::string& what) {
+        lines.Error(what);
+        if (IsBare(toks, toks.size() - 1, "{")) {
+            refused.push_back(std::make_unique<std::vector<MenuItemRes>>());
+            stack.push_back(refused.back().get());
+        }
+    };
     while (lines.Next(toks)) {
         const std::string& head = toks[0].first;
         UINT id = 0;
@@ -106,22 +129,25 @@ UiResources ParseUiResources(const std::string& text, std::vector<std::string>* 
             continue;
         }
         if (in == In::Menu) {
-            if (head == "endmenu") {
+            // Every line has its exact shape; anything else is refused whole.
+            if (HasStrayQuote(toks)) {
+                refuse("stray quote");
+            } else if (IsBare(toks, 0, "endmenu") && toks.size() == 1) {
                 if (stack.size() != 1)
                     lines.Error("popup not closed");
                 in = In::Nothing;
-            } else if (head == "}") {
+            } else if (IsBare(toks, 0, "}") && toks.size() == 1) {
                 if (stack.size() > 1)
                     stack.pop_back();
                 else
                     lines.Error("'}' without a popup");
-            } else if (head == "separator") {
+            } else if (IsBare(toks, 0, "separator") && toks.size() == 1) {
                 MenuItemRes item;
                 item.separator = true;
                 stack.back()->push_back(item);
-            } else if (head == "popup" && toks.size() >= 3 && toks[1].second && toks.back().first == "{") {
+            } else if (IsBare(toks, 0, "popup") && toks.size() == 3 && toks[1].second && IsBare(toks, 2, "{")) {
                 if (stack.size() > 8) {
-                    lines.Error("popups nested too deeply");
+                    refuse("popups nested too deeply");
                     continue;
                 }
                 MenuItemRes item;
@@ -129,21 +155,25 @@ UiResources ParseUiResources(const std::string& text, std::vector<std::string>* 
                 item.text = CString(toks[1].first);
                 stack.back()->push_back(item);
                 stack.push_back(&stack.back()->back().children);
-            } else if (head == "item" && toks.size() >= 3 && ToId(toks[1].first, id) && toks[2].second) {
+            } else if (IsBare(toks, 0, "item") && toks.size() >= 3 && ToId(toks[1].first, id) && toks[2].second) {
                 MenuItemRes item;
                 item.id = id;
                 item.text = CString(toks[2].first);
+                bool ok = true;
                 for (size_t i = 3; i < toks.size(); ++i) {
-                    if (toks[i].first == "grayed")
+                    if (IsBare(toks, i, "grayed")) {
                         item.grayed = true;
-                    else if (toks[i].first == "checked")
+                    } else if (IsBare(toks, i, "checked")) {
                         item.checked = true;
-                    else
+                    } else {
                         lines.Error("unknown flag '" + toks[i].first + "'");
+                        ok = false;
+                    }
                 }
-                stack.back()->push_back(item);
+                if (ok)
+                    stack.back()->push_back(item);
             } else {
-                lines.Error("bad menu line");
+                refuse("bad menu line");
             }
             continue;
         }

@@ -74,7 +74,10 @@ struct UiResources {
     std::vector<ToolBarRes> toolBars;
 };
 
-// Parses resource text; malformed lines are reported in errors and skipped.
+// Parses resource text; malformed lines are reported in errors and skipped (a refused popup
+// line takes its items with it). A menu line has its exact shape: `popup "text" {`,
+// `item id "text"` with the bare flags grayed and checked, `separator`, `}`, `endmenu`;
+// a quote inside a bare word is refused.
 UiResources ParseUiResources(const std::string& text, std::vector<std::string>* errors = nullptr);
 // Parses a key name such as "Ctrl+Shift+F12" into an accelerator; false when unknown.
 bool ParseAcceleratorKey(const std::string& name, ACCEL& accel);

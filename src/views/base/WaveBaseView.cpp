@@ -263,7 +263,7 @@ CWaveBaseView::DrawingScope::~DrawingScope() {
 
 bool CWaveBaseView::CheckEscape() {
     const auto now = std::chrono::steady_clock::now();
-    if (now - m_lastPoll < kPollInterval || !qApp) return false;
+    if (now - m_lastPoll < kPollInterval || !qApp || !AfxCanPumpMessages()) return false;
     m_lastPoll = now;
     DrawingInputFilter filter;
     qApp->installEventFilter(&filter);

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "TestPaths.h"
 #include "UiTestSupport.h"
 #include "platform/ui/Accelerators.h"
 #include "platform/ui/CCmdUI.h"
@@ -91,6 +97,65 @@ TEST(UiResources, ParsesMenusAcceleratorsAndToolBars) {
         ParseUiResources(bad, &errors);
         EXPECT_FALSE(errors.empty()) << bad;
     }
+}
+
+// Lines that are not of their exact shape are refused: a popup line with texts run into
+// each other loads neither itself nor its items, and what follows keeps its place.
+TEST(UiResources, MalformedMenuLinesAreRefused) {
+    const char* const bad[] = {
+        R"(popup "Cursor     popup "cursor &Style" {Style" {)", // texts run together
+        R"(popup "Style" { extra)", R"(popup Style {)", R"(popup "Style")",
+        R"(item 5 "Five" "grayed")", R"(item 5 "Five" bold)", R"(item 5 Five)", R"(item 5 "Fi"ve")",
+        R"(separator "x")", R"(} })",
+    };
+    for (const char* line : bad) {
+        const std::string text = std::string("menu 1\n  popup \"&Display\" {\n    ") + line +
+                                 "\n      item 7 \"&Normal\"\n    }\n  }\n  popup \"&Window\" {\n  }\nendmenu\n";
+        std::vector<std::string> errors;
+        const UiResources res = ParseUiResources(text, &errors);
+        EXPECT_FALSE(errors.empty()) << line;
+        ASSERT_EQ(res.menus.size(), 1u) << line;
+        const auto& items = res.menus[0].items;
+        if (std::string(line).back() != '{')
+            continue; // the nesting of a refused one-line entry is not the question here
+        ASSERT_EQ(items.size(), 2u) << line;
+        EXPECT_TRUE(items[0].children.empty()) << line; // neither the popup nor its item
+        EXPECT_EQ(items[1].text, "&Window") << line;
+    }
+}
+
+// Every menu file of the program reads without an error, and no entry's text carries the
+// remains of a broken line (quotes, braces, keywords, runs of blanks).
+TEST(UiResources, EveryMenuFileReadsCleanlyWithWholeTexts) {
+    const std::filesystem::path folder = std::filesystem::path(TestSourceDir()) / "resources/menus";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".menu")
+            continue;
+        ++files;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::string> errors;
+        const UiResources res = ParseUiResources(text, &errors);
+        for (const std::string& e : errors)
+            ADD_FAILURE() << entry.path().filename().string() << " " << e;
+        std::function<void(const std::vector<MenuItemRes>&)> walk = [&](const std::vector<MenuItemRes>& items) {
+            for (const MenuItemRes& item : items) {
+                if (item.separator)
+                    continue;
+                const std::string t = item.text.GetString();
+                const std::string where = entry.path().filename().string() + ": \"" + t + "\"";
+                EXPECT_FALSE(t.empty()) << where;
+                EXPECT_EQ(t.find_first_of("\"{}"), std::string::npos) << where;
+                EXPECT_EQ(t.find("  "), std::string::npos) << where;
+                EXPECT_EQ(t.find("popup"), std::string::npos) << where;
+                walk(item.children);
+            }
+        };
+        for (const MenuRes& m : res.menus)
+            walk(m.items);
+    }
+    EXPECT_GE(files, 7);
 }
 
 TEST_F(BarsTest, PopupMenuRunsUpdateHandlersAndSendsTheChoice) {

@@ -1,0 +1,173 @@
+// The Window menu's arrangements over every mix of the four view kinds, and where new child
+// windows open: Tile, Cascade and Arrange survive each mix whichever child was activated
+// last, and every child stays within the main window's client area.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "TestPaths.h"
+#include "app/FrameChoice.h"
+#include "app/StartedApp.h"
+#include "fixtures/WaveFileWriter.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/FrameworkIds.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Recording(const char* name) {
+    const fs::path d = fs::path(TestOutputDir()) / "windowarrange";
+    fs::create_directories(d);
+    // Long enough that drawing the X-Y view polls for Esc, which runs the event loop.
+    const std::string p = (d / name).string();
+    wavefix::WriteSparseCode1File(p, wavefix::Code1Options{}, 4'000'000);
+    return p;
+}
+
+// The View command that opens a child of each kind, in FrameKind order.
+constexpr UINT kViewCommand[4] = {32775 /* wave */, 32776 /* logging */, 32777 /* X-Y */,
+                                  32778 /* FFT */};
+constexpr const char* kKindName[4] = {"wave", "logging", "xy", "fft"};
+
+std::string MixName(unsigned mix) {
+    std::string out;
+    for (int k = 0; k < 4; ++k)
+        if (mix & (1u << k))
+            out += std::string(out.empty() ? "" : "+") + kKindName[k];
+    return out;
+}
+
+QRect Viewport(CMainFrame* f) {
+    return f->m_wndMDIClient.GetArea()->viewport()->rect();
+}
+
+QRect Outer(CMDIChildWnd* c) {
+    return c->GetSubWindow()->geometry();
+}
+
+void Settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+// Each non-empty mix of the four kinds, each command after activating each child in turn
+// (the order in which a user clicks the captions): the program lives on, the children stay
+// open and inside the client area; Tile leaves them side by side without overlap, Arrange
+// lines the minimised ones up from the bottom-left corner.
+TEST(WindowArrange, TileCascadeAndArrangeOverEveryMixOfViewKinds) {
+    const std::string file = Recording("mix.MEM");
+    struct Command {
+        UINT id;
+        const char* name;
+    } const commands[] = {{ID_WINDOW_TILE_HORZ, "tile"},
+                          {ID_WINDOW_CASCADE, "cascade"},
+                          {ID_WINDOW_ARRANGE, "arrange"}};
+    for (unsigned mix = 1; mix < 16; ++mix) {
+        StartedApp s({}, {{"Main/ConfirmExit", "0"}});
+        CMainFrame* f = s.Frame();
+        ASSERT_NE(f, nullptr);
+        std::vector<int> kinds;
+        for (int k = 0; k < 4; ++k)
+            if (mix & (1u << k))
+                kinds.push_back(k);
+        s.app.m_settings.nFrameType = kinds.front();
+        ASSERT_NE(s.app.OpenDocumentFile(file.c_str()), nullptr) << MixName(mix);
+        for (size_t i = 1; i < kinds.size(); ++i)
+            f->SendMessage(WM_COMMAND, kViewCommand[kinds[i]]);
+        Settle();
+        const auto children = f->GetChildFrames();
+        ASSERT_EQ(children.size(), kinds.size()) << MixName(mix);
+        for (const Command& c : commands) {
+            for (CMDIChildWnd* activate : children) {
+                f->MDIActivate(activate);
+                // Arrange lines up the minimised children: all but the active one are
+                // minimised and heaped at the top-left corner first.
+                std::vector<CMDIChildWnd*> spread = children;
+                if (c.id == ID_WINDOW_ARRANGE) {
+                    spread.clear();
+                    for (CMDIChildWnd* child : children)
+                        if (child != activate) {
+                            child->ShowWindow(SW_MINIMIZE);
+                            child->GetSubWindow()->move(0, 0);
+                            spread.push_back(child);
+                        }
+                }
+                f->SendMessage(WM_COMMAND, c.id);
+                Settle();
+                const std::string where = MixName(mix) + " " + c.name;
+                ASSERT_EQ(f->GetChildFrames().size(), kinds.size()) << where;
+                const QRect room = Viewport(f);
+                for (CMDIChildWnd* child : children)
+                    EXPECT_TRUE(room.contains(Outer(child)))
+                        << where << " " << child->GetWindowText().GetString();
+                if (c.id != ID_WINDOW_CASCADE)
+                    for (size_t a = 0; a < spread.size(); ++a)
+                        for (size_t b = a + 1; b < spread.size(); ++b)
+                            EXPECT_FALSE(Outer(spread[a]).intersects(Outer(spread[b]))) << where;
+                if (c.id == ID_WINDOW_ARRANGE && !spread.empty()) {
+                    EXPECT_EQ(Outer(spread.front()).bottomLeft(), room.bottomLeft()) << where;
+                    for (CMDIChildWnd* child : spread)
+                        child->ShowWindow(SW_RESTORE);
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+// The top-level titles of the main window's menu bar, "&" taken out.
+std::string MenuBarTitles(CMainFrame* f) {
+    std::string out;
+    for (QAction* a : f->GetMainWindowWidget()->menuBar()->actions())
+        out += (out.empty() ? "" : " ") + a->text().remove('&').toStdString();
+    return out;
+}
+
+// The same of a menu resource.
+std::string MenuTitles(CMenu* menu) {
+    std::string out;
+    for (UINT i = 0; i < menu->GetMenuItemCount(); ++i) {
+        CString text;
+        menu->GetMenuString(i, text, MF_BYPOSITION);
+        text.Remove('&');
+        out += (out.empty() ? "" : " ") + std::string(text.GetString());
+    }
+    return out;
+}
+
+} // namespace
+
+// A child opened while the program runs brings its own menu bar at once: each View kind
+// from a running time-axis window, and a file opened from the File menu.
+TEST(MdiChildren, NewChildShowsItsOwnMenuBarAtOnce) {
+    const std::string file = Recording("menus.MEM");
+    const std::string second = Recording("menus2.MEM");
+    StartedApp s({file}, {{"Main/ConfirmExit", "0"}});
+    CMainFrame* f = s.Frame();
+    ASSERT_EQ(f->GetChildFrames().size(), 1u);
+    for (int kind = 0; kind < 4; ++kind) {
+        f->SendMessage(WM_COMMAND, kViewCommand[kind]);
+        CMDIChildWnd* child = f->MDIGetActive();
+        ASSERT_NE(child, nullptr) << kKindName[kind];
+        ASSERT_NE(child->GetChildMenu(), nullptr) << kKindName[kind];
+        const std::string expected = MenuTitles(child->GetChildMenu());
+        EXPECT_NE(expected.find("Window"), std::string::npos) << kKindName[kind];
+        EXPECT_EQ(MenuBarTitles(f), expected) << kKindName[kind];
+    }
+    ASSERT_NE(s.app.OpenDocumentFile(second.c_str()), nullptr);
+    EXPECT_EQ(MenuBarTitles(f), MenuTitles(f->MDIGetActive()->GetChildMenu()));
+}
