@@ -14,6 +14,8 @@ PACKAGES=(
   python3 python3-nmea2 python3-numpy python3-pil libxml2-utils poppler-utils emf2svg
   # Japanese glyphs (FFT title, channel comments)
   fonts-ipafont-gothic
+  # faces of the sizes of those that the program's fonts name (Times New Roman, Arial, Courier)
+  fonts-liberation2 fonts-urw-base35
   # fuzzing (libFuzzer with AddressSanitizer)
   clang libclang-rt-14-dev
 )

@@ -100,7 +100,9 @@ void CCsrDlg::LoadOptions() {
     m_nValueFormat = read("ValFormat", 0, 2);
     m_nRecordState = read("RecState", 0, 1);
     m_bShowUnit = GetProfileInt(kSection, "ShowUnit", 0) != 0;
-    ReadProfileColumnWidths(kSection, "Col", m_widths.data(), kColumns, kDefaultWidth);
+    // Without stored widths the columns grow to their titles and the values they show: the
+    // default width cuts an exponent value ("-7.071068e+00").
+    m_bFitColumns = !ReadProfileColumnWidths(kSection, "Col", m_widths.data(), kColumns, kDefaultWidth);
     LOGFONT lf = m_logFont;
     if (ReadProfileLogFont(kSection, "Font", lf))
         m_logFont = lf;
@@ -438,6 +440,8 @@ void CCsrDlg::UpdateValues() {
     m_pList->SetRedraw(FALSE);
     for (int r = 0; r < m_pList->GetItemCount(); ++r)
         for (int c = kColA; c <= kColSearch; ++c) SetCellText(r, c, GetCellValue(c, r));
+    if (m_bFitColumns)
+        m_pList->GrowColumnsToTexts();
     m_pList->SetRedraw(TRUE);
 }
 

@@ -131,6 +131,7 @@ private:
     int m_nRecordState = 0;
     bool m_bShowUnit = false;
     std::array<int, kColumns> m_widths{};
+    bool m_bFitColumns = false;  // no stored widths: columns follow their texts
     int m_cellRow = -1, m_cellColumn = -1;
     bool m_bCleared = false;
     int m_nWrites = 0;

@@ -86,7 +86,9 @@ void CCalcDlg::ReadProfile() {
     m_model.range = m_nRange;
     const int val = static_cast<int>(GetProfileInt(kSection, "Val", 0));
     m_model.valueFormat = val >= 0 && val <= 2 ? val : 0;
-    ReadProfileColumnWidths(kSection, "ColWidth", m_widths.data(), kWidthCount, kDefaultWidth);
+    // Without stored widths the columns grow to their titles and values: the default
+    // width cuts titles such as "LEVEL TIME[Sec]".
+    m_bFitColumns = !ReadProfileColumnWidths(kSection, "ColWidth", m_widths.data(), kWidthCount, kDefaultWidth);
     // The columns added last may hold anything in profiles written before they existed.
     for (int item : {kItemOffCount, kItemAreaPlus, kItemAreaMinus, kItemIntegral, kItemSum, kItemOperatingRate}) {
         int& w = m_widths[static_cast<std::size_t>(WidthSlot(item))];
@@ -210,6 +212,8 @@ void CCalcDlg::FillResultList(bool rebuild) {
                     m_pList->SetSubItemText(static_cast<int>(r), static_cast<int>(c) + 1, text);
             }
     }
+    if (m_bFitColumns)
+        m_pList->GrowColumnsToTexts();
     m_pList->SetRedraw(TRUE);
 }
 

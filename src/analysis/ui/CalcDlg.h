@@ -78,6 +78,7 @@ private:
     std::unique_ptr<CColorListCtrl> m_pList;
     CWaitProgressDlg m_wait;
     std::array<int, kWidthCount> m_widths{};
+    bool m_bFitColumns = false;  // no stored widths: columns follow their texts
     std::vector<int> m_columns;   // the item of each list column after "CH"
     std::vector<CalcRow> m_rows;  // the channel of each list row
     int m_nRange = 0;             // the radio group (DDX)

@@ -85,6 +85,9 @@ public:
     CImageList* SetImageList(CImageList* list, int kind);
     // Owner drawing off, the font set with redraw, owner drawing back on (rows follow the font).
     void SetListFont(CFont* font);
+    // Widens each column that is narrower than its title or one of its texts as the rows
+    // draw them (column 0 with its swatch); no column is made narrower.
+    void GrowColumnsToTexts();
 
     // rows: 0 all, 1 selected only; separator: 0 tab, 1 comma, other none.
     CString GetText(int rows, int separator) const;

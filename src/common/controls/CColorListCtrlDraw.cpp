@@ -8,6 +8,7 @@
 #include "platform/gdi/CImageList.h"
 #include "platform/gdi/StockObjects.h"
 #include "platform/gdi/SysColor.h"
+#include "platform/ui/CClientDC.h"
 #include "platform/ui/OwnerDraw.h"
 
 namespace {
@@ -168,4 +169,42 @@ void CColorListCtrl::DrawItem(DRAWITEMSTRUCT* dis) {
     if ((state & LVIS_FOCUSED) && listFocused)
         dc->DrawFocusRect(&rowRect);
     dc->RestoreDC(saved);
+}
+
+void CColorListCtrl::GrowColumnsToTexts() {
+    if (!IsWindow())
+        return;
+    CClientDC dc(this);
+    if (CFont* font = GetFont() ? GetFont() : CStockObjects::Font(DEFAULT_GUI_FONT))
+        dc.SelectObject(font);
+    const TextWidthFunc measure = Measure(&dc);
+    // Column 0's text starts after the state image and the swatch, a square of the label's
+    // height less 4 set 2 in (DrawItem).
+    int lead0 = 0;
+    if (GetItemCount() > 0) {
+        CRect bounds, label;
+        GetItemRect(0, &bounds, LVIR_BOUNDS);
+        GetItemRect(0, &label, LVIR_LABEL);
+        lead0 = label.left - bounds.left + m_stateImageWidth + 2 + std::max(0, label.Height() - 4);
+    }
+    const int columns = GetColumnCount();
+    for (int c = 0; c < columns; ++c) {
+        char title[256] = {};
+        LVCOLUMN col;
+        col.mask = LVCF_TEXT | LVCF_WIDTH;
+        col.pszText = title;
+        col.cchTextMax = static_cast<int>(sizeof title);
+        if (!GetColumn(c, &col))
+            break;
+        // The header's own padding, as a column made from its title alone has (InsertColumn).
+        int need = measure(title) + 20;
+        // The margins DrawItem fits texts with, and a little air after column 0's label.
+        const int lead = c == 0 ? lead0 + 6 : 12;
+        for (int r = 0; r < GetItemCount(); ++r) {
+            const CString text = GetItemText(r, c);
+            need = std::max(need, measure(std::string_view(text.GetString(), text.GetLength())) + lead);
+        }
+        if (need > col.cx)
+            SetColumnWidth(c, need);
+    }
 }

@@ -31,6 +31,27 @@ bool IsValidUtf8(const unsigned char* s, int n) {
     return true;
 }
 
+// Installed faces with the widths and heights of the well-known faces that the records
+// name; the last of each list has their widths only.
+QStringList MetricSubstitutes(const QString& face) {
+    struct Entry {
+        const char* face;
+        const char* substitutes;
+    };
+    static const Entry kEntries[] = {
+        {"Times New Roman", "Liberation Serif|Tinos|Nimbus Roman"},
+        {"Times", "Liberation Serif|Tinos|Nimbus Roman"},
+        {"Arial", "Liberation Sans|Arimo|Nimbus Sans"},
+        {"Helvetica", "Liberation Sans|Arimo|Nimbus Sans"},
+        {"Courier New", "Liberation Mono|Cousine|Nimbus Mono PS"},
+        {"Courier", "Liberation Mono|Cousine|Nimbus Mono PS"},
+    };
+    for (const Entry& e : kEntries)
+        if (face.compare(QLatin1String(e.face), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(e.substitutes).split(QLatin1Char('|'));
+    return {};
+}
+
 }  // namespace
 
 QString ToQString(const char* text, int count) {
@@ -60,8 +81,11 @@ int EmPixels(const LOGFONT& font, double scale) {
 QFont MakeFont(const LOGFONT& font, int emPixels) {
     const QString face = ToQString(font.lfFaceName, LF_FACESIZE);
     QFont f;
+    // The pitch bits decide; a modern family without them (default pitch) means fixed pitch.
+    // Variable pitch in the modern family is a proportional face of even strokes.
+    const int pitch = font.lfPitchAndFamily & 0x03;
     const int family = font.lfPitchAndFamily & 0xF0;
-    const bool fixedPitch = (font.lfPitchAndFamily & 0x03) == 1 || family == 0x30 ||
+    const bool fixedPitch = pitch == 1 || (pitch == 0 && family == 0x30) ||
                             face.contains(QLatin1String("Courier"), Qt::CaseInsensitive) ||
                             face.contains(QLatin1String("Mono"), Qt::CaseInsensitive) ||
                             face.compare(QLatin1String("Terminal"), Qt::CaseInsensitive) == 0;
@@ -69,13 +93,19 @@ QFont MakeFont(const LOGFONT& font, int emPixels) {
     if (fixedPitch) hint = QFont::TypeWriter;
     else if (family == 0x10) hint = QFont::Serif;  // roman
     f.setStyleHint(hint);
+    const QString generic = fixedPitch            ? QStringLiteral("DejaVu Sans Mono")
+                            : hint == QFont::Serif ? QStringLiteral("DejaVu Serif")
+                                                   : QStringLiteral("DejaVu Sans");
+    QStringList families;
     if (!face.isEmpty()) {
-        f.setFamilies({face, fixedPitch ? QStringLiteral("DejaVu Sans Mono")
-                                        : hint == QFont::Serif ? QStringLiteral("DejaVu Serif")
-                                                               : QStringLiteral("DejaVu Sans")});
-    } else {
-        f.setFamily(fixedPitch ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
+        families << face;
+        // A face named by the program's records that this machine lacks gives way to an
+        // installed face of the same widths: boxes, gauges and column widths are measured
+        // for the named face, and a wider stand-in would cut their texts.
+        families << MetricSubstitutes(face);
     }
+    families << generic;
+    f.setFamilies(families);
     f.setPixelSize(std::max(1, emPixels));
     const int w = font.lfWeight <= 0 ? 400 : std::clamp(static_cast<int>(font.lfWeight), 1, 1000);
     f.setWeight(static_cast<QFont::Weight>(w));

@@ -60,7 +60,7 @@ int CListCtrl::InsertColumn(int col, const char* heading, int format, int width,
     c.fmt = format;
     if (width < 0) {
         auto* v = View(this);
-        width = v ? QFontMetrics(v->header()->font()).horizontalAdvance(ToQString(heading)) + 16 : 60;
+        width = v ? TextPixelWidth(v->header()->font(), ToQString(heading)) + 16 : 60;
     }
     c.cx = width;
     return InsertColumn(col, &c);
@@ -516,7 +516,7 @@ COLORREF CListCtrl::GetBkColor() const {
 
 int CListCtrl::GetStringWidth(const char* text) const {
     auto* v = View(this);
-    return v ? QFontMetrics(v->font()).horizontalAdvance(ToQString(text)) : 0;
+    return v ? TextPixelWidth(v->font(), ToQString(text)) : 0;
 }
 
 // ---- geometry -------------------------------------------------------------------------------

@@ -33,7 +33,7 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
         StatusBarWidget::Pane p;
         p.id = ids[i];
         p.text = ids[i] == ID_SEPARATOR ? QString() : ToQString(LoadStringResource(ids[i]));
-        p.width = ids[i] == ID_SEPARATOR ? 0 : b->fontMetrics().horizontalAdvance(p.text);
+        p.width = ids[i] == ID_SEPARATOR ? 0 : TextPixelWidth(b->font(), p.text);
         p.style = i == 0 ? (SBPS_NOBORDERS | SBPS_STRETCH) : SBPS_NORMAL;
         b->panes.push_back(p);
     }
@@ -130,7 +130,7 @@ CString CStatusBar::GetPaneTip(int index) const {
 
 int CStatusBar::GetTextWidth(const char* text) const {
     auto* b = Bar(this);
-    return b ? b->fontMetrics().horizontalAdvance(ToQString(text)) : 0;
+    return b ? TextPixelWidth(b->font(), ToQString(text)) : 0;
 }
 
 namespace {

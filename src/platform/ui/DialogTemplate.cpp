@@ -311,9 +311,13 @@ std::vector<DialogTemplate> ParseDialogTemplates(const std::string& text,
     return std::move(p.dialogs);
 }
 
-const DialogTemplate* FindDialogTemplate(UINT id) {
+const std::vector<DialogTemplate>& AllDialogTemplates() {
     static const std::vector<DialogTemplate> all = ParseDialogTemplates(kDialogText, nullptr);
-    for (const DialogTemplate& t : all)
+    return all;
+}
+
+const DialogTemplate* FindDialogTemplate(UINT id) {
+    for (const DialogTemplate& t : AllDialogTemplates())
         if (t.id == id)
             return &t;
     return nullptr;

@@ -69,5 +69,7 @@ struct DialogTemplate {
 std::vector<DialogTemplate> ParseDialogTemplates(const std::string& text,
                                                  std::vector<std::string>* errors = nullptr);
 
+// Every compiled-in template, in the order of the resource files.
+const std::vector<DialogTemplate>& AllDialogTemplates();
 // The compiled-in template of an id, null when there is none.
 const DialogTemplate* FindDialogTemplate(UINT id);

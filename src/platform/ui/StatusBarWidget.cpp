@@ -11,6 +11,12 @@
 namespace {
 constexpr int kGap = 2;
 constexpr int kPad = 4;
+constexpr int kIconGap = 2;  // between a pane's icon and its text
+
+// A pane's width is its text's and its icon's: the gap between them comes on top.
+int PaneWidth(const StatusBarWidget::Pane& p) {
+    return p.width + 2 * kPad + (p.icon.isNull() ? 0 : kIconGap);
+}
 } // namespace
 
 StatusBarWidget::StatusBarWidget(QWidget* parent) : QWidget(parent) {
@@ -28,7 +34,7 @@ std::vector<QRect> StatusBarWidget::PaneRects() const {
         if (p.style & SBPS_STRETCH)
             ++stretching;
         else
-            fixed += p.width + 2 * kPad + kGap;
+            fixed += PaneWidth(p) + kGap;
     }
     const int grip = 14;
     const int free = std::max(0, width() - fixed - grip - kGap);
@@ -36,7 +42,7 @@ std::vector<QRect> StatusBarWidget::PaneRects() const {
     int stretchIndex = 0;
     for (size_t i = 0; i < panes.size(); ++i) {
         const Pane& p = panes[i];
-        int w = p.width + 2 * kPad;
+        int w = PaneWidth(p);
         if (p.style & SBPS_STRETCH) {
             w = stretching ? free / stretching - kGap : 0;
             if (++stretchIndex == stretching)
@@ -51,7 +57,7 @@ std::vector<QRect> StatusBarWidget::PaneRects() const {
 QRect StatusBarWidget::TextRect(size_t i, const QRect& pane) const {
     int x = pane.left() + kPad;
     if (i < panes.size() && !panes[i].icon.isNull())
-        x += panes[i].icon.width() + 2;
+        x += panes[i].icon.width() + kIconGap;
     // QRect::right() is the last pixel inside, one short of the end.
     const int end = pane.left() + pane.width() - kPad;
     return QRect(x, pane.top(), std::max(0, end - x), pane.height());

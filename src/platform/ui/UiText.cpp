@@ -1,6 +1,8 @@
 #include "platform/ui/UiText.h"
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <cmath>
 #include <algorithm>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -40,4 +42,8 @@ QString PathToQString(const CString& path) { return QFile::decodeName(path.GetSt
 
 CString PathFromQString(const QString& path) {
     return CString(QFile::encodeName(path).toStdString());
+}
+
+int TextPixelWidth(const QFont& font, const QString& text) {
+    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
 }

@@ -39,21 +39,48 @@ void CGaugePlotter::DrawChannelLabel(const PlotGauge& g, const CString& value, c
     const int w1 = MeasureText("CH00:", font).cx;
     const int w2 = MeasureText("00000000", font).cx;
     const int w3 = MeasureText(" [WWWWWWW]", font).cx;
+    const int bracket = MeasureText("]", font).cx;
+    const unsigned across = flags & (kAlignTop | kAlignMiddle | kAlignBottom);
+    // The fields in reading order: offset along the text, length, text, alignment.
+    struct Field {
+        int offset, length;
+        CString text;
+        unsigned along;
+    };
+    const Field fields[4] = {{0, w1, ChannelName(g) + ":", kAlignStart},
+                             {w1, w2, value, kAlignEnd},
+                             {w1 + w2, w3 - bracket, CString(" [") + g.unit, kAlignStart},
+                             {w1 + w2 + w3 - bracket, bracket, "]", kAlignEnd}};
+    const int total = w1 + w2 + w3;
+    if (g.direction == 1 || g.direction == 3) {
+        // Text along the page's y: the fields follow one another up (reading upward) or
+        // down the rectangle; an end alignment puts the block at the end where reading stops.
+        const bool upward = g.direction == 3;
+        const bool atEnd = (flags & kAlignEnd) != 0;
+        const int lo = r.top, hi = r.bottom;
+        const int start = upward ? (atEnd ? std::min<int>(hi, lo + total) : hi)
+                                 : (atEnd ? std::max<int>(lo, hi - total) : lo);
+        for (const Field& f : fields) {
+            const int a = upward ? start - f.offset - f.length : start + f.offset;
+            const int b = a + f.length;
+            const int first = upward ? b : a;  // where the field's reading starts
+            if (first <= lo || first > hi)
+                continue;
+            DrawText(f.text, g.fontColour, RECT{r.left, std::max<int>(a, lo), r.right, std::min<int>(b, hi)},
+                     across | f.along, font);
+        }
+        return;
+    }
     int x = r.left;
     if (flags & kAlignEnd)
-        x += std::max(0, static_cast<int>(r.right - r.left) - (w1 + w2 + w3));
-    const unsigned across = flags & (kAlignTop | kAlignMiddle | kAlignBottom);
-    auto field = [&](int start, int width, const CString& text, unsigned along) {
+        x += std::max(0, static_cast<int>(r.right - r.left) - total);
+    for (const Field& f : fields) {
+        const int start = x + f.offset;
         if (start < r.left || start >= r.right)
-            return;
-        RECT f{start, r.top, std::min<int>(start + width, r.right), r.bottom};
-        DrawText(text, g.fontColour, f, across | along, font);
-    };
-    field(x, w1, ChannelName(g) + ":", kAlignStart);
-    field(x + w1, w2, value, kAlignEnd);
-    const int bracket = MeasureText("]", font).cx;
-    field(x + w1 + w2, w3 - bracket, CString(" [") + g.unit, kAlignStart);
-    field(x + w1 + w2 + w3 - bracket, bracket, "]", kAlignEnd);
+            continue;
+        DrawText(f.text, g.fontColour, RECT{start, r.top, std::min<int>(start + f.length, r.right), r.bottom},
+                 across | f.along, font);
+    }
 }
 
 int CGaugePlotter::DrawGaugeScale(const PlotGauge& g, const ScaleSide& s, double lo, double hi, int a) {
@@ -132,8 +159,24 @@ int CGaugePlotter::DrawVerticalGauge(const PlotGauge& g) {
         }
         return 1;
     }
-    const int n = h / lh, c = std::max(1, g.shareCount), p = g.sharePosition;
+    const int c = std::max(1, g.shareCount), p = g.sharePosition;
     const int topLine = c - p - 1;
+    if (g.direction == 1 || g.direction == 3) {
+        // Labels along the axis: the channels stand side by side across the column, the
+        // last one next to the scale, each with its top label in the upper half and its
+        // bottom label in the lower half of the graph's height.
+        const int lines = (colRight - colLeft) / lh;
+        if (topLine < 0 || topLine >= lines)
+            return 1;
+        const int right = colRight - topLine * lh, left = right - lh;
+        const bool upward = g.direction == 3;
+        DrawChannelLabel(g, text(g.area.y1), RECT{left, 0, right, h / 2},
+                         kAlignMiddle | (upward ? kAlignEnd : kAlignStart), font);
+        DrawChannelLabel(g, text(g.area.y0), RECT{left, h / 2, right, h},
+                         kAlignMiddle | (upward ? kAlignStart : kAlignEnd), font);
+        return 1;
+    }
+    const int n = h / lh;
     if (topLine < 0 || topLine * 2 >= n)
         return 1;
     DrawChannelLabel(g, text(g.area.y1), RECT{colLeft, topLine * lh, colRight, (topLine + 1) * lh}, kHorizontalEndFlags,

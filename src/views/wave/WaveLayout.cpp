@@ -13,7 +13,10 @@ LayoutResult CalcPartRects(const LayoutInput& in) {
     const int g = in.gauges ? in.gaugeWidth + 3 : 0;
     const int m = std::max(g, h - 11);
     const int x0 = m + 15;
-    const int rightReserve = (in.remark ? in.remarkWidth : 2) + (in.chMarkers ? in.chMarkerWidth + 2 : h) + 4;
+    // The remark box starts 4 pixels right of the channel markers and stops 10 pixels short
+    // of the view's edge: both are reserved, or the box loses its labels' ends at the edge.
+    const int rightReserve =
+        (in.remark ? in.remarkWidth + 4 + 10 + 1 : 2) + (in.chMarkers ? in.chMarkerWidth + 2 : h) + 4;
     const int avail = std::max(0, in.width - rightReserve - x0);
     const int top = (in.title ? in.titleHeight : 0) + 26;
     const int bottomReserve =

@@ -582,6 +582,9 @@ public:
     int m_gaugeKeys[kMaxGraphs][16];
 private:
     int MeasureRemarkLine();
+    // The remark box's width: the profile's width, or more where a label needs it (the
+    // swatch of one line height and 3 pixels each side included).
+    int MeasureRemarkWidth();
     std::int64_t m_scroll = 0;
     lm::wave::LayoutResult m_layout;
     lm::wave::CWaveMarks m_marks;

@@ -35,7 +35,10 @@ void CWaveView::RecalcLayout(bool recompute, bool repaint) {
         in.gauges = m_style.gageType != 0;
         in.gaugeWidth = m_gaugeWidth;
         in.remark = m_style.remark != 0;
-        in.remarkWidth = m_style.remarkRegionWidth;
+        in.remarkLineHeight = MeasureRemarkLine();
+        // A long label widens the box up to a third of the view; the graphs keep the rest.
+        in.remarkWidth = in.remark ? std::min(MeasureRemarkWidth(), std::max(m_style.remarkRegionWidth, in.width / 3))
+                                   : m_style.remarkRegionWidth;
         in.chMarkers = m_style.chMarker;
         in.chMarkerWidth = m_style.chMarkerRegionWidth;
         in.title = m_style.title;
@@ -43,7 +46,6 @@ void CWaveView::RecalcLayout(bool recompute, bool repaint) {
         in.timeScrollBar = m_style.showTimeScrollBar;
         in.scrollBarHeight = CScrollBar::HorzBarHeight();
         in.remarkChannels = GetAnaItemCount() + GetPlsItemCount() + GetLogItemCount();
-        in.remarkLineHeight = MeasureRemarkLine();
         in.remarkScroll = m_layout.remarkScroll;
         m_layout = CalcPartRects(in);
         for (int g = 0; g < kMaxGraphs; ++g) m_graphRects[g] = m_layout.graph[static_cast<std::size_t>(g)];
@@ -197,4 +199,21 @@ int CWaveView::MeasureRemarkLine() {
     }
     m_remarkLineHeight = std::max(1, h + 2);
     return m_remarkLineHeight;
+}
+
+int CWaveView::MeasureRemarkWidth() {
+    int width = m_style.remarkRegionWidth;
+    if (!GetSafeHwnd())
+        return width;
+    CClientDC dc(this);
+    if (!dc.GetSafeHdc())
+        return width;
+    CFont* old = dc.SelectObject(&m_remarkFont);
+    const int rows = GetAnaItemCount() + GetPlsItemCount() + GetLogItemCount();
+    int widest = 0;
+    for (int row = 0; row < rows; ++row)
+        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(FormatRemarkLabel(row, -1)).cx));
+    dc.SelectObject(old);
+    // Text rectangle = work rectangle less the swatch column of one line height.
+    return std::max(width, widest + m_remarkLineHeight + 2 * 3 + 2);
 }

@@ -11,6 +11,7 @@
 #include "analysis/ui/AnalysisUi.h"
 #include "analysis/ui/CalcDlg.h"
 #include "common/controls/CColorListCtrl.h"
+#include "platform/base/Profile.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalHooks.h"
@@ -67,6 +68,7 @@ void ChooseRange(CCalcDlg& dlg, int id) {
 
 TEST(CalcDlg, CalcPerRangeSlotCopyAllAndJumps) {
     EnsureApplication();
+    WriteProfileString("CalcDlg", "ColWidth", "");  // no stored widths: the defaults' look
     CDialogScene scene("calc.dat", Square(200));
     ASSERT_TRUE(scene.Ok());
     scene.State().selStart = 20;
@@ -92,6 +94,20 @@ TEST(CalcDlg, CalcPerRangeSlotCopyAllAndJumps) {
     EXPECT_EQ(lines[1].substr(0, 3), "CH\t");
     for (std::size_t i = 2; i < lines.size(); ++i)
         EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '\t'), 25) << lines[i];
+    // Every title and value shows whole by the list's own text measure.
+    CColorListCtrl& list = dlg.List();
+    for (int c = 1; c < list.GetColumnCount(); ++c) {
+        char title[64] = {};
+        LVCOLUMN col;
+        col.mask = LVCF_TEXT;
+        col.pszText = title;
+        col.cchTextMax = sizeof title;
+        ASSERT_TRUE(list.GetColumn(c, &col));
+        EXPECT_LE(list.GetStringWidth(title) + 12, list.GetColumnWidth(c)) << title;
+        for (int r = 0; r < list.GetItemCount(); ++r)
+            EXPECT_LE(list.GetStringWidth(list.GetItemText(r, c)) + 12, list.GetColumnWidth(c))
+                << title << " " << list.GetItemText(r, c).GetString();
+    }
     SaveScreenshot(dlg, "analysis-calc-dialog");
 
     // ON COUNT is an integer; the floating-point format writes 8 decimals.

@@ -4,6 +4,11 @@
 
 #include "GdiTestUtil.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/GdiText.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <string>
 
 namespace {
 
@@ -179,3 +184,39 @@ TEST(DrawText, PrefixAndTabs) {
 }
 
 }  // namespace
+
+// A record's face that this machine lacks gives way to a face of the same widths, and its
+// pitch bits decide between proportional and fixed faces: columns and boxes sized for the
+// named face then hold their texts. Digits are half an em wide in Times New Roman, 0.556 em
+// in Arial and 0.6 em in Courier New (the faces' own advance tables).
+// Hinting rounds each advance to a whole pixel: half a pixel per digit of slack.
+TEST(Text, NamedFacesKeepTheirWidths) {
+    EnsureGuiApp();
+    struct Case {
+        const char* face;
+        BYTE pitchAndFamily;
+        bool fixed;
+        double digitEm;  // 0 when the width is not the point
+    };
+    const Case cases[] = {
+        {"Times New Roman", 0x32, false, 0.5},  // variable pitch of the modern family
+        {"Arial", 0x22, false, 0.556},
+        {"Courier New", 0x31, true, 0.6},
+        {"", 0x31, true, 0},                    // fixed pitch without a face
+        {"", 0x30, true, 0},                    // modern family, default pitch
+        {"No Such Face", 0x32, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.pitchAndFamily));
+        LOGFONT lf{};
+        lf.lfHeight = -100;
+        lf.lfWeight = 400;
+        lf.lfPitchAndFamily = c.pitchAndFamily;
+        std::strncpy(lf.lfFaceName, c.face, LF_FACESIZE - 1);
+        const QFont f = GdiText::MakeFont(lf, 100);
+        EXPECT_EQ(QFontInfo(f).fixedPitch(), c.fixed) << QFontInfo(f).family().toStdString();
+        if (c.digitEm > 0)
+            EXPECT_NEAR(QFontMetricsF(f).horizontalAdvance(QStringLiteral("0123456789")), 1000 * c.digitEm, 5)
+                << QFontInfo(f).family().toStdString();
+    }
+}

@@ -19,6 +19,7 @@
 #include "platform/ui/CTabCtrl.h"
 #include "platform/ui/CToolBar.h"
 #include "platform/ui/MenuResource.h"
+#include "platform/gdi/CIcon.h"
 #include "platform/ui/StatusBarWidget.h"
 
 namespace {
@@ -252,22 +253,32 @@ TEST_F(BarsTest, TabControlAsksBeforeChangingAndKeepsItemData) {
     EXPECT_TRUE(codes.empty());
 }
 
+// A pane sized to its text (and a 16-pixel icon before it) shows the text whole, whatever
+// fraction of a pixel the text's width has.
 TEST_F(BarsTest, StatusBarPaneSizedToItsTextShowsItWhole) {
     CStatusBar bar;
     ASSERT_TRUE(bar.Create(&frame));
     const UINT ids[] = {ID_SEPARATOR, 61700};
     ASSERT_TRUE(bar.SetIndicators(ids, 2));
     bar.MoveWindow(0, 270, 500, 24);
-    bar.SetPaneText(1, "abc");
-    bar.SetPaneInfo(1, 61700, SBPS_NORMAL, bar.GetTextWidth("abc"));
     auto* w = dynamic_cast<StatusBarWidget*>(bar.GetWidget());
     ASSERT_NE(w, nullptr);
-    const QRect text = w->TextRect(1, w->PaneRects()[1]);
-    EXPECT_EQ(text.width(), bar.GetTextWidth("abc"));
-    EXPECT_EQ(w->fontMetrics().elidedText("abc", Qt::ElideRight, text.width()), QString("abc"));
-    CRect pane;
-    ASSERT_TRUE(bar.GetItemRect(1, &pane));
-    EXPECT_GT(pane.Width(), text.width());  // padding and borders on top of the text
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    const CIcon icon(image);
+    for (const char* t : {"abc", "MEM", "10ms", "MAX/MIN", "0s to 1min39.9999s ", "24/03/15 12:34:56"})
+        for (bool withIcon : {false, true}) {
+            SCOPED_TRACE(std::string(t) + (withIcon ? " with icon" : ""));
+            bar.SetPaneText(1, t);
+            bar.SetPaneIcon(1, withIcon ? &icon : nullptr);
+            bar.SetPaneInfo(1, 61700, SBPS_NORMAL, bar.GetTextWidth(t) + (withIcon ? 16 : 0));
+            const QRect text = w->TextRect(1, w->PaneRects()[1]);
+            EXPECT_GE(text.width(), bar.GetTextWidth(t));
+            EXPECT_EQ(w->fontMetrics().elidedText(t, Qt::ElideRight, text.width()), QString(t));
+            CRect pane;
+            ASSERT_TRUE(bar.GetItemRect(1, &pane));
+            EXPECT_GT(pane.Width(), text.width());  // padding and borders on top of the text
+        }
 }
 
 TEST_F(BarsTest, StatusBarPanesAndToolBarButtons) {

@@ -540,3 +540,46 @@ TEST(PrintJob, PenWidthsFlagColoursAndAClippedTraceOnThePage) {
         EXPECT_GT(yellow, 100) << "the flag of the trigger";
     }
 }
+
+// The first page of layout 0 of each family (both turns, A4 and A3, both instrument
+// groups): no two texts of the page lie over each other (the gauges' labels of channels
+// sharing a column were drawn across one another), and the page is left as a picture.
+TEST(PrintJob, FirstPageOfEveryLayoutFamilyHasNoOverlappingTexts) {
+    for (int paper : {9, 8})
+        for (int portrait = 0; portrait < 2; ++portrait)
+            for (int family : {4, 2}) {  // model families of the two instrument groups
+                const std::string name = std::string("print-family-") + (portrait ? "portrait" : "landscape") +
+                                         (paper == 8 ? "-a3" : "-a4") + (family == 4 ? "-groupA" : "-groupB");
+                SCOPED_TRACE(name);
+                Job j(2000);
+                j.header->m_nModelFamily = family;
+                PrintSettings s = j.Settings();
+                s.Portrait = portrait;
+                s.PrtTemplate = 0;
+                s.Fit1Page = 1;
+                j.engine.SetSettings(s);
+                CPrintInfo info;
+                info.m_pd.paperSize = paper;
+                const std::string pdf = std::string(TestOutputDir()) + "/" + name + ".pdf";
+                ASSERT_EQ(j.PrintPdf(pdf, info), 1);
+                const std::vector<Word> words = Words(pdf, 1);
+                EXPECT_GT(words.size(), 10u);
+                for (size_t a = 0; a < words.size(); ++a)
+                    for (size_t b = a + 1; b < words.size(); ++b) {
+                        const Word& p = words[a];
+                        const Word& q = words[b];
+                        // Lines one em apart touch, as the boxes poppler reports are a
+                        // little taller than the em: texts overlap when they share more
+                        // than a quarter of the smaller box.
+                        const double w = std::min(p.xMax, q.xMax) - std::max(p.xMin, q.xMin);
+                        const double h = std::min(p.yMax, q.yMax) - std::max(p.yMin, q.yMin);
+                        const double smaller = std::min((p.xMax - p.xMin) * (p.yMax - p.yMin),
+                                                        (q.xMax - q.xMin) * (q.yMax - q.yMin));
+                        const bool overlap = w > 0 && h > 0 && w * h > smaller / 4;
+                        EXPECT_FALSE(overlap) << "\"" << p.text << "\" at " << p.xMin << "," << p.yMin << " mm and \""
+                                              << q.text << "\" at " << q.xMin << "," << q.yMin << " mm";
+                    }
+                const std::string png = std::string(TestOutputDir()) + "/" + name;
+                EXPECT_EQ(std::system(("pdftoppm -r 100 -png -singlefile '" + pdf + "' '" + png + "'").c_str()), 0);
+            }
+}

@@ -51,7 +51,7 @@ struct LongView {
         wavefix::Code1Options o;
         o.usedAnalog = "1100000000000000";
         o.dataCount = count;
-        if (!h.Open(WriteFixture("interaction_" + std::to_string(count) + ".mem", wavefix::WriteCode1File(o)), 800,
+        if (!h.Open(WriteFixture("interaction_" + std::to_string(count) + ".mem", wavefix::WriteCode1File(o)), 840,
                     500))
             return false;
         CWaveView& v = h.view;

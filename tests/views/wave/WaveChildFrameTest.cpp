@@ -15,6 +15,7 @@
 #include "platform/ui/CMDIFrameWnd.h"
 #include "platform/ui/CMultiDocTemplate.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/StatusBarWidget.h"
 #include "platform/ui/UiTestSupport.h"
 #include "header/WaveHeadInfo.h"
 #include "header/WaveHeadLoadRecords.h"
@@ -189,6 +190,17 @@ TEST_F(FrameTest, StatusBarTextsAndProgress) {
     EXPECT_EQ(model, doc->GetHead(0).GetModelName(true).Trim());
     EXPECT_NE(range.Find(" to "), -1) << range.GetString();
     EXPECT_EQ(range.Right(1), CString(" "));
+    // Every pane that was fitted to its text shows the whole text, not an elided one.
+    auto* widget = dynamic_cast<StatusBarWidget*>(bar.GetWidget());
+    ASSERT_NE(widget, nullptr);
+    const auto rects = widget->PaneRects();
+    for (size_t i = 1; i < widget->panes.size() && i <= 7; ++i) {
+        const QString text = widget->panes[i].text;
+        const int room = widget->TextRect(i, rects[i]).width();
+        EXPECT_EQ(widget->fontMetrics().elidedText(text, Qt::ElideRight, room), text)
+            << "pane " << i << " room " << room << " needs "
+            << widget->fontMetrics().horizontalAdvance(text);
+    }
     frame->SetPaneIconAt(0);
     frame->SetProgressRange(0, 10);
     EXPECT_EQ(frame->StepProgress(), 0);

@@ -123,6 +123,7 @@ TEST(WaveLayout, PartsDoNotOverlapAndStayInside) {
     };
     const Case cases[] = {{800, 600, 1, false, false, false, false},
                           {1200, 900, 4, true, true, true, true},
+                          {805, 600, 1, true, true, true, true},
                           {300, 150, 16, true, true, true, true},
                           {100, 100, 2, false, true, false, false}};
     for (const Case& c : cases) {
@@ -154,7 +155,11 @@ TEST(WaveLayout, PartsDoNotOverlapAndStayInside) {
             }
             EXPECT_LE(r.timeAxis.bottom, c.h);
             EXPECT_GE(r.titleRect.top, 0);
-            if (c.remark) { EXPECT_LE(r.remarkRect.right, c.w - 10); }
+            // The box keeps its whole width: the graphs leave it room before the edge.
+            if (c.remark) {
+                EXPECT_LE(r.remarkRect.right, c.w - 10);
+                EXPECT_EQ(r.remarkRect.Width(), 120);
+            }
         }
     }
 }
