@@ -86,6 +86,11 @@ bool CAppPrintViews::IsFrequencyChannel(int channel) const {
 
 CString CAppPrintViews::FormatLogicLevel(int level) const { return CLmtrDoc::GetLogicStateText(level); }
 
+const CWaveHeadInfo* CAppPrintViews::GetActiveDocumentHeader() const {
+    const CLmtrDoc* doc = ActiveDocument(m_app);
+    return doc ? &doc->GetHead(0) : nullptr;
+}
+
 bool CAppPrintViews::PreviewActiveView() { return SendToActiveView(CWaveBaseView::ID_DETAIL_PREVIEW); }
 bool CAppPrintViews::PrintActiveView() { return SendToActiveView(CWaveBaseView::ID_DETAIL_PRINT); }
 
