@@ -17,6 +17,7 @@
 #include "app/AppCommands.h"
 #include "app/AppOptionCommands.h"
 #include "document/LmtrDoc.h"
+#include "host/ToolDlgBase.h"
 #include "fixtures/WaveFileWriter.h"
 #include "platform/ui/CPreviewView.h"
 #include "print/ui/DetailPrintSetDlg.h"
@@ -124,5 +125,56 @@ TEST(AppPrinting, DetailSettingsPreviewAndPrintRunTheActiveViewsDetailJob) {
         dlg.ClickButton(IDCANCEL);
         EXPECT_FALSE(dlg.IsWindow());
         GetAppPrinterRecord() = CPrinterRecord();
+    }
+}
+
+// The tool dialogs that are hidden while a detail preview runs are shown again when it ends,
+// those never opened stay closed; and the application answers the preview questions of the
+// layers below it (the logging view's Print button leaves the preview through them).
+TEST(AppPrinting, PreviewEndShowsHiddenToolDialogsAndTheHostLeavesThePreview) {
+    const fs::path dir = Folder("tooldialogs");
+    wavefix::Code1Options o;
+    o.dataCount = 1000;
+    const std::string recording = (dir / "TOOLS.MEM").string();
+    wavefix::WriteBytesToFile(recording, wavefix::WriteCode1File(o));
+    StartedApp s;
+    ASSERT_TRUE(s.started);
+    ASSERT_NE(s.app.OpenDocumentFile(recording.c_str()), nullptr);
+    PumpFor(20);
+    auto* wave = dynamic_cast<CWaveView*>(s.app.GetActiveWaveView());
+    ASSERT_NE(wave, nullptr);
+    CMainFrame& main = *s.Frame();
+    main.ShowCsrDlg(true);
+    main.ShowInfoDlg(true);
+    CToolDlgBase* csr = main.ToolDlgFromIndex(kCsrDlgSlot);
+    CToolDlgBase* info = main.ToolDlgFromIndex(kInfoDlgSlot);
+    CToolDlgBase* calc = main.ToolDlgFromIndex(kCalcDlgSlot);
+    ASSERT_TRUE(csr && info && calc);
+    ASSERT_TRUE(csr->IsWindowVisible() && info->IsWindowVisible());
+    ASSERT_FALSE(calc->IsWindow());
+    CDetailPrintSetDlg& dlg = GetInstalledPrintSettingsUi()->Detail();
+
+    for (bool throughHost : {false, true}) {
+        SCOPED_TRACE(throughHost);
+        main.OnCmdMsg(ID_DETAIL_PRINT_SETUP1, CN_COMMAND, nullptr);
+        ASSERT_TRUE(dlg.IsWindow());
+        dlg.ClickButton(CDetailPrintSetDlg::IDC_PREVIEW);
+        CPreviewView* preview = CPreviewView::GetOpen();
+        ASSERT_TRUE(preview);
+        EXPECT_TRUE(GetAppHost().IsPrintPreviewShown());
+        csr->ShowWindow(SW_HIDE);
+        info->ShowWindow(SW_HIDE);
+        if (throughHost)
+            GetAppHost().ExitPrintPreview();
+        else
+            preview->Close();
+        PumpFor(10);
+        EXPECT_EQ(CPreviewView::GetOpen(), nullptr);
+        EXPECT_FALSE(GetAppHost().IsPrintPreviewShown());
+        EXPECT_TRUE(csr->IsWindowVisible());
+        EXPECT_TRUE(info->IsWindowVisible());
+        EXPECT_FALSE(calc->IsWindow()) << "a dialog never opened stays closed";
+        EXPECT_TRUE(dlg.IsWindow());
+        dlg.ClickButton(IDCANCEL);
     }
 }
