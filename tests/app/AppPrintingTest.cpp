@@ -36,6 +36,15 @@ fs::path Folder(const char* name) {
     return d;
 }
 
+// A code-1 recording of 1000 samples in dir.
+std::string WriteRecording(const fs::path& dir, const char* name) {
+    wavefix::Code1Options o;
+    o.dataCount = 1000;
+    const std::string path = (dir / name).string();
+    wavefix::WriteBytesToFile(path, wavefix::WriteCode1File(o));
+    return path;
+}
+
 // Which print dialog a job asked, answered with OK (the printer record's PDF file).
 struct DialogAsked {
     int detail = 0, other = 0;
@@ -61,10 +70,7 @@ ModalAnswer AnswerPrint(DialogAsked& asked) {
 // in the floating-point form chosen in the cursor dialog.
 TEST(AppPrinting, DetailSettingsPreviewAndPrintRunTheActiveViewsDetailJob) {
     const fs::path dir = Folder("detail");
-    wavefix::Code1Options o;
-    o.dataCount = 1000;
-    const std::string recording = (dir / "PRINT.MEM").string();
-    wavefix::WriteBytesToFile(recording, wavefix::WriteCode1File(o));
+    const std::string recording = WriteRecording(dir, "PRINT.MEM");
     for (int frameType : {0, 2}) {
         SCOPED_TRACE(frameType);
         StartedApp s({}, {{"Main/FrameType", std::to_string(frameType)}});
@@ -132,11 +138,7 @@ TEST(AppPrinting, DetailSettingsPreviewAndPrintRunTheActiveViewsDetailJob) {
 // those never opened stay closed; and the application answers the preview questions of the
 // layers below it (the logging view's Print button leaves the preview through them).
 TEST(AppPrinting, PreviewEndShowsHiddenToolDialogsAndTheHostLeavesThePreview) {
-    const fs::path dir = Folder("tooldialogs");
-    wavefix::Code1Options o;
-    o.dataCount = 1000;
-    const std::string recording = (dir / "TOOLS.MEM").string();
-    wavefix::WriteBytesToFile(recording, wavefix::WriteCode1File(o));
+    const std::string recording = WriteRecording(Folder("tooldialogs"), "TOOLS.MEM");
     StartedApp s;
     ASSERT_TRUE(s.started);
     ASSERT_NE(s.app.OpenDocumentFile(recording.c_str()), nullptr);
