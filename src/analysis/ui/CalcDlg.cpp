@@ -13,8 +13,8 @@
 #include "common/controls/WindowFunctions.h"
 #include "platform/base/Profile.h"
 #include "platform/base/StringTable.h"
-#include "platform/ui/CDataExchange.h"
 #include "platform/ui/ButtonIcon.h"
+#include "platform/ui/CDataExchange.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/Messages.h"
 
