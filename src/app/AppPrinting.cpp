@@ -5,11 +5,13 @@
 #include "app/AppCommands.h"
 #include "app/AppOptionCommands.h"
 #include "app/LmtrApp.h"
+#include "app/MainFrame.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ViewPrinting.h"
 #include "print/engine/ViewPrintJob.h"
+#include "print/ui/DetailPrintSetDlg.h"
 #include "print/ui/PrintUi.h"
 #include "views/wave/WaveView.h"
 #include "views/xy/XyView.h"
@@ -86,6 +88,11 @@ bool CAppPrintViews::IsFrequencyChannel(int channel) const {
 
 CString CAppPrintViews::FormatLogicLevel(int level) const { return CLmtrDoc::GetLogicStateText(level); }
 
+const CWaveHeadInfo* CAppPrintViews::GetActiveDocumentHeader() const {
+    const CLmtrDoc* doc = ActiveDocument(m_app);
+    return doc ? &doc->GetHead(0) : nullptr;
+}
+
 bool CAppPrintViews::PreviewActiveView() { return SendToActiveView(CWaveBaseView::ID_DETAIL_PREVIEW); }
 bool CAppPrintViews::PrintActiveView() { return SendToActiveView(CWaveBaseView::ID_DETAIL_PRINT); }
 
@@ -102,6 +109,11 @@ bool CAppPrintViews::SendToActiveView(unsigned command) {
 void InstallAppPrinting(CLmtrApp& app) {
     CPrtGraph& engine = app.m_prtGraph;
     InstallPrintUi(engine);
+    // The end of a detail preview shows the tool dialogs that were hidden again.
+    InstallPrintSettingsUi(engine).m_showToolDialogs = [&app] {
+        if (CMainFrame* main = app.GetMainFrame())
+            main->ShowAllToolDlgs();
+    };
     // One view source for the program; a second start (tests) replaces it.
     static std::unique_ptr<CAppPrintViews> views;
     views = std::make_unique<CAppPrintViews>(app);
@@ -131,4 +143,6 @@ void UninstallAppPrinting(CLmtrApp& app) {
     SetScreenPrintSettingsAccess(nullptr);
     app.m_prtGraph.SetViewSource(nullptr);
     app.m_prtGraph.SetActiveViewPrint(nullptr);
+    if (auto* ui = dynamic_cast<CPrintSettingsUi*>(app.m_prtGraph.GetSettingsUi()))
+        ui->m_showToolDialogs = nullptr;
 }

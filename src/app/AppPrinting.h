@@ -17,6 +17,7 @@ public:
     bool ReadCursorValue(int kind, int channel, std::int64_t position, int which, double& value) const override;
     bool IsFrequencyChannel(int channel) const override;
     CString FormatLogicLevel(int level) const override;
+    const CWaveHeadInfo* GetActiveDocumentHeader() const override;
     // The view's own detail print commands, as its menu sends them.
     bool PreviewActiveView() override;
     bool PrintActiveView() override;

@@ -556,6 +556,16 @@ void CLmtrApp::HideAllToolDlgs() {
         main->HideAllToolDlgs();
 }
 
+bool CLmtrApp::IsPrintPreviewShown() const {
+    CMainFrame* main = GetMainFrame();
+    return main && main->IsPrintPreviewShown();
+}
+
+void CLmtrApp::ExitPrintPreview() {
+    if (CMainFrame* main = GetMainFrame())
+        main->ExitPrintPreview();
+}
+
 void CLmtrApp::FocusMainWindow() {
     if (CMainFrame* main = GetMainFrame())
         main->SetFocus();

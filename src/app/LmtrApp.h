@@ -115,6 +115,9 @@ public:
     void CycleToolDlg(CToolDlgBase* from, bool forward) override;
     void HideAllToolDlgs() override;
     void FocusMainWindow() override;
+    // The main frame's print preview.
+    bool IsPrintPreviewShown() const override;
+    void ExitPrintPreview() override;
     // Scrolls every wave and logging view to one position while ScrollSyncMode is on and
     // keeps it as the last synchronised position (AppCommands.cpp).
     void SyncViews(std::int64_t first, std::int64_t second, std::int64_t third) override;

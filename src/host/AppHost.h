@@ -87,7 +87,7 @@ public:
     // The active MDI child frame, or null.
     virtual CFrameWnd* GetActiveChildFrame() const { return nullptr; }
     virtual bool HasActiveChild() const { return GetActiveChildFrame() != nullptr; }
-    // No print preview exists yet: never shown.
+    // The print preview of a view (one at a time); default: none.
     virtual bool IsPrintPreviewShown() const { return false; }
     virtual void ExitPrintPreview() {}
 

@@ -22,6 +22,7 @@
 #include "common/controls/CColorListCtrl.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
+#include "host/ToolDlgBase.h"
 #include "fixtures/WaveFileWriter.h"
 #include "platform/ui/CPreviewView.h"
 #include "print/ui/DetailPrintSetDlg.h"
@@ -39,6 +40,15 @@ fs::path Folder(const char* name) {
     fs::remove_all(d);
     fs::create_directories(d);
     return d;
+}
+
+// A code-1 recording of 1000 samples in dir.
+std::string WriteRecording(const fs::path& dir, const char* name) {
+    wavefix::Code1Options o;
+    o.dataCount = 1000;
+    const std::string path = (dir / name).string();
+    wavefix::WriteBytesToFile(path, wavefix::WriteCode1File(o));
+    return path;
 }
 
 // Which print dialog a job asked, answered with OK (the printer record's PDF file).
@@ -66,10 +76,7 @@ ModalAnswer AnswerPrint(DialogAsked& asked) {
 // in the floating-point form chosen in the cursor dialog.
 TEST(AppPrinting, DetailSettingsPreviewAndPrintRunTheActiveViewsDetailJob) {
     const fs::path dir = Folder("detail");
-    wavefix::Code1Options o;
-    o.dataCount = 1000;
-    const std::string recording = (dir / "PRINT.MEM").string();
-    wavefix::WriteBytesToFile(recording, wavefix::WriteCode1File(o));
+    const std::string recording = WriteRecording(dir, "PRINT.MEM");
     for (int frameType : {0, 2}) {
         SCOPED_TRACE(frameType);
         StartedApp s({}, {{"Main/FrameType", std::to_string(frameType)}});
@@ -138,10 +145,7 @@ TEST(AppPrinting, DetailSettingsPreviewAndPrintRunTheActiveViewsDetailJob) {
 // notation) read the date and time that the dialog shows, without a sample's lag.
 TEST(AppPrinting, PrintedTriggerAndValueBoxReadTheInformationDialogsTrigger) {
     const fs::path dir = Folder("trigger");
-    wavefix::Code1Options o;
-    o.dataCount = 1000;
-    const std::string recording = (dir / "TRIGGER.MEM").string();
-    wavefix::WriteBytesToFile(recording, wavefix::WriteCode1File(o));
+    const std::string recording = WriteRecording(dir, "TRIGGER.MEM");
     StartedApp s({}, {{"Main/FrameType", "0"}});
     ASSERT_TRUE(s.started);
     ASSERT_NE(s.app.OpenDocumentFile(recording.c_str()), nullptr);
@@ -194,4 +198,51 @@ TEST(AppPrinting, PrintedTriggerAndValueBoxReadTheInformationDialogsTrigger) {
     char value[64];
     std::snprintf(value, sizeof value, "%6e", wave->GetLmtrDoc()->GetChannelValue(0, trigger, 2));
     EXPECT_NE(text.find(value), std::string::npos) << value << "\n" << text;
+}
+
+// The tool dialogs that are hidden while a detail preview runs are shown again when it ends,
+// those never opened stay closed; and the application answers the preview questions of the
+// layers below it (the logging view's Print button leaves the preview through them).
+TEST(AppPrinting, PreviewEndShowsHiddenToolDialogsAndTheHostLeavesThePreview) {
+    const std::string recording = WriteRecording(Folder("tooldialogs"), "TOOLS.MEM");
+    StartedApp s;
+    ASSERT_TRUE(s.started);
+    ASSERT_NE(s.app.OpenDocumentFile(recording.c_str()), nullptr);
+    PumpFor(20);
+    auto* wave = dynamic_cast<CWaveView*>(s.app.GetActiveWaveView());
+    ASSERT_NE(wave, nullptr);
+    CMainFrame& main = *s.Frame();
+    main.ShowCsrDlg(true);
+    main.ShowInfoDlg(true);
+    CToolDlgBase* csr = main.ToolDlgFromIndex(kCsrDlgSlot);
+    CToolDlgBase* info = main.ToolDlgFromIndex(kInfoDlgSlot);
+    CToolDlgBase* calc = main.ToolDlgFromIndex(kCalcDlgSlot);
+    ASSERT_TRUE(csr && info && calc);
+    ASSERT_TRUE(csr->IsWindowVisible() && info->IsWindowVisible());
+    ASSERT_FALSE(calc->IsWindow());
+    CDetailPrintSetDlg& dlg = GetInstalledPrintSettingsUi()->Detail();
+
+    for (bool throughHost : {false, true}) {
+        SCOPED_TRACE(throughHost);
+        main.OnCmdMsg(ID_DETAIL_PRINT_SETUP1, CN_COMMAND, nullptr);
+        ASSERT_TRUE(dlg.IsWindow());
+        dlg.ClickButton(CDetailPrintSetDlg::IDC_PREVIEW);
+        CPreviewView* preview = CPreviewView::GetOpen();
+        ASSERT_TRUE(preview);
+        EXPECT_TRUE(GetAppHost().IsPrintPreviewShown());
+        csr->ShowWindow(SW_HIDE);
+        info->ShowWindow(SW_HIDE);
+        if (throughHost)
+            GetAppHost().ExitPrintPreview();
+        else
+            preview->Close();
+        PumpFor(10);
+        EXPECT_EQ(CPreviewView::GetOpen(), nullptr);
+        EXPECT_FALSE(GetAppHost().IsPrintPreviewShown());
+        EXPECT_TRUE(csr->IsWindowVisible());
+        EXPECT_TRUE(info->IsWindowVisible());
+        EXPECT_FALSE(calc->IsWindow()) << "a dialog never opened stays closed";
+        EXPECT_TRUE(dlg.IsWindow());
+        dlg.ClickButton(IDCANCEL);
+    }
 }

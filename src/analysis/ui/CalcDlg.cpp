@@ -11,8 +11,10 @@
 #include "common/ProfileValues.h"
 #include "common/controls/CColorListCtrl.h"
 #include "common/controls/ShellFunctions.h"
+#include "common/controls/WindowFunctions.h"
 #include "platform/base/Profile.h"
 #include "platform/base/StringTable.h"
+#include "platform/ui/ButtonIcon.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/Messages.h"
@@ -21,6 +23,7 @@ namespace {
 constexpr const char* kSection = "CalcDlg";
 constexpr UINT kIdsCh = 15049, kIdsCalculating = 15127, kIdsNoResults = 15224;
 constexpr int kDefaultWidth = 70;
+constexpr UINT kIconCalc = 252, kIconSet = 217;  // the pictures of Calc and Set
 
 // The items in the order of the list's columns; the column widths follow it.
 constexpr int kColumnOrder[] = {
@@ -126,6 +129,8 @@ BOOL CCalcDlg::OnInitDialog() {
     m_pList->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     SetListFont();
     BuildColumns();
+    SetButtonIcon(GetDlgItem(IDC_CALC), LoadSmallIcon(kIconCalc));
+    SetButtonIcon(GetDlgItem(IDC_SET), LoadSmallIcon(kIconSet));
     const std::pair<int, UINT> tips[] = {{IDC_CALC, 16002}, {IDC_SET, 16004}, {IDC_ALL, 16010},
                                          {IDC_SELECTION, 16011}, {IDC_AB_CURSOR, 16012}};
     for (const auto& [id, text] : tips) analysisui::SetControlTip(this, id, text);

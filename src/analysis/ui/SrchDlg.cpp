@@ -16,8 +16,10 @@
 #include "document/LmtrDoc.h"
 #include "host/AppHost.h"
 #include "common/ProfileValues.h"
+#include "common/controls/WindowFunctions.h"
 #include "platform/base/Profile.h"
 #include "platform/base/StringTable.h"
+#include "platform/ui/ButtonIcon.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/Messages.h"
 
@@ -25,6 +27,7 @@ namespace {
 constexpr const char* kSection = "SrchDlg";
 constexpr UINT kIdsTabs[] = {15077, 15078, 15079};
 constexpr UINT kIdsNoResults = 15159, kIdsSearching = 15160;
+constexpr UINT kIconNext = 224, kIconBack = 226;  // the pictures of Next and Back
 
 bool EscHeldNow() { return GetKeyState(VK_ESCAPE) < 0; }
 } // namespace
@@ -69,6 +72,8 @@ BOOL CSrchDlg::OnInitDialog() {
     if (tab < 0 || tab >= kTabCount)
         tab = 0;
     CheckRadioButton(IDC_ALL, IDC_SELECTION, m_nRange == 1 ? IDC_SELECTION : IDC_ALL);
+    SetButtonIcon(GetDlgItem(IDC_NEXT), LoadSmallIcon(kIconNext));
+    SetButtonIcon(GetDlgItem(IDC_BACK), LoadSmallIcon(kIconBack));
     m_tab.SubclassDlgItem(IDC_TAB, this);
     for (int i = 0; i < kTabCount; ++i) m_tab.InsertItem(i, LoadStringResource(kIdsTabs[i]));
     m_tab.SetCurSel(tab);

@@ -137,6 +137,12 @@ void CWaveFileSaveDlg::OnInitDone() {
         m_tab.InsertItem(static_cast<int>(k), LoadStringResource(kIdsTabFirst + k));
     for (int k = 0; k < 4; ++k)
         m_lists[k].SubclassDlgItem(IDC_LIST_ANALOG + k, this);
+    // Two columns of names fit where one would leave the list mostly empty.
+    for (int k = 0; k < 3; ++k) {
+        CRect client;
+        m_lists[k].GetClientRect(&client);
+        m_lists[k].SetColumnWidth(client.Width() / 2);
+    }
     FillList(m_lists[0], 0, ConvertOptions::kAnalogEntries);
     FillList(m_lists[1], ConvertOptions::kAnalogEntries, ConvertOptions::kPulseEntries);
     FillList(m_lists[2], ConvertOptions::kAnalogEntries + ConvertOptions::kPulseEntries,

@@ -10,6 +10,8 @@
 #include "platform/base/CString.h"
 #include "platform/base/Colour.h"
 
+class CWaveHeadInfo;
+
 // One channel's display settings in sheet 0 of the view.
 struct PrintDisplayItem {
     int channel = 0;        // channel key: only the channel part is compared
@@ -108,4 +110,7 @@ public:
     }
     // A logic level as the program writes it (the logic notation is the application's).
     virtual CString FormatLogicLevel(int level) const { return level ? CString("1") : CString("0"); }
+    // The header of the active view's document (the settings dialogs list its channels);
+    // null without one.
+    virtual const CWaveHeadInfo* GetActiveDocumentHeader() const { return nullptr; }
 };

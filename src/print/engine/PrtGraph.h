@@ -95,6 +95,7 @@ public:
 
     // --- wiring -----------------------------------------------------------------------------
     void SetViewSource(const IPrintView* views) { m_views = views; }
+    const IPrintView* GetViewSource() const { return m_views; }
     void AttachHeader(const CWaveHeadInfo* header) { m_header = header; }
     const CWaveHeadInfo* GetHeader() const { return m_header; }
     // The sample layout of the printed file (0 to 8), set by the engine's job start.

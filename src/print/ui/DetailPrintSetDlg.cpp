@@ -74,6 +74,9 @@ CDetailPrintSetDlg::CDetailPrintSetDlg() {
     // Advanced edits a copy; the copy comes back on OK only.
     m_advanced = [this](PrintSettings& s, int mode) {
         CPrintAdvancedDlg dlg(this);
+        if (const IPrintView* views = m_engine ? m_engine->GetViewSource() : nullptr)
+            if (const CWaveHeadInfo* head = views->GetActiveDocumentHeader())
+                dlg.SetAnalogChannels(*head);
         dlg.SetSettings(s);
         dlg.SetMode(mode);
         if (dlg.DoModal() != IDOK)

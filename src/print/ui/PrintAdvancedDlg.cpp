@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "common/ProfileValues.h"
+#include "header/WaveHeadInfo.h"
 #include "platform/base/CommonDialogs.h"
 #include "platform/base/Profile.h"
 #include "platform/base/StringTable.h"
@@ -95,6 +96,16 @@ PlotGauge PreviewGauge(const PrintSettings& s, const PlotArea& area, int side, i
 } // namespace
 
 CPrintAdvancedDlg::CPrintAdvancedDlg(CWnd* parent) : CDialog(IDD, parent) {}
+
+void CPrintAdvancedDlg::SetAnalogChannels(const CWaveHeadInfo& head) {
+    std::vector<std::pair<CString, int>> channels;
+    for (int ch = 0; ch < kAnalogChannels; ++ch) {
+        const AnalogChannelRecord& r = head.AnalogCh(0, ch);
+        if (r.m_bStored && r.m_bUsed2)
+            channels.emplace_back(r.m_strName, ch);
+    }
+    SetAnalogChannels(std::move(channels));
+}
 
 CPrintAdvancedDlg::~CPrintAdvancedDlg() {
     if (!m_started)

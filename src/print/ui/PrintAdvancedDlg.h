@@ -15,6 +15,7 @@
 #include "print/engine/PrintSettings.h"
 
 class CGaugePlotter;
+class CWaveHeadInfo;
 class CDC;
 
 class CPrintAdvancedDlg : public CDialog {
@@ -44,6 +45,8 @@ public:
     // The analog channels of the active document (name, channel number); without a call the
     // list keeps "CH1" .. "CH32".
     void SetAnalogChannels(std::vector<std::pair<CString, int>> channels) { m_channels = std::move(channels); m_haveDoc = true; }
+    // The same from the document's header: every channel it stores and uses, by its name.
+    void SetAnalogChannels(const CWaveHeadInfo& head);
     // The application's custom colours for the colour chooser (may stay null).
     COLORREF* m_customColours = nullptr;
 

@@ -281,6 +281,10 @@ public:
     void StoreCursorSettings(CWaveHeadInfo* head);
     void StoreDisplayRange(CWaveHeadInfo* head);
     void ApplyHeaderChange(int record, bool isTemplate, bool clamp);
+    // The view's settings go into the document's header record and come back through
+    // ApplySettings, so that changed application or channel settings take effect while the
+    // view keeps its zoom, position, cursors and comments.
+    void ReloadSettings();
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
     void OnSetFocus(CWnd* oldWnd) override;
     BOOL PreTranslateMessage(MSG* msg) override;

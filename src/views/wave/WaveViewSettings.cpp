@@ -162,6 +162,19 @@ void CWaveView::ApplyHeaderChange(int record, bool isTemplate, bool clamp) {
     RecalcLayout(true, true);
 }
 
+void CWaveView::ReloadSettings() {
+    CLmtrDoc* doc = GetLmtrDoc();
+    if (!doc) return;
+    CWaveHeadInfo& head = doc->GetHead(0);
+    StoreSettings(&head);
+    // Applying the record puts back its cursors and its comment objects: without these the
+    // view would lose the cursors moved and the comments written since the file opened.
+    StoreCursorSettings(&head);
+    FeedbackWaveCommentInfoToHead(&head);
+    ApplySettings(head, 0, false);
+    RecalcLayout(true, true);
+}
+
 void CWaveView::FeedbackWaveCommentInfoToHead(CWaveHeadInfo* head) {
     if (!head) return;
     const int size = SaveObjects(nullptr, 0, 0);

@@ -5,6 +5,7 @@
 // Browse and a selection of many files.
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
@@ -293,6 +294,57 @@ TEST(WaveFileDialogs, CheckMarksSurviveTabsAndAreWrittenBackAtClose) {
     EXPECT_EQ(o.timeNotation, 3);
     EXPECT_EQ(o.thinOut, 25);
     EXPECT_FALSE(openAfter);
+}
+
+// The list runs its names down a first column and on into a second beside it, the two
+// filling the list's width: the second starts halfway, at the first row's height, on screen.
+void ExpectTwoColumns(CWnd* wnd, int tab) {
+    auto* list = qobject_cast<QListWidget*>(wnd->GetWidget());
+    ASSERT_NE(list, nullptr);
+    const QRect view = list->viewport()->rect();
+    int rows = 0; // the first column's
+    while (rows < list->count() && list->visualItemRect(list->item(rows)).left() == 0)
+        ++rows;
+    ASSERT_GT(rows, 1) << tab;
+    ASSERT_LT(rows, list->count()) << tab << ": every name in one column";
+    const QRect first = list->visualItemRect(list->item(0));
+    const QRect second = list->visualItemRect(list->item(rows));
+    EXPECT_EQ(second.top(), first.top()) << tab;
+    EXPECT_NEAR(second.left(), view.width() / 2, 2) << tab << ": the second column starts halfway";
+    EXPECT_NEAR(first.width(), view.width() / 2, 2) << tab;
+    EXPECT_TRUE(view.contains(second.topLeft())) << tab << ": the second column is on screen";
+    EXPECT_LE(list->visualItemRect(list->item(rows - 1)).bottom(), view.bottom()) << tab;
+}
+
+// Each channel list of the conversion options shows its names in two columns.
+TEST(WaveFileDialogs, ChannelListsShowTwoColumns) {
+    EnsureApp();
+    ConvertOptions o = Request(100);
+    for (int ch = 0; ch < 40; ++ch) {
+        o.Analog(ch).present = true;
+        o.Analog(ch).name = CString::Formatted("Analog %d", ch + 1);
+    }
+    for (int p = 0; p < 16; ++p) {
+        o.Pulse(p).present = true;
+        o.Pulse(p).name = CString::Formatted("P%d", p + 1);
+    }
+    for (int e = 0; e < 64; ++e) {
+        o.Logic(e).present = true;
+        o.Logic(e).name = CString::Formatted("L%d", e + 1);
+    }
+    CWaveFileSaveDlg dlg;
+    dlg.m_opts = o;
+    Answer<CWaveFileSaveDlg>(dlg, [&](FileDialogRequest&, CWaveFileSaveDlg& d) {
+        d.GetWidget()->adjustSize();
+        for (int tab = 0; tab < 3; ++tab) {
+            d.ShowTab(tab);
+            QCoreApplication::processEvents();
+            if (tab == 0)
+                Shot(d, "convert_dialog_two_columns.png");
+            ExpectTwoColumns(d.GetDlgItem(CWaveFileSaveDlg::IDC_LIST_ANALOG + tab), tab);
+        }
+        return false;
+    });
 }
 
 TEST(WaveFileDialogs, ThinOutOutOfRangeAtOkCancels) {

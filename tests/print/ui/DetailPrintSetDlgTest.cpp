@@ -3,13 +3,21 @@
 // the modes' enable and show rules, and the buttons with the main window's enabled state.
 #include <QWidget>
 
+#include <filesystem>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "TestPaths.h"
 #include "UiTestSupport.h"
 #include "platform/base/Profile.h"
+#include "document/LmtrDoc.h"
+#include "fixtures/WaveFileWriter.h"
 #include "platform/ui/CComboBox.h"
+#include "platform/ui/ModalHooks.h"
+#include "print/engine/PrintView.h"
 #include "print/engine/PrtGraph.h"
+#include "print/ui/PrintAdvancedDlg.h"
 #include "print/ui/DetailPrintSetDlg.h"
 #include "print/ui/PrintUi.h"
 
@@ -336,4 +344,75 @@ TEST(DetailPrintSetDlg, ButtonsAndTheMainWindow) {
     EXPECT_FALSE(w.Dlg().IsWindow());
     EXPECT_TRUE(w.main.IsWindowEnabled());
     (void)before;
+}
+
+namespace {
+// The application's view source with a document and no view state.
+struct DocumentViews : IPrintView {
+    const CWaveHeadInfo* head = nullptr;
+    const PrintViewState* GetActivePrintView() const override { return nullptr; }
+    const CWaveHeadInfo* GetActiveDocumentHeader() const override { return head; }
+};
+
+// The analog channel list of "&Advanced...": texts and item data, as the user met it.
+std::vector<std::pair<std::string, int>> AdvancedChannelList(Shown& w, const char* shot = nullptr) {
+    std::vector<std::pair<std::string, int>> rows;
+    auto old = SetModalDialogHandler([&](CDialog& d) {
+        auto* c = dynamic_cast<CComboBox*>(d.GetDlgItem(CPrintAdvancedDlg::IDC_ANALOG_CH));
+        for (int i = 0; c && i < c->GetCount(); ++i) {
+            CString t;
+            c->GetLBText(i, t);
+            rows.emplace_back(t.GetString(), static_cast<int>(c->GetItemData(i)));
+        }
+        if (c && c->GetCount() > 0 && c->GetCurSel() >= 0)
+            rows.emplace_back("selected", static_cast<int>(c->GetItemData(c->GetCurSel())));
+        if (shot) { // with the per-channel pens on, so that the list is enabled
+            d.CheckDlgButton(CPrintAdvancedDlg::IDC_EACH_CH, 1);
+            d.SendMessage(WM_COMMAND, MAKEWPARAM(CPrintAdvancedDlg::IDC_EACH_CH, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(d.GetDlgItem(CPrintAdvancedDlg::IDC_EACH_CH)));
+            d.GetWidget()->adjustSize();
+            d.GetWidget()->grab().save(QString(TestOutputDir()) + "/" + shot);
+        }
+        return IDCANCEL;
+    });
+    w.Click(CDetailPrintSetDlg::IDC_ADVANCED);
+    SetModalDialogHandler(old);
+    return rows;
+}
+} // namespace
+
+// "&Advanced..." lists the active document's own analog channels, by name with their
+// numbers (here channels 2, 5 and 16 of a 16-channel recording, none of them a neighbour of
+// another), and keeps the stock "CH1".."CH32" only without a document.
+TEST(DetailPrintSetDlg, AdvancedListsTheDocumentsChannels) {
+    Shown w;
+    wavefix::Code1Options o;
+    o.usedAnalog = "0100100000000001";
+    o.dataCount = 100;
+    const auto dir = std::filesystem::temp_directory_path() / ("lm_print_ui_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "ADV.MEM").string();
+    wavefix::WriteBytesToFile(path, wavefix::WriteCode1File(o));
+    CLmtrDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    DocumentViews views;
+    views.head = &doc.GetHead(0);
+    w.engine.SetViewSource(&views);
+    WriteProfileInt("Print", "AnalogCh", 4);  // CH5, the second listed
+    ASSERT_TRUE(w.engine.ShowDetailPrintSetDlg(1));
+    const std::vector<std::pair<std::string, int>> listed = {{"CH2", 1}, {"CH5", 4}, {"CH16", 15}, {"selected", 4}};
+    EXPECT_EQ(AdvancedChannelList(w, "print-advanced-document-channels.png"), listed);
+    // A stored channel the document does not use selects nothing and reads as channel 0.
+    WriteProfileInt("Print", "AnalogCh", 2);
+    EXPECT_EQ(AdvancedChannelList(w).size(), 3u);
+    EXPECT_EQ(GetProfileInt("Print", "AnalogCh", -9), 0u);
+    // Without a document: the stock list.
+    views.head = nullptr;
+    const auto stock = AdvancedChannelList(w);
+    ASSERT_GE(stock.size(), 32u);
+    EXPECT_EQ(stock[0], std::make_pair(std::string("CH1"), 0));
+    EXPECT_EQ(stock[31], std::make_pair(std::string("CH32"), 31));
+    w.engine.SetViewSource(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }

@@ -192,3 +192,53 @@ TEST(WaveSettings, NoFittingZoomForAVeryLongRange) {
     EXPECT_FALSE(a.view.FindFittingZoom(&zoom));
     EXPECT_EQ(zoom, 0);
 }
+
+// A channel setting changed in the header and an application setting changed while the file
+// is open reach the open view through ReloadSettings; what the user did in the view (zoom,
+// position, cursors, a comment written after the file's own) stays.
+TEST(WaveSettings, ReloadSettingsAppliesChangedSettingsToTheOpenView) {
+    AppSettingsScope scope;
+    ViewHarness a;
+    ASSERT_TRUE(a.Open(Fixture(), 800, 500));
+    CWaveView& v = a.view;
+    CWaveHeadInfo& head = a.doc.GetHead(0);
+    // The file carries one comment; the user writes a second one after opening.
+    ASSERT_TRUE(v.CreateComment(40, 40, 160, 80, 0, 0, 0, 0, 0, 0));
+    v.FeedbackWaveCommentInfoToHead(&head);
+    v.ApplyHeaderChange(0, false, false);
+    ASSERT_EQ(v.GetCommentCount(), 1);
+    ASSERT_TRUE(v.CreateComment(200, 60, 320, 100, 0, 0, 0, 0, 0, 0));
+    v.SetTimeZoom(v.GetZoomTable().defaultIndex + 1, -1, false);
+    v.SetTimeScrollPos(3000, -1, 0);
+    v.ShowTimeCursor(0, true, false);
+    v.SetTimeCursor(0, 1500, false);
+    auto itemOf = [&v](int ch) -> const DisplayItem* {
+        for (int i = 0; i < v.GetAnaItemCount(); ++i)
+            if (v.GetItem(kAnaKind, 0, i)->channel == ch) return v.GetItem(kAnaKind, 0, i);
+        return nullptr;
+    };
+    ASSERT_NE(itemOf(2), nullptr);
+    ASSERT_EQ(itemOf(2)->invert, 0);
+
+    head.AnalogChW(0, 2).m_bInverted = 1;  // the channel settings invert CH3
+    v.ReloadSettings();
+    ASSERT_NE(itemOf(2), nullptr);
+    EXPECT_EQ(itemOf(2)->invert, 1) << "the changed channel setting is applied";
+    EXPECT_EQ(itemOf(1)->invert, 0);
+    EXPECT_EQ(v.GetTimeMag(), v.GetZoomTable().defaultIndex + 1);
+    EXPECT_EQ(v.GetScrollOrigin(), 3000);
+    EXPECT_TRUE(v.Marks().timeShown[v.Marks().timeSet][0]);
+    EXPECT_EQ(v.GetTimeCursor(0), 1500);
+    EXPECT_EQ(v.GetCommentCount(), 2) << "the comment written after opening stays";
+    PumpFor(50);
+    a.Grab().save(QString::fromStdString(wavetest::OutputPath("wavesettings_reloaded.png")));
+
+    // The options now force both cursors on: the open view shows them at the data's ends.
+    GetAppHost().Settings().bForceShowCsrOnLoad = true;
+    v.ReloadSettings();
+    const auto& m = v.Marks();
+    EXPECT_TRUE(m.timeShown[m.timeSet][0] && m.timeShown[m.timeSet][1]);
+    EXPECT_EQ(v.GetTimeCursor(0), 0);
+    EXPECT_EQ(v.GetTimeCursor(1), 19999);
+    EXPECT_EQ(v.GetScrollOrigin(), 3000);
+}
