@@ -209,62 +209,64 @@ TEST(PrintSamples, EnvelopeRanges) {
     EXPECT_EQ(lo, 48.0);
 }
 
-// Logic bits: kind 0 assembles up to 8 bytes without overlap (group 0 high nibble of the
-// first byte; groups 8 and up in the high half); kind 5 gathers the items' high nibbles;
-// kinds 1 and 3 read little-endian words. Ranges: -1 on a change, envelope OR and AND.
+// Logic bits: each channel's word is read as the document's reader reads it (kind 0 the
+// byte of its nibble, kind 5 a big-endian word, kinds 1 and 2 channel-contiguous big-endian
+// words, the block families little-endian words) and the channel's own bit is taken from it.
+// Ranges: -1 on a change, envelope OR and AND.
 TEST(PrintSamples, LogicBitsAndRanges) {
     Buffer b;
-    // Row of 10 bytes: logic bytes at 0..9 (20 groups would not fit the word).
-    b.Grow(20);
-    b.bytes[0] = 0x80;  // group 0, bit 3
-    b.bytes[4] = 0x10;  // group 8, bit 0
-    b.bytes[10] = 0x00;
-    b.bytes[14] = 0x10;
-    PrintSampleSource& s = Source(b, 0, 2, 10);
-    s.logicGroupCount = 16;
-    auto bit = [&](int group, int n, std::int64_t i) {
-        s.logicBit = PrintLogicBitPosition(group, n);
+    // Rows of 10 bytes; the channel's byte at offset 4.
+    b.Grow(30);
+    b.bytes[4] = 0x80;   // row 0: bit 7
+    b.bytes[14] = 0x08;  // row 1: bit 3
+    b.bytes[24] = 0x00;
+    PrintSampleSource& s = Source(b, 0, 3, 10);
+    s.maxOffset = 4;
+    auto bit = [&](int n, std::int64_t i) {
+        s.logicBit = n;
         return GetPrintCallbacks(0).logicBit(&s, i);
     };
-    EXPECT_EQ(bit(0, 3, 0), 1u);
-    EXPECT_EQ(bit(0, 3, 1), 0u);
-    EXPECT_EQ(bit(8, 0, 0), 1u);
-    EXPECT_EQ(bit(8, 0, 1), 1u);
-    EXPECT_EQ(bit(4, 0, 0), 0u);  // the fifth byte no longer lands on group 0..1's bits
-    EXPECT_EQ(bit(0, 3, 2), 0u);
-    s.logicBit = PrintLogicBitPosition(0, 3);
+    EXPECT_EQ(bit(7, 0), 1u);
+    EXPECT_EQ(bit(7, 1), 0u);
+    EXPECT_EQ(bit(3, 1), 1u);
+    EXPECT_EQ(bit(3, 0), 0u);
+    EXPECT_EQ(bit(7, 3), 0u);  // past the end
+    s.logicBit = 7;
     EXPECT_EQ(GetPrintCallbacks(0).logicRange(&s, 0, 1), 0xFFFFFFFFu);
-    s.logicBit = PrintLogicBitPosition(8, 0);
-    EXPECT_EQ(GetPrintCallbacks(0).logicRange(&s, 0, 1), 1u);
-    EXPECT_EQ(GetPrintCallbacks(0).logicRange(&s, 0, 2), 0u);  // past the end
+    EXPECT_EQ(GetPrintCallbacks(0).logicRange(&s, 1, 2), 0u);
     EXPECT_TRUE(PrintChannelFitsRow(s, true));
-    s.logicGroupCount = 17;
+    s.logicBit = 8;  // not in a byte
     EXPECT_FALSE(PrintChannelFitsRow(s, true));
 
-    // Envelope of kind 0: high nibble maximum, low nibble minimum.
+    // Envelope of kind 0: the first value's nibble high, the second's low.
     Buffer e;
     e.Grow(4);
-    e.bytes[0] = 0x10, e.bytes[2] = 0x11;  // bit 0 of group 0: max 1 both rows, min 0 then 1
+    e.bytes[0] = 0x80, e.bytes[2] = 0x88;  // top bit: max 1 both rows, min 0 then 1
     PrintSampleSource& v = Source(e, 0, 2, 2);
     v.drawMode = 1;
-    v.logicGroupCount = 2;
-    v.logicBit = PrintLogicBitPosition(0, 0);
+    v.logicBit = 7;
     EXPECT_EQ(GetPrintCallbacks(0).logicRange(&v, 0, 1), 0xFFFFFFFFu);
     EXPECT_EQ(GetPrintCallbacks(0).logicRange(&v, 1, 1), 1u);
 
     Buffer k5;
-    k5.Grow(8);
-    k5.bytes[2] = 0xA0, k5.bytes[6] = 0x50;
-    PrintSampleSource& f = Source(k5, 5, 1, 8);
-    f.logicGroupCount = 2;
-    f.logicItemCount = 2;
-    f.logicItemOffsets[0] = 1, f.logicItemOffsets[1] = 3;
-    f.logicBit = PrintLogicBitPosition(0, 1);
+    k5.Be16(2, 0xA000);
+    k5.Be16(10, 0x5000);
+    PrintSampleSource& f = Source(k5, 5, 2, 8);
+    f.maxOffset = 2;
+    f.logicBit = 15;
     EXPECT_EQ(GetPrintCallbacks(5).logicBit(&f, 0), 1u);
-    f.logicBit = PrintLogicBitPosition(1, 2);
-    EXPECT_EQ(GetPrintCallbacks(5).logicBit(&f, 0), 1u);
-    f.logicBit = PrintLogicBitPosition(1, 1);
-    EXPECT_EQ(GetPrintCallbacks(5).logicBit(&f, 0), 0u);
+    EXPECT_EQ(GetPrintCallbacks(5).logicBit(&f, 1), 0u);
+    f.logicBit = 14;
+    EXPECT_EQ(GetPrintCallbacks(5).logicBit(&f, 1), 1u);
+
+    Buffer k2;
+    k2.Be16(6, 0x0001);
+    k2.Be16(8, 0x0000);
+    PrintSampleSource& c = Source(k2, 2, 2, 0);
+    c.maxOffset = 6;
+    c.logicBit = 0;
+    EXPECT_EQ(GetPrintCallbacks(2).logicBit(&c, 0), 1u);
+    EXPECT_EQ(GetPrintCallbacks(2).logicBit(&c, 1), 0u);
 
     Buffer k3;
     k3.Le16(2, 0x0004);
