@@ -186,8 +186,7 @@ TraceResult DrawLogicTraces(CDC* dc, const TraceFrame& f, const LogicSource& s, 
         key[2] = reinterpret_cast<std::uintptr_t>(s.base);
         key[3] = static_cast<std::uint64_t>(s.stride);
         key[4] = static_cast<std::uint64_t>(s.pairDistance);
-        key[5] = static_cast<std::uint64_t>(s.groups);
-        for (int k = 0; k < 8; ++k) key[6 + static_cast<std::size_t>(k)] = static_cast<std::uint64_t>(s.groupOffset[k]);
+        key[5] = static_cast<std::uint64_t>(s.layout);
         summary = FindOrAddSummary<Words>(f.summaries, key, count, kLogicBlock);
     }
     auto column = [&](std::int64_t from, std::int64_t num) {
