@@ -171,3 +171,24 @@ TEST(MdiChildren, NewChildShowsItsOwnMenuBarAtOnce) {
     ASSERT_NE(s.app.OpenDocumentFile(second.c_str()), nullptr);
     EXPECT_EQ(MenuBarTitles(f), MenuTitles(f->MDIGetActive()->GetChildMenu()));
 }
+
+// Each new child opens wholly inside the client area, whichever kinds stand there already,
+// and one whose stored size is larger than the area is made to fit.
+TEST(MdiChildren, NewChildrenOpenInsideTheClientArea) {
+    const std::string file = Recording("inside.MEM");
+    StartedApp s({file}, {{"Main/ConfirmExit", "0"}, {"Xy/WindowRect", "0 0 4000 3000"}});
+    CMainFrame* f = s.Frame();
+    for (int round = 0; round < 2; ++round)
+        for (int kind = 0; kind < 4; ++kind) {
+            f->SendMessage(WM_COMMAND, kViewCommand[kind]);
+            Settle();
+            const QRect room = Viewport(f);
+            for (CMDIChildWnd* child : f->GetChildFrames())
+                EXPECT_TRUE(room.contains(Outer(child)))
+                    << kKindName[kind] << " " << child->GetWindowText().GetString() << " at "
+                    << Outer(child).x() << "," << Outer(child).y() << " " << Outer(child).width()
+                    << "x" << Outer(child).height() << " in " << room.width() << "x"
+                    << room.height();
+        }
+    EXPECT_EQ(f->GetChildFrames().size(), 9u);
+}
