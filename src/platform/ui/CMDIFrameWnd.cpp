@@ -333,18 +333,29 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
 
 void CMDIFrameWnd::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) {
     CFrameWnd::OnInitMenuPopup(popup, index, sysMenu);
-    if (popup && popup == m_pWindowMenu)
+    // The Window popup of whichever menu is shown: the one that arranges the children.
+    if (popup && !sysMenu &&
+        (popup == m_pWindowMenu || popup->GetMenuState(ID_WINDOW_CASCADE, MF_BYCOMMAND) != static_cast<UINT>(-1) ||
+         popup->GetMenuState(ID_WINDOW_TILE_HORZ, MF_BYCOMMAND) != static_cast<UINT>(-1)))
         UpdateWindowList(popup);
 }
 
 void CMDIFrameWnd::UpdateWindowList(CMenu* popup) {
-    for (int i = static_cast<int>(popup->GetMenuItemCount()) - 1; i >= 0; --i) {
+    auto isListEntry = [](UINT id) { return id >= AFX_IDM_FIRST_MDICHILD && id <= AFX_IDM_FIRST_MDICHILD + 0xFF; };
+    // The list and the separator that opens it go; the popup's own items stay.
+    std::vector<int> gone;
+    const int count = static_cast<int>(popup->GetMenuItemCount());
+    for (int i = 0; i < count; ++i) {
         const UINT id = popup->GetMenuItemID(i);
-        if (id >= AFX_IDM_FIRST_MDICHILD && id <= AFX_IDM_FIRST_MDICHILD + 0xFF)
-            popup->RemoveMenu(static_cast<UINT>(i), MF_BYPOSITION);
+        if (isListEntry(id) || (id == 0 && i + 1 < count && isListEntry(popup->GetMenuItemID(i + 1))))
+            gone.push_back(i);
     }
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it)
+        popup->RemoveMenu(static_cast<UINT>(*it), MF_BYPOSITION);
     const auto children = GetChildFrames();
     CMDIChildWnd* active = MDIGetActive();
+    if (!children.empty())
+        popup->AppendMenu(MF_SEPARATOR);
     for (size_t i = 0; i < children.size() && i < 9; ++i) {
         CString text;
         text.Format("&%d %s", static_cast<int>(i + 1), children[i]->GetWindowText().GetString());
