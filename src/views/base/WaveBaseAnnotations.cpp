@@ -287,7 +287,12 @@ void CWaveBaseView::BeginCommentEdit(WaveComment* comment) {
 }
 
 void CWaveBaseView::ApplyEditText(WaveComment* comment) {
-    if (comment && m_commentEdit) comment->text = m_commentEdit->GetWindowText();
+    if (!comment || !m_commentEdit) return;
+    const CString text = m_commentEdit->GetWindowText();
+    if (text == comment->text) return;
+    comment->text = text;
+    // Drawn with its new text at once: the edit that covered it may go without a repaint.
+    InvalidateComment(comment);
 }
 
 void CWaveBaseView::DestroyInPlaceEdit() {
