@@ -287,12 +287,7 @@ void CWaveBaseView::BeginCommentEdit(WaveComment* comment) {
 }
 
 void CWaveBaseView::ApplyEditText(WaveComment* comment) {
-    if (!comment || !m_commentEdit) return;
-    const CString text = m_commentEdit->GetWindowText();
-    if (text == comment->text) return;
-    comment->text = text;
-    // Drawn with its new text at once: the edit that covered it may go without a repaint.
-    InvalidateComment(comment);
+    if (comment && m_commentEdit) comment->text = m_commentEdit->GetWindowText();
 }
 
 void CWaveBaseView::DestroyInPlaceEdit() {

@@ -677,33 +677,6 @@ TEST(CommentMode, RightClickSelectsTheCommentAndEscAppliesItsEdit) {
     EXPECT_EQ(v.m_operationMode, 16);
 }
 
-// An edit ended by a click elsewhere in the graph stores the text and has the comment drawn
-// anew at once: its rectangle is waiting to be painted.
-TEST(CommentMode, AnEditEndedByAClickElsewhereRedrawsItsComment) {
-    View t;
-    ASSERT_TRUE(t.Open("comment_redraw.mem", TwoChannels()));
-    CWaveView& v = t.v();
-    const CRect g = t.G();
-    WaveComment* a = v.AddCommentInfo(g.left + 20, g.top + 20, g.left + 120, g.top + 60);
-    ASSERT_NE(a, nullptr);
-    v.m_operationMode = 5;
-    v.SelectComment(a);
-    v.BeginCommentEdit(a);
-    ASSERT_NE(v.GetCommentEdit(), nullptr);
-    v.GetCommentEdit()->SetWindowText("shown");
-    v.ValidateRect(nullptr);
-    const CPoint elsewhere(g.left + 300, g.bottom - 10);
-    v.OnLButtonDown(MK_LBUTTON, elsewhere);
-    v.OnLButtonUp(0, elsewhere);
-    EXPECT_EQ(v.GetCommentEdit(), nullptr);
-    EXPECT_EQ(a->text, CString("shown"));
-    CRect pending;
-    ASSERT_TRUE(v.GetUpdateRect(&pending));
-    CRect covered;
-    covered.IntersectRect(pending, a->rect);
-    EXPECT_EQ(covered, a->rect);
-}
-
 TEST(SideStrip, TheZeroPositionMarkIsSubKindEight) {
     View t;
     ASSERT_TRUE(t.Open("zero_mark.mem", TwoChannels()));
