@@ -75,6 +75,10 @@ BOOL CRngCsrDlg::OnInitDialog() {
     for (int id : {IDC_START, IDC_END, IDC_DIFF})
         if (CWnd* field = GetDlgItem(id))
             SetEditStateBackground(field);
+    // A right click on an end's field is the dialog's section menu, as on its icon.
+    for (int id : {IDC_START, IDC_END})
+        if (CWnd* field = GetDlgItem(id))
+            field->PassContextMenuToParent();
     MapMessage(WM_INITMENUPOPUP, [](WPARAM, LPARAM) -> LRESULT { return 1; });
     m_bCleared = false;
     return TRUE;

@@ -171,3 +171,68 @@ TEST(MdiChildren, NewChildShowsItsOwnMenuBarAtOnce) {
     ASSERT_NE(s.app.OpenDocumentFile(second.c_str()), nullptr);
     EXPECT_EQ(MenuBarTitles(f), MenuTitles(f->MDIGetActive()->GetChildMenu()));
 }
+
+// Each new child opens wholly inside the client area, whichever kinds stand there already,
+// and one whose stored size is larger than the area is made to fit.
+TEST(MdiChildren, NewChildrenOpenInsideTheClientArea) {
+    const std::string file = Recording("inside.MEM");
+    StartedApp s({file}, {{"Main/ConfirmExit", "0"}, {"Xy/WindowRect", "0 0 4000 3000"}});
+    CMainFrame* f = s.Frame();
+    for (int round = 0; round < 2; ++round)
+        for (int kind = 0; kind < 4; ++kind) {
+            f->SendMessage(WM_COMMAND, kViewCommand[kind]);
+            Settle();
+            const QRect room = Viewport(f);
+            for (CMDIChildWnd* child : f->GetChildFrames())
+                EXPECT_TRUE(room.contains(Outer(child)))
+                    << kKindName[kind] << " " << child->GetWindowText().GetString() << " at "
+                    << Outer(child).x() << "," << Outer(child).y() << " " << Outer(child).width()
+                    << "x" << Outer(child).height() << " in " << room.width() << "x"
+                    << room.height();
+        }
+    EXPECT_EQ(f->GetChildFrames().size(), 9u);
+}
+
+// The Window menu lists the open children, numbered, the active one checked; choosing an
+// entry activates its child, and opening the menu again lists them anew, not twice.
+TEST(MdiChildren, WindowMenuListsTheChildrenAndActivatesTheChosenOne) {
+    const std::string file = Recording("list.MEM");
+    StartedApp s({file}, {{"Main/ConfirmExit", "0"}});
+    CMainFrame* f = s.Frame();
+    f->SendMessage(WM_COMMAND, kViewCommand[kLoggingFrame]);
+    f->SendMessage(WM_COMMAND, kViewCommand[kXyFrame]);
+    const auto children = f->GetChildFrames();
+    ASSERT_EQ(children.size(), 3u);
+    for (int open = 0; open < 2; ++open) {
+        Settle();
+        CMenu* menu = f->MDIGetActive()->GetChildMenu();
+        CMenu* window = nullptr;
+        for (UINT i = 0; i < menu->GetMenuItemCount() && !window; ++i)
+            if (CMenu* sub = menu->GetSubMenu(static_cast<int>(i));
+                sub && sub->GetMenuState(ID_WINDOW_CASCADE, MF_BYCOMMAND) != static_cast<UINT>(-1))
+                window = sub;
+        ASSERT_NE(window, nullptr);
+        f->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(window), 0);
+        std::vector<std::string> listed;
+        int separators = 0;
+        for (UINT i = 0; i < window->GetMenuItemCount(); ++i) {
+            const UINT id = window->GetMenuItemID(static_cast<int>(i));
+            separators += id == 0;
+            if (id < AFX_IDM_FIRST_MDICHILD)
+                continue;
+            CString text;
+            window->GetMenuString(i, text, MF_BYPOSITION);
+            listed.push_back(text.GetString());
+            const bool checked = (window->GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+            EXPECT_EQ(checked, children[id - AFX_IDM_FIRST_MDICHILD] == f->MDIGetActive())
+                << text.GetString();
+        }
+        ASSERT_EQ(listed.size(), 3u);
+        EXPECT_EQ(separators, 2); // the popup's own and the one before the list
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(listed[i],
+                      "&" + std::to_string(i + 1) + " " + children[i]->GetWindowText().GetString());
+        f->SendMessage(WM_COMMAND, AFX_IDM_FIRST_MDICHILD + (open == 0 ? 0 : 1));
+        EXPECT_EQ(f->MDIGetActive(), children[open == 0 ? 0 : 1]);
+    }
+}

@@ -2,8 +2,15 @@
 // the data and of the displayed range, the moves to fixed points, and no view.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QTimer>
+#include <QWidget>
+
 #include "MeasureScene.h"
 #include "common/controls/ControlsTestSupport.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/ModalHooks.h"
 #include "tooldialogs/RngCsrDlg.h"
 
 using namespace measuretest;
@@ -81,4 +88,38 @@ TEST(RngCsrDlg, ShowsStepsAndMovesTheSection) {
     EXPECT_STREQ(Text(dlg, CRngCsrDlg::IDC_START).GetString(), "---");
     EXPECT_STREQ(Text(dlg, CRngCsrDlg::IDC_COUNT).GetString(), "---");
     EXPECT_FALSE(dlg.GetDlgItem(CRngCsrDlg::IDC_SPIN_BOTH)->IsWindowEnabled());
+}
+
+// A right click on either end's field opens the dialog's section menu with that end as the
+// target, not the field's own Copy / Select All menu.
+TEST(RngCsrDlg, RightClickOnAnEndsFieldOpensTheSectionMenu) {
+    Scene s(PairedOptions(false));
+    CRngCsrDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    dlg.UpdateFromView();
+    for (int id : {CRngCsrDlg::IDC_START, CRngCsrDlg::IDC_END}) {
+        QWidget* field = dlg.GetDlgItem(id)->GetWidget();
+        ASSERT_NE(field, nullptr);
+        int shown = 0;
+        bool sectionMenu = false;
+        const PopupMenuHandler old = SetPopupMenuHandler([&](CMenu& m, int, int) {
+            ++shown;
+            sectionMenu = m.GetMenuState(CRngCsrDlg::ID_TO_CURSOR_A, MF_BYCOMMAND) != static_cast<UINT>(-1);
+            return CRngCsrDlg::ID_TO_START;
+        });
+        // Should the field's own menu open, it is closed again rather than left waiting.
+        QTimer::singleShot(300, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        const QPoint at(4, 4);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, field->mapToGlobal(at));
+        QApplication::sendEvent(field, &event);
+        SetPopupMenuHandler(old);
+        EXPECT_EQ(shown, 1) << id;
+        EXPECT_TRUE(sectionMenu) << id;
+        // The chosen move went to the end under the pointer.
+        EXPECT_EQ(id == CRngCsrDlg::IDC_START ? s.view->Marks().sectionStart : s.view->Marks().sectionEnd, 0) << id;
+    }
 }

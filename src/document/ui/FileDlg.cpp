@@ -1,5 +1,8 @@
 #include "document/ui/FileDlg.h"
 
+#include "host/AppHost.h"
+#include "platform/base/Document.h"
+#include "platform/base/FileDialog.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CDataExchange.h"
 
@@ -12,6 +15,15 @@ CFileDlg::CFileDlg(BOOL openDialog, const char* defaultExt, const char* fileName
     : CFileDialog(openDialog, defaultExt, fileName, flags & ~OFN_ENABLESIZING, filter, parent) {}
 
 INT_PTR CFileDlg::DoModal() {
+    // A Save dialog that names no folder opens where a file dialog was last left, the first
+    // one in the folder of the active recording, never in the folder the program was started from.
+    if (!IsOpenDialog() && m_ofn.lpstrInitialDir.IsEmpty() && m_ofn.lpstrFile.Find('/') < 0) {
+        CString folder = g_currentDir;
+        if (folder.IsEmpty())
+            if (CDocument* doc = GetAppHost().GetActiveViewDocument())
+                folder = FolderOfPath(doc->GetPathName());
+        m_ofn.lpstrInitialDir = folder;
+    }
     const INT_PTR result = CFileDialog::DoModal();
     if (result == IDOK) {
         const CString folder = GetFolderPath();

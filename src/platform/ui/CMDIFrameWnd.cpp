@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyle>
 
 #include "platform/base/DocTemplate.h"
 #include "platform/base/StringTable.h"
@@ -33,6 +34,52 @@ QSize DefaultChildSize(const QMdiArea* area) {
     return QSize(std::max(room.width() * 2 / 3, 320), std::max(room.height() * 2 / 3, 240));
 }
 
+// Shrinks and moves a child that reaches past the client area back into it (a maximised or
+// minimised one, or an area not laid out yet, is left alone).
+void KeepInside(const QMdiArea* area, QMdiSubWindow* sub) {
+    if (!area->isVisible() || sub->isMaximized() || sub->isMinimized())
+        return;
+    const QSize room = area->viewport()->size();
+    if (room.isEmpty())
+        return;
+    const QSize size = sub->size().boundedTo(room).expandedTo(sub->minimumSize());
+    const int x = std::clamp(sub->x(), 0, std::max(0, room.width() - size.width()));
+    const int y = std::clamp(sub->y(), 0, std::max(0, room.height() - size.height()));
+    if (size != sub->size() || x != sub->x() || y != sub->y())
+        sub->setGeometry(x, y, size.width(), size.height());
+}
+
+// Where a child without a position of its own opens: one caption lower and to the right of
+// the last child that stands open, back at the top-left corner when it would not fit.
+QPoint CascadePosition(const QMdiArea* area, const QMdiSubWindow* sub) {
+    const int step = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    const QMdiSubWindow* last = nullptr;
+    for (QMdiSubWindow* other : area->subWindowList(QMdiArea::CreationOrder))
+        if (other != sub && other->isVisible() && !other->isMinimized() && !other->isMaximized())
+            last = other;
+    if (!last)
+        return QPoint(0, 0);
+    const QPoint next = last->pos() + QPoint(step, step);
+    const QSize room = area->viewport()->size();
+    if (next.x() + sub->width() > room.width() || next.y() + sub->height() > room.height())
+        return QPoint(0, 0);
+    return next;
+}
+
+// While it lives, the sub-window does not learn that its widget was shown.
+class HideFromSubWindow : public QObject {
+public:
+    explicit HideFromSubWindow(QWidget* inner) : m_inner(inner) { inner->installEventFilter(this); }
+    ~HideFromSubWindow() override {
+        if (m_inner)
+            m_inner->removeEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ShowToParent; }
+
+private:
+    QPointer<QWidget> m_inner;
+};
+
 class DeferredChildSize : public QObject {
 public:
     DeferredChildSize(QMdiArea* area, QMdiSubWindow* sub) : QObject(area), m_area(area), m_sub(sub) {
@@ -43,6 +90,8 @@ public:
         if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) && m_area->isVisible()) {
             if (m_sub && m_sub->size() == m_provisional)
                 m_sub->resize(DefaultChildSize(m_area));
+            if (m_sub)
+                KeepInside(m_area, m_sub);
             m_area->viewport()->removeEventFilter(this);
             deleteLater();
         }
@@ -284,18 +333,29 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
 
 void CMDIFrameWnd::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) {
     CFrameWnd::OnInitMenuPopup(popup, index, sysMenu);
-    if (popup && popup == m_pWindowMenu)
+    // The Window popup of whichever menu is shown: the one that arranges the children.
+    if (popup && !sysMenu &&
+        (popup == m_pWindowMenu || popup->GetMenuState(ID_WINDOW_CASCADE, MF_BYCOMMAND) != static_cast<UINT>(-1) ||
+         popup->GetMenuState(ID_WINDOW_TILE_HORZ, MF_BYCOMMAND) != static_cast<UINT>(-1)))
         UpdateWindowList(popup);
 }
 
 void CMDIFrameWnd::UpdateWindowList(CMenu* popup) {
-    for (int i = static_cast<int>(popup->GetMenuItemCount()) - 1; i >= 0; --i) {
+    auto isListEntry = [](UINT id) { return id >= AFX_IDM_FIRST_MDICHILD && id <= AFX_IDM_FIRST_MDICHILD + 0xFF; };
+    // The list and the separator that opens it go; the popup's own items stay.
+    std::vector<int> gone;
+    const int count = static_cast<int>(popup->GetMenuItemCount());
+    for (int i = 0; i < count; ++i) {
         const UINT id = popup->GetMenuItemID(i);
-        if (id >= AFX_IDM_FIRST_MDICHILD && id <= AFX_IDM_FIRST_MDICHILD + 0xFF)
-            popup->RemoveMenu(static_cast<UINT>(i), MF_BYPOSITION);
+        if (isListEntry(id) || (id == 0 && i + 1 < count && isListEntry(popup->GetMenuItemID(i + 1))))
+            gone.push_back(i);
     }
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it)
+        popup->RemoveMenu(static_cast<UINT>(*it), MF_BYPOSITION);
     const auto children = GetChildFrames();
     CMDIChildWnd* active = MDIGetActive();
+    if (!children.empty())
+        popup->AppendMenu(MF_SEPARATOR);
     for (size_t i = 0; i < children.size() && i < 9; ++i) {
         CString text;
         text.Format("&%d %s", static_cast<int>(i + 1), children[i]->GetWindowText().GetString());
@@ -328,8 +388,7 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreat
     if (!PreCreateWindow(cs))
         return FALSE;
     m_addToTitle = (cs.style & FWS_ADDTOTITLE) != 0;
-    // The menu and keys before anything can show or activate the child: the frame takes
-    // the active child's menu at its activation.
+    // The menu and keys first: the frame takes the active child's menu at its activation.
     m_menu.LoadMenu(nIDResource);
     LoadAccelTable(nIDResource);
     // The sub-window first, so the frame's widget sits in it from the start.
@@ -343,8 +402,10 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreat
     area->addSubWindow(m_subWindow);
     if (cs.cx != CW_USEDEFAULT && cs.cx > 0 && cs.cy > 0) {
         m_subWindow->resize(cs.cx, cs.cy);
-        if (cs.x != CW_USEDEFAULT)
+        if (cs.x != CW_USEDEFAULT) {
             m_subWindow->move(cs.x, cs.y);
+            m_cascadeOnShow = false;
+        }
     } else {
         // No size of its own: two thirds of the client area, as a new window gets.
         m_subWindow->resize(DefaultChildSize(area));
@@ -370,7 +431,12 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreat
         m_subWindow = nullptr;
         return FALSE;
     }
-    inner->show();
+    {
+        // The sub-window shows itself when its widget shows; the child shows (and activates)
+        // first in ActivateFrame, with its menu, view and bars made.
+        HideFromSubWindow quiet(inner);
+        inner->show();
+    }
     InstallFrameFilters();
     RecalcLayout();
     m_normalRect = CRect(m_subWindow->x(), m_subWindow->y(), m_subWindow->x() + m_subWindow->width(),
@@ -390,7 +456,16 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow) {
         nCmdShow = active && active != this && maximized ? static_cast<int>(SW_SHOWMAXIMIZED)
                                                           : static_cast<int>(SW_SHOW);
     }
+    QMdiArea* area = m_pMDIFrame ? m_pMDIFrame->m_wndMDIClient.GetArea() : nullptr;
+    const bool firstShow = area && !m_subWindow->isVisible() && nCmdShow != SW_HIDE;
+    // The area's own placement may put a new child partly outside it: it opens inside.
+    if (firstShow && m_cascadeOnShow && area->isVisible())
+        m_subWindow->move(CascadePosition(area, m_subWindow));
     ShowWindow(nCmdShow);
+    if (firstShow) {
+        m_cascadeOnShow = false;
+        KeepInside(area, m_subWindow);
+    }
     if (nCmdShow != SW_HIDE)
         MDIActivate();
 }
@@ -519,6 +594,7 @@ BOOL CMDIChildWnd::SetWindowPlacement(const WINDOWPLACEMENT* wp) {
             m_subWindow->showNormal();
         m_subWindow->setGeometry(r.left, r.top, r.Width(), r.Height());
         m_normalRect = r;
+        m_cascadeOnShow = false;
     }
     if (wp->showCmd != SW_HIDE || IsWindowVisible())
         ShowWindow(static_cast<int>(wp->showCmd));

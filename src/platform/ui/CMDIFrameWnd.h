@@ -116,4 +116,6 @@ protected:
     QMdiSubWindow* m_subWindow = nullptr;
     CRect m_normalRect;
     bool m_mousePressed = false;
+    // The child opens at the next cascade step unless it was given a position of its own.
+    bool m_cascadeOnShow = true;
 };

@@ -902,6 +902,11 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
     return TRUE;
 }
 
+void CWnd::PassContextMenuToParent() {
+    if (m_widget)
+        m_widget->setContextMenuPolicy(Qt::NoContextMenu);
+}
+
 BOOL CWnd::ShowWindow(int cmd) {
     QWidget* ow = OuterOf(m_widget);
     if (!ow)

@@ -172,6 +172,9 @@ public:
             MoveWindow(*rect, repaint);
     }
     BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+    // A right click on this control opens its parent's context menu (WM_CONTEXTMENU at the
+    // parent) instead of the control's own (an edit's Copy / Select All).
+    void PassContextMenuToParent();
     BOOL ShowWindow(int cmd);
     BOOL IsWindowVisible() const;
     BOOL EnableWindow(BOOL enable = TRUE);
