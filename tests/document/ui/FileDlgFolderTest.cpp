@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TestPaths.h"
+#include "UiTestSupport.h"
 #include "document/ui/FileDlg.h"
 #include "host/RecordingAppHost.h"
 #include "platform/base/Document.h"
@@ -16,6 +17,7 @@
 namespace fs = std::filesystem;
 
 TEST(FileDlgFolder, FirstSaveOpensInTheRecordingsFolderThenWhereTheLastDialogWasLeft) {
+    EnsureApplication();
     // Each test runs in a process of its own: no dialog has been left yet.
     ASSERT_TRUE(CFileDlg::GetCurrentDir().IsEmpty());
     const fs::path base = fs::path(TestOutputDir()) / "filedlgfolder";

@@ -2,7 +2,6 @@
 // while the rows are written (its owner disabled), the window keeps dispatching events,
 // and a Cancel click followed by OK in "Interrupt processing?" ends the rows early with a
 // well-formed file.
-#include <QApplication>
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "TestPaths.h"
+#include "UiTestSupport.h"
 #include "common/controls/CWaitProgressDlg.h"
 #include "document/ConvertDrivers.h"
 #include "document/LmtrDoc.h"
@@ -20,17 +20,6 @@
 #include "platform/base/MessageBox.h"
 
 namespace {
-void EnsureApp() {
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "lumetra_test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 std::string Write(const std::string& name, const wavefix::Bytes& bytes) {
     const std::filesystem::path dir = std::filesystem::path(TestOutputDir()) / "waitprogress";
     std::filesystem::create_directories(dir);
@@ -55,7 +44,7 @@ int DataRows(const std::string& path) {
 } // namespace
 
 TEST(WaitConvertProgress, ShowsTheDialogAndCancelEndsTheRows) {
-    EnsureApp();
+    EnsureApplication();
     wavefix::Code1Options fixture;
     fixture.dataCount = 20000;
     CLmtrDoc doc;
@@ -92,7 +81,7 @@ TEST(WaitConvertProgress, ShowsTheDialogAndCancelEndsTheRows) {
 }
 
 TEST(WaitConvertProgress, NestedScopesShareOneDialog) {
-    EnsureApp();
+    EnsureApplication();
     CWaitConvertProgress progress;
     progress.Begin();
     progress.Begin();

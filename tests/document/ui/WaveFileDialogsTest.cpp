@@ -3,7 +3,7 @@
 // describe; the conversion options (row count, enabling by file type, check marks across
 // tab switches written back only at close, the thin-out test at OK); the batch options,
 // Browse and a selection of many files.
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QWidget>
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "TestPaths.h"
+#include "UiTestSupport.h"
 #include "document/ui/WaveFileDialogs.h"
 #include "fixtures/WaveFileWriter.h"
 #include "platform/base/FileDialog.h"
@@ -22,17 +23,6 @@
 #include "platform/ui/ModalHooks.h"
 
 namespace {
-void EnsureApp() {
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "lumetra_test";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 void Shot(CWnd& d, const char* name) {
     QWidget* w = d.GetWidget();
     w->adjustSize();
@@ -126,7 +116,7 @@ public:
 } // namespace
 
 TEST(WaveFileDialogs, OpenDialogPanelOfTheDemoRecordingAndOfOtherFiles) {
-    EnsureApp();
+    EnsureApplication();
     wavefix::Code1Options demo;
     demo.dataCount = 1000;
     const auto bytes = wavefix::WriteCode1File(demo);
@@ -183,7 +173,7 @@ TEST(WaveFileDialogs, OpenDialogPanelOfTheDemoRecordingAndOfOtherFiles) {
 }
 
 TEST(WaveFileDialogs, RowCountAndEnablingByFileType) {
-    EnsureApp();
+    EnsureApplication();
     Messages messages;
     struct Case {
         const char* name;
@@ -248,7 +238,7 @@ TEST(WaveFileDialogs, RowCountAndEnablingByFileType) {
 }
 
 TEST(WaveFileDialogs, CheckMarksSurviveTabsAndAreWrittenBackAtClose) {
-    EnsureApp();
+    EnsureApplication();
     const std::string out = Dir() + "/OUT";
     std::filesystem::remove(out + ".CSV");
     ConvertOptions o = Request(100);
@@ -318,7 +308,7 @@ void ExpectTwoColumns(CWnd* wnd, int tab) {
 
 // Each channel list of the conversion options shows its names in two columns.
 TEST(WaveFileDialogs, ChannelListsShowTwoColumns) {
-    EnsureApp();
+    EnsureApplication();
     ConvertOptions o = Request(100);
     for (int ch = 0; ch < 40; ++ch) {
         o.Analog(ch).present = true;
@@ -348,7 +338,7 @@ TEST(WaveFileDialogs, ChannelListsShowTwoColumns) {
 }
 
 TEST(WaveFileDialogs, ThinOutOutOfRangeAtOkCancels) {
-    EnsureApp();
+    EnsureApplication();
     for (const char* text : {"0", "10001", "", "x"}) {
         Messages messages;
         CWaveFileSaveDlg dlg;
@@ -365,7 +355,7 @@ TEST(WaveFileDialogs, ThinOutOutOfRangeAtOkCancels) {
 }
 
 TEST(WaveFileDialogs, BatchOptionsBrowseAndManyFiles) {
-    EnsureApp();
+    EnsureApplication();
     BatchDialogSettings s;
     s.thinOut = 5;
     s.outputFolder = "/data/out";
