@@ -93,6 +93,11 @@ public:
     void SetGraphCount(int count, bool apply);
     // The gauge strip's width by gauge type; true when it changed.
     bool CalcGaugeWidth(bool redraw = false);
+    // A gauge's texts for a channel item: the physical value at division line j (0 the top,
+    // the division count the bottom; "---" for an item without a display gain) and the
+    // value per division in its "(%s%s/DIV)" form (empty without a gain).
+    CString GaugeValueText(const DisplayItem& it, bool pulse, int j) const;
+    CString GaugePerDivText(const DisplayItem& it, bool pulse) const;
     bool JumpTo(std::int64_t position, int kind);
     // The time scroll bar (control 20001; WaveViewScrollBar.cpp): created at the first
     // update, placed below the time axis, showing the origin while the data is
@@ -643,6 +648,7 @@ public:
     static UINT UpperMarkerIconId(int kind, int index);
 private:
     CString GaugeNumberText(int unit, int ch, bool pulse) const;
+    double GaugeLineValue(const DisplayItem& it, bool pulse, double j) const;
     void DrawGaugeLabels2(CDC* dc, const lm::wave::GaugeColumnBox& box, const CRect& graph, int divisions,
                           int divisionHeight, int period, int offset, const std::function<CString(int)>& valueAt,
                           const CString& bracketUnit, const CString& comment, const CString& number,

@@ -45,6 +45,48 @@ CString CWaveView::GaugeNumberText(int unit, int ch, bool pulse) const {
     return Trimmed(pulse ? head.GetPulseChannelName(unit, ch, 0) : head.GetChannelName(unit, ch, 0));
 }
 
+double CWaveView::GaugeLineValue(const DisplayItem& it, bool pulse, double j) const {
+    // The count that the trace puts on line j (the line's place in half-heights, less the
+    // display offset, over the display gain, plus the count of zero), then the physical
+    // value of that count by the same conversion as the document's sample readers (the
+    // inversion that the gain's sign holds included), so the gauge reads what the trace
+    // shows. Pulse counts go through the pulse conversion.
+    const CLmtrDoc* doc = GetLmtrDoc();
+    if (!doc) return 0.0;
+    const double D = std::max(1, m_divisions);
+    const double raw = ((1.0 - 2.0 * j / D) - it.displayOffset) / it.gain + it.baseValue;
+    const int unit = static_cast<int>(it.unit), ch = static_cast<int>(it.channel);
+    if (pulse) return GetDocValue(unit, ch, raw, kPlsKind);
+    return doc->RawToPhysical(unit, ch, raw, 0, false, false, false);
+}
+
+CString CWaveView::GaugeValueText(const DisplayItem& it, bool pulse, int j) const {
+    if (!(std::fabs(it.gain) > 0.0) || !std::isfinite(it.gain)) return "---";
+    const CLmtrDoc* doc = GetLmtrDoc();
+    if (!doc) return CString();
+    const CWaveHeadInfo& head = doc->GetHead(0);
+    const int unit = static_cast<int>(it.unit), ch = static_cast<int>(it.channel);
+    const CString unitText = Trimmed(pulse ? head.GetPulseUnit(unit, ch) : head.GetChannelUnit(unit, ch));
+    CString text;
+    FormatValue(text, GaugeLineValue(it, pulse, j), unitText);
+    return Trimmed(text);
+}
+
+CString CWaveView::GaugePerDivText(const DisplayItem& it, bool pulse) const {
+    const CLmtrDoc* doc = GetLmtrDoc();
+    if (!doc || !(std::fabs(it.gain) > 0.0) || !std::isfinite(it.gain)) return CString();
+    const CWaveHeadInfo& head = doc->GetHead(0);
+    const int unit = static_cast<int>(it.unit), ch = static_cast<int>(it.channel);
+    const CString unitText = Trimmed(pulse ? head.GetPulseUnit(unit, ch) : head.GetChannelUnit(unit, ch));
+    // One division up from the centre line.
+    const double D = std::max(1, m_divisions);
+    const double v = GaugeLineValue(it, pulse, D / 2.0 - 1.0) - GaugeLineValue(it, pulse, D / 2.0);
+    CString text;
+    text.Format(LoadStringResource(21043).GetString(), FormatSiFixed(v, false, true, 4).GetString(),
+                unitText.GetString());
+    return text;
+}
+
 void CWaveView::DrawGauges(CDC* dc, int graph) {
     if (!dc || m_style.gageType <= 0 || m_style.gageType > 4 || graph < 0 || graph >= GetGraphCount()) return;
     const CRect& rect = m_layout.gauge[static_cast<std::size_t>(graph)];
@@ -107,31 +149,15 @@ void CWaveView::DrawGauges(CDC* dc, int graph) {
                 dc->LineTo(R - 1, y);
             }
         }
-        // 5-6. Values at division lines: the raw value the trace puts on line j (the line's
-        // place in half-heights, less the display offset, over the display gain), then the
-        // document's physical value of it; no value for a gain of 0.
-        const double gain = it->gain;
-        const bool scaled = std::fabs(gain) > 0.0 && std::isfinite(gain);
+        // 5-6. Values at division lines and the value per division.
         const int unit = static_cast<int>(it->unit), ch = static_cast<int>(it->channel);
-        const int kind = pulse ? kPlsKind : kAnaKind;
         const CString unitText = Trimmed(pulse ? head.GetPulseUnit(unit, ch) : head.GetChannelUnit(unit, ch));
-        auto rawAt = [&](double j) { return ((1.0 - 2.0 * j / D) - it->displayOffset) / gain + it->baseValue; };
-        auto valueAt = [&](int j) {
-            CString text;
-            if (!scaled) return CString("---");
-            FormatValue(text, GetDocValue(unit, ch, rawAt(j), kind), unitText);
-            return Trimmed(text);
-        };
+        auto valueAt = [&](int j) { return GaugeValueText(*it, pulse, j); };
         const CString comment = Trimmed(pulse ? head.GetPulseComment(unit, ch) : head.GetChannelComment(unit, ch, true));
         const CString number = GaugeNumberText(unit, ch, pulse);
-        CString bracketUnit, perDiv;
+        CString bracketUnit;
         bracketUnit.Format(LoadStringResource(21042).GetString(), unitText.GetString());
-        if (scaled) {
-            // One division up from the centre line: the value per division.
-            const double v = GetDocValue(unit, ch, rawAt(D / 2.0 - 1.0), kind) - GetDocValue(unit, ch, rawAt(D / 2.0), kind);
-            perDiv.Format(LoadStringResource(21043).GetString(), FormatSiFixed(v, false, true, 4).GetString(),
-                          unitText.GetString());
-        }
+        const CString perDiv = GaugePerDivText(*it, pulse);
         const UINT fmt = DT_NOPREFIX | DT_SINGLELINE;
         dc->SelectObject(&font);
         auto height = [&](const CString& s) { return dc->GetTextExtent(s).cy; };
