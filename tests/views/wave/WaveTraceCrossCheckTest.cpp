@@ -21,6 +21,7 @@
 #include "print/engine/PrintSampleSource.h"
 #include "print/engine/PrintView.h"
 #include "print/engine/PrtGraph.h"
+#include "common/NumberFormat.h"
 
 using namespace wavetest;
 
@@ -427,5 +428,76 @@ TEST(TraceCrossCheck, PrintedTracesReadWhatTheReadersRead) {
         }
         EXPECT_EQ(failures, 0) << row.name;
         EXPECT_GT(checked, 0) << row.name;
+    }
+}
+
+// The gauge of each family reads the range its header states: with v the value per count
+// and c the counts per division that the fixture writes, a division is c x v over the
+// item's magnification, and the top and bottom lines lie D/2 divisions above and below the
+// item's zero position. The numbers come from the writer's parameters, not from the view.
+TEST(TraceCrossCheck, GaugeTextsReadTheHeadersRange) {
+    struct GaugeRow {
+        const char* name;
+        std::function<wavefix::Bytes()> write;
+        double perCount;    // physical value of one count
+        double countsPerDiv;
+    };
+    const GaugeRow rows[] = {
+        {"code1", [] {
+             auto o = Code1("MEM");
+             o.channels = {{0, "first", "V"}, {2, "second", "V"}};
+             o.looks = {{0, "10V", 50, ""}, {2, "2V", 50, ""}};
+             o.countsPerDiv = 3200;
+             return wavefix::WriteCode1File(o);
+         }, 0.0, 3200.0},  // value per count: the range over the counts per division
+        {"code9", [] {
+             wavefix::Code9Options o;
+             o.usedAnalog = "11";
+             o.dataCount = kSamples;
+             o.value16 = [](int ch, std::int64_t i) { return static_cast<std::uint16_t>(32768 + 50 * ch + i % 97); };
+             o.scaleA = 5;
+             o.scaleB = -5 * 32768;
+             o.scaleExponent = -4;
+             return wavefix::WriteCode9File(o);
+         }, 5e-4, 1600.0},
+        {"code14", [] {
+             wavefix::Code14Options o;
+             o.usedAnalog = "1100";
+             o.dataCount = kSamples;
+             o.valuePerCount = 0.002;
+             o.countsPerDiv = 2500;
+             return wavefix::WriteCode14File(o);
+         }, 0.002, 2500.0},
+    };
+    for (const GaugeRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ViewHarness h;
+        const std::string path = WriteFixture(std::string("gauge_") + row.name + ".MEM", row.write());
+        ASSERT_TRUE(h.Open(path, 780, 600));
+        CWaveView& v = h.view;
+        const int D = v.GetVerticalDivisions();
+        const int sheet = v.GetCurrentSheet();
+        ASSERT_GE(v.GetItemCount(kAnaKind, sheet), 2);
+        for (int i = 0; i < 2; ++i) {
+            const DisplayItem* it = v.GetItem(kAnaKind, sheet, i);
+            ASSERT_NE(it, nullptr);
+            // Code 1 states a range per division ("10V", "2V") for its two channels.
+            const double perDiv = row.perCount == 0.0 ? (i == 0 ? 10.0 : 2.0) : row.perCount * row.countsPerDiv;
+            const double division = perDiv / it->magnification;
+            const double top = division * (D / 2.0) * (1.0 - it->offset);
+            const double bottom = -division * (D / 2.0) * (1.0 + it->offset);
+            CString unit = v.GetLmtrDoc()->GetHead(0).GetChannelUnit(0, static_cast<int>(it->channel));
+            unit.Trim();
+            CString expectTop, expectBottom, expectDiv;
+            v.FormatValue(expectTop, top, unit);
+            v.FormatValue(expectBottom, bottom, unit);
+            expectTop.Trim();
+            expectBottom.Trim();
+            expectDiv.Format("(%s%s/DIV)", FormatSiFixed(division, false, true, 4).GetString(), unit.GetString());
+            EXPECT_EQ(std::string(v.GaugeValueText(*it, false, 0).GetString()), expectTop.GetString()) << i;
+            EXPECT_EQ(std::string(v.GaugeValueText(*it, false, D).GetString()), expectBottom.GetString()) << i;
+            EXPECT_EQ(std::string(v.GaugePerDivText(*it, false).GetString()), expectDiv.GetString()) << i;
+            EXPECT_GT(division, 0.0) << "a channel that states its scale never reads 0 a division";
+        }
     }
 }
