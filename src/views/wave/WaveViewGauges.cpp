@@ -31,6 +31,12 @@ void DrawVertical(CDC* dc, const lm::wave::VerticalText& v, const CString& text)
     dc->ExtTextOut(v.at.x, v.at.y, ETO_CLIPPED, &v.clip, text);
 }
 
+// The trimmed unit of an item's channel.
+CString ItemUnit(const CWaveHeadInfo& head, const DisplayItem& it, bool pulse) {
+    const int unit = static_cast<int>(it.unit), ch = static_cast<int>(it.channel);
+    return Trimmed(pulse ? head.GetPulseUnit(unit, ch) : head.GetChannelUnit(unit, ch));
+}
+
 }  // namespace
 
 CString CWaveView::GaugeNumberText(int unit, int ch, bool pulse) const {
@@ -64,20 +70,15 @@ CString CWaveView::GaugeValueText(const DisplayItem& it, bool pulse, int j) cons
     if (!(std::fabs(it.gain) > 0.0) || !std::isfinite(it.gain)) return "---";
     const CLmtrDoc* doc = GetLmtrDoc();
     if (!doc) return CString();
-    const CWaveHeadInfo& head = doc->GetHead(0);
-    const int unit = static_cast<int>(it.unit), ch = static_cast<int>(it.channel);
-    const CString unitText = Trimmed(pulse ? head.GetPulseUnit(unit, ch) : head.GetChannelUnit(unit, ch));
     CString text;
-    FormatValue(text, GaugeLineValue(it, pulse, j), unitText);
+    FormatValue(text, GaugeLineValue(it, pulse, j), ItemUnit(doc->GetHead(0), it, pulse));
     return Trimmed(text);
 }
 
 CString CWaveView::GaugePerDivText(const DisplayItem& it, bool pulse) const {
     const CLmtrDoc* doc = GetLmtrDoc();
     if (!doc || !(std::fabs(it.gain) > 0.0) || !std::isfinite(it.gain)) return CString();
-    const CWaveHeadInfo& head = doc->GetHead(0);
-    const int unit = static_cast<int>(it.unit), ch = static_cast<int>(it.channel);
-    const CString unitText = Trimmed(pulse ? head.GetPulseUnit(unit, ch) : head.GetChannelUnit(unit, ch));
+    const CString unitText = ItemUnit(doc->GetHead(0), it, pulse);
     // One division up from the centre line.
     const double D = std::max(1, m_divisions);
     const double v = GaugeLineValue(it, pulse, D / 2.0 - 1.0) - GaugeLineValue(it, pulse, D / 2.0);
@@ -151,7 +152,7 @@ void CWaveView::DrawGauges(CDC* dc, int graph) {
         }
         // 5-6. Values at division lines and the value per division.
         const int unit = static_cast<int>(it->unit), ch = static_cast<int>(it->channel);
-        const CString unitText = Trimmed(pulse ? head.GetPulseUnit(unit, ch) : head.GetChannelUnit(unit, ch));
+        const CString unitText = ItemUnit(head, *it, pulse);
         auto valueAt = [&](int j) { return GaugeValueText(*it, pulse, j); };
         const CString comment = Trimmed(pulse ? head.GetPulseComment(unit, ch) : head.GetChannelComment(unit, ch, true));
         const CString number = GaugeNumberText(unit, ch, pulse);
