@@ -1,5 +1,6 @@
-// The logging child activated while the paints of the views just opened are still pending:
-// the view commands come back to back, nothing runs the event loop between them.
+// A logging and an X-Y frame open on one document, then the event loop paints the main window.
+// Either order crashes, with or without the event loop run between the two view commands and
+// with or without the logging child activated afterwards; either frame alone does not.
 #include <filesystem>
 
 #include <QCoreApplication>
@@ -21,10 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Disabled: it still crashes the test program (a segfault in the toolkit's painting of the
-// main window's child widgets on the first event-loop run after the activation, not in the
-// list's own repaint). Run it with --gtest_also_run_disabled_tests.
-TEST(PendingPaints, DISABLED_LoggingChildActivatedBeforeTheEventLoopRan) {
+// Disabled: it still crashes the test program (a segfault while the toolkit paints the main
+// window's child widgets, on the first event-loop run). Run it with
+// --gtest_also_run_disabled_tests.
+TEST(PendingPaints, DISABLED_LoggingAndXyFramesOnOneDocumentPaint) {
     const fs::path d = fs::path(TestOutputDir()) / "lmtrapp" / "pendingpaints";
     fs::remove_all(d);
     fs::create_directories(d);
