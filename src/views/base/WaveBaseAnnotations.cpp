@@ -287,7 +287,12 @@ void CWaveBaseView::BeginCommentEdit(WaveComment* comment) {
 }
 
 void CWaveBaseView::ApplyEditText(WaveComment* comment) {
-    if (comment && m_commentEdit) comment->text = m_commentEdit->GetWindowText();
+    if (!comment || !m_commentEdit) return;
+    const CString text = m_commentEdit->GetWindowText();
+    if (text == comment->text) return;
+    comment->text = text;
+    // The window still holds the comment as drawn before the edit covered it.
+    InvalidateComment(comment);
 }
 
 void CWaveBaseView::DestroyInPlaceEdit() {

@@ -677,6 +677,40 @@ TEST(CommentMode, RightClickSelectsTheCommentAndEscAppliesItsEdit) {
     EXPECT_EQ(v.m_operationMode, 16);
 }
 
+// An edit ended by a click elsewhere in the graph: once the pending paints have run, the
+// window shows the comment as a full repaint draws it, with its new text, not the blank
+// comment the edit covered.
+TEST(CommentMode, AnEditEndedByAClickElsewhereShowsItsNewText) {
+    View t;
+    ASSERT_TRUE(t.Open("comment_redraw.mem", TwoChannels()));
+    CWaveView& v = t.v();
+    const CRect g = t.G();
+    WaveComment* a = v.AddCommentInfo(g.left + 20, g.top + 20, g.left + 160, g.top + 60);
+    ASSERT_NE(a, nullptr);
+    v.m_operationMode = 5;
+    v.SelectComment(a);
+    t.h.Grab();
+    const CRect r = a->rect;
+    const auto shown = [&] { return v.GetSurface().copy(r.left, r.top, r.Width(), r.Height()); };
+    const QImage blank = shown();
+    v.BeginCommentEdit(a);
+    ASSERT_NE(v.GetCommentEdit(), nullptr);
+    v.GetCommentEdit()->SetWindowText("shown");
+    PumpFor(20);
+    const CPoint elsewhere(g.left + 300, g.bottom - 10);
+    v.OnLButtonDown(MK_LBUTTON, elsewhere);
+    v.OnLButtonUp(0, elsewhere);
+    PumpFor(20);
+    ASSERT_EQ(v.GetCommentEdit(), nullptr);
+    ASSERT_EQ(a->text, CString("shown"));
+    const QImage after = shown();
+    v.GetSurface().copy().save(QString::fromStdString(wavetest::OutputPath("wave_comment_edit_ended.png")));
+    t.h.Grab();
+    const QImage full = shown();
+    EXPECT_NE(full, blank);  // the text is drawn
+    EXPECT_EQ(after, full);
+}
+
 TEST(SideStrip, TheZeroPositionMarkIsSubKindEight) {
     View t;
     ASSERT_TRUE(t.Open("zero_mark.mem", TwoChannels()));
