@@ -1,6 +1,6 @@
 // A logging and an X-Y frame open on one document, then the event loop paints the main window.
-// Either order crashes, with or without the event loop run between the two view commands and
-// with or without the logging child activated afterwards; either frame alone does not.
+// The X-Y drawing polls for Esc from inside that paint; a deletion run by the poll freed a
+// child list the toolkit was walking, and the program ended.
 #include <filesystem>
 
 #include <QCoreApplication>
@@ -22,10 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Disabled: it still crashes the test program (a segfault while the toolkit paints the main
-// window's child widgets, on the first event-loop run). Run it with
-// --gtest_also_run_disabled_tests.
-TEST(PendingPaints, DISABLED_LoggingAndXyFramesOnOneDocumentPaint) {
+TEST(PendingPaints, LoggingAndXyFramesOnOneDocumentPaint) {
     const fs::path d = fs::path(TestOutputDir()) / "lmtrapp" / "pendingpaints";
     fs::remove_all(d);
     fs::create_directories(d);

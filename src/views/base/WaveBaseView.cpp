@@ -6,9 +6,11 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QKeyEvent>
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "host/AppHost.h"
 #include "host/AppSettings.h"
@@ -225,7 +227,7 @@ namespace {
 // mouse action is dropped.
 class DrawingInputFilter : public QObject {
 public:
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* o, QEvent* e) override {
         switch (e->type()) {
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) escape = true;
@@ -239,11 +241,24 @@ public:
         case QEvent::Wheel:
         case QEvent::ContextMenu:
             return true;
+        case QEvent::DeferredDelete:
+            // A drawing polls from inside a paint, while the toolkit walks the painted
+            // widgets' child lists: a deletion then frees what it walks. It waits for the
+            // outer loop instead.
+            postponed.emplace_back(o);
+            return true;
         default:
             return false;
         }
     }
+    // Hands the postponed deletions back to the event loop.
+    void Release() {
+        for (const QPointer<QObject>& o : postponed)
+            if (o) o->deleteLater();
+        postponed.clear();
+    }
     bool escape = false;
+    std::vector<QPointer<QObject>> postponed;
 };
 
 } // namespace
@@ -269,6 +284,7 @@ bool CWaveBaseView::CheckEscape() {
     qApp->installEventFilter(&filter);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     qApp->removeEventFilter(&filter);
+    filter.Release();
     m_lastPoll = std::chrono::steady_clock::now();
     if (!filter.escape) return false;
     m_drawAborted = true;
