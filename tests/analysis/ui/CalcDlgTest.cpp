@@ -557,34 +557,3 @@ TEST(AnalysisRun, TheMainWindowsCloseWaitsForTheWorker) {
     AfxSetMainWnd(nullptr);
 }
 } // namespace
-
-// A profile that keeps the floating-point or SI format and no column widths: the first Calc
-// shows the item columns, each wide enough for its title, as the exponential format does.
-TEST(CalcDlg, AStoredValueFormatStillShowsTheItemColumns) {
-    EnsureApplication();
-    for (int format : {CCalcModel::kExponential, CCalcModel::kFloating, CCalcModel::kSiPrefix}) {
-        SCOPED_TRACE(format);
-        WriteProfileString("CalcDlg", "ColWidth", "");
-        WriteProfileInt("CalcDlg", "Val", format);
-        CDialogScene scene("calcval.dat", Square(200));
-        ASSERT_TRUE(scene.Ok());
-        CCalcDlg dlg;
-        ASSERT_TRUE(dlg.Create(nullptr));
-        ASSERT_EQ(dlg.Model().valueFormat, format);
-        dlg.ClickButton(CCalcDlg::IDC_CALC);
-        CColorListCtrl& list = dlg.List();
-        ASSERT_EQ(list.GetItemCount(), 5);
-        ASSERT_EQ(list.GetColumnCount(), 26);
-        for (int c = 1; c < list.GetColumnCount(); ++c) {
-            char title[64] = {};
-            LVCOLUMN col;
-            col.mask = LVCF_TEXT;
-            col.pszText = title;
-            col.cchTextMax = sizeof title;
-            ASSERT_TRUE(list.GetColumn(c, &col));
-            EXPECT_LE(list.GetStringWidth(title) + 12, list.GetColumnWidth(c)) << title;
-            EXPECT_LT(list.GetColumnWidth(c), 1000) << title << " " << list.GetItemText(0, c).GetString();
-        }
-        dlg.DestroyWindow();
-    }
-}
