@@ -162,10 +162,13 @@ void CWaveView::ApplySettings(const CWaveHeadInfo& head, int, bool) {
         ExtractFileCommentBuffer(reinterpret_cast<const BYTE*>(head.m_pCommentBuf[0]),
                                  static_cast<int>(head.m_nCommentBufLen[0]), 0);
     }
-    // 13. Without a calculation-settings file the item switches of the settings record.
+    // 13. Without a calculation-settings file the item switches of the settings record. A
+    // record whose switches are all off carries none (the families without them, and the
+    // record the program makes for such a file): taking it would leave Calc no item at all.
     if (!m_calcLoaded) {
         BYTE items[kCalcItemCount] = {};
-        if (head.GetCalcItemBytes(items, kCalcItemCount))
+        if (head.GetCalcItemBytes(items, kCalcItemCount) &&
+            std::any_of(std::begin(items), std::end(items), [](BYTE b) { return b != 0; }))
             for (int i = 0; i < kCalcItemCount; ++i) m_calcSettings.items[static_cast<std::size_t>(i)] = items[i];
     }
     RecalcCursorReadouts();
