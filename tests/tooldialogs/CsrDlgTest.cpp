@@ -436,24 +436,7 @@ TEST(CsrDlg, DefaultColumnsShowWholeReadings) {
     dlg.UpdateFromActiveView(true);
     CColorListCtrl& list = dlg.List();
     ASSERT_GT(list.GetItemCount(), 0);
-    for (int c = 0; c < list.GetColumnCount(); ++c) {
-        char title[64] = {};
-        LVCOLUMN col;
-        col.mask = LVCF_TEXT;
-        col.pszText = title;
-        col.cchTextMax = sizeof title;
-        ASSERT_TRUE(list.GetColumn(c, &col));
-        EXPECT_LE(list.GetStringWidth(title) + 12, list.GetColumnWidth(c)) << title;
-        for (int r = 0; r < list.GetItemCount(); ++r) {
-            const CString text = list.GetItemText(r, c);
-            // Column 0 also holds the swatch, a square of the row's height less 4, and 2 pixels
-            // on each side of it.
-            CRect label;
-            list.GetItemRect(r, &label, LVIR_LABEL);
-            const int lead = c == 0 ? label.Height() + 4 : 12;
-            EXPECT_LE(list.GetStringWidth(text) + lead, list.GetColumnWidth(c)) << text.GetString();
-        }
-    }
+    ExpectColumnTextsFit(list, 0);
     EXPECT_NE(list.GetItemText(0, 3).Find("e"), -1);  // the exponent format is the one shown
     SaveScreenshot(dlg, "csr_dialog_default_size");
 }

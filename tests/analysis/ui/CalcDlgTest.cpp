@@ -95,19 +95,7 @@ TEST(CalcDlg, CalcPerRangeSlotCopyAllAndJumps) {
     for (std::size_t i = 2; i < lines.size(); ++i)
         EXPECT_EQ(std::count(lines[i].begin(), lines[i].end(), '\t'), 25) << lines[i];
     // Every title and value shows whole by the list's own text measure.
-    CColorListCtrl& list = dlg.List();
-    for (int c = 1; c < list.GetColumnCount(); ++c) {
-        char title[64] = {};
-        LVCOLUMN col;
-        col.mask = LVCF_TEXT;
-        col.pszText = title;
-        col.cchTextMax = sizeof title;
-        ASSERT_TRUE(list.GetColumn(c, &col));
-        EXPECT_LE(list.GetStringWidth(title) + 12, list.GetColumnWidth(c)) << title;
-        for (int r = 0; r < list.GetItemCount(); ++r)
-            EXPECT_LE(list.GetStringWidth(list.GetItemText(r, c)) + 12, list.GetColumnWidth(c))
-                << title << " " << list.GetItemText(r, c).GetString();
-    }
+    ExpectColumnTextsFit(dlg.List(), 1);
     SaveScreenshot(dlg, "analysis-calc-dialog");
 
     // ON COUNT is an integer; the floating-point format writes 8 decimals.

@@ -4,6 +4,9 @@
 #include <QPixmap>
 #include <QWidget>
 #include "TestPaths.h"
+#include "common/controls/CColorListCtrl.h"
+
+#include <gtest/gtest.h>
 
 RecordingParent::RecordingParent(UINT first, UINT last) : m_first(first), m_last(last) {
     EnsureApplication();
@@ -49,4 +52,24 @@ std::string SaveScreenshot(CWnd& wnd, const char* name) {
     const std::string path = std::string(TestOutputDir()) + "/" + name + ".png";
     top->grab().save(QString::fromStdString(path));
     return path;
+}
+
+void ExpectColumnTextsFit(CColorListCtrl& list, int firstColumn) {
+    for (int c = firstColumn; c < list.GetColumnCount(); ++c) {
+        char title[64] = {};
+        LVCOLUMN col;
+        col.mask = LVCF_TEXT;
+        col.pszText = title;
+        col.cchTextMax = sizeof title;
+        ASSERT_TRUE(list.GetColumn(c, &col));
+        EXPECT_LE(list.GetStringWidth(title) + 12, list.GetColumnWidth(c)) << title;
+        for (int r = 0; r < list.GetItemCount(); ++r) {
+            const CString text = list.GetItemText(r, c);
+            CRect label;
+            list.GetItemRect(r, &label, LVIR_LABEL);
+            const int lead = c == 0 ? label.Height() + 4 : 12;
+            EXPECT_LE(list.GetStringWidth(text) + lead, list.GetColumnWidth(c))
+                << title << " " << text.GetString();
+        }
+    }
 }

@@ -9,6 +9,8 @@
 #include "platform/ui/UiTestSupport.h"
 
 // A top-level window that records every message in [first, last] sent to it.
+class CColorListCtrl;
+
 class RecordingParent : public CWnd {
 public:
     struct Message {
@@ -30,3 +32,7 @@ private:
 void PaintNow(CWnd& wnd);
 // Grabs the window (shown offscreen) into <build>/test-output/<name>.png; answers the path.
 std::string SaveScreenshot(CWnd& wnd, const char* name);
+// Expects every column title and cell from firstColumn on to show whole by the list's own
+// text measure: 12 pixels of margin, and in column 0 the row's swatch (a square of the row's
+// height less 4, with 2 pixels on each side) in place of the margin.
+void ExpectColumnTextsFit(CColorListCtrl& list, int firstColumn);
