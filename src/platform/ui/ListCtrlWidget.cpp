@@ -619,6 +619,9 @@ void ListCtrlWidget::drawRow(QPainter* painter, const QStyleOptionViewItem& opti
     {
         CImageDC dc(&image);
         dc.SetViewportOrg(-rc.left, -rc.top);
+        // An owner-drawn row starts in the list's own font, as the rows the list draws do.
+        if (CFont* font = wnd->GetFont())
+            dc.SelectObject(font);
         DRAWITEMSTRUCT dis;
         dis.CtlType = ODT_LISTVIEW;
         dis.CtlID = static_cast<UINT>(wnd->GetDlgCtrlID());

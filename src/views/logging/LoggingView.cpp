@@ -17,6 +17,8 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
 #include "platform/base/StringTable.h"
+#include "platform/gdi/CImageList.h"
+#include "platform/ui/CClientDC.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/Styles.h"
 #include "views/base/WaveBaseView.h"
@@ -151,6 +153,7 @@ void CLoggingView::OnInitialUpdate() {
     }
     BuildColumns();
     UpdateRowCount();
+    FitTimeColumn();
     SyncIntervalList();
     m_list.SetIconShow(m_model.iconShow);
     if (m_tabs.GetItemCount() > 0)
@@ -282,9 +285,37 @@ BOOL CLoggingView::BuildColumns() {
         const int width = WidthSlot(col.kind, running[col.kind]++, &slot);
         m_list.InsertColumn(c, m_model.GetColumnTitle(c), LVCFMT_RIGHT, width);
     }
+    FitTimeColumn();
     m_list.SetRedraw(TRUE);
     m_list.Invalidate();
     return TRUE;
+}
+
+void CLoggingView::FitTimeColumn() {
+    const int rows = m_list.GetItemCount();
+    if (!m_fitTimeColumn || rows <= 0 || !m_list.IsWindow() || m_list.GetColumnCount() <= 0)
+        return;
+    CClientDC dc(&m_list);
+    if (CFont* font = m_list.GetFont())
+        dc.SelectObject(font);
+    // The first and last rows carry the longest texts of a notation (the last the most
+    // digits of an elapsed time); the row painting keeps 4 pixels free after the label.
+    int text = 0;
+    for (const int row : {0, rows - 1})
+        if (m_model.IsRowSampleValid(row))
+            text = std::max(text, static_cast<int>(dc.GetTextExtent(m_model.GetCellText(row, 0)).cx));
+    if (text == 0)
+        return;
+    CRect bounds, label;
+    m_list.GetItemRect(0, &bounds, LVIR_BOUNDS);
+    m_list.GetItemRect(0, &label, LVIR_LABEL);
+    const CImageList* states = m_list.GetImageList(LVSIL_STATE);
+    const int stateWidth = states ? states->GetIconSize().cx : 0;
+    const int need = label.left - bounds.left + stateWidth + text + 4 + 8;
+    if (need > m_list.GetColumnWidth(0)) {
+        m_timeWidth = ClampColumnWidth(need);
+        m_list.SetColumnWidth(0, m_timeWidth);
+    }
 }
 
 void CLoggingView::UpdateColumnTitles() {

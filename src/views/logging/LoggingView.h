@@ -164,6 +164,9 @@ private:
     bool TriggerInRange(UINT id, std::int64_t* position) const;
     bool CanSearchCursor(UINT id);
     void SetListFont();
+    // With no width stored, the time column grows to its texts (a date and time is wider
+    // than the stored default).
+    void FitTimeColumn();
     // The view as a reference: a time-axis view, or any view that offers the interface.
     ILoggingReference* AsReference(CView* view);
     int WidthSlot(int kind, int running, int** slot);
@@ -183,6 +186,7 @@ private:
     int m_timeNotationBackup = -1;
     bool m_trace = true;
     bool m_firstUse = true;
+    bool m_fitTimeColumn = false;
     std::int64_t m_lastCursorRow[2] = {-1, -1};
     std::int64_t m_lastSectionRow[2] = {-1, -1};
     CPoint m_hitCell{-1, -1};

@@ -1,5 +1,6 @@
 // CLoggingView: the view's keys of the profile section "Logging".
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "platform/base/Profile.h"
@@ -45,7 +46,9 @@ void CLoggingView::LoadSettings() {
     m_model.iconShow = ReadInt(kKeyIconShow, 1) != 0;
     m_model.pairedChoice = std::clamp(ReadInt(kKeyRecState, 0), 0, 3);
     m_model.valueFormat = std::clamp(ReadInt(kKeyValFormat, 0), 0, 2);
-    m_timeWidth = ClampColumnWidth(ReadInt(kKeyTimeCol, kDefaultTimeWidth));
+    const int stored = ReadInt(kKeyTimeCol, INT_MIN);
+    m_fitTimeColumn = stored == INT_MIN;
+    m_timeWidth = ClampColumnWidth(m_fitTimeColumn ? kDefaultTimeWidth : stored);
     ReadWidths(kKeyAnaCol, m_analogWidths, kDefaultAnalogWidth);
     ReadWidths(kKeyPulCol, m_pulseWidths, kDefaultPulseWidth);
     ReadWidths(kKeyLogCol, m_logicWidths, kDefaultLogicWidth);

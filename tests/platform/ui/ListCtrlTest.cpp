@@ -51,8 +51,10 @@ int CompareByData(LPARAM a, LPARAM b, LPARAM) { return static_cast<int>(a) - sta
 class PaintedList : public CListCtrl {
 public:
     std::vector<UINT> drawn;
+    std::vector<CFont*> fonts;  // the font each row's drawing started with
     void DrawItem(DRAWITEMSTRUCT* dis) override {
         drawn.push_back(dis->itemID);
+        fonts.push_back(dis->pDC->GetCurrentFont());
         const COLORREF c = (dis->itemState & ODS_SELECTED) ? RGB(255, 0, 0) : static_cast<COLORREF>(dis->itemData);
         dis->pDC->FillSolidRect(&dis->rcItem, c);
     }
@@ -212,8 +214,14 @@ TEST_F(ListTest, OwnerDrawnRowsAreDrawnByDrawItem) {
     painted.InsertItem(LVIF_TEXT | LVIF_PARAM, 0, "", 0, 0, 0, RGB(0, 0, 255));
     painted.InsertItem(LVIF_TEXT | LVIF_PARAM, 1, "", 0, 0, 0, RGB(0, 255, 0));
     painted.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(200, "Courier New"));
+    painted.SetFont(&font);
     parent.ShowWindow(SW_SHOW);
     const QImage shot = painted.GetWidget()->grab().toImage();
+    // A row is drawn in the list's font, as the rows the list draws itself are.
+    ASSERT_FALSE(painted.fonts.empty());
+    for (CFont* f : painted.fonts) EXPECT_EQ(f, &font);
     CRect r0, r1;
     painted.GetItemRect(0, &r0, LVIR_BOUNDS);
     painted.GetItemRect(1, &r1, LVIR_BOUNDS);

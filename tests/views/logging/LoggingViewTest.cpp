@@ -26,6 +26,7 @@
 #include "header/WaveHeadInfo.h"
 #include "platform/base/Profile.h"
 #include "platform/gdi/SysColor.h"
+#include "platform/ui/CClientDC.h"
 #include "platform/ui/CMDIFrameWnd.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CMultiDocTemplate.h"
@@ -39,6 +40,7 @@
 #include "views/logging/LoggingIds.h"
 #include "views/logging/LoggingModes.h"
 #include "views/logging/LoggingRowPaint.h"
+#include "views/logging/LoggingSettings.h"
 #include "views/logging/LoggingView.h"
 #include "views/wave/WaveChildFrame.h"
 #include "views/wave/WaveView.h"
@@ -424,12 +426,13 @@ TEST_F(ViewTest, SecondWindowCaptionAndMaximisedReopening) {
     main->MDIMaximize(f);
     PumpFor(10);
     host.settings.nFrameType = -1;
+    const int timeWidth = f->GetLoggingView()->List().GetColumnWidth(0);
     f->SendMessage(WM_CLOSE);
     PumpFor(10);
     EXPECT_EQ(host.settings.nFrameType, 1);
     EXPECT_EQ(GetProfileInt("Logging", "CmdShow", 0), 3u);
     // The view wrote its settings with the widths the list had.
-    EXPECT_EQ(GetProfileInt("Logging", "TimeCol", 0), 100u);
+    EXPECT_EQ(GetProfileInt("Logging", "TimeCol", 0), static_cast<UINT>(timeWidth));
     EXPECT_EQ(GetProfileInt("Logging", "AnaCol0", 0), 100u);
     CLoggingChildFrame* again = OpenLogging();
     ASSERT_NE(again, nullptr);
@@ -761,4 +764,36 @@ TEST_F(ViewTest, MoreRowsThanTheListHoldsAreRefusedAndTheFrameCloses) {
     EXPECT_EQ(boxes.texts[0].rfind("Failed to generate logging-display.", 0), 0u);
     for (CMDIChildWnd* child : main->GetChildFrames())
         EXPECT_EQ(dynamic_cast<CLoggingChildFrame*>(child), nullptr);
+}
+
+// A date and time is wider than the time column's stored default: with no width stored the
+// column grows to its texts; a width the user left is kept.
+TEST_F(ViewTest, WithNoStoredWidthTheTimeColumnHoldsItsTexts) {
+    for (const int stored : {0, 60}) {
+        SCOPED_TRACE(stored);
+        SetProfileStore(nullptr);
+        if (stored)
+            WriteProfileInt(kLoggingSection, kKeyTimeCol, stored);
+        ASSERT_NE(OpenWave(Write(Samples(5000), stored ? "STORED.MEM" : "FIT.MEM"), 0, 4999), nullptr);
+        CLoggingChildFrame* frame = OpenLogging();
+        ASSERT_NE(frame, nullptr);
+        CLoggingListCtrl& list = frame->GetLoggingView()->List();
+        ASSERT_EQ(list.GetItemCount(), 5000);
+        if (stored) {
+            EXPECT_EQ(list.GetColumnWidth(0), stored);
+        } else {
+            CClientDC dc(&list);
+            dc.SelectObject(list.GetFont());
+            CRect bounds, label;
+            list.GetItemRect(0, &bounds, LVIR_BOUNDS);
+            list.GetItemRect(0, &label, LVIR_LABEL);
+            for (const int row : {0, 1, 2499, 4999}) {
+                const CString text = list.GetItemText(row, 0);
+                EXPECT_GT(text.GetLength(), 12) << "a date and a time";
+                // The row painting keeps 4 pixels after the text inside the label.
+                EXPECT_LE(label.left - bounds.left + dc.GetTextExtent(text).cx + 4, list.GetColumnWidth(0))
+                    << text.GetString();
+            }
+        }
+    }
 }
