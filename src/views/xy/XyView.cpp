@@ -404,7 +404,10 @@ void CXyView::LayoutGraphs() {
     const int a2 = y2 ? m_yGaugeWidth[1] + 3 : 4;
     const int ax = x1 ? m_xGaugeHeight + 3 : 8;
     const int perColumn = a1 + 12 + a2 + 2;
-    const int remarkColumn = (m_style.remark ? (y2 ? 5 : 10) + m_style.remarkRegionWidth + 2 : 0) + 6;
+    // A long channel text widens the strip up to a third of the view; the graphs keep the rest.
+    const int remarkWidth =
+        m_style.remark ? std::min(MeasureRemarkWidth(), std::max(m_style.remarkRegionWidth, W / 3)) : 0;
+    const int remarkColumn = (m_style.remark ? (y2 ? 5 : 10) + remarkWidth + 2 : 0) + 6;
     const int perRow = ax + 21;
     const int titleBand = (m_style.title ? m_style.titleHeight + 1 : 0) + 3;
     const int cols = m_columns, rows = m_rows;
@@ -440,7 +443,7 @@ void CXyView::LayoutGraphs() {
     }
     if (m_style.remark) {
         const int left = right + (y2 ? 5 : 10);
-        m_remarkRect = CRect(left, m_panels[0].graph.top, left + m_style.remarkRegionWidth,
+        m_remarkRect = CRect(left, m_panels[0].graph.top, left + remarkWidth,
                              std::max<int>(bottom, m_panels[0].graph.top + 40));
     } else {
         m_remarkRect.SetRectEmpty();

@@ -115,6 +115,8 @@ public:
     // The file-path strip: the document's file text on one line, cut with dots to fit.
     void DrawPathStrip(CDC* dc);
     void LayoutRemark();
+    // The remark strip's width that shows its longest text whole, at least the stored one.
+    int MeasureRemarkWidth();
     CString GetRemarkText(int record, int field, int type = -1) const;
     CString GetChannelText(int kind, int unit, int ch, int type) const;
     // Channel labels numbered by unit: "M%d:CH%d" when the file has more than one unit block,

@@ -481,6 +481,26 @@ void CXyView::LayoutRemark() {
     }
 }
 
+int CXyView::MeasureRemarkWidth() {
+    const int stored = m_style.remarkRegionWidth;
+    CDC* mem = GetOffscreenDC();
+    if (!mem) return stored;
+    const int saved = mem->SaveDC();
+    if (m_remarkFont.GetSafeHandle()) mem->SelectObject(&m_remarkFont);
+    const int line = std::max(1, static_cast<int>(mem->GetTextExtent("[gyW]", 5).cy)) + 1;
+    const int column = std::max(1, static_cast<int>(mem->GetTextExtent("XYWW", 4).cx));
+    int widest = 0;
+    const int records = std::min(GetXyGraphCount(), kXyGraphsPerSheet);
+    for (int r = 0; r < records; ++r)
+        for (const int field : {1, 2}) {
+            const CString text = GetRemarkText(r, field, m_style.remarkType);
+            widest = std::max(widest, static_cast<int>(mem->GetTextExtent(text, text.GetLength()).cx));
+        }
+    mem->RestoreDC(saved);
+    // The strip's insets, the colour box of one line and the label column (DrawRemark).
+    return std::max(stored, 3 + line + column + widest + 3 + 2);
+}
+
 void CXyView::ScrollRemark(int direction) {
     const int records = GetXyGraphCount();
     const int first = std::clamp(m_remarkFirst + (direction == 1 ? -1 : 1), 0, std::max(0, records - m_remarkRows));

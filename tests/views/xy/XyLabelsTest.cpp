@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "TestPaths.h"
 #include "XyViewHarness.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/CmdUI.h"
@@ -129,4 +130,36 @@ TEST_F(XyLabels, TheHiddenStyleMenuOffersTheFirstMarker) {
         ui.DoUpdate(&v, FALSE);
         EXPECT_EQ(ui.m_check.value_or(0) != 0, id == 33491) << id;
     }
+}
+
+// A remark row's channel texts longer than the stored strip width widen the strip (up to a
+// third of the view) instead of ending in an ellipsis: the strip drawn at the stored width
+// shows every pixel the same strip shows when it is stored wide enough.
+TEST_F(XyLabels, RemarkStripWidensToItsLongestText) {
+    wavefix::Code1Options o = SineOptions(400);
+    o.channels = {{0, "Sine at the input", "V"}, {1, "Cosine at the output", "V"}};
+    const std::string path = WriteFixture("remarkwidth.MEM", wavefix::WriteCode1File(o));
+    // The strip's pixels from its left edge, `width` wide.
+    auto strip = [&](int stored, int* stripWidth) {
+        WriteProfileInt("Xy", "RemarkType", 0);  // comment and name
+        WriteProfileInt("Xy", "RemarkRegionWidth", stored);
+        XyHarness h;
+        // Wide enough that the height sets the graphs' size, whatever the strip's width.
+        EXPECT_TRUE(h.Open(path, 1400, 320));
+        const QImage image = h.Composed();
+        const CRect r = h.view.GetRemarkRect();
+        *stripWidth = r.Width();
+        return image.copy(r.left, r.top, r.Width(), r.Height());
+    };
+    int narrow = 0, wide = 0;
+    const QImage fitted = strip(120, &narrow);
+    const QImage reference = strip(400, &wide);
+    EXPECT_EQ(wide, 400);
+    EXPECT_GT(narrow, 120);
+    EXPECT_LE(narrow, 1400 / 3);
+    fitted.save(QString("%1/xy-remark-fitted.png").arg(TestOutputDir()));
+    // Rows only: the scroll arrows (10 pixels at either end) stand at each strip's middle.
+    ASSERT_EQ(fitted.height(), reference.height());
+    const int rows = fitted.height() - 20;
+    EXPECT_EQ(fitted.copy(0, 10, narrow, rows), reference.copy(0, 10, narrow, rows));
 }
