@@ -1,9 +1,9 @@
 // What the time-axis view draws against what the file holds, for every family of fixture
 // files: each channel is drawn alone and every pixel column of its trace is compared with
 // the document's own readers (GetValue, GetPulseValue, GetLogicBit) for that column's
-// samples, mapped by the channel's vertical scale; the printed traces' sample callbacks are
-// held to the same readers. The readers are checked against the fixture generator first
-// (logic bits), since they are the reference here.
+// samples, mapped by the channel's vertical scale; the printed traces' sample callbacks and
+// the traces on a printed page are held to the same readers. The readers are checked against
+// the fixture generator first (logic bits), since they are the reference here.
 #include <gtest/gtest.h>
 
 #include "WaveViewHarness.h"
@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <memory>
 #include <sstream>
 
@@ -205,11 +206,14 @@ struct Checker {
 // The counts a print callback gives for a sample, from the document's readers: the stored
 // value less the raw base (real-time and code-8 files), signed for family A; 32-bit and
 // float channels of family B as they are stored.
-double PrintedCounts(const CLmtrDoc& doc, const SampleSpot& spot, bool familyB, bool pulse, int type, int ch,
-                     std::int64_t i, int word) {
-    if (pulse) return doc.GetPulseRaw(0, ch, i, word, 0);
-    if (familyB && type == 4) return doc.GetFloatRaw(0, ch, i, word, 0);
-    if (familyB && (type == 3 || type == 6)) return doc.GetRaw32(0, ch, i, word, 0);
+double PrintedCounts(const CLmtrDoc& doc, const SampleSpot& spot, bool familyB, bool pulse,
+                     int type, int ch, std::int64_t i, int word) {
+    if (pulse)
+        return doc.GetPulseRaw(0, ch, i, word, 0);
+    if (familyB && type == 4)
+        return doc.GetFloatRaw(0, ch, i, word, 0);
+    if (familyB && (type == 3 || type == 6))
+        return doc.GetRaw32(0, ch, i, word, 0);
     const WORD raw = doc.GetAnalogRaw(0, ch, i, word, 0, !spot.rawBase, false);
     return familyB ? double(raw) : double(static_cast<std::int16_t>(raw));
 }
@@ -532,7 +536,9 @@ constexpr int kPageWidth = 29700 * kPageDpi / 2540, kPageHeight = 21000 * kPageD
 // Every trace prints in this colour, which nothing else on the page takes.
 constexpr COLORREF kTraceColour = RGB(255, 0, 0);
 
-double PagePixel(double units) { return units * kPageDpi / 2540.0; }
+double PagePixel(double units) {
+    return units * kPageDpi / 2540.0;
+}
 
 // One page of the view's detail print (the steps of its print hooks) into an image, and
 // the layout record of the block that holds a channel, as the engine lays the page out.
@@ -555,12 +561,15 @@ struct PagePrint {
         info = CPrintInfo();
         info.m_bPreview = TRUE;
         engine.PrepareDC(nullptr, &info);
-        CPreviewDC dc(&image, kPageDpi, CRect(0, 0, kPageWidth, kPageHeight), CSize(kPageWidth, kPageHeight));
+        CPreviewDC dc(&image, kPageDpi, CRect(0, 0, kPageWidth, kPageHeight),
+                      CSize(kPageWidth, kPageHeight));
         const CWaveHeadInfo& head = doc.GetHead(0);
         engine.AttachHeader(&head);
         engine.SetDataSize(static_cast<std::int64_t>(doc.GetReader(0).GetDataSize()));
-        if (!engine.BeginPrint(&dc, &info, &head, 1)) return "begin: " + std::string(engine.GetErrorText().GetString());
-        if (engine.IsTemplatePortrait()) return "the landscape settings chose a portrait layout";
+        if (!engine.BeginPrint(&dc, &info, &head, 1))
+            return "begin: " + std::string(engine.GetErrorText().GetString());
+        if (engine.IsTemplatePortrait())
+            return "the landscape settings chose a portrait layout";
         info.m_nCurPage = 1;
         if (!engine.PrintGraph(&dc, &info, doc.GetDataBase(0, 1), nullptr))
             return "page: " + std::string(engine.GetErrorText().GetString());
@@ -572,28 +581,34 @@ struct PagePrint {
             *record = PrintGraphBlock();
             engine.InitVtBlockGauges(*record);
             int shown = 0;
-            if (!engine.LayoutVtBlock(b, 1, *record, shown) || !shown) continue;
+            if (!engine.LayoutVtBlock(b, 1, *record, shown) || !shown)
+                continue;
             engine.FitVtBlockToPage(*record);
             const PrintGraphBlock& r = *record;
             if (logic) {
                 for (int i = 0; i < r.logicCount; ++i)
-                    if (r.logic[static_cast<std::size_t>(i)].bit == channel) return true;
+                    if (r.logic[static_cast<std::size_t>(i)].bit == channel)
+                        return true;
             } else {
                 for (int i = 0; i < r.traceCount; ++i)
-                    if (r.traces[static_cast<std::size_t>(i)].kind == kind && r.traces[static_cast<std::size_t>(i)].channel == channel)
+                    if (r.traces[static_cast<std::size_t>(i)].kind == kind &&
+                        r.traces[static_cast<std::size_t>(i)].channel == channel)
                         return true;
             }
         }
         return false;
     }
     bool Lit(int x, int y) const {
-        if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return false;
+        if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+            return false;
         const QRgb p = image.pixel(x, y);
-        return qRed(p) == GetRValue(kTraceColour) && qGreen(p) == GetGValue(kTraceColour) && qBlue(p) == GetBValue(kTraceColour);
+        return qRed(p) == GetRValue(kTraceColour) && qGreen(p) == GetGValue(kTraceColour) &&
+               qBlue(p) == GetBValue(kTraceColour);
     }
     // The trigger's time mark, drawn over the traces at the frame's corner.
     bool UnderMark(int x, int y) const {
-        if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return false;
+        if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+            return false;
         const QRgb p = image.pixel(x, y);
         return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 100;
     }
@@ -601,21 +616,23 @@ struct PagePrint {
     bool LitNear(int x, int y) const {
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -2; dy <= 2; ++dy)
-                if (Lit(x + dx, y + dy) || UnderMark(x + dx, y + dy)) return true;
+                if (Lit(x + dx, y + dy) || UnderMark(x + dx, y + dy))
+                    return true;
         return false;
     }
 };
 
 // The page's time axis: the graph frame in pixels and the samples each pixel column holds.
 struct PageColumns {
-    double left = 0, right = 0, top = 0, bottom = 0;  // pixels
-    double t0 = 0, t1 = 0, origin = 0, step = 1;      // the frame's times, sample 0's time, interval
-    int width = 0;                                    // pixel columns
-    std::int64_t last = 0;                            // the last sample of the data
+    double left = 0, right = 0, top = 0, bottom = 0; // pixels
+    double t0 = 0, t1 = 0, origin = 0, step = 1;     // the frame's times, sample 0's time, interval
+    int width = 0;                                   // pixel columns
+    std::int64_t last = 0;                           // the last sample of the data
 
     PageColumns(const PrintGraphArea& a, double firstTime, double interval, std::int64_t lastSample)
-        : left(PagePixel(a.frame.left)), right(PagePixel(a.frame.right)), top(PagePixel(a.frame.top)),
-          bottom(PagePixel(a.frame.bottom)), t0(a.timeLeft), t1(a.timeRight), origin(firstTime), step(interval),
+        : left(PagePixel(a.frame.left)), right(PagePixel(a.frame.right)),
+          top(PagePixel(a.frame.top)), bottom(PagePixel(a.frame.bottom)), t0(a.timeLeft),
+          t1(a.timeRight), origin(firstTime), step(interval),
           width(static_cast<int>(std::lround(right - left)) + 1), last(lastSample) {}
     double Sample(double t) const { return (t - origin) / step; }
     double TimeAt(double column) const { return t0 + column * (t1 - t0) / width; }
@@ -633,23 +650,147 @@ struct PageColumns {
     int Column(int c) const { return static_cast<int>(std::lround(left)) + c; }
 };
 
-}  // namespace
+// One trace or logic line of a printed page against the document's readers, column by
+// column: a column trace (many samples a pixel column, or envelope pairs) spans each
+// column's extremes, a line passes through every sample; nothing lies outside the extremes
+// of a column and its neighbours.
+struct PageTraceCheck {
+    const PagePrint& page;
+    const PageColumns& cols;
+    std::int64_t count;
+    bool envelope;
+    std::function<void(const std::string&)> fail;
+
+    bool ColumnTrace() const { return envelope || cols.step < (cols.t1 - cols.t0) / cols.width; }
+    // The samples a line's segments through column c reach: one either side.
+    std::pair<std::int64_t, std::int64_t> Around(int c) const {
+        return {static_cast<std::int64_t>(std::floor(cols.Sample(cols.TimeAt(c - 1)))),
+                static_cast<std::int64_t>(std::ceil(cols.Sample(cols.TimeAt(c + 2))))};
+    }
+    bool PastData(int c) const { return cols.Sample(cols.TimeAt(c)) > count - 1; }
+
+    // An analog or pulse trace: value(sample, word) in the raw units of the block's range,
+    // rawBottom at the frame's bottom and rawTop at its top.
+    void Trace(const std::function<double(std::int64_t, int)>& value, double rawBottom,
+               double rawTop) const {
+        const double lo = std::min(rawBottom, rawTop), hi = std::max(rawBottom, rawTop);
+        auto y = [&](double u) {
+            const double f = (std::clamp(u, lo, hi) - rawBottom) / (rawTop - rawBottom);
+            return static_cast<int>(std::lround(cols.bottom - f * (cols.bottom - cols.top)));
+        };
+        // The top and bottom pixel of samples s0..s1 (both words of envelope pairs).
+        auto extent = [&](std::pair<std::int64_t, std::int64_t> s) {
+            double a = std::numeric_limits<double>::max(), b = -a;
+            for (std::int64_t i = std::max<std::int64_t>(s.first, 0);
+                 i <= std::min(s.second, count - 1); ++i)
+                for (int word = 0; word < (envelope ? 2 : 1); ++word) {
+                    const double u = value(i, word);
+                    a = std::min(a, u), b = std::max(b, u);
+                }
+            return std::pair<int, int>(y(b), y(a));
+        };
+        const bool columns = ColumnTrace();
+        for (int c = 1; c + 1 < cols.width && !PastData(c); ++c) {
+            const int x = cols.Column(c);
+            const auto [top, bottom] = extent(Around(c));
+            for (int yy = static_cast<int>(cols.top) - 3; yy <= static_cast<int>(cols.bottom) + 3;
+                 ++yy)
+                if (page.Lit(x, yy) && (yy < top - 2 || yy > bottom + 2)) {
+                    fail("column " + std::to_string(c) + " lit at " + std::to_string(yy) +
+                         " outside " + std::to_string(top) + ".." + std::to_string(bottom));
+                    break;
+                }
+            if (!columns)
+                continue;
+            const auto own = cols.Samples(c, c + 1);
+            const auto [ct, cb] = extent(own);
+            if (!page.LitNear(x, ct) || !page.LitNear(x, cb))
+                fail("column " + std::to_string(c) + " (samples " + std::to_string(own.first) +
+                     ".." + std::to_string(own.second) + ") misses " + std::to_string(ct) + ".." +
+                     std::to_string(cb));
+        }
+        if (columns)
+            return;
+        const auto end = std::min(count - 1, static_cast<std::int64_t>(cols.Sample(cols.t1)));
+        for (auto i = static_cast<std::int64_t>(std::ceil(cols.Sample(cols.t0))); i <= end; ++i) {
+            const double x = cols.X(i);
+            if (x < cols.left + 1 || x > cols.right - 1)
+                continue;
+            const int yy = y(value(i, 0));
+            if (!page.LitNear(static_cast<int>(std::floor(x)), yy))
+                fail("sample " + std::to_string(i) + " not at " + std::to_string(x) + "," +
+                     std::to_string(yy));
+        }
+    }
+
+    // A logic line: bitOf(sample, word) the bit, lowY and highY the pixel rows of its levels.
+    // Of envelope pairs a column holds the first words' highest and the second words' lowest
+    // level, as the screen reads them.
+    void Logic(const std::function<int(std::int64_t, int)>& bitOf, int lowY, int highY) const {
+        auto levels = [&](std::pair<std::int64_t, std::int64_t> s) {
+            int any = 0, all = 1;
+            for (std::int64_t i = std::max<std::int64_t>(s.first, 0);
+                 i <= std::min(s.second, count - 1); ++i) {
+                any |= bitOf(i, 0);
+                all &= bitOf(i, envelope ? 1 : 0);
+            }
+            return std::pair<int, int>(std::min(all, any), std::max(all, any));
+        };
+        auto levelY = [&](int level) { return level ? highY : lowY; };
+        const bool columns = ColumnTrace();
+        for (int c = 1; c + 1 < cols.width && !PastData(c); ++c) {
+            const int x = cols.Column(c);
+            // A line's column holds the samples whose segments cross it.
+            const auto own =
+                columns
+                    ? cols.Samples(c, c + 1)
+                    : std::pair<std::int64_t, std::int64_t>(
+                          static_cast<std::int64_t>(std::floor(cols.Sample(cols.TimeAt(c)))),
+                          static_cast<std::int64_t>(std::floor(cols.Sample(cols.TimeAt(c + 1)))));
+            const auto [low, high] = levels(own);
+            for (int level = low; level <= high; ++level)
+                if (!page.LitNear(x, levelY(level)))
+                    fail("column " + std::to_string(c) + " (samples " + std::to_string(own.first) +
+                         ".." + std::to_string(own.second) + ") misses level " +
+                         std::to_string(level));
+            // Where this column and its neighbours hold one level, the other is dark (a
+            // column trace's columns each, a line's samples either side).
+            int solid = -1;
+            if (columns) {
+                for (int k = c - 1; k <= c + 1 && solid != -2; ++k) {
+                    const auto [kLow, kHigh] = levels(cols.Samples(k, k + 1));
+                    solid = kLow != kHigh || (k > c - 1 && kLow != solid) ? -2 : kLow;
+                }
+            } else {
+                const auto [nLow, nHigh] = levels(Around(c));
+                solid = nLow == nHigh ? nLow : -2;
+            }
+            const int other = levelY(1 - solid);
+            if (solid >= 0 &&
+                (page.Lit(x, other - 1) || page.Lit(x, other) || page.Lit(x, other + 1)))
+                fail("column " + std::to_string(c) + " shows level " + std::to_string(1 - solid));
+        }
+    }
+};
+
+} // namespace
 
 // The printed page draws what the file holds: for every family, every channel kind and three
 // spans of a page (the whole recording, the view's compressed section scrolled to the end of
 // a shifted range, its zoomed-in section from a sample in the middle), each pixel column of
 // each trace on a preview page against the document's readers for that column's samples,
 // placed by the frame and raw range of the block as the engine laid the page out. Each
-// analog and pulse channel prints alone; the logic lines, each on its own baseline, together.
+// analog and pulse channel prints alone, each logic channel's four lines together.
 TEST(TraceCrossCheck, PrintedPageTracesDrawWhatTheReadersRead) {
     struct PageCase {
         const char* name;
-        int section;          // 1 the whole data, 0 the view's visible section
-        int zoom;             // view zoom steps from the default; -1 a compressed step
-        std::int64_t start;   // display range start
-        std::int64_t scroll;  // view scroll position; -1 the end
+        int section;         // 1 the whole data, 0 the view's visible section
+        int zoom;            // view zoom steps from the default; -1 a compressed step
+        std::int64_t start;  // display range start
+        std::int64_t scroll; // view scroll position; -1 the end
     };
-    const PageCase cases[] = {{"whole", 1, 0, 0, 0}, {"compressed-end", 0, -1, 7, -1}, {"zoomed-in", 0, 2, 0, 4321}};
+    const PageCase cases[] = {
+        {"whole", 1, 0, 0, 0}, {"compressed-end", 0, -1, 7, -1}, {"zoomed-in", 0, 2, 0, 4321}};
     PrintSettings settings;
     settings.Portrait = 0;
     settings.Fit1Page = 1;
@@ -659,7 +800,7 @@ TEST(TraceCrossCheck, PrintedPageTracesDrawWhatTheReadersRead) {
     std::fill(std::begin(settings.LogicWave), std::end(settings.LogicWave), kTraceColour);
     settings.AnalogChMarker = settings.PulseChMarker = settings.LogicChMarker = 0;
     settings.MarkerValue = 0;
-    settings.ChInfo = 0;  // its colour boxes lie in the frame
+    settings.ChInfo = 0; // its colour boxes lie in the frame
     settings.GaugeObeyWaveColor = 0;
     for (const FamilyRow& row : Families()) {
         ViewHarness h;
@@ -680,7 +821,8 @@ TEST(TraceCrossCheck, PrintedPageTracesDrawWhatTheReadersRead) {
             int zoom = std::min(t.upper, t.defaultIndex + pc.zoom);
             if (pc.zoom < 0)
                 for (int k = t.defaultIndex - 1; k >= t.lower; --k)
-                    if (t.At(k).n >= 5 && t.At(k).n <= 20) zoom = k;
+                    if (t.At(k).n >= 5 && t.At(k).n <= 20)
+                        zoom = k;
             v.SetDisplayRange(pc.start, count - 1, true, false);
             v.SetTimeZoom(zoom, -1, false);
             v.SetTimeScrollPos(pc.scroll < 0 ? count : pc.scroll, -1, 0);
@@ -689,195 +831,126 @@ TEST(TraceCrossCheck, PrintedPageTracesDrawWhatTheReadersRead) {
             // The samples the page spans, from the view.
             const std::int64_t first = pc.section == 1 ? pc.start : v.GetFirstVisibleSample();
             const std::int64_t last = pc.section == 1 ? count - 1 : v.GetLastVisibleSample();
-            std::string where = std::string(row.name) + " " + pc.name;
+            std::string where;
             int failures = 0;
             auto fail = [&](const std::string& what) {
-                if (++failures <= 8) ADD_FAILURE() << where << ": " << what;
+                if (++failures <= 8)
+                    ADD_FAILURE() << where << ": " << what;
             };
             auto save = [&](const PagePrint& page, const std::string& what) {
-                page.image.save(QString::fromStdString(OutputPath(("print-xc-" + std::string(row.name) + "-" + pc.name + "-" + what + ".png").c_str())));
+                const std::string name =
+                    "print-xc-" + std::string(row.name) + "-" + pc.name + "-" + what + ".png";
+                page.image.save(QString::fromStdString(OutputPath(name.c_str())));
             };
-            // The page's time axis: its frame runs from the first sample the view's range
-            // gives to the last.
-            auto timeAxis = [&](const PageColumns& cols) {
+            auto print = [&](PagePrint& page) {
+                const std::string error = page.Print(doc);
+                if (!error.empty())
+                    fail(error);
+                return error.empty();
+            };
+            // The block of the trace or line on the page; the page's frame runs from the
+            // first sample the view's range gives to the last.
+            auto layout = [&](PagePrint& page, bool logic, int kind,
+                              int channel) -> std::optional<PageColumns> {
+                if (!page.Layout(logic, kind, channel)) {
+                    fail("not on the page");
+                    return std::nullopt;
+                }
+                const PrintGraphBlock& r = *page.record;
+                const PageColumns cols =
+                    logic ? PageColumns(r.logicArea, r.logicFirstSampleTime, r.logicSampleInterval,
+                                        count - 1)
+                          : PageColumns(r.area, r.firstSampleTime, r.sampleInterval, count - 1);
                 const double a = cols.Sample(cols.t0), b = cols.Sample(cols.t1);
                 if (std::fabs(a - first) > 1e-6 || std::fabs(b - last) > 1e-6)
-                    fail("the page spans samples " + std::to_string(a) + ".." + std::to_string(b) + ", the view " +
-                         std::to_string(first) + ".." + std::to_string(last));
+                    fail("the page spans samples " + std::to_string(a) + ".." + std::to_string(b) +
+                         ", the view " + std::to_string(first) + ".." + std::to_string(last));
+                return cols;
             };
             // Analog and pulse channels, one to a page.
-            bool savedAnalog = false;
+            bool saved = false;
             for (int kind : {kAnaKind, kPlsKind}) {
                 for (int n = 0; n < v.GetItemCount(kind, sheet); ++n) {
                     const DisplayItem* it = v.GetItem(kind, sheet, n);
-                    if (!it || (kind != kPlsKind && !it->inUse)) continue;
+                    if (!it || (kind != kPlsKind && !it->inUse))
+                        continue;
                     const bool pulse = kind == kPlsKind;
                     const int ch = static_cast<int>(it->channel);
                     const SampleSpot spot = pulse ? reader.PulseSpot(ch) : reader.AnalogSpot(ch);
-                    if (!spot.stored) continue;
+                    if (!spot.stored)
+                        continue;
                     v.ShowAllChannels(false, true, true, true, false);
                     v.ShowChannelAt(kind, n, true, false);
-                    where = std::string(row.name) + " " + pc.name + (pulse ? " pulse " : " analog ") + std::to_string(ch);
+                    const std::string what = (pulse ? "pulse" : "analog") + std::to_string(ch);
+                    where = std::string(row.name) + " " + pc.name + " " + what;
                     const int before = failures;
                     PagePrint page(h, s);
-                    const std::string error = page.Print(doc);
-                    if (!error.empty()) {
-                        fail(error);
+                    if (!print(page))
                         continue;
-                    }
-                    if (!page.Layout(false, pulse ? 1 : 0, ch)) {
-                        fail("not on the page");
+                    const auto cols = layout(page, false, pulse ? 1 : 0, ch);
+                    if (!cols)
                         continue;
-                    }
                     const PrintGraphBlock& r = *page.record;
-                    const PrintTraceEntry* e = nullptr;
-                    for (int i = 0; i < r.traceCount; ++i)
-                        if (r.traces[static_cast<std::size_t>(i)].channel == ch && r.traces[static_cast<std::size_t>(i)].kind == (pulse ? 1 : 0))
-                            e = &r.traces[static_cast<std::size_t>(i)];
-                    const PageColumns cols(r.area, r.firstSampleTime, r.sampleInterval, count - 1);
-                    timeAxis(cols);
-                    const int type = it->sampleType;
-                    auto value = [&](std::int64_t i, int word) {
-                        return PrintedCounts(doc, spot, familyB, pulse, type, ch, i, word);
-                    };
-                    const double lo = std::min(e->rawBottom, e->rawTop), hi = std::max(e->rawBottom, e->rawTop);
-                    auto y = [&](double u) {
-                        const double f = (std::clamp(u, lo, hi) - e->rawBottom) / (e->rawTop - e->rawBottom);
-                        return static_cast<int>(std::lround(cols.bottom - f * (cols.bottom - cols.top)));
-                    };
-                    // The extremes of samples s0..s1 (both words of envelope pairs).
-                    auto extent = [&](std::int64_t s0, std::int64_t s1) {
-                        double a = std::numeric_limits<double>::max(), b = -a;
-                        for (std::int64_t i = std::max<std::int64_t>(s0, 0); i <= std::min(s1, count - 1); ++i)
-                            for (int word = 0; word < (envelope ? 2 : 1); ++word) {
-                                const double u = value(i, word);
-                                a = std::min(a, u), b = std::max(b, u);
-                            }
-                        return std::pair<int, int>(y(b), y(a));  // top, bottom pixel
-                    };
-                    const bool columns = envelope || cols.step < (cols.t1 - cols.t0) / cols.width;
-                    for (int c = 1; c + 1 < cols.width; ++c) {
-                        const int x = cols.Column(c);
-                        if (cols.Sample(cols.TimeAt(c)) > count - 1) break;
-                        // Lit only between the extremes of the samples of this column and its
-                        // neighbours (a line's segments reach the samples either side).
-                        const auto [top, bottom] = extent(static_cast<std::int64_t>(std::floor(cols.Sample(cols.TimeAt(c - 1)))),
-                                                          static_cast<std::int64_t>(std::ceil(cols.Sample(cols.TimeAt(c + 2)))));
-                        for (int yy = static_cast<int>(cols.top) - 3; yy <= static_cast<int>(cols.bottom) + 3; ++yy)
-                            if (page.Lit(x, yy) && (yy < top - 2 || yy > bottom + 2)) {
-                                fail("column " + std::to_string(c) + " lit at " + std::to_string(yy) + " outside " +
-                                     std::to_string(top) + ".." + std::to_string(bottom));
-                                break;
-                            }
-                        if (columns) {
-                            // A column spans the extremes of its own samples.
-                            const auto [s0, s1] = cols.Samples(c, c + 1);
-                            const auto [ct, cb] = extent(s0, s1);
-                            if (!page.LitNear(x, ct) || !page.LitNear(x, cb))
-                                fail("column " + std::to_string(c) + " (samples " + std::to_string(s0) + ".." +
-                                     std::to_string(s1) + ") misses " + std::to_string(ct) + ".." + std::to_string(cb));
-                        }
+                    for (int i = 0; i < r.traceCount; ++i) {
+                        const PrintTraceEntry& e = r.traces[static_cast<std::size_t>(i)];
+                        if (e.channel != ch || e.kind != (pulse ? 1 : 0))
+                            continue;
+                        const int type = it->sampleType;
+                        PageTraceCheck{page, *cols, count, envelope, fail}.Trace(
+                            [&](std::int64_t k, int word) {
+                                return PrintedCounts(doc, spot, familyB, pulse, type, ch, k, word);
+                            },
+                            e.rawBottom, e.rawTop);
                     }
-                    if (!columns) {
-                        // A line through every sample.
-                        for (auto i = static_cast<std::int64_t>(std::ceil(cols.Sample(cols.t0))); i <= std::min(count - 1, static_cast<std::int64_t>(cols.Sample(cols.t1))); ++i) {
-                            const double x = cols.X(i);
-                            if (x < cols.left + 1 || x > cols.right - 1) continue;
-                            const int yy = y(value(i, 0));
-                            if (!page.LitNear(static_cast<int>(std::floor(x)), yy))
-                                fail("sample " + std::to_string(i) + " not at " + std::to_string(x) + "," + std::to_string(yy));
-                        }
-                    }
-                    if (failures > before) save(page, "failed-" + std::string(pulse ? "pulse" : "analog") + std::to_string(ch));
-                    else if (!savedAnalog && pc.section == 1) save(page, pulse ? "pulse" + std::to_string(ch) : "analog" + std::to_string(ch));
-                    savedAnalog = true;
+                    if (failures > before || (!saved && pc.section == 1))
+                        save(page, (failures > before ? "failed-" : "") + what);
+                    saved = true;
                     ++checked;
                 }
             }
-            // The logic lines, a logic channel's bits to a page (the view may place two
+            // The logic lines, a logic channel's four to a page (the view may place two
             // channels on one row).
-            std::map<int, std::vector<std::pair<int, int>>> groups;  // logic channel: (item, key)
+            std::map<int, std::vector<std::pair<int, int>>> groups; // logic channel: (item, key)
             for (int n = 0; n < v.GetItemCount(kLogKind, sheet); ++n) {
                 const DisplayItem* it = v.GetItem(kLogKind, sheet, n);
-                if (!it || !it->inUse) continue;
+                if (!it || !it->inUse)
+                    continue;
                 const int key = static_cast<int>(it->channel);
-                if (reader.LogicSpot(key / 4, key % 4).stored) groups[key / 4].push_back({n, key});
+                if (reader.LogicSpot(key / 4, key % 4).stored)
+                    groups[key / 4].push_back({n, key});
             }
             for (const auto& [group, bits] : groups) {
-            v.ShowAllChannels(false, true, true, true, false);
-            for (const auto& b : bits) v.ShowChannelAt(kLogKind, b.first, true, false);
-            where = std::string(row.name) + " " + pc.name + " logic " + std::to_string(group);
-            PagePrint page(h, s);
-            const std::string error = page.Print(doc);
-            if (!error.empty()) {
-                fail(error);
-                continue;
-            }
-            const int before = failures;
-            for (const auto& [n, key] : bits) {
-                where = std::string(row.name) + " " + pc.name + " logic " + std::to_string(key);
-                if (!page.Layout(true, 0, key)) {
-                    fail("not on the page");
+                v.ShowAllChannels(false, true, true, true, false);
+                for (const auto& b : bits)
+                    v.ShowChannelAt(kLogKind, b.first, true, false);
+                where = std::string(row.name) + " " + pc.name + " logic " + std::to_string(group);
+                PagePrint page(h, s);
+                if (!print(page))
                     continue;
-                }
-                const PrintGraphBlock& r = *page.record;
-                const PrintLogicEntry* e = nullptr;
-                for (int i = 0; i < r.logicCount; ++i)
-                    if (r.logic[static_cast<std::size_t>(i)].bit == key) e = &r.logic[static_cast<std::size_t>(i)];
-                const PageColumns cols(r.logicArea, r.logicFirstSampleTime, r.logicSampleInterval, count - 1);
-                timeAxis(cols);
-                const int lc = key / 4, bit = key % 4;
-                auto levelY = [&](int level) {
-                    return static_cast<int>(std::lround(PagePixel(r.logicArea.frame.top + e->baseline - level * e->height)));
-                };
-                // The levels samples s0..s1 take, (lowest, highest): of envelope pairs the
-                // first words' highest and the second words' lowest, as the screen reads them.
-                auto levels = [&](std::int64_t s0, std::int64_t s1) {
-                    int any = 0, all = 1;
-                    for (std::int64_t i = std::max<std::int64_t>(s0, 0); i <= std::min(s1, count - 1); ++i) {
-                        any |= doc.GetLogicBit(0, lc, bit, i, 0, 0);
-                        all &= doc.GetLogicBit(0, lc, bit, i, envelope ? 1 : 0, 0);
+                const int before = failures;
+                for (const auto& [n, key] : bits) {
+                    where = std::string(row.name) + " " + pc.name + " logic " + std::to_string(key);
+                    const auto cols = layout(page, true, 0, key);
+                    if (!cols)
+                        continue;
+                    const PrintGraphBlock& r = *page.record;
+                    for (int i = 0; i < r.logicCount; ++i) {
+                        const PrintLogicEntry& e = r.logic[static_cast<std::size_t>(i)];
+                        if (e.bit != key)
+                            continue;
+                        const int low = r.logicArea.frame.top + e.baseline;
+                        PageTraceCheck{page, *cols, count, envelope, fail}.Logic(
+                            [&](std::int64_t k, int word) {
+                                return doc.GetLogicBit(0, group, key % 4, k, word, 0);
+                            },
+                            static_cast<int>(std::lround(PagePixel(low))),
+                            static_cast<int>(std::lround(PagePixel(low - e.height))));
                     }
-                    return std::pair<int, int>(std::min(all, any), std::max(all, any));
-                };
-                auto litLevel = [&](int x, int level) {
-                    const int yy = levelY(level);
-                    return page.Lit(x, yy - 1) || page.Lit(x, yy) || page.Lit(x, yy + 1);
-                };
-                const bool columns = envelope || cols.step < (cols.t1 - cols.t0) / cols.width;
-                for (int c = 1; c + 1 < cols.width; ++c) {
-                    const int x = cols.Column(c);
-                    if (cols.Sample(cols.TimeAt(c)) > count - 1) break;
-                    const auto [s0, s1] = columns ? cols.Samples(c, c + 1)
-                                                  : std::pair<std::int64_t, std::int64_t>(
-                                                        static_cast<std::int64_t>(std::floor(cols.Sample(cols.TimeAt(c)))),
-                                                        static_cast<std::int64_t>(std::floor(cols.Sample(cols.TimeAt(c + 1)))));
-                    const auto [all, any] = levels(s0, s1);
-                    for (int level = all; level <= any; ++level)
-                        if (!page.LitNear(x, levelY(level)))
-                            fail("column " + std::to_string(c) + " (samples " + std::to_string(s0) + ".." + std::to_string(s1) +
-                                 ") misses level " + std::to_string(level));
-                    // Where this column and its neighbours hold one level, the other is dark
-                    // (a column trace's columns each, a line's samples either side).
-                    int solid = -1;
-                    if (columns) {
-                        for (int k = c - 1; k <= c + 1; ++k) {
-                            const auto [kAll, kAny] = levels(cols.Samples(k, k + 1).first, cols.Samples(k, k + 1).second);
-                            solid = kAll != kAny || (k > c - 1 && kAll != solid) ? -2 : kAll;
-                            if (solid == -2) break;
-                        }
-                    } else {
-                        const auto [nAll, nAny] = levels(static_cast<std::int64_t>(std::floor(cols.Sample(cols.TimeAt(c - 1)))),
-                                                         static_cast<std::int64_t>(std::ceil(cols.Sample(cols.TimeAt(c + 2)))));
-                        solid = nAll == nAny ? nAll : -2;
-                    }
-                    if (solid >= 0 && litLevel(x, 1 - solid))
-                        fail("column " + std::to_string(c) + " shows level " + std::to_string(1 - solid));
+                    ++checked;
                 }
-                ++checked;
-            }
-            if (failures > before) save(page, "failed-logic" + std::to_string(group));
-            else if (pc.zoom > 0 && group == groups.begin()->first) save(page, "logic" + std::to_string(group));
+                if (failures > before || (pc.zoom > 0 && group == groups.begin()->first))
+                    save(page,
+                         (failures > before ? "failed-logic" : "logic") + std::to_string(group));
             }
         }
         EXPECT_GT(checked, 0) << row.name;
