@@ -928,7 +928,8 @@ TEST(TraceCrossCheck, PrintedPageTracesDrawWhatTheReadersRead) {
                 if (!print(page))
                     continue;
                 const int before = failures;
-                for (const auto& [n, key] : bits) {
+                for (const auto& item : bits) {
+                    const int key = item.second;
                     where = std::string(row.name) + " " + pc.name + " logic " + std::to_string(key);
                     const auto cols = layout(page, true, 0, key);
                     if (!cols)
@@ -940,8 +941,8 @@ TEST(TraceCrossCheck, PrintedPageTracesDrawWhatTheReadersRead) {
                             continue;
                         const int low = r.logicArea.frame.top + e.baseline;
                         PageTraceCheck{page, *cols, count, envelope, fail}.Logic(
-                            [&](std::int64_t k, int word) {
-                                return doc.GetLogicBit(0, group, key % 4, k, word, 0);
+                            [&doc, key](std::int64_t k, int word) {
+                                return doc.GetLogicBit(0, key / 4, key % 4, k, word, 0);
                             },
                             static_cast<int>(std::lround(PagePixel(low))),
                             static_cast<int>(std::lround(PagePixel(low - e.height))));
