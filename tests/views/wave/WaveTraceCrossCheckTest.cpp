@@ -218,6 +218,18 @@ double PrintedCounts(const CLmtrDoc& doc, const SampleSpot& spot, bool familyB, 
     return familyB ? double(raw) : double(static_cast<std::int16_t>(raw));
 }
 
+// The row's fixture, written under its own prefix, in a view of the table's size.
+::testing::AssertionResult OpenRow(ViewHarness& h, const FamilyRow& row, const char* prefix) {
+    if (h.Open(WriteFixture(prefix + std::string(row.name) + ".MEM", row.write()), 780, 600))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << row.name << " does not open";
+}
+
+bool IsFamilyB(const CWaveHeadInfo& head) {
+    const auto code = head.m_nDataFormat;
+    return code == 9 || code == 11 || code == 13 || code == 14 || code == 15;
+}
+
 }  // namespace
 
 // The reference: the document's logic reader gives the generator's bits for the code-1
@@ -236,13 +248,11 @@ TEST(TraceCrossCheck, LogicReaderAgreesWithTheGenerator) {
 TEST(TraceCrossCheck, EveryFamilyEveryKindEveryZoom) {
     for (const FamilyRow& row : Families()) {
         ViewHarness h;
-        const std::string path = WriteFixture(std::string("xc_") + row.name + ".MEM", row.write());
-        ASSERT_TRUE(h.Open(path, 780, 600)) << row.name;
+        ASSERT_TRUE(OpenRow(h, row, "xc_"));
         CWaveView& v = h.view;
         const CLmtrDoc& doc = h.doc;
         const CWaveHeadInfo& head = doc.GetHead(0);
-        const bool familyB = head.m_nDataFormat == 9 || head.m_nDataFormat == 11 || head.m_nDataFormat == 13 ||
-                             head.m_nDataFormat == 14 || head.m_nDataFormat == 15;
+        const bool familyB = IsFamilyB(head);
         const lm::wave::TimeZoomTable& t = v.GetZoomTable();
         int compressed = -1;
         for (int k = t.defaultIndex - 1; k >= t.lower; --k)
@@ -362,12 +372,11 @@ TEST(TraceCrossCheck, EveryFamilyEveryKindEveryZoom) {
 TEST(TraceCrossCheck, PrintedTracesReadWhatTheReadersRead) {
     for (const FamilyRow& row : Families()) {
         ViewHarness h;
-        const std::string path = WriteFixture(std::string("xp_") + row.name + ".MEM", row.write());
-        ASSERT_TRUE(h.Open(path, 780, 600)) << row.name;
+        ASSERT_TRUE(OpenRow(h, row, "xp_"));
         const CLmtrDoc& doc = h.doc;
         const CWaveHeadInfo& head = doc.GetHead(0);
         const int code = static_cast<int>(head.m_nDataFormat);
-        const bool familyB = code == 9 || code == 11 || code == 13 || code == 14 || code == 15;
+        const bool familyB = IsFamilyB(head);
         PrintViewState state;
         h.view.FillPrintState(state);
         ResetPrintSampleSource();
@@ -804,14 +813,12 @@ TEST(TraceCrossCheck, PrintedPageTracesDrawWhatTheReadersRead) {
     settings.GaugeObeyWaveColor = 0;
     for (const FamilyRow& row : Families()) {
         ViewHarness h;
-        const std::string path = WriteFixture(std::string("xq_") + row.name + ".MEM", row.write());
-        ASSERT_TRUE(h.Open(path, 780, 600)) << row.name;
+        ASSERT_TRUE(OpenRow(h, row, "xq_"));
         CWaveView& v = h.view;
         const CLmtrDoc& doc = h.doc;
         const CWaveHeadInfo& head = doc.GetHead(0);
         const CSampleReader& reader = doc.GetReader(0);
-        const int code = static_cast<int>(head.m_nDataFormat);
-        const bool familyB = code == 9 || code == 11 || code == 13 || code == 14 || code == 15;
+        const bool familyB = IsFamilyB(head);
         const bool envelope = head.m_nFunction == 1 || head.m_nFunction == 2;
         const std::int64_t count = head.m_nSampleCount;
         const lm::wave::TimeZoomTable& t = v.GetZoomTable();

@@ -13,7 +13,7 @@
 #include "document/LmtrDoc.h"
 #include "fixtures/WaveFileWriter.h"
 #include "platform/ui/UiTestSupport.h"
-#include "print/engine/PrintView.h"
+#include "ViewPrintSource.h"
 #include "views/wave/WaveView.h"
 
 namespace wavetest {
@@ -45,15 +45,7 @@ inline std::string WriteFixture(const std::string& name, const wavefix::Bytes& b
 
 inline std::string OutputPath(const char* name) { return std::string(TestOutputDir()) + "/" + name; }
 
-// The print engine reads the view as the application's view source does.
-struct WavePrintSource : IPrintView {
-    CWaveView* view = nullptr;
-    mutable PrintViewState state;
-    const PrintViewState* GetActivePrintView() const override {
-        view->FillPrintState(state);
-        return &state;
-    }
-};
+using WavePrintSource = ViewPrintSource<CWaveView>;
 
 struct ViewHarness {
     // The application comes first: the view sizes its image from the screens.
