@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "CommandOutput.h"
+#include "ViewPrintSource.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/CComboBox.h"
@@ -34,16 +35,6 @@ using lm_test::CommandOutput;
 using lm_test::PdfPageCount;
 
 namespace {
-
-template <class View>
-struct ViewSource : IPrintView {
-    View* view = nullptr;
-    mutable PrintViewState state;
-    const PrintViewState* GetActivePrintView() const override {
-        view->FillPrintState(state);
-        return &state;
-    }
-};
 
 // The engine's dialogs on the print-dialog hook and an application printer record, for the
 // time of a test; the record starts on a PDF file.
@@ -190,7 +181,7 @@ TEST(ViewPrint, TimeAxisPrintsPreviewsAndWritesMetafilesThroughTheEngineDialogs)
     h.view.Marks().SetTimeCursor(0, 300);
     h.Composed();
     CPrtGraph engine;
-    ViewSource<CWaveView> source;
+    ViewPrintSource<CWaveView> source;
     source.view = &h.view;
     engine.SetViewSource(&source);
     CWaveView::SetPrintEngine(&engine);
@@ -253,7 +244,7 @@ TEST(ViewPrint, XyPrintsPreviewsAndWritesMetafilesThroughTheEngineDialogs) {
         PrintSettings s;
         s.GridFlagXY = 1;
         engine.SetSettings(s);
-        ViewSource<CXyView> source;
+        ViewPrintSource<CXyView> source;
         source.view = &h.view;
         engine.SetViewSource(&source);
         CXyView::SetPrintEngine(&engine);
@@ -319,7 +310,7 @@ namespace {
 // The view's detail print (Ctrl+Shift+P) into a PDF file; false when no file was written.
 bool DetailPrintToPdf(wavetest::ViewHarness& h, const std::string& pdf) {
     CPrtGraph engine;
-    ViewSource<CWaveView> source;
+    ViewPrintSource<CWaveView> source;
     source.view = &h.view;
     engine.SetViewSource(&source);
     CWaveView::SetPrintEngine(&engine);

@@ -27,16 +27,7 @@ namespace {
 
 using lm_test::CommandOutput;
 using lm_test::PdfPageCount;
-
-// The engine reads the view as the application's view source does.
-struct WavePrintSource : IPrintView {
-    CWaveView* view = nullptr;
-    mutable PrintViewState state;
-    const PrintViewState* GetActivePrintView() const override {
-        view->FillPrintState(state);
-        return &state;
-    }
-};
+using wavetest::WavePrintSource;
 
 // The print dialog answered with a PDF file.
 struct PdfDialog {

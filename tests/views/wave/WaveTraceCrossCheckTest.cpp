@@ -1,9 +1,9 @@
 // What the time-axis view draws against what the file holds, for every family of fixture
 // files: each channel is drawn alone and every pixel column of its trace is compared with
 // the document's own readers (GetValue, GetPulseValue, GetLogicBit) for that column's
-// samples, mapped by the channel's vertical scale; the printed traces' sample callbacks are
-// held to the same readers. The readers are checked against the fixture generator first
-// (logic bits), since they are the reference here.
+// samples, mapped by the channel's vertical scale; the printed traces' sample callbacks and
+// the traces on a printed page are held to the same readers. The readers are checked against
+// the fixture generator first (logic bits), since they are the reference here.
 #include <gtest/gtest.h>
 
 #include "WaveViewHarness.h"
@@ -12,13 +12,20 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
+#include <optional>
+#include <memory>
 #include <sstream>
 
 #include "document/LmtrDoc.h"
 #include "document/SampleReader.h"
 #include "fixtures/BlockFamilyWriters.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/ui/CPrintInfo.h"
+#include "platform/ui/ViewPrinting.h"
+#include "print/engine/PrintGraphBlock.h"
 #include "print/engine/PrintSampleSource.h"
+#include "print/engine/PrintSettings.h"
 #include "print/engine/PrintView.h"
 #include "print/engine/PrtGraph.h"
 #include "common/NumberFormat.h"
@@ -196,6 +203,33 @@ struct Checker {
     }
 };
 
+// The counts a print callback gives for a sample, from the document's readers: the stored
+// value less the raw base (real-time and code-8 files), signed for family A; 32-bit and
+// float channels of family B as they are stored.
+double PrintedCounts(const CLmtrDoc& doc, const SampleSpot& spot, bool familyB, bool pulse,
+                     int type, int ch, std::int64_t i, int word) {
+    if (pulse)
+        return doc.GetPulseRaw(0, ch, i, word, 0);
+    if (familyB && type == 4)
+        return doc.GetFloatRaw(0, ch, i, word, 0);
+    if (familyB && (type == 3 || type == 6))
+        return doc.GetRaw32(0, ch, i, word, 0);
+    const WORD raw = doc.GetAnalogRaw(0, ch, i, word, 0, !spot.rawBase, false);
+    return familyB ? double(raw) : double(static_cast<std::int16_t>(raw));
+}
+
+// The row's fixture, written under its own prefix, in a view of the table's size.
+::testing::AssertionResult OpenRow(ViewHarness& h, const FamilyRow& row, const char* prefix) {
+    if (h.Open(WriteFixture(prefix + std::string(row.name) + ".MEM", row.write()), 780, 600))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << row.name << " does not open";
+}
+
+bool IsFamilyB(const CWaveHeadInfo& head) {
+    const auto code = head.m_nDataFormat;
+    return code == 9 || code == 11 || code == 13 || code == 14 || code == 15;
+}
+
 }  // namespace
 
 // The reference: the document's logic reader gives the generator's bits for the code-1
@@ -214,13 +248,11 @@ TEST(TraceCrossCheck, LogicReaderAgreesWithTheGenerator) {
 TEST(TraceCrossCheck, EveryFamilyEveryKindEveryZoom) {
     for (const FamilyRow& row : Families()) {
         ViewHarness h;
-        const std::string path = WriteFixture(std::string("xc_") + row.name + ".MEM", row.write());
-        ASSERT_TRUE(h.Open(path, 780, 600)) << row.name;
+        ASSERT_TRUE(OpenRow(h, row, "xc_"));
         CWaveView& v = h.view;
         const CLmtrDoc& doc = h.doc;
         const CWaveHeadInfo& head = doc.GetHead(0);
-        const bool familyB = head.m_nDataFormat == 9 || head.m_nDataFormat == 11 || head.m_nDataFormat == 13 ||
-                             head.m_nDataFormat == 14 || head.m_nDataFormat == 15;
+        const bool familyB = IsFamilyB(head);
         const lm::wave::TimeZoomTable& t = v.GetZoomTable();
         int compressed = -1;
         for (int k = t.defaultIndex - 1; k >= t.lower; --k)
@@ -340,12 +372,11 @@ TEST(TraceCrossCheck, EveryFamilyEveryKindEveryZoom) {
 TEST(TraceCrossCheck, PrintedTracesReadWhatTheReadersRead) {
     for (const FamilyRow& row : Families()) {
         ViewHarness h;
-        const std::string path = WriteFixture(std::string("xp_") + row.name + ".MEM", row.write());
-        ASSERT_TRUE(h.Open(path, 780, 600)) << row.name;
+        ASSERT_TRUE(OpenRow(h, row, "xp_"));
         const CLmtrDoc& doc = h.doc;
         const CWaveHeadInfo& head = doc.GetHead(0);
         const int code = static_cast<int>(head.m_nDataFormat);
-        const bool familyB = code == 9 || code == 11 || code == 13 || code == 14 || code == 15;
+        const bool familyB = IsFamilyB(head);
         PrintViewState state;
         h.view.FillPrintState(state);
         ResetPrintSampleSource();
@@ -398,12 +429,8 @@ TEST(TraceCrossCheck, PrintedTracesReadWhatTheReadersRead) {
                 ASSERT_TRUE(load(it, pulse, false)) << row.name << " channel " << ch;
                 const int type = it.valueType;
                 // The counts the document's readers give, as the print callbacks count them.
-                auto counts = [&](std::int64_t i, int word) -> double {
-                    if (pulse) return doc.GetPulseRaw(0, ch, i, word, 0);
-                    if (familyB && type == 4) return doc.GetFloatRaw(0, ch, i, word, 0);
-                    if (familyB && (type == 3 || type == 6)) return doc.GetRaw32(0, ch, i, word, 0);
-                    const WORD raw = doc.GetAnalogRaw(0, ch, i, word, 0, !spot.rawBase, false);
-                    return familyB ? double(raw) : double(static_cast<std::int16_t>(raw));
+                auto counts = [&](std::int64_t i, int word) {
+                    return PrintedCounts(doc, spot, familyB, pulse, type, ch, i, word);
                 };
                 const PrintCallbacks& c = pulse ? pulseCb : cb;
                 for (std::int64_t first = 3; first + kColumn <= head.m_nSampleCount && first < 3000; first += kColumn) {
@@ -506,5 +533,434 @@ TEST(TraceCrossCheck, GaugeTextsReadTheHeadersRange) {
             EXPECT_EQ(std::string(v.GaugePerDivText(*it, false).GetString()), expectDiv.GetString()) << i;
             EXPECT_GT(division, 0.0) << "a channel that states its scale never reads 0 a division";
         }
+    }
+}
+
+namespace {
+
+// A preview page: A4 landscape drawn into an image at this resolution, the sheet all
+// printable (no offset between page units and pixels).
+constexpr int kPageDpi = 200;
+constexpr int kPageWidth = 29700 * kPageDpi / 2540, kPageHeight = 21000 * kPageDpi / 2540;
+// Every trace prints in this colour, which nothing else on the page takes.
+constexpr COLORREF kTraceColour = RGB(255, 0, 0);
+
+double PagePixel(double units) {
+    return units * kPageDpi / 2540.0;
+}
+
+// One page of the view's detail print (the steps of its print hooks) into an image, and
+// the layout record of the block that holds a channel, as the engine lays the page out.
+struct PagePrint {
+    CPrtGraph engine;
+    WavePrintSource source;
+    CPrintInfo info;
+    QImage image{kPageWidth, kPageHeight, QImage::Format_RGB32};
+    std::unique_ptr<PrintGraphBlock> record = std::make_unique<PrintGraphBlock>();
+
+    PagePrint(ViewHarness& h, const PrintSettings& settings) {
+        source.view = &h.view;
+        engine.SetViewSource(&source);
+        engine.SetSettings(settings);
+    }
+    ~PagePrint() { engine.OnAfterPrint(); }
+
+    std::string Print(const CLmtrDoc& doc) {
+        image.fill(Qt::white);
+        info = CPrintInfo();
+        info.m_bPreview = TRUE;
+        engine.PrepareDC(nullptr, &info);
+        CPreviewDC dc(&image, kPageDpi, CRect(0, 0, kPageWidth, kPageHeight),
+                      CSize(kPageWidth, kPageHeight));
+        const CWaveHeadInfo& head = doc.GetHead(0);
+        engine.AttachHeader(&head);
+        engine.SetDataSize(static_cast<std::int64_t>(doc.GetReader(0).GetDataSize()));
+        if (!engine.BeginPrint(&dc, &info, &head, 1))
+            return "begin: " + std::string(engine.GetErrorText().GetString());
+        if (engine.IsTemplatePortrait())
+            return "the landscape settings chose a portrait layout";
+        info.m_nCurPage = 1;
+        if (!engine.PrintGraph(&dc, &info, doc.GetDataBase(0, 1), nullptr))
+            return "page: " + std::string(engine.GetErrorText().GetString());
+        return {};
+    }
+    // The block whose layout holds the trace (kind 0 analog, 1 pulse) or the logic line.
+    bool Layout(bool logic, int kind, int channel) {
+        for (int b = 0; b < engine.GetVtGraphCount(); ++b) {
+            *record = PrintGraphBlock();
+            engine.InitVtBlockGauges(*record);
+            int shown = 0;
+            if (!engine.LayoutVtBlock(b, 1, *record, shown) || !shown)
+                continue;
+            engine.FitVtBlockToPage(*record);
+            const PrintGraphBlock& r = *record;
+            if (logic) {
+                for (int i = 0; i < r.logicCount; ++i)
+                    if (r.logic[static_cast<std::size_t>(i)].bit == channel)
+                        return true;
+            } else {
+                for (int i = 0; i < r.traceCount; ++i)
+                    if (r.traces[static_cast<std::size_t>(i)].kind == kind &&
+                        r.traces[static_cast<std::size_t>(i)].channel == channel)
+                        return true;
+            }
+        }
+        return false;
+    }
+    bool Lit(int x, int y) const {
+        if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+            return false;
+        const QRgb p = image.pixel(x, y);
+        return qRed(p) == GetRValue(kTraceColour) && qGreen(p) == GetGValue(kTraceColour) &&
+               qBlue(p) == GetBValue(kTraceColour);
+    }
+    // The trigger's time mark, drawn over the traces at the frame's corner.
+    bool UnderMark(int x, int y) const {
+        if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+            return false;
+        const QRgb p = image.pixel(x, y);
+        return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 100;
+    }
+    // Lit (or under the mark) within a pixel across and two along the value axis.
+    bool LitNear(int x, int y) const {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -2; dy <= 2; ++dy)
+                if (Lit(x + dx, y + dy) || UnderMark(x + dx, y + dy))
+                    return true;
+        return false;
+    }
+};
+
+// The page's time axis: the graph frame in pixels and the samples each pixel column holds.
+struct PageColumns {
+    double left = 0, right = 0, top = 0, bottom = 0; // pixels
+    double t0 = 0, t1 = 0, origin = 0, step = 1;     // the frame's times, sample 0's time, interval
+    int width = 0;                                   // pixel columns
+    std::int64_t last = 0;                           // the last sample of the data
+
+    PageColumns(const PrintGraphArea& a, double firstTime, double interval, std::int64_t lastSample)
+        : left(PagePixel(a.frame.left)), right(PagePixel(a.frame.right)),
+          top(PagePixel(a.frame.top)), bottom(PagePixel(a.frame.bottom)), t0(a.timeLeft),
+          t1(a.timeRight), origin(firstTime), step(interval),
+          width(static_cast<int>(std::lround(right - left)) + 1), last(lastSample) {}
+    double Sample(double t) const { return (t - origin) / step; }
+    double TimeAt(double column) const { return t0 + column * (t1 - t0) / width; }
+    // The samples whose times lie in columns [c0, c1), at least one.
+    std::pair<std::int64_t, std::int64_t> Samples(int c0, int c1) const {
+        std::int64_t s0 = static_cast<std::int64_t>(std::ceil(Sample(TimeAt(c0))));
+        std::int64_t s1 = static_cast<std::int64_t>(std::ceil(Sample(TimeAt(c1)))) - 1;
+        s1 = std::max(s1, s0);
+        return {std::max<std::int64_t>(s0, 0), std::min(s1, last)};
+    }
+    // A sample's x: the frame's page units are one more than its width, as the plotter maps.
+    double X(std::int64_t sample) const {
+        return left + (origin + sample * step - t0) / (t1 - t0) * (right - left + PagePixel(1));
+    }
+    int Column(int c) const { return static_cast<int>(std::lround(left)) + c; }
+};
+
+// One trace or logic line of a printed page against the document's readers, column by
+// column: a column trace (many samples a pixel column, or envelope pairs) spans each
+// column's extremes, a line passes through every sample; nothing lies outside the extremes
+// of a column and its neighbours.
+struct PageTraceCheck {
+    const PagePrint& page;
+    const PageColumns& cols;
+    std::int64_t count;
+    bool envelope;
+    std::function<void(const std::string&)> fail;
+
+    bool ColumnTrace() const { return envelope || cols.step < (cols.t1 - cols.t0) / cols.width; }
+    // The samples a line's segments through column c reach: one either side.
+    std::pair<std::int64_t, std::int64_t> Around(int c) const {
+        return {static_cast<std::int64_t>(std::floor(cols.Sample(cols.TimeAt(c - 1)))),
+                static_cast<std::int64_t>(std::ceil(cols.Sample(cols.TimeAt(c + 2))))};
+    }
+    bool PastData(int c) const { return cols.Sample(cols.TimeAt(c)) > count - 1; }
+
+    // An analog or pulse trace: value(sample, word) in the raw units of the block's range,
+    // rawBottom at the frame's bottom and rawTop at its top.
+    void Trace(const std::function<double(std::int64_t, int)>& value, double rawBottom,
+               double rawTop) const {
+        const double lo = std::min(rawBottom, rawTop), hi = std::max(rawBottom, rawTop);
+        auto y = [&](double u) {
+            const double f = (std::clamp(u, lo, hi) - rawBottom) / (rawTop - rawBottom);
+            return static_cast<int>(std::lround(cols.bottom - f * (cols.bottom - cols.top)));
+        };
+        // The top and bottom pixel of samples s0..s1 (both words of envelope pairs).
+        auto extent = [&](std::pair<std::int64_t, std::int64_t> s) {
+            double a = std::numeric_limits<double>::max(), b = -a;
+            for (std::int64_t i = std::max<std::int64_t>(s.first, 0);
+                 i <= std::min(s.second, count - 1); ++i)
+                for (int word = 0; word < (envelope ? 2 : 1); ++word) {
+                    const double u = value(i, word);
+                    a = std::min(a, u), b = std::max(b, u);
+                }
+            return std::pair<int, int>(y(b), y(a));
+        };
+        const bool columns = ColumnTrace();
+        for (int c = 1; c + 1 < cols.width && !PastData(c); ++c) {
+            const int x = cols.Column(c);
+            const auto [top, bottom] = extent(Around(c));
+            for (int yy = static_cast<int>(cols.top) - 3; yy <= static_cast<int>(cols.bottom) + 3;
+                 ++yy)
+                if (page.Lit(x, yy) && (yy < top - 2 || yy > bottom + 2)) {
+                    fail("column " + std::to_string(c) + " lit at " + std::to_string(yy) +
+                         " outside " + std::to_string(top) + ".." + std::to_string(bottom));
+                    break;
+                }
+            if (!columns)
+                continue;
+            const auto own = cols.Samples(c, c + 1);
+            const auto [ct, cb] = extent(own);
+            if (!page.LitNear(x, ct) || !page.LitNear(x, cb))
+                fail("column " + std::to_string(c) + " (samples " + std::to_string(own.first) +
+                     ".." + std::to_string(own.second) + ") misses " + std::to_string(ct) + ".." +
+                     std::to_string(cb));
+        }
+        if (columns)
+            return;
+        const auto end = std::min(count - 1, static_cast<std::int64_t>(cols.Sample(cols.t1)));
+        for (auto i = static_cast<std::int64_t>(std::ceil(cols.Sample(cols.t0))); i <= end; ++i) {
+            const double x = cols.X(i);
+            if (x < cols.left + 1 || x > cols.right - 1)
+                continue;
+            const int yy = y(value(i, 0));
+            if (!page.LitNear(static_cast<int>(std::floor(x)), yy))
+                fail("sample " + std::to_string(i) + " not at " + std::to_string(x) + "," +
+                     std::to_string(yy));
+        }
+    }
+
+    // A logic line: bitOf(sample, word) the bit, lowY and highY the pixel rows of its levels.
+    // Of envelope pairs a column holds the first words' highest and the second words' lowest
+    // level, as the screen reads them.
+    void Logic(const std::function<int(std::int64_t, int)>& bitOf, int lowY, int highY) const {
+        auto levels = [&](std::pair<std::int64_t, std::int64_t> s) {
+            int any = 0, all = 1;
+            for (std::int64_t i = std::max<std::int64_t>(s.first, 0);
+                 i <= std::min(s.second, count - 1); ++i) {
+                any |= bitOf(i, 0);
+                all &= bitOf(i, envelope ? 1 : 0);
+            }
+            return std::pair<int, int>(std::min(all, any), std::max(all, any));
+        };
+        auto levelY = [&](int level) { return level ? highY : lowY; };
+        const bool columns = ColumnTrace();
+        for (int c = 1; c + 1 < cols.width && !PastData(c); ++c) {
+            const int x = cols.Column(c);
+            // A line's column holds the samples whose segments cross it.
+            const auto own =
+                columns
+                    ? cols.Samples(c, c + 1)
+                    : std::pair<std::int64_t, std::int64_t>(
+                          static_cast<std::int64_t>(std::floor(cols.Sample(cols.TimeAt(c)))),
+                          static_cast<std::int64_t>(std::floor(cols.Sample(cols.TimeAt(c + 1)))));
+            const auto [low, high] = levels(own);
+            for (int level = low; level <= high; ++level)
+                if (!page.LitNear(x, levelY(level)))
+                    fail("column " + std::to_string(c) + " (samples " + std::to_string(own.first) +
+                         ".." + std::to_string(own.second) + ") misses level " +
+                         std::to_string(level));
+            // Where this column and its neighbours hold one level, the other is dark (a
+            // column trace's columns each, a line's samples either side).
+            int solid = -1;
+            if (columns) {
+                for (int k = c - 1; k <= c + 1 && solid != -2; ++k) {
+                    const auto [kLow, kHigh] = levels(cols.Samples(k, k + 1));
+                    solid = kLow != kHigh || (k > c - 1 && kLow != solid) ? -2 : kLow;
+                }
+            } else {
+                const auto [nLow, nHigh] = levels(Around(c));
+                solid = nLow == nHigh ? nLow : -2;
+            }
+            const int other = levelY(1 - solid);
+            if (solid >= 0 &&
+                (page.Lit(x, other - 1) || page.Lit(x, other) || page.Lit(x, other + 1)))
+                fail("column " + std::to_string(c) + " shows level " + std::to_string(1 - solid));
+        }
+    }
+};
+
+} // namespace
+
+// The printed page draws what the file holds: for every family, every channel kind and three
+// spans of a page (the whole recording, the view's compressed section scrolled to the end of
+// a shifted range, its zoomed-in section from a sample in the middle), each pixel column of
+// each trace on a preview page against the document's readers for that column's samples,
+// placed by the frame and raw range of the block as the engine laid the page out. Each
+// analog and pulse channel prints alone, each logic channel's four lines together.
+TEST(TraceCrossCheck, PrintedPageTracesDrawWhatTheReadersRead) {
+    struct PageCase {
+        const char* name;
+        int section;         // 1 the whole data, 0 the view's visible section
+        int zoom;            // view zoom steps from the default; -1 a compressed step
+        std::int64_t start;  // display range start
+        std::int64_t scroll; // view scroll position; -1 the end
+    };
+    const PageCase cases[] = {
+        {"whole", 1, 0, 0, 0}, {"compressed-end", 0, -1, 7, -1}, {"zoomed-in", 0, 2, 0, 4321}};
+    PrintSettings settings;
+    settings.Portrait = 0;
+    settings.Fit1Page = 1;
+    settings.FixedWidthColor = 1;
+    std::fill(std::begin(settings.Wave), std::end(settings.Wave), kTraceColour);
+    std::fill(std::begin(settings.PulseWave), std::end(settings.PulseWave), kTraceColour);
+    std::fill(std::begin(settings.LogicWave), std::end(settings.LogicWave), kTraceColour);
+    settings.AnalogChMarker = settings.PulseChMarker = settings.LogicChMarker = 0;
+    settings.MarkerValue = 0;
+    settings.ChInfo = 0; // its colour boxes lie in the frame
+    settings.GaugeObeyWaveColor = 0;
+    for (const FamilyRow& row : Families()) {
+        ViewHarness h;
+        ASSERT_TRUE(OpenRow(h, row, "xq_"));
+        CWaveView& v = h.view;
+        const CLmtrDoc& doc = h.doc;
+        const CWaveHeadInfo& head = doc.GetHead(0);
+        const CSampleReader& reader = doc.GetReader(0);
+        const bool familyB = IsFamilyB(head);
+        const bool envelope = head.m_nFunction == 1 || head.m_nFunction == 2;
+        const std::int64_t count = head.m_nSampleCount;
+        const lm::wave::TimeZoomTable& t = v.GetZoomTable();
+        const int sheet = v.GetCurrentSheet();
+        int checked = 0;
+        for (const PageCase& pc : cases) {
+            int zoom = std::min(t.upper, t.defaultIndex + pc.zoom);
+            if (pc.zoom < 0)
+                for (int k = t.defaultIndex - 1; k >= t.lower; --k)
+                    if (t.At(k).n >= 5 && t.At(k).n <= 20)
+                        zoom = k;
+            v.SetDisplayRange(pc.start, count - 1, true, false);
+            v.SetTimeZoom(zoom, -1, false);
+            v.SetTimeScrollPos(pc.scroll < 0 ? count : pc.scroll, -1, 0);
+            PrintSettings s = settings;
+            s.PrtSection = pc.section;
+            // The samples the page spans, from the view.
+            const std::int64_t first = pc.section == 1 ? pc.start : v.GetFirstVisibleSample();
+            const std::int64_t last = pc.section == 1 ? count - 1 : v.GetLastVisibleSample();
+            std::string where;
+            int failures = 0;
+            auto fail = [&](const std::string& what) {
+                if (++failures <= 8)
+                    ADD_FAILURE() << where << ": " << what;
+            };
+            auto save = [&](const PagePrint& page, const std::string& what) {
+                const std::string name =
+                    "print-xc-" + std::string(row.name) + "-" + pc.name + "-" + what + ".png";
+                page.image.save(QString::fromStdString(OutputPath(name.c_str())));
+            };
+            auto print = [&](PagePrint& page) {
+                const std::string error = page.Print(doc);
+                if (!error.empty())
+                    fail(error);
+                return error.empty();
+            };
+            // The block of the trace or line on the page; the page's frame runs from the
+            // first sample the view's range gives to the last.
+            auto layout = [&](PagePrint& page, bool logic, int kind,
+                              int channel) -> std::optional<PageColumns> {
+                if (!page.Layout(logic, kind, channel)) {
+                    fail("not on the page");
+                    return std::nullopt;
+                }
+                const PrintGraphBlock& r = *page.record;
+                const PageColumns cols =
+                    logic ? PageColumns(r.logicArea, r.logicFirstSampleTime, r.logicSampleInterval,
+                                        count - 1)
+                          : PageColumns(r.area, r.firstSampleTime, r.sampleInterval, count - 1);
+                const double a = cols.Sample(cols.t0), b = cols.Sample(cols.t1);
+                if (std::fabs(a - first) > 1e-6 || std::fabs(b - last) > 1e-6)
+                    fail("the page spans samples " + std::to_string(a) + ".." + std::to_string(b) +
+                         ", the view " + std::to_string(first) + ".." + std::to_string(last));
+                return cols;
+            };
+            // Analog and pulse channels, one to a page.
+            bool saved = false;
+            for (int kind : {kAnaKind, kPlsKind}) {
+                for (int n = 0; n < v.GetItemCount(kind, sheet); ++n) {
+                    const DisplayItem* it = v.GetItem(kind, sheet, n);
+                    if (!it || (kind != kPlsKind && !it->inUse))
+                        continue;
+                    const bool pulse = kind == kPlsKind;
+                    const int ch = static_cast<int>(it->channel);
+                    const SampleSpot spot = pulse ? reader.PulseSpot(ch) : reader.AnalogSpot(ch);
+                    if (!spot.stored)
+                        continue;
+                    v.ShowAllChannels(false, true, true, true, false);
+                    v.ShowChannelAt(kind, n, true, false);
+                    const std::string what = (pulse ? "pulse" : "analog") + std::to_string(ch);
+                    where = std::string(row.name) + " " + pc.name + " " + what;
+                    const int before = failures;
+                    PagePrint page(h, s);
+                    if (!print(page))
+                        continue;
+                    const auto cols = layout(page, false, pulse ? 1 : 0, ch);
+                    if (!cols)
+                        continue;
+                    const PrintGraphBlock& r = *page.record;
+                    for (int i = 0; i < r.traceCount; ++i) {
+                        const PrintTraceEntry& e = r.traces[static_cast<std::size_t>(i)];
+                        if (e.channel != ch || e.kind != (pulse ? 1 : 0))
+                            continue;
+                        const int type = it->sampleType;
+                        PageTraceCheck{page, *cols, count, envelope, fail}.Trace(
+                            [&](std::int64_t k, int word) {
+                                return PrintedCounts(doc, spot, familyB, pulse, type, ch, k, word);
+                            },
+                            e.rawBottom, e.rawTop);
+                    }
+                    if (failures > before || (!saved && pc.section == 1))
+                        save(page, (failures > before ? "failed-" : "") + what);
+                    saved = true;
+                    ++checked;
+                }
+            }
+            // The logic lines, a logic channel's four to a page (the view may place two
+            // channels on one row).
+            std::map<int, std::vector<std::pair<int, int>>> groups; // logic channel: (item, key)
+            for (int n = 0; n < v.GetItemCount(kLogKind, sheet); ++n) {
+                const DisplayItem* it = v.GetItem(kLogKind, sheet, n);
+                if (!it || !it->inUse)
+                    continue;
+                const int key = static_cast<int>(it->channel);
+                if (reader.LogicSpot(key / 4, key % 4).stored)
+                    groups[key / 4].push_back({n, key});
+            }
+            for (const auto& [group, bits] : groups) {
+                v.ShowAllChannels(false, true, true, true, false);
+                for (const auto& b : bits)
+                    v.ShowChannelAt(kLogKind, b.first, true, false);
+                where = std::string(row.name) + " " + pc.name + " logic " + std::to_string(group);
+                PagePrint page(h, s);
+                if (!print(page))
+                    continue;
+                const int before = failures;
+                for (const auto& item : bits) {
+                    const int key = item.second;
+                    where = std::string(row.name) + " " + pc.name + " logic " + std::to_string(key);
+                    const auto cols = layout(page, true, 0, key);
+                    if (!cols)
+                        continue;
+                    const PrintGraphBlock& r = *page.record;
+                    for (int i = 0; i < r.logicCount; ++i) {
+                        const PrintLogicEntry& e = r.logic[static_cast<std::size_t>(i)];
+                        if (e.bit != key)
+                            continue;
+                        const int low = r.logicArea.frame.top + e.baseline;
+                        PageTraceCheck{page, *cols, count, envelope, fail}.Logic(
+                            [&doc, key](std::int64_t k, int word) {
+                                return doc.GetLogicBit(0, key / 4, key % 4, k, word, 0);
+                            },
+                            static_cast<int>(std::lround(PagePixel(low))),
+                            static_cast<int>(std::lround(PagePixel(low - e.height))));
+                    }
+                    ++checked;
+                }
+                if (failures > before || (pc.zoom > 0 && group == groups.begin()->first))
+                    save(page,
+                         (failures > before ? "failed-logic" : "logic") + std::to_string(group));
+            }
+        }
+        EXPECT_GT(checked, 0) << row.name;
     }
 }

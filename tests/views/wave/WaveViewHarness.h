@@ -13,6 +13,7 @@
 #include "document/LmtrDoc.h"
 #include "fixtures/WaveFileWriter.h"
 #include "platform/ui/UiTestSupport.h"
+#include "ViewPrintSource.h"
 #include "views/wave/WaveView.h"
 
 namespace wavetest {
@@ -43,6 +44,8 @@ inline std::string WriteFixture(const std::string& name, const wavefix::Bytes& b
 }
 
 inline std::string OutputPath(const char* name) { return std::string(TestOutputDir()) + "/" + name; }
+
+using WavePrintSource = ViewPrintSource<CWaveView>;
 
 struct ViewHarness {
     // The application comes first: the view sizes its image from the screens.

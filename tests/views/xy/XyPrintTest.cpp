@@ -11,6 +11,7 @@
 #include "XyViewHarness.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/ViewPrinting.h"
+#include "ViewPrintSource.h"
 #include "print/engine/PrintView.h"
 #include "print/engine/PrtGraph.h"
 #include "CommandOutput.h"
@@ -20,15 +21,7 @@ namespace {
 using lm_test::CommandOutput;
 using lm_test::PdfPageCount;
 
-// The engine reads the view as the application's view source does.
-struct XyPrintSource : IPrintView {
-    CXyView* view = nullptr;
-    mutable PrintViewState state;
-    const PrintViewState* GetActivePrintView() const override {
-        view->FillPrintState(state);
-        return &state;
-    }
-};
+using XyPrintSource = ViewPrintSource<CXyView>;
 
 // The print dialog answered with a PDF file.
 struct PdfDialog {
