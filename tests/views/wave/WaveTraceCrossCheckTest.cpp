@@ -107,15 +107,13 @@ std::vector<FamilyRow> Families() {
              return wavefix::WriteCode13File(o);
          }},
         {"code14", [] {
-             wavefix::Code14Options o;
-             o.dataCount = kSamples;
+             wavefix::Code14Options o = Code14Logic();
              o.wideChannels = {256, 264};
              o.pulses = {wavefix::Code14Options::Pulse{}};
              return wavefix::WriteCode14File(o);
          }},
         {"code15", [] {
-             wavefix::Code15Options o;
-             o.dataCount = kSamples;
+             wavefix::Code15Options o = Code15Logic();
              o.wideChannels = {8, 256};
              return wavefix::WriteCode15File(o);
          }},
