@@ -508,6 +508,13 @@ TEST(TraceCrossCheck, GaugeTextsReadTheHeadersRange) {
              o.countsPerDiv = 2500;
              return wavefix::WriteCode14File(o);
          }, 0.002, 2500.0},
+        {"code15", [] {
+             wavefix::Code15Options o;
+             o.dataCount = kSamples;
+             o.valuePerCount = 0.00125;
+             o.countsPerDiv = 3200;
+             return wavefix::WriteCode15File(o);
+         }, 0.00125, 3200.0},
     };
     for (const GaugeRow& row : rows) {
         SCOPED_TRACE(row.name);
