@@ -116,8 +116,8 @@ struct Drawn {
 
 }  // namespace
 
-bool LogicChannelVisible(double position, double firstHeight) {
-    return position >= -1.01 && position <= (1.0 - firstHeight) + 0.01;
+bool LogicChannelVisible(double position, double height) {
+    return position >= -1.01 && position <= (1.0 - height) + 0.01;
 }
 
 int LogicLevelY(const LogicChannel& c, const LogicGraph& g, int level) {

@@ -38,8 +38,10 @@ struct LogicChannel {
     CPen* pen = nullptr;
 };
 
-// Visible when -1.01 <= position <= (1 - h0) + 0.01, h0 the sheet's first logic height.
-bool LogicChannelVisible(double position, double firstHeight);
+// Visible when -1.01 <= position <= (1 - h) + 0.01: the channel's band of height h lies in
+// its graph. Each channel is held to its own height, since a graph's 16-bit units are
+// spaced closer than the 4-bit units of another graph.
+bool LogicChannelVisible(double position, double height);
 // y of level 0 or 1 of a channel in its graph.
 int LogicLevelY(const LogicChannel& c, const LogicGraph& g, int level);
 

@@ -143,7 +143,6 @@ void CWaveView::DrawPulseChannels(CDC* dc, const BYTE* data, bool stepProgress) 
 void CWaveView::DrawLogicTraces(CDC* dc, const BYTE* data, bool stepProgress) {
     const int count = GetLogItemCount();
     if (!dc || !data || count == 0 || m_count == 0) return;
-    const DisplayItem* first = GetItem(kLogKind, GetCurrentSheet(), 0);
     std::vector<LogicGraph> graphs;
     for (int g = 0; g < GetGraphCount(); ++g) {
         const CRect& r = m_layout.graph[static_cast<std::size_t>(g)];
@@ -159,7 +158,7 @@ void CWaveView::DrawLogicTraces(CDC* dc, const BYTE* data, bool stepProgress) {
     for (int k = 0; k < count; ++k) {
         const DisplayItem* it = GetItem(kLogKind, GetCurrentSheet(), k);
         if (!it || !it->shown || (m_familyB && !it->inUse) || it->graph < 0 || it->graph >= GetGraphCount()) continue;
-        if (!LogicChannelVisible(it->displayOffset, first->gain) || it->samplePos < 0) continue;
+        if (!LogicChannelVisible(it->displayOffset, it->gain) || it->samplePos < 0) continue;
         if (m_familyB && !BlockDrawable(it->blockNumber, m_timebaseRatio)) continue;
         const LogicChannel c{static_cast<int>(it->bitShift), it->gain, it->displayOffset, it->graph,
                              const_cast<CPen*>(&it->pen)};

@@ -50,6 +50,22 @@ wavefix::Code1Options Code1(const char* function) {
     return o;
 }
 
+// Logic groups of codes 14 and 15 where a later group is stored and an earlier one is not:
+// code 14 its own group (channels 0 and 1) and the second logic unit (8 to 11), code 15 the
+// logic units at places 2 and 4 (channels 8 to 11 and 16 to 19).
+wavefix::Code14Options Code14Logic() {
+    wavefix::Code14Options o;
+    o.dataCount = kSamples;
+    o.usedLogic = "10100";
+    return o;
+}
+wavefix::Code15Options Code15Logic() {
+    wavefix::Code15Options o;
+    o.dataCount = kSamples;
+    o.usedAnalog = "11L0L";
+    return o;
+}
+
 std::vector<FamilyRow> Families() {
     return {
         {"code1", [] { return wavefix::WriteCode1File(Code1("MEM")); }},
@@ -98,15 +114,13 @@ std::vector<FamilyRow> Families() {
              return wavefix::WriteCode13File(o);
          }},
         {"code14", [] {
-             wavefix::Code14Options o;
-             o.dataCount = kSamples;
+             wavefix::Code14Options o = Code14Logic();
              o.wideChannels = {256, 264};
              o.pulses = {wavefix::Code14Options::Pulse{}};
              return wavefix::WriteCode14File(o);
          }},
         {"code15", [] {
-             wavefix::Code15Options o;
-             o.dataCount = kSamples;
+             wavefix::Code15Options o = Code15Logic();
              o.wideChannels = {8, 256};
              return wavefix::WriteCode15File(o);
          }},
@@ -232,17 +246,38 @@ bool IsFamilyB(const CWaveHeadInfo& head) {
 
 }  // namespace
 
-// The reference: the document's logic reader gives the generator's bits for the code-1
-// fixture (ordinal packing: the third logic channel is the second stored one).
+// The reference: the document's logic reader gives the generator's bits for every stored
+// logic bit. Code 1 packs by ordinal (the third logic channel is the second stored one);
+// codes 14 and 15 store groups whose earlier neighbours are missing.
 TEST(TraceCrossCheck, LogicReaderAgreesWithTheGenerator) {
-    ViewHarness h;
-    ASSERT_TRUE(h.Open(WriteFixture("xc_logic.MEM", wavefix::WriteCode1File(Code1("MEM"))), 900, 600));
-    const int stored[] = {0, 2, 3};
-    for (int ch : stored)
-        for (std::int64_t i = 0; i < 64; ++i)
+    struct LogicRow {
+        const char* name;
+        std::function<wavefix::Bytes()> write;
+        std::vector<int> stored;  // logic channels whose four bits the file holds
+        std::function<int(int ch, int bit, std::int64_t i)> bit;
+    };
+    const auto nibble = [](int ch, int b, std::int64_t i) { return (wavefix::LogicNibble(ch, i) >> (3 - b)) & 1; };
+    const LogicRow rows[] = {
+        {"code1", [] { return wavefix::WriteCode1File(Code1("MEM")); }, {0, 2, 3}, nibble},
+        {"code14", [] { return wavefix::WriteCode14File(Code14Logic()); }, {0, 1, 8, 9, 10, 11}, wavefix::BlockLogicBit},
+        {"code15", [] { return wavefix::WriteCode15File(Code15Logic()); }, {8, 9, 10, 11, 16, 17, 18, 19},
+         wavefix::BlockLogicBit},
+    };
+    for (const LogicRow& row : rows) {
+        ViewHarness h;
+        ASSERT_TRUE(h.Open(WriteFixture(std::string("xc_logic_") + row.name + ".MEM", row.write()), 900, 600));
+        // The header holds these bits and no others (the first 20 logic channels).
+        for (int ch = 0; ch < 20; ++ch)
             for (int b = 0; b < 4; ++b)
-                ASSERT_EQ(h.doc.GetLogicBit(0, ch, b, i, 0, 0), (wavefix::LogicNibble(ch, i) >> (3 - b)) & 1)
-                    << "logic " << ch << " bit " << b << " sample " << i;
+                EXPECT_EQ(h.doc.GetHead(0).IsLogicBitUsed(4 * ch + b),
+                          std::find(row.stored.begin(), row.stored.end(), ch) != row.stored.end())
+                    << row.name << " logic " << ch << " bit " << b;
+        for (int ch : row.stored)
+            for (std::int64_t i = 0; i < 200; ++i)
+                for (int b = 0; b < 4; ++b)
+                    ASSERT_EQ(h.doc.GetLogicBit(0, ch, b, i, 0, 0), row.bit(ch, b, i))
+                        << row.name << " logic " << ch << " bit " << b << " sample " << i;
+    }
 }
 
 TEST(TraceCrossCheck, EveryFamilyEveryKindEveryZoom) {
@@ -500,6 +535,13 @@ TEST(TraceCrossCheck, GaugeTextsReadTheHeadersRange) {
              o.countsPerDiv = 2500;
              return wavefix::WriteCode14File(o);
          }, 0.002, 2500.0},
+        {"code15", [] {
+             wavefix::Code15Options o;
+             o.dataCount = kSamples;
+             o.valuePerCount = 0.00125;
+             o.countsPerDiv = 3200;
+             return wavefix::WriteCode15File(o);
+         }, 0.00125, 3200.0},
     };
     for (const GaugeRow& row : rows) {
         SCOPED_TRACE(row.name);
