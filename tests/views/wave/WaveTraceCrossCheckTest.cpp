@@ -75,6 +75,7 @@ std::vector<FamilyRow> Families() {
              wavefix::Code9Options o;
              o.usedAnalog = "11";
              o.usedLogic = "1101001";  // two logic words, a channel of the first left out
+             o.channelScales = {{1, 5, -5 * 32768, -4}};  // a range of its own
              o.dataCount = kSamples;
              return wavefix::WriteCode9File(o);
          }},
