@@ -239,8 +239,10 @@ bool CWaveHeadInfo::AnalyzeBinaryHeaderFormat9() {
             c.m_dZoom = ZoomFactor(c.m_nZoomIndex);
             c.m_dDisplayOffset = GetZeroPosition(ch);
         }
+        // A count reads scale A x count + scale B of the channel's own section: the counts are
+        // offset-binary, and scale B is what brings the base code to 0.
         c.m_dResolution = CalcChannelResolution(ch);
-        c.m_dPulseResolutionEx = CalcZeroOffset(ch);
+        c.m_dZeroOffset = CalcZeroOffset(ch);
         if (used) {
             c.m_dCountsPerDiv = GetCountsPerDiv(ch);
             c.m_nBaseCode = static_cast<DWORD>(GetChannelBaseCode(ch));

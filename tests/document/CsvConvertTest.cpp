@@ -327,6 +327,57 @@ TEST(CsvConvert, Code9CountingInputsAreWholeCountsBeforeScaling) {
     }
 }
 
+// Each code-9 channel reads scale A x count + scale B of its own section, the counts being
+// offset-binary around 32768: three channels (the second one of a unit's pair among them)
+// with scales, exponents and ranges of their own, in the document's values and in the rows
+// of a text conversion.
+TEST(CsvConvert, Code9ChannelsReadTheirOwnScales) {
+    doctest::TestHost host;
+    host.autoLoad = false;
+    Services services;
+    struct Scale {
+        int ch;
+        std::int32_t a, b;
+        int exponent;
+    };
+    // 0: 2 mV a count, 0 at 32768; 1: 50 uV a count, 0 at 32768 plus 1.25; 16: 0.5 a count
+    // and 0 at 32000 (32768 reads 384).
+    const Scale scales[] = {{0, 2, -65536, -3}, {1, 5, -163840 + 125000, -5}, {16, 5, -160000, -1}};
+    const auto raw = [](int ch, std::int64_t i) {
+        return static_cast<std::uint16_t>(32768 + wavefix::PatternValue(wavefix::Pattern::Sine, ch, i) / (ch + 2));
+    };
+    wavefix::Code9Options w;
+    w.usedAnalog = "1110";
+    w.value16 = raw;
+    for (const Scale& c : scales)
+        w.channelScales.push_back({c.ch, c.a, c.b, c.exponent});
+    auto expected = [&](const Scale& c, std::int64_t i) {
+        const double p = std::pow(10.0, c.exponent);
+        return c.a * p * raw(c.ch, i) + c.b * p;
+    };
+    auto doc = OpenFixture("scales9.bin", wavefix::WriteCode9File(w));
+    ASSERT_TRUE(doc);
+    const std::int64_t count = w.dataCount;
+    for (const Scale& c : scales)
+        for (std::int64_t i = 0; i < count; ++i)
+            ASSERT_NEAR(doc->GetValue(0, c.ch, i, 0, 0), expected(c, i), 1e-9) << "channel " << c.ch << " sample " << i;
+
+    const std::string out = doctest::OutPath("scales9.csv");
+    ConvertOptions o = AllChannels(out);
+    o.timeNotation = 3;
+    ASSERT_TRUE(DoCsvConvert(*doc, o));
+    const auto rows = DataRows(out, ',');
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(count));
+    for (std::int64_t i : {std::int64_t{0}, std::int64_t{1}, count - 1}) {
+        const auto& row = rows[static_cast<std::size_t>(i)];
+        ASSERT_EQ(row.size(), 4u) << "point, then channels 0, 1 and 16";
+        for (std::size_t k = 0; k < 3; ++k) {
+            const double want = expected(scales[k], i);
+            EXPECT_NEAR(std::stod(row[k + 1]), want, std::fabs(want) * 1e-5) << "row " << i << " channel " << scales[k].ch;
+        }
+    }
+}
+
 // An output that cannot be created is reported only when the caller asks for messages.
 TEST(CsvConvert, UncreatableOutputIsReportedOnlyWhenAsked) {
     using Driver = bool (*)(CLmtrDoc&, const ConvertOptions&, UINT, CWaveHeadInfo*, bool);

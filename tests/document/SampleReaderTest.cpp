@@ -109,9 +109,18 @@ TEST(SampleReaders, Code9SamplesAreLittleEndian) {
     host.autoSave = false;
     Code9Options o;
     o.usedAnalog = "1010";
+    // Two logic words: channels 0, 1 and 3 of the first group, channel 7 of the second.
+    o.usedLogic = "11010001";
+    o.dataCount = 200;
     auto doc = Open("c9.MEM", WriteCode9File(o));
     ASSERT_EQ(doc->GetHead().m_nDataFormat, 9);
-    ASSERT_EQ(doc->GetReader(0).GetRecordSize(0), 4u);
+    ASSERT_EQ(doc->GetReader(0).GetRecordSize(0), 8u);
+    for (int l : {0, 1, 3, 7})
+        for (std::int64_t i = 0; i < o.dataCount; ++i)
+            for (int b = 0; b < 4; ++b)
+                ASSERT_EQ(doc->GetLogicBit(0, l, b, i, 0, 0), Code9LogicBit(l, b, i))
+                    << "logic " << l << " bit " << b << " sample " << i;
+    EXPECT_FALSE(doc->GetReader(0).LogicSpot(2, 0).stored);
     for (std::int64_t i : {std::int64_t{0}, std::int64_t{o.dataCount - 1}}) {
         EXPECT_EQ(doc->GetAnalogRaw(0, 0, i, 0, 0, true, true), U(PatternValue(Pattern::Sine, 0, i)));
         EXPECT_EQ(doc->GetAnalogRaw(0, 16, i, 0, 0, true, true), U(PatternValue(Pattern::Sine, 16, i)));

@@ -97,6 +97,8 @@ std::vector<FamilyRow> Families() {
         {"code9", [] {
              wavefix::Code9Options o;
              o.usedAnalog = "11";
+             o.usedLogic = "1101001";  // two logic words, a channel of the first left out
+             o.channelScales = {{1, 5, -5 * 32768, -4}};  // a range of its own
              o.dataCount = kSamples;
              return wavefix::WriteCode9File(o);
          }},
@@ -503,11 +505,6 @@ TEST(TraceCrossCheck, GaugeTextsReadTheHeadersRange) {
         std::function<wavefix::Bytes()> write;
         double perCount;    // physical value of one count
         double countsPerDiv;
-        // Code 9: the document applies no scale B to its readings and finds the scales of the
-        // first channel's section only, so only the first channel's value per division is
-        // held to the header here.
-        int channels = 2;
-        bool levels = true;
     };
     const GaugeRow rows[] = {
         {"code1", [] {
@@ -526,7 +523,7 @@ TEST(TraceCrossCheck, GaugeTextsReadTheHeadersRange) {
              o.scaleB = -5 * 32768;
              o.scaleExponent = -4;
              return wavefix::WriteCode9File(o);
-         }, 5e-4, 1600.0, 1, false},
+         }, 5e-4, 1600.0},
         {"code14", [] {
              wavefix::Code14Options o;
              o.usedAnalog = "1100";
@@ -551,8 +548,8 @@ TEST(TraceCrossCheck, GaugeTextsReadTheHeadersRange) {
         CWaveView& v = h.view;
         const int D = v.GetVerticalDivisions();
         const int sheet = v.GetCurrentSheet();
-        ASSERT_GE(v.GetItemCount(kAnaKind, sheet), row.channels);
-        for (int i = 0; i < row.channels; ++i) {
+        ASSERT_GE(v.GetItemCount(kAnaKind, sheet), 2);
+        for (int i = 0; i < 2; ++i) {
             const DisplayItem* it = v.GetItem(kAnaKind, sheet, i);
             ASSERT_NE(it, nullptr);
             // Code 1 states a range per division ("10V", "2V") for its two channels.
@@ -568,10 +565,8 @@ TEST(TraceCrossCheck, GaugeTextsReadTheHeadersRange) {
             expectTop.Trim();
             expectBottom.Trim();
             expectDiv.Format("(%s%s/DIV)", FormatSiFixed(division, false, true, 4).GetString(), unit.GetString());
-            if (row.levels) {
-                EXPECT_EQ(std::string(v.GaugeValueText(*it, false, 0).GetString()), expectTop.GetString()) << i;
-                EXPECT_EQ(std::string(v.GaugeValueText(*it, false, D).GetString()), expectBottom.GetString()) << i;
-            }
+            EXPECT_EQ(std::string(v.GaugeValueText(*it, false, 0).GetString()), expectTop.GetString()) << i;
+            EXPECT_EQ(std::string(v.GaugeValueText(*it, false, D).GetString()), expectBottom.GetString()) << i;
             EXPECT_EQ(std::string(v.GaugePerDivText(*it, false).GetString()), expectDiv.GetString()) << i;
             EXPECT_GT(division, 0.0) << "a channel that states its scale never reads 0 a division";
         }
