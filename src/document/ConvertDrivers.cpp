@@ -54,7 +54,7 @@ void Refuse(UINT id, bool showErrors) {
 // longer the ones its header describes. Asked before anything is created, and again once
 // the rows are written (a cut that a read of the rows ran into).
 bool SourceChanged(CLmtrDoc& doc, bool showErrors) {
-    if (!doc.IsFileCutOnDisk())
+    if (!doc.SeeFileChanged())
         return false;
     if (showErrors)
         doc.RefuseIfFileChanged();

@@ -17,6 +17,7 @@
 // file), FileClassification.cpp (CheckFile and friends), WaveMapping.cpp (mapping and
 // the size checks), TwoTimebaseConversion.cpp, PhysicalValues.cpp and
 // PositionFormatting.cpp.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -96,7 +97,10 @@ public:
     bool UnmappingWaveFile(int slot);
     bool IsMapped(int slot) const { return ValidSlot(slot) && m_slot[slot].mapped; }
     // Any record's file changed on disk since it was mapped: cut short under a read (reads
-    // past the cut answer 0), rewritten, replaced or deleted. Asks the file system.
+    // past the cut answer 0), rewritten, replaced or deleted. Asks the file system. Once the
+    // change is seen (SeeFileChanged) every record's samples are withdrawn for good: the
+    // data pointers answer null, the readers 0, the summaries are dropped and the views
+    // redraw without traces; the header, names and settings stay.
     bool IsFileCutOnDisk() const override {
         for (const Slot& s : m_slot)
             if (s.mapped && s.map.HasChangedOnDisk())
@@ -114,8 +118,13 @@ public:
     std::int64_t GetAnnouncedSampleCount(int slot) const {
         return ValidSlot(slot) ? m_slot[slot].announcedCount : 0;
     }
+    // Null when the slot is not mapped or its samples were withdrawn; code that reads runs
+    // of samples in place asks once per run.
     const BYTE* GetDataBase(int slot, int reserved = 0) const;
     const BYTE* GetMapView(int slot) const;
+    bool AreSamplesWithdrawn(int slot) const {
+        return ValidSlot(slot) && m_slot[slot].withdrawn.load(std::memory_order_relaxed);
+    }
     std::uint64_t GetDataOffset(int slot) const { return ValidSlot(slot) ? m_slot[slot].dataOffset : 0; }
     const CString& GetWavePath(int slot) const;
     // Size of the file mapped last (the block-file writers read it).
@@ -197,9 +206,14 @@ public:
     std::vector<CString> m_memberPaths;
     char m_separator = ',';
 
+protected:
+    void OnFileChangedOnDisk() override;
+
 private:
     struct Slot {
         CMappedFile map;
+        // Set once the file was seen changed: the reader and GetDataBase watch it.
+        std::atomic<bool> withdrawn{false};
         std::uint64_t dataOffset = 0;
         bool mapped = false;
         CString wavePath;

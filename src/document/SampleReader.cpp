@@ -88,10 +88,11 @@ CSampleReader::Kind CSampleReader::StorageKind(const CWaveHeadInfo& h, int ch) {
 }
 
 void CSampleReader::Attach(const CWaveHeadInfo& h, const BYTE* base, std::uint64_t size,
-                           std::uint64_t dataOffset) {
+                           std::uint64_t dataOffset, const std::atomic<bool>* withdrawn) {
     *this = CSampleReader();
     if (!base)
         return;
+    m_withdrawn = withdrawn;
     m_mapSize = size;
     m_dataOffset = dataOffset;
     if (dataOffset <= size) {

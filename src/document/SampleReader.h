@@ -9,6 +9,12 @@
 // search workers call them at the same time while the document is open. A read never
 // touches a byte outside the mapping; it answers 0 there, as it does without a mapping,
 // without samples or for a channel that is not stored. Positions are 64-bit.
+//
+// When the file changes on disk the document withdraws the samples (a flag the reader
+// watches, and the mapping's pages turn to zeros): GetData then answers null and
+// GetFastLayout false, so that code reading runs of samples in place, which asks once per
+// run, reads none; the per-sample readers read the zeros.
+#include <atomic>
 #include <cstdint>
 
 #include "common/ByteOrder.h"
@@ -53,8 +59,10 @@ public:
     CSampleReader() = default;
 
     // Takes the layout of `head` over the mapped bytes [base, base + size); the samples
-    // begin at dataOffset. `head` must stay unchanged while the reader is used.
-    void Attach(const CWaveHeadInfo& head, const BYTE* base, std::uint64_t size, std::uint64_t dataOffset);
+    // begin at dataOffset. `head` must stay unchanged while the reader is used. `withdrawn`,
+    // when given, is the owner's flag of samples withdrawn; it must outlive the reader.
+    void Attach(const CWaveHeadInfo& head, const BYTE* base, std::uint64_t size, std::uint64_t dataOffset,
+                const std::atomic<bool>* withdrawn = nullptr);
     void Detach() { *this = CSampleReader(); }
 
     // Samples of one channel that the mapped bytes hold in full, by the file's layout
@@ -68,7 +76,9 @@ public:
     std::int64_t GetSampleCount() const { return m_count; }
 
     std::uint32_t GetRecordSize(int group) const { return group >= 0 && group < 4 ? m_record[group] : 0; }
-    const BYTE* GetData() const { return m_data; }
+    // Null when there is no mapping or its samples were withdrawn.
+    const BYTE* GetData() const { return IsWithdrawn() ? nullptr : m_data; }
+    bool IsWithdrawn() const { return m_withdrawn && m_withdrawn->load(std::memory_order_relaxed); }
     std::uint64_t GetDataSize() const { return m_dataSize; }
     bool HasPairs() const { return m_paired; }
 
@@ -92,7 +102,7 @@ public:
     // i * stride + offset while that offset is below limit (0 past it). False when the
     // channel is not read that way.
     bool GetFastLayout(int ch, std::uint64_t& stride, std::uint64_t& offset, std::uint64_t& limit) const {
-        if (!m_fastSingle || static_cast<unsigned>(ch) >= static_cast<unsigned>(kAnalog))
+        if (!m_fastSingle || static_cast<unsigned>(ch) >= static_cast<unsigned>(kAnalog) || IsWithdrawn())
             return false;
         stride = m_record[0];
         offset = m_fastPos[ch];
@@ -140,6 +150,7 @@ private:
     std::uint64_t m_fastPos[kAnalog] = {};
 
     const BYTE* m_data = nullptr;
+    const std::atomic<bool>* m_withdrawn = nullptr;
     std::uint64_t m_dataSize = 0;
     std::uint64_t m_dataOffset = 0;
     std::uint64_t m_mapSize = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "document/ui/DocViewHints.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/FileException.h"
 #include "platform/base/MessageBox.h"
@@ -31,6 +32,7 @@ bool CLmtrDoc::MappingWaveFile(const char* path, int slot, bool report) {
         }
         return false;
     }
+    s.withdrawn.store(false, std::memory_order_relaxed);
     s.mapped = true;
     s.wavePath = path;
     s.dataOffset = 0;
@@ -60,12 +62,33 @@ bool CLmtrDoc::UnmappingWaveFile(int slot) {
 void CLmtrDoc::UpdateSummaryBudget() {
     std::uint64_t mapped = 0;
     for (const Slot& slot : m_slot)
-        if (slot.mapped) mapped += slot.map.GetSize();
+        if (slot.mapped && !slot.withdrawn.load(std::memory_order_relaxed)) mapped += slot.map.GetSize();
     m_summaries.SetBudget(mapped / 1024);
 }
 
+void CLmtrDoc::OnFileChangedOnDisk() {
+    bool any = false;
+    for (Slot& s : m_slot) {
+        if (!s.mapped || s.withdrawn.load(std::memory_order_relaxed))
+            continue;
+        // The flag first, so that a view or worker asking for the data from now on gets
+        // none; then the pages, for a reader already under way.
+        s.withdrawn.store(true, std::memory_order_relaxed);
+        s.map.Withdraw();
+        any = true;
+    }
+    if (!any)
+        return;
+    // The summaries may describe the new bytes as well as the old: none is kept or made.
+    m_summaries.Clear();
+    UpdateSummaryBudget();
+    UpdateAllViews(nullptr, kHintSamplesWithdrawn);
+}
+
 const BYTE* CLmtrDoc::GetMapView(int slot) const {
-    return ValidSlot(slot) && m_slot[slot].mapped ? m_slot[slot].map.GetData() : nullptr;
+    return ValidSlot(slot) && m_slot[slot].mapped && !m_slot[slot].withdrawn.load(std::memory_order_relaxed)
+               ? m_slot[slot].map.GetData()
+               : nullptr;
 }
 
 const BYTE* CLmtrDoc::GetDataBase(int slot, int) const {
@@ -91,7 +114,8 @@ bool CLmtrDoc::AttachSamples(int slot, bool report) {
         return false;
     }
     s.dataOffset = headerSize;
-    s.reader.Attach(head, s.map.GetData(), size, headerSize);
+    s.map.KeepHeader(headerSize);
+    s.reader.Attach(head, s.map.GetData(), size, headerSize, &s.withdrawn);
     // A recording whose last block was cut off still opens: with the samples it holds.
     const std::int64_t fit = s.reader.SamplesThatFit();
     s.announcedCount = head.m_nSampleCount;

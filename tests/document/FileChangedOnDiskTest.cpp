@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -134,6 +135,53 @@ TEST(FileChangedOnDisk, NoWriterConvertsARecordingThatChangedOnDisk) {
             else
                 EXPECT_FALSE(doctest::FileExists(path));
         }
+    }
+}
+
+// A rewrite in place that keeps the size and puts the modification time back still moves the
+// inode's change time: with another header it is a change, and once the change is seen the
+// readers answer 0. A new mode moves the change time too and is no change.
+TEST(FileChangedOnDisk, ARewriteThatPutsTheTimeBackIsSeenAndAModeChangeIsNot) {
+    doctest::TestHost host;
+    host.autoLoad = false;
+    wavefix::Code1Options opened, other;
+    opened.dataCount = other.dataCount = 2000;
+    other.pattern = wavefix::Pattern::Sine;
+    other.title = "Second title";
+    const wavefix::Bytes bytes = wavefix::WriteCode1File(opened), otherBytes = wavefix::WriteCode1File(other);
+    ASSERT_EQ(bytes.size(), otherBytes.size());
+    const WORD first = static_cast<WORD>(wavefix::PatternValue(wavefix::Pattern::Ramp, 0, 5));
+    ASSERT_NE(first, 0);
+    for (const bool rewrite : {true, false}) {
+        SCOPED_TRACE(rewrite ? "rewritten, time put back" : "mode changed");
+        const std::string path = doctest::WriteTemp("timeback.bin", bytes);
+        AgeFile(path);
+        CLmtrDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+        ASSERT_EQ(doc.GetAnalogRaw(0, 0, 5, 0, 0, false, false), first);
+        // Past the file clock's tick of the open, so that the change time can move.
+        struct stat before, now;
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        do {
+            doctest::WriteTemp("clock.bin", {1});
+            ASSERT_EQ(::stat(Folder(path).append("clock.bin").c_str(), &now), 0);
+        } while (now.st_ctim.tv_sec == before.st_ctim.tv_sec && now.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        if (rewrite) {
+            ASSERT_EQ(::pwrite(fd, otherBytes.data(), otherBytes.size(), 0), static_cast<ssize_t>(otherBytes.size()));
+            ASSERT_EQ(::futimens(fd, std::array<struct timespec, 2>{before.st_atim, before.st_mtim}.data()), 0);
+        } else {
+            ASSERT_EQ(::fchmod(fd, 0400), 0);
+        }
+        ::close(fd);
+        ASSERT_EQ(::stat(path.c_str(), &now), 0);
+        ASSERT_EQ(now.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        ASSERT_EQ(now.st_size, before.st_size);
+        EXPECT_EQ(doc.SeeFileChanged(), rewrite);
+        EXPECT_EQ(doc.GetAnalogRaw(0, 0, 5, 0, 0, false, false), rewrite ? 0 : first);
+        EXPECT_EQ(doc.GetDataBase(0) == nullptr, rewrite);
+        ::chmod(path.c_str(), 0644);
     }
 }
 

@@ -18,6 +18,9 @@ enum DocViewHint : LPARAM {
     // Waveform views: ApplyHeaderChange(0, true, true); X-Y views: ReloadRecord(0, true);
     // logging views: repaint at once (a settings file was loaded into record 0).
     kHintApplySettings,
+    // Waveform and X-Y views: every part composed and shown anew; logging views: repaint at
+    // once (the document's samples were withdrawn: the file changed on disk).
+    kHintSamplesWithdrawn,
     // Logging views: FollowCursor(n), n = hint - kHintFollowCursor (0..15).
     kHintFollowCursor = 0x4105100,
     // Logging views: FollowCursorsAB(pair), pair = hint - kHintFollowCursorsAB (0..15).

@@ -176,15 +176,22 @@ void CDocument::ReportSaveLoadException(const char* path, const CString& reason,
 
 bool CDocument::IsFileCutOnDisk() const { return WasMappingOfPathCut(m_strPathName); }
 
+bool CDocument::SeeFileChanged() {
+    if (!IsFileCutOnDisk())
+        return false;
+    OnFileChangedOnDisk();
+    return true;
+}
+
 void CDocument::ReportFileCut() {
-    if (m_cutReported || !IsFileCutOnDisk())
+    if (m_cutReported || !SeeFileChanged())
         return;
     m_cutReported = true;
     AfxMessageBox(FormatStringResource(61722u, m_strPathName), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CDocument::RefuseIfFileChanged() {
-    if (!IsFileCutOnDisk())
+    if (!SeeFileChanged())
         return false;
     // The idle notice need not repeat what the user is told here.
     m_cutReported = true;

@@ -97,6 +97,9 @@ public:
     // The file changed on disk since it was opened (MappedFile.h): by default, a mapping of
     // the document's own path was cut short under a read. Reads past a cut answer 0.
     virtual bool IsFileCutOnDisk() const;
+    // Asks IsFileCutOnDisk and, when the file changed, lets the document act on it
+    // (OnFileChangedOnDisk) before the answer true. Says nothing to the user.
+    bool SeeFileChanged();
     // Tells the user once, with the file's path, that the file changed on disk; later
     // calls say nothing. The application calls it on idle after a cut was noticed and from
     // time to time to find other changes.
@@ -114,6 +117,9 @@ public:
     static void SetPathSetHook(PathSetHook hook);
 
 protected:
+    // The file was seen changed on disk: a document that reads it stops doing so here (and
+    // may be told more than once).
+    virtual void OnFileChangedOnDisk() {}
     // Shows the failure of an open or a save to the user.
     virtual void ReportSaveLoadException(const char* path, const CString& reason, bool saving);
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -151,7 +152,39 @@ CMappedFile::FileIdentity CMappedFile::FileIdentity::Of(const struct stat& st) {
     id.size = static_cast<std::uint64_t>(st.st_size);
     id.mtimeSeconds = static_cast<std::int64_t>(st.st_mtim.tv_sec);
     id.mtimeNanoseconds = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    id.ctimeSeconds = static_cast<std::int64_t>(st.st_ctim.tv_sec);
+    id.ctimeNanoseconds = static_cast<std::int64_t>(st.st_ctim.tv_nsec);
     return id;
+}
+
+bool CMappedFile::FileIdentity::SameButChangeTime(const FileIdentity& other) const {
+    FileIdentity a = *this;
+    a.ctimeSeconds = other.ctimeSeconds;
+    a.ctimeNanoseconds = other.ctimeNanoseconds;
+    return a == other;
+}
+
+void CMappedFile::KeepHeader(std::uint64_t bytes) {
+    if (!m_open || m_withdrawn)
+        return;
+    const std::uint64_t n = bytes < m_size ? bytes : m_size;
+    m_header.assign(m_data, m_data + n);
+}
+
+bool CMappedFile::HeaderAsKept() const {
+    return m_header.empty() || (m_header.size() <= m_size && std::memcmp(m_data, m_header.data(), m_header.size()) == 0);
+}
+
+void CMappedFile::Withdraw() {
+    if (!m_open || m_withdrawn)
+        return;
+    m_withdrawn = true;
+    // The same addresses, now private zeros: a thread still reading there reads 0, and the
+    // fault guard stays in place for as long as the range is ours. Should the system refuse,
+    // the pages stay the file's; the owner's readers no longer come here in any case.
+    if (m_mapping)
+        (void)::mmap(m_mapping, static_cast<size_t>(m_size), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
+                     0);
 }
 
 void CMappedFile::AcceptOwnRewrite() {
@@ -159,22 +192,30 @@ void CMappedFile::AcceptOwnRewrite() {
     if (!m_open || IsCut() || ::stat(m_path, &st) != 0)
         return;
     const FileIdentity now = FileIdentity::Of(st);
-    if (now.device == m_identity.device && now.inode == m_identity.inode && now.size == m_identity.size)
+    if (now.device == m_identity.device && now.inode == m_identity.inode && now.size == m_identity.size) {
         m_identity = now;
+        KeepHeader(m_header.size());
+    }
 }
 
 bool CMappedFile::HasChangedOnDisk() const {
     if (!m_open)
         return false;
-    if (IsCut())
+    if (m_withdrawn || IsCut())
         return true;
-    // The path must still name the very file that was mapped, with its size and time: a
+    // The path must still name the very file that was mapped, with its size and times: a
     // file deleted, replaced by another or rewritten in place no longer holds the bytes
     // that the header was read from.
     struct stat st;
     if (::stat(m_path, &st) != 0)
         return true;
-    return !(FileIdentity::Of(st) == m_identity);
+    const FileIdentity now = FileIdentity::Of(st);
+    if (now == m_identity)
+        return false;
+    // Only the change time moved: a new owner, mode or link leaves the bytes alone, a
+    // rewrite whose modification time was put back does not. The size is the mapped one
+    // here, so the header's bytes can be read.
+    return !now.SameButChangeTime(m_identity) || !HeaderAsKept();
 }
 
 CMappedFile::~CMappedFile() { Close(); }
@@ -188,9 +229,11 @@ CMappedFile& CMappedFile::operator=(CMappedFile&& other) noexcept {
         m_size = std::exchange(other.m_size, 0);
         m_mapping = std::exchange(other.m_mapping, nullptr);
         m_open = std::exchange(other.m_open, false);
+        m_withdrawn = std::exchange(other.m_withdrawn, false);
         m_guard = std::exchange(other.m_guard, -1);
         m_path = std::exchange(other.m_path, CString());
         m_identity = std::exchange(other.m_identity, FileIdentity());
+        m_header = std::exchange(other.m_header, {});
     }
     return *this;
 }
@@ -247,5 +290,7 @@ void CMappedFile::Close() {
     m_data = nullptr;
     m_size = 0;
     m_open = false;
+    m_withdrawn = false;
     m_identity = FileIdentity();
+    m_header.clear();
 }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "platform/base/DocTemplate.h"
 #include "platform/base/MappedFile.h"
@@ -165,6 +166,10 @@ int CWinApp::Run() {
     if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
         QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, &guard,
                          [this]() { RunIdleProcessing(); });
+    // OnIdle's look at the open files on disk must come in a loop where nothing else happens
+    // too: a timer wakes the loop every 2 s, and the idle processing follows its event.
+    QTimer wake;
+    wake.start(2000);
     m_running = true;
     if (m_pMainWnd.Get() && m_pMainWnd->IsWindow())
         QCoreApplication::exec();

@@ -3,7 +3,8 @@
 // (the constructor touches no Qt object); main makes the QApplication, hands over the
 // command line and calls InitInstance, then Run. Run processes events and, whenever the
 // event queue drains, the idle processing: the frames' bar and pane update handlers, then
-// OnIdle. Nothing polls. ExitInstance runs when the loop ends.
+// OnIdle; a timer wakes the loop every 2 s so that OnIdle also runs when nothing else
+// happens (it looks at the open files on disk). ExitInstance runs when the loop ends.
 //
 // The application owns the document templates, opens files (OpenDocumentFile), keeps the
 // recent-file list (profile section "Recent File List", keys "File1".."File8") and is the

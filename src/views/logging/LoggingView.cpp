@@ -182,6 +182,7 @@ void CLoggingView::OnUpdate(CView*, LPARAM hint, CObject*) {
         break;
     case kHintLoggingBroadcast:
     case kHintApplySettings:
+    case kHintSamplesWithdrawn:
         m_list.Invalidate();
         m_list.UpdateWindow();
         break;

@@ -403,6 +403,9 @@ void CWaveView::OnUpdate(CView*, LPARAM hint, CObject*) {
     case kHintRedrawTitle: RedrawTitle(); break;
     case kHintLoggingBroadcast: UpdateView(13); break;
     case kHintApplySettings: ApplyHeaderChange(0, true, true); break;
+    case kHintSamplesWithdrawn:
+        if (!m_busy && m_settingsApplied) DrawParts(kPartAll, kPartAll);
+        break;
     default: break;
     }
 }

@@ -117,6 +117,9 @@ void CXyView::OnUpdate(CView*, LPARAM hint, CObject*) {
     case kHintRedrawAll: UpdateView(10); break;
     case kHintRedrawTitle: RedrawTitle(); break;
     case kHintLoggingBroadcast: UpdateView(13); break;
+    case kHintSamplesWithdrawn:
+        if (!m_composing) DrawParts(kXyPartAll, kXyPartAll);
+        break;
     case kHintApplySettings:
         RebuildChannelTables(0, true);
         ClampCursorPositions();

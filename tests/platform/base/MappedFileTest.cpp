@@ -1,5 +1,7 @@
+#include <chrono>
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -102,14 +104,34 @@ TEST(MappedFile, AFileCutShortOnDiskReadsAsZerosPastTheCut) {
     EXPECT_EQ(static_cast<long>(in.tellg()), page + page / 2);
 }
 
+// Waits until the file system's clock has passed the inode change time of `path`, so that
+// a change made now cannot fall in the same tick as the mapping.
+void WaitForNextChangeTime(const std::string& path, TempDir& dir) {
+    struct stat mapped, probe;
+    ASSERT_EQ(::stat(path.c_str(), &mapped), 0);
+    const std::string scratch = dir.File("clock.tmp");
+    for (int i = 0; i < 1000; ++i) {
+        std::ofstream(scratch, std::ios::binary | std::ios::trunc) << i;
+        ASSERT_EQ(::stat(scratch.c_str(), &probe), 0);
+        if (probe.st_ctim.tv_sec != mapped.st_ctim.tv_sec || probe.st_ctim.tv_nsec != mapped.st_ctim.tv_nsec)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    FAIL() << "the file clock did not move";
+}
+
 // Any change of the mapped file from outside shows, read or not: the path must still name
-// the file that was mapped, with its size and modification time. The program's own header
-// rewrite is taken as the file's new state.
+// the file that was mapped, with its size and modification time; a rewrite that put the
+// time back shows in the inode's change time and the kept header bytes, while a new mode
+// or link (which move the change time too) leave the file as it was. The program's own
+// header rewrite is taken as the file's new state.
 TEST(MappedFile, AChangeOnDiskShowsWithoutARead) {
     TempDir dir;
     const std::string path = dir.File("changed.MEM");
     const std::string bytes(10000, '\x5A');
-    enum Change { kNone, kCut, kRewritten, kGrown, kDeleted, kReplaced, kOwnRewrite };
+    constexpr std::uint64_t kHeader = 1000;
+    enum Change { kNone, kCut, kRewritten, kGrown, kDeleted, kReplaced, kOwnRewrite, kTimeRestored, kModeChanged,
+                  kLinked };
     const struct {
         const char* name;
         Change change;
@@ -122,6 +144,9 @@ TEST(MappedFile, AChangeOnDiskShowsWithoutARead) {
         {"deleted", kDeleted, true},
         {"replaced by another file of the same bytes", kReplaced, true},
         {"rewritten by the program itself", kOwnRewrite, false},
+        {"header rewritten with the same size and the old time put back", kTimeRestored, true},
+        {"mode changed", kModeChanged, false},
+        {"linked under a second name", kLinked, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,14 +156,24 @@ TEST(MappedFile, AChangeOnDiskShowsWithoutARead) {
         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
         CMappedFile map;
         ASSERT_TRUE(map.Open(path.c_str()));
+        map.KeepHeader(kHeader);
         EXPECT_FALSE(map.HasChangedOnDisk());
-        const int fd = c.change == kDeleted || c.change == kReplaced ? -1 : ::open(path.c_str(), O_WRONLY);
+        if (c.change >= kTimeRestored)
+            WaitForNextChangeTime(path, dir);
+        const bool write = c.change != kDeleted && c.change != kReplaced && c.change != kLinked;
+        const int fd = write ? ::open(path.c_str(), O_WRONLY) : -1;
         switch (c.change) {
         case kNone: break;
         case kCut: ASSERT_EQ(::ftruncate(fd, 4000), 0); break;
         case kRewritten:
         case kOwnRewrite: ASSERT_EQ(::pwrite(fd, "other", 5, 100), 5); break;
         case kGrown: ASSERT_EQ(::pwrite(fd, "more", 4, 10000), 4); break;
+        case kTimeRestored:
+            ASSERT_EQ(::pwrite(fd, "other", 5, kHeader - 5), 5);
+            ASSERT_EQ(::futimens(fd, old), 0);
+            break;
+        case kModeChanged: ASSERT_EQ(::fchmod(fd, 0400), 0); break;
+        case kLinked: ASSERT_EQ(::link(path.c_str(), dir.File("second.MEM").c_str()), 0); break;
         case kDeleted: ASSERT_EQ(::unlink(path.c_str()), 0); break;
         case kReplaced: {
             const std::string copy = dir.File("copy.MEM");
@@ -156,7 +191,43 @@ TEST(MappedFile, AChangeOnDiskShowsWithoutARead) {
         EXPECT_FALSE(map.IsCut()) << "nothing was read past an end";
         map.Close();
         EXPECT_FALSE(map.HasChangedOnDisk()) << "a closed mapping has no file";
+        ::unlink(dir.File("second.MEM").c_str());
+        ::chmod(path.c_str(), 0644);
     }
+}
+
+// A withdrawn mapping reads zeros at the addresses it had, from any thread, whatever the
+// file now holds (other bytes, or fewer: nothing faults past the new end), and the file is
+// left as it is.
+TEST(MappedFile, AWithdrawnMappingReadsZerosAndNotTheFile) {
+    TempDir dir;
+    const std::string path = dir.File("withdrawn.MEM");
+    const long page = ::sysconf(_SC_PAGESIZE);
+    std::ofstream(path, std::ios::binary) << std::string(static_cast<size_t>(page) * 3, '\x5A');
+    CMappedFile map;
+    ASSERT_TRUE(map.Open(path.c_str()));
+    const volatile BYTE* data = map.GetData();
+    ASSERT_EQ(data[2 * page], 0x5A);
+    // Rewritten with other bytes and cut to a page, through another descriptor.
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, std::string(static_cast<size_t>(page), '\x33').data(), static_cast<size_t>(page), 0), page);
+    ASSERT_EQ(::ftruncate(fd, page), 0);
+    ::close(fd);
+    EXPECT_EQ(data[5], 0x33) << "a shared mapping shows the new bytes until it is withdrawn";
+    map.Withdraw();
+    EXPECT_TRUE(map.IsWithdrawn());
+    EXPECT_TRUE(map.HasChangedOnDisk());
+    EXPECT_EQ(map.GetData(), data) << "the addresses stay valid";
+    int fromWorker = -1;
+    std::thread([&] { fromWorker = data[5] | data[page + 1] | data[3 * page - 1]; }).join();
+    EXPECT_EQ(fromWorker, 0);
+    EXPECT_EQ(data[0], 0);
+    EXPECT_FALSE(map.IsCut()) << "nothing was read past the file's new end";
+    map.Close();
+    std::ifstream in(path, std::ios::binary);
+    const std::string left((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(left, std::string(static_cast<size_t>(page), '\x33'));
 }
 
 // A FIFO, a device and a folder are not opened for reading, and nothing waits for a writer.

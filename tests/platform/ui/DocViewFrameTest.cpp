@@ -3,12 +3,15 @@
 // with its last frame; a document's second frame is numbered in its title.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
@@ -258,6 +261,36 @@ TEST_F(DocViewFrame, AFileCutShortOnDiskIsToldOnceByItsDocument) {
     EXPECT_EQ(boxes.texts.size(), 1u);
 }
 } // namespace
+
+// A program nobody touches still looks at its files: a file cut while the event loop waits
+// with nothing to do (the change and the read past it made on another thread, which posts
+// nothing to the loop) is told within the 2 s of the loop's wake-up.
+TEST_F(DocViewFrame, AnUntouchedProgramTellsAChangeOnDisk) {
+    TempDir dir;
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const std::string path = dir.File("idle.map");
+    std::ofstream(path, std::ios::binary) << std::string(static_cast<size_t>(page) * 3, 'w');
+    auto* doc = static_cast<CTestDoc*>(app->OpenDocumentFile(path.c_str()));
+    ASSERT_TRUE(doc);
+    PumpFor(50);
+    MessageBoxRecorder boxes;
+    const volatile BYTE* data = doc->map.GetData();
+    std::thread outside([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        (void)::truncate(path.c_str(), page);
+        (void)data[2 * page];
+    });
+    std::size_t told = 0;
+    QTimer::singleShot(3000, [&] {
+        told = boxes.texts.size();
+        main->DestroyWindow();
+        main = nullptr;
+        QCoreApplication::quit();
+    });
+    app->Run();
+    outside.join();
+    EXPECT_EQ(told, 1u);
+}
 
 namespace {
 // Counts the title changes a widget sees.

@@ -21,6 +21,7 @@
 #include "header/WaveHeadInfo.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/ModalHooks.h"
+#include "platform/base/MappedFile.h"
 #include "platform/gdi/CRecordingDC.h"
 
 using namespace xytest;
@@ -65,6 +66,42 @@ TEST(XyView, ASineFixtureDrawsItsTraceInsideTheGraph) {
     const QImage img = h.Composed();
     img.save(QString::fromStdString(OutputPath("xy_sine.png")));
     EXPECT_GT(h.view.m_pairsRead, 0);
+}
+
+// A recording rewritten in place with another recording's bytes while the view shows it:
+// once the change is seen, the panels are those of a view with every trace hidden (no
+// trace from the file's new bytes, on any of the drawing threads), and nothing is read past
+// the file's new end.
+TEST(XyView, ARecordingRewrittenInPlaceDrawsNoTrace) {
+    const std::string path = WriteFixture("rewritten.MEM", wavefix::WriteCode1File(SineOptions(6000)));
+    XyHarness h;
+    ASSERT_TRUE(h.Open(path));
+    CXyView& v = h.view;
+    ASSERT_GE(v.GetXyGraphCount(), 1);
+    auto showAll = [&](bool shown) {
+        for (int n = 0; n < v.GetXyGraphCount(); ++n) v.SetGraphChEnable(n, shown);
+    };
+    showAll(false);
+    const QImage empty = h.Composed();
+    showAll(true);
+    auto panelsEqual = [&](const QImage& a) {
+        for (int p = 0; p < v.GetPanelCount(); ++p) {
+            const CRect r = v.GetPanel(p).graph;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    if (a.pixel(x, y) != empty.pixel(x, y)) return false;
+        }
+        return true;
+    };
+    ASSERT_FALSE(panelsEqual(h.Composed())) << "the recording's trace was drawn";
+    wavefix::Code1Options other = SineOptions(2000);
+    other.pattern = wavefix::Pattern::Ramp;
+    ASSERT_TRUE(wavefix::WriteBytesToFile(path, wavefix::WriteCode1File(other)));
+    TakeMappingCutNotice();
+    ASSERT_TRUE(h.doc.SeeFileChanged());
+    EXPECT_TRUE(panelsEqual(v.GetOffscreenDC()->GetRasterImage()->copy())) << "the document's redraw";
+    EXPECT_TRUE(panelsEqual(h.Composed()));
+    EXPECT_FALSE(TakeMappingCutNotice()) << "a read went to the file past its new end";
 }
 
 TEST(XyView, TheDemoRecordingShowsAnXyGraph) {
