@@ -46,6 +46,13 @@ struct Fixture {
         ch.pen = &pen;
         ch.colour = RGB(255, 0, 0);
     }
+    // The channel reads rows of `stride` bytes of another layout from bytes.
+    void Use(int layout, const std::vector<std::uint8_t>& bytes, int stride) {
+        ch.layout = layout;
+        ch.args.base = bytes.data();
+        ch.args.stride = stride;
+        ch.available = static_cast<std::int64_t>(bytes.size());
+    }
 };
 
 std::vector<std::pair<long, long>> Points(const CRecordingDC& dc, DcOp op) {
@@ -132,10 +139,7 @@ TEST(TracePlot, EnvelopeColumnsAtOneToOneMaximaWhenZoomedIn) {
     }
     Samples dummy({});
     Fixture f(dummy, 50, 1, 1);
-    f.ch.layout = 1;
-    f.ch.args.base = bytes.data();
-    f.ch.args.stride = 4;
-    f.ch.available = static_cast<std::int64_t>(bytes.size());
+    f.Use(1, bytes, 4);
     f.frame.envelope = true;
     CRecordingDC dc;
     DrawAnalogTrace(&dc, f.frame, f.ch);
@@ -233,16 +237,10 @@ TEST(TracePlot, ColumnRunsOnAnImageAreTheJoinsDrawnOneByOne) {
         for (int byCalls = 0; byCalls < 2; ++byCalls) {
             Fixture f(c.samples ? *c.samples : noisy, c.count, c.n, 1);
             if (c.kind == kFloat) {
-                f.ch.layout = 9;
+                f.Use(9, floats, 4);
                 f.ch.type = kSampleFloat;
-                f.ch.args.base = floats.data();
-                f.ch.args.stride = 4;
-                f.ch.available = static_cast<std::int64_t>(floats.size());
             } else if (c.kind == kEnvelope) {
-                f.ch.layout = 1;
-                f.ch.args.base = pairs.data();
-                f.ch.args.stride = 4;
-                f.ch.available = static_cast<std::int64_t>(pairs.size());
+                f.Use(1, pairs, 4);
                 f.frame.envelope = true;
             }
             CDC dc;
