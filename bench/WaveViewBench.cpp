@@ -9,7 +9,8 @@
 //   of the same bytes into the same columns (BM_VectorMinMaxScan, built with the project's
 //   own flags), drawn through the summaries once a first picture has made them; the first
 //   picture (the summaries off) is measured beside it;
-// - the second zoomed-out picture of a 64 GiB sparse recording takes at most 16 ms;
+// - the second zoomed-out picture of a 64 GiB sparse recording takes at most 16 ms, the first
+//   at most one vectorised scan of the screen's bytes into the same columns;
 // - a scroll by one division costs at most a fifth of a full redraw at the same zoom, at 1,
 //   100, 10,000 and 50,000 samples per column;
 // - the heap after opening and drawing 256 MiB exceeds that for 2 MiB by at most 4 MiB.
@@ -188,7 +189,9 @@ BENCHMARK(BM_FullRedrawZoomedOut)
 
 // The 64 GiB sparse recording (two channels of 16 Gi samples) at its widest zoom: range(0) 0
 // is the first picture (no summaries yet: it reads every sample of the screen once, and makes
-// them as it goes), 1 the second (bound: 16 ms).
+// them as it goes), 1 the second (bound: 16 ms), 2 a vectorised min/max scan of the screen's
+// bytes into the same columns (ScanColumn over both channels), the first picture's bound:
+// one scan. The first picture also reports its time over that scan's (scan_ratio, bound 1).
 void BM_SparseZoomedOut(benchmark::State& state) {
     const fs::path path = fs::temp_directory_path() / "lm_bench_wave" / "sparse_64g.mem";
     fs::create_directories(path.parent_path());
@@ -198,25 +201,57 @@ void BM_SparseZoomedOut(benchmark::State& state) {
     CWaveChildFrame* f = FrameOf(path.string(), 2200, 900, false);
     CWaveView* v = f ? f->GetWaveView(0) : nullptr;
     if (!v || !v->GetLmtrDoc()) return state.SkipWithError("no frame");
+    const CLmtrDoc& doc = *v->GetLmtrDoc();
+    if (doc.GetReader(0).GetRecordSize(0) != 4) return state.SkipWithError("not two 16-bit channels a row");
     CScanSummaryStore& store = v->GetLmtrDoc()->GetScanSummaries();
     v->SetTimeZoom(v->GetZoomTable().lower, -1, false);
     v->SetTimeScrollPos(v->GetSampleCount() / 3, -1, 0);
-    const bool second = state.range(0) != 0;
+    const auto z = v->GetZoomTable().At(v->GetTimeMag());
+    const std::int64_t per = z.n / z.d;
+    const std::int64_t columns = ScreenColumns(*v, per);
+    const std::uint8_t* rows = doc.GetDataBase(0, 1) + v->GetFirstVisibleSample() * 4;
+    std::vector<std::int16_t> mx(static_cast<std::size_t>(columns * 2)), mn(mx.size());
+    auto scan = [&] {
+        for (std::int64_t col = 0; col < columns; ++col)
+            ScanColumn<2>(rows + col * per * 4, per, &mx[static_cast<std::size_t>(col * 2)],
+                          &mn[static_cast<std::size_t>(col * 2)]);
+        benchmark::DoNotOptimize(mx.data());
+        benchmark::DoNotOptimize(mn.data());
+    };
+    const int what = static_cast<int>(state.range(0));
     v->DrawParts(kPartAll, kPartAll);  // warm: the pages of the screen are in memory
+    scan();
+    double pictureSeconds = 0;
     for (auto _ : state) {
-        if (!second) {
+        if (what == 2) {
+            scan();
+            continue;
+        }
+        if (what == 0) {
             state.PauseTiming();
             store.Clear();
             state.ResumeTiming();
         }
+        const auto t0 = std::chrono::steady_clock::now();
         v->DrawParts(kPartAll, kPartAll);
+        pictureSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    const auto z = v->GetZoomTable().At(v->GetTimeMag());
+    if (what == 0) {
+        double best = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            scan();
+            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+        state.counters["scan_ratio"] = pictureSeconds / static_cast<double>(state.iterations()) / best;
+    }
     state.counters["samples_per_column"] = static_cast<double>(z.n) / z.d;
-    state.counters["summary_KiB"] = static_cast<double>(store.GetUsedBytes()) / 1024.0;
+    state.counters["columns"] = static_cast<double>(columns);
+    if (what != 2) state.counters["summary_KiB"] = static_cast<double>(store.GetUsedBytes()) / 1024.0;
 }
 BENCHMARK(BM_SparseZoomedOut)->Arg(0)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SparseZoomedOut)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SparseZoomedOut)->Arg(2)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // The first zoomed-out redraw of a newly opened file: the mapping is touched for the first
 // time (the file itself is in the page cache).

@@ -174,6 +174,14 @@ public:
     // SetPixelV at (xs[i], y) for each of the `count` columns: on an image one call per
     // row of dots instead of one per dot; elsewhere (and for recordings) pixel by pixel.
     BOOL SetPixelRowV(int y, const int* xs, int count, COLORREF colour);
+    // True when FillColumnRuns draws: a raster image at an unscaled mapping, a one-pixel
+    // solid pen in R2_COPYPEN, no recorder attached and no path open.
+    bool CanFillColumnRuns() const;
+    // Column x + i gets the current pen's pixels in rows top[i] .. bottom[i] (both
+    // included; none when top[i] > bottom[i]): what MoveTo(x + i, top[i]) and
+    // LineTo(x + i, bottom[i] + 1) draw, written straight into the image a row at a time.
+    // Answers FALSE and draws nothing where CanFillColumnRuns is false.
+    BOOL FillColumnRuns(int x, const int* top, const int* bottom, int count);
     // CLR_INVALID outside the surface or the clip area, and on targets without pixels.
     COLORREF GetPixel(int x, int y) const;
     COLORREF GetPixel(POINT p) const { return GetPixel(p.x, p.y); }

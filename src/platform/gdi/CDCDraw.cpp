@@ -554,6 +554,22 @@ BOOL CDC::SetPixelRowV(int y, const int* xs, int count, COLORREF colour) {
     return TRUE;
 }
 
+bool CDC::CanFillColumnRuns() const {
+    const CDcImpl& m = *m_impl;
+    std::vector<int> storage;
+    return m.dev && m.dev->IsRaster() && !m.sink && !m.inPath && m.IsIdentityScale() && m.st.rop == R2_COPYPEN &&
+           m.PenIsThin() && !m.st.pen.IsNull() && !ThinPenRuns(m.st.pen, storage);
+}
+
+BOOL CDC::FillColumnRuns(int x, const int* top, const int* bottom, int count) {
+    CDcImpl& m = *m_impl;
+    if (!CanFillColumnRuns()) return FALSE;
+    if (!top || !bottom || count <= 0) return TRUE;
+    RasterOps::FillColumns(*m.dev->GetImage(), m.Clip(), m.DevX(x), m.DevY(0), top, bottom, count,
+                           ToPixel(m.st.pen.colour));
+    return TRUE;
+}
+
 COLORREF CDC::GetPixel(int x, int y) const {
     CDcImpl& m = *m_impl;
     if (!m.dev || !m.dev->IsRaster()) return CLR_INVALID;

@@ -1,6 +1,7 @@
 #include "platform/gdi/RasterOps.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include <QImage>
@@ -152,6 +153,49 @@ void FillRect(QImage& image, const ClipRects& clip, const QRect& rect, std::uint
                 std::fill(p + r.left(), p + r.right() + 1, colour);
             } else {
                 for (int x = r.left(); x <= r.right(); ++x) p[x] = Rop2(rop, colour, p[x]);
+            }
+        }
+    }
+}
+
+void FillColumns(QImage& image, const ClipRects& clip, int x, int dy, const int* top, const int* bottom, int count,
+                 std::uint32_t colour) {
+    // A band's row is a few cache lines: rows that every column of the band covers are
+    // plain fills, the others a select per pixel that the compiler vectorises.
+    constexpr int kBand = 64;
+    if (count <= 0 || clip.empty()) return;
+    uchar* bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (int b = 0; b < count; b += kBand) {
+        const int w = std::min(kBand, count - b);
+        long long lo = LLONG_MAX, hi = LLONG_MIN, allLo = LLONG_MIN, allHi = LLONG_MAX;
+        for (int i = b; i < b + w; ++i) {
+            if (top[i] > bottom[i]) {
+                allLo = LLONG_MAX;
+                continue;
+            }
+            lo = std::min<long long>(lo, top[i]), hi = std::max<long long>(hi, bottom[i]);
+            allLo = std::max<long long>(allLo, top[i]), allHi = std::min<long long>(allHi, bottom[i]);
+        }
+        if (lo > hi) continue;
+        const long long bandLeft = static_cast<long long>(x) + b;
+        for (const QRect& c : clip) {
+            const long long x0 = std::max<long long>(bandLeft, c.left());
+            const long long x1 = std::min<long long>(bandLeft + w - 1, c.right());
+            const long long y0 = std::max<long long>(lo + dy, c.top()), y1 = std::min<long long>(hi + dy, c.bottom());
+            if (x0 > x1 || y0 > y1) continue;
+            const int n = static_cast<int>(x1 - x0 + 1);
+            const int* t = top + (x0 - x);
+            const int* u = bottom + (x0 - x);
+            for (long long y = y0; y <= y1; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(bits + y * stride) + x0;
+                const long long v = y - dy;  // the row in the runs' own terms
+                if (v >= allLo && v <= allHi) {
+                    std::fill(row, row + n, colour);
+                    continue;
+                }
+                const int vi = static_cast<int>(v);
+                for (int i = 0; i < n; ++i) row[i] = (t[i] <= vi && vi <= u[i]) ? colour : row[i];
             }
         }
     }

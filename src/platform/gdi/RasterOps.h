@@ -59,6 +59,11 @@ struct PixelPen {
 void Line(QImage& image, const ClipRects& clip, int x0, int y0, int x1, int y1, const PixelPen& pen);
 void Pixel(QImage& image, const ClipRects& clip, int x, int y, std::uint32_t colour, int rop);
 void FillRect(QImage& image, const ClipRects& clip, const QRect& rect, std::uint32_t colour, int rop);
+// Column x + i gets the rows top[i] + dy .. bottom[i] + dy (both included; none when
+// top[i] > bottom[i]) in colour. Written a row at a time over bands of columns, so that a
+// screenful of tall bars costs what a fill of their area costs.
+void FillColumns(QImage& image, const ClipRects& clip, int x, int dy, const int* top, const int* bottom, int count,
+                 std::uint32_t colour);
 // Applies the ternary-free blit codes that act on the destination alone or with a solid
 // pattern: ropKind 0 black, 1 white, 2 invert, 3 pattern copy, 4 pattern xor.
 void ApplyToRect(QImage& image, const ClipRects& clip, const QRect& rect, int ropKind, std::uint32_t pattern);

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -34,6 +35,14 @@ IMPLEMENT_DYNAMIC(CWaveBaseView, CScrollViewEx)
 namespace {
 constexpr int kColorBtnFace = 15;
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
+
+// The monotonic clock at its coarse resolution (a few ms, plenty for a 20 ms poll): drawing
+// loops poll once per column, and the precise clock costs more than a column's pixels.
+std::chrono::steady_clock::time_point PollClock() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return std::chrono::steady_clock::time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
+}
 } // namespace
 
 CWaveBaseView::CWaveBaseView() : m_style(DefaultWaveProfile()) {
@@ -264,7 +273,7 @@ public:
 } // namespace
 
 CWaveBaseView::DrawingScope::DrawingScope(CWaveBaseView* view) : m_view(view), m_outer(view->m_drawingDepth == 0) {
-    if (m_outer) m_view->m_lastPoll = std::chrono::steady_clock::now();
+    if (m_outer) m_view->m_lastPoll = PollClock();
     ++m_view->m_drawingDepth;
 }
 
@@ -277,7 +286,7 @@ CWaveBaseView::DrawingScope::~DrawingScope() {
 }
 
 bool CWaveBaseView::CheckEscape() {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = PollClock();
     if (now - m_lastPoll < kPollInterval || !qApp || !AfxCanPumpMessages()) return false;
     m_lastPoll = now;
     DrawingInputFilter filter;
@@ -285,7 +294,7 @@ bool CWaveBaseView::CheckEscape() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     qApp->removeEventFilter(&filter);
     filter.Release();
-    m_lastPoll = std::chrono::steady_clock::now();
+    m_lastPoll = PollClock();
     if (!filter.escape) return false;
     m_drawAborted = true;
     return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "common/ByteOrder.h"
 
@@ -15,13 +16,19 @@ void ScanSingle(const ScanArgs& a, std::int64_t first, std::int64_t count, std::
                 Read read) {
     V hi = *max, lo = *min;
     const std::uint8_t* p = a.base + first * step;
-    if (sizeof(V) == 2 && step == 2) {
-        // Contiguous words: a constant stride lets the compiler vectorise the loop.
+    // Contiguous words, or a channel of two interleaved ones: a constant stride lets the
+    // compiler vectorise the loop.
+    const auto fixed = [&](auto stride) {
         for (std::int64_t i = 0; i < count; ++i) {
-            const V v = read(p + 2 * i);
+            const V v = read(p + stride * i);
             hi = std::max(hi, v);
             lo = std::min(lo, v);
         }
+    };
+    if (sizeof(V) == 2 && step == 2) {
+        fixed(std::integral_constant<std::int64_t, 2>{});
+    } else if (sizeof(V) == 2 && step == 4) {
+        fixed(std::integral_constant<std::int64_t, 4>{});
     } else {
         for (std::int64_t i = 0; i < count; ++i, p += step) {
             const V v = read(p);

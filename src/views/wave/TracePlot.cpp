@@ -1,7 +1,9 @@
 #include "views/wave/TracePlot.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
@@ -55,6 +57,56 @@ struct MapFloat {
     static bool Empty(float mx, float mn) { return mx == kEmptyMaxFloat && mn == kEmptyMinFloat; }
 };
 
+// The joins of one min/max trace gathered per column, so that the context writes them a row
+// at a time when it can: a one-colour trace's pixels do not depend on the order of its
+// lines. Each join adds its pixels to the run of its column; what is gathered is drawn when
+// the trace ends, also when it is stopped.
+class ColumnRuns {
+public:
+    ColumnRuns(CDC* dc, int left, int right)
+        : m_dc(dc), m_left(left), m_top(static_cast<std::size_t>(std::max(0, right - left + 1)), 1),
+          m_bottom(m_top.size(), 0) {}
+    ~ColumnRuns() { m_dc->FillColumnRuns(m_left, m_top.data(), m_bottom.data(), static_cast<int>(m_top.size())); }
+    ColumnRuns(const ColumnRuns&) = delete;
+    ColumnRuns& operator=(const ColumnRuns&) = delete;
+
+    // The pixels LineTo(j.to) from j.from draws (its end point left out), and j.to itself
+    // when j.point.
+    void Add(const ColumnJoin& j) {
+        if (j.from.x == j.to.x) {
+            if (j.from.y < j.to.y) Put(j.to.x, j.from.y, j.to.y - 1);
+            else if (j.from.y > j.to.y) Put(j.to.x, j.to.y + 1, j.from.y);
+        } else if (j.from.y == j.to.y) {
+            const int step = j.from.x < j.to.x ? 1 : -1;
+            for (int x = j.from.x; x != j.to.x; x += step) Put(x, j.to.y, j.to.y);
+        }
+        if (j.point) Put(j.to.x, j.to.y, j.to.y);
+    }
+
+private:
+    void Put(int x, int lo, int hi) {
+        const std::int64_t i = std::int64_t{x} - m_left;
+        if (i >= 0 && i < static_cast<std::int64_t>(m_top.size())) {
+            int& t = m_top[static_cast<std::size_t>(i)];
+            int& b = m_bottom[static_cast<std::size_t>(i)];
+            if (t > b) {
+                t = lo, b = hi;
+                return;
+            }
+            if (std::int64_t{lo} <= std::int64_t{b} + 1 && std::int64_t{hi} + 1 >= t) {
+                t = std::min(t, lo), b = std::max(b, hi);
+                return;
+            }
+        }
+        // Outside the gathered columns, or a second run of a column: drawn at once.
+        m_dc->FillColumnRuns(x, &lo, &hi, 1);
+    }
+
+    CDC* m_dc;
+    int m_left;
+    std::vector<int> m_top, m_bottom;  // empty while top > bottom
+};
+
 std::int64_t Clamp64(std::int64_t v, std::int64_t lo, std::int64_t hi) { return std::max(lo, std::min(v, hi)); }
 
 template <typename V, typename Map>
@@ -90,6 +142,15 @@ TraceResult Plot(CDC* dc, const TraceFrame& f, const AnalogChannel& ch, ScanFn<V
         bool havePrev = !Map::Empty(mx, mn);
         int pA = hold(top + map.Band(mx)), pB = hold(top + map.Band(mn));
         int px = f.graph.left + static_cast<int>(col0);
+        // On an image the columns go in row by row at the end (same pixels); elsewhere each
+        // join is drawn as it comes.
+        std::optional<ColumnRuns> runs;
+        if (dc->CanFillColumnRuns() && (dc->GetPenData().colour & 0xFFFFFF) == (ch.colour & 0xFFFFFF))
+            runs.emplace(dc, px, f.graph.left + static_cast<int>(std::max(col0, lastCol)));
+        auto join = [&](int x, int yA, int yB) {
+            if (runs) runs->Add(MakeColumnJoin(x, yA, yB, px, pA, pB));
+            else DrawColumnJoin(dc, x, yA, yB, px, pA, pB, ch.colour);
+        };
         std::int64_t col = col0, s = first;
         for (; s < fullEnd && col < lastCol; s += n, ++col) {
             column(s, std::min(n, count - s), &mx, &mn);
@@ -97,7 +158,7 @@ TraceResult Plot(CDC* dc, const TraceFrame& f, const AnalogChannel& ch, ScanFn<V
             if (!Map::Empty(mx, mn)) {
                 const int yA = hold(top + map.Band(mx)), yB = hold(top + map.Band(mn));
                 if (!havePrev) pA = yA, pB = yB, havePrev = true;
-                DrawColumnJoin(dc, x, yA, yB, px, pA, pB, ch.colour);
+                join(x, yA, yB);
                 pA = yA, pB = yB, px = x;
             }
             if (f.escape && f.escape()) return TraceResult::Aborted;
@@ -107,7 +168,7 @@ TraceResult Plot(CDC* dc, const TraceFrame& f, const AnalogChannel& ch, ScanFn<V
             if (!Map::Empty(mx, mn)) {
                 const int yA = hold(top + map.Band(mx)), yB = hold(top + map.Band(mn));
                 if (!havePrev) pA = yA, pB = yB;
-                DrawColumnJoin(dc, f.graph.left + static_cast<int>(col), yA, yB, px, pA, pB, ch.colour);
+                join(f.graph.left + static_cast<int>(col), yA, yB);
             }
         }
         return TraceResult::Drawn;
@@ -163,31 +224,24 @@ void ClipColumns(CDC* dc, const TraceFrame& f, std::int64_t* startCol, std::int6
     *endCol = std::int64_t{std::min(f.graph.right, clip.right)} - f.graph.left;
 }
 
-void DrawColumnJoin(CDC* dc, int x, int top, int bottom, int px, int pTop, int pBottom, COLORREF colour) {
+ColumnJoin MakeColumnJoin(int x, int top, int bottom, int px, int pTop, int pBottom) {
     if (top > bottom) std::swap(top, bottom);
     if (pTop > pBottom) std::swap(pTop, pBottom);
     if (top == bottom) {
-        if (top < pTop) {
-            dc->MoveTo(x, pTop);
-            dc->LineTo(x, top);
-        } else if (top > pBottom) {
-            dc->MoveTo(x, pBottom);
-            dc->LineTo(x, top);
-        } else {
-            dc->MoveTo(px, top);
-            dc->LineTo(x, top);
-        }
-        dc->SetPixelV(x, top, colour);
-    } else if (bottom <= pTop) {
-        dc->MoveTo(x, pTop);
-        dc->LineTo(x, top);
-    } else if (top >= pBottom) {
-        dc->MoveTo(x, pBottom);
-        dc->LineTo(x, bottom);
-    } else {
-        dc->MoveTo(x, top);
-        dc->LineTo(x, bottom);
+        if (top < pTop) return {{x, pTop}, {x, top}, true};
+        if (top > pBottom) return {{x, pBottom}, {x, top}, true};
+        return {{px, top}, {x, top}, true};
     }
+    if (bottom <= pTop) return {{x, pTop}, {x, top}, false};
+    if (top >= pBottom) return {{x, pBottom}, {x, bottom}, false};
+    return {{x, top}, {x, bottom}, false};
+}
+
+void DrawColumnJoin(CDC* dc, int x, int top, int bottom, int px, int pTop, int pBottom, COLORREF colour) {
+    const ColumnJoin j = MakeColumnJoin(x, top, bottom, px, pTop, pBottom);
+    dc->MoveTo(j.from);
+    dc->LineTo(j.to);
+    if (j.point) dc->SetPixelV(j.to, colour);
 }
 
 TraceResult DrawAnalogTrace(CDC* dc, const TraceFrame& f, const AnalogChannel& ch) {

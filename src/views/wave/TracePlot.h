@@ -66,7 +66,14 @@ TraceResult DrawAnalogTrace(CDC* dc, const TraceFrame& f, const AnalogChannel& c
 TraceResult DrawPulseTrace(CDC* dc, const TraceFrame& f, const AnalogChannel& ch);
 
 // The column joining rule of min/max drawing (exposed for the tests): the span top..bottom
-// at x after the span pTop..pBottom at px; both spans in any order.
+// at x after the span pTop..pBottom at px; both spans in any order. It is one line from
+// `from` to `to` (without its end point) and, when `point`, the pixel at `to`.
+struct ColumnJoin {
+    POINT from{}, to{};
+    bool point = false;
+};
+ColumnJoin MakeColumnJoin(int x, int top, int bottom, int px, int pTop, int pBottom);
+// The join as MoveTo, LineTo and SetPixelV calls (the pixel in colour).
 void DrawColumnJoin(CDC* dc, int x, int top, int bottom, int px, int pTop, int pBottom, COLORREF colour);
 
 // A family-B channel of an odd block is drawn only when the timebase ratio is 1.

@@ -113,7 +113,11 @@ void XyCoverage::ThinLine(int x0, int y0, int x1, int y1) {
 
 void XyCoverage::ThickLine(int x0, int y0, int x1, int y1) {
     if (!m_painter) {
-        m_layer = std::make_unique<QImage>(static_cast<int>(m_stride), m_bottom - m_top, QImage::Format_ARGB32);
+        // Premultiplied: an opaque pen's spans are plain fills there, where the straight
+        // format converts every span and hands long lines to the toolkit's thread pool (a
+        // thick noisy trace spent most of its time waiting on it). Only the alpha is read.
+        m_layer = std::make_unique<QImage>(static_cast<int>(m_stride), m_bottom - m_top,
+                                           QImage::Format_ARGB32_Premultiplied);
         m_layer->fill(0);
         m_painter = std::make_unique<QPainter>(m_layer.get());
         m_painter->setRenderHint(QPainter::Antialiasing, false);

@@ -1,10 +1,14 @@
 #include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "GdiTestUtil.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/CDcSink.h"
+#include "platform/gdi/CPen.h"
 #include "platform/gdi/SysColor.h"
 
 namespace {
@@ -258,6 +262,94 @@ TEST(LineTo, FarEndPointsAreClippedExactly) {
     styled.dc.MoveTo(-1000001, 5);
     styled.dc.LineTo(1000000, 5);
     EXPECT_NE(styled.At(10, 5) == RGB(0, 0, 0), styled.At(11, 5) == RGB(0, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// FillColumnRuns against the line of each column drawn on its own, over a table of bar sets:
+// tall noisy bars, a thin slow trace, points and empty columns, runs beyond the image and the
+// clip, a clip with a hole, a shifted origin, and widths off the routine's band of columns.
+// The images start with a pattern, so a pixel written in the wrong colour or left out shows.
+TEST(ColumnRuns, EachColumnIsTheLineToOfItsRun) {
+    constexpr int kW = 300, kH = 120;
+    struct Case {
+        const char* name;
+        int x, count;
+        std::function<std::pair<int, int>(int)> run;  // column i -> rows top, bottom
+        bool hole;                                    // a clip region with a hole in it
+        CPoint origin;                                // the window origin
+    };
+    std::uint32_t seed = 77;
+    std::vector<int> noise(400);
+    for (int& v : noise) v = static_cast<int>((seed = seed * 1664525u + 1013904223u) >> 8) % 140 - 10;
+    auto tall = [&](int i) { return std::pair{std::min(noise[i], noise[i + 1]), std::max(noise[i], noise[i + 1])}; };
+    const Case cases[] = {
+        {"noise", 3, 290, tall, false, {}},
+        {"thin", 0, 300, [](int i) { return std::pair{60 + i / 7 % 30, 61 + i / 7 % 30}; }, false, {}},
+        {"points and gaps", 5, 131, [](int i) { return i % 3 == 0 ? std::pair{1, 0} : std::pair{i % 50, i % 50}; },
+         false, {}},
+        {"beyond the edges", -40, 390, [](int i) { return std::pair{-1000 + i, 2000 - 3 * i}; }, false, {}},
+        {"clip with a hole", 10, 257, tall, true, {}},
+        {"shifted origin", 20, 65, tall, false, {7, -5}},
+        {"one column", 150, 1, [](int) { return std::pair{-5, 200}; }, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemDC runs(kW, kH), lines(kW, kH);
+        CPen pen(PS_SOLID, 1, RGB(200, 10, 90));
+        std::vector<int> top(static_cast<std::size_t>(c.count)), bottom(top.size());
+        for (MemDC* m : {&runs, &lines}) {
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) m->Image().setPixel(x, y, 0xFF000000u | (x * 977u + y * 131u));
+            m->dc.SelectObject(&pen);
+            if (c.hole) {
+                m->dc.IntersectClipRect(20, 10, 280, 110);
+                m->dc.ExcludeClipRect(100, 30, 140, 70);
+            }
+            m->dc.SetWindowOrg(c.origin.x, c.origin.y);
+        }
+        for (int i = 0; i < c.count; ++i) std::tie(top[i], bottom[i]) = c.run(i);
+        ASSERT_TRUE(runs.dc.CanFillColumnRuns());
+        EXPECT_TRUE(runs.dc.FillColumnRuns(c.x, top.data(), bottom.data(), c.count));
+        for (int i = 0; i < c.count; ++i) {
+            if (top[i] > bottom[i]) continue;
+            lines.dc.MoveTo(c.x + i, top[i]);
+            lines.dc.LineTo(c.x + i, bottom[i] + 1);
+        }
+        EXPECT_TRUE(runs.Image() == lines.Image());
+    }
+}
+
+// Where the pen or the target is not a plain one-pixel copy on an image, nothing is drawn and
+// the caller is told to draw its own way.
+TEST(ColumnRuns, OtherPensAndTargetsDrawNothing) {
+    struct Quiet : CDcSink {
+        void OnCall(const CDC&, const CDcCall&) override {}
+    } quiet;
+    CPen dotted(PS_DOT, 1, RGB(0, 0, 0)), wide(PS_SOLID, 3, RGB(0, 0, 0));
+    const int top[] = {2, 4}, bottom[] = {8, 9};
+    const std::function<void(CDC&)> setups[] = {
+        [](CDC& dc) { dc.SetROP2(R2_XORPEN); },
+        [&dotted](CDC& dc) { dc.SelectObject(&dotted); },
+        [&wide](CDC& dc) { dc.SelectObject(&wide); },
+        [](CDC& dc) {
+            dc.SetMapMode(MM_ANISOTROPIC);
+            dc.SetWindowExt(2, 2);
+            dc.SetViewportExt(3, 3);
+        },
+        [&quiet](CDC& dc) { dc.SetSink(&quiet); },
+        [](CDC& dc) { dc.BeginPath(); },
+    };
+    for (const auto& setup : setups) {
+        MemDC m(20, 20);
+        setup(m.dc);
+        EXPECT_FALSE(m.dc.CanFillColumnRuns());
+        EXPECT_FALSE(m.dc.FillColumnRuns(3, top, bottom, 2));
+        m.dc.SetSink(nullptr);
+        EXPECT_EQ(m.CountInk(), 0);
+    }
 }
 
 }  // namespace

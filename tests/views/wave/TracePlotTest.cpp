@@ -1,6 +1,8 @@
 // Trace plotting on the recording context (calls) and on memory contexts (pixels).
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <cmath>
 #include <vector>
 
 #include "common/ByteOrder.h"
@@ -8,6 +10,7 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/ui/UiTestSupport.h"
 #include "platform/gdi/CPen.h"
+#include "platform/gdi/CDcSink.h"
 #include "platform/gdi/CRecordingDC.h"
 #include "views/wave/TracePlot.h"
 
@@ -42,6 +45,13 @@ struct Fixture {
         ch.scale.gain = 1.0 / 1000.0;  // 1000 counts = the top edge
         ch.pen = &pen;
         ch.colour = RGB(255, 0, 0);
+    }
+    // The channel reads rows of `stride` bytes of another layout from bytes.
+    void Use(int layout, const std::vector<std::uint8_t>& bytes, int stride) {
+        ch.layout = layout;
+        ch.args.base = bytes.data();
+        ch.args.stride = stride;
+        ch.available = static_cast<std::int64_t>(bytes.size());
     }
 };
 
@@ -129,10 +139,7 @@ TEST(TracePlot, EnvelopeColumnsAtOneToOneMaximaWhenZoomedIn) {
     }
     Samples dummy({});
     Fixture f(dummy, 50, 1, 1);
-    f.ch.layout = 1;
-    f.ch.args.base = bytes.data();
-    f.ch.args.stride = 4;
-    f.ch.available = static_cast<std::int64_t>(bytes.size());
+    f.Use(1, bytes, 4);
     f.frame.envelope = true;
     CRecordingDC dc;
     DrawAnalogTrace(&dc, f.frame, f.ch);
@@ -181,6 +188,76 @@ TEST(TracePlot, ConstantChannelOnAMemoryContext) {
         EXPECT_EQ(dc.GetPixel(200, 45), RGB(255, 0, 0));
         EXPECT_EQ(dc.GetPixel(200, 44), RGB(255, 255, 255));
         EXPECT_EQ(dc.GetPixel(200, 46), RGB(255, 255, 255));
+    }
+}
+
+// On an image the min/max joins are gathered per column and written row by row: the pixels
+// are those of the joins drawn one by one (the same context with a recorder attached draws
+// them by calls). Tall noisy bars, a slow trace, a flat one (horizontal steps), floats with
+// runs of NaN (steps across the empty columns), an envelope at 1:1, a clip box inside the
+// graph, and a record that ends in a short column.
+TEST(TracePlot, ColumnRunsOnAnImageAreTheJoinsDrawnOneByOne) {
+    EnsureGuiApp();
+    struct Quiet : CDcSink {
+        void OnCall(const CDC&, const CDcCall&) override {}
+    } quiet;
+    constexpr std::size_t kCount = 20000;
+    std::uint32_t seed = 3;
+    std::vector<std::int16_t> noise(kCount), slow(kCount), flat(kCount, 300);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        noise[i] = static_cast<std::int16_t>(static_cast<int>(seed >> 16) % 2600 - 1300);
+        slow[i] = static_cast<std::int16_t>(std::lround(900 * std::sin(static_cast<double>(i) / 700.0)));
+    }
+    const Samples noisy(noise), sine(slow), level(flat);
+    std::vector<std::uint8_t> floats(4 * kCount + 4), pairs(4 * kCount + 4);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        const bool gap = (i / 230) % 5 == 2;
+        PutBEFloat(&floats[4 * i], gap ? std::nanf("") : static_cast<float>(700 * std::cos(static_cast<double>(i) / 300.0)));
+        PutBE16(&pairs[4 * i], static_cast<std::uint16_t>(std::max(noise[i], slow[i])));
+        PutBE16(&pairs[4 * i + 2], static_cast<std::uint16_t>(std::min(noise[i], slow[i])));
+    }
+    enum Kind { kA, kFloat, kEnvelope };
+    struct Case {
+        const char* name;
+        Kind kind;
+        const Samples* samples;
+        std::int64_t count, n;
+        bool clip;
+    };
+    const Case cases[] = {
+        {"noise", kA, &noisy, kCount, 37, false},  {"slow", kA, &sine, kCount, 10, false},
+        {"flat", kA, &level, kCount, 7, false},    {"floats with gaps", kFloat, nullptr, kCount, 12, false},
+        {"envelope", kEnvelope, nullptr, kCount, 1, false}, {"clip box", kA, &noisy, kCount, 5, true},
+        {"short last column", kA, &sine, 3000, 37, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage pictures[2];
+        for (int byCalls = 0; byCalls < 2; ++byCalls) {
+            Fixture f(c.samples ? *c.samples : noisy, c.count, c.n, 1);
+            if (c.kind == kFloat) {
+                f.Use(9, floats, 4);
+                f.ch.type = kSampleFloat;
+            } else if (c.kind == kEnvelope) {
+                f.Use(1, pairs, 4);
+                f.frame.envelope = true;
+            }
+            CDC dc;
+            dc.CreateCompatibleDC(nullptr);
+            CBitmap bmp;
+            bmp.CreateCompatibleBitmap(&dc, 450, 160);
+            dc.SelectObject(&bmp);
+            QImage& img = *dc.GetRasterImage();
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, 0xFF000000u | (x * 977u + y * 131u));
+            if (c.clip) dc.IntersectClipRect(123, 0, 301, 160);
+            if (byCalls) dc.SetSink(&quiet);
+            EXPECT_EQ(DrawAnalogTrace(&dc, f.frame, f.ch), TraceResult::Drawn);
+            dc.SetSink(nullptr);
+            pictures[byCalls] = img.copy();
+        }
+        EXPECT_TRUE(pictures[0] == pictures[1]);
     }
 }
 

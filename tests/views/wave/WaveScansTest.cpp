@@ -41,16 +41,16 @@ void Le16(std::vector<std::uint8_t>& b, std::size_t off, std::uint16_t v) {
 std::int16_t Hi(std::int64_t i) { return PatternValue(Pattern::Sine, 3, i); }
 std::int16_t Lo(std::int64_t i) { return static_cast<std::int16_t>(Hi(i) - 100); }
 
-// Lays the generator's samples out for one 16-bit layout.
-Built Build16(int layout) {
+// Lays the generator's samples out for one 16-bit layout, rows of `stride` bytes.
+Built Build16(int layout, int stride = kStride) {
     Built r;
     r.bytes.assign(static_cast<std::size_t>(kRows) * kStride * 2 + 64, 0xEE);
     r.args.base = r.bytes.data() + kPos;
-    r.args.stride = kStride;
+    r.args.stride = stride;
     r.args.pairDistance = kPair;
     for (int i = 0; i < kRows; ++i) {
         const auto h = static_cast<std::uint16_t>(Hi(i)), l = static_cast<std::uint16_t>(Lo(i));
-        const std::size_t row = kPos + static_cast<std::size_t>(i) * kStride;
+        const std::size_t row = kPos + static_cast<std::size_t>(i) * static_cast<std::size_t>(stride);
         switch (layout) {
         case 0: case 4: case 9: case 11: Be16(r.bytes, row, h); break;
         case 1: case 10: case 12: Be16(r.bytes, row, h), Be16(r.bytes, row + 2, l); break;
@@ -65,37 +65,40 @@ Built Build16(int layout) {
 
 }  // namespace
 
-// One table over the 16-bit layouts: the extremes of runs of several lengths and starts.
+// One table over the 16-bit layouts: the extremes of runs of several lengths and starts, in
+// wide rows and in rows of two words (a loop of its own).
 TEST(WaveScans, SixteenBitLayoutsGiveTheGeneratorsExtremes) {
     const std::uint16_t rawOffset = 300;
     for (int layout = 0; layout <= 12; ++layout) {
-        SCOPED_TRACE(layout);
-        Built b = Build16(layout);
-        b.args.rawOffset = rawOffset;
-        const bool pair = IsPairLayout(layout);
-        for (auto [first, count] : {std::pair{0, 1}, {5, 17}, {40, 200}, {299, 1}}) {
-            long long wantMax = LLONG_MIN, wantMin = LLONG_MAX;
-            for (int i = first; i < first + count; ++i) {
-                long long h = Hi(i), l = pair ? Lo(i) : Hi(i);
-                if (layout == 4) h = l = static_cast<std::int16_t>((static_cast<std::uint16_t>(Hi(i)) & 0x0FFF) - rawOffset);
-                if (layout == 5 || layout == 6) {
-                    h = static_cast<std::int16_t>(static_cast<std::uint16_t>(h) - rawOffset);
-                    l = static_cast<std::int16_t>(static_cast<std::uint16_t>(l) - rawOffset);
+        for (int stride : {kStride, 4}) {
+            SCOPED_TRACE(testing::Message() << "layout " << layout << " stride " << stride);
+            Built b = Build16(layout, stride);
+            b.args.rawOffset = rawOffset;
+            const bool pair = IsPairLayout(layout);
+            for (auto [first, count] : {std::pair{0, 1}, {5, 17}, {40, 200}, {299, 1}}) {
+                long long wantMax = LLONG_MIN, wantMin = LLONG_MAX;
+                for (int i = first; i < first + count; ++i) {
+                    long long h = Hi(i), l = pair ? Lo(i) : Hi(i);
+                    if (layout == 4) h = l = static_cast<std::int16_t>((static_cast<std::uint16_t>(Hi(i)) & 0x0FFF) - rawOffset);
+                    if (layout == 5 || layout == 6) {
+                        h = static_cast<std::int16_t>(static_cast<std::uint16_t>(h) - rawOffset);
+                        l = static_cast<std::int16_t>(static_cast<std::uint16_t>(l) - rawOffset);
+                    }
+                    if (layout >= 7) h = static_cast<std::uint16_t>(h), l = static_cast<std::uint16_t>(l);
+                    wantMax = std::max(wantMax, h);
+                    wantMin = std::min(wantMin, l);
                 }
-                if (layout >= 7) h = static_cast<std::uint16_t>(h), l = static_cast<std::uint16_t>(l);
-                wantMax = std::max(wantMax, h);
-                wantMin = std::min(wantMin, l);
-            }
-            if (layout <= 6) {
-                std::int16_t mx = 1, mn = 1;
-                ScanMinMax(b.args, layout, first, count, &mx, &mn);
-                EXPECT_EQ(mx, wantMax);
-                EXPECT_EQ(mn, wantMin);
-            } else {
-                std::uint16_t mx = 1, mn = 1;
-                ScanMinMaxB(b.args, layout, first, count, &mx, &mn);
-                EXPECT_EQ(mx, wantMax);
-                EXPECT_EQ(mn, wantMin);
+                if (layout <= 6) {
+                    std::int16_t mx = 1, mn = 1;
+                    ScanMinMax(b.args, layout, first, count, &mx, &mn);
+                    EXPECT_EQ(mx, wantMax);
+                    EXPECT_EQ(mn, wantMin);
+                } else {
+                    std::uint16_t mx = 1, mn = 1;
+                    ScanMinMaxB(b.args, layout, first, count, &mx, &mn);
+                    EXPECT_EQ(mx, wantMax);
+                    EXPECT_EQ(mn, wantMin);
+                }
             }
         }
     }
