@@ -83,6 +83,7 @@ void Draw(QPainter& painter, const QPointF& baseline, const QString& text) {
         option.setTextDirection(Qt::LeftToRight);
         option.setWrapMode(QTextOption::NoWrap);
         s.layout->setTextOption(option);
+        s.layout->setCacheEnabled(true);  // else every draw shapes the line again
         s.layout->beginLayout();
         QTextLine line = s.layout->createLine();
         line.setLineWidth(1e6);
