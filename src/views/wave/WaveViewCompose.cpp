@@ -2,8 +2,10 @@
 // paint handler, the direct drawing of printouts and captures, and the scroll that shifts
 // the image and draws only the uncovered strip.
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <optional>
+#include <string>
 
 #include "host/AppHost.h"
 #include "document/LmtrDoc.h"
@@ -12,6 +14,7 @@
 #include "platform/gdi/CRgn.h"
 #include "platform/gdi/SysColor.h"
 #include "platform/ui/CClientDC.h"
+#include "views/wave/GridDraw.h"
 #include "views/wave/WaveChildFrame.h"
 #include "views/wave/WaveView.h"
 
@@ -111,6 +114,7 @@ void CWaveView::ComposeParts(int mask) {
     if (mask & kPartTimeAxis) {
         erase(kPartTimeAxis);
         DrawTimeAxis(dc);
+        m_timeAxisKey = TimeAxisKey(m_scroll);
     }
     if ((mask & kPartGauges) && m_style.gageType != 0) {
         erase(kPartGauges);
@@ -265,6 +269,50 @@ void CWaveView::RedrawGraphStrip(CDC* mem, int left, int right) {
     mem->RestoreDC(saved);
 }
 
+bool CWaveView::ScrollTimeAxis(CDC* mem, int dx) {
+    // Labels of type 1 ride with the data: shifted whole, they stay right but where one
+    // comes in or leaves at an end. Those ends (and the uncovered columns, which lie in
+    // them) are erased as ComposeParts erases the axis and drawn again.
+    if (!mem || !m_style.time || m_style.timeType != 1 || m_count == 0 || GetGraphCount() <= 0) return false;
+    // The image must show the axis of the origin before the move.
+    const auto z = m_zoom.At(m_timeMag);
+    if (z.d <= 0 || dx % z.d != 0 || m_timeAxisKey != TimeAxisKey(m_scroll + std::int64_t{dx} / z.d * z.n)) return false;
+    const CRect last = m_layout.graph[static_cast<std::size_t>(GetGraphCount() - 1)];
+    const CRect axis = Widened(m_layout.timeAxis, 1, 1);
+    const int reach = std::abs(dx) + lm::wave::TimeLabelHalfWidth(MakeTimeFrame(), lm::wave::TimeAxisParams{}) + 2;
+    const int leftEnd = last.left + reach, rightEnd = last.right - reach;
+    if (m_layout.timeAxis.IsRectEmpty() || leftEnd >= rightEnd || axis.left >= leftEnd || rightEnd >= axis.right)
+        return false;
+    mem->ScrollDC(dx, 0, &axis, &axis, nullptr, nullptr);
+    const int saved = mem->SaveDC();
+    for (const CRect& end : {CRect(axis.left, axis.top, leftEnd, axis.bottom), CRect(rightEnd, axis.top, axis.right, axis.bottom)})
+        mem->FillRect(&end, &m_wndBkBrush);
+    mem->ExcludeClipRect(leftEnd, axis.top, rightEnd, axis.bottom);
+    DrawTimeAxis(mem, leftEnd, rightEnd);
+    mem->RestoreDC(saved);
+    m_timeAxisKey = TimeAxisKey(m_scroll);
+    return true;
+}
+
+std::string CWaveView::TimeAxisKey(std::int64_t scroll) const {
+    lm::wave::TimeFrame t = MakeTimeFrame();
+    t.scroll = scroll;
+    const CRect& last = m_layout.graph[static_cast<std::size_t>(std::max(0, GetGraphCount() - 1))];
+    const LOGFONT& f = m_style.timeFont;
+    std::string key;
+    for (std::int64_t v : {t.n, t.d, t.scroll, t.firstSample, t.trigger, t.sampleCount, std::int64_t{t.divisionWidth},
+                           std::int64_t{t.divisions}, std::int64_t{m_style.time}, std::int64_t{m_style.timeType},
+                           std::int64_t{m_style.timeNotation}, std::int64_t{m_style.timeMilliSec},
+                           std::int64_t{m_style.timeHeight}, std::int64_t{m_style.timeTextColor},
+                           std::int64_t{f.lfHeight}, std::int64_t{f.lfWidth}, std::int64_t{f.lfWeight},
+                           std::int64_t{f.lfItalic}, std::int64_t{f.lfEscapement}, std::int64_t{m_layout.timeAxis.left},
+                           std::int64_t{m_layout.timeAxis.top}, std::int64_t{m_layout.timeAxis.right},
+                           std::int64_t{m_layout.timeAxis.bottom}, std::int64_t{last.left}, std::int64_t{last.right}})
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    key.append(f.lfFaceName);
+    return key;
+}
+
 void CWaveView::ScrollDraw(int dx, bool sync) {
     CDC* mem = GetOffscreenDC();
     if (dx == 0 || !mem) return;
@@ -342,6 +390,8 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
             m_scrollTransfer.dirty.emplace_back(std::max(stripRight, first.right - edge), top, first.right, bottom);
         }
     }
+    // The time axis moves as the graphs do when it can; else it is composed whole below.
+    const bool axisMoved = ScrollTimeAxis(mem, dx);
     DrawCursors(mem);
     if (moveWindow) {
         // The cursors were taken off before the shift and drawn again after it.
@@ -356,6 +406,6 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
         SyncSiblingPanes();
         GetAppHost().SyncViews(m_scroll, m_timeMag, m_zoom.FirstN());
     }
-    DrawParts(0x14C, 0x14E);
+    DrawParts(axisMoved ? 0x10C : 0x14C, 0x14E);
     m_scrollTransfer.active = false;
 }

@@ -83,7 +83,7 @@ TEST(WaveScroll, ScrollDrawEqualsAFullComposition) {
     }
 }
 
-// What the user sees after a scroll by one division, left and right, at several zooms: the
+// What the user sees after a scroll by one division, right and left, at several zooms: the
 // whole window (graphs, time axis, markers) equals that of a second view of the file drawn
 // afresh at the same origin.
 TEST(WaveScroll, WindowAfterOneDivisionEqualsAFreshView) {
@@ -113,7 +113,8 @@ TEST(WaveScroll, WindowAfterOneDivisionEqualsAFreshView) {
         if (!v.IsTimeScrollActive() || division <= 0) continue;
         v.SetTimeScrollPos(40 * step.n, -1, 0);
         v.DrawParts(kPartAll, kPartAll);
-        for (int dir : {1, 1, -1}) {
+        // Far enough both ways that time labels leave and come in at the ends.
+        for (int dir : {1, 1, 1, 1, 1, -1, -1}) {
             const std::int64_t to = v.GetScrollOrigin() + dir * division;
             SCOPED_TRACE("mag " + std::to_string(mag) + " to " + std::to_string(to));
             v.SetTimeScrollPos(to, -1, 0);
