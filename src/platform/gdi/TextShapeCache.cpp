@@ -71,7 +71,11 @@ int Advance(const QFont& font, const QString& text) {
 void Draw(QPainter& painter, const QPointF& baseline, const QString& text) {
     thread_local std::unordered_map<Key, Shaped, KeyHash> layouts;
     QPaintDevice* device = painter.device();
-    if (!device || painter.layoutDirection() == Qt::RightToLeft || !IsCacheable(text)) {
+    // Lines over, under and through a text that mixes fonts are placed per line by a layout
+    // and per font run by drawText: such fonts are not cached.
+    const QFont& font = painter.font();
+    if (!device || painter.layoutDirection() == Qt::RightToLeft || font.underline() || font.strikeOut() ||
+        font.overline() || !IsCacheable(text)) {
         painter.drawText(baseline, text);
         return;
     }

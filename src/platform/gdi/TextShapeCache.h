@@ -3,7 +3,8 @@
 // the same labels on every scroll (the time axis) shapes each of them once. Both answers
 // are exactly those of the uncached calls: the advance is QFontMetrics' own, and a cached
 // text is drawn by the same text engine as QPainter::drawText draws it. Right-to-left
-// scripts and control characters are never cached (their one-line layout may differ).
+// scripts, control characters and underlined or struck-out fonts are never cached (their
+// one-line layout may differ).
 // The cache forgets everything once it holds a few hundred texts.
 #include <QPointF>
 

@@ -34,12 +34,15 @@ TEST(TextShapeCache, SameAdvanceAndPixelsAsTheUncachedCalls) {
         QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d abc"), QStringLiteral("a\tb"), QStringLiteral("a\nb")};
     for (const char* face : {"Times New Roman", "Arial", "Courier New"})
         for (int px : {9, 13, 20})
-            for (bool bold : {false, true}) {
+            for (int style : {0, 1, 2}) {  // plain, bold, underlined and struck out
                 QFont f(QString::fromLatin1(face));
                 f.setPixelSize(px);
-                f.setBold(bold);
+                f.setBold(style == 1);
+                f.setUnderline(style == 2);
+                f.setStrikeOut(style == 2);
                 for (const QString& t : texts) {
-                    SCOPED_TRACE(std::string(face) + " " + std::to_string(px) + (bold ? " bold " : " ") + t.toStdString());
+                    SCOPED_TRACE(std::string(face) + " " + std::to_string(px) + " style " + std::to_string(style) + " " +
+                                 t.toStdString());
                     const int advance = QFontMetrics(f).horizontalAdvance(t);
                     const QPointF at(3.0 + px % 3, 4.0 + QFontMetrics(f).ascent());
                     const QImage want = Drawn(f, at, t, false);

@@ -87,11 +87,7 @@ TEST(WaveScroll, ScrollDrawEqualsAFullComposition) {
 // whole window (graphs, time axis, markers) equals that of a second view of the file drawn
 // afresh at the same origin.
 TEST(WaveScroll, WindowAfterOneDivisionEqualsAFreshView) {
-    wavefix::Code1Options o;
-    o.usedAnalog = "1111000000000000";
-    o.dataCount = 200000;
-    o.pattern = wavefix::Pattern::Sine;
-    const std::string path = WriteFixture("scroll_fresh.mem", wavefix::WriteCode1File(o));
+    const std::string path = WriteFixture("scroll_fresh.mem", Cases().front().bytes);  // four sine channels
     auto open = [&](ViewHarness& h) {
         if (!h.Open(path, 900, 500)) return false;
         for (int i = 0; i < h.view.GetAnaItemCount(); ++i) h.view.GetItem(kAnaKind, 0, i)->magnification = 0.1;
