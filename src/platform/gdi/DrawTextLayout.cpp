@@ -87,7 +87,8 @@ QString Ellipsis(const QString& s, int width, const QFontMetrics& fm) {
 
 }  // namespace
 
-DrawTextLayout DrawTextLayout::Compute(const QString& text, UINT format, const QRect& rect, const QFont& font) {
+DrawTextLayout DrawTextLayout::Compute(const QString& text, UINT format, const QRect& rect,
+                                       const QFont& font) {
     const QFontMetrics fm(font);
     DrawTextLayout out;
     const bool single = (format & DT_SINGLELINE) != 0;

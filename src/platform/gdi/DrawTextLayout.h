@@ -26,5 +26,6 @@ struct DrawTextLayout {
     int width = 0;   // widest line
     int height = 0;  // all lines
 
-    static DrawTextLayout Compute(const QString& text, UINT format, const QRect& rect, const QFont& font);
+    static DrawTextLayout Compute(const QString& text, UINT format, const QRect& rect,
+                                  const QFont& font);
 };

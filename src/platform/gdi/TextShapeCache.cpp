@@ -25,7 +25,9 @@ struct Key {
 };
 
 struct KeyHash {
-    std::size_t operator()(const Key& k) const { return qHash(k.font, qHash(k.text, static_cast<std::size_t>(k.dpi))); }
+    std::size_t operator()(const Key& k) const {
+        return qHash(k.font, qHash(k.text, static_cast<std::size_t>(k.dpi)));
+    }
 };
 
 struct Shaped {
@@ -48,7 +50,8 @@ bool IsCacheable(const QString& text) {
         const char16_t u = c.unicode();
         if (u < 0x20 || (u >= 0x7F && u < 0xA0)) return false;
         if (u >= 0x0590 && u < 0x0900) return false;                     // Hebrew to Thaana, N'Ko
-        if ((u >= 0x200B && u <= 0x200F) || (u >= 0x2028 && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069))
+        if ((u >= 0x200B && u <= 0x200F) || (u >= 0x2028 && u <= 0x202E) ||
+            (u >= 0x2066 && u <= 0x2069))
             return false;                                                // bidi and breaks
         if (u >= 0xD800 && u < 0xE000) return false;                     // surrogates
         if (u >= 0xFB1D && u < 0xFE00) return false;                     // Hebrew, Arabic forms
@@ -74,8 +77,8 @@ void Draw(QPainter& painter, const QPointF& baseline, const QString& text) {
     // Lines over, under and through a text that mixes fonts are placed per line by a layout
     // and per font run by drawText: such fonts are not cached.
     const QFont& font = painter.font();
-    if (!device || painter.layoutDirection() == Qt::RightToLeft || font.underline() || font.strikeOut() ||
-        font.overline() || !IsCacheable(text)) {
+    if (!device || painter.layoutDirection() == Qt::RightToLeft || font.underline() ||
+        font.strikeOut() || font.overline() || !IsCacheable(text)) {
         painter.drawText(baseline, text);
         return;
     }

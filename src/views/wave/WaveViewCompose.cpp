@@ -3,6 +3,7 @@
 // the image and draws only the uncovered strip.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
@@ -273,20 +274,26 @@ bool CWaveView::ScrollTimeAxis(CDC* mem, int dx) {
     // Labels of type 1 ride with the data: shifted whole, they stay right but where one
     // comes in or leaves at an end. Those ends (and the uncovered columns, which lie in
     // them) are erased as ComposeParts erases the axis and drawn again.
-    if (!mem || !m_style.time || m_style.timeType != 1 || m_count == 0 || GetGraphCount() <= 0) return false;
+    if (!mem || !m_style.time || m_style.timeType != 1 || m_count == 0 || GetGraphCount() <= 0)
+        return false;
     // The image must show the axis of the origin before the move.
     const auto z = m_zoom.At(m_timeMag);
-    if (z.d <= 0 || dx % z.d != 0 || m_timeAxisKey != TimeAxisKey(m_scroll + std::int64_t{dx} / z.d * z.n)) return false;
+    if (z.d <= 0 || dx % z.d != 0 ||
+        m_timeAxisKey != TimeAxisKey(m_scroll + std::int64_t{dx} / z.d * z.n))
+        return false;
     const CRect last = m_layout.graph[static_cast<std::size_t>(GetGraphCount() - 1)];
     const CRect axis = Widened(m_layout.timeAxis, 1, 1);
-    const int reach = std::abs(dx) + lm::wave::TimeLabelHalfWidth(MakeTimeFrame(), lm::wave::TimeAxisParams{}) + 2;
+    const int half = lm::wave::TimeLabelHalfWidth(MakeTimeFrame(), lm::wave::TimeAxisParams{});
+    const int reach = std::abs(dx) + half + 2;
     const int leftEnd = last.left + reach, rightEnd = last.right - reach;
-    if (m_layout.timeAxis.IsRectEmpty() || leftEnd >= rightEnd || axis.left >= leftEnd || rightEnd >= axis.right)
+    if (m_layout.timeAxis.IsRectEmpty() || leftEnd >= rightEnd || axis.left >= leftEnd ||
+        rightEnd >= axis.right)
         return false;
     mem->ScrollDC(dx, 0, &axis, &axis, nullptr, nullptr);
     const int saved = mem->SaveDC();
-    for (const CRect& end : {CRect(axis.left, axis.top, leftEnd, axis.bottom), CRect(rightEnd, axis.top, axis.right, axis.bottom)})
-        mem->FillRect(&end, &m_wndBkBrush);
+    const CRect ends[] = {CRect(axis.left, axis.top, leftEnd, axis.bottom),
+                          CRect(rightEnd, axis.top, axis.right, axis.bottom)};
+    for (const CRect& end : ends) mem->FillRect(&end, &m_wndBkBrush);
     mem->ExcludeClipRect(leftEnd, axis.top, rightEnd, axis.bottom);
     DrawTimeAxis(mem, leftEnd, rightEnd);
     mem->RestoreDC(saved);
@@ -300,16 +307,15 @@ std::string CWaveView::TimeAxisKey(std::int64_t scroll) const {
     const CRect& last = m_layout.graph[static_cast<std::size_t>(std::max(0, GetGraphCount() - 1))];
     const LOGFONT& f = m_style.timeFont;
     std::string key;
-    for (std::int64_t v : {t.n, t.d, t.scroll, t.firstSample, t.trigger, t.sampleCount, std::int64_t{t.divisionWidth},
-                           std::int64_t{t.divisions}, std::int64_t{m_style.time}, std::int64_t{m_style.timeType},
-                           std::int64_t{m_style.timeNotation}, std::int64_t{m_style.timeMilliSec},
-                           std::int64_t{m_style.timeHeight}, std::int64_t{m_style.timeTextColor},
-                           std::int64_t{f.lfHeight}, std::int64_t{f.lfWidth}, std::int64_t{f.lfWeight},
-                           std::int64_t{f.lfItalic}, std::int64_t{f.lfEscapement}, std::int64_t{m_layout.timeAxis.left},
-                           std::int64_t{m_layout.timeAxis.top}, std::int64_t{m_layout.timeAxis.right},
-                           std::int64_t{m_layout.timeAxis.bottom}, std::int64_t{last.left}, std::int64_t{last.right}})
+    const CRect& axis = m_layout.timeAxis;
+    const std::int64_t values[] = {
+        t.n, t.d, t.scroll, t.firstSample, t.trigger, t.sampleCount, t.divisionWidth, t.divisions,
+        m_style.time, m_style.timeType, m_style.timeNotation, m_style.timeMilliSec,
+        m_style.timeHeight, m_style.timeTextColor, f.lfHeight, f.lfWidth, f.lfWeight, f.lfItalic,
+        f.lfEscapement, axis.left, axis.top, axis.right, axis.bottom, last.left, last.right};
+    for (const std::int64_t v : values)
         key.append(reinterpret_cast<const char*>(&v), sizeof v);
-    key.append(f.lfFaceName);
+    key.append(f.lfFaceName, ::strnlen(f.lfFaceName, sizeof f.lfFaceName));
     return key;
 }
 

@@ -29,9 +29,11 @@ TEST(TextShapeCache, SameAdvanceAndPixelsAsTheUncachedCalls) {
     EnsureGuiApp();
     const QString texts[] = {
         QStringLiteral("4.47393ks"), QStringLiteral("-1.2345ms"), QStringLiteral("12:34:56.789"),
-        QStringLiteral("AVWa fi ffl T\u00f8x"), QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e 5V"),
+        QStringLiteral("AVWa fi ffl T\u00f8x"),
+        QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e 5V"),
         // Not cached: right-to-left, a tab, a line break.
-        QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d abc"), QStringLiteral("a\tb"), QStringLiteral("a\nb")};
+        QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d abc"), QStringLiteral("a\tb"),
+        QStringLiteral("a\nb")};
     for (const char* face : {"Times New Roman", "Arial", "Courier New"})
         for (int px : {9, 13, 20})
             for (int style : {0, 1, 2}) {  // plain, bold, underlined and struck out
@@ -41,8 +43,8 @@ TEST(TextShapeCache, SameAdvanceAndPixelsAsTheUncachedCalls) {
                 f.setUnderline(style == 2);
                 f.setStrikeOut(style == 2);
                 for (const QString& t : texts) {
-                    SCOPED_TRACE(std::string(face) + " " + std::to_string(px) + " style " + std::to_string(style) + " " +
-                                 t.toStdString());
+                    SCOPED_TRACE(std::string(face) + " " + std::to_string(px) + " style " +
+                                 std::to_string(style) + " " + t.toStdString());
                     const int advance = QFontMetrics(f).horizontalAdvance(t);
                     const QPointF at(3.0 + px % 3, 4.0 + QFontMetrics(f).ascent());
                     const QImage want = Drawn(f, at, t, false);

@@ -87,10 +87,12 @@ TEST(WaveScroll, ScrollDrawEqualsAFullComposition) {
 // whole window (graphs, time axis, markers) equals that of a second view of the file drawn
 // afresh at the same origin.
 TEST(WaveScroll, WindowAfterOneDivisionEqualsAFreshView) {
-    const std::string path = WriteFixture("scroll_fresh.mem", Cases().front().bytes);  // four sine channels
+    // Four sine channels.
+    const std::string path = WriteFixture("scroll_fresh.mem", Cases().front().bytes);
     auto open = [&](ViewHarness& h) {
         if (!h.Open(path, 900, 500)) return false;
-        for (int i = 0; i < h.view.GetAnaItemCount(); ++i) h.view.GetItem(kAnaKind, 0, i)->magnification = 0.1;
+        for (int i = 0; i < h.view.GetAnaItemCount(); ++i)
+            h.view.GetItem(kAnaKind, 0, i)->magnification = 0.1;
         h.view.UpdateView(7);
         return true;
     };
