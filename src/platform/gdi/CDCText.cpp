@@ -11,6 +11,7 @@
 #include "platform/gdi/CDcImpl.h"
 #include "platform/gdi/DrawTextLayout.h"
 #include "platform/gdi/GdiText.h"
+#include "platform/gdi/TextShapeCache.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rect, const char* t
             width += adv.back();
         }
     } else {
-        width = fm.horizontalAdvance(s);
+        width = TextShapeCache::Advance(font, s);
     }
     double xOff = 0, yOff = 0;
     switch (m.st.textAlign & TA_CENTER) {
@@ -118,6 +119,9 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rect, const char* t
                     p.drawText(QPointF(cx, yOff), s.mid(i, 1));
                     cx += adv[static_cast<std::size_t>(i)];
                 }
+            } else if (angle == 0 && m.dev->IsRaster()) {
+                // Labels drawn again on every scroll are shaped once.
+                TextShapeCache::Draw(p, QPointF(xOff, yOff), s);
             } else {
                 p.drawText(QPointF(xOff, yOff), s);
             }
@@ -172,7 +176,7 @@ int CDC::DrawText(const char* text, int count, RECT* rect, UINT format) {
     const QFontMetrics fm(m.Font());
     const QRect devRect = m.DevRect(rect->left, rect->top, rect->right, rect->bottom);
     const DrawTextLayout layout =
-        DrawTextLayout::Compute(GdiText::ToQString(text, count), format, devRect, fm);
+        DrawTextLayout::Compute(GdiText::ToQString(text, count), format, devRect, m.Font());
 
     if (format & DT_CALCRECT) {
         // The rectangle keeps its top-left corner and takes the size of the text.

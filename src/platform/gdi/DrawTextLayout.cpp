@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gdi/GdiTypes.h"
+#include "platform/gdi/TextShapeCache.h"
 
 namespace {
 
@@ -86,7 +87,9 @@ QString Ellipsis(const QString& s, int width, const QFontMetrics& fm) {
 
 }  // namespace
 
-DrawTextLayout DrawTextLayout::Compute(const QString& text, UINT format, const QRect& rect, const QFontMetrics& fm) {
+DrawTextLayout DrawTextLayout::Compute(const QString& text, UINT format, const QRect& rect,
+                                       const QFont& font) {
+    const QFontMetrics fm(font);
     DrawTextLayout out;
     const bool single = (format & DT_SINGLELINE) != 0;
     const bool ellipsis = (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) != 0;
@@ -136,7 +139,7 @@ DrawTextLayout DrawTextLayout::Compute(const QString& text, UINT format, const Q
     if (single && (format & DT_VCENTER)) y = rect.top() + (rect.height() - lineH) / 2;
     else if (single && (format & DT_BOTTOM)) y = rect.top() + rect.height() - lineH;
     for (Line& line : out.lines) {
-        const int w = fm.horizontalAdvance(line.text);
+        const int w = TextShapeCache::Advance(font, line.text);
         out.width = std::max(out.width, w);
         if (format & DT_CENTER) line.x = rect.left() + (rect.width() - w) / 2;
         else if (format & DT_RIGHT) line.x = rect.left() + rect.width() - w;

@@ -6,6 +6,7 @@
 // drawing see the same lines.
 #include <vector>
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QRect>
 #include <QString>
@@ -25,5 +26,6 @@ struct DrawTextLayout {
     int width = 0;   // widest line
     int height = 0;  // all lines
 
-    static DrawTextLayout Compute(const QString& text, UINT format, const QRect& rect, const QFontMetrics& fm);
+    static DrawTextLayout Compute(const QString& text, UINT format, const QRect& rect,
+                                  const QFont& font);
 };

@@ -130,6 +130,7 @@ CRect DrawTimeAxis(CDC* dc, const TimeFrame& t, const TimeAxisParams& p) {
     const int top = p.axis.top, h = p.height;
     if (p.timeType == 1 && p.formatLabel) {
         const std::int64_t s = n * L / d;  // samples per label step
+        const int half = TimeLabelHalfWidth(t, p);
         if (s > 0) {
             const std::int64_t start = t.firstSample + t.scroll - t.trigger;
             const int phase = static_cast<int>(FloorMod(FloorDiv(start, n) * d, L));
@@ -137,8 +138,9 @@ CRect DrawTimeAxis(CDC* dc, const TimeFrame& t, const TimeAxisParams& p) {
             for (int k = 0; k < 40; ++k) {
                 const int x = p.graph.left + k * L - phase;
                 if (x < p.graph.left || x > p.graph.right) continue;
+                if (x - half >= p.keepLeft && x + half <= p.keepRight) continue;
                 const CString text = p.formatLabel(base + std::int64_t{k} * s);
-                CRect box(x - (L - 2) / 2, top, x + (L - 2) / 2, top + h);
+                CRect box(x - half, top, x + half, top + h);
                 dc->DrawText(text, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
             }
         }
@@ -156,6 +158,10 @@ CRect DrawTimeAxis(CDC* dc, const TimeFrame& t, const TimeAxisParams& p) {
     }
     dc->RestoreDC(saved);
     return hit;
+}
+
+int TimeLabelHalfWidth(const TimeFrame& t, const TimeAxisParams& p) {
+    return (p.verticalEmphasisPeriod * t.divisionWidth - 2) / 2;
 }
 
 CRect RangeSpanRect(const TimeFrame& t, const CRect& bar, std::int64_t from, std::int64_t to, int row) {

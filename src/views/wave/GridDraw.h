@@ -56,7 +56,12 @@ struct TimeAxisParams {
     std::function<CString(std::int64_t)> formatLabel;
     std::function<CString(std::int64_t)> formatValue;
     CString middleText;               // type 2: "%s (%s/DIV)" already formatted
+    // Type 1: labels whose box lies within the columns keepLeft .. keepRight - 1 are not
+    // drawn (a scroll has shifted them with the image and draws only the ends again).
+    int keepLeft = 0, keepRight = 0;
 };
+// The columns a label of type 1 reaches at each side of its position.
+int TimeLabelHalfWidth(const TimeFrame& t, const TimeAxisParams& p);
 // Answers the hit rectangle of the middle text (empty when none).
 CRect DrawTimeAxis(CDC* dc, const TimeFrame& t, const TimeAxisParams& p);
 

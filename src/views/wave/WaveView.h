@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "formats/CalcSettingsLayout.h"
@@ -537,7 +538,13 @@ private:
     void DrawAnalogChannels(CDC* dc, const BYTE* data, bool stepProgress);
     void DrawPulseChannels(CDC* dc, const BYTE* data, bool stepProgress);
     void DrawLogicTraces(CDC* dc, const BYTE* data, bool stepProgress);
-    void DrawTimeAxis(CDC* dc);
+    // Labels wholly inside the columns keepLeft .. keepRight - 1 are left as they are.
+    void DrawTimeAxis(CDC* dc, int keepLeft = 0, int keepRight = 0);
+    // Shifts the time axis of the image with the graphs and draws its labels again at the
+    // ends only; false (nothing done) where the whole axis must be composed.
+    bool ScrollTimeAxis(CDC* mem, int dx);
+    // Everything the time axis's pixels depend on, at the given scroll origin.
+    std::string TimeAxisKey(std::int64_t scroll) const;
     void DrawRangeBar(CDC* dc);
     void DrawCursors(CDC* dc);
     void DrawUpperMarkers(CDC* dc);
@@ -614,6 +621,7 @@ public:
 private:
     CRect m_rangeHit[2];
     CRect m_timeLabelHit;
+    std::string m_timeAxisKey;  // what the image's time axis shows (empty: unknown)
 
     // --- rendering: gauge texts, remark labels, cursor hits, marker icons, capture
     // (WaveViewGauges.cpp, WaveViewParts.cpp, WaveViewMarkers.cpp) ------------------------

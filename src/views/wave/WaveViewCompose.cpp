@@ -2,8 +2,11 @@
 // paint handler, the direct drawing of printouts and captures, and the scroll that shifts
 // the image and draws only the uncovered strip.
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <optional>
+#include <string>
 
 #include "host/AppHost.h"
 #include "document/LmtrDoc.h"
@@ -12,6 +15,7 @@
 #include "platform/gdi/CRgn.h"
 #include "platform/gdi/SysColor.h"
 #include "platform/ui/CClientDC.h"
+#include "views/wave/GridDraw.h"
 #include "views/wave/WaveChildFrame.h"
 #include "views/wave/WaveView.h"
 
@@ -111,6 +115,7 @@ void CWaveView::ComposeParts(int mask) {
     if (mask & kPartTimeAxis) {
         erase(kPartTimeAxis);
         DrawTimeAxis(dc);
+        m_timeAxisKey = TimeAxisKey(m_scroll);
     }
     if ((mask & kPartGauges) && m_style.gageType != 0) {
         erase(kPartGauges);
@@ -265,6 +270,55 @@ void CWaveView::RedrawGraphStrip(CDC* mem, int left, int right) {
     mem->RestoreDC(saved);
 }
 
+bool CWaveView::ScrollTimeAxis(CDC* mem, int dx) {
+    // Labels of type 1 ride with the data: shifted whole, they stay right but where one
+    // comes in or leaves at an end. Those ends (and the uncovered columns, which lie in
+    // them) are erased as ComposeParts erases the axis and drawn again.
+    if (!mem || !m_style.time || m_style.timeType != 1 || m_count == 0 || GetGraphCount() <= 0)
+        return false;
+    // The image must show the axis of the origin before the move.
+    const auto z = m_zoom.At(m_timeMag);
+    if (z.d <= 0 || dx % z.d != 0 ||
+        m_timeAxisKey != TimeAxisKey(m_scroll + std::int64_t{dx} / z.d * z.n))
+        return false;
+    const CRect last = m_layout.graph[static_cast<std::size_t>(GetGraphCount() - 1)];
+    const CRect axis = Widened(m_layout.timeAxis, 1, 1);
+    const int half = lm::wave::TimeLabelHalfWidth(MakeTimeFrame(), lm::wave::TimeAxisParams{});
+    const int reach = std::abs(dx) + half + 2;
+    const int leftEnd = last.left + reach, rightEnd = last.right - reach;
+    if (m_layout.timeAxis.IsRectEmpty() || leftEnd >= rightEnd || axis.left >= leftEnd ||
+        rightEnd >= axis.right)
+        return false;
+    mem->ScrollDC(dx, 0, &axis, &axis, nullptr, nullptr);
+    const int saved = mem->SaveDC();
+    const CRect ends[] = {CRect(axis.left, axis.top, leftEnd, axis.bottom),
+                          CRect(rightEnd, axis.top, axis.right, axis.bottom)};
+    for (const CRect& end : ends) mem->FillRect(&end, &m_wndBkBrush);
+    mem->ExcludeClipRect(leftEnd, axis.top, rightEnd, axis.bottom);
+    DrawTimeAxis(mem, leftEnd, rightEnd);
+    mem->RestoreDC(saved);
+    m_timeAxisKey = TimeAxisKey(m_scroll);
+    return true;
+}
+
+std::string CWaveView::TimeAxisKey(std::int64_t scroll) const {
+    lm::wave::TimeFrame t = MakeTimeFrame();
+    t.scroll = scroll;
+    const CRect& last = m_layout.graph[static_cast<std::size_t>(std::max(0, GetGraphCount() - 1))];
+    const LOGFONT& f = m_style.timeFont;
+    std::string key;
+    const CRect& axis = m_layout.timeAxis;
+    const std::int64_t values[] = {
+        t.n, t.d, t.scroll, t.firstSample, t.trigger, t.sampleCount, t.divisionWidth, t.divisions,
+        m_style.time, m_style.timeType, m_style.timeNotation, m_style.timeMilliSec,
+        m_style.timeHeight, m_style.timeTextColor, f.lfHeight, f.lfWidth, f.lfWeight, f.lfItalic,
+        f.lfEscapement, axis.left, axis.top, axis.right, axis.bottom, last.left, last.right};
+    for (const std::int64_t v : values)
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    key.append(f.lfFaceName, ::strnlen(f.lfFaceName, sizeof f.lfFaceName));
+    return key;
+}
+
 void CWaveView::ScrollDraw(int dx, bool sync) {
     CDC* mem = GetOffscreenDC();
     if (dx == 0 || !mem) return;
@@ -342,6 +396,8 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
             m_scrollTransfer.dirty.emplace_back(std::max(stripRight, first.right - edge), top, first.right, bottom);
         }
     }
+    // The time axis moves as the graphs do when it can; else it is composed whole below.
+    const bool axisMoved = ScrollTimeAxis(mem, dx);
     DrawCursors(mem);
     if (moveWindow) {
         // The cursors were taken off before the shift and drawn again after it.
@@ -356,6 +412,6 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
         SyncSiblingPanes();
         GetAppHost().SyncViews(m_scroll, m_timeMag, m_zoom.FirstN());
     }
-    DrawParts(0x14C, 0x14E);
+    DrawParts(axisMoved ? 0x10C : 0x14C, 0x14E);
     m_scrollTransfer.active = false;
 }

@@ -189,7 +189,7 @@ void CWaveView::DrawLogicTraces(CDC* dc, const BYTE* data, bool stepProgress) {
     StepFrameProgress(stepProgress);
 }
 
-void CWaveView::DrawTimeAxis(CDC* dc) {
+void CWaveView::DrawTimeAxis(CDC* dc, int keepLeft, int keepRight) {
     // The label's in-place edit would stand over a label that moves: it ends here.
     EndInPlaceEdit(false);
     m_timeLabelHit.SetRectEmpty();
@@ -217,6 +217,8 @@ void CWaveView::DrawTimeAxis(CDC* dc) {
     middle.Format(LoadStringResource(21201).GetString(), doc->GetHead(0).GetTimeAxisLabel().GetString(),
                   GetRatioText(m_timeMag).GetString());
     p.middleText = middle;
+    p.keepLeft = keepLeft;
+    p.keepRight = keepRight;
     m_timeLabelHit = lm::wave::DrawTimeAxis(dc, MakeTimeFrame(), p);
 }
 
