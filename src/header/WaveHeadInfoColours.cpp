@@ -70,10 +70,18 @@ int CWaveHeadInfo::ChannelColourField(int ch) const {
     return 30;
 }
 
+namespace {
+// A section states black when it states no colour: black would vanish on the graph.
+COLORREF SectionColourOr(COLORREF section, COLORREF fallback) { return section ? section : fallback; }
+}  // namespace
+
 COLORREF CWaveHeadInfo::GetChannelColor(int ch) const {
     const COLORREF parsed = ParseColorTriple(ChBlock(ch), ChannelColourField(ch));
     switch (m_nDataFormat) {
-    case 1: case 2: case 3: case 9: case 10: case 13: case 11: case 15:
+    case 9:
+        // A chunked file keeps no channel blocks: its colours are those of its sections.
+        return IsChBlockPresent(ch) ? parsed : SectionColourOr(AnalogCh(0, ch).m_crColor, parsed);
+    case 1: case 2: case 3: case 10: case 13: case 11: case 15:
         return parsed;
     case 14:
         return IsChannelDisplayOn(ch) ? parsed : TableB15(ch);
@@ -107,7 +115,11 @@ COLORREF CWaveHeadInfo::GetLogicColor(int idx) const {
         if (field.IsEmpty() || !IsLogicBitDisplayOn(idx))
             return kRed;
         return ParseColorTriple(block, 7 + bit);
-    case 9: case 11: case 13: case 15:
+    case 9:
+        if (idx < 4 * kLogicSlots && !IsLogicBlockPresent(channel))
+            return SectionColourOr(LogicCh(0, channel).m_Bits[bit].m_crColor, kRed);
+        return ParseColorTriple(block, 7 + bit);
+    case 11: case 13: case 15:
         return ParseColorTriple(block, 7 + bit);
     case 14: {
         int r, g, b;

@@ -261,3 +261,20 @@ TEST(Code15Load, NormalisedHeader) {
     EXPECT_EQ(r->m_nDataPos[8][0], 2);
     EXPECT_TRUE(r->m_bXBlock[0]);
 }
+
+// A chunked file keeps no channel blocks: each analog channel and logic bit takes the colour
+// its own section states, not one red for all.
+TEST(ChunkedLoad, ColoursComeFromTheSections) {
+    wavefix::Code9Options o;
+    o.usedAnalog = "11";
+    o.usedLogic = "1";
+    o.colours = {{0, {255, 96, 96}}, {1, {96, 224, 96}}};
+    bool ok = false;
+    auto r = LoadBytes(wavefix::WriteCode9File(o), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(r->GetChannelColor(0), RGB(255, 96, 96));
+    EXPECT_EQ(r->GetChannelColor(1), RGB(96, 224, 96));
+    // The writer's four bits: red, green, blue and yellow.
+    const COLORREF bits[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
+    for (int b = 0; b < 4; ++b) EXPECT_EQ(r->GetLogicColor(b), bits[b]) << b;
+}
