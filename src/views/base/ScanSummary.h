@@ -96,6 +96,39 @@ public:
         return r;
     }
 
+    // Makes every block that lies whole inside samples from .. to - 1 (and below the
+    // capacity), as Run would when a column covers it.
+    template <typename Scan, typename Combine>
+    void Fill(std::int64_t from, std::int64_t to, const R& empty, const Scan& scan, const Combine& combine) {
+        if (m_levels.empty() || from < 0) return;
+        const std::int64_t block = m_levels[0].size;
+        for (std::int64_t b = (from + block - 1) / block * block; b + block <= std::min(to, m_capacity); b += block) {
+            const auto i = static_cast<std::size_t>(b / block);
+            if (m_levels[0].valid[i]) continue;
+            m_levels[0].value[i] = scan(b, block);
+            MarkValid(0, i, empty, combine);
+        }
+    }
+
+    // The first sample of the first block lying whole inside samples from .. to - 1 that
+    // is not made yet (the coarser levels answer for their blocks); `to` when there is none.
+    std::int64_t FirstMissing(std::int64_t from, std::int64_t to) const {
+        if (m_levels.empty() || from < 0) return to;
+        const std::int64_t block = m_levels[0].size;
+        std::int64_t b = (from + block - 1) / block * block;
+        while (b + block <= std::min(to, m_capacity)) {
+            std::int64_t step = 0;
+            for (std::size_t k = m_levels.size(); k-- > 0 && step == 0;) {
+                const Level& l = m_levels[k];
+                const auto i = static_cast<std::size_t>(b / l.size);
+                if (b % l.size == 0 && b + l.size <= to && i < l.valid.size() && l.valid[i]) step = l.size;
+            }
+            if (step == 0) return b;
+            b += step;
+        }
+        return to;
+    }
+
 private:
     struct Level {
         std::int64_t size = 0;
@@ -153,24 +186,39 @@ public:
         m_summary = FindOrAddSummary<Extremes>(store, key, count, sizeof(V) == 2 ? 2500 : 5000);
     }
     void operator()(std::int64_t first, std::int64_t count, V* max, V* min) const {
-        if (!m_summary || count < 2500) return m_scan(m_args, first, count, max, min);
-        Extremes empty;
-        m_scan(m_args, 0, 0, &empty.max, &empty.min);  // the scan's own empty result
-        const auto scan = [this](std::int64_t f, std::int64_t n) {
-            Extremes e;
-            m_scan(m_args, f, n, &e.max, &e.min);
-            return e;
-        };
-        const Extremes r = m_summary->Run(first, count, empty, scan, Combine);
+        if (!m_summary || count < kMinRun) return m_scan(m_args, first, count, max, min);
+        const Extremes r = m_summary->Run(first, count, Empty(), BlockScan(), Combine);
         *max = r.max;
         *min = r.min;
     }
+    // Makes the blocks lying whole inside samples from .. to - 1 that a column of at least
+    // kMinRun samples over them would make.
+    void Fill(std::int64_t from, std::int64_t to) const {
+        if (m_summary) m_summary->Fill(from, to, Empty(), BlockScan(), Combine);
+    }
+    std::int64_t FirstMissing(std::int64_t from, std::int64_t to) const {
+        return m_summary ? m_summary->FirstMissing(from, to) : to;
+    }
     bool HasSummary() const { return m_summary != nullptr; }
+    // Runs shorter than this read the samples.
+    static constexpr std::int64_t kMinRun = 2500;
 
 private:
     struct Extremes {
         V max{}, min{};
     };
+    Extremes Empty() const {
+        Extremes e;
+        m_scan(m_args, 0, 0, &e.max, &e.min);  // the scan's own empty result
+        return e;
+    }
+    auto BlockScan() const {
+        return [this](std::int64_t f, std::int64_t n) {
+            Extremes e;
+            m_scan(m_args, f, n, &e.max, &e.min);
+            return e;
+        };
+    }
     // As every scan compares: a later equal value never replaces the held one.
     static void Combine(Extremes& r, const Extremes& part) {
         if (part.max > r.max) r.max = part.max;

@@ -19,10 +19,24 @@ void ScanSingle(const ScanArgs& a, std::int64_t first, std::int64_t count, std::
     // Contiguous words, or a channel of two interleaved ones: a constant stride lets the
     // compiler vectorise the loop.
     const auto fixed = [&](auto stride) {
-        for (std::int64_t i = 0; i < count; ++i) {
-            const V v = read(p + stride * i);
-            hi = std::max(hi, v);
-            lo = std::min(lo, v);
+        if constexpr (std::is_same_v<V, std::uint16_t>) {
+            // Unsigned words are compared as signed ones with the top bit flipped (the same
+            // order): the base instruction set has a signed 16-bit min/max, no unsigned one.
+            const auto flip = [](std::uint16_t v) { return static_cast<std::int16_t>(v ^ 0x8000u); };
+            std::int16_t h = flip(hi), l = flip(lo);
+            for (std::int64_t i = 0; i < count; ++i) {
+                const std::int16_t v = flip(read(p + stride * i));
+                h = std::max(h, v);
+                l = std::min(l, v);
+            }
+            hi = static_cast<std::uint16_t>(static_cast<std::uint16_t>(h) ^ 0x8000u);
+            lo = static_cast<std::uint16_t>(static_cast<std::uint16_t>(l) ^ 0x8000u);
+        } else {
+            for (std::int64_t i = 0; i < count; ++i) {
+                const V v = read(p + stride * i);
+                hi = std::max(hi, v);
+                lo = std::min(lo, v);
+            }
         }
     };
     if (sizeof(V) == 2 && step == 2) {

@@ -1,6 +1,7 @@
 #include "views/wave/TracePlot.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -109,16 +110,34 @@ private:
 
 std::int64_t Clamp64(std::int64_t v, std::int64_t lo, std::int64_t hi) { return std::max(lo, std::min(v, hi)); }
 
+// The min/max columns a frame draws: column col0 reads samples from `first` on, each
+// column the next n, while the samples before fullEnd last and col < lastCol.
+struct ColumnSpan {
+    std::int64_t col0 = 0, lastCol = 0, first = 0, fullEnd = 0;
+};
+ColumnSpan MinMaxSpan(CDC* dc, const TraceFrame& f) {
+    const std::int64_t n = f.n, d = f.d, count = f.sampleCount;
+    std::int64_t startCol = 0, endCol = 0;
+    ClipColumns(dc, f, &startCol, &endCol);
+    const std::int64_t width = f.graph.right - f.graph.left;
+    const std::int64_t totalPixels = count / n * d + (count % n) * d / n;  // count x d / n without overflow
+    ColumnSpan c;
+    c.lastCol = std::min({endCol + 1, totalPixels, width});
+    c.col0 = std::max<std::int64_t>(0, startCol - d);
+    c.first = f.scroll + std::max<std::int64_t>(0, startCol * n / d - n);
+    c.fullEnd = count / n * n;
+    return c;
+}
+
 template <typename V, typename Map>
 TraceResult Plot(CDC* dc, const TraceFrame& f, const AnalogChannel& ch, ScanFn<V> scan, const Map& map,
                  bool familyA) {
     const std::int64_t n = f.n, d = f.d, count = f.sampleCount;
     std::int64_t startCol = 0, endCol = 0;
     ClipColumns(dc, f, &startCol, &endCol);
-    const std::int64_t width = f.graph.right - f.graph.left;
-    const std::int64_t totalPixels = count / n * d + (count % n) * d / n;  // count x d / n without overflow
-    const std::int64_t lastCol = std::min({endCol + 1, totalPixels, width});
-    const std::int64_t col0 = std::max<std::int64_t>(0, startCol - d);
+    const ColumnSpan span = MinMaxSpan(dc, f);
+    const std::int64_t lastCol = span.lastCol;
+    const std::int64_t col0 = span.col0;
     const int top = f.graph.top;
     const ScanArgs& a = ch.args;
 
@@ -129,11 +148,11 @@ TraceResult Plot(CDC* dc, const TraceFrame& f, const AnalogChannel& ch, ScanFn<V
     auto hold = [familyA](int y) { return familyA ? static_cast<int>(static_cast<std::int16_t>(y)) : y; };
 
     if (UsesMinMaxColumns(f)) {
-        const std::int64_t first = f.scroll + std::max<std::int64_t>(0, startCol * n / d - n);
+        const std::int64_t first = span.first;
         const std::int64_t last = Clamp64(endCol * n / d + f.scroll - 1 + n, 0, count - 1);
         const std::int64_t fullColumns = count / n;
         const std::int64_t rest = count % n;
-        const std::int64_t fullEnd = fullColumns * n;
+        const std::int64_t fullEnd = span.fullEnd;
         if (first >= count) return TraceResult::Drawn;
         const CColumnScan<V> column(scan, a, count, f.summaries);
         V mx, mn;
@@ -211,6 +230,45 @@ bool Preconditions(CDC* dc, const TraceFrame& f, const AnalogChannel& ch) {
            f.graph.right > f.graph.left;
 }
 
+// Calls visit(scan, map, familyA) with the channel's scan and value mapping (the layout
+// code decides; family-B layout and type combinations without a scan, and a channel that
+// does not fit the mapping, have none).
+template <typename Visit> TraceResult WithScan(const TraceFrame& f, const AnalogChannel& ch, const Visit& visit) {
+    const int type = IsFamilyBLayout(ch.layout) ? ch.type : kSample16;
+    if (!ChannelFitsMapping(ch.layout, type, ch.args, f.sampleCount, ch.available)) return TraceResult::NotDrawn;
+    if (!IsFamilyBLayout(ch.layout)) {
+        if (const auto scan = PickScanA(ch.layout)) return visit(scan, MapA{ch.scale}, true);
+        return TraceResult::NotDrawn;
+    }
+    switch (type) {
+    case kSampleFloat:
+        if (const auto scan = PickScanFloat(ch.layout)) return visit(scan, MapFloat{ch.scale}, false);
+        break;
+    case kSampleInt32:
+    case kSampleBitField:
+        if (const auto scan = PickScanB32(ch.layout, type)) return visit(scan, MapB32{ch.scale}, false);
+        break;
+    default:
+        if (const auto scan = PickScanB16(ch.layout)) return visit(scan, MapB16{ch.scale}, false);
+        break;
+    }
+    return TraceResult::NotDrawn;
+}
+
+// Makes a channel's blocks inside samples from .. to - 1, or (`missing`) answers the first
+// sample of one not made yet.
+using BlockFill = std::function<std::int64_t(std::int64_t from, std::int64_t to, bool missing)>;
+template <typename V>
+void AddBlockFill(std::vector<BlockFill>* fills, ScanFn<V> scan, const TraceFrame& f, const AnalogChannel& ch) {
+    const CColumnScan<V> column(scan, ch.args, f.sampleCount, f.summaries);
+    if (!column.HasSummary()) return;
+    fills->push_back([column](std::int64_t from, std::int64_t to, bool missing) {
+        if (missing) return column.FirstMissing(from, to);
+        column.Fill(from, to);
+        return to;
+    });
+}
+
 }  // namespace
 
 bool UsesMinMaxColumns(const TraceFrame& f) {
@@ -246,25 +304,38 @@ void DrawColumnJoin(CDC* dc, int x, int top, int bottom, int px, int pTop, int p
 
 TraceResult DrawAnalogTrace(CDC* dc, const TraceFrame& f, const AnalogChannel& ch) {
     if (!Preconditions(dc, f, ch)) return TraceResult::NotDrawn;
-    const int type = IsFamilyBLayout(ch.layout) ? ch.type : kSample16;
-    if (!ChannelFitsMapping(ch.layout, type, ch.args, f.sampleCount, ch.available)) return TraceResult::NotDrawn;
-    if (!IsFamilyBLayout(ch.layout)) {
-        if (const auto scan = PickScanA(ch.layout)) return Plot(dc, f, ch, scan, MapA{ch.scale}, true);
-        return TraceResult::NotDrawn;
+    return WithScan(f, ch, [&](auto scan, const auto& map, bool familyA) { return Plot(dc, f, ch, scan, map, familyA); });
+}
+
+void FillTraceSummaries(CDC* dc, const TraceFrame& f, const std::vector<AnalogChannel>& channels) {
+    if (!f.summaries || !UsesMinMaxColumns(f) || f.n < CColumnScan<std::int16_t>::kMinRun || channels.size() < 2)
+        return;
+    std::vector<BlockFill> fills;
+    for (const AnalogChannel& ch : channels) {
+        if (!Preconditions(dc, f, ch)) continue;
+        WithScan(f, ch, [&](auto scan, const auto&, bool) {
+            AddBlockFill(&fills, scan, f, ch);
+            return TraceResult::Drawn;
+        });
     }
-    switch (type) {
-    case kSampleFloat:
-        if (const auto scan = PickScanFloat(ch.layout)) return Plot(dc, f, ch, scan, MapFloat{ch.scale}, false);
-        break;
-    case kSampleInt32:
-    case kSampleBitField:
-        if (const auto scan = PickScanB32(ch.layout, type)) return Plot(dc, f, ch, scan, MapB32{ch.scale}, false);
-        break;
-    default:
-        if (const auto scan = PickScanB16(ch.layout)) return Plot(dc, f, ch, scan, MapB16{ch.scale}, false);
-        break;
+    if (fills.size() < 2) return;
+    // Bands of rows small enough to stay in the cache while every channel reads them; a
+    // multiple of every block size, so that no block crosses a band's edge.
+    constexpr std::int64_t kBand = 10000;
+    const ColumnSpan span = MinMaxSpan(dc, f);
+    for (std::int64_t col = span.col0, s = span.first; s < span.fullEnd && col < span.lastCol; s += f.n, ++col) {
+        const std::int64_t end = std::min(s + f.n, f.sampleCount);
+        std::int64_t b = end;  // from the first block still to make (none once a picture made them)
+        for (const BlockFill& fill : fills) b = std::min(b, fill(s, end, true));
+        if (b > s) b = b / kBand * kBand;  // a band's start, never before the column's
+        b = std::max(b, s);
+        while (b < end) {
+            const std::int64_t next = std::min(end, (b / kBand + 1) * kBand);
+            for (const BlockFill& fill : fills) fill(b, next, false);
+            b = next;
+        }
+        if (f.escape && f.escape()) return;
     }
-    return TraceResult::NotDrawn;
 }
 
 TraceResult DrawPulseTrace(CDC* dc, const TraceFrame& f, const AnalogChannel& ch) {

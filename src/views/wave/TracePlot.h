@@ -11,6 +11,7 @@
 // the context that they change, also after an Esc abort. User-interface thread.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/gdi/GdiTypes.h"
 #include "views/base/VerticalScale.h"
@@ -61,6 +62,12 @@ void ClipColumns(CDC* dc, const TraceFrame& f, std::int64_t* startCol, std::int6
 // combinations without a scan draw nothing, as does a channel that does not fit the
 // mapping).
 TraceResult DrawAnalogTrace(CDC* dc, const TraceFrame& f, const AnalogChannel& ch);
+// Makes, for channels read from the same rows, the summary blocks that their min/max
+// columns over the frame will read, band by band of rows for all of them, so that a first
+// picture reads the rows from memory once and not once per channel. The same blocks as the
+// traces would make; nothing for fewer than two channels with summaries. Stops when the
+// frame's escape answers true.
+void FillTraceSummaries(CDC* dc, const TraceFrame& f, const std::vector<AnalogChannel>& channels);
 // One pulse channel of a family-B file: 16-bit counts read big-endian in layouts 7, 9 and
 // 11; the pair layouts draw nothing.
 TraceResult DrawPulseTrace(CDC* dc, const TraceFrame& f, const AnalogChannel& ch);

@@ -109,14 +109,24 @@ void CWaveView::StepFrameProgress(bool step) {
 
 void CWaveView::DrawAnalogChannels(CDC* dc, const BYTE* data, bool stepProgress) {
     if (!dc || !data) return;
+    std::vector<std::pair<int, AnalogChannel>> drawn;  // graph, channel
     for (int k : m_drawOrder) {
-        if (m_drawAborted) break;
         const DisplayItem* it = GetItem(kAnaKind, GetCurrentSheet(), k);
         if (!it || !it->shown || it->graph < 0 || it->graph >= GetGraphCount()) continue;
         if (m_familyB && !BlockDrawable(it->blockNumber, m_timebaseRatio)) continue;
         AnalogChannel ch;
-        if (!MakeAnalogChannel(k, false, data, &ch)) continue;
-        DrawAnalogTrace(dc, MakeTraceFrame(it->graph, IsScreenDC(dc) && dc->m_hAttribDC), ch);
+        if (MakeAnalogChannel(k, false, data, &ch)) drawn.emplace_back(it->graph, ch);
+    }
+    const bool screen = IsScreenDC(dc) && dc->m_hAttribDC;
+    if (drawn.size() > 1 && !m_drawAborted) {
+        // Interleaved channels: their rows are read once for all of them.
+        std::vector<AnalogChannel> channels;
+        for (const auto& d : drawn) channels.push_back(d.second);
+        FillTraceSummaries(dc, MakeTraceFrame(drawn.front().first, screen), channels);
+    }
+    for (const auto& [graph, ch] : drawn) {
+        if (m_drawAborted) break;
+        DrawAnalogTrace(dc, MakeTraceFrame(graph, screen), ch);
         StepFrameProgress(stepProgress);
     }
 }
