@@ -274,8 +274,27 @@ bool XyCoverage::Covered(int x0, int y0, int x1, int y1) const {
             static_cast<long long>(std::floor(std::min(pya, pyb))) - m_reach.top - (xMajor ? 1 : 0);
         const long long by1 = static_cast<long long>(std::ceil(std::max(pya, pyb))) +
                               m_reach.bottom + (xMajor ? 1 : 0);
-        if (!tiles(bx0, by0, bx1, by1))
+        // A piece on a tile still open (an edge's ring is never wholly covered where no line
+        // runs along it): its own pixels.
+        if (!tiles(bx0, by0, bx1, by1) && !PixelsCovered(bx0, by0, bx1, by1))
             return false;
+    }
+    return true;
+}
+
+bool XyCoverage::PixelsCovered(long long x0, long long y0, long long x1, long long y1) const {
+    x0 = std::max<long long>(x0, m_needLeft);
+    y0 = std::max<long long>(y0, m_needTop);
+    x1 = std::min<long long>(x1, m_needRight - 1);
+    y1 = std::min<long long>(y1, m_needBottom - 1);
+    for (long long y = y0; y <= y1; ++y) {
+        const std::uint8_t* bits = m_bits.data() + static_cast<std::size_t>(y) * m_stride;
+        const auto* layer = m_layer ? reinterpret_cast<const std::uint32_t*>(
+                                          m_layer->constScanLine(static_cast<int>(y)))
+                                    : nullptr;
+        for (long long x = x0; x <= x1; ++x)
+            if (!bits[x] && !(layer && (layer[x] >> 24) != 0))
+                return false;
     }
     return true;
 }

@@ -62,6 +62,7 @@ private:
     // and the refresh of the tiles not yet wholly covered.
     bool Covered(int x0, int y0, int x1, int y1) const;
     bool TilesCovered(int x0, int y0, int x1, int y1) const;
+    bool PixelsCovered(long long x0, long long y0, long long x1, long long y1) const;
     void Refresh();
 
     // How far a pen's pixels reach beyond the box of a line's ends.
