@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include <QImage>
 #include <QPainter>
@@ -21,6 +23,55 @@ void SetThickPen(QPainter& painter, int width) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(QColor(255, 255, 255), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
+}
+
+// A thick pen measured once on every short line from (0, 0) to (dx, dy): the pixels it sets,
+// and how far they reach beyond the box of the ends. The toolkit rasterises at whole pixels,
+// so a line moved by whole pixels sets the same pixels moved alike.
+constexpr int kSpan = 9;
+struct ThickProbe {
+    XyCoverage::Reach reach[6];
+    std::vector<std::pair<signed char, signed char>> pixels[6][2 * kSpan + 1][2 * kSpan + 1];
+};
+
+const ThickProbe& Probe() {
+    static const ThickProbe probed = [] {
+        ThickProbe r;
+        constexpr int kSize = 48, kMid = kSize / 2;
+        QImage probe(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+        for (int w = 2; w <= 5; ++w) {
+            XyCoverage::Reach& reach = r.reach[w];
+            for (int dx = -kSpan; dx <= kSpan; ++dx)
+                for (int dy = -kSpan; dy <= kSpan; ++dy) {
+                    if (dx == 0 && dy == 0)
+                        continue;
+                    probe.fill(0);
+                    {
+                        QPainter painter(&probe);
+                        SetThickPen(painter, w);
+                        const QPoint seg[2] = {QPoint(kMid, kMid), QPoint(kMid + dx, kMid + dy)};
+                        painter.drawPolyline(seg, 2);
+                    }
+                    const int lx = kMid + std::min(dx, 0), hx = kMid + std::max(dx, 0);
+                    const int ly = kMid + std::min(dy, 0), hy = kMid + std::max(dy, 0);
+                    for (int y = 0; y < kSize; ++y) {
+                        const auto* row =
+                            reinterpret_cast<const std::uint32_t*>(probe.constScanLine(y));
+                        for (int x = 0; x < kSize; ++x) {
+                            if ((row[x] >> 24) == 0)
+                                continue;
+                            r.pixels[w][dx + kSpan][dy + kSpan].emplace_back(x - kMid, y - kMid);
+                            reach.left = std::max(reach.left, lx - x);
+                            reach.right = std::max(reach.right, x - hx);
+                            reach.top = std::max(reach.top, ly - y);
+                            reach.bottom = std::max(reach.bottom, y - hy);
+                        }
+                    }
+                }
+        }
+        return r;
+    }();
+    return probed;
 }
 
 } // namespace
@@ -139,6 +190,14 @@ void XyCoverage::ThinLine(int x0, int y0, int x1, int y1) {
 }
 
 void XyCoverage::ThickLine(int x0, int y0, int x1, int y1) {
+    // A short line (a slow trace's step) sets the pixels measured for it: the toolkit's
+    // stroking costs far more than the few pixels it sets.
+    const long long dx = static_cast<long long>(x1) - x0, dy = static_cast<long long>(y1) - y0;
+    if ((dx != 0 || dy != 0) && std::llabs(dx) <= kSpan && std::llabs(dy) <= kSpan) {
+        for (const auto [ox, oy] : Probe().pixels[m_penWidth][dx + kSpan][dy + kSpan])
+            Set(x0 + ox, y0 + oy);
+        return;
+    }
     if (!m_painter) {
         // Premultiplied: an opaque pen's spans are plain fills there, where the straight
         // format converts every span and hands long lines to the toolkit's thread pool (a
@@ -166,43 +225,8 @@ void XyCoverage::Settle() {
 }
 
 XyCoverage::Reach XyCoverage::PenReach(int penWidth) {
-    // The thin walk stays inside the box of its ends. A thick pen is measured once on lines
-    // of every direction: its reach at a line's end does not depend on where the line lies.
-    static const std::array<Reach, 6> thick = [] {
-        std::array<Reach, 6> r{};
-        constexpr int kSize = 48, kMid = kSize / 2, kSpan = 9;
-        QImage probe(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
-        for (int w = 2; w <= 5; ++w) {
-            for (int dx = -kSpan; dx <= kSpan; ++dx)
-                for (int dy = -kSpan; dy <= kSpan; ++dy) {
-                    if (dx == 0 && dy == 0)
-                        continue;
-                    probe.fill(0);
-                    {
-                        QPainter painter(&probe);
-                        SetThickPen(painter, w);
-                        const QPoint seg[2] = {QPoint(kMid, kMid), QPoint(kMid + dx, kMid + dy)};
-                        painter.drawPolyline(seg, 2);
-                    }
-                    const int lx = kMid + std::min(dx, 0), hx = kMid + std::max(dx, 0);
-                    const int ly = kMid + std::min(dy, 0), hy = kMid + std::max(dy, 0);
-                    for (int y = 0; y < kSize; ++y) {
-                        const auto* row =
-                            reinterpret_cast<const std::uint32_t*>(probe.constScanLine(y));
-                        for (int x = 0; x < kSize; ++x) {
-                            if ((row[x] >> 24) == 0)
-                                continue;
-                            r[w].left = std::max(r[w].left, lx - x);
-                            r[w].right = std::max(r[w].right, x - hx);
-                            r[w].top = std::max(r[w].top, ly - y);
-                            r[w].bottom = std::max(r[w].bottom, y - hy);
-                        }
-                    }
-                }
-        }
-        return r;
-    }();
-    return penWidth >= 2 && penWidth <= 5 ? thick[static_cast<std::size_t>(penWidth)] : Reach{};
+    // The thin walk stays inside the box of its ends.
+    return penWidth >= 2 && penWidth <= 5 ? Probe().reach[penWidth] : Reach{};
 }
 
 void XyCoverage::SkipCovered(const RECT& limit) {

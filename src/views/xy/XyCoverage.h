@@ -31,6 +31,10 @@ public:
     // box: left/top inclusive, right/bottom exclusive; penWidth 2..5 draws lines as a thick
     // cosmetic pen of that width does, anything else as a one-pixel pen.
     XyCoverage(const RECT& box, int penWidth);
+    // How far a pen's pixels reach beyond the box of a line's ends.
+    struct Reach {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
     ~XyCoverage();
     XyCoverage(const XyCoverage&) = delete;
     XyCoverage& operator=(const XyCoverage&) = delete;
@@ -65,10 +69,6 @@ private:
     bool PixelsCovered(long long x0, long long y0, long long x1, long long y1) const;
     void Refresh();
 
-    // How far a pen's pixels reach beyond the box of a line's ends.
-    struct Reach {
-        int left = 0, top = 0, right = 0, bottom = 0;
-    };
     static Reach PenReach(int penWidth);
 
     int m_left, m_top, m_right, m_bottom;
