@@ -2,8 +2,9 @@
 // XyCoverage: the pixels a one-colour trace covers inside a box of logical pixels, one byte
 // per pixel. It takes the same move, line, pixel and polyline calls a device context takes
 // and sets the pixels that context would draw with a solid pen of the given width (a thin
-// pen by its own line walk, a thick one through a painter on a layer of its own); Paint
-// then puts the covered pixels on a raster context in horizontal runs.
+// pen by its own line walk, a thick one through a painter on a layer of its own, or for a
+// short step by the pixels that painter was measured to set for it); Paint then puts the
+// covered pixels on a raster context in horizontal runs.
 //
 // As every covered pixel gets the one colour, the picture does not depend on the order of
 // the calls: each worker thread fills a coverage of its own and Merge joins them. One
