@@ -1,7 +1,11 @@
 #include "views/xy/XyCoverage.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include <QImage>
 #include <QPainter>
@@ -11,6 +15,66 @@
 #include "platform/gdi/CPen.h"
 
 namespace lm::xy {
+
+namespace {
+
+// A thick cosmetic pen as the contexts make it: round caps and joins.
+void SetThickPen(QPainter& painter, int width) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(QColor(255, 255, 255), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+}
+
+// A thick pen measured once on every short line from (0, 0) to (dx, dy): the pixels it sets,
+// and how far they reach beyond the box of the ends. The toolkit rasterises at whole pixels,
+// so a line moved by whole pixels sets the same pixels moved alike.
+constexpr int kSpan = 9;
+struct ThickProbe {
+    XyCoverage::Reach reach[6];
+    std::vector<std::pair<signed char, signed char>> pixels[6][2 * kSpan + 1][2 * kSpan + 1];
+};
+
+const ThickProbe& Probe() {
+    static const ThickProbe probed = [] {
+        ThickProbe r;
+        constexpr int kSize = 48, kMid = kSize / 2;
+        QImage probe(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+        for (int w = 2; w <= 5; ++w) {
+            XyCoverage::Reach& reach = r.reach[w];
+            for (int dx = -kSpan; dx <= kSpan; ++dx)
+                for (int dy = -kSpan; dy <= kSpan; ++dy) {
+                    if (dx == 0 && dy == 0)
+                        continue;
+                    probe.fill(0);
+                    {
+                        QPainter painter(&probe);
+                        SetThickPen(painter, w);
+                        const QPoint seg[2] = {QPoint(kMid, kMid), QPoint(kMid + dx, kMid + dy)};
+                        painter.drawPolyline(seg, 2);
+                    }
+                    const int lx = kMid + std::min(dx, 0), hx = kMid + std::max(dx, 0);
+                    const int ly = kMid + std::min(dy, 0), hy = kMid + std::max(dy, 0);
+                    for (int y = 0; y < kSize; ++y) {
+                        const auto* row =
+                            reinterpret_cast<const std::uint32_t*>(probe.constScanLine(y));
+                        for (int x = 0; x < kSize; ++x) {
+                            if ((row[x] >> 24) == 0)
+                                continue;
+                            r.pixels[w][dx + kSpan][dy + kSpan].emplace_back(x - kMid, y - kMid);
+                            reach.left = std::max(reach.left, lx - x);
+                            reach.right = std::max(reach.right, x - hx);
+                            reach.top = std::max(reach.top, ly - y);
+                            reach.bottom = std::max(reach.bottom, y - hy);
+                        }
+                    }
+                }
+        }
+        return r;
+    }();
+    return probed;
+}
+
+} // namespace
 
 XyCoverage::XyCoverage(const RECT& box, int penWidth)
     : m_left(box.left), m_top(box.top), m_right(std::max(box.left, box.right)),
@@ -28,8 +92,22 @@ void XyCoverage::MoveTo(int x, int y) {
 }
 
 void XyCoverage::LineTo(int x, int y) {
+    if (m_skip && Covered(m_x, m_y, x, y)) {
+        m_x = x;
+        m_y = y;
+        return;
+    }
     if (m_penWidth > 1) ThickLine(m_x, m_y, x, y);
     else ThinLine(m_x, m_y, x, y);
+    if (m_skip) {
+        // The refresh walks the open tiles: it waits for lines enough to pay for that walk.
+        m_sinceRefresh += (std::max(std::llabs(static_cast<long long>(x) - m_x),
+                                    std::llabs(static_cast<long long>(y) - m_y)) +
+                           1) *
+                          m_penWidth;
+        if (m_sinceRefresh >= 16 * (static_cast<long long>(m_openTiles.size()) + 16))
+            Refresh();
+    }
     m_x = x;
     m_y = y;
 }
@@ -112,6 +190,14 @@ void XyCoverage::ThinLine(int x0, int y0, int x1, int y1) {
 }
 
 void XyCoverage::ThickLine(int x0, int y0, int x1, int y1) {
+    // A short line (a slow trace's step) sets the pixels measured for it: the toolkit's
+    // stroking costs far more than the few pixels it sets.
+    const long long dx = static_cast<long long>(x1) - x0, dy = static_cast<long long>(y1) - y0;
+    if ((dx != 0 || dy != 0) && std::llabs(dx) <= kSpan && std::llabs(dy) <= kSpan) {
+        for (const auto [ox, oy] : Probe().pixels[m_penWidth][dx + kSpan][dy + kSpan])
+            Set(x0 + ox, y0 + oy);
+        return;
+    }
     if (!m_painter) {
         // Premultiplied: an opaque pen's spans are plain fills there, where the straight
         // format converts every span and hands long lines to the toolkit's thread pool (a
@@ -120,10 +206,7 @@ void XyCoverage::ThickLine(int x0, int y0, int x1, int y1) {
                                            QImage::Format_ARGB32_Premultiplied);
         m_layer->fill(0);
         m_painter = std::make_unique<QPainter>(m_layer.get());
-        m_painter->setRenderHint(QPainter::Antialiasing, false);
-        // A thick cosmetic pen as the contexts make it: round caps and joins.
-        m_painter->setPen(QPen(QColor(255, 255, 255), m_penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        m_painter->setBrush(Qt::NoBrush);
+        SetThickPen(*m_painter, m_penWidth);
     }
     const QPoint seg[2] = {QPoint(x0 - m_left, y0 - m_top), QPoint(x1 - m_left, y1 - m_top)};
     m_painter->drawPolyline(seg, 2);
@@ -139,6 +222,151 @@ void XyCoverage::Settle() {
         for (std::size_t x = 0; x < m_stride; ++x) d[x] |= (s[x] >> 24) != 0;
     }
     m_layer.reset();
+}
+
+XyCoverage::Reach XyCoverage::PenReach(int penWidth) {
+    // The thin walk stays inside the box of its ends.
+    return penWidth >= 2 && penWidth <= 5 ? Probe().reach[penWidth] : Reach{};
+}
+
+void XyCoverage::SkipCovered(const RECT& limit) {
+    m_reach = PenReach(m_penWidth);
+    const int width = static_cast<int>(m_stride), height = m_bottom - m_top;
+    m_needLeft = std::clamp(limit.left - m_reach.left - m_left, 0, width);
+    m_needRight = std::clamp(limit.right + m_reach.right + 1 - m_left, 0, width);
+    m_needTop = std::clamp(limit.top - m_reach.top - m_top, 0, height);
+    m_needBottom = std::clamp(limit.bottom + m_reach.bottom + 1 - m_top, 0, height);
+    m_tileCols = (width + kTile - 1) >> kTileShift;
+    m_tileRows = (height + kTile - 1) >> kTileShift;
+    m_tileDone.assign(static_cast<std::size_t>(m_tileCols) * static_cast<std::size_t>(m_tileRows),
+                      0);
+    m_openTiles.clear();
+    for (int t = 0; t < m_tileCols * m_tileRows; ++t)
+        m_openTiles.push_back(t);
+    m_skip = true;
+    Refresh();
+}
+
+// Every tile over box-relative pixels [x0, x1] x [y0, y1] wholly covered (pixels beyond the
+// drawable part are never drawn and count as covered).
+bool XyCoverage::TilesCovered(int x0, int y0, int x1, int y1) const {
+    x0 = std::max(x0, m_needLeft);
+    y0 = std::max(y0, m_needTop);
+    x1 = std::min(x1, m_needRight - 1);
+    y1 = std::min(y1, m_needBottom - 1);
+    if (x0 > x1 || y0 > y1)
+        return true;
+    const int c0 = x0 >> kTileShift, c1 = (x1 >> kTileShift) + 1, r0 = y0 >> kTileShift,
+              r1 = (y1 >> kTileShift) + 1;
+    const std::size_t cols = static_cast<std::size_t>(m_tileCols) + 1;
+    auto at = [&](int r, int c) {
+        return m_openSum[static_cast<std::size_t>(r) * cols + static_cast<std::size_t>(c)];
+    };
+    return at(r1, c1) - at(r0, c1) - at(r1, c0) + at(r0, c0) == 0;
+}
+
+bool XyCoverage::Covered(int x0, int y0, int x1, int y1) const {
+    // The box of the ends grown by the pen's reach holds every pixel the line draws.
+    const long long ax0 = std::min(x0, x1) - static_cast<long long>(m_left),
+                    ax1 = std::max(x0, x1) - static_cast<long long>(m_left);
+    const long long ay0 = std::min(y0, y1) - static_cast<long long>(m_top),
+                    ay1 = std::max(y0, y1) - static_cast<long long>(m_top);
+    auto tiles = [this](long long bx0, long long by0, long long bx1, long long by1) {
+        auto c = [](long long v) {
+            return static_cast<int>(std::clamp<long long>(v, -1, 1 << 30));
+        };
+        return TilesCovered(c(bx0), c(by0), c(bx1), c(by1));
+    };
+    if (tiles(ax0 - m_reach.left, ay0 - m_reach.top, ax1 + m_reach.right, ay1 + m_reach.bottom))
+        return true;
+    const long long n = std::max(ax1 - ax0, ay1 - ay0);
+    if (m_penWidth == 1 || n == 0)
+        return false; // a thin line costs little more than the finer look
+    // A long thick line: its pieces of a tile's length along the major axis, each in the box
+    // of its stretch of the ideal line grown by the reach and a pixel for rounding.
+    const bool xMajor = ax1 - ax0 >= ay1 - ay0;
+    const double sx = x0 - m_left, sy = y0 - m_top, dx = double(x1) - x0, dy = double(y1) - y0;
+    for (long long a = 0; a < n; a += kTile) {
+        const long long b = std::min(n, a + kTile);
+        const double ta = double(a) / double(n), tb = double(b) / double(n);
+        const double pxa = sx + dx * ta, pxb = sx + dx * tb, pya = sy + dy * ta, pyb = sy + dy * tb;
+        const long long bx0 = static_cast<long long>(std::floor(std::min(pxa, pxb))) -
+                              m_reach.left - (xMajor ? 0 : 1);
+        const long long bx1 = static_cast<long long>(std::ceil(std::max(pxa, pxb))) +
+                              m_reach.right + (xMajor ? 0 : 1);
+        const long long by0 =
+            static_cast<long long>(std::floor(std::min(pya, pyb))) - m_reach.top - (xMajor ? 1 : 0);
+        const long long by1 = static_cast<long long>(std::ceil(std::max(pya, pyb))) +
+                              m_reach.bottom + (xMajor ? 1 : 0);
+        // A piece on a tile still open (an edge's ring is never wholly covered where no line
+        // runs along it): its own pixels.
+        if (!tiles(bx0, by0, bx1, by1) && !PixelsCovered(bx0, by0, bx1, by1))
+            return false;
+    }
+    return true;
+}
+
+bool XyCoverage::PixelsCovered(long long x0, long long y0, long long x1, long long y1) const {
+    x0 = std::max<long long>(x0, m_needLeft);
+    y0 = std::max<long long>(y0, m_needTop);
+    x1 = std::min<long long>(x1, m_needRight - 1);
+    y1 = std::min<long long>(y1, m_needBottom - 1);
+    for (long long y = y0; y <= y1; ++y) {
+        const std::uint8_t* bits = m_bits.data() + static_cast<std::size_t>(y) * m_stride;
+        const auto* layer = m_layer ? reinterpret_cast<const std::uint32_t*>(
+                                          m_layer->constScanLine(static_cast<int>(y)))
+                                    : nullptr;
+        for (long long x = x0; x <= x1; ++x)
+            if (!bits[x] && !(layer && (layer[x] >> 24) != 0))
+                return false;
+    }
+    return true;
+}
+
+void XyCoverage::Refresh() {
+    m_sinceRefresh = 0;
+    bool closed = m_openSum.empty();
+    std::size_t keep = 0;
+    for (const int t : m_openTiles) {
+        const int tc = t % m_tileCols, tr = t / m_tileCols;
+        const int x0 = std::max(tc << kTileShift, m_needLeft),
+                  x1 = std::min((tc + 1) << kTileShift, m_needRight);
+        const int y0 = std::max(tr << kTileShift, m_needTop),
+                  y1 = std::min((tr + 1) << kTileShift, m_needBottom);
+        const int w = x1 - x0, h = y1 - y0;
+        int done = m_tileDone[static_cast<std::size_t>(t)];
+        if (w > 0 && h > 0) {
+            // Coverage only grows: the scan resumes at the first pixel found open last time.
+            for (int y = y0 + done / w, x = x0 + done % w; y < y1; ++y, x = x0) {
+                const std::uint8_t* bits = m_bits.data() + static_cast<std::size_t>(y) * m_stride;
+                const auto* layer =
+                    m_layer ? reinterpret_cast<const std::uint32_t*>(m_layer->constScanLine(y))
+                            : nullptr;
+                while (x < x1 && (bits[x] || (layer && (layer[x] >> 24) != 0)))
+                    ++x, ++done;
+                if (x < x1)
+                    break;
+            }
+        }
+        m_tileDone[static_cast<std::size_t>(t)] = static_cast<std::uint16_t>(done);
+        if (w > 0 && h > 0 && done < w * h)
+            m_openTiles[keep++] = t;
+        else
+            closed = true;
+    }
+    m_openTiles.resize(keep);
+    if (!closed)
+        return;
+    const std::size_t cols = static_cast<std::size_t>(m_tileCols) + 1;
+    m_openSum.assign(cols * (static_cast<std::size_t>(m_tileRows) + 1), 0);
+    for (const int t : m_openTiles)
+        m_openSum[static_cast<std::size_t>(t / m_tileCols + 1) * cols +
+                  static_cast<std::size_t>(t % m_tileCols + 1)] = 1;
+    for (int r = 1; r <= m_tileRows; ++r)
+        for (std::size_t c = 1; c < cols; ++c) {
+            const std::size_t i = static_cast<std::size_t>(r) * cols + c;
+            m_openSum[i] += m_openSum[i - 1] + m_openSum[i - cols] - m_openSum[i - cols - 1];
+        }
 }
 
 void XyCoverage::Merge(XyCoverage& other) {

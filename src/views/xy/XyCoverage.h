@@ -2,12 +2,18 @@
 // XyCoverage: the pixels a one-colour trace covers inside a box of logical pixels, one byte
 // per pixel. It takes the same move, line, pixel and polyline calls a device context takes
 // and sets the pixels that context would draw with a solid pen of the given width (a thin
-// pen by its own line walk, a thick one through a painter on a layer of its own); Paint
-// then puts the covered pixels on a raster context in horizontal runs.
+// pen by its own line walk, a thick one through a painter on a layer of its own, or for a
+// short step by the pixels that painter was measured to set for it); Paint then puts the
+// covered pixels on a raster context in horizontal runs.
 //
 // As every covered pixel gets the one colour, the picture does not depend on the order of
 // the calls: each worker thread fills a coverage of its own and Merge joins them. One
 // coverage belongs to one thread at a time.
+//
+// Coverage only grows, so a line whose every pixel is covered already changes nothing. With
+// SkipCovered the coverage keeps a coarse map of tiles whose pixels are all covered and drops
+// such lines unstroked: a noisy trace covers its whole square after some thousands of lines
+// and the rest then cost a look-up each.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,6 +32,10 @@ public:
     // box: left/top inclusive, right/bottom exclusive; penWidth 2..5 draws lines as a thick
     // cosmetic pen of that width does, anything else as a one-pixel pen.
     XyCoverage(const RECT& box, int penWidth);
+    // How far a pen's pixels reach beyond the box of a line's ends.
+    struct Reach {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
     ~XyCoverage();
     XyCoverage(const XyCoverage&) = delete;
     XyCoverage& operator=(const XyCoverage&) = delete;
@@ -35,6 +45,9 @@ public:
     void LineTo(int x, int y);
     void Pixel(int x, int y, COLORREF);
     void Polyline(const POINT* points, int count);
+    // Every later line has its ends inside limit (inclusive), so no pixel beyond it and the
+    // pen's reach is ever drawn: lines whose pixels are all covered may be dropped.
+    void SkipCovered(const RECT& limit);
 
     // Adds the other coverage's pixels (same box and pen).
     void Merge(XyCoverage& other);
@@ -50,6 +63,14 @@ private:
     void ThickLine(int x0, int y0, int x1, int y1);
     // Folds the thick lines' layer into the bytes.
     void Settle();
+    // The tile map: whether every pixel a line between the two points may draw is covered,
+    // and the refresh of the tiles not yet wholly covered.
+    bool Covered(int x0, int y0, int x1, int y1) const;
+    bool TilesCovered(int x0, int y0, int x1, int y1) const;
+    bool PixelsCovered(long long x0, long long y0, long long x1, long long y1) const;
+    void Refresh();
+
+    static Reach PenReach(int penWidth);
 
     int m_left, m_top, m_right, m_bottom;
     std::size_t m_stride;
@@ -58,6 +79,18 @@ private:
     int m_x = 0, m_y = 0;
     std::unique_ptr<QImage> m_layer;
     std::unique_ptr<QPainter> m_painter;
+
+    // The tile map of SkipCovered (box-relative pixels; tiles of kTile x kTile pixels).
+    static constexpr int kTileShift = 4, kTile = 1 << kTileShift;
+    bool m_skip = false;
+    Reach m_reach;
+    int m_needLeft = 0, m_needTop = 0, m_needRight = 0,
+        m_needBottom = 0; // drawable, exclusive ends
+    int m_tileCols = 0, m_tileRows = 0;
+    std::vector<std::uint16_t> m_tileDone; // pixels of the tile's drawable part known covered
+    std::vector<int> m_openTiles;          // the tiles not yet wholly covered
+    std::vector<int> m_openSum;            // their count over tiles [0, r) x [0, c)
+    long long m_sinceRefresh = 0;          // pixels of lines drawn since the last refresh
 };
 
 }  // namespace lm::xy

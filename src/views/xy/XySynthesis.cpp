@@ -78,11 +78,16 @@ struct DcCalls {
     void Polyline(const POINT* p, int n) { dc->Polyline(p, n); }
 };
 
+// Where a line's points are clamped to: the graph widened by 2 up and left and 1 down and right.
+Limit ClampLimit(const XyGraphGeometry& g) {
+    return {std::int64_t{g.left} - 2, std::int64_t{g.top} - 2, std::int64_t{g.right} + 1,
+            std::int64_t{g.bottom} + 1};
+}
+
 template <class Out>
 void ClippedSegment(Out& out, std::int64_t x, std::int64_t y, std::int64_t px, std::int64_t py,
                     const XyGraphGeometry& g, COLORREF colour, bool endPixel) {
-    const Limit L{std::int64_t{g.left} - 2, std::int64_t{g.top} - 2, std::int64_t{g.right} + 1,
-                  std::int64_t{g.bottom} + 1};
+    const Limit L = ClampLimit(g);
     if (L.Inside(x, y) && L.Inside(px, py)) {
         if (x == px && y == py) {
             if (endPixel) out.Pixel(I32(x), I32(y), colour);
@@ -263,6 +268,14 @@ std::int64_t CoverTrace(CDC* dc, const XyChannel& X, const XyChannel& Y, const X
                                       : static_cast<int>(std::clamp<std::int64_t>(pairs / kPairsPerThread, 1, UsableCores()));
     std::vector<std::unique_ptr<XyCoverage>> covers;
     for (int t = 0; t < threads; ++t) covers.push_back(std::make_unique<XyCoverage>(box, width));
+    if (p.style == 1) {
+        // A line's ends are clamped into the limit: once the lines cover their square, the
+        // rest are dropped unstroked.
+        const Limit L = ClampLimit(g);
+        const RECT limit{I32(L.l), I32(L.t), I32(L.r), I32(L.b)};
+        for (auto& c : covers)
+            c->SkipCovered(limit);
+    }
     std::atomic<bool> stop{false};
     std::atomic<std::int64_t> done{0};
     std::vector<std::int64_t> reads(static_cast<std::size_t>(threads), 0);

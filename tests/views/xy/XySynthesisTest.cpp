@@ -328,6 +328,26 @@ QImage Picture(bool byCalls, const Pairs& d, XyTraceParams p, bool clipped, std:
     return image;
 }
 
+// The covered plot and the plot by calls read the same pairs and set the same pixels; a
+// differing picture is saved for a look.
+void ExpectCoveredAsByCalls(const Pairs& d, const XyTraceParams& p, bool clipped,
+                            const std::string& name) {
+    std::int64_t readByCalls = 0, readCovered = 0;
+    const QImage expected = Picture(true, d, p, clipped, &readByCalls);
+    const QImage covered = Picture(false, d, p, clipped, &readCovered);
+    EXPECT_EQ(readCovered, readByCalls);
+    if (expected == covered)
+        return;
+    int differ = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            differ += expected.pixel(x, y) != covered.pixel(x, y);
+    ADD_FAILURE() << differ << " pixels differ";
+    covered.save(QString::fromStdString(std::string(TestOutputDir()) + "/" + name + ".png"));
+    expected.save(
+        QString::fromStdString(std::string(TestOutputDir()) + "/" + name + "_expected.png"));
+}
+
 }  // namespace
 
 // The covered plot (split over threads) against the plot by calls, pair by pair in order:
@@ -387,18 +407,119 @@ TEST(XyTrace, CoveredPlotHasThePixelsOfThePlotByCalls) {
         }
         p.poll = [&polls] { return ++polls < 0; };
         p.threads = c.threads;
-        std::int64_t readByCalls = 0, readCovered = 0;
-        const QImage expected = Picture(true, d, p, c.clipped, &readByCalls);
-        const QImage covered = Picture(false, d, p, c.clipped, &readCovered);
-        EXPECT_EQ(readCovered, readByCalls);
-        if (expected != covered) {
-            int differ = 0;
-            for (int y = 0; y < expected.height(); ++y)
-                for (int x = 0; x < expected.width(); ++x) differ += expected.pixel(x, y) != covered.pixel(x, y);
-            ADD_FAILURE() << differ << " pixels differ";
-            const std::string name = "xy_covered_" + std::to_string(c.style) + "_" + std::to_string(c.width) + ".png";
-            covered.save(QString::fromStdString(std::string(TestOutputDir()) + "/" + name));
-        }
+        ExpectCoveredAsByCalls(d, p, c.clipped,
+                               "xy_covered_" + std::to_string(c.style) + "_" +
+                                   std::to_string(c.width));
     }
     EXPECT_GT(polls, 0);
+}
+
+namespace {
+
+// Long jumps that cover the left part of the graph many times over (with the parts beyond
+// its left, top and bottom edges clamped onto them), now and then a jump anywhere, so that
+// lines run from covered tiles into sparse ones; as generated (0), reversed (1), shuffled (2)
+// or from the centre outwards (3).
+std::vector<std::pair<int, int>> SaturatingPairs(int count, std::uint32_t seed, int order) {
+    std::vector<std::pair<int, int>> v;
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const int a = static_cast<std::int16_t>(seed >> 16);
+        seed = seed * 1664525u + 1013904223u;
+        const int b = static_cast<std::int16_t>(seed >> 16);
+        if (i % 1499 == 0)
+            v.push_back({a, b});
+        else
+            v.push_back({-32768 + (a + 32768) * 5 / 8, b});
+    }
+    if (order == 1)
+        std::reverse(v.begin(), v.end());
+    // Nearest the centre first: the inside is covered before any line runs along an edge.
+    if (order == 3)
+        std::stable_sort(v.begin(), v.end(), [](auto p, auto q) {
+            return std::max(std::abs(p.first), std::abs(p.second)) <
+                   std::max(std::abs(q.first), std::abs(q.second));
+        });
+    if (order == 2)
+        for (std::size_t i = v.size() - 1; i > 0; --i) {
+            seed = seed * 1664525u + 1013904223u;
+            std::swap(v[i], v[(seed >> 8) % (i + 1)]);
+        }
+    return v;
+}
+
+// Lines that cover the quarter right of and above the centre many times over, from the
+// pixel next to the centre's row and column on (lo is a pixel's value), then lines that end
+// on that row or column from inside the quarter, whose round ends reach out into the empty
+// rest.
+std::vector<std::pair<int, int>> QuarterPairs(int count, std::uint32_t seed, int lo) {
+    std::vector<std::pair<int, int>> v;
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const int a = lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(32768 - lo));
+        seed = seed * 1664525u + 1013904223u;
+        const int b = lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(32768 - lo));
+        if (i < count * 3 / 4 || i % 2 == 1)
+            v.push_back({a, b});
+        else
+            v.push_back(i % 4 == 0 ? std::pair{0, b} : std::pair{a, 0});
+    }
+    return v;
+}
+
+} // namespace
+
+// Lines over a small graph, enough for most of it to be covered long before the last line:
+// the covered plot drops lines that change nothing, and its pixels stay those of the plot by
+// calls for every pen, order of the pairs and number of threads.
+TEST(XyTrace, CoveredPlotOfASaturatedGraphHasThePixelsOfThePlotByCalls) {
+    EnsureApplication();
+    struct Case {
+        int width, order, threads;
+        XyGraphGeometry graph;
+    };
+    const XyGraphGeometry small = GraphAt(12, 9, 61, 61), flat = GraphAt(30, 40, 151, 47);
+    const Case cases[] = {
+        {1, 0, 1, small}, {1, 2, 8, flat}, {1, 3, 3, small}, {2, 0, 1, small}, {2, 1, 3, flat},
+        {2, 3, 1, flat},  {3, 2, 1, flat}, {3, 0, 5, small}, {3, 3, 2, small}, {4, 1, 1, small},
+        {4, 2, 8, flat},  {4, 3, 1, flat}, {5, 0, 3, flat},  {5, 2, 1, small}, {5, 3, 4, small},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "width " << c.width << " order " << c.order << " threads " << c.threads
+                     << " graph " << c.graph.right - c.graph.left);
+        const Pairs d(SaturatingPairs(24000, 3 + static_cast<std::uint32_t>(c.width), c.order),
+                      1.0 / 24000.0);
+        CPen pen(PS_SOLID, c.width, RGB(250, 200, 10));
+        XyTraceParams p;
+        p.graph = c.graph;
+        p.style = 1;
+        p.colour = RGB(250, 200, 10);
+        p.pen = &pen;
+        p.first = 0;
+        p.last = static_cast<std::int64_t>(d.bytes.size() / 4) - 1;
+        p.threads = c.threads;
+        ExpectCoveredAsByCalls(
+            d, p, true, "xy_saturated_" + std::to_string(c.width) + "_" + std::to_string(c.order));
+    }
+    // The round ends of lines into a covered quarter, for every pen, with the centre at many
+    // offsets from the graph's corner.
+    for (int size = 40; size < 72; size += 2)
+        for (int width = 2; width <= 5; ++width) {
+            SCOPED_TRACE(testing::Message() << "quarter, width " << width << " size " << size);
+            const int scale = size / 2;
+            const Pairs d(QuarterPairs(4000, static_cast<std::uint32_t>(size * 8 + width),
+                                       (24000 + scale - 1) / scale),
+                          1.0 / 24000.0);
+            CPen pen(PS_SOLID, width, RGB(250, 200, 10));
+            XyTraceParams p;
+            p.graph = GraphAt(12, 9, size, size + 1);
+            p.style = 1;
+            p.colour = RGB(250, 200, 10);
+            p.pen = &pen;
+            p.last = static_cast<std::int64_t>(d.bytes.size() / 4) - 1;
+            p.threads = 1 + width % 2;
+            ExpectCoveredAsByCalls(
+                d, p, true, "xy_quarter_" + std::to_string(size) + "_" + std::to_string(width));
+        }
 }
