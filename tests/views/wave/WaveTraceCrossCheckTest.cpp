@@ -130,6 +130,7 @@ std::vector<FamilyRow> Families() {
              wavefix::CombinedOptions o;
              o.dataCount = kSamples;
              o.usedLogic = {"1", "1"};
+             o.logicShown = true;  // else the view shows no logic channel of this family
              return wavefix::WriteCombinedFile(o);
          }},
     };
