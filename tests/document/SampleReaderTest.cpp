@@ -118,7 +118,7 @@ TEST(SampleReaders, Code9SamplesAreLittleEndian) {
     for (int l : {0, 1, 3, 7})
         for (std::int64_t i = 0; i < o.dataCount; ++i)
             for (int b = 0; b < 4; ++b)
-                ASSERT_EQ(doc->GetLogicBit(0, l, b, i, 0, 0), Code9LogicBit(l, b, i))
+                ASSERT_EQ(doc->GetLogicBit(0, l, b, i, 0, 0), BlockLogicBit(l, b, i))
                     << "logic " << l << " bit " << b << " sample " << i;
     EXPECT_FALSE(doc->GetReader(0).LogicSpot(2, 0).stored);
     for (std::int64_t i : {std::int64_t{0}, std::int64_t{o.dataCount - 1}}) {
