@@ -249,7 +249,7 @@ void BM_SparseZoomedOut(benchmark::State& state) {
     state.counters["columns"] = static_cast<double>(columns);
     if (what != 2) state.counters["summary_KiB"] = static_cast<double>(store.GetUsedBytes()) / 1024.0;
 }
-BENCHMARK(BM_SparseZoomedOut)->Arg(0)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SparseZoomedOut)->Arg(0)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SparseZoomedOut)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_SparseZoomedOut)->Arg(2)->Iterations(2)->Unit(benchmark::kMillisecond);
 

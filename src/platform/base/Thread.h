@@ -24,6 +24,9 @@ inline constexpr int THREAD_PRIORITY_TIME_CRITICAL = 15;
 constexpr DWORD CREATE_SUSPENDED = 0x4;
 constexpr DWORD STILL_ACTIVE = 259;
 
+// The cores this process may run on (its affinity), at least 1.
+int UsableCores();
+
 class CWinThread {
 public:
     CWinThread(AFX_THREADPROC proc, void* param);

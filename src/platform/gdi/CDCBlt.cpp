@@ -7,6 +7,7 @@
 
 #include <QPainter>
 
+#include "platform/base/VectorState.h"
 #include "platform/gdi/CDcCanvas.h"
 #include "platform/gdi/CDcImpl.h"
 #include "platform/gdi/CIcon.h"
@@ -73,6 +74,7 @@ bool CopyRowsDirect(CDcImpl& m, const QRect& dst, const QImage& src, const QPoin
     const auto* dEnd = dBegin + img.sizeInBytes();
     if (sBegin < dEnd && dBegin < sEnd) return false;
     const int dx = srcTopLeft.x() - dst.left(), dy = srcTopLeft.y() - dst.top();
+    ClearUpperVectorState();
     for (const QRect& c : m.Clip()) {
         const QRect r = c.intersected(dst);
         if (r.isEmpty()) continue;

@@ -1,5 +1,7 @@
 #include "platform/gdi/RasterOps.h"
 
+#include "platform/base/VectorState.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -144,6 +146,7 @@ void Pixel(QImage& image, const ClipRects& clip, int x, int y, std::uint32_t col
 }
 
 void FillRect(QImage& image, const ClipRects& clip, const QRect& rect, std::uint32_t colour, int rop) {
+    if (std::int64_t{rect.width()} * rect.height() >= 4096) ClearUpperVectorState();
     for (const QRect& c : clip) {
         const QRect r = c.intersected(rect);
         if (r.isEmpty()) continue;

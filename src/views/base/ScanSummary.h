@@ -17,6 +17,10 @@
 // summaries live in the document's CScanSummaryStore, which refuses one past its budget;
 // the column scan then reads the samples as before. User-interface thread only.
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "document/ScanSummaryStore.h"
@@ -35,7 +39,10 @@ public:
             Level l;
             l.size = size;
             const auto blocks = static_cast<std::size_t>(capacity / size);
-            l.value.resize(blocks);
+            // Zero pages from the system, touched only where a picture stores a block: a
+            // summary of a long recording costs the memory of what has been drawn.
+            l.value.reset(static_cast<R*>(std::calloc(blocks, sizeof(R))));
+            if (!l.value) throw std::bad_alloc();
             l.valid.assign(blocks, false);
             if (!m_levels.empty()) l.children.assign(blocks, 0);
             m_levels.push_back(std::move(l));
@@ -110,6 +117,23 @@ public:
         }
     }
 
+    // Stores blocks b, b + size, .. (n of them) that are not made yet, value(j) giving block
+    // j's extremes as a scan of the caller's finds them (the values the block's own scan
+    // gives).
+    template <typename Value, typename Combine>
+    void PutRun(std::int64_t b, std::int64_t n, const Value& value, const R& empty, const Combine& combine) {
+        if (m_levels.empty() || b < 0 || n < 1 || b % m_levels[0].size != 0) return;
+        Level& l = m_levels[0];
+        const auto i0 = static_cast<std::size_t>(b / l.size);
+        const std::size_t end = std::min(l.valid.size(), i0 + static_cast<std::size_t>(n));
+        for (std::size_t i = i0; i < end; ++i) {
+            if (l.valid[i]) continue;
+            l.value[i] = value(static_cast<std::int64_t>(i - i0));
+            MarkValid(0, i, empty, combine);
+        }
+    }
+    std::int64_t BlockSize() const { return m_levels.empty() ? 0 : m_levels[0].size; }
+
     // The first sample of the first block lying whole inside samples from .. to - 1 that
     // is not made yet (the coarser levels answer for their blocks); `to` when there is none.
     std::int64_t FirstMissing(std::int64_t from, std::int64_t to) const {
@@ -130,9 +154,13 @@ public:
     }
 
 private:
+    static_assert(std::is_trivially_copyable_v<R> && std::is_aggregate_v<R>, "held in zeroed memory");
+    struct Free {
+        void operator()(R* p) const { std::free(p); }
+    };
     struct Level {
         std::int64_t size = 0;
-        std::vector<R> value;
+        std::unique_ptr<R[], Free> value;
         std::vector<bool> valid;
         std::vector<std::uint8_t> children;  // valid blocks of the level below
     };
@@ -198,6 +226,22 @@ public:
     }
     std::int64_t FirstMissing(std::int64_t from, std::int64_t to) const {
         return m_summary ? m_summary->FirstMissing(from, to) : to;
+    }
+    // Block-wise access for a scan of whole rows that finds several channels' extremes at
+    // once: the summary's blocks of Block() samples; PutRun stores n blocks from b that are
+    // not made yet, value(j, &max, &min) giving block j's extremes (found as the channel's
+    // own scan finds them).
+    std::int64_t Block() const { return m_summary ? m_summary->BlockSize() : 0; }
+    template <typename Value> void PutRun(std::int64_t b, std::int64_t n, const Value& value) const {
+        if (!m_summary) return;
+        m_summary->PutRun(
+            b, n,
+            [&](std::int64_t j) {
+                Extremes e;
+                value(j, &e.max, &e.min);
+                return e;
+            },
+            Empty(), Combine);
     }
     bool HasSummary() const { return m_summary != nullptr; }
     // Runs shorter than this read the samples.

@@ -5,15 +5,23 @@
 #include <type_traits>
 
 #include "common/ByteOrder.h"
+#include "platform/base/VectorState.h"
 
 namespace lm::wave {
 namespace {
+
+// A long run first clears the vector state that would slow its loop down; a short one
+// would spend more on that than it saves.
+void BeforeLongRun(std::int64_t count) {
+    if (count >= 256) ClearUpperVectorState();
+}
 
 // One specialised loop per (reader, single or pair): the reader turns a byte address into
 // the value the family compares, the loop walks the rows with a fixed step.
 template <typename V, typename Read>
 void ScanSingle(const ScanArgs& a, std::int64_t first, std::int64_t count, std::int64_t step, V* max, V* min,
                 Read read) {
+    BeforeLongRun(count);
     V hi = *max, lo = *min;
     const std::uint8_t* p = a.base + first * step;
     // Contiguous words, or a channel of two interleaved ones: a constant stride lets the
@@ -57,6 +65,7 @@ void ScanSingle(const ScanArgs& a, std::int64_t first, std::int64_t count, std::
 template <typename V, typename Read>
 void ScanPair(const ScanArgs& a, std::int64_t first, std::int64_t count, std::int64_t step, std::int64_t distance,
               V* max, V* min, Read read) {
+    BeforeLongRun(count);
     V hi = *max, lo = *min;
     const std::uint8_t* p = a.base + first * step;
     for (std::int64_t i = 0; i < count; ++i, p += step) {
@@ -162,6 +171,7 @@ void ScanBits9(const ScanArgs& a, std::int64_t f, std::int64_t n, std::uint32_t*
 // Two rows per value: the high word in the even row, the low word in the odd row after
 // it; either row reads the same value.
 void ScanI11(const ScanArgs& a, std::int64_t f, std::int64_t n, std::uint32_t* mx, std::uint32_t* mn) {
+    BeforeLongRun(n);
     Init(mx, mn);
     std::uint32_t hi = *mx, lo = *mn;
     for (std::int64_t i = f; i < f + n; ++i) {
@@ -175,6 +185,7 @@ void ScanI11(const ScanArgs& a, std::int64_t f, std::int64_t n, std::uint32_t* m
 }
 // The minimum member enters the maximum too.
 void ScanI12(const ScanArgs& a, std::int64_t f, std::int64_t n, std::uint32_t* mx, std::uint32_t* mn) {
+    BeforeLongRun(n);
     Init(mx, mn);
     std::uint32_t hi = *mx, lo = *mn;
     const std::uint8_t* p = a.base + f * a.stride;
@@ -192,6 +203,7 @@ void ScanI12(const ScanArgs& a, std::int64_t f, std::int64_t n, std::uint32_t* m
 // --- floats: NaN members never enter a result ---------------------------------------------
 float BeFloat(const std::uint8_t* p) { return static_cast<float>(GetBEFloat(p)); }
 void ScanF9(const ScanArgs& a, std::int64_t f, std::int64_t n, float* mx, float* mn) {
+    BeforeLongRun(n);
     Init(mx, mn);
     float hi = *mx, lo = *mn;
     const std::uint8_t* p = a.base + f * a.stride;
@@ -205,6 +217,7 @@ void ScanF9(const ScanArgs& a, std::int64_t f, std::int64_t n, float* mx, float*
     *mn = lo;
 }
 void ScanF12(const ScanArgs& a, std::int64_t f, std::int64_t n, float* mx, float* mn) {
+    BeforeLongRun(n);
     Init(mx, mn);
     float hi = *mx, lo = *mn;
     const std::uint8_t* p = a.base + f * a.stride;
@@ -218,7 +231,97 @@ void ScanF12(const ScanArgs& a, std::int64_t f, std::int64_t n, float* mx, float
     *mn = lo;
 }
 
+// The rows' words as signed values in the scan's order.
+struct FlipBE {
+    std::int16_t operator()(const std::uint8_t* p) const { return static_cast<std::int16_t>(GetBE16(p) ^ 0x8000u); }
+};
+struct FlipLE {
+    std::int16_t operator()(const std::uint8_t* p) const { return static_cast<std::int16_t>(GetLE16(p) ^ 0x8000u); }
+};
+
+// One accumulator per word position with a constant row length: the compiler keeps them
+// in vector lanes and compares whole rows at a time.
+template <int W, typename Read>
+[[gnu::always_inline]] inline void ScanRows(const std::uint8_t* p, std::int64_t rows, std::int16_t* max,
+                                            std::int16_t* min, Read read) {
+    std::int16_t hi[W], lo[W];
+    for (int k = 0; k < W; ++k) hi[k] = INT16_MIN, lo[k] = INT16_MAX;
+    for (std::int64_t i = 0; i < rows; ++i, p += 2 * W)
+        for (int k = 0; k < W; ++k) {
+            const std::int16_t v = read(p + 2 * k);
+            hi[k] = std::max(hi[k], v);
+            lo[k] = std::min(lo[k], v);
+        }
+    for (int k = 0; k < W; ++k) max[k] = hi[k], min[k] = lo[k];
+}
+
+template <typename Read>
+[[gnu::always_inline]] inline bool ScanRowsOf(int words, const std::uint8_t* p, std::int64_t rows,
+                                              std::int64_t blocks, std::int16_t* max, std::int16_t* min, Read read) {
+    const auto each = [&](auto w) {
+        constexpr int W = decltype(w)::value;
+        for (std::int64_t j = 0; j < blocks; ++j, p += rows * 2 * W) ScanRows<W>(p, rows, max + j * W, min + j * W, read);
+        return true;
+    };
+    switch (words) {
+    case 1: return each(std::integral_constant<int, 1>{});
+    case 2: return each(std::integral_constant<int, 2>{});
+    case 4: return each(std::integral_constant<int, 4>{});
+    case 8: return each(std::integral_constant<int, 8>{});
+    case 16: return each(std::integral_constant<int, 16>{});
+    default: return false;
+    }
+}
+
+[[gnu::always_inline]] inline bool ScanRowKinds(RowWord kind, int words, const std::uint8_t* p, std::int64_t rows,
+                                                std::int64_t blocks, std::int16_t* max, std::int16_t* min) {
+    switch (kind) {
+    case RowWord::SignedBE: return ScanRowsOf(words, p, rows, blocks, max, min, WordA{});
+    case RowWord::UnsignedBE: return ScanRowsOf(words, p, rows, blocks, max, min, FlipBE{});
+    case RowWord::UnsignedLE: return ScanRowsOf(words, p, rows, blocks, max, min, FlipLE{});
+    default: return false;
+    }
+}
+
 }  // namespace
+
+RowWord RowWordOf(int layout, int type) {
+    const bool wide = type == kSampleInt32 || type == kSampleFloat || type == kSampleBitField;
+    switch (layout) {
+    case 0: return RowWord::SignedBE;
+    case 7: return wide ? RowWord::None : RowWord::UnsignedLE;
+    case 9: case 11: return wide ? RowWord::None : RowWord::UnsignedBE;
+    default: return RowWord::None;  // pairs, and layouts whose rows are not the stride
+    }
+}
+
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+// The same loops at twice the width where the processor has it.
+__attribute__((target("avx2"))) bool ScanRowKindsWide(RowWord kind, int words, const std::uint8_t* p,
+                                                      std::int64_t rows, std::int64_t blocks, std::int16_t* max,
+                                                      std::int16_t* min) {
+    return ScanRowKinds(kind, words, p, rows, blocks, max, min);
+}
+bool HasWideVectors() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}
+#else
+bool ScanRowKindsWide(RowWord kind, int words, const std::uint8_t* p, std::int64_t rows, std::int64_t blocks,
+                      std::int16_t* max, std::int16_t* min) {
+    return ScanRowKinds(kind, words, p, rows, blocks, max, min);
+}
+bool HasWideVectors() { return false; }
+#endif
+
+bool ScanRowWords(RowWord kind, int words, const std::uint8_t* p, std::int64_t rows, std::int64_t blocks,
+                  std::int16_t* max, std::int16_t* min, bool baseOnly) {
+    if (!p || rows < 1 || blocks < 1) return false;
+    static const bool wide = HasWideVectors();
+    if (wide && !baseOnly) return ScanRowKindsWide(kind, words, p, rows, blocks, max, min);
+    BeforeLongRun(rows * blocks);
+    return ScanRowKinds(kind, words, p, rows, blocks, max, min);
+}
 
 bool IsFamilyBLayout(int layout) { return layout >= 7 && layout <= 12; }
 bool IsPairLayout(int layout) {

@@ -59,6 +59,21 @@ void ScanMinMax(const ScanArgs& a, int layout, std::int64_t first, std::int64_t 
 void ScanMinMaxB(const ScanArgs& a, int layout, std::int64_t first, std::int64_t count, std::uint16_t* max,
                  std::uint16_t* min);
 
+// Channels whose scan reads one 16-bit word a row, as a scan of whole rows reads them: the
+// words of a row compared in one pass for every channel stored in it.
+enum class RowWord { None, SignedBE, UnsignedBE, UnsignedLE };
+// The word kind of a channel's scan (None for pairs, other widths and other types).
+RowWord RowWordOf(int layout, int type);
+// The extremes of every word position 0 .. words - 1 over each of `blocks` consecutive
+// runs of `rows` rows of `words` 16-bit words from p (rows, blocks >= 1): max[j * words + k]
+// and min[j * words + k] of word k over run j, each word read as `kind` reads it, in the
+// order the channel's scan compares them (unsigned words with the top bit flipped, so that
+// the signed order is theirs). False, and nothing written, for a number of words other than
+// 1, 2, 4, 8 and 16. Runs at the widest vectors the processor has; `baseOnly` keeps to
+// the base instruction set (what a processor without wider vectors runs).
+bool ScanRowWords(RowWord kind, int words, const std::uint8_t* p, std::int64_t rows, std::int64_t blocks,
+                  std::int16_t* max, std::int16_t* min, bool baseOnly = false);
+
 // Bytes past the channel base that sample `index` of the layout and type touches (the
 // last byte read + 1), for index >= 0; -1 for a layout and type without a scan.
 std::int64_t SampleExtent(int layout, int type, const ScanArgs& a, std::int64_t index);

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/base/Thread.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
 #include "views/base/ClipLine.h"
@@ -258,15 +261,195 @@ template <typename Visit> TraceResult WithScan(const TraceFrame& f, const Analog
 // Makes a channel's blocks inside samples from .. to - 1, or (`missing`) answers the first
 // sample of one not made yet.
 using BlockFill = std::function<std::int64_t(std::int64_t from, std::int64_t to, bool missing)>;
-template <typename V>
-void AddBlockFill(std::vector<BlockFill>* fills, ScanFn<V> scan, const TraceFrame& f, const AnalogChannel& ch) {
-    const CColumnScan<V> column(scan, ch.args, f.sampleCount, f.summaries);
-    if (!column.HasSummary()) return;
-    fills->push_back([column](std::int64_t from, std::int64_t to, bool missing) {
+template <typename V> BlockFill MakeBlockFill(const CColumnScan<V>& column) {
+    return [column](std::int64_t from, std::int64_t to, bool missing) {
         if (missing) return column.FirstMissing(from, to);
         column.Fill(from, to);
         return to;
-    });
+    };
+}
+template <typename V>
+void AddBlockFill(std::vector<BlockFill>* fills, ScanFn<V> scan, const TraceFrame& f, const AnalogChannel& ch) {
+    const CColumnScan<V> column(scan, ch.args, f.sampleCount, f.summaries);
+    if (column.HasSummary()) fills->push_back(MakeBlockFill(column));
+}
+
+// One channel of a row group: its word in the row and its summary's block access.
+struct RowMember {
+    int word = 0;
+    // Stores the row scan's extremes of n blocks from b (`words` entries a block) where
+    // they are missing.
+    std::function<void(std::int64_t b, std::int64_t n, const std::int16_t* hi, const std::int16_t* lo, int words)>
+        put;
+    BlockFill own;  // its own scan, for blocks whose rows run past the mapping
+};
+
+// Channels of one word kind stored in the same rows: every block any of them still lacks
+// is found for all of them by one scan of the rows' words.
+struct RowGroup {
+    RowWord kind = RowWord::None;
+    std::int64_t stride = 0;
+    const std::uint8_t* origin = nullptr;  // the lowest channel base: word 0 of the row
+    const std::uint8_t* top = nullptr;     // the highest channel base
+    std::int64_t available = 0;            // bytes of the mapping from origin on
+    std::int64_t block = 0;
+    std::int64_t capacity = 0;
+    std::vector<RowMember> members;
+
+    int Words() const { return static_cast<int>(stride / 2); }
+    std::int64_t FirstMissing(std::int64_t from, std::int64_t to) const {
+        std::int64_t first = to;
+        for (const RowMember& m : members) first = std::min(first, m.own(from, to, true));
+        return first;
+    }
+    // Calls run(b, n) for each run of at most kRun blocks lying whole inside samples
+    // from .. to - 1, from the first that some member lacks. (Blocks made since are made
+    // again: a column is mostly made whole or not at all.)
+    static constexpr std::int64_t kRun = 16;
+    template <typename Run> void Runs(std::int64_t from, std::int64_t to, const Run& run) const {
+        const std::int64_t end = std::min(to, capacity);
+        for (std::int64_t b = FirstMissing(from, to); b + block <= end;) {
+            const std::int64_t n = std::min(kRun, (end - b) / block);
+            run(b, n);
+            b += n * block;
+        }
+    }
+    // The extremes of every word of blocks b .. b + n - 1 (n x Words() entries each); reads
+    // the rows only, so any thread may run it. False where the rows end past the mapping (a
+    // row may hold more than its channels).
+    bool Scan(std::int64_t b, std::int64_t n, std::int16_t* hi, std::int16_t* lo) const {
+        return b + n * block <= available / stride &&
+               ScanRowWords(kind, Words(), origin + b * stride, block, n, hi, lo);
+    }
+    // Stores what Scan found in the members that lack the blocks; without it (`scanned`
+    // false) each member makes them by its own scan.
+    void Store(std::int64_t b, std::int64_t n, const std::int16_t* hi, const std::int16_t* lo, bool scanned) const {
+        for (const RowMember& m : members) {
+            if (scanned) m.put(b, n, hi + m.word, lo + m.word, Words());
+            else m.own(b, b + n * block, false);
+        }
+    }
+};
+
+// The row scan's extremes in the channel's own type.
+std::int16_t FromRow(std::int16_t v, std::int16_t*) { return v; }
+std::uint16_t FromRow(std::int16_t v, std::uint16_t*) {
+    return static_cast<std::uint16_t>(static_cast<std::uint16_t>(v) ^ 0x8000u);
+}
+
+// Adds the channel to the group of its rows (made for its word kind, stride and block size),
+// or answers false when it has no such group.
+template <typename V>
+bool AddToRowGroup(std::vector<RowGroup>* groups, ScanFn<V> scan, const TraceFrame& f, const AnalogChannel& ch,
+                   RowWord kind) {
+    if constexpr (sizeof(V) != 2) {
+        return false;
+    } else {
+        const std::int64_t stride = ch.args.stride;
+        if (kind == RowWord::None || stride < 4 || stride > 32 || stride % 2 != 0 || (stride & (stride - 1)) != 0)
+            return false;
+        const CColumnScan<V> column(scan, ch.args, f.sampleCount, f.summaries);
+        if (!column.HasSummary()) return false;
+        // A group's channels lie within one row from the lowest base, on its word boundaries.
+        const std::uint8_t* base = ch.args.base;
+        RowGroup* g = nullptr;
+        for (RowGroup& r : *groups)
+            if (r.kind == kind && r.stride == stride && r.block == column.Block() && (base - r.origin) % 2 == 0 &&
+                std::max(r.top, base) - std::min(r.origin, base) <= stride - 2) {
+                g = &r;
+                break;
+            }
+        if (!g) {
+            groups->push_back(RowGroup{kind, stride, base, base, ch.available, column.Block(), f.sampleCount, {}});
+            g = &groups->back();
+        }
+        RowMember m;
+        m.put = [column](std::int64_t b, std::int64_t n, const std::int16_t* hi, const std::int16_t* lo, int words) {
+            column.PutRun(b, n, [&](std::int64_t j, V* max, V* min) {
+                *max = FromRow(hi[j * words], max);
+                *min = FromRow(lo[j * words], min);
+            });
+        };
+        m.own = MakeBlockFill(column);
+        if (base < g->origin) {
+            // A lower base becomes word 0: every member's word moves up.
+            const auto shift = static_cast<int>((g->origin - base) / 2);
+            for (RowMember& held : g->members) held.word += shift;
+            g->origin = base;
+            g->available = ch.available;
+        }
+        g->top = std::max(g->top, base);
+        m.word = static_cast<int>((ch.args.base - g->origin) / 2);
+        g->members.push_back(std::move(m));
+        return true;
+    }
+}
+
+// Makes the blocks the frame's columns read for every row group, a slice of columns at a
+// time: the rows of a slice are scanned over the usable cores (each block by one thread,
+// into its own entries), then stored by this thread. Stops when the escape answers true.
+void FillRowGroups(const std::vector<RowGroup>& groups, const TraceFrame& f, const ColumnSpan& span) {
+    if (groups.empty()) return;
+    std::int64_t rowBytes = 0;
+    for (const RowGroup& g : groups) rowBytes += g.stride;
+    // About 64 MiB of rows a slice; at least 4 MiB a thread.
+    constexpr std::int64_t kSliceBytes = std::int64_t{64} << 20, kThreadBytes = std::int64_t{4} << 20;
+    const std::int64_t sliceColumns = std::max<std::int64_t>(1, kSliceBytes / std::max<std::int64_t>(1, f.n * rowBytes));
+    const int cores = UsableCores();
+    struct Task {
+        const RowGroup* g;
+        std::int64_t b, n;
+        std::size_t at;  // its first entry
+    };
+    std::vector<Task> tasks;
+    std::vector<std::int16_t> hi, lo;
+    std::vector<char> scanned;
+    std::int64_t col = span.col0, s = span.first;
+    while (s < span.fullEnd && col < span.lastCol) {
+        tasks.clear();
+        std::size_t entries = 0;
+        std::int64_t bytes = 0;
+        for (std::int64_t k = 0; k < sliceColumns && s < span.fullEnd && col < span.lastCol; ++k, s += f.n, ++col) {
+            const std::int64_t end = std::min(s + f.n, f.sampleCount);
+            for (const RowGroup& g : groups)
+                g.Runs(s, end, [&](std::int64_t b, std::int64_t n) {
+                    tasks.push_back({&g, b, n, entries});
+                    entries += static_cast<std::size_t>(n * g.Words());
+                    bytes += n * g.block * g.stride;
+                });
+        }
+        if (!tasks.empty()) {
+            hi.resize(entries);
+            lo.resize(entries);
+            scanned.assign(tasks.size(), 0);
+            auto work = [&](std::size_t t0, std::size_t t1) {
+                for (std::size_t t = t0; t < t1; ++t) {
+                    const Task& k = tasks[t];
+                    scanned[t] = k.g->Scan(k.b, k.n, &hi[k.at], &lo[k.at]) ? 1 : 0;
+                }
+            };
+            const auto threads = static_cast<std::size_t>(
+                std::clamp<std::int64_t>(bytes / kThreadBytes, 1, std::min<std::int64_t>(cores, tasks.size())));
+            const auto part = [&](std::size_t i) { return tasks.size() * i / threads; };
+            std::vector<std::thread> workers;
+            std::size_t t = 1;
+            for (; t < threads; ++t) {
+                try {
+                    workers.emplace_back(work, part(t), part(t + 1));
+                } catch (const std::system_error&) {
+                    break;
+                }
+            }
+            work(0, part(1));
+            work(part(t), tasks.size());  // the parts no thread took
+            for (std::thread& w : workers) w.join();
+            for (std::size_t t = 0; t < tasks.size(); ++t) {
+                const Task& k = tasks[t];
+                k.g->Store(k.b, k.n, &hi[k.at], &lo[k.at], scanned[t] != 0);
+            }
+        }
+        if (f.escape && f.escape()) return;
+    }
 }
 
 }  // namespace
@@ -311,18 +494,29 @@ void FillTraceSummaries(CDC* dc, const TraceFrame& f, const std::vector<AnalogCh
     if (!f.summaries || !UsesMinMaxColumns(f) || f.n < CColumnScan<std::int16_t>::kMinRun || channels.size() < 2)
         return;
     std::vector<BlockFill> fills;
+    std::vector<RowGroup> groups;
     for (const AnalogChannel& ch : channels) {
         if (!Preconditions(dc, f, ch)) continue;
+        const RowWord kind = RowWordOf(ch.layout, IsFamilyBLayout(ch.layout) ? ch.type : kSample16);
         WithScan(f, ch, [&](auto scan, const auto&, bool) {
-            AddBlockFill(&fills, scan, f, ch);
+            if (!AddToRowGroup(&groups, scan, f, ch, kind)) AddBlockFill(&fills, scan, f, ch);
             return TraceResult::Drawn;
         });
     }
-    if (fills.size() < 2) return;
+    std::size_t made = fills.size();
+    for (const RowGroup& g : groups) made += g.members.size();
+    if (made < 2) return;  // one channel's picture makes its blocks as it reads them
+    std::vector<RowGroup> shared;  // groups of two or more channels
+    for (RowGroup& g : groups) {
+        if (g.members.size() == 1) fills.push_back(g.members.front().own);  // its own scan reads no more
+        else shared.push_back(std::move(g));
+    }
+    const ColumnSpan span = MinMaxSpan(dc, f);
+    FillRowGroups(shared, f, span);
+    if (fills.empty() || (f.escape && f.escape())) return;
     // Bands of rows small enough to stay in the cache while every channel reads them; a
     // multiple of every block size, so that no block crosses a band's edge.
     constexpr std::int64_t kBand = 10000;
-    const ColumnSpan span = MinMaxSpan(dc, f);
     for (std::int64_t col = span.col0, s = span.first; s < span.fullEnd && col < span.lastCol; s += f.n, ++col) {
         const std::int64_t end = std::min(s + f.n, f.sampleCount);
         std::int64_t b = end;  // from the first block still to make (none once a picture made them)
@@ -330,7 +524,8 @@ void FillTraceSummaries(CDC* dc, const TraceFrame& f, const std::vector<AnalogCh
         if (b > s) b = b / kBand * kBand;  // a band's start, never before the column's
         b = std::max(b, s);
         while (b < end) {
-            const std::int64_t next = std::min(end, (b / kBand + 1) * kBand);
+            // One fill reads its rows once whatever the band: the whole column in one go.
+            const std::int64_t next = fills.size() == 1 ? end : std::min(end, (b / kBand + 1) * kBand);
             for (const BlockFill& fill : fills) fill(b, next, false);
             b = next;
         }

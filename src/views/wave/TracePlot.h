@@ -63,10 +63,11 @@ void ClipColumns(CDC* dc, const TraceFrame& f, std::int64_t* startCol, std::int6
 // mapping).
 TraceResult DrawAnalogTrace(CDC* dc, const TraceFrame& f, const AnalogChannel& ch);
 // Makes, for channels read from the same rows, the summary blocks that their min/max
-// columns over the frame will read, band by band of rows for all of them, so that a first
-// picture reads the rows from memory once and not once per channel. The same blocks as the
-// traces would make; nothing for fewer than two channels with summaries. Stops when the
-// frame's escape answers true.
+// columns over the frame will read, so that a first picture reads the rows from memory once
+// and not once per channel: 16-bit channels of one row whose rows are 4 to 32 bytes (a power
+// of two) by one scan of the rows' words for all of them, split over the usable cores;
+// other channels band by band of rows. The same blocks as the traces would make; nothing
+// for fewer than two channels with summaries. Stops when the frame's escape answers true.
 void FillTraceSummaries(CDC* dc, const TraceFrame& f, const std::vector<AnalogChannel>& channels);
 // One pulse channel of a family-B file: 16-bit counts read big-endian in layouts 7, 9 and
 // 11; the pair layouts draw nothing.

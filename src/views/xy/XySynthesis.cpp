@@ -1,7 +1,5 @@
 #include "views/xy/XySynthesis.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -10,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/Thread.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
 #include "views/xy/XyCoverage.h"
@@ -227,14 +226,6 @@ std::int64_t WalkPairs(Out& out, const XyChannel& X, const XyChannel& Y, const X
 int PenPositionAt(const XyTraceParams& p, std::int64_t i) {
     if (!p.penPositions || p.penCount <= 0) return 0;
     return static_cast<int>(std::lower_bound(p.penPositions, p.penPositions + p.penCount, i) - p.penPositions);
-}
-
-// The cores this process may run on.
-int UsableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 // The pen a plot's lines and markers take on a raster context: solid, and for a line of

@@ -223,6 +223,62 @@ TEST(WaveScans, ChannelOutsideTheMappingIsRefused) {
     EXPECT_FALSE(ChannelFitsMapping(10, kSampleFloat, a, 10, 1000));  // no scan
 }
 
+// Whole-row scans: each word position's extremes over each run of rows, for every word
+// kind and row width, at both vector widths. Words from the test's own hash cover the
+// whole 16-bit range (a wrong sign or byte order, lane or run cannot match).
+std::uint16_t RowWordValue(int k, std::int64_t i) {
+    std::uint32_t h = static_cast<std::uint32_t>(k) * 0x9E3779B1u ^ static_cast<std::uint32_t>(i) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return static_cast<std::uint16_t>(h);
+}
+
+TEST(WaveScans, RowScansGiveEveryWordsExtremesPerRun) {
+    constexpr std::int64_t kRunRows = 37, kRuns = 3;
+    for (const RowWord kind : {RowWord::SignedBE, RowWord::UnsignedBE, RowWord::UnsignedLE}) {
+        const bool sign = kind == RowWord::SignedBE;
+        // Signed words as they are; unsigned ones in their own order, answered with the
+        // top bit flipped.
+        auto ordered = [&](std::uint16_t u) { return sign ? std::int32_t{static_cast<std::int16_t>(u)} : std::int32_t{u}; };
+        auto answered = [&](std::int16_t v) {
+            return sign ? std::int32_t{v} : std::int32_t{static_cast<std::uint16_t>(static_cast<std::uint16_t>(v) ^ 0x8000u)};
+        };
+        for (const int words : {1, 2, 4, 8, 16}) {
+            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kRunRows * kRuns * words * 2));
+            for (std::int64_t i = 0; i < kRunRows * kRuns; ++i)
+                for (int k = 0; k < words; ++k) {
+                    const auto at = static_cast<std::size_t>((i * words + k) * 2);
+                    if (kind == RowWord::UnsignedLE) Le16(bytes, at, RowWordValue(k, i));
+                    else Be16(bytes, at, RowWordValue(k, i));
+                }
+            for (const bool baseOnly : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << " words " << words << " base "
+                                                << baseOnly);
+                std::vector<std::int16_t> max(static_cast<std::size_t>(kRuns * words)), min(max.size());
+                ASSERT_TRUE(ScanRowWords(kind, words, bytes.data(), kRunRows, kRuns, max.data(), min.data(), baseOnly));
+                for (std::int64_t j = 0; j < kRuns; ++j)
+                    for (int k = 0; k < words; ++k) {
+                        std::int32_t hi = INT32_MIN, lo = INT32_MAX;
+                        for (std::int64_t i = j * kRunRows; i < (j + 1) * kRunRows; ++i) {
+                            hi = std::max(hi, ordered(RowWordValue(k, i)));
+                            lo = std::min(lo, ordered(RowWordValue(k, i)));
+                        }
+                        const auto e = static_cast<std::size_t>(j * words + k);
+                        EXPECT_EQ(answered(max[e]), hi) << "run " << j << " word " << k;
+                        EXPECT_EQ(answered(min[e]), lo) << "run " << j << " word " << k;
+                    }
+            }
+        }
+    }
+    std::int16_t max[3], min[3];
+    const std::uint8_t row[6] = {};
+    EXPECT_FALSE(ScanRowWords(RowWord::UnsignedBE, 3, row, 1, 1, max, min));
+    EXPECT_FALSE(ScanRowWords(RowWord::None, 2, row, 1, 1, max, min));
+    EXPECT_EQ(RowWordOf(9, kSampleFloat), RowWord::None);
+    EXPECT_EQ(RowWordOf(10, kSample16), RowWord::None);  // pairs
+}
+
 // ---------------------------------------------------------------------------------------
 // The vertical mapping
 

@@ -47,6 +47,17 @@ std::vector<FamilyCase> Families() {
              o.pulses = {wavefix::Code14Options::Pulse{}};
              return wavefix::WriteCode14File(o);
          }},
+        // Rows of 16-bit words only (4 and 2 channels), read once for all channels of a row;
+        // enough samples that every channel's summary fits.
+        {"sum_code1_rows.mem", [] {
+             wavefix::Code1Options o;
+             o.model = "5422";
+             o.dataCount = 2 * kCount;
+             o.usedAnalog = "1111000000000000";
+             o.usedLogic = "0000";
+             return wavefix::WriteCode1File(o);
+         }},
+        {"sum_code14_rows.mem", [] { wavefix::Code14Options o; o.dataCount = 4 * kCount; return wavefix::WriteCode14File(o); }},
         {"sum_code15.mem", [] {
              wavefix::Code15Options o;
              o.dataCount = kCount;
