@@ -85,7 +85,8 @@ TEST(WaveScroll, ScrollDrawEqualsAFullComposition) {
 
 // What the user sees after a scroll by one division, right and left, at several zooms: the
 // whole window (graphs, time axis, markers) equals that of a second view of the file drawn
-// afresh at the same origin.
+// afresh at the same origin, as painted while the window shows the graphs lent from the image
+// and, at the end of each run, once the window has taken them into its own surface.
 TEST(WaveScroll, WindowAfterOneDivisionEqualsAFreshView) {
     // Four sine channels.
     const std::string path = WriteFixture("scroll_fresh.mem", Cases().front().bytes);
@@ -111,24 +112,33 @@ TEST(WaveScroll, WindowAfterOneDivisionEqualsAFreshView) {
         if (!v.IsTimeScrollActive() || division <= 0) continue;
         v.SetTimeScrollPos(40 * step.n, -1, 0);
         v.DrawParts(kPartAll, kPartAll);
+        scrolled.Shown();  // the window's first paint
+        const auto differences = [](const QImage& a, const QImage& b) {
+            EXPECT_EQ(a.size(), b.size());
+            std::size_t diff = 0;
+            for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+                for (int x = 0; x < std::min(a.width(), b.width()); ++x) diff += a.pixel(x, y) != b.pixel(x, y);
+            return diff;
+        };
         // Far enough both ways that time labels leave and come in at the ends.
-        for (int dir : {1, 1, 1, 1, 1, -1, -1}) {
+        const int dirs[] = {1, 1, 1, 1, 1, -1, -1};
+        for (const int dir : dirs) {
             const std::int64_t to = v.GetScrollOrigin() + dir * division;
             SCOPED_TRACE("mag " + std::to_string(mag) + " to " + std::to_string(to));
             v.SetTimeScrollPos(to, -1, 0);
             ASSERT_EQ(v.GetScrollOrigin(), to);
+            EXPECT_TRUE(v.IsImageLent());
             ViewHarness fresh;
             ASSERT_TRUE(open(fresh));
             fresh.view.SetTimeZoom(mag, -1, false);
             fresh.view.SetTimeScrollPos(to, -1, 0);
             fresh.view.DrawParts(kPartAll, kPartAll);
-            const QImage& a = v.GetSurface();
-            const QImage& b = fresh.view.GetSurface();
-            ASSERT_EQ(a.size(), b.size());
-            std::size_t diff = 0;
-            for (int y = 0; y < a.height(); ++y)
-                for (int x = 0; x < a.width(); ++x) diff += a.pixel(x, y) != b.pixel(x, y);
-            EXPECT_EQ(diff, 0u);
+            EXPECT_EQ(differences(scrolled.Shown(), fresh.Shown()), 0u);
+            EXPECT_TRUE(v.IsImageLent());  // the paint read the graphs from the image
+            if (&dir == &dirs[std::size(dirs) - 1]) {
+                EXPECT_EQ(differences(v.GetSurface(), fresh.view.GetSurface()), 0u);
+                EXPECT_FALSE(v.IsImageLent());
+            }
         }
     }
 }

@@ -1,6 +1,6 @@
-// A scroll moves the window's own pixels where nothing is drawn over the graphs and copies
-// only what it redrew: the window must show exactly the composed image afterwards, with
-// the cursors shown, over one and several graphs, with and without graph names.
+// A scroll lends the window the image's graphs where nothing is drawn over them, else copies
+// them: the window must show exactly the composed image afterwards, with the cursors shown,
+// over one and several graphs, with and without graph names.
 #include <gtest/gtest.h>
 
 #include "WaveViewHarness.h"
@@ -13,7 +13,7 @@ using wavetest::WriteFixture;
 // Pixels of the graph bands where the window differs from a plain copy of the composed
 // image with what is drawn over it (graph names).
 std::size_t WindowDifferences(ViewHarness& h) {
-    const QImage scrolled = h.view.GetSurface().copy();
+    const QImage scrolled = h.Shown();
     h.view.DrawParts(0, kPartAll);  // the image copied as it stands
     const QImage& copied = h.view.GetSurface();
     std::size_t diff = 0;

@@ -67,6 +67,14 @@ struct ViewHarness {
         view.GetWidget()->repaint();
         return view.GetWindowSurface().copy();
     }
+    // What the window's paint shows of the client area, asking for no repaint: parts the
+    // view lent the window stay lent.
+    QImage Shown() {
+        CRect c;
+        view.GetClientRect(&c);
+        const CPoint o = view.GetClientOrigin();
+        return view.GetWidget()->grab().toImage().copy(o.x, o.y, c.Width(), c.Height()).convertToFormat(QImage::Format_RGB32);
+    }
     // The off-screen image after a full composition (image coordinates = layout coordinates).
     QImage Composed() {
         view.RecalcLayout(false, false);
