@@ -97,7 +97,9 @@ QImage CBitmap::SlideView(std::size_t start, int w, int h) const {
 bool CBitmap::CanSlide(int dx) const {
     if (!m_slide || !m_image || m_image->isNull()) return false;
     const auto w = static_cast<std::size_t>(m_image->width());
-    return m_image->constBits() == reinterpret_cast<const uchar*>(m_slide->data() + m_slideStart) &&
+    // A copy of the image still shares the buffer: sliding would change its pixels too.
+    return m_image->isDetached() &&
+           m_image->constBits() == reinterpret_cast<const uchar*>(m_slide->data() + m_slideStart) &&
            static_cast<std::size_t>(std::abs(dx)) <= kSlideRows * w;
 }
 

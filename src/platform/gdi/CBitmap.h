@@ -29,7 +29,8 @@ public:
     // cost that does not grow with the image (an off-screen picture scrolled often).
     BOOL CreateSlidingBitmap(int width, int height);
     // Whether SlideRows(dx) can run: a sliding bitmap whose pixels are still its buffer's
-    // (a write while a copy of the image was shared gives the image pixels of its own).
+    // (a write while a copy of the image was shared gives the image pixels of its own) and
+    // that no copy of the image shares.
     bool CanSlide(int dx) const;
     // Moves every pixel dx columns to the right; a pixel pushed past a row's end comes in at
     // the start of the next row (or from outside the image at its first and last rows), so

@@ -29,14 +29,19 @@ TEST(ScrollBands, BandsMoveAndTheRestOfTheKeptAreaStays) {
     const std::vector<CRect> oneBand{CRect(5, 3, 33, 20)};
     const std::vector<CRect> threeBands{CRect(5, 2, 33, 7), CRect(5, 8, 33, 14), CRect(5, 16, 33, 22)};
     const CRect keep(1, 1, 37, 23);
+    // shared: a copy of the image is held from before the first write, or from after the
+    // fill; either way the copy must keep its pixels.
+    enum class Shared { No, BeforeWrite, AfterWrite };
     struct Case {
         const char* name;
-        bool sliding, shared;
+        bool sliding;
+        Shared shared;
         const std::vector<CRect>* bands;
-    } cases[] = {{"sliding, one band", true, false, &oneBand},
-                 {"sliding, three bands", true, false, &threeBands},
-                 {"plain bitmap", false, false, &threeBands},
-                 {"sliding, image shared when written", true, true, &threeBands}};
+    } cases[] = {{"sliding, one band", true, Shared::No, &oneBand},
+                 {"sliding, three bands", true, Shared::No, &threeBands},
+                 {"plain bitmap", false, Shared::No, &threeBands},
+                 {"sliding, image shared when written", true, Shared::BeforeWrite, &threeBands},
+                 {"sliding, image shared", true, Shared::AfterWrite, &threeBands}};
     // Far enough one way and then the other that the rows go back to the middle of their
     // buffer (8 rows of room) both ways; a move by the whole band and one past the image.
     std::vector<int> moves(60, 7);
@@ -52,10 +57,12 @@ TEST(ScrollBands, BandsMoveAndTheRestOfTheKeptAreaStays) {
         QImage& img = *bitmap.GetImage();
         QImage want(w, h, QImage::Format_RGB32);
         QImage held;
-        if (c.shared) held = img;  // the write below gives the image pixels of its own
+        if (c.shared == Shared::BeforeWrite) held = img;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) At(img, x, y) = At(want, x, y) = Value(x, y, 0);
-        EXPECT_EQ(bitmap.CanSlide(7), c.sliding && !c.shared);
+        if (c.shared == Shared::AfterWrite) held = img;
+        const QImage heldBefore = held.copy();
+        EXPECT_EQ(bitmap.CanSlide(7), c.sliding && c.shared == Shared::No);
         const std::vector<CRect>& bands = *c.bands;
         for (std::size_t i = 0; i < moves.size(); ++i) {
             const int dx = moves[i];
@@ -82,5 +89,6 @@ TEST(ScrollBands, BandsMoveAndTheRestOfTheKeptAreaStays) {
                               reinterpret_cast<const QRgb*>(want.constScanLine(y))[x])
                         << x << "," << y;
         }
+        EXPECT_EQ(held, heldBefore);
     }
 }
