@@ -233,7 +233,8 @@ public:
     // pixel outside `keep`. The bounding rectangle of the uncovered columns goes to
     // uncovered (device coordinates). On a sliding bitmap (CBitmap::CreateSlidingBitmap)
     // the rows slide and what `keep` holds outside the bands is put back, so the cost
-    // grows with that rest, not with the bands.
+    // grows with that rest, not with the bands; where the rest is not well under the bands
+    // (under half their pixels), the bands are scrolled by ScrollDC instead.
     BOOL ScrollBands(int dx, const std::vector<CRect>& bands, const RECT& keep, RECT* uncovered);
     BOOL DrawIcon(int x, int y, HICON icon);
     BOOL DrawIcon(POINT p, HICON icon) { return DrawIcon(p.x, p.y, icon); }

@@ -213,6 +213,12 @@ BOOL CDC::ScrollBands(int dx, const std::vector<CRect>& bands, const RECT& keep,
     for (std::size_t i = 0; i < dev.size() && slide; ++i)
         slide = !dev[i].isEmpty() && area.contains(dev[i]) && dev[i].left() == dev[0].left() &&
                 dev[i].right() == dev[0].right() && (i == 0 || dev[i].top() > dev[i - 1].bottom());
+    // Sliding copies the rest of the kept area out and back: worth it only where that rest is
+    // well under the bands (a moved pixel costs a read and a write, a kept one two of each).
+    std::size_t bandPixels = 0;
+    for (const QRect& b : dev) bandPixels += static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height());
+    const std::size_t rest = slide ? static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) - bandPixels : 0;
+    slide = slide && 2 * rest < bandPixels;
     if (!slide) {
         QRect all;
         for (const CRect& b : bands) {

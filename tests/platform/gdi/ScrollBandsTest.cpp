@@ -26,9 +26,11 @@ QRgb& At(QImage& img, int x, int y) { return reinterpret_cast<QRgb*>(img.scanLin
 TEST(ScrollBands, BandsMoveAndTheRestOfTheKeptAreaStays) {
     EnsureGuiApp();
     const int w = 40, h = 24;
-    const std::vector<CRect> oneBand{CRect(5, 3, 33, 20)};
-    const std::vector<CRect> threeBands{CRect(5, 2, 33, 7), CRect(5, 8, 33, 14), CRect(5, 16, 33, 22)};
-    const CRect keep(1, 1, 37, 23);
+    // The kept area outside the bands under half the bands' pixels, so that a sliding bitmap
+    // slides; rows 8 and 15 lie between bands.
+    const std::vector<CRect> oneBand{CRect(3, 2, 37, 22)};
+    const std::vector<CRect> threeBands{CRect(3, 1, 37, 8), CRect(3, 9, 37, 15), CRect(3, 16, 37, 23)};
+    const CRect keep(1, 1, 39, 23);
     // shared: a copy of the image is held from before the first write, or from after the
     // fill; either way the copy must keep its pixels.
     enum class Shared { No, BeforeWrite, AfterWrite };
@@ -68,7 +70,9 @@ TEST(ScrollBands, BandsMoveAndTheRestOfTheKeptAreaStays) {
             const int dx = moves[i];
             SCOPED_TRACE("move " + std::to_string(i) + " by " + std::to_string(dx));
             RECT uncovered{};
+            const uchar* bits = img.constBits();
             ASSERT_TRUE(dc.ScrollBands(dx, bands, keep, &uncovered));
+            if (c.sliding && c.shared == Shared::No) EXPECT_NE(img.constBits(), bits);  // slid
             const QImage before = want.copy();
             for (const CRect& b : bands)
                 for (int y = b.top; y < b.bottom; ++y)
