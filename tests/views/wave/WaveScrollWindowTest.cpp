@@ -33,14 +33,17 @@ TEST(WaveScrollWindow, WindowEqualsTheImageAfterEveryScroll) {
     o.dataCount = 200000;
     o.pattern = wavefix::Pattern::Sine;
     const std::string path = WriteFixture("scroll_window.mem", wavefix::WriteCode1File(o));
+    // Bare: no remarks, gauges or title, so the graphs fill enough of the image that it
+    // slides (else the bands are scrolled in place).
     struct Case {
         int graphs;
-        bool names;
-    } cases[] = {{1, false}, {4, false}, {4, true}};
+        bool names, bare;
+    } cases[] = {{1, false, false}, {4, false, false}, {4, true, false}, {1, false, true}, {4, false, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.graphs) + (c.names ? " graphs, names" : " graphs"));
+        SCOPED_TRACE(std::to_string(c.graphs) + (c.names ? " graphs, names" : " graphs") + (c.bare ? ", bare" : ""));
         ViewHarness h;
         ASSERT_TRUE(h.Open(path, 800, 500));
+        if (c.bare) wavetest::MakeBare(h.view);
         CWaveView& v = h.view;
         v.m_style.graphName = c.names;
         v.SetGraphCount(c.graphs, true);
@@ -60,7 +63,9 @@ TEST(WaveScrollWindow, WindowEqualsTheImageAfterEveryScroll) {
             v.SetVoltCursor(0, 150, false);
             v.DrawParts(kPartAll, kPartAll);
             for (std::int64_t step : {n, 7 * n, -3 * n, 20 * n, w / 2 / n * n}) {
+                const uchar* bits = v.GetOffscreenDC()->GetRasterImage()->constBits();
                 v.SetTimeScrollPos(v.GetScrollOrigin() + step, -1, 0);
+                if (c.bare) EXPECT_NE(v.GetOffscreenDC()->GetRasterImage()->constBits(), bits) << "slid";
                 EXPECT_EQ(WindowDifferences(h), 0u) << "step " << step;
             }
         }
