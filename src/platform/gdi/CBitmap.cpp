@@ -17,7 +17,9 @@ using SlideBuffer = std::vector<quint32>;
 // scrolls).
 constexpr std::size_t kSlideRows = 8;
 
-void ReleaseSlideBuffer(void* info) { delete static_cast<std::shared_ptr<SlideBuffer>*>(info); }
+void ReleaseSlideBuffer(void* info) {
+    delete static_cast<std::shared_ptr<SlideBuffer>*>(info);
+}
 
 }  // namespace
 
@@ -73,8 +75,10 @@ BOOL CBitmap::CreateFromImage(const QImage& image) {
 }
 
 BOOL CBitmap::CreateSlidingBitmap(int width, int height) {
-    if (IsCreated() || width <= 0 || height <= 0 || width > 32767 || height > 32767) return FALSE;
-    const std::size_t w = static_cast<std::size_t>(width), pixels = w * static_cast<std::size_t>(height);
+    if (IsCreated() || width <= 0 || height <= 0 || width > 32767 || height > 32767)
+        return FALSE;
+    const std::size_t w = static_cast<std::size_t>(width),
+                      pixels = w * static_cast<std::size_t>(height);
     auto buffer = std::make_shared<SlideBuffer>();
     try {
         buffer->assign(pixels + 2 * kSlideRows * w, 0xFF000000u);
@@ -90,12 +94,13 @@ BOOL CBitmap::CreateSlidingBitmap(int width, int height) {
 
 QImage CBitmap::SlideView(std::size_t start, int w, int h) const {
     auto* keep = new std::shared_ptr<SlideBuffer>(m_slide);
-    return QImage(reinterpret_cast<uchar*>(m_slide->data() + start), w, h, static_cast<qsizetype>(w) * 4,
-                  QImage::Format_RGB32, ReleaseSlideBuffer, keep);
+    return QImage(reinterpret_cast<uchar*>(m_slide->data() + start), w, h,
+                  static_cast<qsizetype>(w) * 4, QImage::Format_RGB32, ReleaseSlideBuffer, keep);
 }
 
 bool CBitmap::CanSlide(int dx) const {
-    if (!m_slide || !m_image || m_image->isNull()) return false;
+    if (!m_slide || !m_image || m_image->isNull())
+        return false;
     const auto w = static_cast<std::size_t>(m_image->width());
     // A copy of the image still shares the buffer: sliding would change its pixels too.
     return m_image->isDetached() &&
@@ -105,7 +110,8 @@ bool CBitmap::CanSlide(int dx) const {
 
 void CBitmap::SlideRows(int dx) {
     const std::size_t w = static_cast<std::size_t>(m_image->width());
-    const std::size_t pixels = w * static_cast<std::size_t>(m_image->height()), room = kSlideRows * w;
+    const std::size_t pixels = w * static_cast<std::size_t>(m_image->height()),
+                      room = kSlideRows * w;
     // New pixel (x, y) is the old (x - dx, y): the rows start dx pixels earlier.
     const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(m_slideStart) - dx;
     if (start >= 0 && static_cast<std::size_t>(start) <= 2 * room) {
@@ -113,7 +119,8 @@ void CBitmap::SlideRows(int dx) {
     } else {
         // Out of room: the pixels go back to the middle, dx further on, and start there.
         quint32* base = m_slide->data();
-        std::memmove(base + static_cast<std::ptrdiff_t>(room) + dx, base + m_slideStart, pixels * 4);
+        std::memmove(base + static_cast<std::ptrdiff_t>(room) + dx, base + m_slideStart,
+                     pixels * 4);
         m_slideStart = room;
     }
     *m_image = SlideView(m_slideStart, m_image->width(), m_image->height());

@@ -206,8 +206,11 @@ BOOL CDC::ScrollBands(int dx, const std::vector<CRect>& bands, const RECT& keep,
     CBitmap* bitmap = m.bitmapObj;
     QImage* img = m.dev && m.dev->IsRaster() ? m.dev->GetImage() : nullptr;
     std::vector<QRect> dev;
-    for (const CRect& b : bands) dev.push_back(m.DevRect(b.left, b.top, b.right, b.bottom));
-    const QRect area = img ? m.DevRect(keep.left, keep.top, keep.right, keep.bottom).intersected(img->rect()) : QRect();
+    for (const CRect& b : bands)
+        dev.push_back(m.DevRect(b.left, b.top, b.right, b.bottom));
+    const QRect area =
+        img ? m.DevRect(keep.left, keep.top, keep.right, keep.bottom).intersected(img->rect())
+            : QRect();
     bool slide = dx != 0 && !dev.empty() && img && bitmap && img == bitmap->GetImage() && !m.sink &&
                  m.ScaleX() == 1.0 && m.ScaleY() == 1.0 && bitmap->CanSlide(dx);
     for (std::size_t i = 0; i < dev.size() && slide; ++i)
@@ -216,17 +219,25 @@ BOOL CDC::ScrollBands(int dx, const std::vector<CRect>& bands, const RECT& keep,
     // Sliding copies the rest of the kept area out and back: worth it only where that rest is
     // well under the bands (a moved pixel costs a read and a write, a kept one two of each).
     std::size_t bandPixels = 0;
-    for (const QRect& b : dev) bandPixels += static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height());
-    const std::size_t rest = slide ? static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) - bandPixels : 0;
+    for (const QRect& b : dev)
+        bandPixels += static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height());
+    const std::size_t rest =
+        slide ? static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) -
+                    bandPixels
+              : 0;
     slide = slide && 2 * rest < bandPixels;
     if (!slide) {
         QRect all;
         for (const CRect& b : bands) {
             RECT u{};
-            if (!ScrollDC(dx, 0, &b, &b, nullptr, &u)) return FALSE;
+            if (!ScrollDC(dx, 0, &b, &b, nullptr, &u))
+                return FALSE;
             all |= QRect(QPoint(u.left, u.top), QPoint(u.right - 1, u.bottom - 1));
         }
-        if (uncovered) *uncovered = all.isEmpty() ? RECT{} : RECT{all.left(), all.top(), all.right() + 1, all.bottom() + 1};
+        if (uncovered)
+            *uncovered = all.isEmpty()
+                             ? RECT{}
+                             : RECT{all.left(), all.top(), all.right() + 1, all.bottom() + 1};
         return TRUE;
     }
     // The pixels of the kept area outside the bands are copied out, the rows slide and the
@@ -239,7 +250,8 @@ BOOL CDC::ScrollBands(int dx, const std::vector<CRect>& bands, const RECT& keep,
         const qsizetype bpl = img->bytesPerLine();
         std::size_t band = 0;
         for (int y = area.top(); y <= area.bottom(); ++y) {
-            while (band < dev.size() && dev[band].bottom() < y) ++band;
+            while (band < dev.size() && dev[band].bottom() < y)
+                ++band;
             quint32* row = reinterpret_cast<quint32*>(bits + y * bpl);
             if (band < dev.size() && dev[band].top() <= y) {
                 move(row + x0, k, l - x0);
@@ -254,13 +266,19 @@ BOOL CDC::ScrollBands(int dx, const std::vector<CRect>& bands, const RECT& keep,
     };
     std::size_t total = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto in = std::find_if(dev.begin(), dev.end(), [y](const QRect& b) { return b.top() <= y && y <= b.bottom(); });
+        const auto in = std::find_if(dev.begin(), dev.end(), [y](const QRect& b) {
+            return b.top() <= y && y <= b.bottom();
+        });
         total += static_cast<std::size_t>(in != dev.end() ? inBand : whole);
     }
     m.bandKeep.resize(total);
-    walk([](const quint32* row, quint32* k, int n) { std::memcpy(k, row, static_cast<std::size_t>(n) * 4); });
+    walk([](const quint32* row, quint32* k, int n) {
+        std::memcpy(k, row, static_cast<std::size_t>(n) * 4);
+    });
     bitmap->SlideRows(dx);
-    walk([](quint32* row, const quint32* k, int n) { std::memcpy(row, k, static_cast<std::size_t>(n) * 4); });
+    walk([](quint32* row, const quint32* k, int n) {
+        std::memcpy(row, k, static_cast<std::size_t>(n) * 4);
+    });
     if (uncovered) {
         const int u0 = dx > 0 ? l : std::max(l, r + dx), u1 = dx > 0 ? std::min(r, l + dx) : r;
         *uncovered = RECT{u0, dev.front().top(), u1, dev.back().bottom() + 1};

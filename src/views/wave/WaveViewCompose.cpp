@@ -321,14 +321,16 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
     // comments, no drag lines.
     bool trackers = m_titleResizing || m_remarkResizing;
     for (const ResizeTracker& t : m_resize) trackers = trackers || t.shown;
-    const bool lend = (m_windowInSync || IsImageLent()) && m_dragMode == 16 && !m_autoScroll && !trackers &&
-                      GetCommentCount() == 0 && (graphs <= 1 || !m_style.graphName);
+    const bool lend = (m_windowInSync || IsImageLent()) && m_dragMode == 16 && !m_autoScroll &&
+                      !trackers && GetCommentCount() == 0 && (graphs <= 1 || !m_style.graphName);
     // Else the window keeps its own picture while the image is redrawn.
-    if (!lend) EndImageLoan(true);
+    if (!lend)
+        EndImageLoan(true);
     m_windowInSync = false;
     // Shift every graph (with the 2 px above and below that traces may reach).
     std::vector<CRect> bands;
-    for (int g = 0; g < graphs; ++g) bands.push_back(Widened(m_layout.graph[static_cast<std::size_t>(g)], 0, 2));
+    for (int g = 0; g < graphs; ++g)
+        bands.push_back(Widened(m_layout.graph[static_cast<std::size_t>(g)], 0, 2));
     // Pixels of the image beyond the client area are never shown before a composition.
     CRect client;
     GetClientRect(&client);
@@ -353,7 +355,8 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
         // as a full composition draws them.
         const int edge = ScrollEdge(d);
         if (first.left < stripLeft) RedrawGraphStrip(mem, first.left, std::min(stripLeft, first.left + edge));
-        if (first.right > stripRight) RedrawGraphStrip(mem, std::max(stripRight, first.right - edge), first.right);
+        if (first.right > stripRight)
+            RedrawGraphStrip(mem, std::max(stripRight, first.right - edge), first.right);
     }
     // The time axis moves as the graphs do when it can; else it is composed whole below.
     const bool axisMoved = ScrollTimeAxis(mem, dx);

@@ -325,30 +325,37 @@ TEST_F(WndTest, TrackingSizesOfGetMinMaxInfoBoundTopLevelWindowsOnly) {
 // longer shows through. Ending a loan without taking the pixels leaves the surface as it was.
 TEST_F(WndTest, LentImagePartsArePaintedFromTheImageUntilTheWindowIsDrawnOn) {
     RecordingWnd wnd;
-    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "lent", WS_OVERLAPPEDWINDOW, CRect(0, 0, 40, 30), nullptr, 0));
+    ASSERT_TRUE(
+        wnd.CreateEx(0, nullptr, "lent", WS_OVERLAPPEDWINDOW, CRect(0, 0, 40, 30), nullptr, 0));
     wnd.ShowWindow(SW_SHOW);
     CRect client;
     wnd.GetClientRect(&client);
     const CPoint origin = wnd.GetClientOrigin();
     const auto shown = [&] {
-        return wnd.GetWidget()->grab().toImage().copy(origin.x, origin.y, client.Width(), client.Height());
+        return wnd.GetWidget()->grab().toImage().copy(origin.x, origin.y, client.Width(),
+                                                      client.Height());
     };
     shown();
-    const std::size_t paints = static_cast<std::size_t>(std::count(wnd.log.begin(), wnd.log.end(), "paint"));
+    const std::size_t paints =
+        static_cast<std::size_t>(std::count(wnd.log.begin(), wnd.log.end(), "paint"));
     CDC mem;
     CBitmap bitmap;
     ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
     ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&mem, 40, 30));
     mem.SelectObject(&bitmap);
     QImage& img = *bitmap.GetImage();
-    const auto value = [](int x, int y) { return QColor::fromRgb(0xFF000000u | (x * 7919u + y * 104729u)); };
+    const auto value = [](int x, int y) {
+        return QColor::fromRgb(0xFF000000u | (x * 7919u + y * 104729u));
+    };
     for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, value(x, y).rgb());
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, value(x, y).rgb());
     const std::vector<CRect> lent{CRect(2, 3, 12, 9), CRect(20, 3, 30, 9)};
     const CPoint at(1, 2);
     const auto inLent = [&](int x, int y) {
         for (const CRect& r : lent)
-            if (r.PtInRect(CPoint(x - at.x, y - at.y))) return true;
+            if (r.PtInRect(CPoint(x - at.x, y - at.y)))
+                return true;
         return false;
     };
     wnd.LendImage(&mem, lent, at);
@@ -356,12 +363,13 @@ TEST_F(WndTest, LentImagePartsArePaintedFromTheImageUntilTheWindowIsDrawnOn) {
     // What the image shows and what is drawn there while lent.
     const CRect red(4, 4, 7, 6);
     for (const bool drawn : {false, true}) {
-        if (drawn) mem.FillSolidRect(&red, RGB(255, 0, 0));
+        if (drawn)
+            mem.FillSolidRect(&red, RGB(255, 0, 0));
         const QImage s = shown();
         for (int y = 0; y < s.height(); ++y)
             for (int x = 0; x < s.width(); ++x) {
                 const CPoint p(x - at.x, y - at.y);
-                const QColor want = !inLent(x, y) ? QColor(0, 0, 255)
+                const QColor want = !inLent(x, y)              ? QColor(0, 0, 255)
                                     : drawn && red.PtInRect(p) ? QColor(255, 0, 0)
                                                                : value(p.x, p.y);
                 ASSERT_EQ(QColor(s.pixel(x, y)), want) << x << "," << y << (drawn ? " drawn" : "");
@@ -392,5 +400,6 @@ TEST_F(WndTest, LentImagePartsArePaintedFromTheImageUntilTheWindowIsDrawnOn) {
     wnd.LendImage(&mem, lent, at);
     wnd.EndImageLoan(false);
     EXPECT_EQ(shown(), before);
-    EXPECT_EQ(static_cast<std::size_t>(std::count(wnd.log.begin(), wnd.log.end(), "paint")), paints);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(wnd.log.begin(), wnd.log.end(), "paint")),
+              paints);
 }

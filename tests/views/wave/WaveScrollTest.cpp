@@ -128,8 +128,10 @@ TEST(WaveScroll, WindowAfterOneDivisionEqualsAFreshView) {
             const auto differences = [&](const QImage& a, const QImage& b) {
                 EXPECT_EQ(a.size(), b.size());
                 std::size_t diff = 0;
-                for (int y = 1 + image.top; y < std::min(1 + image.bottom, std::min(a.height(), b.height())); ++y)
-                    for (int x = 1 + image.left; x < std::min(1 + image.right, std::min(a.width(), b.width())); ++x)
+                for (int y = 1 + image.top;
+                     y < std::min(1 + image.bottom, std::min(a.height(), b.height())); ++y)
+                    for (int x = 1 + image.left;
+                         x < std::min(1 + image.right, std::min(a.width(), b.width())); ++x)
                         diff += a.pixel(x, y) != b.pixel(x, y);
                 return diff;
             };

@@ -38,12 +38,15 @@ TEST(WaveScrollWindow, WindowEqualsTheImageAfterEveryScroll) {
     struct Case {
         int graphs;
         bool names, bare;
-    } cases[] = {{1, false, false}, {4, false, false}, {4, true, false}, {1, false, true}, {4, false, true}};
+    } cases[] = {
+        {1, false, false}, {4, false, false}, {4, true, false}, {1, false, true}, {4, false, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.graphs) + (c.names ? " graphs, names" : " graphs") + (c.bare ? ", bare" : ""));
+        SCOPED_TRACE(std::to_string(c.graphs) + (c.names ? " graphs, names" : " graphs") +
+                     (c.bare ? ", bare" : ""));
         ViewHarness h;
         ASSERT_TRUE(h.Open(path, 800, 500));
-        if (c.bare) wavetest::MakeBare(h.view);
+        if (c.bare)
+            wavetest::MakeBare(h.view);
         CWaveView& v = h.view;
         v.m_style.graphName = c.names;
         v.SetGraphCount(c.graphs, true);
@@ -65,7 +68,8 @@ TEST(WaveScrollWindow, WindowEqualsTheImageAfterEveryScroll) {
             for (std::int64_t step : {n, 7 * n, -3 * n, 20 * n, w / 2 / n * n}) {
                 const uchar* bits = v.GetOffscreenDC()->GetRasterImage()->constBits();
                 v.SetTimeScrollPos(v.GetScrollOrigin() + step, -1, 0);
-                if (c.bare) EXPECT_NE(v.GetOffscreenDC()->GetRasterImage()->constBits(), bits) << "slid";
+                if (c.bare)
+                    EXPECT_NE(v.GetOffscreenDC()->GetRasterImage()->constBits(), bits) << "slid";
                 EXPECT_EQ(WindowDifferences(h), 0u) << "step " << step;
             }
         }
