@@ -70,6 +70,8 @@ public:
     void DrawToDC(CDC* dc) override;
     void ComposeParts(int mask);
     void TransferWaveImageToDC(CDC* dc, int mask);
+    // The image rectangles (layout coordinates) a transfer of the parts of mask copies.
+    std::vector<CRect> TransferRects(int mask) const;
     void DrawParts(int composeMask, int transferMask);
     void EraseParts(CDC* dc, int mask);
     void ScrollDraw(int dx, bool sync);

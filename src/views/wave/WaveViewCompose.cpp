@@ -148,36 +148,40 @@ void CWaveView::ComposeParts(int mask) {
     if (m_drawAborted) AfxMessageBox(20153, MB_OK);
 }
 
+std::vector<CRect> CWaveView::TransferRects(int mask) const {
+    std::vector<CRect> out;
+    auto add = [&](const CRect& r, int above, int below) {
+        if (!r.IsRectEmpty()) out.emplace_back(r.left, r.top - above, r.right, r.bottom + below);
+    };
+    const std::size_t graphs = static_cast<std::size_t>(std::max(0, GetGraphCount()));
+    if (mask == kPartAll) {
+        add(m_layout.image, 0, 0);
+        if (m_style.remark) add(m_layout.remarkRect, 0, 0);
+        return out;
+    }
+    if (mask & (kPartGraphs | kPartCursors))
+        for (std::size_t g = 0; g < graphs; ++g) add(m_layout.graph[g], 2, 2);
+    if (mask & kPartBitmap) add(m_stripRect, 0, 0);
+    if (mask & kPartTitle) add(m_layout.titleRect, 0, 0);
+    if (mask & kPartRangeBar) add(m_layout.rangeBar, 0, 0);
+    if (mask & kPartChMarkers)
+        for (std::size_t g = 0; g < graphs; ++g) add(m_layout.chMarker[g], 2, 2);
+    if (mask & kPartTimeAxis) add(m_layout.timeAxis, 0, 0);
+    if ((mask & kPartGauges) && m_style.gageType != 0)
+        for (std::size_t g = 0; g < graphs; ++g) add(m_layout.gauge[g], 1, 1);
+    if (mask & kPartUpperMarkers) add(m_layout.upperMarkers, 1, 1);
+    if (mask & kPartSideMarkers)
+        for (std::size_t g = 0; g < graphs; ++g) add(m_layout.sideMarker[g], 1, 1);
+    if ((mask & kPartRemark) && m_style.remark) add(m_layout.remarkRect, 0, 0);
+    return out;
+}
+
 void CWaveView::TransferWaveImageToDC(CDC* dc, int mask) {
     CDC* mem = GetOffscreenDC();
     if (!dc || !dc->GetSafeHdc() || !mem || !m_imageValid || mask == 0) return;
-    auto copy = [&](const CRect& r, int above, int below) {
-        if (r.IsRectEmpty()) return;
-        const CRect s(r.left, r.top - above, r.right, r.bottom + below);
-        dc->BitBlt(s.left + kImageOrigin.x, s.top + kImageOrigin.y, s.Width(), s.Height(), mem, s.left, s.top,
-                   SRCCOPY);
-    };
-    const int graphs = GetGraphCount();
-    if (mask == kPartAll) {
-        copy(m_layout.image, 0, 0);
-        if (m_style.remark) copy(m_layout.remarkRect, 0, 0);
-    } else {
-        if (mask & (kPartGraphs | kPartCursors)) {
-            for (int g = 0; g < graphs; ++g) copy(m_layout.graph[static_cast<std::size_t>(g)], 2, 2);
-        }
-        if (mask & kPartBitmap) copy(m_stripRect, 0, 0);
-        if (mask & kPartTitle) copy(m_layout.titleRect, 0, 0);
-        if (mask & kPartRangeBar) copy(m_layout.rangeBar, 0, 0);
-        if (mask & kPartChMarkers)
-            for (int g = 0; g < graphs; ++g) copy(m_layout.chMarker[static_cast<std::size_t>(g)], 2, 2);
-        if (mask & kPartTimeAxis) copy(m_layout.timeAxis, 0, 0);
-        if ((mask & kPartGauges) && m_style.gageType != 0)
-            for (int g = 0; g < graphs; ++g) copy(m_layout.gauge[static_cast<std::size_t>(g)], 1, 1);
-        if (mask & kPartUpperMarkers) copy(m_layout.upperMarkers, 1, 1);
-        if (mask & kPartSideMarkers)
-            for (int g = 0; g < graphs; ++g) copy(m_layout.sideMarker[static_cast<std::size_t>(g)], 1, 1);
-        if ((mask & kPartRemark) && m_style.remark) copy(m_layout.remarkRect, 0, 0);
-    }
+    for (const CRect& s : TransferRects(mask))
+        dc->BitBlt(s.left + kImageOrigin.x, s.top + kImageOrigin.y, s.Width(), s.Height(), mem, s.left,
+                   s.top, SRCCOPY);
     // Graph names and comments are never part of the image: drawn over every copy.
     const CPoint oldOrg = dc->OffsetViewportOrg(kImageOrigin.x, kImageOrigin.y);
     if (mask == kPartAll || (mask & (kPartGraphs | kPartCursors))) DrawGraphNames(dc);
@@ -373,10 +377,10 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
         DrawParts(compose, 0x14E);
         return;
     }
-    // The parts beside the graphs are copied; the surface's graphs, about to be lent again,
+    // What a transfer would copy is lent instead; the surface there, about to be lent again,
     // need not take the image's pixels first.
     EndImageLoan(false);
-    DrawParts(compose, 0x14C);
-    LendImage(mem, std::move(bands), kImageOrigin);
+    DrawParts(compose, 0);
+    LendImage(mem, TransferRects(0x14E), kImageOrigin);
     m_windowInSync = m_imageValid;
 }
