@@ -285,7 +285,10 @@ void BM_ScrollOneDivision(benchmark::State& state) {
     int dir = 1;
     auto once = [&] {
         if (full) {
-            v->DrawParts(kPartAll, kPartAll);  // composed and copied, as the scroll is
+            // Composed and copied into the window: a composition leaves the window its own
+            // picture while it draws (its Esc polls may paint); the scroll lends the window
+            // the image's graphs instead.
+            v->DrawParts(kPartAll, kPartAll);
         } else {
             v->SetTimeScrollPos(v->GetScrollOrigin() + dir * division, -1, 0);
             dir = -dir;

@@ -227,14 +227,15 @@ public:
     // uncovered area goes to updateRgn/updateRect (device coordinates).
     BOOL ScrollDC(int dx, int dy, const RECT* scroll, const RECT* clip, CRgn* updateRgn,
                   RECT* updateRect);
-    // ScrollDC(dx, 0, &rect, &rect, nullptr, updateRect) here and, in the same pass over the
-    // rows, on `mirror` at rect offset by mirrorOffset, which must show the same pixels
-    // there (a window showing this image). A row whose moved span, but for `edge` columns
-    // at each end, already equals its shift has only those columns written, here and
-    // there; any other row is moved here and copied there. Two ScrollDC calls when the
-    // contexts are not plain unscaled raster images holding the rectangle.
-    BOOL ScrollDCMirrored(int dx, const RECT& rect, int edge, CDC* mirror, POINT mirrorOffset,
-                          RECT* updateRect);
+    // ScrollDC(dx, 0, &band, &band, nullptr, ...) for every band (rectangles of one
+    // horizontal span, top to bottom, inside `keep`), the rest of `keep` left as it is; the
+    // columns a band uncovers hold undefined pixels (the caller draws them) and so may any
+    // pixel outside `keep`. The bounding rectangle of the uncovered columns goes to
+    // uncovered (device coordinates). On a sliding bitmap (CBitmap::CreateSlidingBitmap)
+    // the rows slide and what `keep` holds outside the bands is put back, so the cost
+    // grows with that rest, not with the bands; where the rest is not well under the bands
+    // (under half their pixels), the bands are scrolled by ScrollDC instead.
+    BOOL ScrollBands(int dx, const std::vector<CRect>& bands, const RECT& keep, RECT* uncovered);
     BOOL DrawIcon(int x, int y, HICON icon);
     BOOL DrawIcon(POINT p, HICON icon) { return DrawIcon(p.x, p.y, icon); }
     BOOL DrawIconEx(int x, int y, HICON icon, int width, int height, UINT step = 0,

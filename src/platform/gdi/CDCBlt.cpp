@@ -203,60 +203,87 @@ BOOL CDC::ScrollDC(int dx, int dy, const RECT* scroll, const RECT* clip, CRgn* u
     return TRUE;
 }
 
-BOOL CDC::ScrollDCMirrored(int dx, const RECT& rect, int edge, CDC* mirror, POINT mirrorOffset,
-                           RECT* updateRect) {
+BOOL CDC::ScrollBands(int dx, const std::vector<CRect>& bands, const RECT& keep, RECT* uncovered) {
     CDcImpl& m = *m_impl;
-    const RECT there{rect.left + mirrorOffset.x, rect.top + mirrorOffset.y, rect.right + mirrorOffset.x,
-                     rect.bottom + mirrorOffset.y};
-    auto separately = [&] {
-        const BOOL ok = ScrollDC(dx, 0, &rect, &rect, nullptr, updateRect);
-        if (mirror) mirror->ScrollDC(dx, 0, &there, &there, nullptr, nullptr);
-        return ok;
-    };
-    if (!mirror || mirror == this || !m.dev || !m.dev->IsRaster() || !mirror->m_impl->dev ||
-        !mirror->m_impl->dev->IsRaster() || m.ScaleX() != 1.0 || m.ScaleY() != 1.0 ||
-        mirror->m_impl->ScaleX() != 1.0 || mirror->m_impl->ScaleY() != 1.0)
-        return separately();
-    CDcImpl& mm = *mirror->m_impl;
-    QImage& img = *m.dev->GetImage();
-    QImage& out = *mm.dev->GetImage();
-    const QRect sr = m.DevRect(rect.left, rect.top, rect.right, rect.bottom);
-    const QRect mr = mm.DevRect(there.left, there.top, there.right, there.bottom);
-    if (sr.isEmpty() || mr.size() != sr.size() || !img.rect().contains(sr) || !out.rect().contains(mr) ||
-        img.depth() != 32 || out.depth() != 32 || img.constBits() == out.constBits())
-        return separately();
-    m.Emit(DcOp::ScrollDC, {dx, 0});
-    mm.Emit(DcOp::ScrollDC, {dx, 0});
-    const QRect moved = sr.translated(dx, 0).intersected(sr);
-    if (!moved.isEmpty()) {
-        const int x0 = moved.left(), mx0 = x0 - sr.left() + mr.left(), n = moved.width();
-        const int e = std::clamp(edge, 0, n / 2);
-        const std::size_t bytes = static_cast<std::size_t>(n) * 4, inner = static_cast<std::size_t>(n - 2 * e) * 4;
-        std::vector<quint32> ends(static_cast<std::size_t>(2 * e));
-        for (int y = moved.top(); y <= moved.bottom(); ++y) {
-            auto* d = reinterpret_cast<quint32*>(img.scanLine(y)) + x0;
-            auto* w = reinterpret_cast<quint32*>(out.scanLine(y - sr.top() + mr.top())) + mx0;
-            const quint32* s = d - dx;
-            // Rows that repeat with the shift (background, grid, a dense trace's band) keep
-            // their inner pixels; a changed row usually differs within its first pixels.
-            if (inner > 0 && std::memcmp(d + e, s + e, inner) == 0) {
-                if (e == 0) continue;
-                // The end columns as the whole move leaves them: both sources read first.
-                std::copy(s, s + e, ends.begin());
-                std::copy(s + n - e, s + n, ends.begin() + e);
-                std::copy(ends.begin(), ends.begin() + e, d);
-                std::copy(ends.begin() + e, ends.end(), d + n - e);
-                std::copy(d, d + e, w);
-                std::copy(d + n - e, d + n, w + n - e);
-                continue;
-            }
-            std::memmove(d, s, bytes);
-            std::memcpy(w, d, bytes);
+    CBitmap* bitmap = m.bitmapObj;
+    QImage* img = m.dev && m.dev->IsRaster() ? m.dev->GetImage() : nullptr;
+    std::vector<QRect> dev;
+    for (const CRect& b : bands)
+        dev.push_back(m.DevRect(b.left, b.top, b.right, b.bottom));
+    const QRect area =
+        img ? m.DevRect(keep.left, keep.top, keep.right, keep.bottom).intersected(img->rect())
+            : QRect();
+    bool slide = dx != 0 && !dev.empty() && img && bitmap && img == bitmap->GetImage() && !m.sink &&
+                 m.ScaleX() == 1.0 && m.ScaleY() == 1.0 && bitmap->CanSlide(dx);
+    for (std::size_t i = 0; i < dev.size() && slide; ++i)
+        slide = !dev[i].isEmpty() && area.contains(dev[i]) && dev[i].left() == dev[0].left() &&
+                dev[i].right() == dev[0].right() && (i == 0 || dev[i].top() > dev[i - 1].bottom());
+    // Sliding copies the rest of the kept area out and back: worth it only where that rest is
+    // well under the bands (a moved pixel costs a read and a write, a kept one two of each).
+    std::size_t bandPixels = 0;
+    for (const QRect& b : dev)
+        bandPixels += static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height());
+    const std::size_t rest =
+        slide ? static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()) -
+                    bandPixels
+              : 0;
+    slide = slide && 2 * rest < bandPixels;
+    if (!slide) {
+        QRect all;
+        for (const CRect& b : bands) {
+            RECT u{};
+            if (!ScrollDC(dx, 0, &b, &b, nullptr, &u))
+                return FALSE;
+            all |= QRect(QPoint(u.left, u.top), QPoint(u.right - 1, u.bottom - 1));
         }
+        if (uncovered)
+            *uncovered = all.isEmpty()
+                             ? RECT{}
+                             : RECT{all.left(), all.top(), all.right() + 1, all.bottom() + 1};
+        return TRUE;
     }
-    if (updateRect) {
-        const QRect b = QRegion(sr).subtracted(QRegion(moved)).boundingRect();
-        *updateRect = b.isEmpty() ? RECT{} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
+    // The pixels of the kept area outside the bands are copied out, the rows slide and the
+    // copies go back: in a band's rows the spans left and right of it, else whole rows.
+    const int x0 = area.left(), x1 = area.right() + 1, l = dev[0].left(), r = dev[0].right() + 1;
+    const int inBand = (l - x0) + (x1 - r), whole = x1 - x0;
+    auto walk = [&](auto&& move) {
+        quint32* k = m.bandKeep.data();
+        uchar* bits = img->bits();
+        const qsizetype bpl = img->bytesPerLine();
+        std::size_t band = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            while (band < dev.size() && dev[band].bottom() < y)
+                ++band;
+            quint32* row = reinterpret_cast<quint32*>(bits + y * bpl);
+            if (band < dev.size() && dev[band].top() <= y) {
+                move(row + x0, k, l - x0);
+                move(row + r, k + (l - x0), x1 - r);
+                k += inBand;
+            } else {
+                move(row + x0, k, whole);
+                k += whole;
+            }
+        }
+        return static_cast<std::size_t>(k - m.bandKeep.data());
+    };
+    std::size_t total = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto in = std::find_if(dev.begin(), dev.end(), [y](const QRect& b) {
+            return b.top() <= y && y <= b.bottom();
+        });
+        total += static_cast<std::size_t>(in != dev.end() ? inBand : whole);
+    }
+    m.bandKeep.resize(total);
+    walk([](const quint32* row, quint32* k, int n) {
+        std::memcpy(k, row, static_cast<std::size_t>(n) * 4);
+    });
+    bitmap->SlideRows(dx);
+    walk([](quint32* row, const quint32* k, int n) {
+        std::memcpy(row, k, static_cast<std::size_t>(n) * 4);
+    });
+    if (uncovered) {
+        const int u0 = dx > 0 ? l : std::max(l, r + dx), u1 = dx > 0 ? std::min(r, l + dx) : r;
+        *uncovered = RECT{u0, dev.front().top(), u1, dev.back().bottom() + 1};
     }
     return TRUE;
 }

@@ -52,6 +52,7 @@ struct CDcImpl {
     std::shared_ptr<QImage> defaultBitmap;  // the 1x1 bitmap of a new memory context
     CBitmap* bitmapObj = nullptr;
     CDcSink* sink = nullptr;
+    std::vector<quint32> bandKeep;  // ScrollBands: the pixels outside the bands
     int depth = 0;
     int stylePhase = 0;
     // path under construction (device coordinates)

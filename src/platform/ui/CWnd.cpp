@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/gdi/CDC.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/WndEventFilter.h"
@@ -233,6 +234,7 @@ BOOL CWnd::DestroyWindow() {
         m_pParent = nullptr;
     }
     m_ownedChildren.clear();
+    m_loan = {};
     m_surface = QImage();
     if (w) {
         w->hide();
@@ -1101,6 +1103,7 @@ void CWnd::RecalcNonClient() {
     const CRect insets(std::max(0, static_cast<int>(c.left)), std::max(0, static_cast<int>(c.top)),
                        std::max(0, static_cast<int>(w - c.right)), std::max(0, static_cast<int>(h - c.bottom)));
     if (insets != m_ncInsets) {
+        m_loan = {};  // the whole client area is painted again
         m_ncInsets = insets;
         m_clientSurface = QImage();
         GetClientRect(&m_needsPaint);
@@ -1110,8 +1113,14 @@ void CWnd::RecalcNonClient() {
 }
 
 QImage& CWnd::GetWindowSurface() {
+    EndImageLoan(true);
+    return SizedWindowSurface();
+}
+
+QImage& CWnd::SizedWindowSurface() {
     const QSize want = m_widget ? m_widget->size().expandedTo(QSize(1, 1)) : QSize(1, 1);
     if (m_surface.size() != want) {
+        EndImageLoan(true);
         QImage next(want, QImage::Format_RGB32);
         QColor bg = m_widget ? m_widget->palette().color(QPalette::Window) : QColor(Qt::white);
         next.fill(bg);
@@ -1129,7 +1138,7 @@ void CWnd::PaintFromQt(const CRect& rect) {
     if (!m_widget)
         return;
     const bool fresh = m_surface.size() != m_widget->size().expandedTo(QSize(1, 1));
-    GetSurface();
+    SizedWindowSurface();
     CRect part;
     if (fresh) {
         GetClientRect(&part);
@@ -1157,6 +1166,42 @@ void CWnd::PaintFromQt(const CRect& rect) {
     QPainter p(m_widget);
     const QRect q(rect.left, rect.top, rect.Width(), rect.Height());
     p.drawImage(q, m_surface, q);
+    DrawLoan(p, q);
+}
+
+void CWnd::LendImage(CDC* source, std::vector<CRect> rects, CPoint at) {
+    EndImageLoan(true);
+    if (!source || !source->GetRasterImage())
+        return;
+    m_loan = {source, std::move(rects), at};
+    for (CRect r : m_loan.rects) {
+        r.OffsetRect(at.x, at.y);
+        SurfaceChanged(r);
+    }
+}
+
+void CWnd::EndImageLoan(bool take) {
+    if (!m_loan.source)
+        return;
+    if (take && !m_surface.isNull()) {
+        QPainter p(&m_surface);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        DrawLoan(p, m_surface.rect());
+    }
+    m_loan = {};
+}
+
+void CWnd::DrawLoan(QPainter& p, const QRect& clip) const {
+    const QImage* image = m_loan.source ? m_loan.source->GetRasterImage() : nullptr;
+    if (!image)
+        return;
+    const QPoint shift(m_loan.at.x + m_ncInsets.left, m_loan.at.y + m_ncInsets.top);
+    for (const CRect& r : m_loan.rects) {
+        const QRect from = QRect(r.left, r.top, r.Width(), r.Height()).intersected(image->rect());
+        const QRect to = from.translated(shift).intersected(clip);
+        if (!to.isEmpty())
+            p.drawImage(to.topLeft(), *image, to.translated(-shift));
+    }
 }
 
 void CWnd::SurfaceChanged(const CRect& rect) {

@@ -28,6 +28,7 @@
 class QWidget;
 class QEvent;
 class CDC;
+class QPainter;
 class CScrollBar;
 class CMenu;
 class CFont;
@@ -206,6 +207,18 @@ public:
     CPoint GetClientOrigin() const { return CPoint(m_ncInsets.left, m_ncInsets.top); }
     // The surface of the whole window, margins included (what a window DC draws on).
     QImage& GetWindowSurface();
+    // A window that keeps its picture in a memory context can let the paint read parts of
+    // it from there instead of having them copied into the surface first. Each rectangle of
+    // `rects` (in `source`'s coordinates) is shown at `at` + its position in the client
+    // area. The loan ends when anything takes the surface (GetSurface, GetWindowSurface:
+    // every device context on the window), which first copies the lent pixels in, or by
+    // EndImageLoan. While lent, the window shows whatever is drawn there in `source`; the
+    // caller keeps `source` and its bitmap alive or ends the loan first.
+    void LendImage(CDC* source, std::vector<CRect> rects, CPoint at);
+    // take: the lent pixels are copied into the surface; else the surface keeps what it
+    // held there before (for a caller about to lend or draw those rectangles again).
+    void EndImageLoan(bool take);
+    bool IsImageLent() const { return m_loan.source != nullptr; }
     // The rectangle being painted, valid during OnPaint.
     CRect GetPaintRect() const { return m_paintRect; }
     // Called by a device context drawn outside OnPaint: shows the changed rectangle.
@@ -310,6 +323,10 @@ private:
     void RemoveChild(CWnd* child);
     void SynthesizeDefault(UINT msg, WPARAM wParam, LPARAM lParam);
     bool WantsQtDefault() const;
+    // The window surface at the widget's size, the loan left as it is.
+    QImage& SizedWindowSurface();
+    // Draws the lent pixels that fall in `clip` (window coordinates).
+    void DrawLoan(QPainter& p, const QRect& clip) const;
 
     struct NotifyEntry {
         UINT code;
@@ -336,6 +353,11 @@ private:
     // (a frame closing itself) is not followed by a write into freed memory.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QImage m_surface;        // the whole window
+    struct ImageLoan {
+        CDC* source = nullptr;
+        std::vector<CRect> rects;
+        CPoint at;
+    } m_loan;
     QImage m_clientSurface;  // a view into m_surface at the client area, when there are margins
     CRect m_ncInsets;        // left, top, right, bottom margins of the non-client area
     bool m_ncPaintNeeded = false;

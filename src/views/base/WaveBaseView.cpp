@@ -205,7 +205,7 @@ bool CWaveBaseView::CreateOffscreen() {
     CClientDC dc(this);
     if (!m_memDC.CreateCompatibleDC(&dc)) return false;
     const CSize size(std::max<LONG>(1, m_imageSize.cx), std::max<LONG>(1, m_imageSize.cy));
-    if (!m_bitmap.CreateCompatibleBitmap(&dc, size.cx, size.cy)) {
+    if (!m_bitmap.CreateSlidingBitmap(size.cx, size.cy)) {
         m_memDC.DeleteDC();
         return false;
     }
@@ -221,6 +221,7 @@ bool CWaveBaseView::CreateOffscreen() {
 
 void CWaveBaseView::DeleteOffscreen() {
     if (!m_offscreenCreated) return;
+    EndImageLoan(true);  // the window keeps the picture the image goes with
     if (m_oldBitmap) m_memDC.SelectObject(m_oldBitmap);
     m_memDC.DeleteDC();
     m_bitmap.DeleteObject();

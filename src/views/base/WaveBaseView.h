@@ -132,6 +132,8 @@ public:
     // --- off-screen image ------------------------------------------------------------------
     // The image size for a screen (primary), the virtual screen and the largest monitor.
     static CSize ComputeImageSize(CSize primary, CSize virtualScreen, CSize largestMonitor);
+    // A sliding bitmap (CBitmap::CreateSlidingBitmap), so the time-axis view scrolls its
+    // graphs without moving their pixels; deleting it gives any loan to the window back.
     bool CreateOffscreen();
     void DeleteOffscreen();
     CDC* GetOffscreenDC() { return m_offscreenCreated ? &m_memDC : nullptr; }

@@ -70,6 +70,8 @@ public:
     void DrawToDC(CDC* dc) override;
     void ComposeParts(int mask);
     void TransferWaveImageToDC(CDC* dc, int mask);
+    // The image rectangles (layout coordinates) a transfer of the parts of mask copies.
+    std::vector<CRect> TransferRects(int mask) const;
     void DrawParts(int composeMask, int transferMask);
     void EraseParts(CDC* dc, int mask);
     void ScrollDraw(int dx, bool sync);
@@ -237,14 +239,9 @@ private:
     bool m_calcLoaded = false;
     int m_gridSub[kMaxGraphs + 1][3] = {};
     // The window shows the composed image over the graphs (nothing composed there since the
-    // last transfer): a scroll may then move the window's own pixels and copy only what
-    // the scroll redrew (WaveViewCompose.cpp).
+    // last transfer): a scroll may then lend the window the image's graphs instead of
+    // copying them (WaveViewCompose.cpp).
     bool m_windowInSync = false;
-    struct ScrollTransfer {
-        bool active = false;
-        int dx = 0;
-        std::vector<CRect> dirty;  // image rectangles the scroll changed besides the shift
-    } m_scrollTransfer;
 public:
 
     // --- what the application shell reads ------------------------------------------------

@@ -148,46 +148,40 @@ void CWaveView::ComposeParts(int mask) {
     if (m_drawAborted) AfxMessageBox(20153, MB_OK);
 }
 
+std::vector<CRect> CWaveView::TransferRects(int mask) const {
+    std::vector<CRect> out;
+    auto add = [&](const CRect& r, int above, int below) {
+        if (!r.IsRectEmpty()) out.emplace_back(r.left, r.top - above, r.right, r.bottom + below);
+    };
+    const std::size_t graphs = static_cast<std::size_t>(std::max(0, GetGraphCount()));
+    if (mask == kPartAll) {
+        add(m_layout.image, 0, 0);
+        if (m_style.remark) add(m_layout.remarkRect, 0, 0);
+        return out;
+    }
+    if (mask & (kPartGraphs | kPartCursors))
+        for (std::size_t g = 0; g < graphs; ++g) add(m_layout.graph[g], 2, 2);
+    if (mask & kPartBitmap) add(m_stripRect, 0, 0);
+    if (mask & kPartTitle) add(m_layout.titleRect, 0, 0);
+    if (mask & kPartRangeBar) add(m_layout.rangeBar, 0, 0);
+    if (mask & kPartChMarkers)
+        for (std::size_t g = 0; g < graphs; ++g) add(m_layout.chMarker[g], 2, 2);
+    if (mask & kPartTimeAxis) add(m_layout.timeAxis, 0, 0);
+    if ((mask & kPartGauges) && m_style.gageType != 0)
+        for (std::size_t g = 0; g < graphs; ++g) add(m_layout.gauge[g], 1, 1);
+    if (mask & kPartUpperMarkers) add(m_layout.upperMarkers, 1, 1);
+    if (mask & kPartSideMarkers)
+        for (std::size_t g = 0; g < graphs; ++g) add(m_layout.sideMarker[g], 1, 1);
+    if ((mask & kPartRemark) && m_style.remark) add(m_layout.remarkRect, 0, 0);
+    return out;
+}
+
 void CWaveView::TransferWaveImageToDC(CDC* dc, int mask) {
     CDC* mem = GetOffscreenDC();
     if (!dc || !dc->GetSafeHdc() || !mem || !m_imageValid || mask == 0) return;
-    auto copy = [&](const CRect& r, int above, int below) {
-        if (r.IsRectEmpty()) return;
-        const CRect s(r.left, r.top - above, r.right, r.bottom + below);
-        dc->BitBlt(s.left + kImageOrigin.x, s.top + kImageOrigin.y, s.Width(), s.Height(), mem, s.left, s.top,
-                   SRCCOPY);
-    };
-    const int graphs = GetGraphCount();
-    if (mask == kPartAll) {
-        copy(m_layout.image, 0, 0);
-        if (m_style.remark) copy(m_layout.remarkRect, 0, 0);
-    } else {
-        if ((mask & (kPartGraphs | kPartCursors)) && m_scrollTransfer.active) {
-            // The window's graphs move as the image's did (ScrollDraw moves them with the
-            // image unless dx is left to do here); only what the scroll drew besides the
-            // shift is copied.
-            for (int g = 0; g < graphs && m_scrollTransfer.dx != 0; ++g) {
-                CRect r = Widened(m_layout.graph[static_cast<std::size_t>(g)], 0, 2);
-                r.OffsetRect(kImageOrigin.x, kImageOrigin.y);
-                dc->ScrollDC(m_scrollTransfer.dx, 0, &r, &r, nullptr, nullptr);
-            }
-            for (const CRect& r : m_scrollTransfer.dirty) copy(r, 0, 0);
-        } else if (mask & (kPartGraphs | kPartCursors)) {
-            for (int g = 0; g < graphs; ++g) copy(m_layout.graph[static_cast<std::size_t>(g)], 2, 2);
-        }
-        if (mask & kPartBitmap) copy(m_stripRect, 0, 0);
-        if (mask & kPartTitle) copy(m_layout.titleRect, 0, 0);
-        if (mask & kPartRangeBar) copy(m_layout.rangeBar, 0, 0);
-        if (mask & kPartChMarkers)
-            for (int g = 0; g < graphs; ++g) copy(m_layout.chMarker[static_cast<std::size_t>(g)], 2, 2);
-        if (mask & kPartTimeAxis) copy(m_layout.timeAxis, 0, 0);
-        if ((mask & kPartGauges) && m_style.gageType != 0)
-            for (int g = 0; g < graphs; ++g) copy(m_layout.gauge[static_cast<std::size_t>(g)], 1, 1);
-        if (mask & kPartUpperMarkers) copy(m_layout.upperMarkers, 1, 1);
-        if (mask & kPartSideMarkers)
-            for (int g = 0; g < graphs; ++g) copy(m_layout.sideMarker[static_cast<std::size_t>(g)], 1, 1);
-        if ((mask & kPartRemark) && m_style.remark) copy(m_layout.remarkRect, 0, 0);
-    }
+    for (const CRect& s : TransferRects(mask))
+        dc->BitBlt(s.left + kImageOrigin.x, s.top + kImageOrigin.y, s.Width(), s.Height(), mem, s.left,
+                   s.top, SRCCOPY);
     // Graph names and comments are never part of the image: drawn over every copy.
     const CPoint oldOrg = dc->OffsetViewportOrg(kImageOrigin.x, kImageOrigin.y);
     if (mask == kPartAll || (mask & (kPartGraphs | kPartCursors))) DrawGraphNames(dc);
@@ -326,50 +320,27 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
     const int graphs = GetGraphCount();
     if (graphs <= 0) return;
     const CRect first = m_layout.graph[0];
-    // The window can follow by moving its own pixels when it shows the image as it was and
-    // nothing is drawn over the graphs: no graph names, no comments, no drag lines.
+    // The window can show the graphs straight from the image (lent, not copied) when it
+    // shows the image as it was and nothing is drawn over the graphs: no graph names, no
+    // comments, no drag lines.
     bool trackers = m_titleResizing || m_remarkResizing;
     for (const ResizeTracker& t : m_resize) trackers = trackers || t.shown;
-    const bool moveWindow = m_windowInSync && m_dragMode == 16 && !m_autoScroll && !trackers &&
-                            GetCommentCount() == 0 && (graphs <= 1 || !m_style.graphName);
+    const bool lend = (m_windowInSync || IsImageLent()) && m_dragMode == 16 && !m_autoScroll &&
+                      !trackers && GetCommentCount() == 0 && (graphs <= 1 || !m_style.graphName);
+    // Else the window keeps its own picture while the image is redrawn.
+    if (!lend)
+        EndImageLoan(true);
     m_windowInSync = false;
-    m_scrollTransfer.dirty.clear();
-    // Shift every graph (with the 2 px above and below that traces may reach). The window,
-    // when it follows, moves in the same pass as the image: rows the shift leaves as they
-    // are but for the edge columns (redrawn below in any case) have only those written,
-    // the others are copied from the image row just moved.
-    const int edge = ScrollEdge(d);
+    // Shift every graph (with the 2 px above and below that traces may reach).
+    std::vector<CRect> bands;
+    for (int g = 0; g < graphs; ++g)
+        bands.push_back(Widened(m_layout.graph[static_cast<std::size_t>(g)], 0, 2));
+    // Pixels of the image beyond the client area are never shown before a composition.
+    CRect client;
+    GetClientRect(&client);
+    client.OffsetRect(-kImageOrigin.x, -kImageOrigin.y);
     CRect uncovered;
-    std::optional<CClientDC> window;
-    // The cursors' columns and rows in every graph band, with a margin for their marks.
-    const auto markCursors = [&] {
-        for (int c = 0; c < 2; ++c)
-            for (int g = 0; g < graphs; ++g) {
-                const CRect band = Widened(m_layout.graph[static_cast<std::size_t>(g)], 0, 2);
-                const CRect& t = m_timeCursorHit[c][g];
-                if (!t.IsRectEmpty()) m_scrollTransfer.dirty.emplace_back(t.left - 4, band.top, t.right + 4, band.bottom);
-                const CRect& v = m_voltCursorHit[c][g];
-                if (!v.IsRectEmpty()) m_scrollTransfer.dirty.emplace_back(band.left, v.top - 4, band.right, v.bottom + 4);
-            }
-    };
-    if (moveWindow) {
-        window.emplace(this);
-        if (!window->GetSafeHdc()) window.reset();
-    }
-    const bool windowMoved = window.has_value();
-    if (windowMoved) {
-        // The window still shows the cursors where they were, the image no longer: rows the
-        // shift leaves alone keep them there, so those columns and rows are copied too.
-        markCursors();
-    }
-    for (int g = 0; g < graphs; ++g) {
-        const CRect r = Widened(m_layout.graph[static_cast<std::size_t>(g)], 0, 2);
-        if (window)
-            mem->ScrollDCMirrored(dx, r, edge, &*window, kImageOrigin, &uncovered);
-        else
-            mem->ScrollDC(dx, 0, &r, &r, nullptr, &uncovered);
-    }
-    window.reset();
+    mem->ScrollBands(dx, bands, client, &uncovered);
     if (uncovered.IsRectEmpty()) uncovered = Widened(first, 0, 2);
     RecreateItemPens(GetCurrentSheet());
     m_drawAborted = false;
@@ -386,25 +357,14 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
         // The edge columns: the shifted image brings the neighbour of the graph's border
         // and the join of the first column to a sample left of the graph; both are drawn
         // as a full composition draws them.
+        const int edge = ScrollEdge(d);
         if (first.left < stripLeft) RedrawGraphStrip(mem, first.left, std::min(stripLeft, first.left + edge));
-        if (first.right > stripRight) RedrawGraphStrip(mem, std::max(stripRight, first.right - edge), first.right);
-        if (moveWindow) {
-            // The redrawn columns of every graph band.
-            const int top = first.top - 2, bottom = m_layout.graph[static_cast<std::size_t>(graphs - 1)].bottom + 2;
-            m_scrollTransfer.dirty.emplace_back(std::max(first.left, stripLeft), top, std::min(first.right, stripRight), bottom);
-            m_scrollTransfer.dirty.emplace_back(first.left, top, std::min(stripLeft, first.left + edge), bottom);
-            m_scrollTransfer.dirty.emplace_back(std::max(stripRight, first.right - edge), top, first.right, bottom);
-        }
+        if (first.right > stripRight)
+            RedrawGraphStrip(mem, std::max(stripRight, first.right - edge), first.right);
     }
     // The time axis moves as the graphs do when it can; else it is composed whole below.
     const bool axisMoved = ScrollTimeAxis(mem, dx);
     DrawCursors(mem);
-    if (moveWindow) {
-        // The cursors were taken off before the shift and drawn again after it.
-        markCursors();
-        m_scrollTransfer.dx = windowMoved ? 0 : dx;
-        m_scrollTransfer.active = true;
-    }
     DeleteItemPens(GetCurrentSheet());
     m_composing = wasComposing;
     if (m_drawAborted) AfxMessageBox(20153, MB_OK);
@@ -412,6 +372,15 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
         SyncSiblingPanes();
         GetAppHost().SyncViews(m_scroll, m_timeMag, m_zoom.FirstN());
     }
-    DrawParts(axisMoved ? 0x10C : 0x14C, 0x14E);
-    m_scrollTransfer.active = false;
+    const int compose = axisMoved ? 0x10C : 0x14C;
+    if (!lend) {
+        DrawParts(compose, 0x14E);
+        return;
+    }
+    // What a transfer would copy is lent instead; the surface there, about to be lent again,
+    // need not take the image's pixels first.
+    EndImageLoan(false);
+    DrawParts(compose, 0);
+    LendImage(mem, TransferRects(0x14E), kImageOrigin);
+    m_windowInSync = m_imageValid;
 }

@@ -20,6 +20,7 @@ std::int64_t CWaveView::GetLastVisibleSample() const {
 void CWaveView::RecalcLayout(bool recompute, bool repaint) {
     if (recompute) {
         m_windowInSync = false;  // the parts move: the window shows the old layout
+        EndImageLoan(true);      // lent at the old places
         CRect client;
         GetClientRect(&client);
         LayoutInput in;

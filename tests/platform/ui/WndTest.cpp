@@ -319,3 +319,87 @@ TEST_F(WndTest, TrackingSizesOfGetMinMaxInfoBoundTopLevelWindowsOnly) {
     EXPECT_GE(w->frameGeometry().width(), 360);
     EXPECT_EQ(child.GetWidget()->minimumSize(), QSize(0, 0));
 }
+
+// A window lent parts of a memory image paints them from the image, so what is drawn there
+// shows; once anything draws on the window, the lent pixels are its own and the image no
+// longer shows through. Ending a loan without taking the pixels leaves the surface as it was.
+TEST_F(WndTest, LentImagePartsArePaintedFromTheImageUntilTheWindowIsDrawnOn) {
+    RecordingWnd wnd;
+    ASSERT_TRUE(
+        wnd.CreateEx(0, nullptr, "lent", WS_OVERLAPPEDWINDOW, CRect(0, 0, 40, 30), nullptr, 0));
+    wnd.ShowWindow(SW_SHOW);
+    CRect client;
+    wnd.GetClientRect(&client);
+    const CPoint origin = wnd.GetClientOrigin();
+    const auto shown = [&] {
+        return wnd.GetWidget()->grab().toImage().copy(origin.x, origin.y, client.Width(),
+                                                      client.Height());
+    };
+    shown();
+    const std::size_t paints =
+        static_cast<std::size_t>(std::count(wnd.log.begin(), wnd.log.end(), "paint"));
+    CDC mem;
+    CBitmap bitmap;
+    ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&mem, 40, 30));
+    mem.SelectObject(&bitmap);
+    QImage& img = *bitmap.GetImage();
+    const auto value = [](int x, int y) {
+        return QColor::fromRgb(0xFF000000u | (x * 7919u + y * 104729u));
+    };
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            img.setPixel(x, y, value(x, y).rgb());
+    const std::vector<CRect> lent{CRect(2, 3, 12, 9), CRect(20, 3, 30, 9)};
+    const CPoint at(1, 2);
+    const auto inLent = [&](int x, int y) {
+        for (const CRect& r : lent)
+            if (r.PtInRect(CPoint(x - at.x, y - at.y)))
+                return true;
+        return false;
+    };
+    wnd.LendImage(&mem, lent, at);
+    ASSERT_TRUE(wnd.IsImageLent());
+    // What the image shows and what is drawn there while lent.
+    const CRect red(4, 4, 7, 6);
+    for (const bool drawn : {false, true}) {
+        if (drawn)
+            mem.FillSolidRect(&red, RGB(255, 0, 0));
+        const QImage s = shown();
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x) {
+                const CPoint p(x - at.x, y - at.y);
+                const QColor want = !inLent(x, y)              ? QColor(0, 0, 255)
+                                    : drawn && red.PtInRect(p) ? QColor(255, 0, 0)
+                                                               : value(p.x, p.y);
+                ASSERT_EQ(QColor(s.pixel(x, y)), want) << x << "," << y << (drawn ? " drawn" : "");
+            }
+    }
+    EXPECT_TRUE(wnd.IsImageLent());
+    // A client context over part of a lent rectangle: the rest of it keeps the image's pixels.
+    const CRect green(3, 6, 9, 8);
+    {
+        CClientDC dc(&wnd);
+        dc.FillSolidRect(&green, RGB(0, 255, 0));
+    }
+    EXPECT_FALSE(wnd.IsImageLent());
+    const QImage before = shown();
+    const CRect all(0, 0, 40, 30);
+    mem.FillSolidRect(&all, RGB(0, 0, 0));
+    EXPECT_EQ(shown(), before);
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x) {
+            const CPoint p(x - at.x, y - at.y);
+            const QColor want = green.PtInRect(CPoint(x, y)) ? QColor(0, 255, 0)
+                                : !inLent(x, y)              ? QColor(0, 0, 255)
+                                : red.PtInRect(p)            ? QColor(255, 0, 0)
+                                                             : value(p.x, p.y);
+            ASSERT_EQ(QColor(before.pixel(x, y)), want) << x << "," << y;
+        }
+    // Lent and given back untaken: the black image never shows.
+    wnd.LendImage(&mem, lent, at);
+    wnd.EndImageLoan(false);
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(wnd.log.begin(), wnd.log.end(), "paint")),
+              paints);
+}

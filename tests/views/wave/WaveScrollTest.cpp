@@ -84,51 +84,80 @@ TEST(WaveScroll, ScrollDrawEqualsAFullComposition) {
 }
 
 // What the user sees after a scroll by one division, right and left, at several zooms: the
-// whole window (graphs, time axis, markers) equals that of a second view of the file drawn
-// afresh at the same origin.
+// whole picture (graphs, time axis, markers) equals that of a second view of the file drawn
+// afresh at the same origin, as painted while the window shows the graphs lent from the image
+// and, at the end of each run, once the window has taken them into its own surface.
 TEST(WaveScroll, WindowAfterOneDivisionEqualsAFreshView) {
     // Four sine channels.
     const std::string path = WriteFixture("scroll_fresh.mem", Cases().front().bytes);
-    auto open = [&](ViewHarness& h) {
-        if (!h.Open(path, 900, 500)) return false;
-        for (int i = 0; i < h.view.GetAnaItemCount(); ++i)
-            h.view.GetItem(kAnaKind, 0, i)->magnification = 0.1;
-        h.view.UpdateView(7);
-        return true;
-    };
-    ViewHarness scrolled;
-    ASSERT_TRUE(open(scrolled));
-    CWaveView& v = scrolled.view;
-    const auto& z = v.GetZoomTable();
-    const int pxPerDiv = (v.Layout().graph[0].Width() - 1) / v.Layout().horizontalDivisions;
-    ASSERT_GT(pxPerDiv, 0);
-    // Zoomed in (several pixels per sample), the default, and zoomed out to min/max columns.
-    for (int mag : {z.upper, z.defaultIndex, z.defaultIndex - 3, z.defaultIndex - 6}) {
-        if (mag < z.lower || mag > z.upper) continue;
-        v.SetTimeZoom(mag, -1, false);
-        const auto step = z.At(mag);
-        const std::int64_t division = std::int64_t{pxPerDiv} * step.n / step.d;
-        if (!v.IsTimeScrollActive() || division <= 0) continue;
-        v.SetTimeScrollPos(40 * step.n, -1, 0);
-        v.DrawParts(kPartAll, kPartAll);
-        // Far enough both ways that time labels leave and come in at the ends.
-        for (int dir : {1, 1, 1, 1, 1, -1, -1}) {
-            const std::int64_t to = v.GetScrollOrigin() + dir * division;
-            SCOPED_TRACE("mag " + std::to_string(mag) + " to " + std::to_string(to));
-            v.SetTimeScrollPos(to, -1, 0);
-            ASSERT_EQ(v.GetScrollOrigin(), to);
-            ViewHarness fresh;
-            ASSERT_TRUE(open(fresh));
-            fresh.view.SetTimeZoom(mag, -1, false);
-            fresh.view.SetTimeScrollPos(to, -1, 0);
-            fresh.view.DrawParts(kPartAll, kPartAll);
-            const QImage& a = v.GetSurface();
-            const QImage& b = fresh.view.GetSurface();
-            ASSERT_EQ(a.size(), b.size());
-            std::size_t diff = 0;
-            for (int y = 0; y < a.height(); ++y)
-                for (int x = 0; x < a.width(); ++x) diff += a.pixel(x, y) != b.pixel(x, y);
-            EXPECT_EQ(diff, 0u);
+    // Bare: no remarks, gauges or title, so the graphs fill enough of the image that it
+    // slides (else the bands are scrolled in place).
+    for (const bool bare : {false, true}) {
+        SCOPED_TRACE(bare ? "bare" : "remarks, gauges, title");
+        auto open = [&](ViewHarness& h) {
+            if (!h.Open(path, 800, 500))
+                return false;
+            for (int i = 0; i < h.view.GetAnaItemCount(); ++i)
+                h.view.GetItem(kAnaKind, 0, i)->magnification = 0.1;
+            if (bare)
+                wavetest::MakeBare(h.view);
+            h.view.UpdateView(7);
+            return true;
+        };
+        ViewHarness scrolled;
+        ASSERT_TRUE(open(scrolled));
+        CWaveView& v = scrolled.view;
+        const auto& z = v.GetZoomTable();
+        const int pxPerDiv = (v.Layout().graph[0].Width() - 1) / v.Layout().horizontalDivisions;
+        ASSERT_GT(pxPerDiv, 0);
+        // Zoomed in (several pixels per sample), the default, and zoomed out to min/max columns.
+        for (int mag : {z.upper, z.defaultIndex, z.defaultIndex - 3, z.defaultIndex - 6}) {
+            if (mag < z.lower || mag > z.upper)
+                continue;
+            v.SetTimeZoom(mag, -1, false);
+            const auto step = z.At(mag);
+            const std::int64_t division = std::int64_t{pxPerDiv} * step.n / step.d;
+            if (!v.IsTimeScrollActive() || division <= 0)
+                continue;
+            v.SetTimeScrollPos(40 * step.n, -1, 0);
+            v.DrawParts(kPartAll, kPartAll);
+            scrolled.Shown(); // the window's first paint
+            // The composed picture inside its 3-D frame (the time scroll bar below it is a
+            // control of its own).
+            const CRect image = v.Layout().image;
+            const auto differences = [&](const QImage& a, const QImage& b) {
+                EXPECT_EQ(a.size(), b.size());
+                std::size_t diff = 0;
+                for (int y = 1 + image.top;
+                     y < std::min(1 + image.bottom, std::min(a.height(), b.height())); ++y)
+                    for (int x = 1 + image.left;
+                         x < std::min(1 + image.right, std::min(a.width(), b.width())); ++x)
+                        diff += a.pixel(x, y) != b.pixel(x, y);
+                return diff;
+            };
+            // Far enough both ways that time labels leave and come in at the ends.
+            const int dirs[] = {1, 1, 1, 1, 1, -1, -1};
+            for (const int dir : dirs) {
+                const std::int64_t to = v.GetScrollOrigin() + dir * division;
+                SCOPED_TRACE("mag " + std::to_string(mag) + " to " + std::to_string(to));
+                const uchar* bits = v.GetOffscreenDC()->GetRasterImage()->constBits();
+                v.SetTimeScrollPos(to, -1, 0);
+                ASSERT_EQ(v.GetScrollOrigin(), to);
+                if (bare)
+                    EXPECT_NE(v.GetOffscreenDC()->GetRasterImage()->constBits(), bits) << "slid";
+                EXPECT_TRUE(v.IsImageLent());
+                ViewHarness fresh;
+                ASSERT_TRUE(open(fresh));
+                fresh.view.SetTimeZoom(mag, -1, false);
+                fresh.view.SetTimeScrollPos(to, -1, 0);
+                fresh.view.DrawParts(kPartAll, kPartAll);
+                EXPECT_EQ(differences(scrolled.Shown(), fresh.Shown()), 0u);
+                EXPECT_TRUE(v.IsImageLent()); // the paint read the graphs from the image
+                if (&dir == &dirs[std::size(dirs) - 1]) {
+                    EXPECT_EQ(differences(v.GetSurface(), fresh.view.GetSurface()), 0u);
+                    EXPECT_FALSE(v.IsImageLent());
+                }
+            }
         }
     }
 }

@@ -1,6 +1,6 @@
-// A scroll moves the window's own pixels where nothing is drawn over the graphs and copies
-// only what it redrew: the window must show exactly the composed image afterwards, with
-// the cursors shown, over one and several graphs, with and without graph names.
+// A scroll lends the window the image's graphs where nothing is drawn over them, else copies
+// them: the window must show exactly the composed image afterwards, with the cursors shown,
+// over one and several graphs, with and without graph names.
 #include <gtest/gtest.h>
 
 #include "WaveViewHarness.h"
@@ -13,7 +13,7 @@ using wavetest::WriteFixture;
 // Pixels of the graph bands where the window differs from a plain copy of the composed
 // image with what is drawn over it (graph names).
 std::size_t WindowDifferences(ViewHarness& h) {
-    const QImage scrolled = h.view.GetSurface().copy();
+    const QImage scrolled = h.Shown();
     h.view.DrawParts(0, kPartAll);  // the image copied as it stands
     const QImage& copied = h.view.GetSurface();
     std::size_t diff = 0;
@@ -33,14 +33,20 @@ TEST(WaveScrollWindow, WindowEqualsTheImageAfterEveryScroll) {
     o.dataCount = 200000;
     o.pattern = wavefix::Pattern::Sine;
     const std::string path = WriteFixture("scroll_window.mem", wavefix::WriteCode1File(o));
+    // Bare: no remarks, gauges or title, so the graphs fill enough of the image that it
+    // slides (else the bands are scrolled in place).
     struct Case {
         int graphs;
-        bool names;
-    } cases[] = {{1, false}, {4, false}, {4, true}};
+        bool names, bare;
+    } cases[] = {
+        {1, false, false}, {4, false, false}, {4, true, false}, {1, false, true}, {4, false, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.graphs) + (c.names ? " graphs, names" : " graphs"));
+        SCOPED_TRACE(std::to_string(c.graphs) + (c.names ? " graphs, names" : " graphs") +
+                     (c.bare ? ", bare" : ""));
         ViewHarness h;
         ASSERT_TRUE(h.Open(path, 800, 500));
+        if (c.bare)
+            wavetest::MakeBare(h.view);
         CWaveView& v = h.view;
         v.m_style.graphName = c.names;
         v.SetGraphCount(c.graphs, true);
@@ -60,7 +66,10 @@ TEST(WaveScrollWindow, WindowEqualsTheImageAfterEveryScroll) {
             v.SetVoltCursor(0, 150, false);
             v.DrawParts(kPartAll, kPartAll);
             for (std::int64_t step : {n, 7 * n, -3 * n, 20 * n, w / 2 / n * n}) {
+                const uchar* bits = v.GetOffscreenDC()->GetRasterImage()->constBits();
                 v.SetTimeScrollPos(v.GetScrollOrigin() + step, -1, 0);
+                if (c.bare)
+                    EXPECT_NE(v.GetOffscreenDC()->GetRasterImage()->constBits(), bits) << "slid";
                 EXPECT_EQ(WindowDifferences(h), 0u) << "step " << step;
             }
         }

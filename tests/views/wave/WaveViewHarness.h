@@ -47,6 +47,14 @@ inline std::string OutputPath(const char* name) { return std::string(TestOutputD
 
 using WavePrintSource = ViewPrintSource<CWaveView>;
 
+// No remark box, gauges or title: the graphs take most of the view.
+inline void MakeBare(CWaveView& view) {
+    view.m_style.remark = 0;
+    view.m_style.gageType = 0;
+    view.m_style.title = false;
+    view.RecalcLayout(true, false);
+}
+
 struct ViewHarness {
     // The application comes first: the view sizes its image from the screens.
     int app = (EnsureApplication(), 0);
@@ -66,6 +74,16 @@ struct ViewHarness {
         view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
         view.GetWidget()->repaint();
         return view.GetWindowSurface().copy();
+    }
+    // What the window's paint shows of the client area (child controls left out), asking
+    // for no repaint: parts the view lent the window stay lent.
+    QImage Shown() {
+        CRect c;
+        view.GetClientRect(&c);
+        const CPoint o = view.GetClientOrigin();
+        QImage all(view.GetWidget()->size(), QImage::Format_RGB32);
+        view.GetWidget()->render(&all, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        return all.copy(o.x, o.y, c.Width(), c.Height());
     }
     // The off-screen image after a full composition (image coordinates = layout coordinates).
     QImage Composed() {
