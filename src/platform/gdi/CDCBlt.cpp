@@ -264,16 +264,13 @@ BOOL CDC::ScrollBands(int dx, const std::vector<CRect>& bands, const RECT& keep,
                 k += whole;
             }
         }
-        return static_cast<std::size_t>(k - m.bandKeep.data());
     };
-    std::size_t total = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto in = std::find_if(dev.begin(), dev.end(), [y](const QRect& b) {
-            return b.top() <= y && y <= b.bottom();
-        });
-        total += static_cast<std::size_t>(in != dev.end() ? inBand : whole);
-    }
-    m.bandKeep.resize(total);
+    // Bands are disjoint and inside the area: their rows keep inBand pixels, the others whole.
+    std::size_t bandRows = 0;
+    for (const QRect& b : dev)
+        bandRows += static_cast<std::size_t>(b.height());
+    m.bandKeep.resize(static_cast<std::size_t>(area.height()) * static_cast<std::size_t>(whole) -
+                      bandRows * static_cast<std::size_t>(whole - inBand));
     walk([](const quint32* row, quint32* k, int n) {
         std::memcpy(k, row, static_cast<std::size_t>(n) * 4);
     });

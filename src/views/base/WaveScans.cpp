@@ -295,30 +295,16 @@ RowWord RowWordOf(int layout, int type) {
     }
 }
 
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 // The same loops at twice the width where the processor has it.
-__attribute__((target("avx2"))) bool ScanRowKindsWide(RowWord kind, int words, const std::uint8_t* p,
-                                                      std::int64_t rows, std::int64_t blocks, std::int16_t* max,
-                                                      std::int16_t* min) {
+LM_WIDE_VECTORS bool ScanRowKindsWide(RowWord kind, int words, const std::uint8_t* p, std::int64_t rows,
+                                      std::int64_t blocks, std::int16_t* max, std::int16_t* min) {
     return ScanRowKinds(kind, words, p, rows, blocks, max, min);
 }
-bool HasWideVectors() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}
-#else
-bool ScanRowKindsWide(RowWord kind, int words, const std::uint8_t* p, std::int64_t rows, std::int64_t blocks,
-                      std::int16_t* max, std::int16_t* min) {
-    return ScanRowKinds(kind, words, p, rows, blocks, max, min);
-}
-bool HasWideVectors() { return false; }
-#endif
 
 bool ScanRowWords(RowWord kind, int words, const std::uint8_t* p, std::int64_t rows, std::int64_t blocks,
                   std::int16_t* max, std::int16_t* min, bool baseOnly) {
     if (!p || rows < 1 || blocks < 1) return false;
-    static const bool wide = HasWideVectors();
-    if (wide && !baseOnly) return ScanRowKindsWide(kind, words, p, rows, blocks, max, min);
+    if (!baseOnly && HasWideVectors()) return ScanRowKindsWide(kind, words, p, rows, blocks, max, min);
     BeforeLongRun(rows * blocks);
     return ScanRowKinds(kind, words, p, rows, blocks, max, min);
 }
