@@ -519,6 +519,54 @@ TEST(AppCommands, SyncModeAndSyncViewsReachEveryWaveAndLoggingView) {
               (std::vector<std::int64_t>{first, mag, -1}));
 }
 
+// With "ScrollSyncMode" on, whatever scrolls one time-axis window scrolls the other: the
+// keys, the wheel, the scroll bar, a pan; with it off the other stays.
+TEST(AppCommands, ScrollingOneWaveViewScrollsTheOtherInSyncMode) {
+    const fs::path dir = Folder("syncscroll");
+    const std::string a = WriteRecording(dir, "A.MEM", 400000), b = WriteRecording(dir, "B.MEM", 400000);
+    StartedApp s({a, b});
+    ASSERT_TRUE(s.started);
+    PumpFor(20);
+    CDocTemplate* tmpl = s.app.GetTemplate(0);
+    std::vector<CWaveView*> views;
+    for (POSITION p = tmpl->GetFirstDocPosition(); p;) {
+        CDocument* doc = tmpl->GetNextDoc(p);
+        POSITION v = doc->GetFirstViewPosition();
+        views.push_back(dynamic_cast<CWaveView*>(doc->GetNextView(v)));
+    }
+    ASSERT_EQ(views.size(), 2u);
+    CWaveView* lead = views[0];
+    CWaveView* other = views[1];
+    ASSERT_TRUE(lead && other && lead->IsTimeScrollActive());
+    const struct {
+        const char* name;
+        std::function<void()> input;
+    } inputs[] = {
+        {"Page Down", [lead] { lead->OnKeyDown(VK_NEXT, 1, 0); }},
+        {"Right", [lead] { lead->OnKeyDown(VK_RIGHT, 1, 0); }},
+        {"wheel", [lead] { lead->OnMouseWheel(0, -120, CPoint(10, 10)); }},
+        {"End", [lead] { lead->OnKeyDown(VK_END, 1, 0); }},
+        {"Home", [lead] { lead->OnKeyDown(VK_HOME, 1, 0); }},
+        {"pan", [lead] { lead->ScrollByPixels(150); }},
+    };
+    for (bool sync : {true, false}) {
+        s.app.m_settings.bScrollSyncMode = sync;
+        for (const auto& in : inputs) {
+            // Both start apart from where the input takes the lead.
+            lead->SetTimeScrollPos(100000, -1, 0);
+            other->SetTimeScrollPos(200000, -1, 0);
+            const std::int64_t before = other->GetFirstVisibleSample();
+            in.input();
+            PumpFor(5);
+            ASSERT_NE(lead->GetFirstVisibleSample(), 100000) << in.name;
+            if (sync)
+                EXPECT_EQ(other->GetFirstVisibleSample(), lead->GetFirstVisibleSample()) << in.name;
+            else
+                EXPECT_EQ(other->GetFirstVisibleSample(), before) << in.name;
+        }
+    }
+}
+
 TEST(AppCommands, ConvertAllTakesTheRangeOfAnXyOrLoggingView) {
     const fs::path dir = Folder("convert-views");
     const std::string source = WriteRecording(dir, "XY.MEM", 100);

@@ -150,6 +150,9 @@ public:
     void UpdateSiblingPanes(int what) override;
     // Follows a scroll or zoom of this pane in the other panes of the frame.
     void SyncSiblingPanes();
+    // After the user scrolled this pane: the other panes follow, and every other view too
+    // while the application synchronises scrolling.
+    void FollowScroll();
     // The other panes of the frame holding a view of this view's class.
     std::vector<CWaveView*> SiblingPanes() const;
     bool IsBusy() const { return m_busy; }

@@ -110,6 +110,11 @@ void CWaveView::SetTimeScrollPos(std::int64_t pos, int zoomIndex, int baseRatio)
     ScrollDraw(static_cast<int>(dx), false);
 }
 
+void CWaveView::FollowScroll() {
+    SyncSiblingPanes();
+    GetAppHost().SyncViews(m_scroll, m_timeMag, m_zoom.FirstN());
+}
+
 bool CWaveView::JumpTo(std::int64_t position, int kind) {
     if (position < 0 || position >= m_count) return false;
     m_scroll = JumpOrigin(position, m_marks.dataStart, GetDisplayCount(), ScreenWidthInSamples(), m_scroll);

@@ -98,7 +98,7 @@ bool CWaveView::ScrollByPixels(std::int64_t pixels) {
     const std::int64_t old = m_scroll;
     SetTimeScrollPos(pixels * n / d + m_scroll, -1, 0);
     if (m_scroll == old) return false;
-    SyncSiblingPanes();
+    FollowScroll();
     return true;
 }
 
