@@ -562,3 +562,40 @@ TEST(MainFrame, MainMenuAcceleratorWorksInAToolDialogWhileEditKeysEdit) {
     EXPECT_TRUE(f->ToolDlgFromIndex(kInfoDlgSlot)->IsWindow());
     EXPECT_EQ(edit->text(), QStringLiteral("abab"));
 }
+
+// A search hit opens the time-axis cursor dialog; one that comes up over the Search dialog's
+// Next and Back moves off them, so they stay free for the following search. A dialog
+// already open stays where the user put it.
+TEST(MainFrame, SearchHitOpensTheCursorDialogClearOfTheSearchDialog) {
+    const std::string file = Recording("search_hit.MEM");
+    StartedApp s({file}, {{"Main/ConfirmExit", "0"},
+                          {"SrchDlg/Placement", "200 150 500 450"},
+                          {"CsrDlg/Placement", "220 170 520 470"}});
+    CMainFrame* f = s.Frame();
+    ASSERT_NE(s.app.GetActiveWaveView(), nullptr);
+    f->ShowToolDlg(kSrchDlgSlot, true);
+    CToolDlgBase* search = s.app.GetToolDlg(kSrchDlgSlot);
+    CToolDlgBase* cursor = s.app.GetToolDlg(kCsrDlgSlot);
+    ASSERT_TRUE(search && search->IsWindow());
+    ASSERT_FALSE(cursor && cursor->IsWindow());
+    for (int round = 0; round < 2; ++round) {
+        CRect before;
+        if (round == 1)
+            cursor->GetWindowRect(&before);
+        search->SendMessage(WM_COMMAND, MAKEWPARAM(1017 /* Next */, BN_CLICKED), 0);
+        ASSERT_TRUE(cursor && cursor->IsWindow()) << round;
+        // The test screen is too small to put the dialogs side by side: the buttons count.
+        CRect its, overlap;
+        cursor->GetWindowRect(&its);
+        for (int id : {1017 /* Next */, 1018 /* Back */}) {
+            CRect button;
+            search->GetDlgItem(id)->GetWindowRect(&button);
+            EXPECT_FALSE(overlap.IntersectRect(button, its))
+                << round << " " << id << ": " << its.left << "," << its.top << " over " << button.left << ","
+                << button.top;
+        }
+        if (round == 1)
+            EXPECT_EQ(its, before);
+    }
+    EXPECT_TRUE(s.boxes.texts.empty());
+}
