@@ -581,9 +581,10 @@ TEST(FrameMenus, EveryCommandWithAMenuTextIsReachableInItsFrame) {
                     keyed |= std::any_of(r->entries.begin(), r->entries.end(),
                                          [id](const ACCEL& a) { return a.cmd == id; });
             EXPECT_TRUE(!texts.empty() || keyed) << id << " is on no menu, tool bar or key";
-            if (c.text)
+            if (c.text) {
                 EXPECT_NE(std::find(texts.begin(), texts.end(), c.text), texts.end())
                     << id << " is nowhere \"" << c.text << "\"";
+            }
         }
     }
 }
