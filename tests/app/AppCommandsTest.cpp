@@ -523,7 +523,8 @@ TEST(AppCommands, SyncModeAndSyncViewsReachEveryWaveAndLoggingView) {
 // keys, the wheel, the scroll bar, a pan; with it off the other stays.
 TEST(AppCommands, ScrollingOneWaveViewScrollsTheOtherInSyncMode) {
     const fs::path dir = Folder("syncscroll");
-    const std::string a = WriteRecording(dir, "A.MEM", 400000), b = WriteRecording(dir, "B.MEM", 400000);
+    const std::string a = WriteRecording(dir, "A.MEM", 400000),
+                      b = WriteRecording(dir, "B.MEM", 400000);
     StartedApp s({a, b});
     ASSERT_TRUE(s.started);
     PumpFor(20);

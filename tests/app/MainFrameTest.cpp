@@ -591,8 +591,8 @@ TEST(MainFrame, SearchHitOpensTheCursorDialogClearOfTheSearchDialog) {
             CRect button;
             search->GetDlgItem(id)->GetWindowRect(&button);
             EXPECT_FALSE(overlap.IntersectRect(button, its))
-                << round << " " << id << ": " << its.left << "," << its.top << " over " << button.left << ","
-                << button.top;
+                << round << " " << id << ": " << its.left << "," << its.top << " over "
+                << button.left << "," << button.top;
         }
         if (round == 1)
             EXPECT_EQ(its, before);

@@ -21,8 +21,8 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CListBox.h"
 #include "platform/ui/CMenu.h"
-#include "platform/ui/ModalHooks.h"
 #include "platform/ui/FrameworkIds.h"
+#include "platform/ui/ModalHooks.h"
 
 namespace fs = std::filesystem;
 
@@ -308,7 +308,8 @@ TEST(MdiChildren, MoreWindowsListsEveryChildAndActivatesTheChosenOne) {
     f->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(window), 0);
     std::vector<UINT> listed;
     for (UINT i = 0; i < window->GetMenuItemCount(); ++i)
-        if (const UINT id = window->GetMenuItemID(static_cast<int>(i)); id >= AFX_IDM_FIRST_MDICHILD)
+        if (const UINT id = window->GetMenuItemID(static_cast<int>(i));
+            id >= AFX_IDM_FIRST_MDICHILD)
             listed.push_back(id);
     ASSERT_EQ(listed.size(), 10u);
     CString more;

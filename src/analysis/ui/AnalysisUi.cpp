@@ -125,8 +125,8 @@ CRect PlaceClearOf(const CRect& moving, const CRect& keep, const CRect& area) {
         r.OffsetRect(std::max(0, area.left - r.left) - std::max(0, r.right - area.right),
                      std::max(0, area.top - r.top) - std::max(0, r.bottom - area.bottom));
         CRect overlap;
-        if (r.left >= area.left && r.right <= area.right && r.top >= area.top && r.bottom <= area.bottom &&
-            !overlap.IntersectRect(r, keep))
+        if (r.left >= area.left && r.right <= area.right && r.top >= area.top &&
+            r.bottom <= area.bottom && !overlap.IntersectRect(r, keep))
             return r;
     }
     return moving;

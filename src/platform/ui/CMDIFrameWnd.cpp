@@ -20,9 +20,9 @@
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CListBox.h"
-#include "platform/ui/Messages.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/UiText.h"
 
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
@@ -327,7 +327,8 @@ void CMDIFrameWnd::MDICascade() {
         return;
     const QSize room = area->viewport()->size();
     const int step = CascadeStep(subs.front());
-    const int places = CascadePlaces(room, static_cast<int>(subs.size()), step, CascadeMinimum(subs));
+    const int places =
+        CascadePlaces(room, static_cast<int>(subs.size()), step, CascadeMinimum(subs));
     for (size_t i = 0; i < subs.size(); ++i) {
         subs[i]->setGeometry(CascadeRect(room, static_cast<int>(i), places, step));
         subs[i]->raise();

@@ -300,15 +300,18 @@ TEST_F(SrchDlgTest, DateFieldsFindTheSampleOfTheirTimeStamp) {
 // left, else below, else above, always inside the work area; where nothing fits it stays.
 TEST(PlaceClearOf, BesideTheKeptWindowWhereTheAreaHasRoom) {
     const CRect area(0, 0, 1000, 800);
-    const CRect keep(300, 200, 600, 500);  // 300 x 300
+    const CRect keep(300, 200, 600, 500); // 300 x 300
     const struct {
         const char* name;
         CRect moving, area, expected;
     } cases[] = {
         {"right", CRect(350, 250, 550, 450), area, CRect(600, 250, 800, 450)},
-        {"left, no room right", CRect(350, 250, 650, 450), CRect(0, 0, 850, 800), CRect(0, 250, 300, 450)},
-        {"below, no room beside", CRect(250, 250, 600, 450), CRect(0, 0, 900, 800), CRect(250, 500, 600, 700)},
-        {"above, slid inside", CRect(250, 250, 600, 450), CRect(0, 0, 900, 650), CRect(250, 0, 600, 200)},
+        {"left, no room right", CRect(350, 250, 650, 450), CRect(0, 0, 850, 800),
+         CRect(0, 250, 300, 450)},
+        {"below, no room beside", CRect(250, 250, 600, 450), CRect(0, 0, 900, 800),
+         CRect(250, 500, 600, 700)},
+        {"above, slid inside", CRect(250, 250, 600, 450), CRect(0, 0, 900, 650),
+         CRect(250, 0, 600, 200)},
         {"nowhere", CRect(100, 100, 900, 700), area, CRect(100, 100, 900, 700)},
         {"slid down into the area", CRect(350, -50, 550, 150), area, CRect(600, 0, 800, 200)},
     };
