@@ -315,10 +315,10 @@ TEST(WaveBaseView, EscEndsASlowDrawingThatDispatchesNothing) {
             QApplication::sendEvent(w, &esc);
         }
     };
-    const int steps = v.DrawSlowly(100000);
+    const int steps = v.DrawSlowly(2000);
     v.onStep = nullptr;
     EXPECT_GE(steps, kEscAt);
-    EXPECT_LT(steps, 100000);
+    EXPECT_LT(steps, 2000);
     EXPECT_TRUE(v.m_drawAborted);
     EXPECT_EQ(deliveredDuring, 0) << "the drawing ran the event loop";
     EXPECT_TRUE(v.keysSeen.empty()) << "Esc reached the view";
