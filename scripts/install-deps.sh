@@ -8,6 +8,8 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config make
   # Qt 6 (platform layer)
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
+  # the X server's key map (the Esc poll of long drawings)
+  libxcb1-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # independent readers used by the tests

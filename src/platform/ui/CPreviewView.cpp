@@ -10,6 +10,7 @@
 #include "platform/base/StringTable.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/FrameworkIds.h"
+#include "platform/ui/ModalHooks.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/ViewPrinting.h"
 
@@ -203,6 +204,7 @@ const QImage* CPreviewView::GetPageImage(UINT page) {
         }
         m_confirmed = std::max(m_confirmed, page);
         info.m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+        const CNoModalScope rendering;
         m_view->OnPrint(&dc, &info);
     }
     if (!info.m_bContinuePrinting) m_broken.insert(page);
@@ -252,7 +254,9 @@ void CPreviewView::OnPaint() {
     p.fillRect(target, Qt::white);
     p.setPen(Qt::black);
     p.drawRect(target.adjusted(0, 0, -1, -1));
-    if (const QImage* page = GetPageImage(m_page)) {
+    // A paint shows the page rendered when it was turned to and never renders one itself.
+    const auto kept = m_pages.find(m_page);
+    if (const QImage* page = kept != m_pages.end() ? &kept->second : nullptr) {
         const double sx = static_cast<double>(sheet.Width()) / std::max<LONG>(1, m_sheet.cx);
         const double sy = static_cast<double>(sheet.Height()) / std::max<LONG>(1, m_sheet.cy);
         const QRectF at(sheet.left + m_printable.left * sx, sheet.top + m_printable.top * sy,

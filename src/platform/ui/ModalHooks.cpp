@@ -28,7 +28,14 @@ QWidget* ParentWidget(CWnd* wnd) {
     return wnd && wnd->GetWidget() ? wnd->GetWidget()->window() : QApplication::activeWindow();
 }
 
+int g_noModalDepth = 0;
+
 int ShowQtMessageBox(const MessageBoxRequest& req) {
+    if (g_noModalDepth > 0) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [req] { ShowQtMessageBox(req); }, Qt::QueuedConnection);
+        return DefaultMessageBoxAnswer(req.type);
+    }
     QMessageBox box(QApplication::activeWindow());
     box.setText(ToQString(req.text));
     box.setWindowTitle(req.caption.IsEmpty() ? QApplication::applicationDisplayName()
@@ -69,6 +76,16 @@ int ShowQtMessageBox(const MessageBoxRequest& req) {
 
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 } // namespace
+
+CNoModalScope::CNoModalScope() {
+    ++g_noModalDepth;
+}
+CNoModalScope::~CNoModalScope() {
+    --g_noModalDepth;
+}
+bool AfxIsModalForbidden() {
+    return g_noModalDepth > 0;
+}
 
 ModalDialogHandler SetModalDialogHandler(ModalDialogHandler handler) {
     ModalDialogHandler old = std::move(DialogHandler());
