@@ -149,6 +149,7 @@ RECT CPrtGraph::PlaceChMarker(std::vector<RECT>& placed, const RECT& area, int k
 
 bool CPrtGraph::DrawChMarkers(const PrintGraphBlock& r) {
     const PrintSettings& s = *m_job;
+    m_blockMarkers.clear();
     if (s.AnalogChMarker == 0 || r.traceCount <= 0)
         return true;
     CGaugePlotter& p = *m_plotter;
@@ -168,8 +169,9 @@ bool CPrtGraph::DrawChMarkers(const PrintGraphBlock& r) {
     }
     const int frameW = r.area.frame.right - r.area.frame.left, frameH = r.area.frame.bottom - r.area.frame.top;
     const int n = std::min(frameW / 500, r.traceCount);
-    const RECT area{0, 0, frameW, frameH};
-    std::vector<RECT> placed;
+    // Markers stay above the information lines, which would otherwise be written over.
+    const RECT area{0, 0, frameW, std::min(frameH, ChInfoTop(r))};
+    std::vector<RECT>& placed = m_blockMarkers;
     PrintSampleSource& src = GetPrintSampleSource();
     const PrintCallbacks cb = GetPrintCallbacks(m_printDataKind);
     const PrintCallbacks pulse = GetPrintPulseCallbacks();
@@ -220,7 +222,9 @@ bool CPrtGraph::DrawChMarkers(const PrintGraphBlock& r) {
             const CPoint pt = p.WorldToTopDown(static_cast<double>(pos - pg.printOrigin) * GetSampleInterval(), value);
             const CSize size = p.MeasureText(text, font);
             int align = 2;
-            const RECT box = PlaceChMarker(placed, area, k, pt.x, pt.y, size.cx, size.cy, align);
+            // A point under the information lines gets its marker above them.
+            const RECT box = PlaceChMarker(placed, area, k, pt.x, std::min<int>(pt.y, area.bottom), size.cx, size.cy,
+                                           align);
             if (IsEmpty(box))
                 continue;
             const bool boxBelow = box.top >= pt.y;
@@ -395,8 +399,9 @@ bool CPrtGraph::DrawCsrValues(const PrintGraphBlock& r) {
     if (font < 0)
         return false;
     p.MapRect(AreaOf(r.area));
-    const int frameW = r.area.frame.right - r.area.frame.left, frameH = r.area.frame.bottom - r.area.frame.top;
-    const RECT area{0, 0, frameW, frameH};
+    const int frameW = r.area.frame.right - r.area.frame.left;
+    // The boxes keep off the information lines and the channel markers.
+    const RECT area{0, 0, frameW, ChInfoTop(r)};
     const std::int64_t trigger = m_header ? m_header->m_nTriggerSample : 0;
     const double dt = m_header ? m_header->GetSampleInterval() : 0.0;
     auto measure = [&](const CString& t) { return p.MeasureText(t, font); };
@@ -409,6 +414,9 @@ bool CPrtGraph::DrawCsrValues(const PrintGraphBlock& r) {
         bool logic;
     };
     std::vector<RECT> boxes;
+    for (const RECT& m : m_blockMarkers)
+        if (!IsEmpty(m))
+            boxes.push_back(m);
     for (size_t i = 0; i < positions.size(); ++i) {
         const std::int64_t q = positions[i];
         const std::int64_t fileIndex = q + trigger - m_pagination.printOrigin;
