@@ -10,12 +10,24 @@
 #include <QScrollBar>
 
 #include "platform/base/StringTable.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/FrameworkIds.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/ViewPrinting.h"
 
 namespace {
+
+// The preview's caption: the main window's title with the document's name, as the frames
+// write it ("DATA.MEM - program"); never empty, so the window manager has a title to show.
+CString PreviewCaption(CView* view) {
+    const CString doc = view && view->GetDocument() ? view->GetDocument()->GetTitle() : CString();
+    CString app;
+    if (const auto* frame = dynamic_cast<const CFrameWnd*>(AfxGetMainWnd())) app = frame->GetTitle();
+    if (app.IsEmpty()) app = CString(QApplication::applicationDisplayName().toUtf8().constData());
+    if (doc.IsEmpty() || app.IsEmpty()) return doc.IsEmpty() ? app : doc;
+    return doc + " - " + app;
+}
 
 std::unique_ptr<CPreviewView>& OpenPreview() {
     static std::unique_ptr<CPreviewView> open;
@@ -83,8 +95,7 @@ CPreviewView::CPreviewView(CView* view, std::unique_ptr<CPrintInfo> info)
 CPreviewView::~CPreviewView() = default;
 
 bool CPreviewView::CreatePreviewWindow() {
-    CString title = m_view->GetDocument() ? m_view->GetDocument()->GetTitle() : CString();
-    if (!CreateEx(0, nullptr, title, WS_OVERLAPPEDWINDOW, CRect(0, 0, 760, 900), m_view, 0)) return false;
+    if (!CreateEx(0, nullptr, PreviewCaption(m_view), WS_OVERLAPPEDWINDOW, CRect(0, 0, 760, 900), m_view, 0)) return false;
     for (int i = 0; i < 6; ++i)
         m_buttons[i].Create(LoadStringResource(kButtonIds[i]), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
                             CRect(0, 0, kButtonWidth, kButtonHeight), this, kButtonIds[i]);

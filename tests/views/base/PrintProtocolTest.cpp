@@ -239,6 +239,8 @@ TEST(PrintProtocol, PreviewIsATitledWindowThatScrollsAZoomedPage) {
     QWidget* w = p->GetWidget();
     EXPECT_TRUE(w->isWindow());
     EXPECT_FALSE(w->windowFlags() & Qt::FramelessWindowHint);
+    // A title for the bar even without a document or a main window.
+    EXPECT_FALSE(w->windowTitle().trimmed().isEmpty());
     // Placed by its frame: the title bar's corner lies inside the screen's free area.
     EXPECT_TRUE(w->screen()->availableGeometry().contains(w->frameGeometry().topLeft()));
     auto bars = [w] {
