@@ -438,6 +438,9 @@ private:
     // The channel markers of the block drawn last (top-down units of its area): the cursor
     // value boxes are placed beside them.
     std::vector<RECT> m_blockMarkers;
+    // The logic names of the block drawn last (top-down units of its area): the channel
+    // markers and value boxes keep off them.
+    std::vector<RECT> m_blockLogicNames;
     bool m_preview = false;
     bool m_emfOutput = false;
     CString m_emfBaseName, m_lastEmfName;

@@ -502,7 +502,11 @@ void CPrintPlotter::FillRect(const RECT& topDown, COLORREF colour) {
         return;
     RECT d = RotateTopDownRect(topDown);
     DeviceModeGuard guard(m_out);
+    // The fill leaves the context's background colour at its own: a text drawn after it in
+    // the opaque mode (the gauges') would stand on a box of that colour.
+    const COLORREF background = m_out->GetBkColor();
     m_out->FillSolidRect(&d, ConvertColour(colour));
+    m_out->SetBkColor(background);
 }
 
 void CPrintPlotter::DrawRect(const RECT& topDown, COLORREF fill, int borderWidth, COLORREF border) {

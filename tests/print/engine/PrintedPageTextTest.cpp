@@ -8,7 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+
 #include "PrintTestSupport.h"
+#include "TestPaths.h"
+#include "platform/gdi/CPrinterDC.h"
 #include "platform/gdi/CRecordingDC.h"
 #include "platform/gdi/GdiTestUtil.h"
 #include "platform/ui/CPrintInfo.h"
@@ -24,8 +30,9 @@ double Luminance(COLORREF c) {
     return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) +
            0.0722 * channel(GetBValue(c));
 }
-double ContrastOnWhite(COLORREF c) {
-    return 1.05 / (Luminance(c) + 0.05);
+double Contrast(COLORREF a, COLORREF b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // WCAG 2's level AA for body text: the printed texts are all small.
@@ -35,6 +42,7 @@ struct PageText {
     std::string text;
     RECT box; // device pixels, the glyphs' cell below the internal leading, clipped
     COLORREF colour;
+    COLORREF background; // the paper's white, or what an opaque text fills behind itself
 };
 
 RECT Box(long l, long t, long r, long b) {
@@ -53,6 +61,10 @@ bool TextsOverlap(const RECT& a, const RECT& b) {
 bool Inside(const RECT& a, const RECT& outer) {
     return a.left >= outer.left && a.right <= outer.right && a.top >= outer.top &&
            a.bottom <= outer.bottom;
+}
+std::string Slug(std::string s) {
+    std::replace(s.begin(), s.end(), ' ', '-');
+    return s;
 }
 std::string Describe(const PageText& t) {
     std::ostringstream s;
@@ -147,7 +159,9 @@ private:
         box.right = std::min(box.right, clip.right), box.bottom = std::min(box.bottom, clip.bottom);
         if (box.right <= box.left || box.bottom <= box.top)
             return; // clipped away: nothing reaches the paper
-        texts.push_back({call.text, box, dc.GetTextColor()});
+        const COLORREF paper = RGB(255, 255, 255);
+        texts.push_back({call.text, box, dc.GetTextColor(),
+                         dc.GetBkMode() == OPAQUE ? dc.GetBkColor() & 0xFFFFFF : paper});
     }
 
     POINT m_from{};
@@ -217,18 +231,22 @@ struct ColourfulRecording : EngineFixture {
         engine.SetDataSize(static_cast<std::int64_t>(data.size()));
     }
 
-    // Page 1 of a built-in layout on a 150-dpi recording printer of the family's paper.
-    std::vector<PageText> texts;
-    std::vector<RECT> frames;
-    bool PrintFirstPage(int index, bool portrait, bool a3) {
-        const bool xy = index >= 9;
-        view.state.kind = xy ? PrintViewState::Xy : PrintViewState::TimeAxis;
+    void UseLayout(int index, bool portrait) {
+        view.state.kind = index >= 9 ? PrintViewState::Xy : PrintViewState::TimeAxis;
         PrintSettings s;
         s.Portrait = portrait;
         s.PrtTemplate = index, s.PrtTemplateXY = index;
         s.PrtSection = 1;
         s.Fit1Page = 1;
         engine.SetSettings(s);
+    }
+
+    // Page 1 of a built-in layout on a 150-dpi recording printer of the family's paper.
+    std::vector<PageText> texts;
+    std::vector<RECT> frames;
+    bool PrintFirstPage(int index, bool portrait, bool a3) {
+        const bool xy = index >= 9;
+        UseLayout(index, portrait);
         TextBoxPrinter dc;
         const int w = a3 ? 1754 : 1240, h = a3 ? 2480 : 1754; // A4 or A3 at 150 dpi
         dc.SetPrinter(150, portrait ? w : h, portrait ? h : w);
@@ -245,11 +263,42 @@ struct ColourfulRecording : EngineFixture {
         frames = dc.frames;
         return ok;
     }
+
+    // The same page as a page of a PDF, to be looked at.
+    void AddPdfPage(CPrinterDC& dc, int index, bool portrait, bool a3) {
+        UseLayout(index, portrait);
+        CPrintInfo info;
+        info.m_pd.orientation = portrait ? 1 : 2;
+        info.m_pd.paperSize = a3 ? 8 : 9;
+        ASSERT_TRUE(engine.BeginPrint(&dc, &info, header.get(), index >= 9 ? 2 : 1));
+        info.m_nCurPage = 1;
+        engine.PrepareDC(&dc, &info);
+        EXPECT_GT(dc.StartPage(), 0);
+        EXPECT_TRUE(engine.PrintGraph(&dc, &info, data.data(), nullptr));
+        EXPECT_GT(dc.EndPage(), 0);
+        engine.OnAfterPrint();
+    }
 };
 
 } // namespace
 
+// Pages where texts still meet, each for a reason of its own that is not mended yet: a time
+// mark's flag against a channel marker or a time-gauge label (1, 6); the information lines of
+// a block too low for them against its value boxes and time-gauge labels (4, 7); an X-Y
+// graph's information heads against its gauge labels (9, 10).
+struct Open {
+    const char* family;
+    int layout;
+};
+constexpr Open kOpen[] = {
+    {"portrait A3 group B wide", 1}, {"portrait A3 group A", 4},  {"portrait A3 group B wide", 4},
+    {"portrait A3 group B", 4},      {"portrait A4 group A", 4},  {"portrait A4 group B", 4},
+    {"landscape A3 group B wide", 6}, {"portrait A4 group B", 7}, {"landscape A4 group B", 9},
+    {"portrait A3 group B wide", 10}, {"portrait A3 group B", 10},
+};
+
 TEST(PrintedPage, EveryTextOfEveryLayoutFamilyStandsAloneAndReadsOnWhite) {
+    EnsureGuiApp();
     struct Family {
         const char* name;
         bool portrait, a3;
@@ -267,7 +316,13 @@ TEST(PrintedPage, EveryTextOfEveryLayoutFamilyStandsAloneAndReadsOnWhite) {
         {"portrait A3 group B", true, true, 3, false},
         {"portrait A4 group B", true, false, 3, false},
     };
-    for (const Family& f : families)
+    for (const Family& f : families) {
+        const std::string pdf = std::string(TestOutputDir()) + "/printed-page-" + Slug(f.name) + ".pdf";
+        auto pdfDc = CPrinterDC::ForPdf(pdf.c_str());
+        pdfDc->GetPrinter()->setPageSize(QPageSize(f.a3 ? QPageSize::A3 : QPageSize::A4));
+        pdfDc->GetPrinter()->setPageOrientation(f.portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+        pdfDc->ResetDC();
+        EXPECT_GT(pdfDc->StartDoc("layouts"), 0);
         for (int index = 0; index < 12; ++index) {
             SCOPED_TRACE(std::string(f.name) + ", layout " + std::to_string(index));
             ColourfulRecording r;
@@ -284,13 +339,14 @@ TEST(PrintedPage, EveryTextOfEveryLayoutFamilyStandsAloneAndReadsOnWhite) {
                 EXPECT_NE(std::find_if(r.texts.begin(), r.texts.end(),
                                        [](const PageText& t) { return t.text == " [V]"; }),
                           r.texts.end());
+            const bool open = std::find_if(std::begin(kOpen), std::end(kOpen), [&](const Open& o) {
+                                  return o.layout == index && f.name == std::string(o.family);
+                              }) != std::end(kOpen);
             for (size_t a = 0; a < r.texts.size(); ++a) {
                 const PageText& t = r.texts[a];
-                EXPECT_GE(ContrastOnWhite(t.colour), kMinContrast)
-                    << Describe(t) << " colour " << std::hex << t.colour;
-                // Layouts 1 and 3 to 10 still put some channel markers, logic names and value
-                // boxes over one another; their placement is checked on the others.
-                if (index != 0 && index != 2 && index != 11)
+                EXPECT_GE(Contrast(t.colour, t.background), kMinContrast)
+                    << Describe(t) << " colour " << std::hex << t.colour << " on " << t.background;
+                if (open)
                     continue;
                 for (const RECT& g : r.frames)
                     EXPECT_TRUE(!Overlap(t.box, g) || Inside(t.box, g))
@@ -299,5 +355,8 @@ TEST(PrintedPage, EveryTextOfEveryLayoutFamilyStandsAloneAndReadsOnWhite) {
                     EXPECT_FALSE(TextsOverlap(t.box, r.texts[b].box))
                         << Describe(t) << " and " << Describe(r.texts[b]);
             }
+            r.AddPdfPage(*pdfDc, index, f.portrait, f.a3);
         }
+        EXPECT_GT(pdfDc->EndDoc(), 0);
+    }
 }
