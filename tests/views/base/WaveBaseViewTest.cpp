@@ -362,14 +362,15 @@ TEST(WaveBaseView, PrintMappingForPrinterResolutionsMarginsAndAspect) {
         const double mmPerPixel = 25.4 / k.dpi;
         const int margin = static_cast<int>(k.margin / mmPerPixel);
         const int drawW = pageW - 2 * margin, drawH = pageH - 2 * margin;
-        // width-bound (portrait page, 2:1 picture): full width, half of it high, at the top
-        // left, or centred with the centring flag
-        EXPECT_NEAR(vext[0].args[0], drawW, 1);
-        EXPECT_NEAR(vext[0].args[1], drawW / 2, 1);
-        EXPECT_EQ(vorg[0].args[0], margin);
         if (!k.keepAspect) {
-            EXPECT_EQ(vorg[0].args[1], margin);
+            // stretched over the whole printable area
+            EXPECT_EQ(vext[0].args, (std::vector<long>{drawW, drawH}));
+            EXPECT_EQ(vorg[0].args, (std::vector<long>{margin, margin}));
         } else {
+            // width-bound (portrait page, 2:1 picture): full width, half of it high, centred
+            EXPECT_NEAR(vext[0].args[0], drawW, 1);
+            EXPECT_NEAR(vext[0].args[1], drawW / 2, 1);
+            EXPECT_EQ(vorg[0].args[0], margin);
             EXPECT_NEAR(vorg[0].args[1], margin + (drawH - drawW / 2) / 2, 1);
         }
     }
