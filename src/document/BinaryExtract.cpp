@@ -85,10 +85,11 @@ int EventSlotOf(const BYTE* block) {
 // The event marks of codes 1 and 2 follow their samples into the extract: a mark inside
 // first..last moves to its place among the extract's samples, the others are dropped.
 // The first slot holds the count (16 bits at byte 16), the further slots 125 positions
-// each from byte 12; code 1 stores a position less the file's sample count, code 2 the
-// position itself. Only the marks that a reader finds (up to the first missing slot) are
-// taken, and the places of dropped ones are cleared.
-void MoveEventMarks(std::vector<BYTE>& header, int blocks, int code, std::uint64_t sampleCount,
+// each from byte 12; code 1 stores a position less the sample count that its header
+// announces (`announcedSamples`, also for a file cut short), code 2 the position itself. Only the
+// marks that a reader finds (up to the first missing slot) are taken, and the places of
+// dropped ones are cleared.
+void MoveEventMarks(std::vector<BYTE>& header, int blocks, int code, std::uint64_t announcedSamples,
                     std::uint64_t first, std::uint64_t last, std::uint64_t count) {
     constexpr int kSlots = 200, kPerSlot = 125;
     std::vector<std::vector<BYTE*>> slots(kSlots);
@@ -109,7 +110,7 @@ void MoveEventMarks(std::vector<BYTE>& header, int blocks, int code, std::uint64
     while (found < announced && found / kPerSlot + 1 < kSlots &&
            !slots[static_cast<std::size_t>(found / kPerSlot + 1)].empty())
         ++found;
-    const std::uint32_t oldBase = code == 1 ? static_cast<std::uint32_t>(sampleCount) : 0;
+    const std::uint32_t oldBase = code == 1 ? static_cast<std::uint32_t>(announcedSamples) : 0;
     const std::uint32_t newBase = code == 1 ? static_cast<std::uint32_t>(count) : 0;
     std::vector<std::uint32_t> kept;
     for (int i = 0; i < found; ++i) {
@@ -168,7 +169,8 @@ void WriteBinaryExtract(const CWaveHeadInfo& h, const CString& sourcePath, const
     std::vector<BYTE> header(static_cast<std::size_t>(headerBlocks) * kBlock);
     ReadExact(in, header.data(), static_cast<UINT>(header.size()));
     if (code == 1 || code == 2)
-        MoveEventMarks(header, headerBlocks, code, sampleCount, first, last, count);
+        MoveEventMarks(header, headerBlocks, code, static_cast<std::uint64_t>(h.GetDataCount()),
+                       first, last, count);
 
     BYTE* block = header.data();
     SetFieldText(block, 60, "---");

@@ -257,6 +257,10 @@ TEST(BinaryExtract, KeepsTheEventMarksInsideTheRangeAtTheirPlaces) {
         o.dataCount = 2000;
         o.eventMarks = {100, 1500};
         cases.push_back({"code1 from the start", wavefix::WriteCode1File(o), {100, 1500}, 0, 1222});
+        // Cut short after 1500 samples: the marks stay relative to the announced 2000.
+        wavefix::Bytes cut = wavefix::WriteCode1File(o);
+        cut.resize(cut.size() - 500 * static_cast<std::size_t>(wavefix::Code1RecordSize(o)));
+        cases.push_back({"code1 cut short", cut, {100, 1500}, 0, 1222});
         o.eventMarks.clear();
         for (int i = 0; i < 130; ++i)
             o.eventMarks.push_back(10 * i + 5);
