@@ -296,9 +296,10 @@ TEST(AppCommands, ConvertAllAndBatchConversionFromTheMenu) {
     StartedApp s({source});
     ASSERT_TRUE(s.started);
     ASSERT_EQ(s.app.GetOpenDocumentCount(), 1);
-    // A wave child: Convert All, not Between Cursors (its cursors A and B are not shown).
+    // A wave child: Convert All, and Between Cursors while the view shows its section
+    // cursors, as a new view does.
     EXPECT_TRUE(*s.Update(ID_CONVERT_ALL).m_enabled);
-    EXPECT_FALSE(*s.Update(ID_CONVERT_BETWEEN_CURSORS).m_enabled);
+    EXPECT_TRUE(*s.Update(ID_CONVERT_BETWEEN_CURSORS).m_enabled);
     EXPECT_TRUE(*s.Update(ID_BATCH_CONVERSION).m_enabled);
 
     s.app.m_settings.nCsvSaveThinOut = 1;
@@ -318,19 +319,23 @@ TEST(AppCommands, ConvertAllAndBatchConversionFromTheMenu) {
     EXPECT_STREQ(s.app.m_settings.strCsvSaveFolder.GetString(), out.string().c_str());
     EXPECT_TRUE(CheckerAccepts(out / "REC.CSV", s.app.m_settings.nCsvSaveTimeNotation));
 
-    // Cursors B and A in the wave view: Convert Between Cursors writes the samples between
-    // them as a binary extract ("$_$" takes the family's extension), which our own parser
-    // reads back.
+    // The section cursors of the wave view: Convert Between Cursors is offered while they
+    // show and writes the samples between them as a binary extract ("$_$" takes the
+    // family's extension), which our own parser reads back. The time cursors A and B,
+    // shown elsewhere, neither enable it nor give its range.
     auto* wave = dynamic_cast<CWaveView*>(firstView(s.app, 0));
     ASSERT_NE(wave, nullptr);
     wave->GetParentFrame()->ActivateFrame();
     wave->SetFocus(); // the view whose pane has the focus is the active one
     PumpFor(10);
-    wave->SetTimeCursor(0, 40, false);
-    wave->SetTimeCursor(1, 10, false);
+    wave->SetTimeCursor(0, 5, false);
+    wave->SetTimeCursor(1, 90, false);
     wave->Marks().timeShown[wave->Marks().timeSet][0] = true;
-    EXPECT_FALSE(*s.Update(ID_CONVERT_BETWEEN_CURSORS).m_enabled) << "only cursor A shows";
     wave->Marks().timeShown[wave->Marks().timeSet][1] = true;
+    wave->m_style.saveMarker = false;
+    EXPECT_FALSE(*s.Update(ID_CONVERT_BETWEEN_CURSORS).m_enabled) << "section cursors hidden";
+    wave->m_style.saveMarker = true;
+    wave->SetSectionRange(40, 10, false);
     EXPECT_TRUE(*s.Update(ID_CONVERT_BETWEEN_CURSORS).m_enabled);
     {
         FileDialogAnswer answer([&](FileDialogRequest& r) {
