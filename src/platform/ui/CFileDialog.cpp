@@ -4,6 +4,8 @@
 #include <map>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -150,8 +152,15 @@ BOOL CFileDialog::BuildWindow(CWnd* parent) {
         }
     }
 
-    QObject::connect(fd, &QFileDialog::currentChanged, fd,
-                     [this](const QString&) { OnFileNameChange(); });
+    // The name changes with the selection: a mouse click makes its row current before it
+    // selects it, so the dialog's currentChanged would still read the file selected before.
+    // The list and the detail view share one selection model.
+    if (auto* list = fd->findChild<QAbstractItemView*>("listView"); list && list->selectionModel())
+        QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, fd,
+                         [this] { OnFileNameChange(); });
+    else
+        QObject::connect(fd, &QFileDialog::currentChanged, fd,
+                         [this](const QString&) { OnFileNameChange(); });
     QObject::connect(fd, &QFileDialog::filterSelected, fd, [this](const QString& name) {
         const std::vector<CString> list = ParseFilter(m_ofn.lpstrFilter);
         for (size_t i = 0; i < list.size(); ++i)

@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "../base/TempDir.h"
@@ -264,6 +266,48 @@ TEST_F(FileDialogTest, TheProgramsHandlerShowsTheDialogAndReadsTheUsersChoice) {
     EXPECT_TRUE(RunFileDialog(plain));
     EXPECT_EQ(plain.fileName, CString(dir.File("fresh.csv")));
     EXPECT_EQ(plain.filterIndex, 2);
+}
+
+// A file clicked with the mouse is the one the name hook reads: the view makes the clicked
+// row current before it selects it, and the hook must not see the row selected before.
+TEST_F(FileDialogTest, TheNameHookSeesTheFileClickedWithTheMouse) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        std::ofstream(dir.File(name)) << name;
+    FileDialogAnswer qt(&RunQtFileDialog);
+    std::vector<std::string> clicked, seen;
+    HookedDialog dlg(TRUE, nullptr, nullptr, 0, "All|*.*||");
+    dlg.m_ofn.lpstrInitialDir = dir.path().c_str();
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* list = fd ? fd->findChild<QListView*>("listView") : nullptr;
+        if (!list || !list->model() || list->model()->rowCount(list->rootIndex()) < 3)
+            return; // the folder is still being read
+        if (clicked.size() == 3) {
+            QMetaObject::invokeMethod(fd, "reject");
+            return;
+        }
+        static const char* const order[] = {"c.txt", "a.txt", "b.txt"};
+        const char* name = order[clicked.size()];
+        QModelIndex row;
+        for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r)
+            if (list->model()->index(r, 0, list->rootIndex()).data().toString() == name)
+                row = list->model()->index(r, 0, list->rootIndex());
+        ASSERT_TRUE(row.isValid()) << name;
+        clicked.push_back(dir.File(name));
+        const QPoint at = list->visualRect(row).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent ev(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                           Qt::NoModifier);
+            QApplication::sendEvent(list->viewport(), &ev);
+        }
+        seen.push_back(dlg.pathSeenByHook.GetString());
+    });
+    timer.start(50);
+    dlg.DoModal();
+    ASSERT_EQ(clicked.size(), 3u);
+    EXPECT_EQ(seen, clicked);
 }
 
 } // namespace
