@@ -565,6 +565,8 @@ TEST_F(ViewTest, PairedViewWithBandIconsAndBottomTabsAndTheFftFrame) {
     EXPECT_NE(fftFrame->GetFftView(), nullptr);
     EXPECT_EQ(fftFrame->GetToolBar().GetCount(), 1);
     EXPECT_EQ(fftFrame->GetStatusBar().GetCount(), 1);
+    // The pane's string sizes it; it is no text for the user.
+    EXPECT_TRUE(fftFrame->GetStatusBar().GetPaneText(0).IsEmpty());
     Shot(fft, "fft_frame.png");
 }
 
