@@ -11,9 +11,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTreeView>
 
 #include "platform/base/MessageBox.h"
 #include "platform/ui/DialogBuilder.h"
@@ -152,6 +154,15 @@ BOOL CFileDialog::BuildWindow(CWnd* parent) {
         }
     }
 
+    // The detail view's size, type and date columns show their texts whole (the dialog is of
+    // fixed size); the name takes the rest.
+    if (auto* details = fd->findChild<QTreeView*>("treeView")) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     // The name changes with the selection: a mouse click makes its row current before it
     // selects it, so the dialog's currentChanged would still read the file selected before.
     // The list and the detail view share one selection model.

@@ -9,6 +9,9 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListView>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QStyle>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -308,6 +311,44 @@ TEST_F(FileDialogTest, TheNameHookSeesTheFileClickedWithTheMouse) {
     dlg.DoModal();
     ASSERT_EQ(clicked.size(), 3u);
     EXPECT_EQ(seen, clicked);
+}
+
+// The detail view's size, type and date columns show their texts whole; the name column
+// takes what is left.
+TEST_F(FileDialogTest, DetailColumnsShowTheirTextsWhole) {
+    std::ofstream(dir.File("LONG_NAMED_RECORDING.MEM")) << std::string(17000000, 'x');
+    std::ofstream(dir.File("b.MEM")) << "b";
+    FileDialogAnswer qt(&RunQtFileDialog);
+    CFileDialog dlg(TRUE, nullptr, nullptr, 0, "All|*.*||");
+    dlg.SetTemplate(140);  // the Open dialog's information panel below the standard rows
+    dlg.m_ofn.lpstrInitialDir = dir.path().c_str();
+    std::vector<std::string> cut;
+    bool looked = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* tree = fd ? fd->findChild<QTreeView*>("treeView") : nullptr;
+        if (!tree || !tree->model() || tree->model()->rowCount(tree->rootIndex()) < 2)
+            return;
+        fd->setViewMode(QFileDialog::Detail);
+        PumpFor(50);
+        // The room each column's cells ask for, by the view's own measure.
+        // Item text is drawn inside the style's focus-frame margin plus one pixel on each side.
+        const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+        const QFontMetrics fm(tree->font());
+        for (int r = 0; r < 2; ++r)
+            for (int c = 1; c < tree->header()->count(); ++c) {
+                const QString text = tree->model()->index(r, c, tree->rootIndex()).data().toString();
+                if (!tree->isColumnHidden(c) && fm.horizontalAdvance(text) + margin > tree->header()->sectionSize(c))
+                    cut.push_back(text.toStdString());
+            }
+        looked = true;
+        QMetaObject::invokeMethod(fd, "reject");
+    });
+    timer.start(50);
+    dlg.DoModal();
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
 } // namespace
