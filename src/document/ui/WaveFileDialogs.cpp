@@ -62,7 +62,8 @@ void FillTimeNotations(CComboBox& combo, int selection) {
 
 // --- the open dialog ---------------------------------------------------------------------------
 
-CWaveFileLoadDlg::CWaveFileLoadDlg(CWnd* parent) : CFileDlg(TRUE, nullptr, nullptr, kFlags, kWaveFilter, parent) {
+CWaveFileLoadDlg::CWaveFileLoadDlg(CWnd* parent)
+    : CFileDlg(TRUE, nullptr, nullptr, kFlags, kWaveFilter, parent) {
     SetTemplate(IDD);
 }
 

@@ -37,7 +37,8 @@ QString MessageBoxCaption(const CString& caption) {
         return ToQString(caption);
     if (CWinApp* app = AfxGetApp(); app && !app->GetAppName().IsEmpty())
         return ToQString(app->GetAppName());
-    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()); frame && !frame->GetTitle().IsEmpty())
+    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+        frame && !frame->GetTitle().IsEmpty())
         return ToQString(frame->GetTitle());
     return QApplication::applicationDisplayName();
 }

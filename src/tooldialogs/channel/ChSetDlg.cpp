@@ -81,8 +81,10 @@ void CChSetDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CChSetDlg::OnInitDialog() {
     CToolDlgBase::OnInitDialog();
     m_nExp = static_cast<int>(GetProfileInt(kSection, "Exp", 1));
-    m_fitWaveColumns = !ReadProfileIntList(kSection, "ColWidth", m_waveWidths.data(), kWaveColumns, 100);
-    m_fitXyColumns = !ReadProfileIntList(kSection, "ColXyWidth", m_xyWidths.data(), kXyColumns, 100);
+    m_fitWaveColumns =
+        !ReadProfileIntList(kSection, "ColWidth", m_waveWidths.data(), kWaveColumns, 100);
+    m_fitXyColumns =
+        !ReadProfileIntList(kSection, "ColXyWidth", m_xyWidths.data(), kXyColumns, 100);
     for (int& w : m_waveWidths) w = std::max(w, kMinWidth);
     for (int& w : m_xyWidths) w = std::max(w, kMinWidth);
     m_wavePage.CreatePage(this);

@@ -288,7 +288,10 @@ BOOL CLoggingView::BuildColumns() {
         m_list.InsertColumn(c, title, LVCFMT_RIGHT, width);
         // Without stored widths of its kind a column shows its whole title (the header's own
         // padding included).
-        const int fit = col.kind == kColAnalog ? 0 : col.kind == kColPulse ? 1 : col.kind == kColLogic ? 2 : -1;
+        const int fit = col.kind == kColAnalog  ? 0
+                        : col.kind == kColPulse ? 1
+                        : col.kind == kColLogic ? 2
+                                                : -1;
         if (fit >= 0 && m_fitTitles[fit]) {
             const int need = ClampColumnWidth(m_list.GetStringWidth(title) + 20);
             if (need > width) {

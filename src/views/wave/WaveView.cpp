@@ -4,18 +4,18 @@
 #include <climits>
 #include <cmath>
 
-#include "host/AppHost.h"
-#include "host/AppSettings.h"
 #include "common/TimeFormat.h"
 #include "document/LmtrDoc.h"
+#include "document/SampleReader.h"
 #include "document/ui/DocViewHints.h"
 #include "document/ui/ToolDialogBroadcast.h"
+#include "header/WaveHeadInfo.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "platform/base/Profile.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CScrollBar.h"
-#include "document/SampleReader.h"
-#include "header/WaveHeadInfo.h"
 #include "views/base/WaveScans.h"
 #include "views/wave/ItemScale.h"
 #include "views/wave/WaveChildFrame.h"

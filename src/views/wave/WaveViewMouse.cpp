@@ -639,7 +639,8 @@ bool CWaveView::OnResizeTrackerClick(const HitInfo& hit, CPoint pt) {
         return true;
     }
     *value = size;
-    if (which == 0) m_fitRemarkWidth = false;  // the dragged width is the user's from now on
+    if (which == 0)
+        m_fitRemarkWidth = false; // the dragged width is the user's from now on
     HideResizeTracker(which);
     if (which == 3) CalcGaugeWidth(false);
     RecalcLayout(true, true);

@@ -63,9 +63,11 @@ BOOL CXyCsrDlg::OnInitDialog() {
         for (UINT id : row)
             if (CWnd* box = GetDlgItem(id)) {
                 SetEditStateBackground(box);
-                if (QWidget* w = box->GetWidget()) w->setMaximumHeight(w->minimumHeight());
+                if (QWidget* w = box->GetWidget())
+                    w->setMaximumHeight(w->minimumHeight());
             }
-    if (QWidget* w = GetWidget()) w->adjustSize();
+    if (QWidget* w = GetWidget())
+        w->adjustSize();
     Refresh();
     return TRUE;
 }

@@ -418,10 +418,11 @@ void CXyView::LayoutGraphs() {
     const int perColumn = a1 + 12 + a2 + 2;
     // Without a stored width a long channel text widens the strip up to a third of the view;
     // the graphs keep the rest.
-    const int remarkWidth = !m_style.remark ? 0
-                            : m_fitRemarkWidth
-                                ? std::min(MeasureRemarkWidth(), std::max(m_style.remarkRegionWidth, W / 3))
-                                : m_style.remarkRegionWidth;
+    const int remarkWidth =
+        !m_style.remark ? 0
+        : m_fitRemarkWidth
+            ? std::min(MeasureRemarkWidth(), std::max(m_style.remarkRegionWidth, W / 3))
+            : m_style.remarkRegionWidth;
     const int remarkColumn = (m_style.remark ? (y2 ? 5 : 10) + remarkWidth + 2 : 0) + 6;
     const int perRow = ax + 21;
     const int titleBand = (m_style.title ? m_style.titleHeight + 1 : 0) + 3;

@@ -46,10 +46,11 @@ TEST(FileDlgFolder, FirstDialogOpensInTheRecordingsFolderThenWhereTheLastOneWasL
         answer = chosen;
         dlg.DoModal();
     };
-    run(TRUE, nullptr, (elsewhere / "a.CSV").string());            // the first dialog, an Open
-    run(FALSE, nullptr, (recordings / "b.CSV").string());          // after one was left elsewhere
-    run(FALSE, base.string().c_str(), (base / "c.CSV").string());  // a folder of its own
-    run(TRUE, (base / "gone").string().c_str(), (elsewhere / "d.CSV").string()); // a folder that is gone
+    run(TRUE, nullptr, (elsewhere / "a.CSV").string());           // the first dialog, an Open
+    run(FALSE, nullptr, (recordings / "b.CSV").string());         // after one was left elsewhere
+    run(FALSE, base.string().c_str(), (base / "c.CSV").string()); // a folder of its own
+    run(TRUE, (base / "gone").string().c_str(),
+        (elsewhere / "d.CSV").string()); // a folder that is gone
     {
         // The Open dialog with its information panel, given no folder.
         CWaveFileLoadDlg load;

@@ -11,20 +11,21 @@
 
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "../base/TempDir.h"
-#include "platform/base/DocTemplate.h"
-#include "platform/base/MappedFile.h"
+#include "UiTestSupport.h"
 #include "platform/base/CommonDialogs.h"
+#include "platform/base/DocTemplate.h"
 #include "platform/base/FileDialog.h"
+#include "platform/base/MappedFile.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/CCmdUI.h"
@@ -33,7 +34,6 @@
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/ModalHooks.h"
-#include "UiTestSupport.h"
 
 namespace {
 std::vector<std::string> g_log;

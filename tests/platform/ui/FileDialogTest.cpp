@@ -6,14 +6,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListView>
-#include <QHeaderView>
-#include <QTreeView>
-#include <QStyle>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTimer>
+#include <QTreeView>
 
 #include "../base/TempDir.h"
 #include "UiTestSupport.h"
@@ -320,7 +320,7 @@ TEST_F(FileDialogTest, DetailColumnsShowTheirTextsWhole) {
     std::ofstream(dir.File("b.MEM")) << "b";
     FileDialogAnswer qt(&RunQtFileDialog);
     CFileDialog dlg(TRUE, nullptr, nullptr, 0, "All|*.*||");
-    dlg.SetTemplate(140);  // the Open dialog's information panel below the standard rows
+    dlg.SetTemplate(140); // the Open dialog's information panel below the standard rows
     dlg.m_ofn.lpstrInitialDir = dir.path().c_str();
     std::vector<std::string> cut;
     bool looked = false;
@@ -334,12 +334,15 @@ TEST_F(FileDialogTest, DetailColumnsShowTheirTextsWhole) {
         PumpFor(50);
         // The room each column's cells ask for, by the view's own measure.
         // Item text is drawn inside the style's focus-frame margin plus one pixel on each side.
-        const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+        const int margin =
+            2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
         const QFontMetrics fm(tree->font());
         for (int r = 0; r < 2; ++r)
             for (int c = 1; c < tree->header()->count(); ++c) {
-                const QString text = tree->model()->index(r, c, tree->rootIndex()).data().toString();
-                if (!tree->isColumnHidden(c) && fm.horizontalAdvance(text) + margin > tree->header()->sectionSize(c))
+                const QString text =
+                    tree->model()->index(r, c, tree->rootIndex()).data().toString();
+                if (!tree->isColumnHidden(c) &&
+                    fm.horizontalAdvance(text) + margin > tree->header()->sectionSize(c))
                     cut.push_back(text.toStdString());
             }
         looked = true;

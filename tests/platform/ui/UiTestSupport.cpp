@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QElapsedTimer>
 
 void EnsureApplication() {
     if (QCoreApplication::instance())
@@ -46,8 +46,8 @@ std::vector<std::string> CutComboEntries(QWidget* root) {
         QStyleOptionComboBox opt;
         opt.initFrom(combo);
         opt.editable = combo->isEditable();
-        const QRect field =
-            combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt,
+                                                           QStyle::SC_ComboBoxEditField, combo);
         for (int i = 0; i < combo->count(); ++i) {
             const QString text = combo->itemText(i);
             if (combo->fontMetrics().horizontalAdvance(text) > field.width())

@@ -825,7 +825,8 @@ TEST_F(ViewTest, WithNoStoredWidthsTitlesAndEveryNotationShowWhole) {
         list.GetItemRect(0, &label, LVIR_LABEL);
         for (const int row : {0, 1, 2499, 4999}) {
             const CString text = list.GetItemText(row, 0);
-            EXPECT_LE(label.left - bounds.left + dc.GetTextExtent(text).cx + 4, list.GetColumnWidth(0))
+            EXPECT_LE(label.left - bounds.left + dc.GetTextExtent(text).cx + 4,
+                      list.GetColumnWidth(0))
                 << id << " " << text.GetString();
         }
     }

@@ -8,11 +8,11 @@
 #include <set>
 
 #include "WaveViewHarness.h"
-#include "host/AppHost.h"
 #include "common/NumberFormat.h"
 #include "common/controls/CTabCtrlEx.h"
 #include "document/ui/DocViewHints.h"
 #include "header/WaveHeadInfo.h"
+#include "host/AppHost.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CMenu.h"
@@ -605,11 +605,12 @@ TEST(ResizeTrackers, RemarkAndTitleThroughTheirCommands) {
 TEST(ResizeTrackers, TheRemarkBoxFitsItsLabelsOnlyWhileNoWidthIsStored) {
     wavefix::Code1Options o = TwoChannels();
     o.channels = {{0, "Sine at the input stage", "V"}, {1, "Cosine at the output stage", "V"}};
-    const int width = 780;  // within the off-screen image
+    const int width = 780; // within the off-screen image
     // The box's width and its pixels; stored < 0 leaves the key out of the profile.
     auto box = [&](int stored, int* boxWidth) {
         SetProfileStore(std::make_unique<CMemoryProfileStore>());
-        if (stored >= 0) WriteProfileInt("Wave", "RemarkRegionWidth", stored);
+        if (stored >= 0)
+            WriteProfileInt("Wave", "RemarkRegionWidth", stored);
         View t;
         EXPECT_TRUE(t.Open("remark_fit.mem", o, width, 500));
         const QImage image = t.h.Composed();

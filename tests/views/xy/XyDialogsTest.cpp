@@ -12,19 +12,19 @@
 
 #include "CommandOutput.h"
 #include "XyViewHarness.h"
+#include "common/NumberFormat.h"
+#include "header/WaveHeadInfo.h"
 #include "host/AppHost.h"
 #include "platform/base/Profile.h"
+#include "platform/gdi/SysColor.h"
+#include "platform/ui/CComboBox.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Pointer.h"
-#include "platform/gdi/SysColor.h"
 #include "platform/ui/StateBackground.h"
-#include "header/WaveHeadInfo.h"
 #include "views/xy/XyCsrDlg.h"
 #include "views/xy/XyGraphDlg.h"
-#include "platform/ui/CComboBox.h"
 #include "views/xy/XyRangeDlg.h"
-#include "common/NumberFormat.h"
 
 using namespace xytest;
 
@@ -193,7 +193,8 @@ TEST(XyCsrDlg, ReadingsCopyAllAndTheSpins) {
 // value and unit on two whole lines, in the widest formats (floating point, the date).
 TEST(XyCsrDlg, DefaultSizeFitsItsReadings) {
     // The formats chosen here stay in a profile of this test's own.
-    std::unique_ptr<CProfileStore> oldProfile = SetProfileStore(std::make_unique<CMemoryProfileStore>());
+    std::unique_ptr<CProfileStore> oldProfile =
+        SetProfileStore(std::make_unique<CMemoryProfileStore>());
     XyHarness h;
     wavefix::Code1Options o = SineOptions(500);
     o.channels = {{0, "Sine", "mV"}, {1, "Cosine", "kPa"}};
@@ -202,7 +203,8 @@ TEST(XyCsrDlg, DefaultSizeFitsItsReadings) {
     host.view = &h.view;
     IAppHost* old = SetAppHost(&host);
     h.view.SetCursorMode(1, false);
-    for (int c : {0, 1}) h.view.SetCursorVisible(0, c, true, false);
+    for (int c : {0, 1})
+        h.view.SetCursorVisible(0, c, true, false);
     h.view.SetCursorPos(0, 0, 13, false);
     h.view.SetCursorPos(0, 1, 487, false);
     CXyCsrDlg dlg;
@@ -227,9 +229,11 @@ TEST(XyCsrDlg, DefaultSizeFitsItsReadings) {
                 << id << " \"" << line.toStdString() << "\"";
             shown += line != "---" ? 1 : 0;
         }
-        EXPECT_LE(static_cast<int>(lines.size()) * fm.lineSpacing(), box->viewport()->height() - margin + 2) << id;
+        EXPECT_LE(static_cast<int>(lines.size()) * fm.lineSpacing(),
+                  box->viewport()->height() - margin + 2)
+            << id;
     }
-    EXPECT_GT(shown, 12);  // readings with units, not blanks
+    EXPECT_GT(shown, 12); // readings with units, not blanks
     root->grab().save(QString::fromStdString(OutputPath("xy_dialog_cursor_default.png")));
     dlg.SavePlacement();
     SetAppHost(old);

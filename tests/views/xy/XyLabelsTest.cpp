@@ -144,7 +144,8 @@ TEST_F(XyLabels, RemarkStripWidensToItsTextsOnlyWhileNoWidthIsStored) {
     auto strip = [&](int stored, int* stripWidth, int* storedAfter) {
         SetProfileStore(std::make_unique<CMemoryProfileStore>());
         WriteProfileInt("Xy", "RemarkType", 0);  // comment and name
-        if (stored >= 0) WriteProfileInt("Xy", "RemarkRegionWidth", stored);
+        if (stored >= 0)
+            WriteProfileInt("Xy", "RemarkRegionWidth", stored);
         QImage pixels;
         {
             XyHarness h;
