@@ -592,6 +592,10 @@ private:
     int m_gaugeWidth = 0;
     bool m_timeLabels = true;
     int m_remarkLineHeight = 16;
+    // Until the profile holds a remark width (or the user drags one), the box widens to its
+    // labels; a stored width is the user's and is kept.
+    bool m_fitRemarkWidth = false;
+
 public:
     // The channel of each gauge column per graph of the current sheet: an analog item's
     // channel, a pulse item's channel + 0x20000, -1 for none.

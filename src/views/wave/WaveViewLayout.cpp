@@ -37,9 +37,12 @@ void CWaveView::RecalcLayout(bool recompute, bool repaint) {
         in.gaugeWidth = m_gaugeWidth;
         in.remark = m_style.remark != 0;
         in.remarkLineHeight = MeasureRemarkLine();
-        // A long label widens the box up to a third of the view; the graphs keep the rest.
-        in.remarkWidth = in.remark ? std::min(MeasureRemarkWidth(), std::max(m_style.remarkRegionWidth, in.width / 3))
-                                   : m_style.remarkRegionWidth;
+        // Without a stored width a long label widens the box up to a third of the view; the
+        // graphs keep the rest.
+        in.remarkWidth =
+            in.remark && m_fitRemarkWidth
+                ? std::min(MeasureRemarkWidth(), std::max(m_style.remarkRegionWidth, in.width / 3))
+                : m_style.remarkRegionWidth;
         in.chMarkers = m_style.chMarker;
         in.chMarkerWidth = m_style.chMarkerRegionWidth;
         in.title = m_style.title;

@@ -10,6 +10,8 @@
 #include "analysis/ui/SrchMaxPage.h"
 #include "analysis/ui/SrchTimePage.h"
 #include "common/controls/ControlsTestSupport.h"
+#include "fixtures/WaveFileWriter.h"
+#include "platform/base/Profile.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/UiTestSupport.h"
@@ -122,6 +124,32 @@ TEST_F(SrchDlgTest, LevelPageEditsFiltersAndBadLevels) {
     EXPECT_EQ(page.GetAnalogCondition(0)->level, -3.25);
     EXPECT_EQ(page.GetAnalogCondition(288), nullptr);
     dlg.SavePlacement();
+}
+
+// Without stored widths the Level page's columns widen to their texts as its list fills (the
+// channel column with a long comment included); stored widths are kept.
+TEST_F(SrchDlgTest, LevelListWithoutStoredWidthsShowsItsTextsWhole) {
+    wavefix::Code1Options o;
+    o.dataCount = 100;
+    o.channels = {{0, "Pressure at the inlet valve", "V"}, {1, "Square", "A"}};
+    CDialogScene scene("levelfit.mem", SceneFile{wavefix::WriteCode1File(o)});
+    ASSERT_TRUE(scene.Ok());
+    for (const char* stored : {"", "70 60 60 60 60 60"}) {
+        SCOPED_TRACE(stored);
+        WriteProfileString("SrchDlg", "ColWidth", stored);
+        CSrchDlg dlg;
+        Open(dlg);
+        dlg.SetPage(CSrchDlg::kLevelTab);
+        CColorListCtrl& list = dlg.LevelPage().List();
+        ASSERT_GT(list.GetItemCount(), 1);
+        if (*stored) {
+            EXPECT_EQ(list.GetColumnWidth(0), 70);
+        } else {
+            ExpectColumnTextsFit(list, 0);
+            SaveScreenshot(dlg, "search-level-page-fitted");
+        }
+        dlg.SavePlacement();
+    }
 }
 
 TEST_F(SrchDlgTest, ExtremesTimeSearchAndTabs) {
