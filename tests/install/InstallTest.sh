@@ -5,9 +5,9 @@
 #   files    the installed files; the desktop entry passes the validator; the desktop
 #            names our file type for a file of every family, and leaves sound .wav files
 #            and RealMedia .rms files to their own types
-#   open     under an X server: opening a recording from the desktop starts the program,
-#            a second start from the command line and a second opening from the desktop
-#            hand their files to the running one
+#   open     under an X server: opening a recording from the desktop starts the program;
+#            a second start from the command line, and two recordings opened together from
+#            the desktop, hand their files to the running one
 #   package  the Debian package holds the same files, states its dependencies, and the
 #            program unpacked from it runs
 set -u
@@ -127,7 +127,7 @@ usr/share/mime/packages/lumetra.xml"
     "$prefix/share/icons/hicolor/scalable/apps/lumetra.svg"
   check "desktop-file-validate accepts the entry" desktop-file-validate "$prefix/share/applications/lumetra.desktop"
   entry=$prefix/share/applications/lumetra.desktop
-  check "the entry starts the program with the files" grep -qx 'Exec=lumetra %F' "$entry"
+  check "the entry starts the program once for each file" grep -qx 'Exec=lumetra %f' "$entry"
   check "the entry names the program's icon" grep -qx 'Icon=lumetra' "$entry"
   check "the entry's categories" grep -qx 'Categories=Science;Engineering;' "$entry"
 
@@ -146,6 +146,7 @@ open)
   check "the desktop databases of the install" use_installed_desktop
   "$write_families" "$files" >/dev/null || { echo "cannot write the fixtures"; finish; }
   cp "$files/A.MEM" "$files/B.MEM"
+  cp "$files/A.MEM" "$files/C.MEM"
   export PATH=$prefix/bin:$PATH
   # A display of our own: the X server picks a free number and tells it.
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
@@ -166,19 +167,23 @@ open)
 
   # A second start from the command line hands its file over and ends.
   check "a second start ends at once, with 0" timeout 20 lumetra "$files/B.MEM"
-  # And so does the program that a second double click starts.
-  check "gio open of another file" gio open "$files/a.rec"
+  # Two recordings opened together in the file manager (one launch with both files): each
+  # reaches the running program.
+  check "gio launch of the entry with two files" gio launch "$prefix/share/applications/lumetra.desktop" \
+    "$files/a.rec" "$files/C.MEM"
   for ((i = 0; i < 100; i++)); do
-    others=$(processes_with "$files/a.rec")
+    others=$(processes_with "$files/a.rec")$(processes_with "$files/C.MEM")
     [ -z "$others" ] && break
     sleep 0.1
   done
-  check "the program started for the second double click has ended" test -z "$others"
+  check "the programs started for the two files have ended" test -z "$others"
   check "the first program still runs" test -d "/proc/$first"
   check "the first program ends when asked" terminate "$first"
-  # The recent-file list the program writes at its end: every file opened in it, newest first.
-  check "the program opened the file it started with and the two handed over" \
-    same "$(recent 1) $(recent 2) $(recent 3) $(recent 4)" "$files/a.rec $files/B.MEM $files/A.MEM "
+  # The recent-file list the program writes at its end: every file opened in it, newest first
+  # (the two opened together in either order).
+  check "the program opened the file it started with and the three handed over" \
+    same "$(printf '%s\n' "$(recent 1)" "$(recent 2)" | LC_ALL=C sort | tr '\n' ' ')$(recent 3) $(recent 4) $(recent 5)" \
+    "$files/C.MEM $files/a.rec $files/B.MEM $files/A.MEM "
   ;;
 
 package)
