@@ -23,8 +23,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tavro Corporation")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Lumetra opens the waveform files that memory recorders and data loggers record
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Lumetra opens the waveform files that memory recorders and data loggers record
 (analog, pulse and logic inputs) and lets you view, measure, search, annotate,
 print and convert them.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
