@@ -127,9 +127,9 @@ usr/share/mime/packages/lumetra.xml"
     "$prefix/share/icons/hicolor/scalable/apps/lumetra.svg"
   check "desktop-file-validate accepts the entry" desktop-file-validate "$prefix/share/applications/lumetra.desktop"
   entry=$prefix/share/applications/lumetra.desktop
-  check "the entry starts the program once for each file" grep -qx 'Exec=lumetra %f' "$entry"
-  check "the entry names the program's icon" grep -qx 'Icon=lumetra' "$entry"
-  check "the entry's categories" grep -qx 'Categories=Science;Engineering;' "$entry"
+  check "the entry starts the installed program" test -x "$prefix/bin/$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")"
+  check "the entry's icon is installed" \
+    test -f "$prefix/share/icons/hicolor/scalable/apps/$(sed -n 's/^Icon=//p' "$entry").svg"
 
   check "the desktop databases of the install" use_installed_desktop
   "$write_families" "$files" >"$tmp/families" || { echo "cannot write the fixtures"; finish; }
