@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr const char* kVtKey = "VTGRAPH";
-constexpr const char* kXyKey = "XYGRAPH";
-
 // The engine whose trace breaks the X-Y curve asks; one page is drawn at a time.
 CPrtGraph* g_breakEngine = nullptr;
 bool IsBreak(void*, std::int64_t index) { return g_breakEngine && g_breakEngine->IsTraceBreakAt(index); }
