@@ -141,8 +141,9 @@ TEST(ChangedFileCommands, EveryCommandThatReadsTheRecordingRefusesAFileChangedOn
             EXPECT_EQ(s.boxes.texts[0].rfind(recording.string() + said, 0), 0u) << s.boxes.texts[0];
             EXPECT_TRUE(fs::is_empty(out)) << "an output was written";
             EXPECT_EQ(CPreviewView::GetOpen(), nullptr);
-            if (exists)
+            if (exists) {
                 EXPECT_EQ(Slurp(recording), onDisk) << "the recording was written";
+            }
             GetAppPrinterRecord().pdfPath.Empty();
         }
     }

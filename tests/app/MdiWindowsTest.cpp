@@ -18,6 +18,7 @@
 #include "app/FrameChoice.h"
 #include "app/StartedApp.h"
 #include "fixtures/WaveFileWriter.h"
+#include "platform/base/GccFalsePositive.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CListBox.h"
 #include "platform/ui/CMenu.h"
@@ -117,10 +118,11 @@ TEST(WindowArrange, TileCascadeAndArrangeOverEveryMixOfViewKinds) {
                 for (CMDIChildWnd* child : children)
                     EXPECT_TRUE(room.contains(Outer(child)))
                         << where << " " << child->GetWindowText().GetString();
-                if (c.id != ID_WINDOW_CASCADE)
+                if (c.id != ID_WINDOW_CASCADE) {
                     for (size_t a = 0; a < spread.size(); ++a)
                         for (size_t b = a + 1; b < spread.size(); ++b)
                             EXPECT_FALSE(Outer(spread[a]).intersects(Outer(spread[b]))) << where;
+                }
                 if (c.id == ID_WINDOW_ARRANGE && !spread.empty()) {
                     EXPECT_EQ(Outer(spread.front()).bottomLeft(), room.bottomLeft()) << where;
                     for (CMDIChildWnd* child : spread)
@@ -136,8 +138,11 @@ namespace {
 // The top-level titles of the main window's menu bar, "&" taken out.
 std::string MenuBarTitles(CMainFrame* f) {
     std::string out;
+    // GCC 12 sees an overlap in std::string's copy of a literal that cannot happen.
+    LM_GCC_FALSE_POSITIVE("-Wrestrict")
     for (QAction* a : f->GetMainWindowWidget()->menuBar()->actions())
         out += (out.empty() ? "" : " ") + a->text().remove('&').toStdString();
+    LM_GCC_FALSE_POSITIVE_END
     return out;
 }
 
@@ -148,7 +153,10 @@ std::string MenuTitles(CMenu* menu) {
         CString text;
         menu->GetMenuString(i, text, MF_BYPOSITION);
         text.Remove('&');
+        // GCC 12 sees an overlap in std::string's copy of a literal that cannot happen.
+        LM_GCC_FALSE_POSITIVE("-Wrestrict")
         out += (out.empty() ? "" : " ") + std::string(text.GetString());
+        LM_GCC_FALSE_POSITIVE_END
     }
     return out;
 }
