@@ -37,13 +37,15 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
-# Fuzz targets need clang's libFuzzer: a separate build tree, run for a bounded time.
+# Fuzz targets need clang's libFuzzer: a separate build tree (AddressSanitizer and
+# UndefinedBehaviorSanitizer, leaks checked), only the fuzz targets built, each run for a
+# bounded time.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	@cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++ -DLM_FUZZ=ON >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	cd $(FUZZ_BUILD) && LM_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -L fuzz
 
 # The program, its desktop entry, file types and icons under PREFIX, staged below DESTDIR

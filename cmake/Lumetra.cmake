@@ -45,9 +45,12 @@ function(lm_add_fuzzer name)
   cmake_parse_arguments(A "" "CORPUS" "DEPS" ${ARGN})
   add_executable(${name} ${A_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${A_DEPS})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
-  set(seconds "$ENV{LM_FUZZ_SECONDS}")
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  # Leaks count as findings; undefined behaviour stops the run with its stack.
   add_test(NAME ${name}
-    COMMAND sh -c "mkdir -p corpus-${name} && ./${name} -max_total_time=\${LM_FUZZ_SECONDS:-60} -rss_limit_mb=4096 corpus-${name} ${A_CORPUS}")
+    COMMAND sh -c "mkdir -p corpus-${name} && ./${name} -max_total_time=\${LM_FUZZ_SECONDS:-60} -rss_limit_mb=4096 -detect_leaks=1 -dict=${CMAKE_SOURCE_DIR}/fuzz/numbers.dict corpus-${name} ${A_CORPUS}")
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
   set_tests_properties(${name} PROPERTIES LABELS fuzz)
+  set_property(GLOBAL APPEND PROPERTY LM_FUZZERS ${name})
 endfunction()

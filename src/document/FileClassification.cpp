@@ -4,6 +4,7 @@
 #include "document/LmtrDoc.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -208,7 +209,8 @@ int CLmtrDoc::CheckFile(const CString& path, bool show, bool quiet) {
         return kSiblingSettingFile;
     }
     if (std::memcmp(b, "TPW\0", 4) == 0) {
-        if (std::atoi(std::string(Field(b, 12)).c_str()) == 1)
+        // Read whole: a number past int is no version 1, whatever its low bits.
+        if (std::strtoll(std::string(Field(b, 12)).c_str(), nullptr, 10) == 1)
             return kWaveFile;
         SayWith(show, 20101, path.GetString());
         return kWaveRefused;

@@ -305,12 +305,14 @@ std::int64_t CSampleReader::SamplesThatFit() const {
             run(l.pos[0]);
         return any ? fit : static_cast<std::int64_t>(avail / per);
     }
-    default: {
+    case 1: case 9: case 10: case 11: case 13: case 14: case 15: {
+        // A record of no bytes holds no value: the header's count, whatever it says, has
+        // nothing behind it (and would make a conversion write rows of zeros without end).
         const std::uint32_t r = m_record[0];
-        if (r == 0)
-            return m_count; // nothing to measure by; the readers still test every byte
-        return static_cast<std::int64_t>(avail / r);
+        return r == 0 ? 0 : static_cast<std::int64_t>(avail / r);
     }
+    default:
+        return m_count; // the readers read nothing of these families
     }
 }
 

@@ -66,8 +66,8 @@ public:
     void Detach() { *this = CSampleReader(); }
 
     // Samples of one channel that the mapped bytes hold in full, by the file's layout
-    // (for the record families: whole records behind the header). The header's count is
-    // clamped to this when a cut-off file is opened.
+    // (for the record families: whole records behind the header, none when a record has
+    // no bytes). The header's count is clamped to this when the file is opened.
     std::int64_t SamplesThatFit() const;
     void SetSampleCount(std::int64_t count) {
         m_count = count > 0 ? count : 0;

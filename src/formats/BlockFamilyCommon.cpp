@@ -1,6 +1,7 @@
 #include "formats/BlockFamilyCommon.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -193,7 +194,7 @@ void DeriveChannels(CWaveHeadInfo& r, LogicGraph logicGraph) {
         int g = k;
         if (logicGraph != LogicGraph::OwnIndex) {
             g = FieldAtoi(r.m_LogicBlock[k].data(), 5);
-            if (logicGraph == LogicGraph::FieldMinusOne) g -= 1;
+            if (logicGraph == LogicGraph::FieldMinusOne) g = SaturateInt(std::int64_t{g} - 1);
         }
         if (graphs >= 1 && graphs <= 16) lc.m_nGraphOfDivide[graphs - 1] = static_cast<DWORD>(g < 0 ? 0 : g);
         r.m_LogicExtra[k].m_nWord[1] = 0;

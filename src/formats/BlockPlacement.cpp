@@ -1,5 +1,6 @@
 #include "formats/BlockPlacement.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,15 +16,16 @@ constexpr int kBlock = 512;
 void Copy(HeaderBlock& dst, const BYTE* src) { std::memcpy(dst.data(), src, kBlock); }
 
 template <std::size_t N>
-bool PutSlot(HeaderBlock (&table)[N], BYTE (&flags)[N], int slot, const BYTE* b) {
-    if (slot < 0 || slot >= static_cast<int>(N)) return false;
+bool PutSlot(HeaderBlock (&table)[N], BYTE (&flags)[N], std::int64_t slot, const BYTE* b) {
+    if (slot < 0 || slot >= static_cast<std::int64_t>(N)) return false;
     Copy(table[slot], b);
     flags[slot] = 1;
     return true;
 }
 
-// The number that starts at byte pos of the block (atoi rules, bounded by the block).
-int NumberAt(const BYTE* b, int pos) { return AtoiAt(b, pos); }
+// The number that starts at byte pos of the block (atoi rules, bounded by the block). In 64
+// bits, so that the slot arithmetic on a hostile number cannot overflow: it names no slot.
+std::int64_t NumberAt(const BYTE* b, int pos) { return AtoiAt(b, pos); }
 
 // Marks the code-14 comment block just placed in "V" slot `slot`, when it is one.
 void MarkCode14Comment(CWaveHeadInfo& r, const BYTE* b, int p, int q, int slot) {
@@ -117,7 +119,7 @@ void CBlockPlacer::PlaceDefault(const BYTE* b) {
         Copy(r.m_HeaderBlockS, b);
         r.m_bHeaderBlockS = 1;
     } else if (TagStartsWith(b, "HPF") || TagStartsWith(b, "HOF")) {
-        const int slot = (family == 16 || family == 17) ? NumberAt(b, 8) - 1 : b[8] - '1';
+        const std::int64_t slot = (family == 16 || family == 17) ? NumberAt(b, 8) - 1 : b[8] - '1';
         PutSlot(r.m_FBlock, r.m_bFBlock, slot, b);
     } else if (TagStartsWith(b, "HPV") || TagStartsWith(b, "HOV")) {
         const int column = family == 17 ? 0 : b[8] - '1';
@@ -151,12 +153,12 @@ void CBlockPlacer::PlaceDefault(const BYTE* b) {
 
 void CBlockPlacer::PlaceCode14Channel(const BYTE* b, bool second) {
     CWaveHeadInfo& r = m_rec;
-    auto put = [&](int slot) {
+    auto put = [&](std::int64_t slot) {
         if (second) PutSlot(r.m_ChBlock2, r.m_bChBlock2, slot, b);
         else PutSlot(r.m_ChBlock, r.m_bChStored, slot, b);
     };
     if (b[12] == 'G' && b[13] == 'P' && b[14] == 'S') {
-        const int g = NumberAt(b, 15);
+        const std::int64_t g = NumberAt(b, 15);
         if (g == 7) {
             for (int s = 246; s <= 248; ++s) put(s);
         } else if (g == 8) {
@@ -165,11 +167,11 @@ void CBlockPlacer::PlaceCode14Channel(const BYTE* b, bool second) {
             put(239 + g);
         }
     } else if (b[12] == 'W') {
-        const int a = NumberAt(b, 13);
-        const int bb = NumberAt(b, 15);
+        const std::int64_t a = NumberAt(b, 13);
+        const std::int64_t bb = NumberAt(b, 15);
         put(255 + 2 * (a - 1) + bb);
     } else {
-        put(FieldAtoi(b, 1) - 1);
+        put(std::int64_t{FieldAtoi(b, 1)} - 1);
     }
 }
 
@@ -191,8 +193,8 @@ void CBlockPlacer::PlaceCode14(const BYTE* b) {
         if (std::memcmp(b + 12, "INTL", 4) == 0) {
             PutSlot(r.m_LogicBlock, r.m_bLogicBlock, NumberAt(b, 20) - 1, b);
         } else {
-            const int u = NumberAt(b, 17);
-            const int n = NumberAt(b, 20);
+            const std::int64_t u = NumberAt(b, 17);
+            const std::int64_t n = NumberAt(b, 20);
             if (u < 0) return;
             PutSlot(r.m_LogicBlock, r.m_bLogicBlock, 4 + 4 * (u / 15) + (n - 1), b);
         }
@@ -201,7 +203,7 @@ void CBlockPlacer::PlaceCode14(const BYTE* b) {
     } else if (TagEquals(b, "HX02")) {
         PutSlot(r.m_XBlock, r.m_bXBlock, 1, b);
     } else if (TagEquals(b, "HZ")) {
-        const int n = NumberAt(b, 13);
+        const std::int64_t n = NumberAt(b, 13);
         if (n >= 1 && n <= 24) PutSlot(r.m_ChBlock, r.m_bChStored, 263 + n, b);
     } else if (TagEquals(b, "HT")) {
         Copy(r.m_HeaderBlockT, b);
@@ -215,15 +217,15 @@ void CBlockPlacer::PlaceCode14(const BYTE* b) {
     } else if (TagEquals(b, "HE-QJ5915")) {
         PutSlot(r.m_EBlock, r.m_bEBlock, b[13], b);
     } else if (TagStartsWith(b, "HOF")) {
-        const int slot = NumberAt(b, 8) - 1;
+        const std::int64_t slot = NumberAt(b, 8) - 1;
         if (PutSlot(r.m_FBlock, r.m_bFBlock, slot, b) && slot == qjcomments::kTitleSlot)
             r.m_QjComments.m_bTitleBlock = TagEquals(b, qjcomments::kTitleTag) ? 1 : 0;
     } else if (TagStartsWith(b, "HOV")) {
         const BYTE kind = b[3];
-        const int a = NumberAt(b, 9) - 1;
+        const std::int64_t a = NumberAt(b, 9) - 1;
         const int p = GetBEInt16(b + 18);
         const int q = GetBEInt16(b + 20);
-        int row = -1, column = -1;
+        std::int64_t row = -1, column = -1;
         switch (kind) {
         case 'A': row = 16 * a + q; column = p; break;
         case 'G':
@@ -239,7 +241,7 @@ void CBlockPlacer::PlaceCode14(const BYTE* b) {
         }
         if (row < 0 || row >= 32 || column < 0 || column >= 15) return;
         if (PutSlot(r.m_VBlock, r.m_bVBlock, row * 15 + column, b))
-            MarkCode14Comment(r, b, p, q, row * 15 + column);
+            MarkCode14Comment(r, b, p, q, static_cast<int>(row * 15 + column));
     }
 }
 
@@ -250,25 +252,25 @@ void CBlockPlacer::PlaceCode15(const BYTE* b) {
     } else if (TagEquals(b, "HW01")) {
         if (m_nW1 < 4) PutSlot(r.m_HeaderBlockW1, r.m_bHeaderBlockW1, m_nW1++, b);
     } else if (TagEquals(b, "HC") || TagEquals(b, "HC02")) {
-        const int u = NumberAt(b, 12);
-        const int c = std::abs(NumberAt(b, 14));
-        const int slot = 8 * (u - 1) + (c - 1);
+        const std::int64_t u = NumberAt(b, 12);
+        const std::int64_t c = std::abs(NumberAt(b, 14));
+        const std::int64_t slot = 8 * (u - 1) + (c - 1);
         if (TagEquals(b, "HC")) PutSlot(r.m_ChBlock, r.m_bChStored, slot, b);
         else if (PutSlot(r.m_ChBlock2, r.m_bChBlock2, slot, b)) r.m_QjComments.m_bAnalog[slot] = 1;
     } else if (TagEquals(b, "HL") || TagEquals(b, "HL02")) {
-        const int n = NumberAt(b, 13);
+        const std::int64_t n = NumberAt(b, 13);
         const int letter = n <= 9 ? b[14] : b[15];
-        const int slot = 4 * (n - 1) + (letter - 'A');
+        const std::int64_t slot = 4 * (n - 1) + (letter - 'A');
         if (letter < 'A' || letter > 'D') return;
         if (TagEquals(b, "HL")) PutSlot(r.m_LogicBlock, r.m_bLogicBlock, slot, b);
         else if (PutSlot(r.m_LogicBlock2, r.m_bLogicBlock2, slot, b)) r.m_QjComments.m_bLogic[slot] = 1;
     } else if (TagEquals(b, "HR") || TagEquals(b, "HR02")) {
-        const int n = NumberAt(b, 13);
+        const std::int64_t n = NumberAt(b, 13);
         if (n < 1 || n > 32) return;
         if (TagEquals(b, "HR")) PutSlot(r.m_ChBlock, r.m_bChStored, 255 + n, b);
         else if (PutSlot(r.m_ChBlock2, r.m_bChBlock2, 255 + n, b)) r.m_QjComments.m_bAnalog[255 + n] = 1;
     } else if (TagEquals(b, "HZ") || TagEquals(b, "HZ02")) {
-        const int n = NumberAt(b, 13);
+        const std::int64_t n = NumberAt(b, 13);
         if (n < 1 || n > 16) return;
         if (TagEquals(b, "HZ")) PutSlot(r.m_ChBlock, r.m_bChStored, 271 + n, b);
         else if (PutSlot(r.m_ChBlock2, r.m_bChBlock2, 271 + n, b)) r.m_QjComments.m_bAnalog[271 + n] = 1;
@@ -279,7 +281,7 @@ void CBlockPlacer::PlaceCode15(const BYTE* b) {
                TagEquals(b, "HX04")) {
         PutSlot(r.m_XBlock, r.m_bXBlock, b[3] - '1', b);
     } else if (TagStartsWith(b, "HPF") || TagStartsWith(b, "HOF")) {
-        const int n = NumberAt(b, 8);
+        const std::int64_t n = NumberAt(b, 8);
         if (n < 1 || n > 40) return;
         if (n == 10) {
             // Mark blocks are appended in file order; those past the table are counted

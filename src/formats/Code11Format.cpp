@@ -289,7 +289,7 @@ bool CWaveHeadInfo::RewriteHeaderFormat11(CRewriteImage& image) {
         if (TagEquals(b, "HW")) {
             PutText(b + 348, 48, m_strTitleComment, title, Pad::Nuls);
         } else if (TagEquals(b, "HC") || TagEquals(b, "HU")) {
-            const AnalogChannelRecord* c = StoredRecord(m_AnalogCh, FieldAtoi(b, 1) - 1);
+            const AnalogChannelRecord* c = StoredRecord(m_AnalogCh, std::int64_t{FieldAtoi(b, 1)} - 1);
             if (!c) return;  // skipped; later blocks are still rewritten
             PutChannelTexts(b, *c, style);
             if (v) PutVariableFields(b, *c);

@@ -108,7 +108,7 @@ bool CWaveHeadInfo::AnalyzeBinaryHeaderFormat13() {
         for (int i = 0; i < count; ++i) {
             const std::int64_t at = i < 60 ? GetBEInt64(m_FBlock[5].data() + 16 + 8 * i)
                                            : GetBEInt64(m_FBlock[6].data() + 14 + 8 * (i - 60));
-            AddEventMark(static_cast<DWORD>(at - trigger), 0, "");
+            AddEventMark(static_cast<DWORD>(WrappingDifference(at, trigger)), 0, "");
         }
     }
 

@@ -129,7 +129,7 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat14() {
     // 4. Time base
     m_dTimePerDiv = GetTimePerDiv();
     m_nSampleCount = GetDataCount();
-    m_nTriggerSample = FieldAtoi64(w0, 16) - FieldAtoi64(w0, 15);
+    m_nTriggerSample = SaturatingDifference(FieldAtoi64(w0, 16), FieldAtoi64(w0, 15));
     m_bExternalSampling = IsExternalSampling() ? 1 : 0;
     m_strTitleComment = GetTitleComment();
     m_nHeaderNumber = FieldAtoi(w0, 24);
@@ -272,7 +272,7 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat14() {
         pc.m_nZoomIndex = ZoomIndexOfCode(hov ? hov[83] : kNoZoomCode);
         pc.m_dZoom = variable ? pc.m_dVarGain : ZoomFactor(pc.m_nZoomIndex);
         const int position = FieldAtoi(hj, 5);
-        pc.m_dDisplayOffset = variable ? pc.m_dVarOffset : (position - 50) / 50.0;
+        pc.m_dDisplayOffset = variable ? pc.m_dVarOffset : (position - 50.0) / 50.0;
         pc.m_nZeroPositionPercent = static_cast<DWORD>(variable ? 50 : position);
         if (hasHj2) {
             pc.m_dRangeResolution = HexDoubleAt(hj2, 12 * 14);
@@ -292,10 +292,10 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat14() {
         LogicChannelRecord& lc = m_LogicCh[l];
         const bool used = IsLogicChannelUsed(l, true);
         lc.m_bStored = used;
-        int pos = 0;
+        std::int64_t pos = 0;
         // The "INTL" logic block numbered l + 1 was placed in slot l.
         if (m_bLogicBlock[l] && std::memcmp(m_LogicBlock[l].data() + 12, "INTL", 4) == 0)
-            pos = std::max(FieldAtoi(m_LogicBlock[l].data(), 5) - 1, 0);
+            pos = std::max<std::int64_t>(std::int64_t{FieldAtoi(m_LogicBlock[l].data(), 5)} - 1, 0);
         if (m_nLogicWidth == 1) pos *= 2;
         for (int j = 0; j < 16; ++j) {
             if (l < 4) {
@@ -351,16 +351,14 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat14() {
         if (g < 8) {
             const BYTE* hx = m_XBlock[g < 4 ? 0 : 1].data();
             const CString text = TrimString(CStringFromField(hx, 8 + 8 * (g % 4)));
-            int rgb[3];
-            if (std::sscanf(text.GetString(), "%d %d %d", &rgb[0], &rgb[1], &rgb[2]) == 3) {
-                xd.m_crColor = (rgb[0] == 104 && rgb[1] == 104 && rgb[2] == 104) ? kDefault[g]
-                                                                                 : RgbOf(rgb[0], rgb[1], rgb[2]);
-            } else {
-                xd.m_crColor = RgbOf(255, 0, 0);
-            }
+            COLORREF colour = RgbOf(255, 0, 0);
+            if (ParseColorText(text, colour) && colour == RgbOf(104, 104, 104))
+                colour = kDefault[g]; // the unset grey
+            xd.m_crColor = colour;
             const CString line = CStringFromField(hx, 10 + 8 * (g % 4));
-            const int v = line.GetLength() > 2 ? std::atoi(line.GetString() + 2) - 1 : 0;
-            xd.m_nLineStyle[0] = xd.m_nLineStyle[1] = line.GetLength() > 2 ? static_cast<DWORD>(v & 1) : 0;
+            // (n - 1) AND 1 is the parity of n turned over: no subtraction to overflow.
+            const long long n = line.GetLength() > 2 ? std::strtoll(line.Mid(2).c_str(), nullptr, 10) : 0;
+            xd.m_nLineStyle[0] = xd.m_nLineStyle[1] = line.GetLength() > 2 ? static_cast<DWORD>((n & 1) ^ 1) : 0;
         }
         xd.m_bEnabled = g < 8;
         const int x = GetXyAxisChannel(g, false), y = GetXyAxisChannel(g, true);
@@ -384,7 +382,7 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat14() {
         const BYTE* e = m_EBlock[b].data();
         const int n = std::min<int>(GetBEInt16(e + 14), kMarksPerBlock);
         for (int i = 0; i < n; ++i) {
-            const std::int64_t pos = GetBEInt64(e + 24 + 8 * i) - origin;
+            const std::int64_t pos = WrappingDifference(GetBEInt64(e + 24 + 8 * i), origin);
             AddEventMark(static_cast<DWORD>(pos), 0, "");
         }
     }

@@ -52,12 +52,12 @@ bool CWaveHeadInfo::RewriteWaveFileHeader5915(CRewriteImage& image) {
         std::memcpy(target, buf, static_cast<std::size_t>(width));
     };
     // "HC"/"HC02": a W pair "Wa-b" names channel 256 + 2a + b - 3, else field 1 counts from 1.
-    const auto channelOf = [&](const BYTE* b) {
+    const auto channelOf = [&](const BYTE* b) -> std::int64_t {
         if (b[12] == 'W') {
-            const int ch = 256 + 2 * AtoiAt(b, 13) + AtoiAt(b, 15) - 3;
+            const std::int64_t ch = 256 + 2 * std::int64_t{AtoiAt(b, 13)} + AtoiAt(b, 15) - 3;
             return ch >= 256 && ch <= 263 ? ch : -1;
         }
-        return FieldAtoi(b, 1) - 1;
+        return std::int64_t{FieldAtoi(b, 1)} - 1;
     };
 
     return image.ForEachHeaderBlock(GetHeaderBlockCount(), [&](int, BYTE* b) {
@@ -74,7 +74,7 @@ bool CWaveHeadInfo::RewriteWaveFileHeader5915(CRewriteImage& image) {
             // A unit of up to 23 characters uses fields 34 and 35: both are cleared.
             PutText(FieldPtr(b, 34), 24, c->m_strScalingUnit, 23, Pad::Nuls);
         } else if (TagEquals(b, "HJ") || TagEquals(b, "HJ02")) {
-            const PulseChannelRecord* c = StoredRecord(m_PulseCh, AtoiAt(b, 13) - 1);
+            const PulseChannelRecord* c = StoredRecord(m_PulseCh, std::int64_t{AtoiAt(b, 13)} - 1);
             if (!c) return;
             if (TagEquals(b, "HJ02")) {
                 PutHexDouble(FieldPtr(b, 22), c->m_dScalingGain);
@@ -84,11 +84,11 @@ bool CWaveHeadInfo::RewriteWaveFileHeader5915(CRewriteImage& image) {
             PutChannelTexts(b, *c, style);
         } else if (TagEquals(b, "HL")) {
             if (std::memcmp(b + 12, "INTL", 4) != 0) return;  // "CANL" and others are not ours to edit
-            const int l = AtoiAt(b, 20) - 1;
+            const std::int64_t l = std::int64_t{AtoiAt(b, 20)} - 1;
             if (l < 0 || l > 1) return;
             PutBitComments(b, m_LogicCh[l], style);
         } else if (TagEquals(b, "HZ")) {
-            const int ch = 263 + AtoiAt(b, 13);
+            const std::int64_t ch = 263 + std::int64_t{AtoiAt(b, 13)};
             const AnalogChannelRecord* c = ch >= 264 && ch <= 271 ? StoredRecord(m_AnalogCh, ch) : nullptr;
             if (!c) return;
             PutText(b + 204, 48, c->m_strComment, kBlockTextLimit, Pad::Nuls);

@@ -89,7 +89,7 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat15() {
     m_bExternalSampling = IsExternalSampling() ? 1 : 0;
     m_strTitleComment = GetTitleComment();
     const std::int64_t origin = FieldAtoi64(w0, 2);
-    m_nTriggerSample = FieldAtoi64(w0, 14) - origin;
+    m_nTriggerSample = SaturatingDifference(FieldAtoi64(w0, 14), origin);
     m_nHeaderNumber = 0;
 
     // 5. Display format; 6. dates
@@ -165,7 +165,7 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat15() {
         LogicChannelRecord& lc = m_LogicCh[l];
         const bool used = IsLogicChannelUsed(l, true);
         lc.m_bStored = used;
-        const int pos = ((FieldAtoi(m_LogicBlock[l].data(), 5) + 100) % 100 + 100) % 100;
+        const int pos = (FieldAtoi(m_LogicBlock[l].data(), 5) % 100 + 100) % 100;
         for (int j = 0; j < 16; ++j) {
             lc.m_nGraphOfDivide2[j] = static_cast<DWORD>(pos);
             // Channels 0 to 3 belong to the first group; the graph stays within 0..j.
@@ -204,7 +204,7 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat15() {
         const int b = i / 50;
         if (!m_bEBlock[b]) continue;
         const std::int64_t value = static_cast<std::int64_t>(GetLE64(m_EBlock[b].data() + 24 + 8 * (i % 50)));
-        const std::uint64_t dpos = static_cast<std::uint64_t>(value - origin);
+        const std::uint64_t dpos = static_cast<std::uint64_t>(WrappingDifference(value, origin));
         CString text;
         if (judge) {
             const auto h = static_cast<std::uint32_t>(dpos >> 32);

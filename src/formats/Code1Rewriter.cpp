@@ -53,12 +53,12 @@ bool CWaveHeadInfo::RewriteWaveFileHeader5575(CRewriteImage& image) {
             PutText(b + 348, 48, m_strTitleComment, title, Pad::Spaces);
         } else if (TagEquals(b, "HC") || TagEquals(b, "HU")) {
             // A block of a channel we do not hold is left as it is; the walk goes on.
-            const AnalogChannelRecord* c = StoredRecord(m_AnalogCh, FieldAtoi(b, 1) - 1);
+            const AnalogChannelRecord* c = StoredRecord(m_AnalogCh, std::int64_t{FieldAtoi(b, 1)} - 1);
             if (!c) return;
             PutChannelTexts(b, *c, style);
             if (withVariable) PutVariableFields(b, *c);
         } else if (TagEquals(b, "HL") || TagEquals(b, "HG")) {
-            const int l = FieldAtoi(b, 1) - 1;
+            const std::int64_t l = std::int64_t{FieldAtoi(b, 1)} - 1;
             if (l < 0 || l >= lm::header::kLogicSlots) return;
             PutBitComments(b, m_LogicCh[l], style);
         } else if (TagStartsWith(b, "HPF") || TagStartsWith(b, "HOF")) {

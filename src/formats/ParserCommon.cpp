@@ -55,7 +55,7 @@ void SetUnitBlockDefaults(CWaveHeadInfo& r, DWORD memoryWords) {
 static void ThreeNumbers(const CString& s, int v[3]) {
     for (int i = 0; i < 3; ++i) {
         const int at = 3 * i;
-        v[i] = at < s.GetLength() ? std::atoi(s.GetString() + at) : 0;
+        v[i] = at < s.GetLength() ? TextAtoi(s.Mid(at)) : 0;
     }
 }
 

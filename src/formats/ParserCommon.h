@@ -15,7 +15,8 @@ constexpr DWORD RgbOf(int r, int g, int b) {
     return static_cast<DWORD>(r) | (static_cast<DWORD>(g) << 8) | (static_cast<DWORD>(b) << 16);
 }
 // Two-digit years below 81 are 20yy, the others 19yy.
-inline int TwoDigitYear(int yy) { return yy < 81 ? 2000 + yy : 1900 + yy; }
+// (A year past 9999 is no date; the bound only keeps a hostile number from overflowing.)
+inline int TwoDigitYear(int yy) { return yy < 81 ? 2000 + yy : 1900 + (yy < 1000000 ? yy : 1000000); }
 bool IsValidDateTime(const WaveDateTime& d);
 // A date from its parts, valid when they form one.
 WaveDateTime MakeDate(int year, int month, int day, int hour, int minute, int second);

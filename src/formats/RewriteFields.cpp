@@ -112,7 +112,7 @@ bool PutNumberedTextBlock(BYTE* b, const CWaveHeadInfo& r, int title, const Text
     if (TagEquals(b, "HW")) {
         PutText(b + 348, 48, r.m_strTitleComment, title, style.pad);
     } else if (TagEquals(b, "HC") || TagEquals(b, "HU")) {
-        const AnalogChannelRecord* c = StoredRecord(r.m_AnalogCh, FieldAtoi(b, 1) - 1);
+        const AnalogChannelRecord* c = StoredRecord(r.m_AnalogCh, std::int64_t{FieldAtoi(b, 1)} - 1);
         if (c) PutChannelTexts(b, *c, style);
     } else if (TagEquals(b, "HL") || TagEquals(b, "HG")) {
         const int l = b[12] - 'A';

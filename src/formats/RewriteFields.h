@@ -6,6 +6,7 @@
 // it is given.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "header/WaveHeadRecords.h"
 #include "platform/base/CString.h"
@@ -45,8 +46,8 @@ inline BYTE* FieldPtr(BYTE* block, int k) { return block + 12 * k; }
 // The record of channel ch when the file stores that channel, else null (also for a
 // number outside the table).
 template <class Record, std::size_t N>
-const Record* StoredRecord(const Record (&records)[N], int ch) {
-    return ch >= 0 && static_cast<std::size_t>(ch) < N && records[ch].m_bStored ? &records[ch] : nullptr;
+const Record* StoredRecord(const Record (&records)[N], std::int64_t ch) {
+    return ch >= 0 && static_cast<std::uint64_t>(ch) < N && records[ch].m_bStored ? &records[ch] : nullptr;
 }
 
 // How a family writes its text blocks: the widths its comments and units may take, and

@@ -1,10 +1,12 @@
 #include "header/HeaderFields.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "common/NumberParse.h"
 
@@ -42,21 +44,47 @@ int AtoiAt(const BYTE* block, int pos, int blockSize) {
 }
 
 int TextAtoi(const CString& text) {
-    // strtol saturates instead of overflowing as atoi may.
-    long v = std::strtol(text.c_str(), nullptr, 10);
-    if (v > 2147483647L)
-        return 2147483647;
-    if (v < -2147483647L - 1)
-        return -2147483647 - 1;
-    return static_cast<int>(v);
+    // strtoll saturates instead of overflowing as atoi may.
+    return SaturateInt(std::strtoll(text.c_str(), nullptr, 10));
+}
+
+int SaturateInt(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+}
+
+std::int64_t SaturatingDifference(std::int64_t a, std::int64_t b) {
+    std::int64_t d = 0;
+    if (!__builtin_sub_overflow(a, b, &d))
+        return d;
+    return b < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
+std::int64_t WrappingDifference(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
+}
+
+bool ParseColorText(const CString& text, COLORREF& colour) {
+    // As "%d %d %d" scans (blanks before each number, a sign, digits), but read in 64 bits:
+    // sscanf's %d has no defined result for a number past int.
+    const char* p = text.c_str();
+    long long c[3];
+    for (long long& v : c) {
+        char* end = nullptr;
+        v = std::strtoll(p, &end, 10);
+        if (end == p)
+            return false;
+        p = end;
+    }
+    auto component = [](long long v) { return static_cast<COLORREF>(std::clamp<long long>(v, 0, 255)); };
+    colour = component(c[0]) | component(c[1]) << 8 | component(c[2]) << 16;
+    return true;
 }
 
 COLORREF ParseColorTriple(const BYTE* block, int i, int blockSize) {
-    CString text = CStringFromField(block, i, blockSize);
-    int r = 0, g = 0, b = 0;
-    if (text.IsEmpty() || std::sscanf(text.c_str(), "%d %d %d", &r, &g, &b) != 3)
-        return 255;
-    return static_cast<COLORREF>(r + 256 * g + 65536 * b);
+    COLORREF colour = 255;
+    ParseColorText(CStringFromField(block, i, blockSize), colour);
+    return colour;
 }
 
 double HexDoubleAt(const BYTE* block, int pos, int blockSize) {

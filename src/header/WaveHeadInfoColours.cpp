@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/RawFields.h"
@@ -122,8 +124,8 @@ COLORREF CWaveHeadInfo::GetLogicColor(int idx) const {
     case 11: case 13: case 15:
         return ParseColorTriple(block, 7 + bit);
     case 14: {
-        int r, g, b;
-        if (field.IsEmpty() || std::sscanf(field.c_str(), "%d %d %d", &r, &g, &b) != 3)
+        COLORREF unused = kRed;
+        if (!ParseColorText(field, unused))
             return kRed;
         return IsLogicBitDisplayOn(idx) ? ParseColorTriple(block, 7 + bit) : TableB15(idx);
     }
@@ -272,14 +274,14 @@ namespace {
 int NumberFrom(const CString& t, int from) {
     if (t.GetLength() <= from)
         return 0;
-    return TextAtoi(t.Mid(from)) - 1;
+    return SaturateInt(std::int64_t{TextAtoi(t.Mid(from))} - 1);
 }
 } // namespace
 
 int CWaveHeadInfo::GetChannelNumberField(int ch) const {
     switch (m_nDataFormat) {
     case 1: case 10: return FieldAtoi(ChBlock(ch), 31);
-    case 2: case 3: case 9: case 11: case 13: return FieldAtoi(ChBlock(ch), 31) - 1;
+    case 2: case 3: case 9: case 11: case 13: return SaturateInt(std::int64_t{FieldAtoi(ChBlock(ch), 31)} - 1);
     case 14: return NumberFrom(CStringFromField(ChBlock(ch), 31), 2);
     case 15: {
         const int field = ((ch >= 256 && ch <= 271) || IsCalcChannel(ch)) ? 5 : 31;
@@ -295,7 +297,8 @@ int CWaveHeadInfo::GetPulseNumberField(int ch) const {
 
 int CWaveHeadInfo::GetLogicNumberField(int ch) const {
     switch (m_nDataFormat) {
-    case 1: case 2: case 9: case 10: case 13: case 14: return FieldAtoi(LogicBlock(ch), 5) - 1;
+    case 1: case 2: case 9: case 10: case 13: case 14:
+        return SaturateInt(std::int64_t{FieldAtoi(LogicBlock(ch), 5)} - 1);
     case 11: case 15: return FieldAtoi(LogicBlock(ch), 5);
     case 8: return ch;
     default: return 0;
@@ -327,11 +330,17 @@ int CWaveHeadInfo::GetXyAxisChannel(int i, bool y) const {
     if (t.IsEmpty())
         return 0;
     if (t[0] == 'P' || t[0] == 'W' || t[0] == 'Z')
-        return TextAtoi(t.Mid(1)) - 1 + 65536;
-    int u = 0, c = 0;
-    if (std::sscanf(t.c_str(), "%d-%d", &u, &c) == 2)
-        return (u - 1) * 15 + (c - 1);
-    return 0;
+        return SaturateInt(std::int64_t{TextAtoi(t.Mid(1))} - 1 + 65536);
+    // "u-c", each number as "%d" reads it (cut to int), the arithmetic in 64 bits.
+    char* end = nullptr;
+    const std::int64_t u = SaturateInt(std::strtoll(t.c_str(), &end, 10));
+    if (end == t.c_str() || *end != '-')
+        return 0;
+    const char* second = end + 1;
+    const std::int64_t c = SaturateInt(std::strtoll(second, &end, 10));
+    if (end == second)
+        return 0;
+    return SaturateInt((u - 1) * 15 + (c - 1));
 }
 
 COLORREF CWaveHeadInfo::GetXyColor(int i) const {

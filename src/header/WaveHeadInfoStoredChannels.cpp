@@ -39,7 +39,7 @@ const BYTE* CWaveHeadInfo::FindCode2Entry(const HeaderBlock* blocks, const BYTE*
             return nullptr;
         for (int e = 0; e < kEntriesPerBlock; ++e) {
             const BYTE* entry = blocks[b].data() + kEntryFirst + kEntrySize * e;
-            if (AtoiAt(entry, 0, kEntrySize) - 1 == ch)
+            if (std::int64_t{AtoiAt(entry, 0, kEntrySize)} - 1 == ch)
                 return entry;
         }
     }

@@ -169,11 +169,11 @@ std::int64_t CWaveHeadInfo::GetDataCount() const {
             return 0;
         return static_cast<std::uint32_t>(FieldAtoi(b0, 17));
     case 14: {
-        const std::int64_t d = FieldAtoi64(b0, 17) - FieldAtoi64(m_HeaderBlockW0.data(), 16);
+        const std::int64_t d = SaturatingDifference(FieldAtoi64(b0, 17), FieldAtoi64(m_HeaderBlockW0.data(), 16));
         return d > 0 ? d : 0;
     }
     case 15: {
-        const std::int64_t d = FieldAtoi64(b0, 17) - FieldAtoi64(m_HeaderBlockW0.data(), 2);
+        const std::int64_t d = SaturatingDifference(FieldAtoi64(b0, 17), FieldAtoi64(m_HeaderBlockW0.data(), 2));
         return d > 0 ? d : 0;
     }
     default:
@@ -184,9 +184,9 @@ std::int64_t CWaveHeadInfo::GetDataCount() const {
 std::int64_t CWaveHeadInfo::GetDataCountDifference() const {
     std::int64_t d = 0;
     if (m_nDataFormat == 14)
-        d = FieldAtoi64(m_HeaderBlockW0.data(), 15) - FieldAtoi64(m_HeaderBlockW0.data(), 16);
+        d = SaturatingDifference(FieldAtoi64(m_HeaderBlockW0.data(), 15), FieldAtoi64(m_HeaderBlockW0.data(), 16));
     else if (m_nDataFormat == 15)
-        d = FieldAtoi64(m_HeaderBlockW0.data(), 14) - FieldAtoi64(m_HeaderBlockW0.data(), 2);
+        d = SaturatingDifference(FieldAtoi64(m_HeaderBlockW0.data(), 14), FieldAtoi64(m_HeaderBlockW0.data(), 2));
     return d > 0 ? d : 0;
 }
 

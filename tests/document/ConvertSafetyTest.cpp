@@ -4,8 +4,11 @@
 // converted whatever its colour flag; COMTRADE channel ids stay within 64 characters
 // without splitting a double-byte character, and the time lines keep the trigger's
 // fraction of a second.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -161,6 +164,67 @@ TEST(ConvertSafety, RangeBeyondThirtyTwoBitsIsNotCut) {
     const auto lines = Lines(out);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().rfind("\"Point\"", 0), 0u) << "rows were written: " << lines.back();
+}
+
+namespace {
+// The 512-byte block of `bytes` whose tag (field 0) is `tag`; null when there is none.
+std::uint8_t* FindBlock(wavefix::Bytes& bytes, const std::string& tag) {
+    for (std::size_t at = 0; at + 512 <= bytes.size(); at += 512)
+        if (std::string(reinterpret_cast<const char*>(bytes.data() + at), strnlen(reinterpret_cast<const char*>(bytes.data() + at), 12)) == tag)
+            return bytes.data() + at;
+    return nullptr;
+}
+long long FieldNumber(const std::uint8_t* block, int k) {
+    return std::atoll(std::string(reinterpret_cast<const char*>(block + 12 * k), 12).c_str());
+}
+} // namespace
+
+// A slot-described file whose slots describe no byte of a record (record size 0) holds no
+// samples, whatever count its header announces: it opens with none and its conversion
+// writes the header and no rows (it used to write rows of zeros until the disk was full).
+TEST(ConvertSafety, ARecordOfNoBytesHoldsNoSamples) {
+    doctest::TestHost host;
+    host.autoLoad = false;
+    host.autoSave = false;
+    Services services;
+    FakeProgress progress;
+    constexpr long long kAnnounced = 300000;
+    struct Case {
+        const char* name;
+        wavefix::Bytes bytes;
+        const char* originTag; // the block and field that the count is measured from
+        int originField;
+    };
+    const Case cases[] = {{"code14", wavefix::WriteCode14File({}), "HW-001", 16},
+                          {"code15", wavefix::WriteCode15File({}), "HW00", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wavefix::Bytes bytes = c.bytes;
+        std::uint8_t* slots = FindBlock(bytes, "HX01");
+        const std::uint8_t* origin = FindBlock(bytes, c.originTag);
+        ASSERT_TRUE(slots && origin);
+        std::fill(slots + 24, slots + 512, 0); // every data slot empty
+        const std::string count = std::to_string(FieldNumber(origin, c.originField) + kAnnounced);
+        std::fill(bytes.begin() + 12 * 17, bytes.begin() + 12 * 18, 0);
+        std::copy(count.begin(), count.end(), bytes.begin() + 12 * 17);
+        ASSERT_LT(bytes.size(), 16384u);
+
+        auto doc = OpenFixture(std::string(c.name) + ".MEM", bytes);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->GetAnnouncedSampleCount(0), kAnnounced);
+        EXPECT_EQ(doc->GetHead().m_nSampleCount, 0);
+        EXPECT_EQ(doc->GetReader(0).GetSampleCount(), 0) << doc->GetReader(0).GetRecordSize(0);
+
+        const std::string out = doctest::OutPath(std::string(c.name) + ".csv");
+        ConvertOptions o;
+        o.outputPath = out.c_str();
+        o.CheckAll(true);
+        o.timeNotation = kCsvPoint;
+        ASSERT_TRUE(DoCsvConvert(*doc, o));
+        const auto lines = Lines(out);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().rfind("\"Point\"", 0), 0u) << lines.size() << " lines, the last: " << lines.back();
+    }
 }
 
 // Model family 15 keeps each logic bit's colour flag where the others keep the bit-used

@@ -38,6 +38,8 @@ TEST(FileClassification, EveryFamilyAndRefusalWithItsMessage) {
     tpw2.Text(0, "TPW").Field(1, 2);
     FixtureBlock tpwx;
     tpwx.Text(0, "TPWX").Field(1, 1);
+    FixtureBlock tpwWide; // 2^32 + 1: version 1 only when cut to 32 bits
+    tpwWide.Text(0, "TPW").Field(1, "4294967297");
     FixtureBlock tavro("TAVRO5286");
     tavro.Text(17, "MEM").Text(20, "WAVE");
     FixtureBlock tavroNoWave("TAVRO5286");
@@ -62,6 +64,7 @@ TEST(FileClassification, EveryFamilyAndRefusalWithItsMessage) {
         {"tpw", tpw, 1, ""},
         {"tpw2", tpw2, 0, "not a waveform file"},
         {"tpwx", tpwx, 0, "not a waveform file"},
+        {"tpwwide", tpwWide, 0, "not a waveform file"},
         {"tavro", tavro, 1, ""},
         {"tavronowave", tavroNoWave, 0, "This model is unsupported."},
         {"tavrofn", tavroBadFn, 0, "Unsupported function"},

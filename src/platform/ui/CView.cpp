@@ -15,7 +15,7 @@ namespace {
 // focus handlers do.
 class ViewFocusFilter : public QObject {
 public:
-    explicit ViewFocusFilter(CView* view) : m_view(view) {}
+    ViewFocusFilter(CView* view, QObject* owner) : QObject(owner), m_view(view) {}
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress)
             if (CFrameWnd* frame = m_view->GetParentFrame())
@@ -39,6 +39,7 @@ CFrameWnd* GetParentFrameOf(const CWnd* wnd) {
 CView::CView() = default;
 
 CView::~CView() {
+    delete m_focusFilter.data(); // the widget outlives the view until its deferred deletion
     EndPrintPreviewOf(this, false);
     if (m_pDocument) {
         CDocument* doc = m_pDocument;
@@ -97,7 +98,10 @@ void CView::OnPaint() {
 int CView::OnCreate() {
     if (QWidget* w = GetWidget()) {
         w->setFocusPolicy(Qt::StrongFocus);
-        w->installEventFilter(new ViewFocusFilter(this));
+        delete m_focusFilter.data();
+        m_focusFilter = new ViewFocusFilter(this, w);
+        m_focusFilter->setObjectName(QStringLiteral("ViewFocusFilter"));
+        w->installEventFilter(m_focusFilter);
     }
     return CWnd::OnCreate();
 }

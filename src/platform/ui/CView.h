@@ -5,6 +5,8 @@
 // view through OnUpdate (a hint number and object that each view maps to its own work);
 // the view draws in OnDraw through the window's retained surface. Commands reach the view
 // first, then its document, then the frame and the application.
+#include <QPointer>
+
 #include "platform/base/Document.h"
 #include "platform/base/Object.h"
 #include "platform/ui/CWnd.h"
@@ -67,6 +69,12 @@ public:
 
 protected:
     CDocument* m_pDocument = nullptr;
+
+private:
+    // Makes the view its frame's active one on focus and clicks. Owned by the widget (it
+    // goes with it); the view deletes it first when the view goes before its widget, whose
+    // deletion comes later.
+    QPointer<QObject> m_focusFilter;
 };
 
 // The frame holding wnd: the nearest CFrameWnd among wnd and its parents; null when none.

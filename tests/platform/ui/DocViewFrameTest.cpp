@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 #include "../base/TempDir.h"
@@ -215,6 +216,26 @@ TEST_F(DocViewFrame, SecondFrameIsNumberedAndDocumentClosesWithItsLastFrame) {
     EXPECT_EQ(g_liveDocs, 0);
     EXPECT_EQ(tmpl->GetDocumentCount(), 0);
     EXPECT_EQ(main->MDIGetActive(), nullptr);
+}
+
+// The filter that makes a view active on focus belongs to the view's widget and goes when
+// the view closes: nothing of a closed view stays behind.
+TEST_F(DocViewFrame, AViewsFocusFilterGoesWithTheView) {
+    CDocument* doc = app->OpenDocumentFile("/data/one.mem");
+    ASSERT_NE(doc, nullptr);
+    CTestView* view = ViewOf(doc);
+    ASSERT_TRUE(view && view->GetWidget());
+    QPointer<QObject> filter =
+        view->GetWidget()->findChild<QObject*>("ViewFocusFilter", Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(filter);
+    main->MDIGetActive()->SendMessage(WM_CLOSE);
+    PumpFor(5);
+    EXPECT_EQ(g_liveDocs, 0);
+    // The widgets deleted later go in the next event loop.
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_TRUE(filter.isNull());
 }
 
 TEST_F(DocViewFrame, AFileThatDoesNotOpenLeavesNoDocumentOrFrame) {
