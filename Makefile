@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: deps configure build run test bench fuzz clean
+.PHONY: deps configure build run test test-asan bench fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -41,6 +41,15 @@ fuzz: deps
 	  -DCMAKE_CXX_COMPILER=clang++ -DLM_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	cd $(FUZZ_BUILD) && LM_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -L fuzz
+
+# The program and the desktop tier built with AddressSanitizer and UndefinedBehaviorSanitizer
+# in a tree of their own, the tier run there; any report fails its case.
+ASAN_BUILD ?= build-asan
+test-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLM_ASAN=ON >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target lumetra lm_write_demo lm_desktop_tests
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --output-on-failure -L desktop -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -18,6 +18,8 @@ PACKAGES=(
   fonts-liberation2 fonts-urw-base35
   # fuzzing (libFuzzer with AddressSanitizer)
   clang libclang-rt-14-dev
+  # the desktop tier: an X server, a window manager and the X clients that drive them
+  xvfb openbox xdotool x11-utils
 )
 
 missing=()
