@@ -373,6 +373,29 @@ def exit_after_last_window_closed(s, program, demo_writer):
     expect_clean_exit(s, p, p.exit_by_menu(), [first])
 
 
+@case
+def exit_by_window_close(s, program, demo_writer):
+    """The window manager's close (Alt+F4 in openbox), with the exit question."""
+    first = write_demo(s, demo_writer)[0]
+    p = Program(s, program, [first])
+    p.wait_main(title_of(first))
+    p.activate()
+    p.key("alt+F4")
+    p.wait_active_other_than(p.main)
+    p.key("Return")
+    expect_clean_exit(s, p, p.wait_end(), [first])
+
+
+@case
+def exit_by_terminate(s, program, demo_writer):
+    """The session ends (SIGTERM): no question, the settings written as on any close."""
+    first, second = write_demo(s, demo_writer)[:2]
+    p = Program(s, program, [first, second])
+    p.wait_main(title_of(second))
+    p.process.send_signal(signal.SIGTERM)
+    expect_clean_exit(s, p, p.wait_end(), [second, first])
+
+
 # ---- entry ---------------------------------------------------------------------------------
 
 def run_case(name, program, demo_writer):
