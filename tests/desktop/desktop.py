@@ -12,6 +12,10 @@ nothing sleeps a fixed time.
     desktop.py session -- COMMAND [ARGS...]   runs COMMAND in a fresh session (in-process tests)
     desktop.py list                           the case names
 
+LM_DESKTOP_WAIT sets the seconds of each wait (default 60), LM_DESKTOP_WRAPPER a command that
+runs the program, e.g. "valgrind --error-exitcode=99 --suppressions=tests/desktop/valgrind.supp"
+with LM_DESKTOP_WAIT=400: any error then fails the case.
+
 A case is a function below registered with @case; tests/desktop/CMakeLists.txt makes one CTest
 test of each name in its list.
 """
@@ -21,6 +25,7 @@ import ctypes
 import os
 import re
 import select
+import shlex
 import shutil
 import signal
 import subprocess
@@ -32,6 +37,8 @@ SCREEN = "1600x1000x24"
 # Generous for a loaded two-core machine and for the sanitiser build; a wait that ends early
 # costs nothing.
 WAIT = float(os.environ.get("LM_DESKTOP_WAIT", "60"))
+# A command put before the program (valgrind, see above).
+WRAPPER = shlex.split(os.environ.get("LM_DESKTOP_WRAPPER", ""))
 TOOLS = ("Xvfb", "openbox", "xdotool", "xprop")
 
 
@@ -170,7 +177,7 @@ class Program:
     def __init__(self, session, program, args, name="lumetra"):
         self.s = session
         self.name = name
-        self.process = session._spawn([program] + list(args), name + ".log")
+        self.process = session._spawn(WRAPPER + [program] + list(args), name + ".log")
         self.main = None
 
     def windows(self):
