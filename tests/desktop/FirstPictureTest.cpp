@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -72,17 +73,22 @@ TEST(FirstPicture, FreshProfileShowsTheTracesAsTheViewDrawsThemOffscreen) {
     CWaveView* view = child->GetWaveView(0);
     ASSERT_NE(view, nullptr);
     QWidget* widget = view->GetWidget();
+    // The pointer away from the windows: nothing (a tip) shows where it rests.
+    QCursor::setPos(widget->screen(), 0, 0);
 
-    // Settled: the window is shown, no move or resize is under way, and the screen shows the
-    // same picture twice in a row.
+    // Settled: the window manager has framed and placed the window, no move or resize is
+    // under way, and the screen shows the same picture twice in a row.
     QImage shown;
     QElapsedTimer clock;
     clock.start();
     bool settled = false;
     while (!settled && clock.elapsed() < kSettleMs) {
         PumpFor(100);
-        QWindow* window = main->GetWidget()->windowHandle();
-        if (!window || !window->isExposed() || main->IsInSizeMove() || child->IsInSizeMove())
+        QWidget* top = main->GetWidget();
+        QWindow* window = top->windowHandle();
+        const bool framed = top->frameGeometry() != top->geometry();
+        if (!window || !window->isExposed() || !framed || main->IsInSizeMove() ||
+            child->IsInSizeMove())
             continue;
         const QImage now = OnScreen(widget);
         settled = now == shown;
