@@ -146,6 +146,15 @@ class Session:
             if text:
                 print("---- " + name + "\n" + text)
 
+    def save_screen(self, path):
+        """The whole screen as a PNG, where Pillow can grab it (a look at a failure)."""
+        try:
+            from PIL import ImageGrab
+            ImageGrab.grab(xdisplay=self.env["DISPLAY"]).save(path)
+            print("screen saved as " + path)
+        except Exception:  # noqa: BLE001 - the picture is a help, never a failure of its own
+            pass
+
     def settings_path(self):
         return os.path.join(self.config, "Tavro Corporation", "5849 Lumetra English.conf")
 
@@ -256,6 +265,29 @@ class Program:
         self.key("Return")
         return self.wait_end()
 
+    def open_by_dialog(self, path):
+        """File > Open (Ctrl+O): the path typed into the dialog's name box, then Return. Keys
+        typed while the dialog still sets itself up can go astray: the name is typed again
+        (over what the box holds) while the dialog stays open."""
+        self.activate()
+        self.key("ctrl+o")
+        dialog = self.wait_active_other_than(self.main)
+        for _ in range(3):
+            known = self.windows()
+            self.key("ctrl+a")
+            self.type(path)
+            self.key("Return")
+            try:
+                wait_until("the Open dialog to close", lambda: dialog not in self.windows()
+                           or [w for w in self.windows() if w not in known], WAIT / 4)
+            except CaseFailure:
+                continue
+            if dialog not in self.windows():
+                return
+            self.key("Return")  # a box about a name that came out wrong
+            self.wait("the box to close", lambda: set(self.windows()) <= set(known))
+        raise CaseFailure("the Open dialog did not take the file")
+
     def wait_end(self):
         try:
             return self.process.wait(timeout=WAIT)
@@ -308,13 +340,8 @@ def exit_after_open_handover_and_close(s, program, demo_writer):
     first, second, third, _ = write_demo(s, demo_writer)
     p = Program(s, program, [first])
     p.wait_main(title_of(first))
-    p.activate()
-    p.key("ctrl+o")
-    dialog = p.wait_active_other_than(p.main)
-    p.type(second)
-    p.key("Return")
+    p.open_by_dialog(second)
     p.wait_title(title_of(second))
-    p.wait("the Open dialog to close", lambda: dialog not in p.windows())
     # A second start hands its file over to this one and ends.
     other = Program(s, program, [third], name="second-start")
     expect(other.wait_end() == 0, "the second start did not end with 0")
@@ -405,7 +432,7 @@ def exit_by_terminate(s, program, demo_writer):
 
 # ---- entry ---------------------------------------------------------------------------------
 
-def run_case(name, program, demo_writer):
+def run_case(name, program, demo_writer, shots):
     s = Session()
     ok = False
     try:
@@ -413,6 +440,7 @@ def run_case(name, program, demo_writer):
         ok = True
     except (CaseFailure, subprocess.SubprocessError) as e:
         print("FAILED %s: %s" % (name, e))
+        s.save_screen(os.path.join(shots, "desktop_" + name + ".png"))
         s.print_logs()
     finally:
         s.close()
@@ -435,6 +463,7 @@ def main():
     c.add_argument("name", choices=sorted(CASES))
     c.add_argument("--program", required=True)
     c.add_argument("--demo-writer", required=True)
+    c.add_argument("--shots", default=".", help="where a failed case saves the screen")
     r = sub.add_parser("session")
     r.add_argument("command", nargs=argparse.REMAINDER)
     sub.add_parser("list")
@@ -444,7 +473,7 @@ def main():
         return 0
     try:
         if a.what == "case":
-            return run_case(a.name, a.program, a.demo_writer)
+            return run_case(a.name, a.program, a.demo_writer, a.shots)
         command = a.command[1:] if a.command[:1] == ["--"] else a.command
         return run_session(command)
     except CaseFailure as e:
