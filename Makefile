@@ -11,7 +11,7 @@ JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: deps configure build run test bench fuzz clean install package
+.PHONY: deps configure build run test test-asan bench fuzz clean install package
 
 deps:
 	@scripts/install-deps.sh
@@ -59,6 +59,16 @@ install: build
 # The Debian package of the same files: $(BUILD)/lumetra_<version>_<architecture>.deb.
 package: build
 	cd $(BUILD) && cpack
+
+# The program and the desktop tier built with AddressSanitizer and UndefinedBehaviorSanitizer
+# in a tree of their own, the tier run there; any report fails its case. Leaks are not looked
+# for: the views are never deleted (their windows are), which a leak check reports at exit.
+ASAN_BUILD ?= build-asan
+test-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLM_ASAN=ON >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target lumetra lm_write_demo lm_desktop_tests
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --output-on-failure -L desktop -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -23,6 +23,8 @@ PACKAGES=(
   desktop-file-utils shared-mime-info libglib2.0-bin dpkg-dev file xvfb
   # fuzzing (libFuzzer with AddressSanitizer)
   clang libclang-rt-14-dev
+  # the desktop tier: an X server, a window manager and the X clients that drive them
+  xvfb openbox xdotool x11-utils
 )
 
 missing=()

@@ -600,6 +600,9 @@ public:
     // The channel of each gauge column per graph of the current sheet: an analog item's
     // channel, a pulse item's channel + 0x20000, -1 for none.
     int m_gaugeKeys[kMaxGraphs][16];
+    // The image's graphs were last composed without their traces (the frame was being moved
+    // or sized): the end of that move or resize must compose them again.
+    bool m_tracesLeftOut = false;
 private:
     int MeasureRemarkLine();
     // The remark box's width: the profile's width, or more where a label needs it (the
