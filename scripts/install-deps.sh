@@ -19,8 +19,8 @@ PACKAGES=(
   # faces of the sizes of those that the program's fonts name (Times New Roman, Arial, Courier)
   fonts-liberation2 fonts-urw-base35
   # install and package: the desktop entry's checker, the file-type and desktop databases,
-  # the package's shared-library dependencies, and the installed program run under an X server
-  desktop-file-utils shared-mime-info libglib2.0-bin dpkg-dev file xvfb
+  # and the package's shared-library dependencies
+  desktop-file-utils shared-mime-info libglib2.0-bin dpkg-dev file
   # fuzzing (libFuzzer with AddressSanitizer)
   clang libclang-rt-14-dev
   # the desktop tier: an X server, a window manager and the X clients that drive them
