@@ -198,7 +198,9 @@ public:
     int PointToCursorPos(int axis, int x, int y, int panel) const;
     int SampleToCursorX(int slot, std::int64_t sample) const;
     int SampleToCursorY(int slot, std::int64_t sample) const;
-    void DrawCursorLines(CDC* dc);
+    // inverting: drawn into the image, where a second drawing takes them off; else (print,
+    // capture) drawn plain.
+    void DrawCursorLines(CDC* dc, bool inverting);
     void DrawXCursorMarkers(CDC* dc);
     void DrawYCursorMarkers(CDC* dc);
     CRect GetCursorLineRect(int axis, int cursor, int panel) const;

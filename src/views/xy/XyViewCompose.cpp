@@ -158,7 +158,7 @@ void CXyView::ComposeParts(int mask) {
         DrawYCursorMarkers(dc);
         DrawZeroMarker(dc);
     }
-    if (mask & kXyPartCursorLines) DrawCursorLines(dc);
+    if (mask & kXyPartCursorLines) DrawCursorLines(dc, true);
     if ((mask & kXyPartRemark) && m_style.remark) {
         erase(kXyPartRemark);
         DrawRemark(dc);
@@ -279,7 +279,7 @@ void CXyView::DrawToDC(CDC* dc) {
     DrawUpperMarkers(dc);
     DrawYCursorMarkers(dc);
     DrawZeroMarker(dc);
-    DrawCursorLines(dc);
+    DrawCursorLines(dc, false);
     if (doc) DrawTitle(dc, doc->GetHead(0).GetGraphName(sheet), doc->GetHead(0).GetTitleComment());
     DrawRemark(dc);
     DrawGraphNames(dc);
