@@ -35,7 +35,8 @@ CWaveView::CWaveView() {
     // The "Wave" section through the one key table, then the view's own corrections.
     m_style = DefaultWaveProfile();
     ReadWaveProfile(m_style);
-    m_fitRemarkWidth = GetProfileInt(kWaveSection, "RemarkRegionWidth", INT_MIN) == INT_MIN;
+    m_fitRemarkWidth =
+        static_cast<int>(GetProfileInt(kWaveSection, "RemarkRegionWidth", INT_MIN)) == INT_MIN;
     CorrectProfileValues(m_style);
     EnableCaptionStrip(m_style.showSubTitle);
     CreateAnnotationFonts();
