@@ -7,11 +7,14 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QSplitter>
+#include <QTabBar>
+#include <QToolButton>
 #include <QWidget>
 #include <filesystem>
 #include <memory>
 
 #include "TestPaths.h"
+#include "common/controls/CTabCtrlEx.h"
 #include "document/LmtrDoc.h"
 #include "fixtures/WaveFileWriter.h"
 #include "header/WaveHeadInfo.h"
@@ -359,4 +362,61 @@ TEST_F(FrameTest, SplitBoxesDraggedOutMakePanesOfTheSameRecording) {
     EXPECT_EQ(s.GetRowCount(), 1);
     EXPECT_EQ(frame->GetPaneCount(), 2);
     EXPECT_FALSE(s.GetSplitBoxRect(TRUE).IsRectEmpty());
+}
+
+// At the frame's default size (in a main window as on a 1600 x 1000 screen) every sheet tab
+// S1..S16 is shown whole; in a pane too narrow for all of them the tab strip's scroll
+// buttons bring the last one into reach.
+TEST_F(FrameTest, EverySheetTabCanBeReachedAndRead) {
+    main->MoveWindow(0, 0, 1200, 820);
+    PumpFor(10);
+    CDocument* doc = app->OpenDocumentFile(Fixture().c_str());
+    ASSERT_NE(doc, nullptr);
+    auto* frame = dynamic_cast<CWaveChildFrame*>(main->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    PumpFor(30);
+    CWaveView* v = frame->GetWaveView(0);
+    ASSERT_NE(v, nullptr);
+    CTabCtrlEx* tab = v->GetSheetTab();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_EQ(tab->GetItemCount(), 16);
+    auto* bar = qobject_cast<QTabBar*>(tab->GetWidget());
+    ASSERT_NE(bar, nullptr);
+    Shot(frame, "waveframe_sheet_tabs.png");
+    const QFontMetrics metrics(bar->font());
+    for (int i = 0; i < 16; ++i) {
+        CRect r;
+        ASSERT_TRUE(tab->GetItemRect(i, &r));
+        EXPECT_GE(r.left, 0) << i;
+        EXPECT_LE(r.right, bar->width()) << i;
+        EXPECT_GE(r.Width(), metrics.horizontalAdvance(bar->tabText(i))) << i;
+    }
+    // Two columns: the right pane's strip scrolls.
+    QWidget* w = frame->Splitter().GetWidget();
+    DragSplitBox(frame, false, QPoint(w->width() / 2, w->height() / 2));
+    ASSERT_EQ(frame->GetPaneCount(), 2);
+    CWaveView* right = frame->GetWaveView(1);
+    CTabCtrlEx* narrow = right->GetSheetTab();
+    auto* narrowBar = qobject_cast<QTabBar*>(narrow->GetWidget());
+    ASSERT_NE(narrowBar, nullptr);
+    CRect last;
+    narrow->GetItemRect(15, &last);
+    ASSERT_GT(last.right, narrowBar->width()) << "the pane is wide enough for every tab";
+    QToolButton* forward = nullptr;
+    for (QToolButton* b : narrowBar->findChildren<QToolButton*>())
+        if (b->isVisible() && b->arrowType() == Qt::RightArrow)
+            forward = b;
+    ASSERT_NE(forward, nullptr);
+    for (int i = 0; i < 16 && last.right > narrowBar->width() - 2 * forward->width(); ++i) {
+        forward->click();
+        narrow->GetItemRect(15, &last);
+    }
+    const QPoint at(last.CenterPoint().x, last.CenterPoint().y);
+    ASSERT_EQ(narrowBar->tabAt(at), 15);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), narrowBar->mapToGlobal(QPointF(at)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(narrowBar, &press);
+    EXPECT_EQ(right->GetCurrentSheet(), 15);
+    EXPECT_EQ(narrow->GetCurSel(), 15);
+    Shot(frame, "waveframe_sheet_tabs_narrow.png");
 }
