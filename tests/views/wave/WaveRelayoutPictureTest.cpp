@@ -5,9 +5,12 @@
 
 #include <QImage>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "WaveViewHarness.h"
 #include "platform/base/CommonDialogs.h"
+#include "platform/base/Profile.h"
 
 namespace {
 
@@ -15,6 +18,7 @@ using wavetest::ViewHarness;
 using wavetest::WriteFixture;
 
 constexpr int kWidth = 820, kHeight = 560;
+constexpr UINT kGraphCountCommand = 33472; // + n: "n Graphs" (Ctrl+Num1 .. Ctrl+Num4)
 
 // Four analog channels, two with long comments (long legend entries), and a logic probe.
 std::string LayoutFixture() {
@@ -29,24 +33,33 @@ std::string LayoutFixture() {
     return WriteFixture("relayout.mem", wavefix::WriteCode1File(o));
 }
 
-// The window as its paints leave it, once every pending paint has run.
-QImage Settled(ViewHarness& h) {
-    PumpFor(20);
-    return h.Shown();
-}
+// A window on the profile of a first start, as a user's first window is: no stored remark
+// width, so the legend box fits its widest entry (wider with more graphs, whose entries name
+// their graph). The view reads the profile when it is built and writes it when it goes, so
+// the store is replaced before each view is built.
+struct FirstStartWindow {
+    const int profile = (SetProfileStore(std::make_unique<CMemoryProfileStore>()), 0);
+    ViewHarness h;
+    bool Open(const std::string& path) { return h.Open(path, kWidth, kHeight); }
+    // The window as its paints leave it, once every pending paint has run.
+    QImage Settled() {
+        PumpFor(20);
+        return h.Shown();
+    }
+};
 
 // A window whose first paint already shows the layout that `arrange` makes.
 QImage FreshWindow(const std::string& path, const std::function<void(CWaveView&)>& arrange) {
-    ViewHarness h;
-    if (!h.doc.OnOpenDocument(path.c_str()))
+    FirstStartWindow w;
+    if (!w.h.doc.OnOpenDocument(path.c_str()))
         return {};
-    h.view.AttachDocument(&h.doc);
-    if (!h.view.Create(nullptr, "wave", WS_OVERLAPPED, CRect(0, 0, kWidth, kHeight), nullptr, 0))
+    w.h.view.AttachDocument(&w.h.doc);
+    if (!w.h.view.Create(nullptr, "wave", WS_OVERLAPPED, CRect(0, 0, kWidth, kHeight), nullptr, 0))
         return {};
-    h.view.OnInitialUpdate();
-    arrange(h.view);
-    h.view.ShowWindow(SW_SHOW);
-    return Settled(h);
+    w.h.view.OnInitialUpdate();
+    arrange(w.h.view);
+    w.h.view.ShowWindow(SW_SHOW);
+    return w.Settled();
 }
 
 std::size_t Differences(const QImage& a, const QImage& b) {
@@ -59,39 +72,113 @@ std::size_t Differences(const QImage& a, const QImage& b) {
     return n;
 }
 
-void SetTimeLabels(CWaveView& v) {
-    v.m_style.time = true;
-    v.m_style.timeType = 1;
-    v.UpdateTimeLabelFlag(false);
+// The changed window is kept for a look at what the user sees.
+void ExpectSamePicture(const QImage& changed, const QImage& fresh, const QString& name) {
+    ASSERT_FALSE(fresh.isNull());
+    const QString stem = QString::fromStdString(wavetest::OutputPath("relayout-")) + name;
+    changed.save(stem + ".png");
+    const std::size_t n = Differences(changed, fresh);
+    if (n != 0)
+        fresh.save(stem + "-fresh.png");
+    EXPECT_EQ(n, 0u);
 }
 
 } // namespace
 
-// The graph-count commands (Ctrl+Num1 .. Ctrl+Num4 are 33473 .. 33476) going up and down:
-// old time-axis labels, markers and legend rows must not stay beside the new ones.
-TEST(WaveRelayoutPicture, GraphCountChangesLeaveNothingOfTheOldLayout) {
+// The graph-count commands going up and down, each step compared: old time-axis labels,
+// markers and legend entries must not stay beside the new ones.
+TEST(WaveRelayoutPicture, GraphCountCommandsLeaveNothingOfTheOldLayout) {
     const std::string path = LayoutFixture();
-    const struct { int from, to; } cases[] = {{1, 4}, {4, 3}, {3, 1}, {2, 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to) + " graphs");
-        QImage changed;
+    const std::vector<std::vector<int>> sequences = {{3, 1}, {1, 4, 3}, {2, 1}};
+    for (const auto& counts : sequences) {
+        QString name = QString::number(counts[0]);
+        std::vector<QImage> steps;
         {
-            ViewHarness h;
-            ASSERT_TRUE(h.Open(path, kWidth, kHeight));
-            SetTimeLabels(h.view);
-            h.view.SetGraphCount(c.from, true);
-            Settled(h);
-            h.view.OnCmdMsg(33472 + static_cast<UINT>(c.to), CN_COMMAND, nullptr);
-            ASSERT_EQ(h.view.GetGraphCount(), c.to);
-            changed = Settled(h);
+            FirstStartWindow w;
+            ASSERT_TRUE(w.Open(path));
+            w.h.view.SetGraphCount(counts[0], true);
+            w.Settled();
+            for (std::size_t i = 1; i < counts.size(); ++i) {
+                w.h.view.OnCmdMsg(kGraphCountCommand + static_cast<UINT>(counts[i]), CN_COMMAND,
+                                  nullptr);
+                ASSERT_EQ(w.h.view.GetGraphCount(), counts[i]);
+                steps.push_back(w.Settled());
+            }
         }
-        const QImage fresh = FreshWindow(path, [&](CWaveView& v) {
-            SetTimeLabels(v);
-            v.SetGraphCount(c.to, true);
-        });
-        ASSERT_FALSE(fresh.isNull());
-        EXPECT_EQ(Differences(changed, fresh), 0u);
+        for (std::size_t i = 1; i < counts.size(); ++i) {
+            name += QString("-%1").arg(counts[i]);
+            SCOPED_TRACE(name.toStdString() + " graphs");
+            const int to = counts[i];
+            ExpectSamePicture(steps[i - 1],
+                              FreshWindow(path, [to](CWaveView& v) { v.SetGraphCount(to, true); }),
+                              name);
+        }
     }
+}
+
+// A template that brings another graph count: the window equals one that loaded the same
+// template before its first paint.
+TEST(WaveRelayoutPicture, ALoadedTemplateLeavesNothingOfTheOldLayout) {
+    const std::string path = LayoutFixture();
+    const std::string tpt =
+        (wavetest::ProcessTempDir("lm_waveview_test") / "one-graph.tpt").string();
+    {
+        FirstStartWindow w;
+        ASSERT_TRUE(w.Open(path));
+        w.h.view.SetGraphCount(1, true);
+        ASSERT_TRUE(w.h.view.SaveTemplate(tpt.c_str()));
+    }
+    for (const int from : {4, 3}) {
+        SCOPED_TRACE(std::to_string(from) + " graphs, then the template");
+        QImage loaded;
+        {
+            FirstStartWindow w;
+            ASSERT_TRUE(w.Open(path));
+            w.h.view.SetGraphCount(from, true);
+            w.Settled();
+            ASSERT_TRUE(w.h.view.LoadTemplate(tpt.c_str()));
+            ASSERT_EQ(w.h.view.GetGraphCount(), 1);
+            loaded = w.Settled();
+        }
+        ExpectSamePicture(loaded,
+                          FreshWindow(path, [&](CWaveView& v) { v.LoadTemplate(tpt.c_str()); }),
+                          QString("template-from-%1").arg(from));
+    }
+}
+
+// The erase belongs to the layout change only: the scrolls after it still lend the window
+// the image's graph instead of copying it (one graph: graph names would be drawn over
+// several), and the picture is the fresh window's.
+TEST(WaveRelayoutPicture, ScrollsAfterALayoutChangeStillLendTheImage) {
+    const std::string path = LayoutFixture();
+    std::int64_t to = 0;
+    QImage scrolled;
+    {
+        FirstStartWindow w;
+        ASSERT_TRUE(w.Open(path));
+        CWaveView& v = w.h.view;
+        v.SetGraphCount(3, true);
+        w.Settled();
+        v.OnCmdMsg(kGraphCountCommand + 1, CN_COMMAND, nullptr);
+        w.Settled();
+        v.SetTimeZoom(v.GetZoomTable().upper, -1, false);
+        ASSERT_TRUE(v.IsTimeScrollActive());
+        for (int step = 1; step <= 3; ++step) {
+            to = std::int64_t{step} * 50;
+            v.SetTimeScrollPos(to, -1, 0);
+            ASSERT_EQ(v.GetScrollOrigin(), to);
+            EXPECT_TRUE(v.IsImageLent()) << "scroll " << step;
+            scrolled = w.Settled();
+            EXPECT_TRUE(v.IsImageLent()) << "paint after scroll " << step;
+        }
+    }
+    ExpectSamePicture(scrolled,
+                      FreshWindow(path,
+                                  [to](CWaveView& v) {
+                                      v.SetTimeZoom(v.GetZoomTable().upper, -1, false);
+                                      v.SetTimeScrollPos(to, -1, 0);
+                                  }),
+                      "3-1-scrolled");
 }
 
 // A new window background reaches every pixel that the erase paints, not only the image.
@@ -101,13 +188,13 @@ TEST(WaveRelayoutPicture, TheWindowBackgroundFillsTheClientAreaBeyondTheImage) {
         r.colour = picked;
         return true;
     });
-    ViewHarness h;
-    ASSERT_TRUE(h.Open(LayoutFixture(), kWidth, kHeight));
-    h.view.OnCmdMsg(ID_WAVE_BKG_COLOR, CN_COMMAND, nullptr);
+    FirstStartWindow w;
+    ASSERT_TRUE(w.Open(LayoutFixture()));
+    w.h.view.OnCmdMsg(ID_WAVE_BKG_COLOR, CN_COMMAND, nullptr);
     SetColorDialogHandler(old);
-    const QImage shown = Settled(h);
+    const QImage shown = w.Settled();
     // Inside the 3-D frame, below and right of the image and the remark box.
-    const CRect image = h.view.Layout().image;
+    const CRect image = w.h.view.Layout().image;
     ASSERT_LT(image.bottom + 3, shown.height() - 2);
     const QRgb expected = qRgb(GetRValue(picked), GetGValue(picked), GetBValue(picked));
     for (const QPoint p :
