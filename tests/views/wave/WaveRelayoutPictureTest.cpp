@@ -146,6 +146,52 @@ TEST(WaveRelayoutPicture, ALoadedTemplateLeavesNothingOfTheOldLayout) {
     }
 }
 
+// The remark box fits its labels: a smaller remark font or shorter labels (the remark type
+// that Ctrl+double-click steps) give it another width, and the graphs beside it move.
+TEST(WaveRelayoutPicture, ARefittedRemarkBoxLeavesNothingOfTheOldLayout) {
+    const std::string path = LayoutFixture();
+    struct SmallerFont {
+        const FontDialogHandler old = SetFontDialogHandler([](FontDialogRequest& r) {
+            r.font.lfHeight = r.font.lfHeight * 2 / 3;
+            return true;
+        });
+        ~SmallerFont() { SetFontDialogHandler(old); }
+    } const picked;
+    const struct {
+        const char* name;
+        std::function<void(CWaveView&)> change;
+    } cases[] = {
+        {"font", [](CWaveView& v) { v.OnCmdMsg(ID_REMARK_FONT, CN_COMMAND, nullptr); }},
+        {"type",
+         [](CWaveView& v) {
+             v.m_style.remarkType = 1; // channel numbers only
+             v.RedrawRemark(1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage changed;
+        CRect before, after;
+        {
+            FirstStartWindow w;
+            ASSERT_TRUE(w.Open(path));
+            w.Settled();
+            before = w.h.view.Layout().remarkRect;
+            c.change(w.h.view);
+            after = w.h.view.Layout().remarkRect;
+            changed = w.Settled();
+        }
+        ASSERT_NE(before.Width(), after.Width());
+        ExpectSamePicture(changed,
+                          FreshWindow(path,
+                                      [&](CWaveView& v) {
+                                          c.change(v);
+                                          v.RecalcLayout(true, true);
+                                      }),
+                          QString("remark-") + c.name);
+    }
+}
+
 // The erase belongs to the layout change only: the scrolls after it still lend the window
 // the image's graph instead of copying it (one graph: graph names would be drawn over
 // several), and the picture is the fresh window's.
