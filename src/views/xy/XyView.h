@@ -325,6 +325,7 @@ public:
     const CRect& GetPathRect() const { return m_pathRect; }
     bool IsComposed() const { return m_composed; }
     bool m_sizing = false;           // the frame is being sized or moved: no traces
+    bool m_tracesLeftOut = false;    // the graphs were last composed while sizing
     // Counts of the drawing entry (tests read them).
     struct DrawCall {
         int compose, transfer;

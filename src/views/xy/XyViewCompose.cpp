@@ -117,6 +117,7 @@ void CXyView::ComposeParts(int mask) {
     if (mask & kXyPartGraphs) {
         erase(kXyPartGraphs);
         for (int p = 0; p < panels; ++p) DrawGraphFrame(dc, p);
+        m_tracesLeftOut = m_sizing;
         if (!m_sizing) {
             CWaitCursor wait;
             CXyChildFrame* frame = GetXyFrame();
