@@ -100,6 +100,8 @@ void CWaveBaseView::DeleteBkBrush() { m_bkBrush.DeleteObject(); }
 void CWaveBaseView::CreateWndBkBrush() {
     m_wndBkBrush.DeleteObject();
     m_wndBkBrush.CreateSolidBrush(m_style.wndBkgColor);
+    // The window's erase fills with it too: the client area beyond the image matches.
+    SetBackgroundColor(m_style.wndBkgColor);
 }
 
 void CWaveBaseView::RecreateItemPens(int sheet) {

@@ -478,7 +478,16 @@ void CWaveView::GetAnchorPoint(POINT* out, int, int) {
 }
 
 void CWaveView::RedrawRemark(int remeasure) {
-    if (remeasure) RecalcLayout(true, false);
+    if (remeasure) {
+        const CRect remark = m_layout.remarkRect, image = m_layout.image;
+        RecalcLayout(true, false);
+        // A fitted remark box follows its labels: when it changes size the graphs and
+        // markers move with it, and the old box may reach beyond the new one.
+        if (m_layout.remarkRect != remark || m_layout.image != image) {
+            RecalcLayout(false, true);
+            return;
+        }
+    }
     DrawParts(kPartRemark, kPartRemark);
 }
 

@@ -62,7 +62,9 @@ void CWaveView::RecalcLayout(bool recompute, bool repaint) {
         UpdateTimeScrollBar();
     }
     if (repaint) {
-        Invalidate(FALSE);
+        // Erased whole: the old layout's labels, markers and legend rows may lie outside
+        // the new image, where no transfer reaches.
+        Invalidate(TRUE);
         DrawParts(kPartAll, kPartAll);
     }
 }

@@ -250,7 +250,9 @@ void CXyChildFrame::OnExitSizeMove() {
     const bool changed = now.Width() != m_sizeMoveStart.Width() || now.Height() != m_sizeMoveStart.Height();
     if (CXyView* v = GetXyView()) {
         v->m_sizing = false;
-        if (changed || m_resized) v->UpdateView(1);
+        // A move keeps the picture, unless the graphs were composed during it (the first
+        // paint of a frame that the window manager places) and so lack their traces.
+        if (changed || m_resized || v->m_tracesLeftOut) v->UpdateView(1);
     }
     m_resized = false;
 }

@@ -198,7 +198,9 @@ public:
     int PointToCursorPos(int axis, int x, int y, int panel) const;
     int SampleToCursorX(int slot, std::int64_t sample) const;
     int SampleToCursorY(int slot, std::int64_t sample) const;
-    void DrawCursorLines(CDC* dc);
+    // inverting: drawn into the image, where a second drawing takes them off; else (print,
+    // capture) drawn plain.
+    void DrawCursorLines(CDC* dc, bool inverting);
     void DrawXCursorMarkers(CDC* dc);
     void DrawYCursorMarkers(CDC* dc);
     CRect GetCursorLineRect(int axis, int cursor, int panel) const;
@@ -323,6 +325,7 @@ public:
     const CRect& GetPathRect() const { return m_pathRect; }
     bool IsComposed() const { return m_composed; }
     bool m_sizing = false;           // the frame is being sized or moved: no traces
+    bool m_tracesLeftOut = false;    // the graphs were last composed while sizing
     // Counts of the drawing entry (tests read them).
     struct DrawCall {
         int compose, transfer;

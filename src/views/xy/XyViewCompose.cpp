@@ -117,6 +117,7 @@ void CXyView::ComposeParts(int mask) {
     if (mask & kXyPartGraphs) {
         erase(kXyPartGraphs);
         for (int p = 0; p < panels; ++p) DrawGraphFrame(dc, p);
+        m_tracesLeftOut = m_sizing;
         if (!m_sizing) {
             CWaitCursor wait;
             CXyChildFrame* frame = GetXyFrame();
@@ -158,7 +159,7 @@ void CXyView::ComposeParts(int mask) {
         DrawYCursorMarkers(dc);
         DrawZeroMarker(dc);
     }
-    if (mask & kXyPartCursorLines) DrawCursorLines(dc);
+    if (mask & kXyPartCursorLines) DrawCursorLines(dc, true);
     if ((mask & kXyPartRemark) && m_style.remark) {
         erase(kXyPartRemark);
         DrawRemark(dc);
@@ -279,7 +280,7 @@ void CXyView::DrawToDC(CDC* dc) {
     DrawUpperMarkers(dc);
     DrawYCursorMarkers(dc);
     DrawZeroMarker(dc);
-    DrawCursorLines(dc);
+    DrawCursorLines(dc, false);
     if (doc) DrawTitle(dc, doc->GetHead(0).GetGraphName(sheet), doc->GetHead(0).GetTitleComment());
     DrawRemark(dc);
     DrawGraphNames(dc);

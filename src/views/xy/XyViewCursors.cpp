@@ -221,6 +221,7 @@ int CXyView::GetCursorGraph(int axis, int cursor) const {
 void CXyView::SetCursorGraph(int axis, int cursor, int trace, bool redraw) {
     if (axis < 0 || axis > 1 || cursor < 0 || cursor > 1) return;
     const int mode = m_cursorMode[axis];
+    if (redraw && mode != 2) DrawParts(kXyPartCursorLines, 0);
     if (mode == 0) {
         m_cursorTrace[axis][0][cursor] = trace;
         if (redraw) DrawParts(axis == 0 ? 0x84 : 0x88, axis == 0 ? 0x06 : 0x0A);
@@ -326,9 +327,13 @@ CRect CXyView::GetCursorMarkerRect(int axis, int cursor, int panel) const {
     return CRect(P.side.left, at - 5, P.side.right, at + 6);
 }
 
-void CXyView::DrawCursorLines(CDC* dc) {
+void CXyView::DrawCursorLines(CDC* dc, bool inverting) {
     if (!dc) return;
     const int saved = dc->SaveDC();
+    // In the image the lines invert what lies under them, so that drawing them a second time
+    // takes them off again: a moved cursor leaves no trace of its old line. The custom
+    // style's pen holds its colour XOR the background: on the background it shows the colour.
+    if (inverting) dc->SetROP2(m_style.csrLineStyle != 0 ? R2_XORPEN : R2_NOT);
     for (int p = 0; p < GetPanelCount(); ++p)
         for (int axis = 0; axis < 2; ++axis)
             for (int c = 0; c < 2; ++c) {
@@ -349,7 +354,10 @@ void CXyView::DrawXCursorMarkers(CDC* dc) {
             m_markerHit[p][c] = GetCursorMarkerRect(0, c, p);
             const CRect& r = m_markerHit[p][c];
             if (r.IsRectEmpty()) continue;
-            DrawCursorLabel(dc, r.CenterPoint().x, r.top, c, ConvertColor(m_style.abCsrLineColor, true));
+            // The label's box (the 12 rows up to the point given) stays inside the strip that
+            // is erased and copied with it, clear of the rows that a graph's erase takes.
+            DrawCursorLabel(dc, r.CenterPoint().x, r.bottom - 2, c,
+                            ConvertColor(m_style.abCsrLineColor, true));
         }
 }
 

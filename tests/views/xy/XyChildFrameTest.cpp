@@ -193,3 +193,27 @@ TEST_F(XyFrameTest, ToolBarButtonsReachTheViewAndTheToggleIsKept) {
     ASSERT_NE(next, nullptr);
     EXPECT_FALSE(next->GetToolBar().IsWindowVisible());
 }
+
+// A frame that the window manager moves while the view composes its first picture (no
+// size change) draws the traces that the move left out once the move ends.
+TEST_F(XyFrameTest, TracesLeftOutDuringAMoveAreDrawnWhenItEnds) {
+    ASSERT_NE(app->OpenDocumentFile(
+                  WriteFixture("MOVE.MEM", wavefix::WriteCode1File(SineOptions(400))).c_str()),
+              nullptr);
+    auto* frame = dynamic_cast<CXyChildFrame*>(main->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    PumpFor(30);
+    CXyView* view = frame->GetXyView();
+    ASSERT_NE(view, nullptr);
+    const auto shown = [view] {
+        PumpFor(20);
+        return view->GetSurface().copy();
+    };
+    view->RecalcLayout(true, true);
+    const QImage whole = shown();
+    frame->SendMessage(WM_ENTERSIZEMOVE, 0, 0);
+    view->RecalcLayout(true, true);
+    ASSERT_NE(shown(), whole) << "composed during the move: the graphs without traces";
+    frame->SendMessage(WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_EQ(shown(), whole);
+}

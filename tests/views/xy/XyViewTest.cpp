@@ -550,6 +550,8 @@ TEST(XyView, PenChangePositionsComeFromTheRecordingHistory) {
         return n;
     };
     const QRgb pen3 = qRgb(0x00, 0xFF, 0xFF);
+    // The cursor lines invert what they cross: over a red trace they would show pen 3's colour.
+    v.SetCursorMode(2, false);
     v.SendMessage(WM_COMMAND, 33824, 0);  // Change Color on
     CWaveHeadInfo& head = h.doc.GetHead(0);
     head.m_nHistoryPos = {150, 50, 100};
