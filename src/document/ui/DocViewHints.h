@@ -21,6 +21,9 @@ enum DocViewHint : LPARAM {
     // Waveform and X-Y views: every part composed and shown anew; logging views: repaint at
     // once (the document's samples were withdrawn: the file changed on disk).
     kHintSamplesWithdrawn,
+    // Waveform and X-Y views: FollowScalingChange with the CScalingSnapshot handed along
+    // (record 0's scaling changed under the display ranges); others: nothing.
+    kHintScalingChanged,
     // Logging views: FollowCursor(n), n = hint - kHintFollowCursor (0..15).
     kHintFollowCursor = 0x4105100,
     // Logging views: FollowCursorsAB(pair), pair = hint - kHintFollowCursorsAB (0..15).

@@ -9,6 +9,7 @@
 #include "document/ConvertDrivers.h"
 #include "document/DocumentHost.h"
 #include "document/LmtrDoc.h"
+#include "document/ScalingSnapshot.h"
 #include "header/WaveHeadInfo.h"
 #include "document/ui/DocViewHints.h"
 #include "document/ui/ToolDialogBroadcast.h"
@@ -58,9 +59,13 @@ void OnOverwrite(CLmtrDoc& doc) {
     if (AfxMessageBox(withVariable ? 20155u : 20152u, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
     const auto storeView = [](CWaveHeadInfo& head) { GetAppHost().StoreActiveWaveView(&head, 1); };
+    // The views' display ranges stand in the scaling the record has now.
+    CScalingSnapshot edited(doc.GetHead(0));
     if (OverwriteWaveHeader(doc, 0, withVariable, storeView))
         return;
-    // The record shows what the file holds again: every view and tool dialog follows.
+    // The record shows what the file holds again: the ranges go back into the file's
+    // scaling, and every view and tool dialog follows.
+    doc.UpdateAllViews(nullptr, kHintScalingChanged, &edited);
     RedrawAllViews(doc);
     UpdateToolDialogs(kToolUpdateAll);
 }

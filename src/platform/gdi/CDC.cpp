@@ -1,5 +1,6 @@
 #include "platform/gdi/CDC.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QPainter>
@@ -63,10 +64,29 @@ const RasterOps::ClipRects& CDcImpl::Clip() {
     return clipRects;
 }
 
+bool CDcImpl::TextRunsVertically() const {
+    const int quarter = ((st.font.lfEscapement % 3600 + 3600) % 3600 + 450) / 900;
+    return quarter % 2 == 1;
+}
+double CDcImpl::TextScaleAlong() const {
+    return std::abs(TextRunsVertically() ? ScaleY() : ScaleX());
+}
+double CDcImpl::TextScaleAcross() const {
+    return std::abs(TextRunsVertically() ? ScaleX() : ScaleY());
+}
+
 const QFont& CDcImpl::Font() {
     if (!fontValid) {
-        fontEm = GdiText::EmPixels(st.font, std::abs(ScaleY()));
+        const double across = TextScaleAcross(), along = TextScaleAlong();
+        fontEm = GdiText::EmPixels(st.font, across);
         qfont = GdiText::MakeFont(st.font, fontEm);
+        // A mapping with unequal scales (a picture stretched over a page) stretches its texts
+        // with it, so that they keep their share of the picture in both directions.
+        if (across > 0 && along > 0) {
+            const int stretch = static_cast<int>(std::lround(100.0 * along / across));
+            if (stretch != 100)
+                qfont.setStretch(std::clamp(stretch, 1, 4000));
+        }
         fontValid = true;
     }
     return qfont;

@@ -17,12 +17,13 @@ namespace {
 
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
+// Text extents are measured along and across the text's own baseline.
 int ToLogW(const CDcImpl& m, double devW) {
-    const double s = std::abs(m.ScaleX());
+    const double s = m.TextScaleAlong();
     return static_cast<int>(std::lround(devW / (s > 0 ? s : 1.0)));
 }
 int ToLogH(const CDcImpl& m, double devH) {
-    const double s = std::abs(m.ScaleY());
+    const double s = m.TextScaleAcross();
     return static_cast<int>(std::lround(devH / (s > 0 ? s : 1.0)));
 }
 
@@ -62,7 +63,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, const RECT* rect, const char* t
     const bool perChar = dx && s.size() == static_cast<qsizetype>(count);
     if (perChar) {
         for (UINT i = 0; i < count; ++i) {
-            adv.push_back(dx[i] * std::abs(m.ScaleX()));
+            adv.push_back(dx[i] * m.TextScaleAlong());
             width += adv.back();
         }
     } else {

@@ -72,6 +72,12 @@ struct CDcImpl {
     }
     double ScaleX() const { return static_cast<double>(st.viewportExt.cx) / st.windowExt.cx; }
     double ScaleY() const { return static_cast<double>(st.viewportExt.cy) / st.windowExt.cy; }
+    // Scales of the current font's text along its baseline and across it (device pixels per
+    // logical unit): a text runs along x, or along y when its escapement is near a quarter
+    // turn. Under unequal scales a text is stretched like the rest of the picture.
+    bool TextRunsVertically() const;
+    double TextScaleAlong() const;
+    double TextScaleAcross() const;
     int DevX(int x) const;
     int DevY(int y) const;
     QPoint Dev(int x, int y) const { return QPoint(DevX(x), DevY(y)); }

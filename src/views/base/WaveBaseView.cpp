@@ -19,6 +19,7 @@
 #include "common/controls/ShellFunctions.h"
 #include "common/controls/WindowFunctions.h"
 #include "document/LmtrDoc.h"
+#include "document/ScalingSnapshot.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/ui/CEdit.h"
 #include "platform/gdi/CIcon.h"
@@ -62,6 +63,30 @@ CWaveBaseView::~CWaveBaseView() {
 }
 
 CLmtrDoc* CWaveBaseView::GetLmtrDoc() const { return dynamic_cast<CLmtrDoc*>(GetDocument()); }
+
+void CWaveBaseView::FollowScalingChange(const CScalingSnapshot& before) {
+    const CLmtrDoc* doc = GetLmtrDoc();
+    if (!doc)
+        return;
+    const CWaveHeadInfo& head = doc->GetHead(0);
+    const int sheet = GetCurrentSheet();
+    for (const int kind : {static_cast<int>(kAnaKind), static_cast<int>(kPlsKind)}) {
+        const bool pulse = kind == kPlsKind;
+        for (int n = 0; n < GetItemCount(kind, sheet); ++n) {
+            DisplayItem* it = GetItem(kind, sheet, n);
+            if (!it || !it->inUse || it->unit != 0)
+                continue;
+            const int ch = static_cast<int>(it->channel);
+            const CScalingSnapshot::Scale was = pulse ? before.Pulse(ch) : before.Analog(ch);
+            const CScalingSnapshot::Scale now =
+                pulse ? CScalingSnapshot::PulseOf(head, ch) : CScalingSnapshot::AnalogOf(head, ch);
+            if (!was.stored || was.gain == 0.0 || was == now)
+                continue;
+            for (double* v : {&it->upper, &it->lower})
+                *v = (*v - was.offset) / was.gain * now.gain + now.offset;
+        }
+    }
+}
 
 void CWaveBaseView::OnInitialUpdate() {
     CScrollViewEx::OnInitialUpdate();

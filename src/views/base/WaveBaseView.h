@@ -27,6 +27,7 @@
 
 class CEdit;
 class CLmtrDoc;
+class CScalingSnapshot;
 class CWaveHeadInfo;
 class CPrtGraph;
 struct PrintViewState;
@@ -164,6 +165,10 @@ public:
     static void DrawArrowHead(CDC* dc, int direction, int x, int y, int low, int high);
     void DrawFrameText(CDC* dc);
     double GetDocValue(int unit, int ch, double position, int kind) const override;
+    // The display ranges of the current sheet's analog and pulse items, physical values in
+    // the scaling of `before`, taken into the document's scaling of now on the same input
+    // values (the rule of the channel settings; a gain of 0 before keeps the range).
+    void FollowScalingChange(const CScalingSnapshot& before);
     void PrintView(CDC* dc, CPrintInfo* info);
     // The document's file text (path tips, Copy File Path and Copy File Name): its path, or
     // the file name without fullPath; a combined document gives its member files numbered

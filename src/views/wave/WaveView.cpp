@@ -7,6 +7,7 @@
 #include "common/TimeFormat.h"
 #include "document/LmtrDoc.h"
 #include "document/SampleReader.h"
+#include "document/ScalingSnapshot.h"
 #include "document/ui/DocViewHints.h"
 #include "document/ui/ToolDialogBroadcast.h"
 #include "header/WaveHeadInfo.h"
@@ -399,12 +400,16 @@ CString CWaveView::GetRatioText(int index) const {
 
 int CWaveView::GetLogicPositionCount() const { return GetLogicPositionCountFor(GetLogicHeight(), GetGraphCount()); }
 
-void CWaveView::OnUpdate(CView*, LPARAM hint, CObject*) {
+void CWaveView::OnUpdate(CView*, LPARAM hint, CObject* object) {
     // The document's walks name an operation; the framework's plain update repaints nothing
     // here, since every change redraws its own parts.
     switch (hint) {
     case kHintRedrawAll: UpdateView(10); break;
     case kHintRedrawTitle: RedrawTitle(); break;
+    case kHintScalingChanged:
+        if (const auto* before = dynamic_cast<const CScalingSnapshot*>(object))
+            FollowScalingChange(*before);
+        break;
     case kHintLoggingBroadcast: UpdateView(13); break;
     case kHintApplySettings: ApplyHeaderChange(0, true, true); break;
     case kHintSamplesWithdrawn:

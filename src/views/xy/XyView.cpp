@@ -12,6 +12,7 @@
 #include "common/TimeFormat.h"
 #include "document/LmtrDoc.h"
 #include "document/SampleReader.h"
+#include "document/ScalingSnapshot.h"
 #include "document/ui/DocViewHints.h"
 #include "document/ui/ToolDialogBroadcast.h"
 #include "header/WaveHeadInfo.h"
@@ -122,10 +123,14 @@ void CXyView::OnInitialUpdate() {
     RecalcLayout(true, true);
 }
 
-void CXyView::OnUpdate(CView*, LPARAM hint, CObject*) {
+void CXyView::OnUpdate(CView*, LPARAM hint, CObject* object) {
     switch (hint) {
     case kHintRedrawAll: UpdateView(10); break;
     case kHintRedrawTitle: RedrawTitle(); break;
+    case kHintScalingChanged:
+        if (const auto* before = dynamic_cast<const CScalingSnapshot*>(object))
+            FollowScalingChange(*before);
+        break;
     case kHintLoggingBroadcast: UpdateView(13); break;
     case kHintSamplesWithdrawn:
         if (!m_composing) DrawParts(kXyPartAll, kXyPartAll);

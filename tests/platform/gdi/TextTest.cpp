@@ -87,6 +87,44 @@ TEST(Text, Escapement900DrawsUpward) {
     EXPECT_LE(ink.right, 61);  // the glyphs stand on the left of the baseline
 }
 
+// A mapping with unequal scales stretches a text like everything else it maps: drawn, the
+// text covers its plain size times the x scale across and the y scale down, upright text as
+// well as level text, and its extent in logical units stays what it is without the mapping.
+TEST(Text, UnequalScalesStretchTheTextWithThePicture) {
+    struct Case {
+        int escapement, sx, sy;
+    } cases[] = {{0, 1, 3}, {0, 3, 1}, {900, 1, 3}, {900, 3, 1}};
+    const char* text = "Stretch 10ms";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.escapement << " " << c.sx << "x" << c.sy);
+        auto draw = [&](MemDC& m, CRect& ink, CSize& extent) {
+            CFont f;
+            SelectFont(m.dc, f, -14, c.escapement);
+            m.dc.SetBkMode(TRANSPARENT);
+            m.dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+            m.dc.TextOut(40, 140, text);
+            extent = m.dc.GetTextExtent(text);
+            m.CountInk(&ink);
+        };
+        MemDC plain(200, 200);
+        CRect plainInk;
+        CSize plainExtent;
+        draw(plain, plainInk, plainExtent);
+        MemDC mapped(600, 600);
+        mapped.dc.SetMapMode(MM_ANISOTROPIC);
+        mapped.dc.SetWindowExt(100, 100);
+        mapped.dc.SetViewportExt(100 * c.sx, 100 * c.sy);
+        CRect ink;
+        CSize extent;
+        draw(mapped, ink, extent);
+        ASSERT_GT(plainInk.Width(), 5);
+        EXPECT_NEAR(ink.Width(), plainInk.Width() * c.sx, plainInk.Width() * c.sx * 0.1);
+        EXPECT_NEAR(ink.Height(), plainInk.Height() * c.sy, plainInk.Height() * c.sy * 0.1);
+        EXPECT_NEAR(extent.cx, plainExtent.cx, plainExtent.cx * 0.05);
+        EXPECT_NEAR(extent.cy, plainExtent.cy, 1);
+    }
+}
+
 TEST(Text, ExtTextOutOpaqueAndClipped) {
     MemDC m(100, 40);
     CFont f;

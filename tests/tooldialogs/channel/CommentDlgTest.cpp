@@ -2,18 +2,22 @@
 // arithmetic, Reset, which records are written, the views' display ranges and the whole
 // way into the file through the document's header rewrite.
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
+#include "OtherUser.h"
 #include "host/RecordingAppHost.h"
 #include "common/controls/ControlsTestSupport.h"
 #include "document/ConvertDrivers.h"
 #include "document/LmtrDoc.h"
+#include "document/ui/DocumentCommands.h"
 #include "fixtures/WaveFileWriter.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/Profile.h"
@@ -25,11 +29,14 @@
 
 namespace {
 
-std::string WriteFixture(const std::string& name) {
+using ScalingList = std::optional<std::vector<wavefix::Code1Options::Scaling>>;
+
+std::string WriteFixture(const std::string& name, const ScalingList& scaling) {
     wavefix::Code1Options o;
     o.analogSlots = 16;
     o.usedAnalog = "1111111111110000";
     o.dataCount = 100;
+    o.scaling = scaling;
     for (int c = 0; c < 12; ++c) o.channels.push_back({c, std::string("C").append(std::to_string(c)), "V"});
     const auto dir = std::filesystem::temp_directory_path() / ("lm_chset_comment_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -52,7 +59,8 @@ struct Scene {
     std::unique_ptr<CWaveView> view;
     std::unique_ptr<CCommentDlg> dlg;
 
-    explicit Scene(const char* name, bool withView = false) : path(WriteFixture(name)) {
+    explicit Scene(const char* name, bool withView = false, const ScalingList& scaling = {})
+        : path(WriteFixture(name, scaling)) {
         EXPECT_TRUE(doc->OnOpenDocument(path.c_str()));
         doc->SetPathName(path.c_str(), FALSE);
         if (withView) {
@@ -164,6 +172,45 @@ TEST(CommentDlg, OnlyChangedRecordsAndTheViewsRanges) {
     s.dlg->AnalogRecord(9).changed = 1;
     s.dlg->ApplyToDocument();
     EXPECT_DOUBLE_EQ(s.view->GetAnaItemRangeHi(0, 9, false), hi);
+}
+
+// A scaling changed in the dialog takes the views' display ranges into its units; when
+// Overwrite then fails (a recording the user may not write), the record takes the file's
+// scaling back, and the ranges go back into the file's units with it: those of the variable
+// display the file holds.
+TEST(CommentDlg, AFailedOverwriteTakesTheViewsRangesBackToTheFilesScaling) {
+    // Channel 9 scaled x2 + 0.5, its variable display from 9.5 down to -3.5; channel 1 off.
+    const wavefix::Code1Options::Scaling file{9, 1, 2.0f, 0.5f, true, 9.5f, -3.5f};
+    Scene s("readonly.mem", true, std::vector<wavefix::Code1Options::Scaling>{file});
+    InstallDocumentCommands(*s.doc);
+    auto range = [&] {
+        return std::pair(s.view->GetAnaItemRangeHi(0, 9, false),
+                         s.view->GetAnaItemRangeLo(0, 9, false));
+    };
+    const std::pair<double, double> fileRange{file.upper, file.lower};
+    ASSERT_EQ(range(), fileRange);
+    const double mag = s.view->GetAnaItemRatio(0, 9);
+    // RATIO x4 + 1: the same input span, -2 .. 4.5, in the new units.
+    s.dlg->SelectPage(1);
+    s.SetScaling(1, 1);
+    s.dlg->Spin(CCommentDlg::IDC_EUV_SPIN, 1).SetValue(4, false);
+    s.dlg->Spin(CCommentDlg::IDC_OFFSET_SPIN, 1).SetValue(1, false);
+    s.dlg->OnOK();
+    ASSERT_DOUBLE_EQ(s.Head().GetScalingGain(0, 9), 4.0);
+    EXPECT_EQ(range(), std::pair(4.5 * 4 + 1, -2.0 * 4 + 1));
+
+    ASSERT_EQ(::chmod(s.path.c_str(), 0444), 0);
+    MessageBoxRecorder boxes(IDOK);
+    {
+        ScopedOtherUser user;
+        s.doc->OnCmdMsg(ID_DOC_OVERWRITE, CN_COMMAND, nullptr);
+    }
+    ::chmod(s.path.c_str(), 0644);
+    EXPECT_EQ(boxes.texts.size(), 3u); // the question, the cause and the failure
+    EXPECT_DOUBLE_EQ(s.Head().GetScalingGain(0, 9), file.gain);
+    EXPECT_DOUBLE_EQ(s.Head().GetScalingOffset(0, 9), file.offset);
+    EXPECT_EQ(range(), fileRange);
+    EXPECT_DOUBLE_EQ(s.view->GetAnaItemRatio(0, 9), mag);
 }
 
 TEST(CommentDlg, CancelWritesNoHistoryAndOkSavesIt) {

@@ -139,13 +139,16 @@ struct PrintFixture {
     wavetest::ViewHarness h;
     CPrtGraph engine;
     WavePrintSource source;
-    PrintFixture() {
+    // The view's size: the default 1000 x 600 is wider than the off-screen image of the
+    // headless screen.
+    explicit PrintFixture(int width = 1000, int height = 600) {
         SetProfileStore(nullptr);
         wavefix::Code1Options o;
         o.usedAnalog = "1111000000000000";
         o.dataCount = 4000;
         o.pattern = wavefix::Pattern::Sine;
-        EXPECT_TRUE(h.Open(wavetest::WriteFixture("waveprint.mem", wavefix::WriteCode1File(o)), 1000, 600));
+        EXPECT_TRUE(h.Open(wavetest::WriteFixture("waveprint.mem", wavefix::WriteCode1File(o)),
+                           width, height));
         h.view.Marks().timeShown[1][0] = true;  // a cursor line with its pen on the page
         h.view.Marks().SetTimeCursor(0, 300);
         h.Composed();
@@ -336,6 +339,91 @@ TEST(WavePrint, ScreenPrintOnPortraitPaperFillsTheMarginsOrKeepsTheViewsShapeCen
             // As much room above the picture as below it.
             EXPECT_NEAR(ink.top() - 20 * px, page.height() - 20 * px - ink.bottom(), free * 0.1);
         }
+    }
+}
+
+namespace {
+// How much of a region text takes: its columns and rows that hold dark, unsaturated pixels
+// (trace colours, scale lines and the grey background left out).
+struct TextInk {
+    int columns = 0, rows = 0;
+};
+TextInk MeasureTextInk(const QImage& img, const QRect& region) {
+    const QRect r = region.intersected(img.rect());
+    std::vector<char> cols(static_cast<std::size_t>(std::max(0, r.width()))),
+        rows(static_cast<std::size_t>(std::max(0, r.height())));
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.value() < 110 && c.hsvSaturation() < 80)
+                cols[x - r.left()] = rows[y - r.top()] = 1;
+        }
+    return {static_cast<int>(std::count(cols.begin(), cols.end(), 1)),
+            static_cast<int>(std::count(rows.begin(), rows.end(), 1))};
+}
+} // namespace
+
+// Ctrl+P stretching a wide view over portrait paper: every text (title, time labels, legend,
+// gauge values and the gauge's upright caption) takes the same share of the picture's width
+// and height on the page as on the screen, so that it is stretched with the picture and
+// neither runs into its neighbours nor out of its box.
+TEST(WavePrint, ScreenPrintStretchedOverThePageKeepsTheTextsShareOfThePicture) {
+    PrintFixture f(780, 520);
+    // The view's composed picture, whole inside the off-screen image.
+    const lm::wave::LayoutResult layout = f.h.view.Layout();
+    CRect client;
+    f.h.view.GetClientRect(&client);
+    const QImage composed = f.h.Composed();
+    ASSERT_LE(client.Width(), composed.width());
+    ASSERT_LE(client.Height(), composed.height());
+    const QImage screen = composed.copy(0, 0, client.Width(), client.Height());
+    SetScreenPrintSettingsAccess([] {
+        ScreenPrintSettings s;
+        for (int& m : s.margins)
+            m = 15;
+        return s;
+    });
+    const std::string pdf = wavetest::OutputPath("wave-screen-portrait-texts.pdf");
+    {
+        PdfDialog dlg(pdf, 1);
+        f.Command(33411);
+    }
+    SetScreenPrintSettingsAccess(nullptr);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string png = wavetest::OutputPath("wave-screen-portrait-texts");
+    ASSERT_EQ(std::system(("pdftoppm -r 150 -png -singlefile '" + pdf + "' '" + png + "'").c_str()),
+              0);
+    const QImage page(QString::fromStdString(png + ".png"));
+    ASSERT_FALSE(page.isNull());
+    // The graphs on both, found alike, give the scales of the picture.
+    const QRect gs = DarkBox(screen), gp = DarkBox(page);
+    ASSERT_GT(gs.height(), 100);
+    const double sx = static_cast<double>(gp.width()) / gs.width(),
+                 sy = static_cast<double>(gp.height()) / gs.height();
+    ASSERT_GT(sy / sx, 1.8) << "the picture is not stretched enough to tell";
+    auto onPage = [&](const QRect& r) {
+        return QRect(QPoint(gp.left() + static_cast<int>((r.left() - gs.left()) * sx),
+                            gp.top() + static_cast<int>((r.top() - gs.top()) * sy)),
+                     QPoint(gp.left() + static_cast<int>((r.right() - gs.left()) * sx),
+                            gp.top() + static_cast<int>((r.bottom() - gs.top()) * sy)));
+    };
+    const struct {
+        const char* name;
+        CRect rect;
+    } regions[] = {{"title", layout.titleRect},
+                   {"time labels", layout.timeAxis},
+                   {"legend", layout.remarkRect},
+                   {"gauge", layout.gauge[0]}};
+    for (const auto& region : regions) {
+        SCOPED_TRACE(region.name);
+        // Inside the region's frame.
+        const QRect r(QPoint(region.rect.left + 3, region.rect.top + 3),
+                      QPoint(region.rect.right - 4, region.rect.bottom - 4));
+        const TextInk s = MeasureTextInk(screen, r), p = MeasureTextInk(page, onPage(r));
+        ASSERT_GT(s.columns, 10);
+        ASSERT_GT(s.rows, 5);
+        EXPECT_NEAR(p.columns / sx, s.columns, s.columns * 0.2);
+        EXPECT_NEAR(p.rows / sy, s.rows, s.rows * 0.2);
     }
 }
 
