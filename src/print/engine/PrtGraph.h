@@ -418,6 +418,17 @@ private:
     CString FormatCsrReading(int kind, int channel, std::int64_t position, int which) const;
     void DrawTimeMark(const PrintGraphArea& area, std::int64_t position, int font, const char* letter,
                       COLORREF fill, bool inside);
+    // The flags of a block's MARK item on the current page, each one's print position, letter
+    // and fill, and whether they hang inside the frame. False without a MARK value.
+    struct TimeMarkFlag {
+        std::int64_t position;
+        const char* letter;
+        COLORREF fill;
+    };
+    bool ListTimeMarks(const PrintGraphBlock& record, int block, std::vector<TimeMarkFlag>& flags,
+                       bool& inside) const;
+    // The boxes (top-down units of the area) of the flags that hang inside the frame.
+    std::vector<RECT> InsideTimeMarkBoxes(const PrintGraphBlock& record, int block);
     int LineHeight(int size) const;
     // The top of the band the block's information lines take at the bottom of its area (the
     // area's height without lines), in top-down units of the area.
@@ -441,6 +452,12 @@ private:
     // The logic names of the block drawn last (top-down units of its area): the channel
     // markers and value boxes keep off them.
     std::vector<RECT> m_blockLogicNames;
+    // The time-mark flags that hang inside the block drawn last (top-down units of its area),
+    // known before its channel markers are placed: the markers keep off them.
+    std::vector<RECT> m_blockFlags;
+    // Texts of the page drawn beside the blocks so far (page units): the header and the time
+    // gauges' label rows below their frames. Flags that would stand on them hang inside.
+    std::vector<RECT> m_pageTexts;
     bool m_preview = false;
     bool m_emfOutput = false;
     CString m_emfBaseName, m_lastEmfName;

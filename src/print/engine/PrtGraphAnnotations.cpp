@@ -151,6 +151,7 @@ RECT CPrtGraph::PlaceChMarker(std::vector<RECT>& placed, const RECT& area, int k
 bool CPrtGraph::DrawChMarkers(const PrintGraphBlock& r) {
     const PrintSettings& s = *m_job;
     m_blockMarkers = m_blockLogicNames;
+    m_blockMarkers.insert(m_blockMarkers.end(), m_blockFlags.begin(), m_blockFlags.end());
     if (s.AnalogChMarker == 0 || r.traceCount <= 0)
         return true;
     CGaugePlotter& p = *m_plotter;
@@ -172,9 +173,9 @@ bool CPrtGraph::DrawChMarkers(const PrintGraphBlock& r) {
     const int n = std::min(frameW / 500, r.traceCount);
     // Markers stay above the information lines, which would otherwise be written over.
     const RECT area{0, 0, frameW, std::min(frameH, ChInfoTop(r))};
-    // The logic names are already on the block: the markers keep off them, as off one another.
+    // The logic names are already on the block and the flags will hang at its top: the
+    // markers keep off them, as off one another.
     std::vector<RECT>& placed = m_blockMarkers;
-    placed = m_blockLogicNames;
     const int named = static_cast<int>(placed.size());
     const int gap = std::max<int>(1, p.MeasureText(" ", font).cx);
     PrintSampleSource& src = GetPrintSampleSource();
@@ -501,7 +502,9 @@ bool CPrtGraph::DrawCsrValues(const PrintGraphBlock& r) {
             RECT b = left ? RECT{x - contentW - 100, 300, x, 300 + height} : RECT{x, 300, x + contentW + 100, 300 + height};
             if (left && q == m_pagination.lastPaddedSample)
                 b.right = area.right;
-            while (b.top <= area.bottom) {
+            // The box's bottom is cut above the information lines, its time and frequency
+            // lines never: a box without room for them is not placed there.
+            while (b.top + 2 * L <= area.bottom) {
                 if (!blocked(b)) {
                     out = b;
                     return true;

@@ -15,6 +15,8 @@ namespace {
 constexpr COLORREF kMarkAB = 0x00FF00, kMarkET = 0x00FFFF, kCursorLine = 0x00FF00, kVoltCursor = 0xFFFF00;
 
 constexpr POINT kTimeFlag[] = {{0, 0}, {180, 0}, {180, 202}, {36, 202}, {0, 270}};
+// A flag inside the frame hangs 0.3 mm below its top edge.
+constexpr int kInsideFlagTop = 30;
 constexpr POINT kVoltFlag[] = {{0, 0}, {240, 0}, {180, 40}, {180, 202}, {0, 202}};
 
 PlotArea AreaOf(const PrintGraphArea& a) {
@@ -81,16 +83,19 @@ void CPrtGraph::DrawTimeMark(const PrintGraphArea& area, std::int64_t q, int fon
     p.MapRect(AreaOf(area));
     const double x = static_cast<double>(q - m_pagination.printOrigin) * GetSampleInterval();
     const int ax = p.WorldToTopDown(x, 0).x;
-    const int ay = inside ? 30 : -270;
+    const int ay = inside ? kInsideFlagTop : -kTimeFlag[4].y;
     p.StrokeFillPolygon(ax, ay, kTimeFlag, 5, p.GetColourMode() == 2 ? 0xFFFFFF : fill, 0, 0);
     p.DrawTextTransparent(CString(letter), 0, RECT{ax, ay, ax + 180, ay + 202}, kAlignCentre | kAlignMiddle, font);
 }
 
-bool CPrtGraph::DrawTimeMarks(const PrintGraphBlock& r, int block) {
+bool CPrtGraph::ListTimeMarks(const PrintGraphBlock& r, int block, std::vector<TimeMarkFlag>& flags,
+                              bool& inside) const {
+    flags.clear();
+    inside = true;
     int count = 0;
     const int start = FindTemplateBlock("VTGRAPH", block, count);
     if (start < 0)
-        return true;
+        return false;
     std::string value;
     bool found = false;
     int line = start;
@@ -103,27 +108,67 @@ bool CPrtGraph::DrawTimeMarks(const PrintGraphBlock& r, int block) {
         }
     }
     if (!found || value.empty())
-        return true;
-    const bool inside = value.find("INSIDE") != std::string::npos || value.find("OUTSIDE") == std::string::npos;
-    const LOGFONT lf = FlagFont();
-    const int font = m_plotter->AddFont(&lf, 60, 0);
-    if (font < 0)
         return false;
+    inside =
+        value.find("INSIDE") != std::string::npos || value.find("OUTSIDE") == std::string::npos;
+    if (!inside) {
+        // Flags standing on the frame's top edge need the room above it: where a text drawn
+        // beside an earlier block (the time gauge's labels below it, the header) lies there,
+        // they hang inside the frame instead of over that text.
+        const RECT& f = r.area.frame;
+        const RECT band{f.left, f.top - kTimeFlag[4].y, f.right, f.top};
+        for (const RECT& t : m_pageTexts)
+            if (t.left < band.right && band.left < t.right && t.top < band.bottom &&
+                band.top < t.bottom)
+                inside = true;
+    }
     const PrintViewState* v = GetMainActiveWaveView();
     if (v && v->cursorAShown && IsOnPage(ToPrintPosition(v->cursorA)))
-        DrawTimeMark(r.area, ToPrintPosition(v->cursorA), font, "A", kMarkAB, inside);
+        flags.push_back({ToPrintPosition(v->cursorA), "A", kMarkAB});
     if (v && v->cursorBShown && IsOnPage(ToPrintPosition(v->cursorB)))
-        DrawTimeMark(r.area, ToPrintPosition(v->cursorB), font, "B", kMarkAB, inside);
+        flags.push_back({ToPrintPosition(v->cursorB), "B", kMarkAB});
     if (m_header) {
         const std::int64_t shift = m_pagination.printOrigin - (m_header->m_nTriggerSample);
         for (const auto& mark : m_header->m_EventMarks) {
             const std::int64_t q = static_cast<std::int64_t>(mark->m_nPosition) + shift;
             if (IsOnPage(q))
-                DrawTimeMark(r.area, q, font, "E", kMarkET, inside);
+                flags.push_back({q, "E", kMarkET});
         }
     }
     if (IsOnPage(m_pagination.printOrigin))
-        DrawTimeMark(r.area, m_pagination.printOrigin, font, "T", kMarkET, inside);
+        flags.push_back({m_pagination.printOrigin, "T", kMarkET});
+    return true;
+}
+
+std::vector<RECT> CPrtGraph::InsideTimeMarkBoxes(const PrintGraphBlock& r, int block) {
+    std::vector<RECT> boxes;
+    std::vector<TimeMarkFlag> flags;
+    bool inside = true;
+    if (!ListTimeMarks(r, block, flags, inside) || !inside)
+        return boxes;
+    CGaugePlotter& p = *m_plotter;
+    p.MapRect(AreaOf(r.area));
+    for (const TimeMarkFlag& f : flags) {
+        const double x =
+            static_cast<double>(f.position - m_pagination.printOrigin) * GetSampleInterval();
+        const int ax = p.WorldToTopDown(x, 0).x;
+        boxes.push_back(
+            RECT{ax, kInsideFlagTop, ax + kTimeFlag[1].x, kInsideFlagTop + kTimeFlag[4].y});
+    }
+    return boxes;
+}
+
+bool CPrtGraph::DrawTimeMarks(const PrintGraphBlock& r, int block) {
+    std::vector<TimeMarkFlag> flags;
+    bool inside = true;
+    if (!ListTimeMarks(r, block, flags, inside))
+        return true;
+    const LOGFONT lf = FlagFont();
+    const int font = m_plotter->AddFont(&lf, 60, 0);
+    if (font < 0)
+        return false;
+    for (const TimeMarkFlag& f : flags)
+        DrawTimeMark(r.area, f.position, font, f.letter, f.fill, inside);
     return true;
 }
 
@@ -326,8 +371,11 @@ bool CPrtGraph::DrawXyChInfo(const PrintXyGraphBlock& r, int block) {
     ReadGridFactors("XYGRAPH", block, fx, fy);
     const int L = std::max(1, LineHeight(s.ChInfoFontSize));
     const int frameH = r.area.frame.bottom - r.area.frame.top, frameW = r.area.frame.right - r.area.frame.left;
-    const int below = r.xgauges.count > 0 ? std::max(0, static_cast<int>(r.xgauges.area.frame.bottom - r.area.frame.bottom))
-                                          : 0;
+    // X gauges below the area leave its bottom to the lines; gauges INSIDE take the band their
+    // positions reach up into the area, and the lines stand above it.
+    int below = 0;
+    for (int k = 0; k < r.xgauges.count && k < kMaxBlockGauges; ++k)
+        below = std::max(below, -r.xgauges.gauges[k].position);
     const int slot = 2 * (L + 50);
     const int shown = std::min(std::max(0, (frameH - L - below) / slot), r.graphCount);
     for (int k = 0; k < shown; ++k) {

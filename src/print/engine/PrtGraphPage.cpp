@@ -124,6 +124,7 @@ void CPrtGraph::SetupPage(CDC* target, CDC* printer, CPrintInfo* info) {
 // --- page driver --------------------------------------------------------------------------------
 
 bool CPrtGraph::PrintPage(int page) {
+    m_pageTexts.clear();
     if (m_hasHeaderBlock && !DrawHeader(page))
         return false;
     for (int b = 0; b < m_vtGraphCount; ++b) {
@@ -206,6 +207,7 @@ bool CPrtGraph::DrawHeader(int page) {
     area.left = frame.left, area.top = frame.top, area.right = frame.right, area.bottom = frame.bottom;
     area.x0 = 0, area.x1 = 1, area.y0 = 0, area.y1 = 1;
     p.MapRect(area);
+    m_pageTexts.push_back(frame);
     RECT r{0, 0, frame.right - frame.left, frame.bottom - frame.top};
     const int font = p.AddFont(&s.HeaderLogFont, s.HeaderFontSize, 0);
     if (font < 0)
@@ -293,6 +295,12 @@ void CPrtGraph::DrawGaugeSet(const PrintGaugeSet& set, int shift, bool xAxis) {
     const PrintSettings& s = *m_job;
     for (int k = 0; k < set.count && k < kMaxBlockGauges; ++k) {
         const PrintGaugeEntry& e = set.gauges[k];
+        // A gauge that would run off the paper is left out rather than cut: a block that
+        // continues another has no room kept for its gauges, which then lie left of its frame.
+        const int reach =
+            e.position + shift + e.labelOffset + set.labelOffset + set.gaugeWidth + set.gaugeGap;
+        if (xAxis ? set.area.frame.bottom + reach > m_pageHeight : set.area.frame.left - reach < 0)
+            continue;
         PlotGauge g;
         g.area = ToPlotArea(set.area);
         g.kind = e.kind;
@@ -434,6 +442,14 @@ bool CPrtGraph::DrawVtGraph(int block, int page) {
         f.penColour = s.GaugePen;
         if (!p.DrawAxes(f))
             return false;
+        // A label row outside the frame, above or below it: flags standing on a frame's edge
+        // keep off it.
+        const RECT& a = t.area.frame;
+        if (!(f.flags & 0x100000) && !(f.flags & 0x3) && (f.flags & 0xC))
+            m_pageTexts.push_back(
+                f.flags & 0x4
+                    ? RECT{a.left, a.top - f.gap - f.spacing2, a.right, a.top - f.gap}
+                    : RECT{a.left, a.bottom + f.gap, a.right, a.bottom + f.gap + f.spacing2});
     }
     if (!DrawChInfo(*r, block))
         return false;
@@ -488,6 +504,7 @@ bool CPrtGraph::DrawVtGraph(int block, int page) {
     }
     if (s.ZeroPosComment && !DrawZeroPosComments(*r, block, page == 1))
         return false;
+    m_blockFlags = InsideTimeMarkBoxes(*r, block);
     if (!DrawChMarkers(*r))
         return false;
     return DrawTimeMarks(*r, block) && DrawTimeCursorLines(*r) && DrawVoltCursorMarks(*r) && DrawCsrValues(*r);

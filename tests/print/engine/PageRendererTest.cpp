@@ -13,14 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include "../PrintedPageCheck.h"
 #include "PrintTestSupport.h"
 #include "TestPaths.h"
 #include "platform/gdi/CPrinterDC.h"
 #include "platform/gdi/CRecordingDC.h"
-#include "print/engine/PrintSampleSource.h"
-#include "print/plot/GaugePlotter.h"
 #include "platform/gdi/GdiTestUtil.h"
 #include "platform/ui/CPrintInfo.h"
+#include "print/engine/PrintSampleSource.h"
+#include "print/plot/GaugePlotter.h"
 
 namespace {
 
@@ -409,5 +410,49 @@ TEST(PageRenderer, MarkerCountFollowsTheFrameWidth) {
             EXPECT_EQ(texts[i], std::string(f.engine.GetChannelName(static_cast<int>(i)).GetString())) << width;
         f.engine.GetPlotter().RestoreDC();
         ResetPrintSampleSource();
+    }
+}
+
+// Flags standing on a frame's top edge need the room above it: under the time-gauge labels
+// of the block above (a gap narrower than the labels and a flag) they hang inside the frame,
+// where the gap holds both they stand outside. The frames and texts as the printer gets them.
+TEST(PageRenderer, OutsideFlagsUnderTheTimeLabelsAboveHangInside) {
+    EnsureGuiApp();
+    for (const int gap : {300, 1500}) {
+        SCOPED_TRACE("gap " + std::to_string(gap));
+        RecordedPage page;
+        const std::string path = std::string(TestOutputDir()) + "/renderer-flags.txt";
+        const std::string lower =
+            "FRAME 2000," + std::to_string(7000 + gap) + ",22000," + std::to_string(12000 + gap);
+        std::ofstream(path) << TemplateBlock("VTGRAPH", {"FRAME 2000,2000,22000,7000", "GRAPH ALL",
+                                                         "GRID 2000,1000,1.0,1.0,10,10",
+                                                         "TGAUGE OUTSIDE", "LOGIC ALL"})
+                            << TemplateBlock("VTGRAPH", {lower.c_str(), "GRAPH ALL",
+                                                         "GRID 2000,1000,1.0,1.0,10,10",
+                                                         "LOGIC ALL", "MARK OUTSIDE"});
+        PrintSettings s;
+        s.ChInfo = 0, s.AnalogChMarker = 0, s.LogicChMarker = 0, s.MarkerValue = 0;
+        s.UseTemplateFile = 1;
+        s.TemplateFilePath = path.c_str();
+        s.PrtSection = 1, s.Portrait = 0, s.Fit1Page = 1;
+        page.f.engine.SetSettings(s);
+        printcheck::TextBoxPrinter dc;
+        dc.SetPrinter(300, 3508, 2480);
+        CPrintInfo info;
+        info.m_pd.orientation = 2;
+        ASSERT_TRUE(page.f.engine.BeginPrint(&dc, &info, page.f.header.get(), 1));
+        info.m_nCurPage = 1;
+        ASSERT_TRUE(page.f.engine.PrintGraph(&dc, &info, page.data.data(), nullptr));
+        page.f.engine.OnAfterPrint();
+        ASSERT_EQ(dc.frames.size(), 2u);
+        const RECT lowerFrame = dc.frames[1];
+        const auto a = std::find_if(dc.texts.begin(), dc.texts.end(),
+                                    [](const auto& t) { return t.text == "A"; });
+        ASSERT_NE(a, dc.texts.end());
+        if (gap == 300)
+            EXPECT_GT(a->box.top, lowerFrame.top) << "inside";
+        else
+            EXPECT_LT(a->box.bottom, lowerFrame.top) << "on the edge";
+        printcheck::ExpectReadablePage(dc.texts, dc.frames, RECT{0, 0, 3508, 2480});
     }
 }

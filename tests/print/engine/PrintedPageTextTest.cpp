@@ -1,10 +1,9 @@
 // Every text of a printed page, as the printer receives it: no two texts lie over each
 // other, none crosses the frame of a graph (a text belongs either beside a graph or inside
-// it), and each can be read on the white paper. One page of every built-in layout of every
-// layout family, time-axis and X-Y.
+// it), each lies on the paper and each can be read on the white paper. One page of every
+// built-in layout of every layout family, time-axis and X-Y.
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -12,161 +11,21 @@
 #include <QPageSize>
 #include <QPrinter>
 
+#include "../PrintedPageCheck.h"
 #include "PrintTestSupport.h"
 #include "TestPaths.h"
 #include "platform/gdi/CPrinterDC.h"
-#include "platform/gdi/CRecordingDC.h"
 #include "platform/gdi/GdiTestUtil.h"
 #include "platform/ui/CPrintInfo.h"
 
 namespace {
 
-// WCAG 2's relative luminance of an sRGB colour and the contrast ratio of two of them.
-double Luminance(COLORREF c) {
-    auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) +
-           0.0722 * channel(GetBValue(c));
-}
-double Contrast(COLORREF a, COLORREF b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using namespace printcheck;
 
-// WCAG 2's level AA for body text: the printed texts are all small.
-constexpr double kMinContrast = 4.5;
-
-struct PageText {
-    std::string text;
-    RECT box; // device pixels, the glyphs' cell below the internal leading, clipped
-    COLORREF colour;
-    COLORREF background; // the paper's white, or what an opaque text fills behind itself
-};
-
-RECT Box(long l, long t, long r, long b) {
-    return RECT{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r),
-                static_cast<LONG>(b)};
-}
-bool Overlap(const RECT& a, const RECT& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-// Two texts' cells sharing more than a pixel each way: a cell is an em high and the glyphs'
-// ink does not reach its edges, so neighbours whose em boxes touch read apart.
-bool TextsOverlap(const RECT& a, const RECT& b) {
-    return std::min(a.right, b.right) - std::max(a.left, b.left) > 1 &&
-           std::min(a.bottom, b.bottom) - std::max(a.top, b.top) > 1;
-}
-bool Inside(const RECT& a, const RECT& outer) {
-    return a.left >= outer.left && a.right <= outer.right && a.top >= outer.top &&
-           a.bottom <= outer.bottom;
-}
 std::string Slug(std::string s) {
     std::replace(s.begin(), s.end(), ' ', '-');
     return s;
 }
-std::string Describe(const PageText& t) {
-    std::ostringstream s;
-    s << '"' << t.text << "\" at " << t.box.left << "," << t.box.top << "-" << t.box.right << ","
-      << t.box.bottom;
-    return s.str();
-}
-
-// A recording printer that keeps, besides nothing else, each text's box and colour and the
-// frames of the graphs (four solid edges drawn one after another around a rectangle).
-class TextBoxPrinter : public CRecordingDC {
-public:
-    std::vector<PageText> texts;
-    std::vector<RECT> frames;
-
-private:
-    void OnCall(const CDC& dc, const CDcCall& call) override {
-        if (call.op == DcOp::MoveTo && call.args.size() >= 2) {
-            m_from = Device(dc, call.args[0], call.args[1]);
-        } else if (call.op == DcOp::LineTo && call.args.size() >= 2) {
-            const POINT to = Device(dc, call.args[0], call.args[1]);
-            AddSegment(m_from, to);
-            m_from = to;
-        } else if (call.op == DcOp::ExtTextOut && call.args.size() >= 7) {
-            AddText(dc, call);
-        }
-    }
-    static POINT Device(const CDC& dc, long x, long y) {
-        POINT p{static_cast<LONG>(x), static_cast<LONG>(y)};
-        dc.LPtoDP(&p, 1);
-        return p;
-    }
-    void AddSegment(POINT a, POINT b) {
-        m_segments.push_back({a, b});
-        if (m_segments.size() < 4)
-            return;
-        const auto n = m_segments.size();
-        auto near = [](POINT p, POINT q) {
-            return std::abs(p.x - q.x) <= 1 && std::abs(p.y - q.y) <= 1;
-        };
-        auto straight = [](const std::pair<POINT, POINT>& s) {
-            return s.first.x == s.second.x || s.first.y == s.second.y;
-        };
-        for (size_t i = n - 4; i < n; ++i) {
-            if (!straight(m_segments[i]) ||
-                !near(m_segments[i].second, m_segments[i + 1 < n ? i + 1 : n - 4].first))
-                return;
-        }
-        RECT r{m_segments[n - 4].first.x, m_segments[n - 4].first.y, m_segments[n - 4].first.x,
-               m_segments[n - 4].first.y};
-        for (size_t i = n - 4; i < n; ++i) {
-            r.left = std::min(r.left, m_segments[i].second.x),
-            r.right = std::max(r.right, m_segments[i].second.x);
-            r.top = std::min(r.top, m_segments[i].second.y),
-            r.bottom = std::max(r.bottom, m_segments[i].second.y);
-        }
-        if (r.right - r.left > 50 && r.bottom - r.top > 50)
-            frames.push_back(r);
-    }
-    void AddText(const CDC& dc, const CDcCall& call) {
-        if (call.text.find_first_not_of(' ') == std::string::npos)
-            return;
-        // The plotter writes every text in device pixels with the origin at the corner.
-        const long x = call.args[0], y = call.args[1];
-        const RECT clip{static_cast<LONG>(call.args[3]), static_cast<LONG>(call.args[4]),
-                        static_cast<LONG>(call.args[5]), static_cast<LONG>(call.args[6])};
-        const CSize size = dc.GetTextExtent(call.text.c_str(), static_cast<int>(call.text.size()));
-        TEXTMETRIC tm{};
-        dc.GetTextMetrics(&tm);
-        LOGFONT lf{};
-        if (CFont* f = dc.GetCurrentFont())
-            f->GetLogFont(&lf);
-        // The cell from the top of the capitals to the bottom of the descenders, along the text's
-        // direction.
-        const long a = tm.tmInternalLeading, b = size.cy, w = size.cx;
-        RECT box;
-        switch (((lf.lfEscapement % 3600) + 3600) % 3600) {
-        case 900:
-            box = Box(x + a, y - w, x + b, y);
-            break;
-        case 1800:
-            box = Box(x - w, y - b, x, y - a);
-            break;
-        case 2700:
-            box = Box(x - b, y, x - a, y + w);
-            break;
-        default:
-            box = Box(x, y + a, x + w, y + b);
-            break;
-        }
-        box.left = std::max(box.left, clip.left), box.top = std::max(box.top, clip.top);
-        box.right = std::min(box.right, clip.right), box.bottom = std::min(box.bottom, clip.bottom);
-        if (box.right <= box.left || box.bottom <= box.top)
-            return; // clipped away: nothing reaches the paper
-        const COLORREF paper = RGB(255, 255, 255);
-        texts.push_back({call.text, box, dc.GetTextColor(),
-                         dc.GetBkMode() == OPAQUE ? dc.GetBkColor() & 0xFFFFFF : paper});
-    }
-
-    POINT m_from{};
-    std::vector<std::pair<POINT, POINT>> m_segments;
-};
 
 // A recording with eight analog channels in the colours a black screen favours (yellow, a
 // light grey for a white trace, cyan...), each its own range, eight logic bits, cursor A, an
@@ -244,12 +103,14 @@ struct ColourfulRecording : EngineFixture {
     // Page 1 of a built-in layout on a 150-dpi recording printer of the family's paper.
     std::vector<PageText> texts;
     std::vector<RECT> frames;
+    int paperWidth = 0, paperHeight = 0; // device pixels
     bool PrintFirstPage(int index, bool portrait, bool a3) {
         const bool xy = index >= 9;
         UseLayout(index, portrait);
         TextBoxPrinter dc;
         const int w = a3 ? 1754 : 1240, h = a3 ? 2480 : 1754; // A4 or A3 at 150 dpi
-        dc.SetPrinter(150, portrait ? w : h, portrait ? h : w);
+        paperWidth = portrait ? w : h, paperHeight = portrait ? h : w;
+        dc.SetPrinter(150, paperWidth, paperHeight);
         CPrintInfo info;
         info.m_pd.orientation = portrait ? 1 : 2;
         info.m_pd.paperSize = a3 ? 8 : 9;
@@ -281,21 +142,6 @@ struct ColourfulRecording : EngineFixture {
 };
 
 } // namespace
-
-// Pages where texts still meet, each for a reason of its own that is not mended yet: a time
-// mark's flag against a channel marker or a time-gauge label (1, 6); the information lines of
-// a block too low for them against its value boxes and time-gauge labels (4, 7); an X-Y
-// graph's information heads against its gauge labels (9, 10).
-struct Open {
-    const char* family;
-    int layout;
-};
-constexpr Open kOpen[] = {
-    {"portrait A3 group B wide", 1}, {"portrait A3 group A", 4},  {"portrait A3 group B wide", 4},
-    {"portrait A3 group B", 4},      {"portrait A4 group A", 4},  {"portrait A4 group B", 4},
-    {"landscape A3 group B wide", 6}, {"portrait A4 group B", 7}, {"landscape A4 group B", 9},
-    {"portrait A3 group B wide", 10}, {"portrait A3 group B", 10},
-};
 
 TEST(PrintedPage, EveryTextOfEveryLayoutFamilyStandsAloneAndReadsOnWhite) {
     EnsureGuiApp();
@@ -340,22 +186,8 @@ TEST(PrintedPage, EveryTextOfEveryLayoutFamilyStandsAloneAndReadsOnWhite) {
                                        [](const PageText& t) { return t.text == " [V]"; }),
                           r.texts.end());
             }
-            const bool open = std::find_if(std::begin(kOpen), std::end(kOpen), [&](const Open& o) {
-                                  return o.layout == index && f.name == std::string(o.family);
-                              }) != std::end(kOpen);
-            for (size_t a = 0; a < r.texts.size(); ++a) {
-                const PageText& t = r.texts[a];
-                EXPECT_GE(Contrast(t.colour, t.background), kMinContrast)
-                    << Describe(t) << " colour " << std::hex << t.colour << " on " << t.background;
-                if (open)
-                    continue;
-                for (const RECT& g : r.frames)
-                    EXPECT_TRUE(!Overlap(t.box, g) || Inside(t.box, g))
-                        << Describe(t) << " crosses a graph's frame";
-                for (size_t b = a + 1; b < r.texts.size(); ++b)
-                    EXPECT_FALSE(TextsOverlap(t.box, r.texts[b].box))
-                        << Describe(t) << " and " << Describe(r.texts[b]);
-            }
+            const RECT paper{0, 0, r.paperWidth, r.paperHeight};
+            ExpectReadablePage(r.texts, r.frames, paper);
             r.AddPdfPage(*pdfDc, index, f.portrait, f.a3);
         }
         EXPECT_GT(pdfDc->EndDoc(), 0);
