@@ -1,6 +1,8 @@
-# The two entry points of the project (see README.md):
+# The entry points of the project (see README.md):
 #   make run [FILES="a.MEM b.REC"]   install what is missing, build, start the program
 #   make test                        install what is missing, build, run every test headless
+#   make install [PREFIX=.. DESTDIR=..]  build, install under PREFIX (default /usr/local)
+#   make package                     build, make the Debian package in the build folder
 BUILD ?= build
 FILES ?=
 JOBS ?= $(shell nproc)
@@ -9,13 +11,13 @@ JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: deps configure build run test bench fuzz clean
+.PHONY: deps configure build run test test-asan bench fuzz clean install package
 
 deps:
 	@scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -27,6 +29,8 @@ run: build
 	  $(BUILD)/src/app/lumetra "$$($(BUILD)/tests/demo/lm_write_demo $(BUILD)/demo)"; \
 	else $(BUILD)/src/app/lumetra $(FILES); fi
 
+# The project's own test run builds with warnings as errors (kept in the build folder's cache).
+test: CMAKE_ARGS += -DLM_WERROR=ON
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -LE fuzz -j $(JOBS)
 
@@ -43,6 +47,28 @@ fuzz: deps
 	  -DCMAKE_CXX_COMPILER=clang++ -DLM_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	cd $(FUZZ_BUILD) && LM_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -L fuzz
+
+# The program, its desktop entry, file types and icons under PREFIX, staged below DESTDIR
+# when that is given; sudo only where the user may not write.
+PREFIX ?= /usr/local
+install: build
+	@dest="$(DESTDIR)$(PREFIX)"; while [ ! -e "$$dest" ]; do dest=$$(dirname "$$dest"); done; \
+	sudo=; [ -w "$$dest" ] || sudo=sudo; \
+	$$sudo env DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package of the same files: $(BUILD)/lumetra_<version>_<architecture>.deb.
+package: build
+	cd $(BUILD) && cpack
+
+# The program and the desktop tier built with AddressSanitizer and UndefinedBehaviorSanitizer
+# in a tree of their own, the tier run there; any report fails its case. Leaks are not looked
+# for: the views are never deleted (their windows are), which a leak check reports at exit.
+ASAN_BUILD ?= build-asan
+test-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLM_ASAN=ON >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target lumetra lm_write_demo lm_desktop_tests
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --output-on-failure -L desktop -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD)

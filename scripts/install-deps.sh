@@ -8,6 +8,8 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config make
   # Qt 6 (platform layer)
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
+  # the X server's key map (the Esc poll of long drawings)
+  libxcb1-dev
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # independent readers used by the tests
@@ -16,8 +18,13 @@ PACKAGES=(
   fonts-ipafont-gothic
   # faces of the sizes of those that the program's fonts name (Times New Roman, Arial, Courier)
   fonts-liberation2 fonts-urw-base35
+  # install and package: the desktop entry's checker, the file-type and desktop databases,
+  # and the package's shared-library dependencies
+  desktop-file-utils shared-mime-info libglib2.0-bin dpkg-dev file
   # fuzzing (libFuzzer with AddressSanitizer)
   clang libclang-rt-14-dev
+  # the desktop tier: an X server, a window manager and the X clients that drive them
+  xvfb openbox xdotool x11-utils
 )
 
 missing=()

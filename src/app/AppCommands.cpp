@@ -62,13 +62,12 @@ T* ViewOf(CLmtrDoc& doc, CView* active) {
     return nullptr;
 }
 
-// Whether a wave view shows both of its cursors A and B, between which a conversion runs.
-bool SectionShown(CWaveView& v) {
-    const lm::wave::CWaveMarks& m = v.Marks();
-    return m.timeShown[m.timeSet][0] && m.timeShown[m.timeSet][1];
+// Whether a wave view shows its section cursors, between which a conversion runs.
+bool SectionShown(const CWaveView& v) {
+    return v.m_style.saveMarker;
 }
 
-// What the views give a conversion: the document's wave view (its cursors A and B for
+// What the views give a conversion: the document's wave view (its section cursors for
 // Convert Between Cursors, its display range for Convert All, its shown items), else the
 // active X-Y view's range and shown items, else the logging view's section or rows with
 // the header's display flags, else the whole record.
@@ -81,10 +80,8 @@ ConvertViewSource ActiveViewSource(CLmtrApp& app, CLmtrDoc& doc, bool betweenCur
     };
     if (CWaveView* wave = ViewOf<CWaveView>(doc, app.GetActiveWaveView())) {
         const lm::wave::CWaveMarks& m = wave->Marks();
-        // Cursor B may stand before A: the range runs from the earlier to the later.
-        const std::int64_t a = m.GetTimeCursor(0), b = m.GetTimeCursor(1);
-        source.start = betweenCursors ? std::min(a, b) : m.dataStart;
-        source.end = betweenCursors ? std::max(a, b) : m.dataEnd;
+        source.start = betweenCursors ? m.sectionStart : m.dataStart;
+        source.end = betweenCursors ? m.sectionEnd : m.dataEnd;
         shownItems(wave);
     } else if (auto* xy = dynamic_cast<CXyView*>(app.GetActiveXyView()); xy && xy->GetDocument() == &doc) {
         source.start = xy->GetRangeStart();

@@ -1,6 +1,8 @@
 #include "app/MainFrame.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include <QDateTime>
 #include <QLocale>
@@ -400,14 +402,20 @@ BOOL CMainFrame::OnAppCommand(CWnd* wnd, UINT cmd, UINT device, UINT keys) {
 // --- moving the tool dialogs along ------------------------------------------------------------
 
 void CMainFrame::OnEnterSizeMove() {
-    if (CMDIChildWnd* child = MDIGetActive())
-        child->SendMessage(WM_ENTERSIZEMOVE);
+    m_pSizeMoveChild = MDIGetActive();
+    if (m_pSizeMoveChild)
+        m_pSizeMoveChild->SendMessage(WM_ENTERSIZEMOVE);
     m_bMoveAlong = KeyDown(VK_SHIFT) || KeyDown(VK_CONTROL);
     CMDIFrameWnd::OnEnterSizeMove();
 }
 
 void CMainFrame::OnExitSizeMove() {
-    if (CMDIChildWnd* child = MDIGetActive())
+    // The end goes to the child that was told of the start, also when another became active
+    // meanwhile (a file opened during the move): the first would keep waiting for it, and
+    // its views would draw no traces. A child closed meanwhile is told nothing.
+    CMDIChildWnd* child = std::exchange(m_pSizeMoveChild, nullptr);
+    const std::vector<CMDIChildWnd*> children = GetChildFrames();
+    if (child && std::find(children.begin(), children.end(), child) != children.end())
         child->SendMessage(WM_EXITSIZEMOVE);
     m_bMoveAlong = false;
     CMDIFrameWnd::OnExitSizeMove();

@@ -158,6 +158,8 @@ private:
     bool m_bToolDlgsHidden = true;
 
     bool m_bMoveAlong = false;
+    // The child told of the start of a move or resize of this window (told of its end too).
+    CMDIChildWnd* m_pSizeMoveChild = nullptr;
     // Where the last move step left the window (OnMove's position).
     CPoint m_ptMoveFrom;
     bool m_bMoveFromKnown = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/ByteOrder.h"
+#include "common/NumberParse.h"
 #include "document/ConvertProgress.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/File.h"
@@ -68,6 +69,62 @@ void CopyBytes(CFile& in, CFile& out, std::uint64_t n, bool padTo512, std::vecto
     }
 }
 
+// The event-mark slot of a header block as the block-header families place it: "HPE"
+// blocks by the hexadecimal digit after the model ("HPE5575_2" is slot 1), "HE4946"
+// blocks by their digit; -1 for every other block.
+int EventSlotOf(const BYTE* block) {
+    char tag[13] = {};
+    std::memcpy(tag, block, 12);
+    if (std::strncmp(tag, "HPE", 3) == 0)
+        return HexDigitValue(tag[8]) - 1;
+    if (std::strncmp(tag, "HE4946", 6) == 0)
+        return tag[7] - '1';
+    return -1;
+}
+
+// The event marks of codes 1 and 2 follow their samples into the extract: a mark inside
+// first..last moves to its place among the extract's samples, the others are dropped.
+// The first slot holds the count (16 bits at byte 16), the further slots 125 positions
+// each from byte 12; code 1 stores a position less the sample count that its header
+// announces (`announcedSamples`, also for a file cut short), code 2 the position itself. Only the
+// marks that a reader finds (up to the first missing slot) are taken, and the places of
+// dropped ones are cleared.
+void MoveEventMarks(std::vector<BYTE>& header, int blocks, int code, std::uint64_t announcedSamples,
+                    std::uint64_t first, std::uint64_t last, std::uint64_t count) {
+    constexpr int kSlots = 200, kPerSlot = 125;
+    std::vector<std::vector<BYTE*>> slots(kSlots);
+    for (int b = 1; b < blocks; ++b) {
+        BYTE* block = header.data() + static_cast<std::size_t>(b) * kBlock;
+        const int slot = EventSlotOf(block);
+        if (slot >= 0 && slot < kSlots)
+            slots[static_cast<std::size_t>(slot)].push_back(block);
+    }
+    if (slots[0].empty())
+        return;
+    // A slot given twice is read from its last block, as the reader places it.
+    const auto entry = [&](int i) {
+        return slots[static_cast<std::size_t>(i / kPerSlot + 1)].back() + 12 + 4 * (i % kPerSlot);
+    };
+    const int announced = std::max<int>(GetBEInt16(slots[0].back() + 16), 0);
+    int found = 0;
+    while (found < announced && found / kPerSlot + 1 < kSlots &&
+           !slots[static_cast<std::size_t>(found / kPerSlot + 1)].empty())
+        ++found;
+    const std::uint32_t oldBase = code == 1 ? static_cast<std::uint32_t>(announcedSamples) : 0;
+    const std::uint32_t newBase = code == 1 ? static_cast<std::uint32_t>(count) : 0;
+    std::vector<std::uint32_t> kept;
+    for (int i = 0; i < found; ++i) {
+        const std::uint32_t pos = GetBEUInt32(entry(i)) + oldBase;
+        if (pos >= first && pos <= last)
+            kept.push_back(static_cast<std::uint32_t>(pos - first) - newBase);
+    }
+    for (int i = 0; i < found; ++i)
+        PutBE32(entry(i),
+                i < static_cast<int>(kept.size()) ? kept[static_cast<std::size_t>(i)] : 0u);
+    for (BYTE* head : slots[0])
+        PutBE16(head + 16, static_cast<std::uint16_t>(kept.size()));
+}
+
 // Code 11: the byte (from the data start) of the first calculation record, which is the
 // position of the first stored calculation channel; `fallback` when none is placed.
 std::uint64_t CalcRecordsStart(const CWaveHeadInfo& h, std::uint64_t fallback) {
@@ -105,9 +162,17 @@ void WriteBinaryExtract(const CWaveHeadInfo& h, const CString& sourcePath, const
     CFile in(sourcePath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary);
     CFile out(outputPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
     std::vector<BYTE> buf(kPiece + kBlock);
-    BYTE block[kBlock];
 
-    ReadExact(in, block, kBlock);
+    // A block count that the file cannot hold is a short read, not an allocation.
+    if (static_cast<std::uint64_t>(headerBlocks) * kBlock > in.GetLength())
+        throw CFileException(CFileException::endOfFile, -1, in.GetFilePath());
+    std::vector<BYTE> header(static_cast<std::size_t>(headerBlocks) * kBlock);
+    ReadExact(in, header.data(), static_cast<UINT>(header.size()));
+    if (code == 1 || code == 2)
+        MoveEventMarks(header, headerBlocks, code, static_cast<std::uint64_t>(h.GetDataCount()),
+                       first, last, count);
+
+    BYTE* block = header.data();
     SetFieldText(block, 60, "---");
     SetField(block, 72, static_cast<long long>(count));
     // The samples the file holds: the old value less `first` would claim the samples after
@@ -118,7 +183,7 @@ void WriteBinaryExtract(const CWaveHeadInfo& h, const CString& sourcePath, const
     const std::uint64_t perChannelBlocks = (count * n * 2 + kBlock - 1) / kBlock;
     long long usedA = 0, usedP = 0;
     for (int b = 1; b < headerBlocks; ++b) {
-        ReadExact(in, block, kBlock);
+        block = header.data() + static_cast<std::size_t>(b) * kBlock;
         if (code == 2 && (TagIs(block, "HBA") || TagIs(block, "HBP"))) {
             const bool hbp = TagIs(block, "HBP");
             int k = 0;

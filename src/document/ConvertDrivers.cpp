@@ -2,8 +2,9 @@
 
 #include <exception>
 #include <initializer_list>
-#include <string>
 #include <iterator>
+#include <memory>
+#include <string>
 #include <unistd.h>
 
 #include "common/AppServices.h"
@@ -438,18 +439,74 @@ bool BatchConvertFile(CLmtrDoc& doc, ConvertOptions& opts, bool showErrors) {
     return ok;
 }
 
+namespace {
+// What a header rewrite writes (title, comments, units, scaling, variable display) taken
+// back from the file's own header in the mapping: after a failed rewrite the file still
+// holds these, and nothing may show the edits as saved. Without a readable header the
+// record is left as it is.
+void RestoreRewrittenFields(CLmtrDoc& doc, int record) {
+    const BYTE* view = doc.GetMapView(record);
+    if (!view)
+        return;
+    auto file = std::make_unique<CWaveHeadInfo>();
+    if (!LoadWaveHeaderFromMemory(*file, view, doc.GetMappedSize(), doc.GetWavePath(record)) ||
+        !file->m_bLoaded)
+        return;
+    CWaveHeadInfo& h = doc.GetHead(record);
+    h.m_strTitleComment = file->m_strTitleComment;
+    h.m_bTitleCommentSet = file->m_bTitleCommentSet;
+    for (std::size_t ch = 0; ch < std::size(h.m_AnalogCh); ++ch) {
+        AnalogChannelRecord& to = h.m_AnalogCh[ch];
+        const AnalogChannelRecord& from = file->m_AnalogCh[ch];
+        to.m_strComment = from.m_strComment;
+        to.m_nScalingKind = from.m_nScalingKind;
+        to.m_nScalingMode = from.m_nScalingMode;
+        to.m_dScalingGain = from.m_dScalingGain;
+        to.m_dScalingOffset = from.m_dScalingOffset;
+        to.m_dScalingX1 = from.m_dScalingX1;
+        to.m_dScalingX2 = from.m_dScalingX2;
+        to.m_dScalingY1 = from.m_dScalingY1;
+        to.m_dScalingY2 = from.m_dScalingY2;
+        to.m_strScalingUnit = from.m_strScalingUnit;
+        to.m_bVariable = from.m_bVariable;
+        to.m_dVariableUpper = from.m_dVariableUpper;
+        to.m_dVariableLower = from.m_dVariableLower;
+    }
+    for (std::size_t p = 0; p < std::size(h.m_PulseCh); ++p) {
+        PulseChannelRecord& to = h.m_PulseCh[p];
+        const PulseChannelRecord& from = file->m_PulseCh[p];
+        to.m_strComment = from.m_strComment;
+        to.m_bTwoPoint0 = from.m_bTwoPoint0;
+        to.m_nScalingMode = from.m_nScalingMode;
+        to.m_dScalingGain = from.m_dScalingGain;
+        to.m_dScalingOffset = from.m_dScalingOffset;
+        to.m_dScalingX1 = from.m_dScalingX1;
+        to.m_dScalingX2 = from.m_dScalingX2;
+        to.m_dScalingY1 = from.m_dScalingY1;
+        to.m_dScalingY2 = from.m_dScalingY2;
+        to.m_strScalingUnit = from.m_strScalingUnit;
+    }
+    for (std::size_t l = 0; l < std::size(h.m_LogicCh); ++l)
+        for (std::size_t b = 0; b < std::size(h.m_LogicCh[l].m_Bits); ++b)
+            h.m_LogicCh[l].m_Bits[b].m_strBitComment = file->m_LogicCh[l].m_Bits[b].m_strBitComment;
+}
+} // namespace
+
 bool OverwriteWaveHeader(CLmtrDoc& doc, UINT record, bool withVariable,
                          const std::function<void(CWaveHeadInfo&)>& storeViewSettings) {
-    const CString path = doc.GetWavePath(static_cast<int>(record));
+    const int r = static_cast<int>(record);
+    const CString path = doc.GetWavePath(r);
     // A file that changed on disk holds something else now: the old header is not written
     // over it.
     if (doc.RefuseIfFileChanged())
-        return true;
+        return false;
     if (withVariable && storeViewSettings)
         storeViewSettings(doc.GetHead(0));
-    if (!doc.GetHead(static_cast<int>(record)).RewriteWaveFileHeader(path, withVariable ? 1 : 0))
+    if (!doc.GetHead(r).RewriteWaveFileHeader(path, withVariable ? 1 : 0)) {
         AfxMessageBox(LoadStringResource(kIdsSaveFailed) + "\n\n" + path, MB_OK);
-    else
-        doc.AcceptOwnRewrite(static_cast<int>(record));
+        RestoreRewrittenFields(doc, r);
+        return false;
+    }
+    doc.AcceptOwnRewrite(r);
     return true;
 }

@@ -37,7 +37,9 @@ bool DoKmlConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record = 0, CW
 bool BatchConvertFile(CLmtrDoc& doc, ConvertOptions& opts, bool showErrors);
 // Rewrites the header of the record's waveform file from its header record.
 // storeViewSettings (may be empty) lets the active view put its display settings into
-// the header first when withVariable is set. Always true; a failure is reported.
+// the header first when withVariable is set. True when the header was written; a failure
+// is reported, and the record's title, comments, units and scaling then go back to what
+// the file holds (the caller redraws what shows them).
 bool OverwriteWaveHeader(CLmtrDoc& doc, UINT record, bool withVariable,
                          const std::function<void(CWaveHeadInfo&)>& storeViewSettings = {});
 

@@ -6,15 +6,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "formats/FileWriteMessage.h"
 #include "formats/RewriteImage.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/File.h"
 #include "platform/base/FileException.h"
-#include "platform/base/MessageBox.h"
-#include "platform/base/StringTable.h"
 
 namespace {
-constexpr UINT kIdsFailedToOpen = 20100;
 // The title area of the first block (fields 29 to 32): the only bytes of it a rewrite
 // changes, so a file we rewrote before still matches its loaded header.
 constexpr int kTitleAreaStart = 348, kTitleAreaEnd = 396;
@@ -35,11 +33,9 @@ bool CWaveHeadInfo::RewriteWaveFileHeader(const char* path, BYTE withVariable) {
     m_bRewriteVariable = (m_nDataFormat == 1 || m_nDataFormat == 10 || m_nDataFormat == 11) ? withVariable : 0;
 
     CFile file;
-    if (!file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary)) {
-        CString text = LoadStringResource(kIdsFailedToOpen);
-        text += "\n\n";
-        text += path;
-        AfxMessageBox(text.c_str(), MB_OK | MB_ICONERROR);
+    CFileException error;
+    if (!file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary, &error)) {
+        ShowWriteOpenFailed(path, static_cast<int>(error.m_lOsError));
         return false;
     }
     const bool ok = RewriteOpenFile(file);

@@ -2,6 +2,7 @@
 // and typed blocks, little-endian. Writing builds the whole image first and replaces
 // the old file only when the new one is complete; reading validates the whole image
 // before any block is applied, so a damaged file leaves the record as it was.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "common/RawFields.h"
+#include "formats/FileWriteMessage.h"
 #include "formats/SettingsCursor.h"
 #include "formats/WaveFileLoader.h"
 #include "formats/WaveSettingLayout.h"
@@ -210,7 +212,7 @@ bool CWaveHeadInfo::WriteWaveSettingFile(const char* path, bool tpt) const {
     const std::string tmp = std::string(path) + ".tmp~";
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) {
-        ShowOpenFailed(path);
+        ShowWriteOpenFailed(path, errno);
         return false;
     }
     bool ok = std::fwrite(image.data(), 1, static_cast<std::size_t>(n), f) == static_cast<std::size_t>(n);

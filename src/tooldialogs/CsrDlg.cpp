@@ -12,6 +12,7 @@
 #include "common/controls/ShellFunctions.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/base/GccFalsePositive.h"
 #include "platform/base/Profile.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CDataExchange.h"
@@ -448,9 +449,12 @@ void CCsrDlg::UpdateValues() {
 CString CCsrDlg::GetPositionText() const {
     const CString tab = "\t", crlf = "\r\n";
     CString lines[3];
+    // GCC 12 sees an overlap in std::string's copy of a literal that cannot happen.
+    LM_GCC_FALSE_POSITIVE("-Wrestrict")
     lines[0] = "Cursor Pos.";
     lines[1] = " ";
     lines[2] = " ";
+    LM_GCC_FALSE_POSITIVE_END
     const int labels[4] = {IDC_LABEL_A, IDC_LABEL_B, IDC_LABEL_BA, IDC_LABEL_SEARCH};
     for (int i = 0; i < 4; ++i) {
         CString label, field;

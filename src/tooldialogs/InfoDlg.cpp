@@ -79,6 +79,7 @@ void CInfoDlg::ReadWidths() {
         std::vector<int> w = DefaultWidths(p);
         // A stored list gives its values in order; the columns it does not reach get 100.
         const CString text = GetProfileString(kSection, kWidthKeys[p], "");
+        m_fitColumns[static_cast<std::size_t>(p)] = text.IsEmpty();
         if (!text.IsEmpty()) {
             std::istringstream in(text.GetString());
             for (int& v : w)
@@ -254,6 +255,8 @@ void CInfoDlg::FillChannels(const CLmtrDoc& doc, CView* view, int kind) {
             for (std::size_t c = 0; c < texts.size(); ++c) SetCell(list, row, static_cast<int>(c) + 1, texts[c]);
             ++row;
         }
+        if (m_fitColumns[static_cast<std::size_t>(page)])
+            list.GrowColumnsToTexts();
         list.SetScrollPosition(scroll);
         list.SetRedraw(TRUE);
     };
@@ -331,6 +334,8 @@ void CInfoDlg::FillStatus(const CLmtrDoc& doc) {
         list.InsertChannelItem(static_cast<int>(r), LoadStringResource(rows[r].first), -1, list.GetBkColor(), -1, 0);
         SetCell(list, static_cast<int>(r), 1, rows[r].second);
     }
+    if (m_fitColumns[kPageStatus])
+        list.GrowColumnsToTexts();
     list.SetScrollPosition(scroll);
     list.SetRedraw(TRUE);
 }
@@ -344,12 +349,16 @@ void CInfoDlg::FillList() {
     analog.SetRedraw(FALSE);
     for (int r = 0; r < analog.GetItemCount(); ++r)
         SetCell(analog, r, 1, h.GetChannelComment(0, analog.GetItemChannel(r), true));
+    if (m_fitColumns[kPageAnalog])
+        analog.GrowColumnsToTexts();
     analog.SetRedraw(TRUE);
     logic.SetRedraw(FALSE);
     for (int r = 0; r < logic.GetItemCount(); ++r) {
         const int b = logic.GetItemChannel(r);
         SetCell(logic, r, 1, h.GetLogicBitComment(0, b / 4, b % 4));
     }
+    if (m_fitColumns[kPageLogic])
+        logic.GrowColumnsToTexts();
     logic.SetRedraw(TRUE);
 }
 

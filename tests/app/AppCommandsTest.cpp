@@ -296,9 +296,10 @@ TEST(AppCommands, ConvertAllAndBatchConversionFromTheMenu) {
     StartedApp s({source});
     ASSERT_TRUE(s.started);
     ASSERT_EQ(s.app.GetOpenDocumentCount(), 1);
-    // A wave child: Convert All, not Between Cursors (its cursors A and B are not shown).
+    // A wave child: Convert All, and Between Cursors while the view shows its section
+    // cursors, as a new view does.
     EXPECT_TRUE(*s.Update(ID_CONVERT_ALL).m_enabled);
-    EXPECT_FALSE(*s.Update(ID_CONVERT_BETWEEN_CURSORS).m_enabled);
+    EXPECT_TRUE(*s.Update(ID_CONVERT_BETWEEN_CURSORS).m_enabled);
     EXPECT_TRUE(*s.Update(ID_BATCH_CONVERSION).m_enabled);
 
     s.app.m_settings.nCsvSaveThinOut = 1;
@@ -318,19 +319,23 @@ TEST(AppCommands, ConvertAllAndBatchConversionFromTheMenu) {
     EXPECT_STREQ(s.app.m_settings.strCsvSaveFolder.GetString(), out.string().c_str());
     EXPECT_TRUE(CheckerAccepts(out / "REC.CSV", s.app.m_settings.nCsvSaveTimeNotation));
 
-    // Cursors B and A in the wave view: Convert Between Cursors writes the samples between
-    // them as a binary extract ("$_$" takes the family's extension), which our own parser
-    // reads back.
+    // The section cursors of the wave view: Convert Between Cursors is offered while they
+    // show and writes the samples between them as a binary extract ("$_$" takes the
+    // family's extension), which our own parser reads back. The time cursors A and B,
+    // shown elsewhere, neither enable it nor give its range.
     auto* wave = dynamic_cast<CWaveView*>(firstView(s.app, 0));
     ASSERT_NE(wave, nullptr);
     wave->GetParentFrame()->ActivateFrame();
     wave->SetFocus(); // the view whose pane has the focus is the active one
     PumpFor(10);
-    wave->SetTimeCursor(0, 40, false);
-    wave->SetTimeCursor(1, 10, false);
+    wave->SetTimeCursor(0, 5, false);
+    wave->SetTimeCursor(1, 90, false);
     wave->Marks().timeShown[wave->Marks().timeSet][0] = true;
-    EXPECT_FALSE(*s.Update(ID_CONVERT_BETWEEN_CURSORS).m_enabled) << "only cursor A shows";
     wave->Marks().timeShown[wave->Marks().timeSet][1] = true;
+    wave->m_style.saveMarker = false;
+    EXPECT_FALSE(*s.Update(ID_CONVERT_BETWEEN_CURSORS).m_enabled) << "section cursors hidden";
+    wave->m_style.saveMarker = true;
+    wave->SetSectionRange(40, 10, false);
     EXPECT_TRUE(*s.Update(ID_CONVERT_BETWEEN_CURSORS).m_enabled);
     {
         FileDialogAnswer answer([&](FileDialogRequest& r) {
@@ -517,6 +522,55 @@ TEST(AppCommands, SyncModeAndSyncViewsReachEveryWaveAndLoggingView) {
     s.Command(ID_SYNC_MODE);
     EXPECT_EQ(std::vector<std::int64_t>(s.app.m_lastSync, s.app.m_lastSync + 3),
               (std::vector<std::int64_t>{first, mag, -1}));
+}
+
+// With "ScrollSyncMode" on, whatever scrolls one time-axis window scrolls the other: the
+// keys, the wheel, the scroll bar, a pan; with it off the other stays.
+TEST(AppCommands, ScrollingOneWaveViewScrollsTheOtherInSyncMode) {
+    const fs::path dir = Folder("syncscroll");
+    const std::string a = WriteRecording(dir, "A.MEM", 400000),
+                      b = WriteRecording(dir, "B.MEM", 400000);
+    StartedApp s({a, b});
+    ASSERT_TRUE(s.started);
+    PumpFor(20);
+    CDocTemplate* tmpl = s.app.GetTemplate(0);
+    std::vector<CWaveView*> views;
+    for (POSITION p = tmpl->GetFirstDocPosition(); p;) {
+        CDocument* doc = tmpl->GetNextDoc(p);
+        POSITION v = doc->GetFirstViewPosition();
+        views.push_back(dynamic_cast<CWaveView*>(doc->GetNextView(v)));
+    }
+    ASSERT_EQ(views.size(), 2u);
+    CWaveView* lead = views[0];
+    CWaveView* other = views[1];
+    ASSERT_TRUE(lead && other && lead->IsTimeScrollActive());
+    const struct {
+        const char* name;
+        std::function<void()> input;
+    } inputs[] = {
+        {"Page Down", [lead] { lead->OnKeyDown(VK_NEXT, 1, 0); }},
+        {"Right", [lead] { lead->OnKeyDown(VK_RIGHT, 1, 0); }},
+        {"wheel", [lead] { lead->OnMouseWheel(0, -120, CPoint(10, 10)); }},
+        {"End", [lead] { lead->OnKeyDown(VK_END, 1, 0); }},
+        {"Home", [lead] { lead->OnKeyDown(VK_HOME, 1, 0); }},
+        {"pan", [lead] { lead->ScrollByPixels(150); }},
+    };
+    for (bool sync : {true, false}) {
+        s.app.m_settings.bScrollSyncMode = sync;
+        for (const auto& in : inputs) {
+            // Both start apart from where the input takes the lead.
+            lead->SetTimeScrollPos(100000, -1, 0);
+            other->SetTimeScrollPos(200000, -1, 0);
+            const std::int64_t before = other->GetFirstVisibleSample();
+            in.input();
+            PumpFor(5);
+            ASSERT_NE(lead->GetFirstVisibleSample(), 100000) << in.name;
+            if (sync)
+                EXPECT_EQ(other->GetFirstVisibleSample(), lead->GetFirstVisibleSample()) << in.name;
+            else
+                EXPECT_EQ(other->GetFirstVisibleSample(), before) << in.name;
+        }
+    }
 }
 
 TEST(AppCommands, ConvertAllTakesTheRangeOfAnXyOrLoggingView) {

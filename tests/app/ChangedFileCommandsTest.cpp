@@ -1,7 +1,8 @@
 // The commands that read a recording refuse one that changed on disk while it was open
 // (cut short, rewritten in place with another recording's bytes, deleted): conversion,
 // print and preview to PDF, capture, calculation and search each tell the user, with the
-// path, and ask nothing, write no output and nothing to the recording.
+// path and what happened to the file, and ask nothing, write no output and nothing to the
+// recording.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,12 +135,15 @@ TEST(ChangedFileCommands, EveryCommandThatReadsTheRecordingRefusesAFileChangedOn
             SetFileDialogHandler(std::move(previousFiles));
             EXPECT_EQ(asked, 0) << "nothing is asked of a refused recording";
             ASSERT_EQ(s.boxes.texts.size(), 1u);
-            EXPECT_EQ(s.boxes.texts[0].rfind(recording.string() + "\nThis file was changed on disk", 0), 0u)
-                << s.boxes.texts[0];
+            // A file gone from its path is told as deleted, any other change as a change.
+            const char* said =
+                exists ? "\nThis file was changed on disk" : "\nThis file was deleted";
+            EXPECT_EQ(s.boxes.texts[0].rfind(recording.string() + said, 0), 0u) << s.boxes.texts[0];
             EXPECT_TRUE(fs::is_empty(out)) << "an output was written";
             EXPECT_EQ(CPreviewView::GetOpen(), nullptr);
-            if (exists)
+            if (exists) {
                 EXPECT_EQ(Slurp(recording), onDisk) << "the recording was written";
+            }
             GetAppPrinterRecord().pdfPath.Empty();
         }
     }

@@ -145,8 +145,10 @@ TEST(LmtrApp, ACombinedFileIsNotOneOfItsFoldersSlides) {
 TEST(LmtrApp, OpenCommandRemembersFolderAndIndexOnlyOnOk) {
     const fs::path d = Folder("open");
     const std::string mem = WriteRecording(d, "O.MEM", "MEM");
+    // A remembered folder that exists (one that is gone gives way to the last one left).
+    const CString start = Folder("open-start").string().c_str();
     StartedApp s;
-    s.app.m_settings.strWaveLoadFolder = "/nowhere";
+    s.app.m_settings.strWaveLoadFolder = start;
     s.app.m_settings.nWaveLoadFilterIndex = 2;
     FileDialogRequest seen;
     bool answer = false;
@@ -157,10 +159,10 @@ TEST(LmtrApp, OpenCommandRemembersFolderAndIndexOnlyOnOk) {
         return answer;
     });
     s.app.OnCmdMsg(ID_FILE_OPEN, 0, nullptr);
-    EXPECT_EQ(seen.initialFolder, "/nowhere");
+    EXPECT_EQ(seen.initialFolder, start);
     EXPECT_EQ(seen.filterIndex, 2);
     EXPECT_EQ(seen.filter, LoadStringResource(IDS_WAVE_FILTER));
-    EXPECT_EQ(s.app.m_settings.strWaveLoadFolder, "/nowhere") << "Cancel keeps the folder";
+    EXPECT_EQ(s.app.m_settings.strWaveLoadFolder, start) << "Cancel keeps the folder";
     EXPECT_EQ(s.app.m_settings.nWaveLoadFilterIndex, 2);
     EXPECT_EQ(s.app.GetOpenDocumentCount(), 0);
     answer = true;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/FrameworkIds.h"
 #include "platform/ui/ModalHooks.h"
+#include "views/wave/WaveChildFrame.h"
 #include "views/wave/WaveView.h"
 
 namespace fs = std::filesystem;
@@ -371,6 +373,53 @@ TEST(MainFrame, MovingWithShiftTakesTheVisibleEnabledToolDialogsAlong) {
     EXPECT_EQ(rectOf(disabled), d0);
 }
 
+// The end of a move or resize of the main window reaches the child told of its start, also
+// when another child became active meanwhile (a file opened during the move): else that
+// first child's panes would wait for it and draw no traces from then on.
+TEST(MainFrame, MoveEndReachesTheChildToldOfItsStart) {
+    StartedApp s({Recording("moved1.MEM")});
+    CMainFrame* f = s.Frame();
+    auto* first = dynamic_cast<CWaveChildFrame*>(f->MDIGetActive());
+    ASSERT_NE(first, nullptr);
+    CWaveView* v = first->GetWaveView(0);
+    ASSERT_NE(v, nullptr);
+    f->SendMessage(WM_ENTERSIZEMOVE);
+    EXPECT_TRUE(v->m_frameSizing);
+    ASSERT_NE(s.app.OpenDocumentFile(Recording("moved2.MEM").c_str()), nullptr);
+    ASSERT_NE(f->MDIGetActive(), first);
+    f->SendMessage(WM_EXITSIZEMOVE);
+    EXPECT_FALSE(v->m_frameSizing);
+    // A child closed during a move is not told of its end.
+    f->SendMessage(WM_ENTERSIZEMOVE);
+    f->MDIGetActive()->SendMessage(WM_CLOSE);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f->SendMessage(WM_EXITSIZEMOVE);
+    EXPECT_EQ(f->GetChildFrames().size(), 1u);
+}
+
+// A pane that composes while the main window is moved (its first paint as the window system
+// places a new window, after a resize that came just before) leaves the traces out; the end
+// of the move draws them, though the pane's size did not change during it.
+TEST(MainFrame, PaneComposedDuringAMoveDrawsItsTracesWhenTheMoveEnds) {
+    StartedApp s({Recording("placed.MEM")});
+    CMainFrame* f = s.Frame();
+    auto* child = dynamic_cast<CWaveChildFrame*>(f->MDIGetActive());
+    ASSERT_NE(child, nullptr);
+    CWaveView* v = child->GetWaveView(0);
+    ASSERT_NE(v, nullptr);
+    QCoreApplication::processEvents();
+    auto picture = [v] { return v->GetWidget()->grab().toImage(); };
+    f->SendMessage(WM_ENTERSIZEMOVE);
+    v->UpdateView(1);
+    const QImage bare = picture();
+    f->SendMessage(WM_EXITSIZEMOVE);
+    const QImage afterMove = picture();
+    v->UpdateView(1);
+    const QImage redrawn = picture();
+    EXPECT_NE(bare, redrawn); // the recording has traces to leave out
+    EXPECT_EQ(afterMove, redrawn);
+}
+
 } // namespace
 
 // View > Logging opens a logging frame on the active document; that frame's View menu
@@ -561,4 +610,41 @@ TEST(MainFrame, MainMenuAcceleratorWorksInAToolDialogWhileEditKeysEdit) {
     press(Qt::Key_I, Qt::ControlModifier);
     EXPECT_TRUE(f->ToolDlgFromIndex(kInfoDlgSlot)->IsWindow());
     EXPECT_EQ(edit->text(), QStringLiteral("abab"));
+}
+
+// A search hit opens the time-axis cursor dialog; one that comes up over the Search dialog's
+// Next and Back moves off them, so they stay free for the following search. A dialog
+// already open stays where the user put it.
+TEST(MainFrame, SearchHitOpensTheCursorDialogClearOfTheSearchDialog) {
+    const std::string file = Recording("search_hit.MEM");
+    StartedApp s({file}, {{"Main/ConfirmExit", "0"},
+                          {"SrchDlg/Placement", "200 150 500 450"},
+                          {"CsrDlg/Placement", "220 170 520 470"}});
+    CMainFrame* f = s.Frame();
+    ASSERT_NE(s.app.GetActiveWaveView(), nullptr);
+    f->ShowToolDlg(kSrchDlgSlot, true);
+    CToolDlgBase* search = s.app.GetToolDlg(kSrchDlgSlot);
+    CToolDlgBase* cursor = s.app.GetToolDlg(kCsrDlgSlot);
+    ASSERT_TRUE(search && search->IsWindow());
+    ASSERT_FALSE(cursor && cursor->IsWindow());
+    for (int round = 0; round < 2; ++round) {
+        CRect before;
+        if (round == 1)
+            cursor->GetWindowRect(&before);
+        search->SendMessage(WM_COMMAND, MAKEWPARAM(1017 /* Next */, BN_CLICKED), 0);
+        ASSERT_TRUE(cursor && cursor->IsWindow()) << round;
+        // The test screen is too small to put the dialogs side by side: the buttons count.
+        CRect its, overlap;
+        cursor->GetWindowRect(&its);
+        for (int id : {1017 /* Next */, 1018 /* Back */}) {
+            CRect button;
+            search->GetDlgItem(id)->GetWindowRect(&button);
+            EXPECT_FALSE(overlap.IntersectRect(button, its))
+                << round << " " << id << ": " << its.left << "," << its.top << " over "
+                << button.left << "," << button.top;
+        }
+        if (round == 1)
+            EXPECT_EQ(its, before);
+    }
+    EXPECT_TRUE(s.boxes.texts.empty());
 }

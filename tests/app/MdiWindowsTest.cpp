@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QStyle>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -17,8 +18,12 @@
 #include "app/FrameChoice.h"
 #include "app/StartedApp.h"
 #include "fixtures/WaveFileWriter.h"
+#include "platform/base/GccFalsePositive.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/CListBox.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/FrameworkIds.h"
+#include "platform/ui/ModalHooks.h"
 
 namespace fs = std::filesystem;
 
@@ -113,10 +118,11 @@ TEST(WindowArrange, TileCascadeAndArrangeOverEveryMixOfViewKinds) {
                 for (CMDIChildWnd* child : children)
                     EXPECT_TRUE(room.contains(Outer(child)))
                         << where << " " << child->GetWindowText().GetString();
-                if (c.id != ID_WINDOW_CASCADE)
+                if (c.id != ID_WINDOW_CASCADE) {
                     for (size_t a = 0; a < spread.size(); ++a)
                         for (size_t b = a + 1; b < spread.size(); ++b)
                             EXPECT_FALSE(Outer(spread[a]).intersects(Outer(spread[b]))) << where;
+                }
                 if (c.id == ID_WINDOW_ARRANGE && !spread.empty()) {
                     EXPECT_EQ(Outer(spread.front()).bottomLeft(), room.bottomLeft()) << where;
                     for (CMDIChildWnd* child : spread)
@@ -132,8 +138,11 @@ namespace {
 // The top-level titles of the main window's menu bar, "&" taken out.
 std::string MenuBarTitles(CMainFrame* f) {
     std::string out;
+    // GCC 12 sees an overlap in std::string's copy of a literal that cannot happen.
+    LM_GCC_FALSE_POSITIVE("-Wrestrict")
     for (QAction* a : f->GetMainWindowWidget()->menuBar()->actions())
         out += (out.empty() ? "" : " ") + a->text().remove('&').toStdString();
+    LM_GCC_FALSE_POSITIVE_END
     return out;
 }
 
@@ -144,7 +153,10 @@ std::string MenuTitles(CMenu* menu) {
         CString text;
         menu->GetMenuString(i, text, MF_BYPOSITION);
         text.Remove('&');
+        // GCC 12 sees an overlap in std::string's copy of a literal that cannot happen.
+        LM_GCC_FALSE_POSITIVE("-Wrestrict")
         out += (out.empty() ? "" : " ") + std::string(text.GetString());
+        LM_GCC_FALSE_POSITIVE_END
     }
     return out;
 }
@@ -214,12 +226,13 @@ TEST(MdiChildren, WindowMenuListsTheChildrenAndActivatesTheChosenOne) {
         ASSERT_NE(window, nullptr);
         f->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(window), 0);
         std::vector<std::string> listed;
-        int separators = 0;
+        int firstEntry = -1;
         for (UINT i = 0; i < window->GetMenuItemCount(); ++i) {
             const UINT id = window->GetMenuItemID(static_cast<int>(i));
-            separators += id == 0;
             if (id < AFX_IDM_FIRST_MDICHILD)
                 continue;
+            if (firstEntry < 0)
+                firstEntry = static_cast<int>(i);
             CString text;
             window->GetMenuString(i, text, MF_BYPOSITION);
             listed.push_back(text.GetString());
@@ -228,11 +241,113 @@ TEST(MdiChildren, WindowMenuListsTheChildrenAndActivatesTheChosenOne) {
                 << text.GetString();
         }
         ASSERT_EQ(listed.size(), 3u);
-        EXPECT_EQ(separators, 2); // the popup's own and the one before the list
+        // One separator opens the list, however often the menu opened.
+        ASSERT_GE(firstEntry, 2);
+        EXPECT_EQ(window->GetMenuItemID(firstEntry - 1), 0u);
+        EXPECT_NE(window->GetMenuItemID(firstEntry - 2), 0u);
         for (size_t i = 0; i < 3; ++i)
             EXPECT_EQ(listed[i],
                       "&" + std::to_string(i + 1) + " " + children[i]->GetWindowText().GetString());
         f->SendMessage(WM_COMMAND, AFX_IDM_FIRST_MDICHILD + (open == 0 ? 0 : 1));
         EXPECT_EQ(f->MDIGetActive(), children[open == 0 ? 0 : 1]);
+    }
+}
+
+// Cascade keeps the children large: each as large as the client area allows with every
+// caption still showing below the one before, the active child on top and still active.
+TEST(MdiChildren, CascadeKeepsTheChildrenLargeWithEveryCaptionVisible) {
+    const std::string file = Recording("cascade.MEM");
+    StartedApp s({file}, {{"Main/ConfirmExit", "0"}});
+    CMainFrame* f = s.Frame();
+    f->GetMainWindowWidget()->resize(1400, 1000);
+    for (int kind : {kLoggingFrame, kXyFrame, kWaveFrame})
+        f->SendMessage(WM_COMMAND, kViewCommand[kind]);
+    Settle();
+    const auto children = f->GetChildFrames();
+    ASSERT_EQ(children.size(), 4u);
+    // One maximised child: the cascade restores it with the others.
+    f->MDIActivate(children[1]);
+    children[1]->ShowWindow(SW_SHOWMAXIMIZED);
+    Settle();
+    f->SendMessage(WM_COMMAND, ID_WINDOW_CASCADE);
+    Settle();
+    EXPECT_EQ(f->MDIGetActive(), children[1]);
+    const QRect room = Viewport(f);
+    QMdiArea* area = f->m_wndMDIClient.GetArea();
+    const auto stacked = area->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_EQ(stacked.size(), 4);
+    EXPECT_EQ(stacked.back(), children[1]->GetSubWindow());
+    const int caption =
+        stacked.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, stacked.front());
+    for (int i = 0; i < stacked.size(); ++i) {
+        const QRect r = stacked[i]->geometry();
+        EXPECT_FALSE(stacked[i]->isMaximized()) << i;
+        EXPECT_TRUE(room.contains(r)) << i;
+        EXPECT_GE(r.width(), room.width() * 3 / 4) << i;
+        EXPECT_GE(r.height(), room.height() * 3 / 4) << i;
+        // Each lies a caption lower and to the right of the one beneath it.
+        if (i > 0) {
+            const QRect below = stacked[i - 1]->geometry();
+            EXPECT_GE(r.top() - below.top(), caption) << i;
+            EXPECT_GT(r.left(), below.left()) << i;
+        }
+    }
+}
+
+// Beyond nine children the Window menu ends in "More Windows...", whose box lists every
+// child and activates the chosen one, also the tenth.
+TEST(MdiChildren, MoreWindowsListsEveryChildAndActivatesTheChosenOne) {
+    const std::string file = Recording("more.MEM");
+    StartedApp s({file}, {{"Main/ConfirmExit", "0"}});
+    CMainFrame* f = s.Frame();
+    for (int n = 0; n < 9; ++n)
+        f->SendMessage(WM_COMMAND, kViewCommand[n % 2 ? kWaveFrame : kLoggingFrame]);
+    Settle();
+    const auto children = f->GetChildFrames();
+    ASSERT_EQ(children.size(), 10u);
+    f->MDIActivate(children[0]);
+    CMenu* menu = f->MDIGetActive()->GetChildMenu();
+    CMenu* window = nullptr;
+    for (UINT i = 0; i < menu->GetMenuItemCount() && !window; ++i)
+        if (CMenu* sub = menu->GetSubMenu(static_cast<int>(i));
+            sub && sub->GetMenuState(ID_WINDOW_CASCADE, MF_BYCOMMAND) != static_cast<UINT>(-1))
+            window = sub;
+    ASSERT_NE(window, nullptr);
+    f->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(window), 0);
+    std::vector<UINT> listed;
+    for (UINT i = 0; i < window->GetMenuItemCount(); ++i)
+        if (const UINT id = window->GetMenuItemID(static_cast<int>(i));
+            id >= AFX_IDM_FIRST_MDICHILD)
+            listed.push_back(id);
+    ASSERT_EQ(listed.size(), 10u);
+    CString more;
+    window->GetMenuString(window->GetMenuItemCount() - 1, more, MF_BYPOSITION);
+    EXPECT_STREQ(more.GetString(), "&More Windows...");
+
+    std::vector<std::string> shown;
+    for (const int pick : {9, -1}) {
+        shown.clear();
+        auto old = SetModalDialogHandler([&](CDialog& dlg) {
+            auto* list = dynamic_cast<CListBox*>(dlg.GetDlgItem(1000));
+            if (!list)
+                return static_cast<int>(IDCANCEL);
+            for (int i = 0; i < list->GetCount(); ++i)
+                shown.push_back(list->GetText(i).GetString());
+            EXPECT_EQ(list->GetCurSel(), 0); // the active child
+            if (pick < 0) {
+                dlg.ClickButton(IDCANCEL);
+                return static_cast<int>(IDCANCEL);
+            }
+            list->SetCurSel(pick);
+            dlg.ClickButton(IDOK);
+            return static_cast<int>(IDOK);
+        });
+        f->MDIActivate(children[0]);
+        f->SendMessage(WM_COMMAND, listed.back());
+        SetModalDialogHandler(old);
+        ASSERT_EQ(shown.size(), 10u);
+        for (size_t i = 0; i < 10; ++i)
+            EXPECT_EQ(shown[i], children[i]->GetWindowText().GetString());
+        EXPECT_EQ(f->MDIGetActive(), children[pick < 0 ? 0 : static_cast<size_t>(pick)]);
     }
 }

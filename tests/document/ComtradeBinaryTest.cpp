@@ -240,6 +240,62 @@ TEST(BinaryExtract, ARangeBeforeTheEndOpensWithItsCountAndTheSourceBytes) {
     }
 }
 
+// The event marks of an extract are the source's marks inside the range, at their places
+// among the extract's samples; marks outside it are gone. Code 1 stores each mark less the
+// file's sample count, code 2 as it is; the code-1 case moves marks from the second mark
+// block into the first.
+TEST(BinaryExtract, KeepsTheEventMarksInsideTheRangeAtTheirPlaces) {
+    struct MarkCase {
+        const char* name;
+        wavefix::Bytes bytes;
+        std::vector<std::int64_t> marks;
+        std::int64_t first, last;
+    };
+    std::vector<MarkCase> cases;
+    {
+        wavefix::Code1Options o;
+        o.dataCount = 2000;
+        o.eventMarks = {100, 1500};
+        cases.push_back({"code1 from the start", wavefix::WriteCode1File(o), {100, 1500}, 0, 1222});
+        // Cut short after 1500 samples: the marks stay relative to the announced 2000.
+        wavefix::Bytes cut = wavefix::WriteCode1File(o);
+        cut.resize(cut.size() - 500 * static_cast<std::size_t>(wavefix::Code1RecordSize(o)));
+        cases.push_back({"code1 cut short", cut, {100, 1500}, 0, 1222});
+        o.eventMarks.clear();
+        for (int i = 0; i < 130; ++i)
+            o.eventMarks.push_back(10 * i + 5);
+        cases.push_back({"code1 two blocks", wavefix::WriteCode1File(o), {}, 500, 1299});
+        cases.back().marks.assign(o.eventMarks.begin(), o.eventMarks.end());
+    }
+    {
+        wavefix::Code2Options o;
+        o.dataCount = 300;
+        o.eventMarks = {10, 20, 150, 279, 280};
+        cases.push_back({"code2", wavefix::WriteCode2File(o), {10, 20, 150, 279, 280}, 20, 279});
+    }
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Opened f(std::string("marks_") + c.name + ".mem", c.bytes);
+        ASSERT_TRUE(f.doc);
+        ASSERT_EQ(f.doc->GetHead(0).GetEventMarkCount(), static_cast<int>(c.marks.size()));
+        const std::string out = doctest::OutPath(std::string("marks_") + c.name + "_part.mem");
+        ConvertOptions o = Options(out);
+        o.start = c.first;
+        o.end = c.last;
+        ASSERT_TRUE(DoExtractBinaryFile(*f.doc, o));
+        std::vector<std::int64_t> expected;
+        for (std::int64_t m : c.marks)
+            if (m >= c.first && m <= c.last)
+                expected.push_back(m - c.first);
+        CLmtrDoc again;
+        ASSERT_TRUE(again.OnOpenDocument(out.c_str()));
+        std::vector<std::int64_t> read;
+        for (const auto& m : again.GetHead(0).m_EventMarks)
+            read.push_back(m->m_nPosition);
+        EXPECT_EQ(read, expected);
+    }
+}
+
 // Conversions that cannot give any output are refused before a file exists.
 TEST(ConvertRefusal, NoFileForCodesWithoutAWriter) {
     Opened f("c13.bin", wavefix::WriteCode13File({}));

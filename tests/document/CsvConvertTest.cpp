@@ -10,6 +10,7 @@
 #include "ConvertTestSupport.h"
 #include "DocTestSupport.h"
 #include "common/AppServices.h"
+#include "common/TimeFormat.h"
 #include "document/ConvertDrivers.h"
 #include "document/CsvColumns.h"
 #include "document/OutputBuffer.h"
@@ -195,6 +196,45 @@ TEST(CsvConvert, TabSeparatorAndPointNotation) {
     const auto bytes = doctest::ReadAll(out);
     const std::string all(bytes.begin(), bytes.end());
     EXPECT_NE(all.find("\"Point\"\t"), std::string::npos);
+}
+
+// The event rows give each mark's time from the trigger as a span with days and hours,
+// whatever notation the time column of the rows has; a span that holds the separator (a
+// blank) is quoted so that the row keeps its three cells.
+TEST(CsvConvert, EventRowsGiveTheSpanFromTheTriggerInEveryNotation) {
+    doctest::TestHost host;
+    host.autoLoad = false;
+    Services services;
+    wavefix::Code1Options opt;
+    opt.dataCount = 200;
+    opt.eventMarks = {20, 150};
+    auto doc = OpenFixture("events.bin", wavefix::WriteCode1File(opt));
+    ASSERT_TRUE(doc);
+    const CWaveHeadInfo& h = doc->GetHead(0);
+    const double interval = h.GetSampleInterval();
+    for (const char sep : {',', ' '}) {
+        for (const int notation : {0, 1, 2, 3}) {
+            SCOPED_TRACE(std::string("separator '") + sep + "', notation " +
+                         std::to_string(notation));
+            services.sep = sep;
+            const std::string out = doctest::OutPath("events.csv");
+            ConvertOptions o = AllChannels(out);
+            o.timeNotation = notation;
+            ASSERT_TRUE(DoCsvConvert(*doc, o));
+            const auto bytes = doctest::ReadAll(out);
+            const std::string text(bytes.begin(), bytes.end());
+            for (int n = 0; n < 2; ++n) {
+                const double t = (static_cast<double>(opt.eventMarks[static_cast<std::size_t>(n)]) -
+                                  static_cast<double>(h.m_nTriggerSample)) *
+                                 interval;
+                std::string span = FormatTimeSpanMultiline(t, interval, false).GetString();
+                if (sep == ' ')
+                    span = "\"" + span + "\"";
+                const std::string row = "\r\n" + std::to_string(n + 1) + sep + span + sep + "\r\n";
+                EXPECT_NE(text.find(row), std::string::npos) << row;
+            }
+        }
+    }
 }
 
 TEST(CsvConvert, EmptyRangeWritesHeaderOnly) {

@@ -24,9 +24,13 @@
 using namespace convtest;
 
 namespace {
-// The text the user is told for a file that changed on disk, as the string table has it.
+// The text the user is told for a file that changed on disk, or that is gone from its path,
+// as the string table has it.
 bool IsChangedMessage(const std::string& text, const std::string& path) {
     return text.rfind(path + "\nThis file was changed on disk by another program", 0) == 0;
+}
+bool IsDeletedMessage(const std::string& text, const std::string& path) {
+    return text.rfind(path + "\nThis file was deleted or moved away by another program", 0) == 0;
 }
 
 // Gives the recording an old time, so that a change made at once cannot fall in the same
@@ -127,7 +131,9 @@ TEST(FileChangedOnDisk, NoWriterConvertsARecordingThatChangedOnDisk) {
             doctest::MessageRecorder messages;
             EXPECT_FALSE(w.run(doc, o));
             ASSERT_EQ(messages.texts.size(), 1u);
-            EXPECT_TRUE(IsChangedMessage(messages.texts[0], path)) << messages.texts[0];
+            EXPECT_TRUE(exists ? IsChangedMessage(messages.texts[0], path)
+                               : IsDeletedMessage(messages.texts[0], path))
+                << messages.texts[0];
             for (const char* out : w.outputs)
                 EXPECT_FALSE(doctest::FileExists(Folder(path) + out)) << out;
             if (exists)

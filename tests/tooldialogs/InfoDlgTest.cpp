@@ -83,6 +83,29 @@ TEST(InfoDlg, StatusAndChannelPagesFromTheHeaderWithTheViewsColours) {
     EXPECT_EQ(dlg.GetPage(), CInfoDlg::kPageStatus);
 }
 
+// Without stored widths every page's columns widen to their texts (titles and cells, the
+// longest comment included) as the lists fill; a page with stored widths keeps them.
+TEST(InfoDlg, PagesWithoutStoredWidthsShowTheirTextsWhole) {
+    wavefix::Code1Options o = PairedOptions(false);
+    o.channels = {{0, "Pressure at the inlet valve", "V"}, {2, "Outlet", "A"}};
+    Scene s(o);
+    for (const char* key : {"WaveWidth", "AnalogWidth", "PulseWidth", "LogicWidth"})
+        WriteProfileString("InfoDlg", key, "");
+    WriteProfileString("InfoDlg", "LogicWidth", "60 120");
+    CInfoDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.UpdateFromActiveView(true);
+    for (int page : {CInfoDlg::kPageStatus, CInfoDlg::kPageAnalog}) {
+        SCOPED_TRACE(page);
+        ASSERT_GT(dlg.List(page).GetItemCount(), 0);
+        ExpectColumnTextsFit(dlg.List(page), 0);
+    }
+    EXPECT_EQ(dlg.List(CInfoDlg::kPageLogic).GetColumnWidth(0), 60);
+    EXPECT_EQ(dlg.List(CInfoDlg::kPageLogic).GetColumnWidth(1), 120);
+    dlg.SelectPage(CInfoDlg::kPageAnalog);
+    SaveScreenshot(dlg, "tooldialogs-info-dialog-fitted");
+}
+
 TEST(InfoDlg, IntervalRowAndTheRealtimeCalculationRows) {
     // Model 5881 (model family 15) recording "RMS" (function code 2): "Interval".
     wavefix::Code1Options rms = PairedOptions(false);

@@ -2,6 +2,7 @@
 
 #include "analysis/ui/WaveViewAnalysis.h"
 
+#include <algorithm>
 #include <climits>
 
 #include <QVariant>
@@ -110,6 +111,26 @@ CString DocPathName(const CLmtrDoc* doc) { return doc ? doc->GetPathName() : CSt
 bool DocCountsPoints(const CLmtrDoc* doc) { return doc && doc->GetHead(0).m_bLengthInSamples != 0; }
 
 double DocSamplesPerDiv(const CLmtrDoc* doc) { return doc ? doc->GetHead(0).GetSamplesPerDiv() : 0.0; }
+
+CRect PlaceClearOf(const CRect& moving, const CRect& keep, const CRect& area) {
+    const int w = moving.Width(), h = moving.Height();
+    const CRect candidates[] = {
+        CRect(keep.right, moving.top, keep.right + w, moving.top + h),
+        CRect(keep.left - w, moving.top, keep.left, moving.top + h),
+        CRect(moving.left, keep.bottom, moving.left + w, keep.bottom + h),
+        CRect(moving.left, keep.top - h, moving.left + w, keep.top),
+    };
+    for (CRect r : candidates) {
+        // Slid along the side it keeps into the area; it must not cross keep afterwards.
+        r.OffsetRect(std::max(0, area.left - r.left) - std::max(0, r.right - area.right),
+                     std::max(0, area.top - r.top) - std::max(0, r.bottom - area.bottom));
+        CRect overlap;
+        if (r.left >= area.left && r.right <= area.right && r.top >= area.top &&
+            r.bottom <= area.bottom && !overlap.IntersectRect(r, keep))
+            return r;
+    }
+    return moving;
+}
 
 void RebuildLoggingViews(CLmtrDoc* doc) {
     if (doc)

@@ -8,6 +8,7 @@
 #include "analysis/AnalysisView.h"
 #include "analysis/WorkerRun.h"
 #include "platform/base/CString.h"
+#include "platform/base/Geometry.h"
 
 class CView;
 class CWaitProgressDlg;
@@ -22,6 +23,10 @@ IXySearchView* ActiveXyView();
 // The view object behind an analysis view (for the tool dialogs' link).
 CView* AsView(IAnalysisView* v);
 CView* AsView(IXySearchView* v);
+
+// Where a window of moving's size stands clear of keep: beside it on the right, else on
+// the left, else below, else above, within area; moving itself when none of these fits.
+CRect PlaceClearOf(const CRect& moving, const CRect& keep, const CRect& area);
 
 class CInertWindows;
 

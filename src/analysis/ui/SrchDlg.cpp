@@ -21,6 +21,7 @@
 #include "platform/base/StringTable.h"
 #include "platform/ui/ButtonIcon.h"
 #include "platform/ui/CDataExchange.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/Messages.h"
 
 namespace {
@@ -336,11 +337,41 @@ bool CSrchDlg::Search(bool backward, bool repeat) {
     }
     IAppHost& host = GetAppHost();
     CToolDlgBase* csr = host.GetToolDlg(kCsrDlgSlot);
-    if (!csr || !csr->IsWindow())
+    if (!csr || !csr->IsWindow()) {
         host.ShowToolDlg(kCsrDlgSlot, true);
+        // The cursor dialog opened for the hit must leave Next and Back free for the next
+        // search: it moves beside this dialog when it came up over it, or, on a screen too
+        // small for that, at least off the two buttons.
+        csr = host.GetToolDlg(kCsrDlgSlot);
+        if (csr && csr->IsWindow() && IsWindow()) {
+            CRect mine, its, overlap;
+            GetWindowRect(&mine);
+            csr->GetWindowRect(&its);
+            const CRect area = GetWorkArea(this);
+            CRect to = its;
+            if (overlap.IntersectRect(mine, its))
+                to = analysisui::PlaceClearOf(its, mine, area);
+            CRect buttons = ButtonsRect();
+            if (!buttons.IsRectEmpty() && overlap.IntersectRect(buttons, to))
+                to = analysisui::PlaceClearOf(to, buttons, area);
+            if (to != its)
+                csr->SetWindowPos(nullptr, to.left, to.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        }
+    }
     analysisui::RebuildLoggingViews(view->GetAnalysisDocument());
     host.RefreshToolDialog(ToolDlgRefresh::CsrRefresh, false);
     return true;
+}
+
+CRect CSrchDlg::ButtonsRect() const {
+    CRect all;
+    for (int id : {IDC_NEXT, IDC_BACK})
+        if (CWnd* b = GetDlgItem(id); b && b->IsWindow()) {
+            CRect r;
+            b->GetWindowRect(&r);
+            all = all.IsRectEmpty() ? r : (all | r);
+        }
+    return all;
 }
 
 BOOL CSrchDlg::OnCommand(WPARAM wParam, LPARAM lParam) {

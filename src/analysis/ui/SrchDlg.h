@@ -62,6 +62,8 @@ public:
 
 private:
     bool SearchXy();
+    // Next and Back together, in screen coordinates; empty without the window.
+    CRect ButtonsRect() const;
     CPropertyPage* Page(int tab) const;
 
     CWaitProgressDlg m_wait;

@@ -76,7 +76,7 @@ BOOL CSrchLevelPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     m_conditions.LoadProfile();
     int widths[6];
-    ReadProfileColumnWidths(kSection, "ColWidth", widths, 6, 100);
+    m_fitColumns = !ReadProfileColumnWidths(kSection, "ColWidth", widths, 6, 100);
     for (int i = 0; i < 6; ++i) m_widths[static_cast<std::size_t>(i)] = widths[i];
     m_list.SubclassDlgItem(IDC_LIST, this);
     m_method.SubclassDlgItem(IDC_METHOD, this);
@@ -163,6 +163,8 @@ void CSrchLevelPage::RebuildList() {
         m_list.EnsureVisible(sel, FALSE);
         LoadSelection(sel);
     }
+    if (m_fitColumns)
+        m_list.GrowColumnsToTexts();
     m_list.SetRedraw(TRUE);
     m_bFilling = false;
     ShowEditControls();

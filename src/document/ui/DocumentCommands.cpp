@@ -57,8 +57,12 @@ void OnOverwrite(CLmtrDoc& doc) {
     const bool withVariable = GetAppHost().Settings().bWaveSaveWithVariable;
     if (AfxMessageBox(withVariable ? 20155u : 20152u, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
         return;
-    OverwriteWaveHeader(doc, 0, withVariable,
-                        [](CWaveHeadInfo& head) { GetAppHost().StoreActiveWaveView(&head, 1); });
+    const auto storeView = [](CWaveHeadInfo& head) { GetAppHost().StoreActiveWaveView(&head, 1); };
+    if (OverwriteWaveHeader(doc, 0, withVariable, storeView))
+        return;
+    // The record shows what the file holds again: every view and tool dialog follows.
+    RedrawAllViews(doc);
+    UpdateToolDialogs(kToolUpdateAll);
 }
 
 void OnLoadWaveSetting(CLmtrDoc& doc) {

@@ -1,5 +1,8 @@
 #include "document/ui/FileDlg.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "host/AppHost.h"
 #include "platform/base/Document.h"
 #include "platform/base/FileDialog.h"
@@ -8,6 +11,11 @@
 
 namespace {
 CString g_currentDir;
+
+bool IsFolder(const CString& path) {
+    std::error_code error;
+    return !path.IsEmpty() && std::filesystem::is_directory(path.GetString(), error);
+}
 } // namespace
 
 CFileDlg::CFileDlg(BOOL openDialog, const char* defaultExt, const char* fileName, DWORD flags,
@@ -15,9 +23,10 @@ CFileDlg::CFileDlg(BOOL openDialog, const char* defaultExt, const char* fileName
     : CFileDialog(openDialog, defaultExt, fileName, flags & ~OFN_ENABLESIZING, filter, parent) {}
 
 INT_PTR CFileDlg::DoModal() {
-    // A Save dialog that names no folder opens where a file dialog was last left, the first
-    // one in the folder of the active recording, never in the folder the program was started from.
-    if (!IsOpenDialog() && m_ofn.lpstrInitialDir.IsEmpty() && m_ofn.lpstrFile.Find('/') < 0) {
+    // A dialog that names no folder (or one that is gone) opens where a file dialog was last
+    // left, the first one in the folder of the active recording, never in the folder the
+    // program was started from.
+    if (!IsFolder(m_ofn.lpstrInitialDir) && m_ofn.lpstrFile.Find('/') < 0) {
         CString folder = g_currentDir;
         if (folder.IsEmpty())
             if (CDocument* doc = GetAppHost().GetActiveViewDocument())

@@ -1,9 +1,11 @@
 #pragma once
 // CFileDlg: the base of the system's file dialogs, a thin layer over the window layer's
 // file dialog (CFileDialog). Filters come from the string table as '|'-separated pairs; the
-// caller's sizing flag is dropped. The dialog never changes the process's current
-// directory: GetCurrentDir answers the folder of the file last chosen in any of these
-// dialogs, which every remembered folder takes. Names have no length limit.
+// caller's sizing flag is dropped. A dialog given no folder, or one that is gone, opens
+// where a file dialog was last left (the first one in the active recording's folder). The
+// dialog never changes the process's current directory: GetCurrentDir answers the folder of
+// the file last chosen in any of these dialogs, which every remembered folder takes. Names
+// have no length limit.
 //
 // CTemplateFileDlg: the display-condition template dialog, with the check box "Auto load
 // this template file." (template 437) under the standard rows; the box's state reaches the

@@ -62,12 +62,13 @@ void FillTimeNotations(CComboBox& combo, int selection) {
 
 // --- the open dialog ---------------------------------------------------------------------------
 
-CWaveFileLoadDlg::CWaveFileLoadDlg(CWnd* parent) : CFileDialog(TRUE, nullptr, nullptr, kFlags, kWaveFilter, parent) {
+CWaveFileLoadDlg::CWaveFileLoadDlg(CWnd* parent)
+    : CFileDlg(TRUE, nullptr, nullptr, kFlags, kWaveFilter, parent) {
     SetTemplate(IDD);
 }
 
 void CWaveFileLoadDlg::OnInitDone() {
-    CFileDialog::OnInitDone();
+    CFileDlg::OnInitDone();
     ClearInfo();
 }
 
@@ -108,13 +109,13 @@ void CWaveFileLoadDlg::Show(const FileInfoTexts& t, const CString& fileName) {
 // --- the conversion options dialog -------------------------------------------------------------
 
 CWaveFileSaveDlg::CWaveFileSaveDlg(CWnd* parent)
-    : CFileDialog(FALSE, nullptr, nullptr, kFlags, "CSV|*.CSV|ALL|*.*||", parent) {
+    : CFileDlg(FALSE, nullptr, nullptr, kFlags, "CSV|*.CSV|ALL|*.*||", parent) {
     SetTemplate(IDD);
 }
 
 INT_PTR CWaveFileSaveDlg::DoModal() {
     // The thin-out count is read back as the dialog closes, so it is looked at only then.
-    const INT_PTR closed = CFileDialog::DoModal();
+    const INT_PTR closed = CFileDlg::DoModal();
     const INT_PTR r = CheckThinOutAtOk(closed, m_opts.thinOut);
     if (r == IDOK)
         m_opts.outputPath = GetPathName();
@@ -122,7 +123,7 @@ INT_PTR CWaveFileSaveDlg::DoModal() {
 }
 
 void CWaveFileSaveDlg::OnInitDone() {
-    CFileDialog::OnInitDone();
+    CFileDlg::OnInitDone();
     m_offer.comtrade = m_opts.offerComtrade;
     m_offer.binary = m_opts.offerBinary;
     m_offer.gps = m_opts.offerGps;
@@ -224,7 +225,7 @@ BOOL CWaveFileSaveDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         UpdateRowCount();
         return TRUE;
     }
-    return CFileDialog::OnCommand(wParam, lParam);
+    return CFileDlg::OnCommand(wParam, lParam);
 }
 
 BOOL CWaveFileSaveDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -233,7 +234,7 @@ BOOL CWaveFileSaveDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         ShowTab(m_tab.GetCurSel());
         return TRUE;
     }
-    return CFileDialog::OnNotify(wParam, lParam, result);
+    return CFileDlg::OnNotify(wParam, lParam, result);
 }
 
 void CWaveFileSaveDlg::OnDestroy() {
@@ -245,25 +246,25 @@ void CWaveFileSaveDlg::OnDestroy() {
     for (int k = 0; k < 3; ++k)
         if (m_lists[k].GetSafeHwnd())
             StoreList(m_lists[k]);
-    CFileDialog::OnDestroy();
+    CFileDlg::OnDestroy();
 }
 
 // --- the batch conversion dialog ---------------------------------------------------------------
 
 CWaveBatchConvertDlg::CWaveBatchConvertDlg(CWnd* parent)
-    : CFileDialog(TRUE, nullptr, nullptr, kFlags | OFN_ALLOWMULTISELECT, kWaveFilter, parent) {
+    : CFileDlg(TRUE, nullptr, nullptr, kFlags | OFN_ALLOWMULTISELECT, kWaveFilter, parent) {
     SetTemplate(IDD);
     m_ofn.lpstrTitle = "Batch Conversion";
 }
 
 INT_PTR CWaveBatchConvertDlg::DoModal() {
     SetOkText(m_strOkText);
-    const INT_PTR closed = CFileDialog::DoModal();
+    const INT_PTR closed = CFileDlg::DoModal();
     return CheckThinOutAtOk(closed, m_nThinOut);
 }
 
 void CWaveBatchConvertDlg::OnInitDone() {
-    CFileDialog::OnInitDone();
+    CFileDlg::OnInitDone();
     m_spin.SubclassDlgItem(IDC_THIN_SPIN, this);
     m_spin.SetRange32(1, kMaxThinOut);
     SetDlgItemInt(IDC_THIN, static_cast<UINT>(m_nThinOut), TRUE);
@@ -283,7 +284,7 @@ BOOL CWaveBatchConvertDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         Browse();
         return TRUE;
     }
-    return CFileDialog::OnCommand(wParam, lParam);
+    return CFileDlg::OnCommand(wParam, lParam);
 }
 
 void CWaveBatchConvertDlg::Browse() {
@@ -302,7 +303,7 @@ void CWaveBatchConvertDlg::OnDestroy() {
         m_nTimeNotation = m_time.GetCurSel();
     if (m_format.GetSafeHwnd())
         m_nFormat = m_format.GetCurSel();
-    CFileDialog::OnDestroy();
+    CFileDlg::OnDestroy();
 }
 
 std::vector<CString> CWaveBatchConvertDlg::GetPathNames() const {

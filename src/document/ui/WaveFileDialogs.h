@@ -15,13 +15,13 @@
 #include "document/ConvertChoice.h"
 #include "document/ConvertOptions.h"
 #include "document/FileInfoTexts.h"
+#include "document/ui/FileDlg.h"
 #include "platform/ui/CComboBox.h"
-#include "platform/ui/CFileDialog.h"
 #include "platform/ui/CListBox.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/CTabCtrl.h"
 
-class CWaveFileLoadDlg : public CFileDialog {
+class CWaveFileLoadDlg : public CFileDlg {
 public:
     enum : UINT { IDD = 140 };
     enum : int {
@@ -47,7 +47,7 @@ private:
     void Show(const FileInfoTexts& t, const CString& fileName);
 };
 
-class CWaveFileSaveDlg : public CFileDialog {
+class CWaveFileSaveDlg : public CFileDlg {
 public:
     enum : UINT { IDD = 141 };
     enum : int {
@@ -87,7 +87,7 @@ private:
     CCheckListBox m_lists[4];
 };
 
-class CWaveBatchConvertDlg : public CFileDialog {
+class CWaveBatchConvertDlg : public CFileDlg {
 public:
     enum : UINT { IDD = 129 };
     enum : int {

@@ -1,6 +1,8 @@
 #include "platform/base/Document.h"
 
+#include <cerrno>
 #include <exception>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -16,7 +18,15 @@ IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
 namespace {
 CDocument::PathSetHook g_pathSetHook = nullptr;
+
+// The notice of a file that changed on disk while open; one that is gone from its path
+// is told as deleted (or moved), not as changed.
+CString ChangedOnDiskText(const CString& path) {
+    struct stat st {};
+    const bool gone = ::stat(path, &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+    return FormatStringResource(gone ? 61723u : 61722u, path);
 }
+} // namespace
 
 void CDocument::SetPathSetHook(PathSetHook hook) { g_pathSetHook = hook; }
 
@@ -187,7 +197,7 @@ void CDocument::ReportFileCut() {
     if (m_cutReported || !SeeFileChanged())
         return;
     m_cutReported = true;
-    AfxMessageBox(FormatStringResource(61722u, m_strPathName), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(ChangedOnDiskText(m_strPathName), MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CDocument::RefuseIfFileChanged() {
@@ -195,6 +205,6 @@ bool CDocument::RefuseIfFileChanged() {
         return false;
     // The idle notice need not repeat what the user is told here.
     m_cutReported = true;
-    AfxMessageBox(FormatStringResource(61722u, m_strPathName), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(ChangedOnDiskText(m_strPathName), MB_OK | MB_ICONEXCLAMATION);
     return true;
 }

@@ -4,14 +4,18 @@
 #include <map>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTreeView>
 
 #include "platform/base/MessageBox.h"
 #include "platform/ui/DialogBuilder.h"
@@ -150,8 +154,24 @@ BOOL CFileDialog::BuildWindow(CWnd* parent) {
         }
     }
 
-    QObject::connect(fd, &QFileDialog::currentChanged, fd,
-                     [this](const QString&) { OnFileNameChange(); });
+    // The detail view's size, type and date columns show their texts whole (the dialog is of
+    // fixed size); the name takes the rest.
+    if (auto* details = fd->findChild<QTreeView*>("treeView")) {
+        QHeaderView* header = details->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    // The name changes with the selection: a mouse click makes its row current before it
+    // selects it, so the dialog's currentChanged would still read the file selected before.
+    // The list and the detail view share one selection model.
+    if (auto* list = fd->findChild<QAbstractItemView*>("listView"); list && list->selectionModel())
+        QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, fd,
+                         [this] { OnFileNameChange(); });
+    else
+        QObject::connect(fd, &QFileDialog::currentChanged, fd,
+                         [this](const QString&) { OnFileNameChange(); });
     QObject::connect(fd, &QFileDialog::filterSelected, fd, [this](const QString& name) {
         const std::vector<CString> list = ParseFilter(m_ofn.lpstrFilter);
         for (size_t i = 0; i < list.size(); ++i)

@@ -1,6 +1,7 @@
 #include "platform/ui/CMDIFrameWnd.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -17,8 +18,11 @@
 #include "platform/base/DocTemplate.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CCmdUI.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/CListBox.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/UiText.h"
 
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
@@ -65,6 +69,77 @@ QPoint CascadePosition(const QMdiArea* area, const QMdiSubWindow* sub) {
         return QPoint(0, 0);
     return next;
 }
+
+// One cascade step: a caption's height, so each caption shows below the one before.
+int CascadeStep(const QMdiSubWindow* sub) {
+    return std::max(1, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub));
+}
+
+// The smallest size a cascaded child may take: the largest minimum of the children.
+QSize CascadeMinimum(const std::vector<QMdiSubWindow*>& subs) {
+    QSize least(160, 120);
+    for (const QMdiSubWindow* sub : subs)
+        least = least.expandedTo(sub->minimumSize()).expandedTo(sub->minimumSizeHint());
+    return least;
+}
+
+// How many steps the cascade takes before it starts again at the top-left corner: as many
+// as leave each child its minimum size, at most one per child.
+int CascadePlaces(const QSize& room, int count, int step, const QSize& least) {
+    const int across = 1 + std::max(0, room.width() - least.width()) / step;
+    const int down = 1 + std::max(0, room.height() - least.height()) / step;
+    return std::clamp(std::min(across, down), 1, std::max(count, 1));
+}
+
+// The i-th child of a cascade: one step down and right of the one before, as large as the
+// area allows with the last step's caption still inside it.
+QRect CascadeRect(const QSize& room, int i, int places, int step) {
+    const int offset = (i % places) * step;
+    const int w = std::max(1, room.width() - (places - 1) * step);
+    const int h = std::max(1, room.height() - (places - 1) * step);
+    return QRect(offset, offset, w, h);
+}
+
+// The Window menu lists this many children; the entry after them opens the whole list.
+constexpr size_t kListedChildren = 9;
+constexpr UINT ID_WINDOW_MORE = AFX_IDM_FIRST_MDICHILD + kListedChildren;
+
+// "Select Window": every child's caption, the active one selected; OK or a double click
+// answers the chosen index. Template ids: resources/dialogs/mdi.dlg.
+class CSelectWindowDlg : public CDialog {
+public:
+    enum : UINT { IDD = 30721 };
+    enum : int { IDC_LIST = 1000 };
+    CSelectWindowDlg(std::vector<CString> titles, int active, CWnd* parent)
+        : CDialog(IDD, parent), m_titles(std::move(titles)), m_choice(active) {}
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        m_list.SubclassDlgItem(IDC_LIST, this);
+        for (const CString& t : m_titles)
+            m_list.AddString(t);
+        m_list.SetCurSel(m_choice);
+        GotoDlgCtrl(&m_list);
+        return FALSE;
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        if (LOWORD(wParam) == IDC_LIST && HIWORD(wParam) == LBN_DBLCLK) {
+            OnOK();
+            return TRUE;
+        }
+        return CDialog::OnCommand(wParam, lParam);
+    }
+    void OnOK() override {
+        m_choice = m_list.GetCurSel();
+        CDialog::OnOK();
+    }
+    int Choice() const { return m_choice; }
+    CListBox& List() { return m_list; }
+
+private:
+    std::vector<CString> m_titles;
+    int m_choice;
+    CListBox m_list;
+};
 
 // While it lives, the sub-window does not learn that its widget was shown.
 class HideFromSubWindow : public QObject {
@@ -143,7 +218,9 @@ CMDIFrameWnd::CMDIFrameWnd() {
     MapCommandRange(AFX_IDM_FIRST_MDICHILD, AFX_IDM_FIRST_MDICHILD + 0xFF, [this](UINT id) {
         const auto children = GetChildFrames();
         const size_t i = id - AFX_IDM_FIRST_MDICHILD;
-        if (i < children.size())
+        if (id == ID_WINDOW_MORE)
+            SelectWindowFromList();
+        else if (i < children.size())
             MDIActivate(children[i]);
     });
     MapUpdateUIRange(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT,
@@ -229,8 +306,35 @@ void CMDIFrameWnd::MDIPrev() {
 }
 
 void CMDIFrameWnd::MDICascade() {
-    if (QMdiArea* area = m_wndMDIClient.GetArea())
-        area->cascadeSubWindows();
+    QMdiArea* area = m_wndMDIClient.GetArea();
+    if (!area)
+        return;
+    // The children that stand open (a maximised one is restored), the active one last, so
+    // it ends on top with every other caption visible above and left of it.
+    QMdiSubWindow* active = area->activeSubWindow();
+    std::vector<QMdiSubWindow*> subs;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isVisible() || sub->isMinimized())
+            continue;
+        if (sub->isMaximized())
+            sub->showNormal();
+        if (sub != active)
+            subs.push_back(sub);
+    }
+    if (active && active->isVisible() && !active->isMinimized())
+        subs.push_back(active);
+    if (subs.empty())
+        return;
+    const QSize room = area->viewport()->size();
+    const int step = CascadeStep(subs.front());
+    const int places =
+        CascadePlaces(room, static_cast<int>(subs.size()), step, CascadeMinimum(subs));
+    for (size_t i = 0; i < subs.size(); ++i) {
+        subs[i]->setGeometry(CascadeRect(room, static_cast<int>(i), places, step));
+        subs[i]->raise();
+    }
+    if (active)
+        area->setActiveSubWindow(active);
 }
 
 void CMDIFrameWnd::MDITile() {
@@ -356,12 +460,36 @@ void CMDIFrameWnd::UpdateWindowList(CMenu* popup) {
     CMDIChildWnd* active = MDIGetActive();
     if (!children.empty())
         popup->AppendMenu(MF_SEPARATOR);
-    for (size_t i = 0; i < children.size() && i < 9; ++i) {
+    for (size_t i = 0; i < children.size() && i < kListedChildren; ++i) {
         CString text;
         text.Format("&%d %s", static_cast<int>(i + 1), children[i]->GetWindowText().GetString());
         popup->AppendMenu(MF_STRING | (children[i] == active ? MF_CHECKED : 0),
                           AFX_IDM_FIRST_MDICHILD + i, text);
     }
+    if (children.size() > kListedChildren)
+        popup->AppendMenu(MF_STRING, ID_WINDOW_MORE, "&More Windows...");
+}
+
+void CMDIFrameWnd::SelectWindowFromList() {
+    const auto children = GetChildFrames();
+    if (children.empty())
+        return;
+    std::vector<CString> titles;
+    int active = 0;
+    for (size_t i = 0; i < children.size(); ++i) {
+        titles.push_back(children[i]->GetWindowText());
+        if (children[i] == MDIGetActive())
+            active = static_cast<int>(i);
+    }
+    CSelectWindowDlg dlg(std::move(titles), active, this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    // The list may have changed while the box was open.
+    const auto now = GetChildFrames();
+    const int choice = dlg.Choice();
+    if (choice >= 0 && static_cast<size_t>(choice) < children.size() &&
+        std::find(now.begin(), now.end(), children[static_cast<size_t>(choice)]) != now.end())
+        MDIActivate(children[static_cast<size_t>(choice)]);
 }
 
 // ---- MDI child -----------------------------------------------------------------------------

@@ -68,8 +68,11 @@ protected:
     QWidget* CreateWidget(QWidget* qtParent) override;
     int OnCreate() override;
     void OnDestroy() override;
-    // Rebuilds the window list at the end of the Window popup.
+    // Rebuilds the window list at the end of the Window popup: the first nine children,
+    // then "More Windows..." when there are more.
     void UpdateWindowList(CMenu* popup);
+    // "More Windows...": a box listing every child; the chosen one becomes active.
+    void SelectWindowFromList();
 
     CMDIChildWnd* m_pActiveChild = nullptr;
     CMenu* m_pWindowMenu = nullptr;

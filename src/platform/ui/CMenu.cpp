@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPaintEvent>
@@ -47,8 +48,14 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
+    // The menu object goes before the Qt menu that shows this item (which is deleted later):
+    // the item then draws nothing.
+    void Detach() { m_menu = nullptr; }
+
 protected:
     void paintEvent(QPaintEvent*) override {
+        if (!m_menu)
+            return;
         QImage image(size(), QImage::Format_RGB32);
         image.fill(palette().color(QPalette::Window));
         {
@@ -114,13 +121,37 @@ BOOL CMenu::CreatePopupMenu() {
 }
 
 BOOL CMenu::DestroyMenu() {
+    if (m_menu && m_owns)
+        Release(m_menu.data());
     m_wrappers.clear();
     m_loaded.clear();
-    if (m_menu && m_owns)
-        delete m_menu.data();
     m_menu = nullptr;
     m_owns = false;
     return TRUE;
+}
+
+void CMenu::Release(QMenu* menu) {
+    // Nothing of the Qt menu and its popups may reach this object or its wrappers again.
+    std::vector<QMenu*> pending{menu};
+    while (!pending.empty()) {
+        QMenu* m = pending.back();
+        pending.pop_back();
+        QObject::disconnect(m, &QMenu::aboutToShow, nullptr, nullptr);
+        for (QAction* a : m->actions()) {
+            if (a->menu())
+                pending.push_back(a->menu());
+            if (auto* wa = qobject_cast<QWidgetAction*>(a))
+                if (auto* item = dynamic_cast<OwnerDrawItem*>(wa->defaultWidget()))
+                    item->Detach();
+        }
+    }
+    // A menu's own action may be in delivery (File > Exit closes the frame that owns the
+    // menu, from the menu's triggered signal): it is deleted once control is back in the
+    // event loop, as Qt deletes its widgets.
+    if (QCoreApplication::instance())
+        menu->deleteLater();
+    else
+        delete menu;
 }
 
 void CMenu::Build(const std::vector<MenuItemRes>& items) {

@@ -98,6 +98,8 @@ private:
     QAction* MakeAction(UINT flags, UINT_PTR id, const char* text);
     void Build(const std::vector<struct MenuItemRes>& items);
     void WirePopups(CMenu* root, CCmdTarget* target, CWnd* notify);
+    // Cuts an owned Qt menu off this object and deletes it once its events are delivered.
+    static void Release(QMenu* menu);
 
     QPointer<QMenu> m_menu;
     bool m_owns = false;

@@ -6,14 +6,29 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QScreen>
+#include <QScrollBar>
 
 #include "platform/base/StringTable.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/FrameworkIds.h"
+#include "platform/ui/ModalHooks.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/ViewPrinting.h"
 
 namespace {
+
+// The preview's caption: the main window's title with the document's name, as the frames
+// write it ("DATA.MEM - program"); never empty, so the window manager has a title to show.
+CString PreviewCaption(CView* view) {
+    const CString doc = view && view->GetDocument() ? view->GetDocument()->GetTitle() : CString();
+    CString app;
+    if (const auto* frame = dynamic_cast<const CFrameWnd*>(AfxGetMainWnd())) app = frame->GetTitle();
+    if (app.IsEmpty()) app = CString(QApplication::applicationDisplayName().toUtf8().constData());
+    if (doc.IsEmpty() || app.IsEmpty()) return doc.IsEmpty() ? app : doc;
+    return doc + " - " + app;
+}
 
 std::unique_ptr<CPreviewView>& OpenPreview() {
     static std::unique_ptr<CPreviewView> open;
@@ -81,12 +96,31 @@ CPreviewView::CPreviewView(CView* view, std::unique_ptr<CPrintInfo> info)
 CPreviewView::~CPreviewView() = default;
 
 bool CPreviewView::CreatePreviewWindow() {
-    CString title = m_view->GetDocument() ? m_view->GetDocument()->GetTitle() : CString();
-    if (!CreateEx(0, nullptr, title, WS_OVERLAPPEDWINDOW, CRect(0, 0, 760, 900), m_view, 0)) return false;
+    if (!CreateEx(0, nullptr, PreviewCaption(m_view), WS_OVERLAPPEDWINDOW, CRect(0, 0, 760, 900), m_view, 0)) return false;
     for (int i = 0; i < 6; ++i)
         m_buttons[i].Create(LoadStringResource(kButtonIds[i]), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
                             CRect(0, 0, kButtonWidth, kButtonHeight), this, kButtonIds[i]);
+    if (QWidget* w = GetWidget()) {
+        // Placed by its frame inside the screen's free area, so that the title bar is on the
+        // screen too (a window placed by its client area at the corner has it above the top).
+        if (const QScreen* screen = w->screen()) {
+            const QRect free = screen->availableGeometry();
+            w->resize(std::min(760, free.width() - 40), std::min(900, free.height() - 60));
+            w->move(free.left() + 20, free.top() + 20);
+        }
+        m_hBar = new QScrollBar(Qt::Horizontal, w);
+        m_vBar = new QScrollBar(Qt::Vertical, w);
+        for (QScrollBar* bar : {m_hBar, m_vBar}) {
+            bar->hide();
+            QObject::connect(bar, &QScrollBar::valueChanged, w, [this, bar](int value) {
+                if (m_settingBars) return;
+                (bar == m_hBar ? m_scroll.x : m_scroll.y) = value;
+                Invalidate();
+            });
+        }
+    }
     LayOutButtons();
+    UpdateScrollBars();
     ShowWindow(SW_SHOW);
     return true;
 }
@@ -138,6 +172,7 @@ void CPreviewView::ZoomIn() {
     if (m_zoom >= kMaxZoom) return;
     ++m_zoom;
     UpdateButtons();
+    UpdateScrollBars();
     Invalidate();
 }
 
@@ -146,6 +181,7 @@ void CPreviewView::ZoomOut() {
     --m_zoom;
     m_scroll = CPoint(0, 0);
     UpdateButtons();
+    UpdateScrollBars();
     Invalidate();
 }
 
@@ -166,6 +202,7 @@ void CPreviewView::SetCurrentPage(UINT page) {
     }
     m_scroll = CPoint(0, 0);
     UpdateButtons();
+    UpdateScrollBars();
     Invalidate();
 }
 
@@ -203,6 +240,7 @@ const QImage* CPreviewView::GetPageImage(UINT page) {
         }
         m_confirmed = std::max(m_confirmed, page);
         info.m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+        const CNoModalScope rendering;
         m_view->OnPrint(&dc, &info);
     }
     if (!info.m_bContinuePrinting) m_broken.insert(page);
@@ -210,17 +248,26 @@ const QImage* CPreviewView::GetPageImage(UINT page) {
     return &m_pages.emplace(page, std::move(image)).first->second;
 }
 
-CRect CPreviewView::PageArea() const {
+CRect CPreviewView::FitArea() const {
     CRect client;
     GetClientRect(&client);
     client.top = std::min(client.bottom, static_cast<LONG>(kBarHeight));
     return client;
 }
 
+CRect CPreviewView::PageArea() const {
+    CRect area = FitArea();
+    if (m_vBar && m_vBar->isVisible()) area.right = std::max(area.left, area.right - m_vBar->sizeHint().width());
+    if (m_hBar && m_hBar->isVisible()) area.bottom = std::max(area.top, area.bottom - m_hBar->sizeHint().height());
+    return area;
+}
+
 CRect CPreviewView::SheetRect() const {
+    // The fit does not change when the scroll bars come and go.
+    const CRect fitArea = FitArea();
     const CRect area = PageArea();
-    const double fit = std::min((area.Width() - 2.0 * kGap) / std::max<LONG>(1, m_sheet.cx),
-                                (area.Height() - 2.0 * kGap) / std::max<LONG>(1, m_sheet.cy));
+    const double fit = std::min((fitArea.Width() - 2.0 * kGap) / std::max<LONG>(1, m_sheet.cx),
+                                (fitArea.Height() - 2.0 * kGap) / std::max<LONG>(1, m_sheet.cy));
     const double scale = std::max(0.01, fit) * (1 << m_zoom);
     const int w = static_cast<int>(m_sheet.cx * scale), h = static_cast<int>(m_sheet.cy * scale);
     const int left = area.left + std::max(kGap, (area.Width() - w) / 2) - m_scroll.x;
@@ -235,7 +282,38 @@ void CPreviewView::ScrollBy(int dx, int dy) {
     const int maxY = std::max(0, static_cast<int>(sheet.Height() + 2 * kGap - area.Height()));
     m_scroll = CPoint(std::clamp(static_cast<int>(m_scroll.x) + dx, 0, maxX),
                       std::clamp(static_cast<int>(m_scroll.y) + dy, 0, maxY));
+    UpdateScrollBars();
     Invalidate();
+}
+
+void CPreviewView::UpdateScrollBars() {
+    if (!m_hBar || !m_vBar) return;
+    m_settingBars = true;
+    const CRect fit = FitArea();
+    const CRect sheet = SheetRect();
+    const int w = sheet.Width() + 2 * kGap, h = sheet.Height() + 2 * kGap;
+    const int barW = m_vBar->sizeHint().width(), barH = m_hBar->sizeHint().height();
+    // A bar in one direction takes room from the other.
+    bool needH = w > fit.Width(), needV = h > fit.Height();
+    needH = w > fit.Width() - (needV ? barW : 0);
+    needV = h > fit.Height() - (needH ? barH : 0);
+    const int viewW = std::max(0, static_cast<int>(fit.Width()) - (needV ? barW : 0));
+    const int viewH = std::max(0, static_cast<int>(fit.Height()) - (needH ? barH : 0));
+    m_scroll = CPoint(needH ? std::clamp(static_cast<int>(m_scroll.x), 0, w - viewW) : 0,
+                      needV ? std::clamp(static_cast<int>(m_scroll.y), 0, h - viewH) : 0);
+    m_hBar->setGeometry(fit.left, fit.top + viewH, viewW, barH);
+    m_vBar->setGeometry(fit.left + viewW, fit.top, barW, viewH);
+    m_hBar->setRange(0, std::max(0, w - viewW));
+    m_hBar->setPageStep(std::max(1, viewW));
+    m_hBar->setSingleStep(40);
+    m_hBar->setValue(m_scroll.x);
+    m_vBar->setRange(0, std::max(0, h - viewH));
+    m_vBar->setPageStep(std::max(1, viewH));
+    m_vBar->setSingleStep(40);
+    m_vBar->setValue(m_scroll.y);
+    m_hBar->setVisible(needH);
+    m_vBar->setVisible(needV);
+    m_settingBars = false;
 }
 
 void CPreviewView::OnPaint() {
@@ -252,7 +330,9 @@ void CPreviewView::OnPaint() {
     p.fillRect(target, Qt::white);
     p.setPen(Qt::black);
     p.drawRect(target.adjusted(0, 0, -1, -1));
-    if (const QImage* page = GetPageImage(m_page)) {
+    // A paint shows the page rendered when it was turned to and never renders one itself.
+    const auto kept = m_pages.find(m_page);
+    if (const QImage* page = kept != m_pages.end() ? &kept->second : nullptr) {
         const double sx = static_cast<double>(sheet.Width()) / std::max<LONG>(1, m_sheet.cx);
         const double sy = static_cast<double>(sheet.Height()) / std::max<LONG>(1, m_sheet.cy);
         const QRectF at(sheet.left + m_printable.left * sx, sheet.top + m_printable.top * sy,
@@ -265,6 +345,7 @@ void CPreviewView::OnPaint() {
 void CPreviewView::OnSize(UINT type, int cx, int cy) {
     CWnd::OnSize(type, cx, cy);
     LayOutButtons();
+    UpdateScrollBars();
     Invalidate();
 }
 

@@ -17,6 +17,7 @@
 
 class CView;
 class QPrinter;
+class QScrollBar;
 
 // The preview's buttons (command ids) and their captions in the string table.
 inline constexpr UINT AFX_ID_PREVIEW_CLOSE = 0xE300;
@@ -81,10 +82,15 @@ private:
     bool CreatePreviewWindow();
     void LayOutButtons();
     void UpdateButtons();
-    // The page area under the buttons, and the sheet's rectangle in it at the zoom.
+    // The area under the buttons that the page is fitted into, the part of it left beside
+    // the scroll bars, and the sheet's rectangle in it at the zoom.
+    CRect FitArea() const;
     CRect PageArea() const;
     CRect SheetRect() const;
     void ScrollBy(int dx, int dy);
+    // Shows a scroll bar for each direction in which the zoomed sheet is larger than the
+    // window, with the scroll position.
+    void UpdateScrollBars();
 
     CView* m_view;
     std::unique_ptr<CPrintInfo> m_info;
@@ -102,4 +108,7 @@ private:
     std::map<UINT, QImage> m_pages;
     std::set<UINT> m_broken;   // kept pages whose drawing was broken off
     CButton m_buttons[6];
+    QScrollBar* m_hBar = nullptr;  // children of the window
+    QScrollBar* m_vBar = nullptr;
+    bool m_settingBars = false;
 };

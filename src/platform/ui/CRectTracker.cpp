@@ -25,8 +25,8 @@ TrackerHandler& Handler() {
 // Ends the tracking loop on button release or Esc, recording the last mouse point.
 class TrackFilter : public QObject {
 public:
-    TrackFilter(QWidget* widget, CWnd* wnd, QEventLoop* loop, std::function<void(CPoint)> moved)
-        : m_widget(widget), m_wnd(wnd), m_loop(loop), m_moved(std::move(moved)) {}
+    TrackFilter(CWnd* wnd, QEventLoop* loop, std::function<void(CPoint)> moved)
+        : m_wnd(wnd), m_loop(loop), m_moved(std::move(moved)) {}
     bool eventFilter(QObject*, QEvent* e) override {
         switch (e->type()) {
         case QEvent::MouseMove:
@@ -57,7 +57,6 @@ public:
     bool cancelled = false;
 
 private:
-    QWidget* m_widget;
     CWnd* m_wnd;
     QEventLoop* m_loop;
     std::function<void(CPoint)> m_moved;
@@ -176,7 +175,7 @@ BOOL CRectTracker::RunTracking(CWnd* wnd, POINT pt, int hit, bool rubberBand, bo
             if (!shown.IsRectEmpty()) dc.DrawFocusRect(&shown);
         };
         QEventLoop loop;
-        TrackFilter filter(wnd->GetWidget(), wnd, &loop, [&](CPoint at) { showFrame(candidate(at)); });
+        TrackFilter filter(wnd, &loop, [&](CPoint at) { showFrame(candidate(at)); });
         filter.last = CPoint(pt);
         qApp->installEventFilter(&filter);
         AfxEnterModalLoop();

@@ -174,6 +174,9 @@ int CWinApp::Run() {
     if (m_pMainWnd.Get() && m_pMainWnd->IsWindow())
         QCoreApplication::exec();
     m_running = false;
+    // The windows and menus closed on the way out were left to the event loop to delete,
+    // which has ended: they go now, before the settings are written and the toolkit ends.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return ExitInstance();
 }
 

@@ -17,6 +17,7 @@
 
 #include "platform/gdi/CDC.h"
 #include "platform/ui/ControlFactory.h"
+#include "platform/ui/ModalHooks.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/WndEventFilter.h"
 
@@ -1137,6 +1138,7 @@ QImage& CWnd::SizedWindowSurface() {
 void CWnd::PaintFromQt(const CRect& rect) {
     if (!m_widget)
         return;
+    const CNoModalScope painting;
     const bool fresh = m_surface.size() != m_widget->size().expandedTo(QSize(1, 1));
     SizedWindowSurface();
     CRect part;
@@ -1281,8 +1283,6 @@ void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
 void CWnd::OnCaptureChanged(CWnd*) { Default(); }
 
 void AfxPumpMessages() {
-    if (!AfxCanPumpMessages())
-        return;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

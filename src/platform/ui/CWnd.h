@@ -386,13 +386,10 @@ void AfxSetMainWnd(CWnd* wnd);
 
 // The state of a key: the high bit set when down, the low bit toggled (lock keys).
 short GetKeyState(int vk);
-// Delivers every queued message (PostMessage, timers, paints) of the thread; nothing while
-// AfxCanPumpMessages says no.
+// Delivers every queued message (PostMessage, timers, paints) of the thread: for long work
+// outside any paint, layout or page render (a progress box's Cancel, the printing box). A
+// drawing never calls it; it asks AfxEscapePressed (EscapeKey.h) instead.
 void AfxPumpMessages();
-// False while a window's size, position or visibility change is being delivered: Qt is then
-// inside its layout (and geometry animation) code, and an event loop run from there deletes
-// objects that code is still using. A drawing that polls for Esc does not poll then.
-bool AfxCanPumpMessages();
 // While held (a printed page draws and pumps messages to see its Cancel), PostMessage keeps
 // its messages and queues them in order when the hold ends, so that a queued command cannot
 // close a document under the page being drawn.

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "platform/ui/CImageDC.h"
+#include "platform/ui/ModalHooks.h"
 #include "platform/ui/MouseCursor.h"
 #include "platform/ui/OwnerDraw.h"
 #include "platform/ui/WndEventFilter.h"
@@ -40,20 +41,7 @@ UINT MouseMessage(QEvent::Type type, Qt::MouseButton button) {
     }
 }
 
-// How many size, position or visibility changes are being delivered (they nest).
-int g_geometryDepth = 0;
-
-class GeometryChangeScope {
-public:
-    GeometryChangeScope() { ++g_geometryDepth; }
-    ~GeometryChangeScope() { --g_geometryDepth; }
-    GeometryChangeScope(const GeometryChangeScope&) = delete;
-    GeometryChangeScope& operator=(const GeometryChangeScope&) = delete;
-};
-
 } // namespace
-
-bool AfxCanPumpMessages() { return g_geometryDepth == 0; }
 
 void CWnd::DrawItem(DRAWITEMSTRUCT*) {}
 void CWnd::MeasureItem(MEASUREITEMSTRUCT*) {}
@@ -125,7 +113,7 @@ bool CWnd::HandleQtEvent(QWidget* source, QEvent* event) {
         return swallow || (custom && m_kind == WndKind::Custom);
     }
     case QEvent::Resize: {
-        const GeometryChangeScope scope;
+        const CNoModalScope layout;
         const UINT type = m_widget->isMaximized() ? SIZE_MAXIMIZED
                           : m_widget->isMinimized() ? SIZE_MINIMIZED
                                                     : SIZE_RESTORED;
@@ -135,7 +123,7 @@ bool CWnd::HandleQtEvent(QWidget* source, QEvent* event) {
         return false;
     }
     case QEvent::Move: {
-        const GeometryChangeScope scope;
+        const CNoModalScope layout;
         const QPoint p = m_widget->isWindow() ? m_widget->geometry().topLeft() : m_widget->pos();
         DispatchFromQt(event, WM_MOVE, 0, MAKELPARAM(p.x(), p.y()));
         return false;
@@ -144,7 +132,7 @@ bool CWnd::HandleQtEvent(QWidget* source, QEvent* event) {
     case QEvent::Hide: {
         if (source != m_widget)
             return false;
-        const GeometryChangeScope scope;
+        const CNoModalScope layout;
         if (event->type() == QEvent::Show) {
             GetClientRect(&m_needsPaint);
             ApplyTrackingSizes();

@@ -11,6 +11,8 @@
 #include "platform/base/MessageBox.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CFileDialog.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/UiText.h"
 
 namespace {
@@ -28,11 +30,30 @@ QWidget* ParentWidget(CWnd* wnd) {
     return wnd && wnd->GetWidget() ? wnd->GetWidget()->window() : QApplication::activeWindow();
 }
 
+int g_noModalDepth = 0;
+
+// A box without a caption of its own is titled as the program's windows are: the
+// application's name, else the main frame's title; the executable's name only before either.
+QString MessageBoxCaption(const CString& caption) {
+    if (!caption.IsEmpty())
+        return ToQString(caption);
+    if (CWinApp* app = AfxGetApp(); app && !app->GetAppName().IsEmpty())
+        return ToQString(app->GetAppName());
+    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+        frame && !frame->GetTitle().IsEmpty())
+        return ToQString(frame->GetTitle());
+    return QApplication::applicationDisplayName();
+}
+
 int ShowQtMessageBox(const MessageBoxRequest& req) {
+    if (g_noModalDepth > 0) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [req] { ShowQtMessageBox(req); }, Qt::QueuedConnection);
+        return DefaultMessageBoxAnswer(req.type);
+    }
     QMessageBox box(QApplication::activeWindow());
     box.setText(ToQString(req.text));
-    box.setWindowTitle(req.caption.IsEmpty() ? QApplication::applicationDisplayName()
-                                             : ToQString(req.caption));
+    box.setWindowTitle(MessageBoxCaption(req.caption));
     switch (req.type & MB_ICONMASK) {
     case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
@@ -69,6 +90,16 @@ int ShowQtMessageBox(const MessageBoxRequest& req) {
 
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 } // namespace
+
+CNoModalScope::CNoModalScope() {
+    ++g_noModalDepth;
+}
+CNoModalScope::~CNoModalScope() {
+    --g_noModalDepth;
+}
+bool AfxIsModalForbidden() {
+    return g_noModalDepth > 0;
+}
 
 ModalDialogHandler SetModalDialogHandler(ModalDialogHandler handler) {
     ModalDialogHandler old = std::move(DialogHandler());

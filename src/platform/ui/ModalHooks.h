@@ -43,6 +43,19 @@ PopupMenuHandler SetPopupMenuHandler(PopupMenuHandler handler);
 bool HasPopupMenuHandler();
 UINT RunPopupMenuHandler(CMenu& menu, int x, int y);
 
+// A paint, a size, move or show delivery, or a preview page render in progress (they
+// nest). No event loop may run inside one: the program's message box asked for meanwhile
+// is shown once the event loop runs again, and the call answers with the box's default
+// button at once.
+class CNoModalScope {
+public:
+    CNoModalScope();
+    ~CNoModalScope();
+    CNoModalScope(const CNoModalScope&) = delete;
+    CNoModalScope& operator=(const CNoModalScope&) = delete;
+};
+bool AfxIsModalForbidden();
+
 // The modal state: a modal dialog, file dialog or message box of the window layer runs.
 bool AfxIsInModalState();
 // Counts a modal loop that the window layer runs (dialogs, file dialogs, menus).

@@ -97,8 +97,9 @@ int MetafileAbortProc(int arg);
 
 // What the abort procedures ask of the user interface, installed by the application:
 // printing: false once Cancel was pressed in the printing box; preview: true when Esc was
-// pressed (other input stays held off); metafiles: pumps pending events, false when the
-// application is ending. Without a hook nothing is asked.
+// pressed during the page (it dispatches nothing: a preview page is drawn inside the
+// preview's paint); metafiles: pumps pending events, false when the application is ending.
+// Without a hook nothing is asked.
 struct PrintAbortHooks {
     bool (*printerContinue)() = nullptr;
     bool (*previewEscape)() = nullptr;

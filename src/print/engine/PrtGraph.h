@@ -419,6 +419,9 @@ private:
     void DrawTimeMark(const PrintGraphArea& area, std::int64_t position, int font, const char* letter,
                       COLORREF fill, bool inside);
     int LineHeight(int size) const;
+    // The top of the band the block's information lines take at the bottom of its area (the
+    // area's height without lines), in top-down units of the area.
+    int ChInfoTop(const PrintGraphBlock& record) const;
     bool ReadGridFactors(const char* keyword, int block, double& fx, double& fy) const;
 
     std::unique_ptr<CGaugePlotter> m_plotter;
@@ -432,6 +435,12 @@ private:
     std::int64_t m_dataSize = 0;
     int m_pageCount = 0;
     int m_zeroPosFont = -1;
+    // The channel markers of the block drawn last (top-down units of its area): the cursor
+    // value boxes are placed beside them.
+    std::vector<RECT> m_blockMarkers;
+    // The logic names of the block drawn last (top-down units of its area): the channel
+    // markers and value boxes keep off them.
+    std::vector<RECT> m_blockLogicNames;
     bool m_preview = false;
     bool m_emfOutput = false;
     CString m_emfBaseName, m_lastEmfName;

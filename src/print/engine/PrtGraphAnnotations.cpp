@@ -137,8 +137,9 @@ RECT CPrtGraph::PlaceChMarker(std::vector<RECT>& placed, const RECT& area, int k
     RECT found = FindMarkerGap(obstacles, m, r, downFirst);
     if (IsEmpty(found))
         found = FindMarkerGap(obstacles, m, r, !downFirst);
-    if (!IsEmpty(found))
-        r = found;
+    // Without a free gap either way the marker would cover another text or its own point:
+    // it is left out, as where the frame has no room for it.
+    r = found;
     if (static_cast<int>(placed.size()) <= k)
         placed.resize(static_cast<size_t>(k) + 1);
     placed[static_cast<size_t>(k)] = r;
@@ -149,6 +150,7 @@ RECT CPrtGraph::PlaceChMarker(std::vector<RECT>& placed, const RECT& area, int k
 
 bool CPrtGraph::DrawChMarkers(const PrintGraphBlock& r) {
     const PrintSettings& s = *m_job;
+    m_blockMarkers = m_blockLogicNames;
     if (s.AnalogChMarker == 0 || r.traceCount <= 0)
         return true;
     CGaugePlotter& p = *m_plotter;
@@ -168,8 +170,13 @@ bool CPrtGraph::DrawChMarkers(const PrintGraphBlock& r) {
     }
     const int frameW = r.area.frame.right - r.area.frame.left, frameH = r.area.frame.bottom - r.area.frame.top;
     const int n = std::min(frameW / 500, r.traceCount);
-    const RECT area{0, 0, frameW, frameH};
-    std::vector<RECT> placed;
+    // Markers stay above the information lines, which would otherwise be written over.
+    const RECT area{0, 0, frameW, std::min(frameH, ChInfoTop(r))};
+    // The logic names are already on the block: the markers keep off them, as off one another.
+    std::vector<RECT>& placed = m_blockMarkers;
+    placed = m_blockLogicNames;
+    const int named = static_cast<int>(placed.size());
+    const int gap = std::max<int>(1, p.MeasureText(" ", font).cx);
     PrintSampleSource& src = GetPrintSampleSource();
     const PrintCallbacks cb = GetPrintCallbacks(m_printDataKind);
     const PrintCallbacks pulse = GetPrintPulseCallbacks();
@@ -218,9 +225,12 @@ bool CPrtGraph::DrawChMarkers(const PrintGraphBlock& r) {
             a.y0 = e.rawBottom, a.y1 = e.rawTop;
             p.MapRect(a);
             const CPoint pt = p.WorldToTopDown(static_cast<double>(pos - pg.printOrigin) * GetSampleInterval(), value);
+            // A blank's width beside the text keeps neighbouring markers apart on paper.
             const CSize size = p.MeasureText(text, font);
             int align = 2;
-            const RECT box = PlaceChMarker(placed, area, k, pt.x, pt.y, size.cx, size.cy, align);
+            // A point under the information lines gets its marker above them.
+            const RECT box = PlaceChMarker(placed, area, named + k, pt.x, std::min<int>(pt.y, area.bottom),
+                                           size.cx + gap, size.cy, align);
             if (IsEmpty(box))
                 continue;
             const bool boxBelow = box.top >= pt.y;
@@ -239,6 +249,7 @@ bool CPrtGraph::DrawChMarkers(const PrintGraphBlock& r) {
 
 bool CPrtGraph::DrawLogicChMarkers(const PrintGraphBlock& r) {
     const PrintSettings& s = *m_job;
+    m_blockLogicNames.clear();
     if (s.LogicChMarker == 0 || r.logicCount <= 0)
         return true;
     CGaugePlotter& p = *m_plotter;
@@ -247,6 +258,9 @@ bool CPrtGraph::DrawLogicChMarkers(const PrintGraphBlock& r) {
     if (font < 0)
         return false;
     const int frameW = r.logicArea.frame.right - r.logicArea.frame.left;
+    const int frameH = r.logicArea.frame.bottom - r.logicArea.frame.top;
+    const int space = std::max<int>(1, p.MeasureText(" ", font).cx);
+    std::vector<RECT>& names = m_blockLogicNames;
     for (int i = 0; i < r.logicCount; ++i) {
         const PrintLogicEntry& e = r.logic[i];
         CString text = GetLogicChannelName(e.bit);
@@ -255,8 +269,30 @@ bool CPrtGraph::DrawLogicChMarkers(const PrintGraphBlock& r) {
             if (!c.IsEmpty())
                 text = c;
         }
-        p.DrawTextTransparent(text, e.colour, RECT{0, e.baseline - 250, frameW, e.baseline}, kAlignEnd | kAlignMiddle,
-                              font);
+        // The name's row, moved inside the frame when its line lies at or beyond an edge.
+        int top = e.baseline - 250, bottom = e.baseline;
+        if (bottom > frameH)
+            top -= bottom - frameH, bottom = frameH;
+        if (top < 0)
+            bottom -= top, top = 0;
+        const CSize size = p.MeasureText(text, font);
+        // The name ends its gap short of the frame's edge rather than on the edge's line.
+        const int middle = top + (bottom - top) / 2, right = frameW - std::max(0, e.labelGap);
+        RECT box{right - size.cx, middle - size.cy / 2, right, middle - size.cy / 2 + size.cy};
+        // Lines that the layout puts on one row (channels that share a graph of the view)
+        // or that overlap (a graph too low for its channels' rows): each later name goes left
+        // of the names it would cover, so that every name stays readable.
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const RECT& n : names)
+                if (Intersects(box, n)) {
+                    box.right = n.left - space;
+                    box.left = box.right - size.cx;
+                    moved = true;
+                }
+        }
+        p.DrawTextTransparent(text, e.colour, RECT{box.left, top, box.right, bottom}, kAlignEnd | kAlignMiddle, font);
+        names.push_back(box);
     }
     return true;
 }
@@ -395,8 +431,9 @@ bool CPrtGraph::DrawCsrValues(const PrintGraphBlock& r) {
     if (font < 0)
         return false;
     p.MapRect(AreaOf(r.area));
-    const int frameW = r.area.frame.right - r.area.frame.left, frameH = r.area.frame.bottom - r.area.frame.top;
-    const RECT area{0, 0, frameW, frameH};
+    const int frameW = r.area.frame.right - r.area.frame.left;
+    // The boxes keep off the information lines and the channel markers.
+    const RECT area{0, 0, frameW, ChInfoTop(r)};
     const std::int64_t trigger = m_header ? m_header->m_nTriggerSample : 0;
     const double dt = m_header ? m_header->GetSampleInterval() : 0.0;
     auto measure = [&](const CString& t) { return p.MeasureText(t, font); };
@@ -409,6 +446,9 @@ bool CPrtGraph::DrawCsrValues(const PrintGraphBlock& r) {
         bool logic;
     };
     std::vector<RECT> boxes;
+    for (const RECT& m : m_blockMarkers)
+        if (!IsEmpty(m))
+            boxes.push_back(m);
     for (size_t i = 0; i < positions.size(); ++i) {
         const std::int64_t q = positions[i];
         const std::int64_t fileIndex = q + trigger - m_pagination.printOrigin;

@@ -57,6 +57,16 @@ bool CPrtGraph::IsOnPage(std::int64_t q) const {
 
 int CPrtGraph::LineHeight(int size) const { return m_plotter->LabelHeight(size); }
 
+int CPrtGraph::ChInfoTop(const PrintGraphBlock& r) const {
+    const int frameH = r.area.frame.bottom - r.area.frame.top;
+    if (!m_job->ChInfo || r.traceCount <= 0)
+        return frameH;
+    const int L = std::max(1, LineHeight(m_job->ChInfoFontSize));
+    const int G = LineHeight(m_job->TGaugeFontSize) + 20;
+    const int rows = std::min(std::max(0, (frameH - G - 300) / L), r.traceCount);
+    return rows > 0 ? frameH - G - L * rows : frameH;
+}
+
 bool CPrtGraph::ReadGridFactors(const char* keyword, int block, double& fx, double& fy) const {
     int dx, dy, nx, ny;
     fx = fy = 1;
@@ -206,7 +216,9 @@ bool CPrtGraph::DrawAnalogChInfoLine(const RECT& line, int ch, bool pulse, int f
             draw((pulse ? GetCouplingText(ch) : GetRangeText(ch)) + " ", x, w, kAlignEnd);
             x += w;
             w = width("x1/2.5 )  ");
-            draw(pulse ? FormatPulseMagnification(ch, factor) : FormatMagnification(ch, factor), x, w, kAlignStart);
+            // A long magnification is cut before the closing bracket rather than written under it.
+            draw(pulse ? FormatPulseMagnification(ch, factor) : FormatMagnification(ch, factor), x,
+                 w - width(")  "), kAlignStart);
             draw(")  ", x, w, kAlignEnd);
             x += w;
             w = width("00000%");
@@ -265,12 +277,12 @@ bool CPrtGraph::DrawChInfo(const PrintGraphBlock& r, int block) {
     double fx = 1, fy = 1;
     ReadGridFactors("VTGRAPH", block, fx, fy);
     const int L = std::max(1, LineHeight(s.ChInfoFontSize));
-    const int G = LineHeight(s.TGaugeFontSize) + 20;
-    const int frameH = r.area.frame.bottom - r.area.frame.top, frameW = r.area.frame.right - r.area.frame.left;
-    const int rows = std::min(std::max(0, (frameH - G - 300) / L), r.traceCount);
+    const int frameW = r.area.frame.right - r.area.frame.left;
+    const int first = ChInfoTop(r);
+    const int rows = r.traceCount > 0 ? std::min((r.area.frame.bottom - r.area.frame.top - first) / L, r.traceCount) : 0;
     for (int k = 0; k < rows; ++k) {
         const PrintTraceEntry& e = r.traces[r.traceCount - 1 - k];
-        const int top = frameH - G - L * (rows - k);
+        const int top = first + L * k;
         const RECT line{0, top, frameW, top + L};
         DrawAnalogChInfoLine(line, e.channel, e.kind == 1, font, e.colour, r.area.valueBottom, r.area.valueTop, true,
                              fy, true);
@@ -320,7 +332,8 @@ bool CPrtGraph::DrawXyChInfo(const PrintXyGraphBlock& r, int block) {
     const int shown = std::min(std::max(0, (frameH - L - below) / slot), r.graphCount);
     for (int k = 0; k < shown; ++k) {
         const PrintXyTraceEntry& e = r.graphs[k];
-        const int top = frameH - below - slot * shown + 100 + slot * k;
+        // The last slot's second line ends 50 above the frame's bottom (or the X gauges).
+        const int top = frameH - below - slot * shown + slot * k;
         for (int half = 0; half < 2; ++half) {
             const RECT line{0, top + half * (L + 50), frameW, top + half * (L + 50) + L};
             const int off = DrawXyChInfoHead(line, e.graph, font, e.colour, half == 0);

@@ -6,6 +6,7 @@
 
 #include "common/Formatting.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/base/GccFalsePositive.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CPrintInfo.h"
 #include "print/engine/PrintChannelFormat.h"
@@ -14,9 +15,6 @@
 #include "print/plot/GaugePlotter.h"
 
 namespace {
-
-constexpr const char* kVtKey = "VTGRAPH";
-constexpr const char* kXyKey = "XYGRAPH";
 
 // The engine whose trace breaks the X-Y curve asks; one page is drawn at a time.
 CPrtGraph* g_breakEngine = nullptr;
@@ -153,8 +151,11 @@ bool CPrtGraph::MakeHeaderText(CString& text, bool& defaultForm) {
         std::string sub = StripTrailingZeros(CString(buf)).GetString();
         // The digits are written with '.'; the locale's character is what the text shows.
         const size_t dot = sub.find('.');
+        // GCC 12 sees an overlap in std::string's copy of a literal that cannot happen.
+        LM_GCC_FALSE_POSITIVE("-Wrestrict")
         if (dot != std::string::npos && dot + 1 < sub.size())
             T += CString((std::string(1, GetLocaleDecimalChar()) + sub.substr(dot + 1)).c_str());
+        LM_GCC_FALSE_POSITIVE_END
     }
     CString S = LoadStringResource(28015) + " ";
     if (m_header && m_header->m_nFunction == 3)

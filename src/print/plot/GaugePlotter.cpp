@@ -47,10 +47,14 @@ void CGaugePlotter::DrawChannelLabel(const PlotGauge& g, const CString& value, c
         CString text;
         unsigned along;
     };
+    // The bracket closes right after a unit that fits the field, so that it stays with the
+    // unit; a longer unit is cut before a bracket at the field's end.
+    const CString unit = CString(" [") + g.unit + "]";
+    const bool closed = MeasureText(unit, font).cx <= w3;
     const Field fields[4] = {{0, w1, ChannelName(g) + ":", kAlignStart},
                              {w1, w2, value, kAlignEnd},
-                             {w1 + w2, w3 - bracket, CString(" [") + g.unit, kAlignStart},
-                             {w1 + w2 + w3 - bracket, bracket, "]", kAlignEnd}};
+                             {w1 + w2, closed ? w3 : w3 - bracket, closed ? unit : CString(" [") + g.unit, kAlignStart},
+                             {w1 + w2 + w3 - bracket, bracket, closed ? CString() : CString("]"), kAlignEnd}};
     const int total = w1 + w2 + w3;
     if (g.direction == 1 || g.direction == 3) {
         // Text along the page's y: the fields follow one another up (reading upward) or

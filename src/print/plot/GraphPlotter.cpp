@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/LocaleFormats.h"
+#include "platform/base/GccFalsePositive.h"
 
 namespace {
 // Far more lines than any page holds: a hostile step never turns into an endless loop.
@@ -367,7 +368,10 @@ void CGraphPlotter::DrawXySegment(double xs, double ys, double xe, double ye) {
     addCut(xs, xe, xhi);
     addCut(ys, ye, ylo);
     addCut(ys, ye, yhi);
+    // GCC 12 follows std::sort's 16-element insertion step past the 6 cuts the array holds.
+    LM_GCC_FALSE_POSITIVE("-Warray-bounds")
     std::sort(cuts, cuts + n);
+    LM_GCC_FALSE_POSITIVE_END
     for (int k = 0; k + 1 < n; ++k) {
         const double u0 = cuts[k], u1 = cuts[k + 1];
         const double ax = Clamp(xs + (xe - xs) * u0, xlo, xhi), ay = Clamp(ys + (ye - ys) * u0, ylo, yhi);

@@ -12,6 +12,18 @@ namespace {
 // Escapement added to every font by the page rotation.
 constexpr int kRotationEscapement[4] = {0, 2700, 1800, 900};
 int Half(int v) { return v / 2; }  // truncates toward zero
+
+constexpr double kMinTextContrast = 4.5;
+
+// Relative luminance of an sRGB colour and its contrast ratio against white.
+double ContrastOnWhite(double r, double g, double b) {
+    auto linear = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    const double l = 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    return 1.05 / (l + 0.05);
+}
 } // namespace
 
 // Switches the output context to one unit per device pixel with the origin at the corner,
@@ -142,6 +154,20 @@ COLORREF CPrintPlotter::ConvertColour(COLORREF c) const {
     if (m_colourMode == 2)
         return c == 0xFFFFFF ? c : 0;
     return c;
+}
+
+COLORREF CPrintPlotter::ReadableOnPaper(COLORREF c) {
+    c &= 0xFFFFFF;
+    const double r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+    if (ContrastOnWhite(r, g, b) >= kMinTextContrast)
+        return c;
+    // The largest share of the colour that reaches the contrast: black always does.
+    double lo = 0, hi = 1;
+    for (int i = 0; i < 16; ++i) {
+        const double f = (lo + hi) / 2;
+        (ContrastOnWhite(std::floor(r * f), std::floor(g * f), std::floor(b * f)) >= kMinTextContrast ? lo : hi) = f;
+    }
+    return RGB(static_cast<int>(r * lo), static_cast<int>(g * lo), static_cast<int>(b * lo));
 }
 
 int CPrintPlotter::AddPen(int width, COLORREF colour) {
@@ -476,7 +502,11 @@ void CPrintPlotter::FillRect(const RECT& topDown, COLORREF colour) {
         return;
     RECT d = RotateTopDownRect(topDown);
     DeviceModeGuard guard(m_out);
+    // The fill leaves the context's background colour at its own: a text drawn after it in
+    // the opaque mode (the gauges') would stand on a box of that colour.
+    const COLORREF background = m_out->GetBkColor();
     m_out->FillSolidRect(&d, ConvertColour(colour));
+    m_out->SetBkColor(background);
 }
 
 void CPrintPlotter::DrawRect(const RECT& topDown, COLORREF fill, int borderWidth, COLORREF border) {
@@ -586,7 +616,7 @@ void CPrintPlotter::DrawText(const CString& text, COLORREF colour, const RECT& r
             start = nl + 1;
         }
     }
-    const COLORREF oldColour = m_out->SetTextColor(ConvertColour(colour));
+    const COLORREF oldColour = m_out->SetTextColor(ReadableOnPaper(ConvertColour(colour)));
     RECT clip = RotateTopDownRect(r);
     const int fontEsc = SelectFont(font);
     const int e = m_currentFont < 0 ? 0 : ((fontEsc - AddedEscapement()) % 3600 + 3600) % 3600;

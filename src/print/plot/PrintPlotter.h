@@ -63,6 +63,10 @@ public:
 
     // --- conversions ----------------------------------------------------------------------
     COLORREF ConvertColour(COLORREF colour) const;
+    // A text colour after the colour mode, darkened (its hue kept) until it reads on white
+    // paper: at least the contrast ratio of WCAG 2's level AA for body text, 4.5:1. A
+    // trace colour chosen for a black screen (yellow, a light grey) would vanish on paper.
+    static COLORREF ReadableOnPaper(COLORREF colour);
     CPoint RotatePoint(double x, double y) const;           // y-up plot point to logical
     CPoint WorldToPlot(double x, double y) const;           // y-up plot units, truncated
     CPoint WorldToTopDown(double x, double y) const;

@@ -63,6 +63,8 @@ public:
     void OnCancel() override;
 
 private:
+    // The dialog is made by Create(parent) alone; the template form stays hidden.
+    using CDialog::Create;
     CComboBox* Combo(int id) const;
     void FillLists();
     void LoadControls();

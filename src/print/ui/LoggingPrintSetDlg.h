@@ -41,6 +41,8 @@ public:
     void OnCancel() override;
 
 private:
+    // The dialog is made by Create(parent) alone; the template form stays hidden.
+    using CDialog::Create;
     void LoadValues();
     bool Save();
     void ShowFont();

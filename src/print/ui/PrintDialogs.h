@@ -146,6 +146,8 @@ public:
     void OnCancel() override;
 
 private:
+    // The dialog is made by Create(parent) alone; the template form stays hidden.
+    using CDialog::Create;
     CWnd* m_owner = nullptr;
     bool m_ownerDisabled = false;
     bool m_armed = false;

@@ -6,11 +6,11 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QWidget>
 
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/EscapeKey.h"
 #include "print/engine/PrintSampleSource.h"
 #include "platform/ui/ViewPrinting.h"
 #include "print/engine/ViewPrintJob.h"
@@ -26,13 +26,13 @@ public:
 
 namespace {
 
-// While a page draws, user input is held off: only Esc (recorded for the preview) and the
-// input of the printing and metafile boxes get through, so that no command closes the
-// document or starts another job while the page reads the mapping.
+// While a printed or metafile page draws, its abort procedure pumps events so that the
+// Cancel of the printing or metafile box is seen; all other user input is held off then, so
+// that no command closes the document or starts another job while the page reads the
+// mapping. A preview page pumps nothing and needs no filter.
 class DrawingInputFilter : public QObject {
 public:
     bool drawing = false;
-    bool escape = false;
     std::function<bool(QObject*)> allowed;
 
 protected:
@@ -41,11 +41,13 @@ protected:
             return false;
         switch (e->type()) {
         case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
-                escape = true;
-            [[fallthrough]];
-        case QEvent::KeyRelease: case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick: case QEvent::Wheel: case QEvent::Shortcut: case QEvent::Close:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+        case QEvent::Close:
             return !(allowed && allowed(target));
         default:
             return false;
@@ -59,9 +61,10 @@ bool PumpPending() {
     AfxPumpMessages();
     return true;
 }
+// A preview page is drawn inside the preview's paint or page turn: it asks for Esc and
+// dispatches nothing.
 bool PreviewEscape() {
-    AfxPumpMessages();
-    return g_host && g_host->TakeEscape();
+    return AfxEscapePressed();
 }
 bool PrinterContinue() {
     AfxPumpMessages();
@@ -89,10 +92,16 @@ CPrintJobHostUi::CPrintJobHostUi() {
 CPrintJobHostUi::~CPrintJobHostUi() = default;
 
 void CPrintJobHostUi::OnPageDrawing(bool drawing, bool preview) {
+    if (preview) {
+        if (drawing && !m_escapeWatch)
+            m_escapeWatch = std::make_unique<CEscapeWatch>();
+        else if (!drawing)
+            m_escapeWatch.reset();
+        return;
+    }
     auto* f = static_cast<DrawingInputFilter*>(m_filter.get());
     // The filter sits on the application only while a page draws.
     if (drawing && !f->drawing) {
-        f->escape = false;
         if (qApp)
             qApp->installEventFilter(f);
     } else if (!drawing && f->drawing && qApp) {
@@ -100,14 +109,6 @@ void CPrintJobHostUi::OnPageDrawing(bool drawing, bool preview) {
     }
     f->drawing = drawing;
     AfxHoldPostedMessages(drawing);
-    (void)preview;
-}
-
-bool CPrintJobHostUi::TakeEscape() {
-    auto* f = static_cast<DrawingInputFilter*>(m_filter.get());
-    const bool e = f->escape;
-    f->escape = false;
-    return e;
 }
 
 bool CPrintJobHostUi::PrintingCancelled() const { return m_printing && m_printing->cancelled; }

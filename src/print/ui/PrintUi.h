@@ -1,7 +1,8 @@
 #pragma once
 // The print engine's ties to the window layer: the metafile progress box and the main
 // window's title while a preview page draws (the engine's job host), and the abort hooks
-// of the sample callbacks (a metafile export pumps events so that its Cancel is seen).
+// of the sample callbacks (a print or metafile export pumps events so that the Cancel of
+// its box is seen; a preview page asks for Esc without dispatching anything).
 // Installed once by the application. User-interface thread.
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "print/engine/PrtGraph.h"
 
 class CEmfProgressDlg;
+class CEscapeWatch;
 class CPrintingDlg;
 class QObject;
 class CWnd;
@@ -27,9 +29,7 @@ public:
     void OnPageDrawing(bool drawing, bool preview) override;
     void PrinterSetup() override;
 
-    // What the abort hooks ask: Esc pressed during a preview page (cleared on reading),
-    // Cancel pressed in the printing box.
-    bool TakeEscape();
+    // What the printer's abort hook asks: Cancel pressed in the printing box.
     bool PrintingCancelled() const;
     CWnd* GetPrintingBox() const;
 
@@ -37,6 +37,7 @@ private:
     std::unique_ptr<CEmfProgressDlg> m_progress;
     std::unique_ptr<CPrintingDlg> m_printing;
     std::unique_ptr<QObject> m_filter;
+    std::unique_ptr<CEscapeWatch> m_escapeWatch; // while a preview page draws
 };
 
 

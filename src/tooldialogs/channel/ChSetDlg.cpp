@@ -81,8 +81,10 @@ void CChSetDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CChSetDlg::OnInitDialog() {
     CToolDlgBase::OnInitDialog();
     m_nExp = static_cast<int>(GetProfileInt(kSection, "Exp", 1));
-    ReadProfileIntList(kSection, "ColWidth", m_waveWidths.data(), kWaveColumns, 100);
-    ReadProfileIntList(kSection, "ColXyWidth", m_xyWidths.data(), kXyColumns, 100);
+    m_fitWaveColumns =
+        !ReadProfileIntList(kSection, "ColWidth", m_waveWidths.data(), kWaveColumns, 100);
+    m_fitXyColumns =
+        !ReadProfileIntList(kSection, "ColXyWidth", m_xyWidths.data(), kXyColumns, 100);
     for (int& w : m_waveWidths) w = std::max(w, kMinWidth);
     for (int& w : m_xyWidths) w = std::max(w, kMinWidth);
     m_wavePage.CreatePage(this);
@@ -320,6 +322,8 @@ void CChSetDlg::FillWaveList(CWaveView* view) {
     }
     m_nWaveRows = row;
     RefreshItems();
+    if (m_fitWaveColumns)
+        m_pWaveList->GrowColumnsToTexts();
     m_pWaveList->SetRedraw(TRUE);
     auto it = m_rowOfView.find(view);
     int sel = it == m_rowOfView.end() ? 0 : it->second;
@@ -342,6 +346,8 @@ void CChSetDlg::FillXyList(CWaveBaseView* view) {
         m_pXyList->InsertChannelItem(2 * g + 1, y, g, view->GetGraphColor(g), kColorListXyAxis, 0);
     }
     RefreshXyItems();
+    if (m_fitXyColumns)
+        m_pXyList->GrowColumnsToTexts();
     m_pXyList->SetRedraw(TRUE);
     auto it = m_rowOfView.find(view);
     int sel = it == m_rowOfView.end() ? 0 : it->second;

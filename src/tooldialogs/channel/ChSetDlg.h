@@ -155,6 +155,9 @@ private:
     int m_nExp = 1;
     std::array<int, kWaveColumns> m_waveWidths{};
     std::array<int, kXyColumns> m_xyWidths{};
+    // Lists without stored widths widen their columns to their texts as they fill.
+    bool m_fitWaveColumns = false;
+    bool m_fitXyColumns = false;
     bool m_bCheckNotify = true;
     bool m_bCleared = false;
     int m_nWaveRows = 0;

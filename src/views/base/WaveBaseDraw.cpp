@@ -335,16 +335,15 @@ void CWaveBaseView::PrintView(CDC* dc, CPrintInfo* info) {
     draw.right -= right;
     draw.bottom -= bottom;
     if (draw.Width() <= 0 || draw.Height() <= 0) return;
-    // One scale in millimetres for both axes, so the picture keeps the screen's proportion
-    // (texts and gauges are laid out for it) and fits inside the printable area; stretched
-    // to a portrait sheet, the gauge texts and the channel list ran off their places. With
-    // the centring flag the picture is centred in the area, else it starts at its top left.
-    const double widthMm = draw.Width() * mmX, heightMm = draw.Height() * mmY;
-    const double scale = std::min(widthMm / srcW, heightMm / srcH); // mm per source pixel
-    const int viewW = std::clamp(static_cast<int>(srcW * scale / mmX), 1, draw.Width());
-    const int viewH = std::clamp(static_cast<int>(srcH * scale / mmY), 1, draw.Height());
-    int offX = 0, offY = 0;
+    // The picture fills the printable area. With the keep-aspect flag (the page setup's
+    // centring) it keeps the screen's proportion instead, at one scale in millimetres for both
+    // axes (printer pixels need not be square), and is centred in the area.
+    int viewW = draw.Width(), viewH = draw.Height(), offX = 0, offY = 0;
     if (m_keepAspect) {
+        const double widthMm = draw.Width() * mmX, heightMm = draw.Height() * mmY;
+        const double scale = std::min(widthMm / srcW, heightMm / srcH); // mm per source pixel
+        viewW = std::clamp(static_cast<int>(srcW * scale / mmX), 1, draw.Width());
+        viewH = std::clamp(static_cast<int>(srcH * scale / mmY), 1, draw.Height());
         offX = (draw.Width() - viewW) / 2;
         offY = (draw.Height() - viewH) / 2;
     }

@@ -5,11 +5,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QKeyEvent>
-#include <QPointer>
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <map>
 #include <vector>
 
@@ -34,15 +31,6 @@ IMPLEMENT_DYNAMIC(CWaveBaseView, CScrollViewEx)
 
 namespace {
 constexpr int kColorBtnFace = 15;
-constexpr auto kPollInterval = std::chrono::milliseconds(20);
-
-// The monotonic clock at its coarse resolution (a few ms, plenty for a 20 ms poll): drawing
-// loops poll once per column, and the precise clock costs more than a column's pixels.
-std::chrono::steady_clock::time_point PollClock() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-    return std::chrono::steady_clock::time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
-}
 } // namespace
 
 CWaveBaseView::CWaveBaseView() : m_style(DefaultWaveProfile()) {
@@ -90,16 +78,6 @@ void CWaveBaseView::OnSetFocus(CWnd* pOldWnd) {
 void CWaveBaseView::OnKillFocus(CWnd* pNewWnd) {
     CScrollViewEx::OnKillFocus(pNewWnd);
     m_hasFocus = false;
-}
-
-LRESULT CWaveBaseView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    // While a drawing runs, nothing else may change the view: its timers, commands and
-    // private messages wait until the drawing has ended.
-    if (m_drawingDepth > 0 && (msg == WM_TIMER || msg == WM_COMMAND || msg >= WM_USER)) {
-        m_heldMessages.push_back({msg, wParam, lParam});
-        return 0;
-    }
-    return CScrollViewEx::WindowProc(msg, wParam, lParam);
 }
 
 // ---- colours, pens and brushes ------------------------------------------------------------
@@ -231,72 +209,9 @@ void CWaveBaseView::DeleteOffscreen() {
 
 // ---- Esc during drawing ------------------------------------------------------------------
 
-namespace {
-
-// Takes the input that arrives during a poll: Esc is noted, every other key and every
-// mouse action is dropped.
-class DrawingInputFilter : public QObject {
-public:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        switch (e->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) escape = true;
-            return true;
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-            return true;
-        case QEvent::DeferredDelete:
-            // A drawing polls from inside a paint, while the toolkit walks the painted
-            // widgets' child lists: a deletion then frees what it walks. It waits for the
-            // outer loop instead.
-            postponed.emplace_back(o);
-            return true;
-        default:
-            return false;
-        }
-    }
-    // Hands the postponed deletions back to the event loop.
-    void Release() {
-        for (const QPointer<QObject>& o : postponed)
-            if (o) o->deleteLater();
-        postponed.clear();
-    }
-    bool escape = false;
-    std::vector<QPointer<QObject>> postponed;
-};
-
-} // namespace
-
-CWaveBaseView::DrawingScope::DrawingScope(CWaveBaseView* view) : m_view(view), m_outer(view->m_drawingDepth == 0) {
-    if (m_outer) m_view->m_lastPoll = PollClock();
-    ++m_view->m_drawingDepth;
-}
-
-CWaveBaseView::DrawingScope::~DrawingScope() {
-    if (--m_view->m_drawingDepth > 0) return;
-    // What waited during the drawing runs now, in arrival order.
-    std::vector<HeldMessage> held;
-    held.swap(m_view->m_heldMessages);
-    for (const HeldMessage& m : held) m_view->PostMessage(m.msg, m.wParam, m.lParam);
-}
-
 bool CWaveBaseView::CheckEscape() {
-    const auto now = PollClock();
-    if (now - m_lastPoll < kPollInterval || !qApp || !AfxCanPumpMessages()) return false;
-    m_lastPoll = now;
-    DrawingInputFilter filter;
-    qApp->installEventFilter(&filter);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    qApp->removeEventFilter(&filter);
-    filter.Release();
-    m_lastPoll = PollClock();
-    if (!filter.escape) return false;
+    if (!AfxEscapePressed())
+        return false;
     m_drawAborted = true;
     return true;
 }

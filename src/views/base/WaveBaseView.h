@@ -8,7 +8,6 @@
 // waveform: the derived view provides layout and drawing through the virtual operations.
 // The values of the profile section "Wave" live in m_style (the time-axis view writes them
 // all through WriteWaveProfile). User-interface thread only.
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "platform/gdi/CMetaFileDC.h"
 #include "platform/gdi/CPen.h"
 #include "platform/ui/CRectTracker.h"
+#include "platform/ui/EscapeKey.h"
 #include "views/base/XyGraphSheets.h"
 #include "views/base/ScrollViewEx.h"
 #include "views/base/WaveComment.h"
@@ -93,7 +93,6 @@ public:
     CLmtrDoc* GetLmtrDoc() const;
     void OnInitialUpdate() override;
     void OnDraw(CDC* pDC) override;
-    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     void OnSetFocus(CWnd* pOldWnd) override;
     void OnKillFocus(CWnd* pNewWnd) override;
 
@@ -140,21 +139,18 @@ public:
     CSize GetImageSize() const { return m_imageSize; }
 
     // --- Esc during drawing ----------------------------------------------------------------
-    // A drawing in progress: while one lives, CheckEscape looks at pending input at most
-    // every 20 ms, drops keys and clicks, and the view's timers and posted commands wait
-    // until the drawing ends.
+    // A drawing that Esc may break off: while one lives, CheckEscape can see Esc. Nothing is
+    // dispatched during a drawing (no paint, resize, timer, command or other input), so the
+    // drawing never meets a view or window that changed under it.
     class DrawingScope {
     public:
-        explicit DrawingScope(CWaveBaseView* view);
-        ~DrawingScope();
-        DrawingScope(const DrawingScope&) = delete;
-        DrawingScope& operator=(const DrawingScope&) = delete;
+        explicit DrawingScope(CWaveBaseView*) {}
 
     private:
-        CWaveBaseView* m_view;
-        bool m_outer;
+        CEscapeWatch m_watch;
     };
-    // True (and m_drawAborted set) when Esc was pressed since the last poll.
+    // True (and m_drawAborted set) once Esc was pressed during the drawing; false outside
+    // one. Runs no event loop.
     bool CheckEscape();
 
     // --- helpers of the derived views --------------------------------------------------------
@@ -343,13 +339,4 @@ private:
     std::unique_ptr<CEdit> m_valueEdit;
     CMetaFileDC m_metaDC;
 
-    // Esc polling and the messages held back while a drawing runs.
-    int m_drawingDepth = 0;
-    std::chrono::steady_clock::time_point m_lastPoll{};
-    struct HeldMessage {
-        UINT msg;
-        WPARAM wParam;
-        LPARAM lParam;
-    };
-    std::vector<HeldMessage> m_heldMessages;
 };

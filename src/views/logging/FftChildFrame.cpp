@@ -29,6 +29,8 @@ int CFftChildFrame::OnCreate() {
     if (!m_statusBar.CreateBarEx(this, AFX_IDW_STATUS_BAR, SBT_TOOLTIPS, kPanes, 1))
         return -1;
     m_statusBar.LoadImages();
+    // The pane's string is its width template, not a text to show (nothing updates the pane).
+    m_statusBar.SetPaneText(0, "");
     if (!m_reBar.Create(this, kBandBorders, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOP, AFX_IDW_REBAR))
         return -1;
     m_reBar.AddBar(&m_toolBar, nullptr, nullptr, RBBS_GRIPPERALWAYS | RBBS_FIXEDBMP);

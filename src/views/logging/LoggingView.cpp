@@ -284,7 +284,22 @@ BOOL CLoggingView::BuildColumns() {
         const LoggingColumn& col = m_model.GetColumns()[static_cast<size_t>(c)];
         int* slot = nullptr;
         const int width = WidthSlot(col.kind, running[col.kind]++, &slot);
-        m_list.InsertColumn(c, m_model.GetColumnTitle(c), LVCFMT_RIGHT, width);
+        const CString title = m_model.GetColumnTitle(c);
+        m_list.InsertColumn(c, title, LVCFMT_RIGHT, width);
+        // Without stored widths of its kind a column shows its whole title (the header's own
+        // padding included).
+        const int fit = col.kind == kColAnalog  ? 0
+                        : col.kind == kColPulse ? 1
+                        : col.kind == kColLogic ? 2
+                                                : -1;
+        if (fit >= 0 && m_fitTitles[fit]) {
+            const int need = ClampColumnWidth(m_list.GetStringWidth(title) + 20);
+            if (need > width) {
+                m_list.SetColumnWidth(c, need);
+                if (slot)
+                    *slot = need;
+            }
+        }
     }
     FitTimeColumn();
     m_list.SetRedraw(TRUE);

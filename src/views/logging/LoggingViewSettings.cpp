@@ -52,6 +52,12 @@ void CLoggingView::LoadSettings() {
     ReadWidths(kKeyAnaCol, m_analogWidths, kDefaultAnalogWidth);
     ReadWidths(kKeyPulCol, m_pulseWidths, kDefaultPulseWidth);
     ReadWidths(kKeyLogCol, m_logicWidths, kDefaultLogicWidth);
+    char key[32];
+    const char* const patterns[3] = {kKeyAnaCol, kKeyPulCol, kKeyLogCol};
+    for (int kind = 0; kind < 3; ++kind) {
+        std::snprintf(key, sizeof key, patterns[kind], 0);
+        m_fitTitles[kind] = ReadInt(key, INT_MIN) == INT_MIN;
+    }
 }
 
 void CLoggingView::SaveSettings() {

@@ -213,7 +213,9 @@ void CWaveChildFrame::OnExitSizeMove() {
         CWaveView* v = GetWaveView(i);
         if (!v) continue;
         v->m_frameSizing = false;
-        if (changed || m_sized) v->UpdateView(1);
+        // A pane also composes during a pure move (its first paint, a resize that came just
+        // before): what it left out then is drawn now.
+        if (changed || m_sized || v->m_tracesLeftOut) v->UpdateView(1);
     }
     m_sized = false;
 }

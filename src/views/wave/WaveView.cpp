@@ -4,17 +4,18 @@
 #include <climits>
 #include <cmath>
 
-#include "host/AppHost.h"
-#include "host/AppSettings.h"
 #include "common/TimeFormat.h"
 #include "document/LmtrDoc.h"
+#include "document/SampleReader.h"
 #include "document/ui/DocViewHints.h"
 #include "document/ui/ToolDialogBroadcast.h"
+#include "header/WaveHeadInfo.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
+#include "platform/base/Profile.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CScrollBar.h"
-#include "document/SampleReader.h"
-#include "header/WaveHeadInfo.h"
 #include "views/base/WaveScans.h"
 #include "views/wave/ItemScale.h"
 #include "views/wave/WaveChildFrame.h"
@@ -34,6 +35,8 @@ CWaveView::CWaveView() {
     // The "Wave" section through the one key table, then the view's own corrections.
     m_style = DefaultWaveProfile();
     ReadWaveProfile(m_style);
+    m_fitRemarkWidth =
+        static_cast<int>(GetProfileInt(kWaveSection, "RemarkRegionWidth", INT_MIN)) == INT_MIN;
     CorrectProfileValues(m_style);
     EnableCaptionStrip(m_style.showSubTitle);
     CreateAnnotationFonts();
@@ -72,6 +75,7 @@ void CWaveView::OnInitialUpdate() {
         if (CWaveView* v = frame->GetWaveView(0); v && v != this && v->m_settingsApplied) pane0 = v;
     if (pane0) {
         m_style = pane0->m_style;
+        m_fitRemarkWidth = pane0->m_fitRemarkWidth;
         m_calcSettings = pane0->m_calcSettings;
         m_calcLoaded = true;
     } else {

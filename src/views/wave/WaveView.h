@@ -150,6 +150,9 @@ public:
     void UpdateSiblingPanes(int what) override;
     // Follows a scroll or zoom of this pane in the other panes of the frame.
     void SyncSiblingPanes();
+    // After the user scrolled this pane: the other panes follow, and every other view too
+    // while the application synchronises scrolling.
+    void FollowScroll();
     // The other panes of the frame holding a view of this view's class.
     std::vector<CWaveView*> SiblingPanes() const;
     bool IsBusy() const { return m_busy; }
@@ -589,10 +592,17 @@ private:
     int m_gaugeWidth = 0;
     bool m_timeLabels = true;
     int m_remarkLineHeight = 16;
+    // Until the profile holds a remark width (or the user drags one), the box widens to its
+    // labels; a stored width is the user's and is kept.
+    bool m_fitRemarkWidth = false;
+
 public:
     // The channel of each gauge column per graph of the current sheet: an analog item's
     // channel, a pulse item's channel + 0x20000, -1 for none.
     int m_gaugeKeys[kMaxGraphs][16];
+    // The image's graphs were last composed without their traces (the frame was being moved
+    // or sized): the end of that move or resize must compose them again.
+    bool m_tracesLeftOut = false;
 private:
     int MeasureRemarkLine();
     // The remark box's width: the profile's width, or more where a label needs it (the

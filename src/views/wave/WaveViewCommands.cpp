@@ -180,6 +180,8 @@ void CWaveView::MapViewCommands() {
     });
     MapUpdateUIRange(32893, 32908, [this](CCmdUI* ui) { ui->SetCheck(static_cast<int>(ui->m_nID) - 32893 == GetCurrentSheet()); });
     MapCommand(33176, [] {});
+    // Sheets have no names to edit: the entry stands greyed where users look for it.
+    MapUpdateUI(33176, [](CCmdUI* ui) { ui->Enable(FALSE); });
     MapCommand(32785, [] {});
     MapCommandRange(33473, 33488, [this](UINT id) {
         const int n = static_cast<int>(id) - 33472;

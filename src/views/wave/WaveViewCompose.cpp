@@ -86,6 +86,7 @@ void CWaveView::ComposeParts(int mask) {
     if (mask & kPartGraphs) {
         erase(kPartGraphs);
         for (int g = 0; g < graphs; ++g) DrawGrid(dc, g);
+        m_tracesLeftOut = m_frameSizing;
         if (!m_frameSizing) {
             DrawingScope scope(this);
             auto* frame = dynamic_cast<CWaveChildFrame*>(GetParentFrame());

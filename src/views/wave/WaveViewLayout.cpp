@@ -37,9 +37,12 @@ void CWaveView::RecalcLayout(bool recompute, bool repaint) {
         in.gaugeWidth = m_gaugeWidth;
         in.remark = m_style.remark != 0;
         in.remarkLineHeight = MeasureRemarkLine();
-        // A long label widens the box up to a third of the view; the graphs keep the rest.
-        in.remarkWidth = in.remark ? std::min(MeasureRemarkWidth(), std::max(m_style.remarkRegionWidth, in.width / 3))
-                                   : m_style.remarkRegionWidth;
+        // Without a stored width a long label widens the box up to a third of the view; the
+        // graphs keep the rest.
+        in.remarkWidth =
+            in.remark && m_fitRemarkWidth
+                ? std::min(MeasureRemarkWidth(), std::max(m_style.remarkRegionWidth, in.width / 3))
+                : m_style.remarkRegionWidth;
         in.chMarkers = m_style.chMarker;
         in.chMarkerWidth = m_style.chMarkerRegionWidth;
         in.title = m_style.title;
@@ -108,6 +111,11 @@ void CWaveView::SetTimeScrollPos(std::int64_t pos, int zoomIndex, int baseRatio)
     std::int64_t dx = (old - pos) / z.n * z.d;
     dx = std::clamp<std::int64_t>(dx, -100000, 100000);
     ScrollDraw(static_cast<int>(dx), false);
+}
+
+void CWaveView::FollowScroll() {
+    SyncSiblingPanes();
+    GetAppHost().SyncViews(m_scroll, m_timeMag, m_zoom.FirstN());
 }
 
 bool CWaveView::JumpTo(std::int64_t position, int kind) {

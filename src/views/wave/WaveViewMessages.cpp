@@ -39,7 +39,7 @@ void CWaveView::ScrollLines(int code) {
     // The display range bounds the move (SetTimeScrollPos clamps and rounds to the zoom step).
     const std::int64_t old = m_scroll;
     SetTimeScrollPos(pos, -1, 0);
-    if (m_scroll != old) SyncSiblingPanes();
+    if (m_scroll != old) FollowScroll();
 }
 
 BOOL CWaveView::OnMouseWheel(UINT flags, short delta, CPoint pt) {

@@ -98,7 +98,7 @@ bool CWaveView::ScrollByPixels(std::int64_t pixels) {
     const std::int64_t old = m_scroll;
     SetTimeScrollPos(pixels * n / d + m_scroll, -1, 0);
     if (m_scroll == old) return false;
-    SyncSiblingPanes();
+    FollowScroll();
     return true;
 }
 
@@ -632,11 +632,15 @@ bool CWaveView::OnResizeTrackerClick(const HitInfo& hit, CPoint pt) {
     case 3: value = m_style.gageType >= 3 ? &m_style.gageMultiWidth : &m_style.gageRegionWidth; break;
     default: value = &m_style.titleHeight; break;
     }
-    if (size == *value) {
+    // A remark box fitted to its labels shows another width than the stored one.
+    const bool fitted = which == 0 && m_fitRemarkWidth;
+    if (size == (fitted ? static_cast<int>(m_layout.remarkRect.Width()) : *value)) {
         tracker.m_rect = ResizeTrackerRect(which);  // the same size: it stays shown
         return true;
     }
     *value = size;
+    if (which == 0)
+        m_fitRemarkWidth = false; // the dragged width is the user's from now on
     HideResizeTracker(which);
     if (which == 3) CalcGaugeWidth(false);
     RecalcLayout(true, true);

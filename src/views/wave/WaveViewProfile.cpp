@@ -8,5 +8,8 @@ void CWaveView::SaveProfileSettings() {
     WaveProfile values = m_style;
     values.timeMag = m_timeMag;
     values.voltMag = m_voltMag;
+    // A box widened to its labels is stored as shown, so the next view opens as wide.
+    if (m_fitRemarkWidth && m_style.remark && !m_layout.remarkRect.IsRectEmpty())
+        values.remarkRegionWidth = m_layout.remarkRect.Width();
     WriteWaveProfile(values);
 }

@@ -64,7 +64,7 @@ void CWaveView::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
     const std::int64_t target = TimeScrollTarget(in);
     if (target != m_scroll) {
         SetTimeScrollPos(target, -1, 0);
-        SyncSiblingPanes();
+        FollowScroll();
     }
     // The bar shows the view's origin, whatever step the bar took by itself.
     m_timeBar->SetScrollPos(static_cast<int>(std::clamp<std::int64_t>(m_scroll / m_timeBarState.unit, 0, m_timeBarState.rangeMax)), TRUE);

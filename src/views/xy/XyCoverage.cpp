@@ -194,7 +194,7 @@ void XyCoverage::ThickLine(int x0, int y0, int x1, int y1) {
     // stroking costs far more than the few pixels it sets.
     const long long dx = static_cast<long long>(x1) - x0, dy = static_cast<long long>(y1) - y0;
     if ((dx != 0 || dy != 0) && std::llabs(dx) <= kSpan && std::llabs(dy) <= kSpan) {
-        for (const auto [ox, oy] : Probe().pixels[m_penWidth][dx + kSpan][dy + kSpan])
+        for (const auto& [ox, oy] : Probe().pixels[m_penWidth][dx + kSpan][dy + kSpan])
             Set(x0 + ox, y0 + oy);
         return;
     }

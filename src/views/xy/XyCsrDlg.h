@@ -63,6 +63,8 @@ public:
     void OnContextMenu(CWnd* pWnd, CPoint screenPt) override;
 
 private:
+    // The dialog is made by Create(parent) alone; the template form stays hidden.
+    using CDialog::Create;
     // The template's drop-down list of that id (null when the template has none).
     CComboBox* Combo(UINT id) const;
     mutable std::map<UINT, std::unique_ptr<CComboBox>> m_combos;

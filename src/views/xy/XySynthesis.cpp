@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/GccFalsePositive.h"
 #include "platform/base/Thread.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
@@ -113,7 +114,10 @@ void ClippedSegment(Out& out, std::int64_t x, std::int64_t y, std::int64_t px, s
     cross(double(py), dy, double(L.t));
     cross(double(py), dy, double(L.b));
     ts[n++] = 1.0;
+    // GCC 12 follows std::sort's 16-element insertion step past the 6 times the array holds.
+    LM_GCC_FALSE_POSITIVE("-Warray-bounds")
     std::sort(ts, ts + n);
+    LM_GCC_FALSE_POSITIVE_END
     POINT pts[6];
     int m = 0;
     for (int k = 0; k < n; ++k) {

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "common/TimeFormat.h"
@@ -14,6 +15,7 @@
 #include "document/ui/DocViewHints.h"
 #include "document/ui/ToolDialogBroadcast.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/base/Profile.h"
 #include "platform/base/StringTable.h"
 #include "views/xy/XyChildFrame.h"
 
@@ -33,6 +35,8 @@ constexpr COLORREF kPenChangeColours[32] = {
 
 CXyView::CXyView() {
     ReadXyProfile(m_style, m_own);
+    m_fitRemarkWidth =
+        static_cast<int>(GetProfileInt(kXySection, "RemarkRegionWidth", INT_MIN)) == INT_MIN;
     SyncCursorLineFromStyle();
     for (int g = 0; g < kMaxGraphs; ++g) m_graphNames[g].Format(LoadStringResource(25505).GetString(), g + 1);
     m_cursorShown[0][0][0] = m_cursorShown[0][0][1] = true;
@@ -53,7 +57,13 @@ CXyView::~CXyView() {
     SaveProfileSettings();
 }
 
-void CXyView::SaveProfileSettings() { WriteXyProfile(m_style, m_own); }
+void CXyView::SaveProfileSettings() {
+    WaveProfile shared = m_style;
+    // A strip widened to its texts is stored as shown, so the next view opens as wide.
+    if (m_fitRemarkWidth && m_style.remark && !m_remarkRect.IsRectEmpty())
+        shared.remarkRegionWidth = m_remarkRect.Width();
+    WriteXyProfile(shared, m_own);
+}
 
 int CXyView::OnCreate() {
     const int r = CWaveBaseView::OnCreate();
@@ -407,9 +417,13 @@ void CXyView::LayoutGraphs() {
     const int a2 = y2 ? m_yGaugeWidth[1] + 3 : 4;
     const int ax = x1 ? m_xGaugeHeight + 3 : 8;
     const int perColumn = a1 + 12 + a2 + 2;
-    // A long channel text widens the strip up to a third of the view; the graphs keep the rest.
+    // Without a stored width a long channel text widens the strip up to a third of the view;
+    // the graphs keep the rest.
     const int remarkWidth =
-        m_style.remark ? std::min(MeasureRemarkWidth(), std::max(m_style.remarkRegionWidth, W / 3)) : 0;
+        !m_style.remark ? 0
+        : m_fitRemarkWidth
+            ? std::min(MeasureRemarkWidth(), std::max(m_style.remarkRegionWidth, W / 3))
+            : m_style.remarkRegionWidth;
     const int remarkColumn = (m_style.remark ? (y2 ? 5 : 10) + remarkWidth + 2 : 0) + 6;
     const int perRow = ax + 21;
     const int titleBand = (m_style.title ? m_style.titleHeight + 1 : 0) + 3;

@@ -117,6 +117,9 @@ public:
     void LayoutRemark();
     // The remark strip's width that shows its longest text whole, at least the stored one.
     int MeasureRemarkWidth();
+    // Until the profile holds a strip width (or the user drags one), the strip widens to its
+    // texts; a stored width is the user's and is kept.
+    bool m_fitRemarkWidth = false;
     CString GetRemarkText(int record, int field, int type = -1) const;
     CString GetChannelText(int kind, int unit, int ch, int type) const;
     // Channel labels numbered by unit: "M%d:CH%d" when the file has more than one unit block,

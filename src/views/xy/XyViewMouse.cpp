@@ -271,6 +271,7 @@ bool CXyView::TrackActiveTracker(CPoint pt) {
             else (type == 3 ? m_style.gageMultiWidth : m_style.gageRegionWidth) = size;
         } else {
             m_style.remarkRegionWidth = std::max(10, static_cast<int>(r.Width()));
+            m_fitRemarkWidth = false; // the dragged width is the user's from now on
         }
     }
     m_titleResizing = m_gaugeResizing = m_remarkResizing = false;

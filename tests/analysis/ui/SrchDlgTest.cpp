@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "DialogScene.h"
+#include "analysis/ui/AnalysisUi.h"
 #include "analysis/ui/SrchDlg.h"
 #include "analysis/ui/SrchLevelPage.h"
 #include "analysis/ui/SrchMaxPage.h"
 #include "analysis/ui/SrchTimePage.h"
 #include "common/controls/ControlsTestSupport.h"
+#include "fixtures/WaveFileWriter.h"
+#include "platform/base/Profile.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/UiTestSupport.h"
@@ -121,6 +124,32 @@ TEST_F(SrchDlgTest, LevelPageEditsFiltersAndBadLevels) {
     EXPECT_EQ(page.GetAnalogCondition(0)->level, -3.25);
     EXPECT_EQ(page.GetAnalogCondition(288), nullptr);
     dlg.SavePlacement();
+}
+
+// Without stored widths the Level page's columns widen to their texts as its list fills (the
+// channel column with a long comment included); stored widths are kept.
+TEST_F(SrchDlgTest, LevelListWithoutStoredWidthsShowsItsTextsWhole) {
+    wavefix::Code1Options o;
+    o.dataCount = 100;
+    o.channels = {{0, "Pressure at the inlet valve", "V"}, {1, "Square", "A"}};
+    CDialogScene scene("levelfit.mem", SceneFile{wavefix::WriteCode1File(o)});
+    ASSERT_TRUE(scene.Ok());
+    for (const char* stored : {"", "70 60 60 60 60 60"}) {
+        SCOPED_TRACE(stored);
+        WriteProfileString("SrchDlg", "ColWidth", stored);
+        CSrchDlg dlg;
+        Open(dlg);
+        dlg.SetPage(CSrchDlg::kLevelTab);
+        CColorListCtrl& list = dlg.LevelPage().List();
+        ASSERT_GT(list.GetItemCount(), 1);
+        if (*stored) {
+            EXPECT_EQ(list.GetColumnWidth(0), 70);
+        } else {
+            ExpectColumnTextsFit(list, 0);
+            SaveScreenshot(dlg, "search-level-page-fitted");
+        }
+        dlg.SavePlacement();
+    }
 }
 
 TEST_F(SrchDlgTest, ExtremesTimeSearchAndTabs) {
@@ -294,3 +323,26 @@ TEST_F(SrchDlgTest, DateFieldsFindTheSampleOfTheirTimeStamp) {
 }
 
 } // namespace
+
+// Where the cursor dialog goes when it came up over the Search dialog: right of it, else
+// left, else below, else above, always inside the work area; where nothing fits it stays.
+TEST(PlaceClearOf, BesideTheKeptWindowWhereTheAreaHasRoom) {
+    const CRect area(0, 0, 1000, 800);
+    const CRect keep(300, 200, 600, 500); // 300 x 300
+    const struct {
+        const char* name;
+        CRect moving, area, expected;
+    } cases[] = {
+        {"right", CRect(350, 250, 550, 450), area, CRect(600, 250, 800, 450)},
+        {"left, no room right", CRect(350, 250, 650, 450), CRect(0, 0, 850, 800),
+         CRect(0, 250, 300, 450)},
+        {"below, no room beside", CRect(250, 250, 600, 450), CRect(0, 0, 900, 800),
+         CRect(250, 500, 600, 700)},
+        {"above, slid inside", CRect(250, 250, 600, 450), CRect(0, 0, 900, 650),
+         CRect(250, 0, 600, 200)},
+        {"nowhere", CRect(100, 100, 900, 700), area, CRect(100, 100, 900, 700)},
+        {"slid down into the area", CRect(350, -50, 550, 150), area, CRect(600, 0, 800, 200)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(analysisui::PlaceClearOf(c.moving, keep, c.area), c.expected) << c.name;
+}

@@ -3,17 +3,22 @@
 // its two questions, Load Waveform Setting File, and the map address under any locale.
 #include "document/ui/DocumentCommands.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
+#include "OtherUser.h"
 #include "TestPaths.h"
-#include "host/RecordingAppHost.h"
 #include "document/DocumentHost.h"
 #include "document/LmtrDoc.h"
-#include "header/WaveHeadInfo.h"
 #include "fixtures/WaveFileWriter.h"
+#include "header/WaveHeadInfo.h"
+#include "host/RecordingAppHost.h"
 #include "platform/base/CmdTarget.h"
 #include "platform/base/CmdUI.h"
 #include "platform/base/MessageBox.h"
@@ -108,6 +113,40 @@ TEST_F(DocumentCommands, OverwriteAsksByTheVariableSettingAndIsGreyedForCode15) 
     InstallDocumentCommands(code15);
     ASSERT_EQ(code15.GetHead(0).GetDataFormatCode(), 15);
     EXPECT_FALSE(Enabled(code15, ID_DOC_OVERWRITE));
+}
+
+// Overwrite of a recording the user may not write: after the messages every tool dialog
+// refreshes from the record, which shows what the file holds again; a written file needs
+// no refresh.
+TEST_F(DocumentCommands, AFailedOverwriteRefreshesTheToolDialogs) {
+    const std::string path = Write("readonly.MEM", wavefix::WriteCode1File({}));
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "writable");
+        CLmtrDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+        InstallDocumentCommands(doc);
+        doc.GetHead(0).SetChannelComment(0, 0, "Edited");
+        ASSERT_EQ(::chmod(path.c_str(), readOnly ? 0444 : 0644), 0);
+        host.calls.clear();
+        boxes.clear();
+        answer = IDOK;
+        {
+            std::optional<ScopedOtherUser> user;
+            if (readOnly)
+                user.emplace();
+            Run(doc, ID_DOC_OVERWRITE);
+        }
+        ::chmod(path.c_str(), 0644);
+        EXPECT_EQ(boxes.size(), readOnly ? 3u : 1u); // the question, then the cause and the failure
+        const bool refreshed = std::find(host.calls.begin(), host.calls.end(),
+                                         "refresh InfoFillList 0") != host.calls.end();
+        EXPECT_EQ(refreshed, readOnly);
+        EXPECT_EQ(std::find(host.calls.begin(), host.calls.end(), "refresh ChSetUpdateList 1") !=
+                      host.calls.end(),
+                  readOnly);
+        EXPECT_STREQ(doc.GetHead(0).GetChannelComment(0, 0, false).GetString(),
+                     readOnly ? "" : "Edited");
+    }
 }
 
 TEST_F(DocumentCommands, LoadSettingsCancelledDoesNothingAndABadFileIsReportedWithItsPath) {

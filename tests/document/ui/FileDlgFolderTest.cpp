@@ -1,6 +1,6 @@
-// Where a Save dialog that names no folder opens: the first one after start in the folder of
-// the active recording, later ones where a file dialog was last left; an Open dialog and a
-// Save dialog with a folder of its own keep theirs.
+// Where a file dialog that names no folder (or one that is gone) opens: the first one after
+// start in the folder of the active recording, later ones where a file dialog was last left;
+// a dialog with a folder of its own keeps it. The waveform dialogs follow the same rule.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,13 +10,14 @@
 #include "TestPaths.h"
 #include "UiTestSupport.h"
 #include "document/ui/FileDlg.h"
+#include "document/ui/WaveFileDialogs.h"
 #include "host/RecordingAppHost.h"
 #include "platform/base/Document.h"
 #include "platform/base/FileDialog.h"
 
 namespace fs = std::filesystem;
 
-TEST(FileDlgFolder, FirstSaveOpensInTheRecordingsFolderThenWhereTheLastDialogWasLeft) {
+TEST(FileDlgFolder, FirstDialogOpensInTheRecordingsFolderThenWhereTheLastOneWasLeft) {
     EnsureApplication();
     // Each test runs in a process of its own: no dialog has been left yet.
     ASSERT_TRUE(CFileDlg::GetCurrentDir().IsEmpty());
@@ -45,15 +46,23 @@ TEST(FileDlgFolder, FirstSaveOpensInTheRecordingsFolderThenWhereTheLastDialogWas
         answer = chosen;
         dlg.DoModal();
     };
-    run(FALSE, nullptr, (elsewhere / "a.CSV").string());          // the first Save
+    run(TRUE, nullptr, (elsewhere / "a.CSV").string());           // the first dialog, an Open
     run(FALSE, nullptr, (recordings / "b.CSV").string());         // after one was left elsewhere
     run(FALSE, base.string().c_str(), (base / "c.CSV").string()); // a folder of its own
-    run(TRUE, nullptr, (base / "d.CSV").string());                // an Open dialog: untouched
+    run(TRUE, (base / "gone").string().c_str(),
+        (elsewhere / "d.CSV").string()); // a folder that is gone
+    {
+        // The Open dialog with its information panel, given no folder.
+        CWaveFileLoadDlg load;
+        answer = (recordings / "e.MEM").string();
+        load.DoModal();
+    }
     SetFileDialogHandler(previous);
 
-    ASSERT_EQ(folders.size(), 4u);
+    ASSERT_EQ(folders.size(), 5u);
     EXPECT_EQ(fs::path(folders[0]), recordings);
     EXPECT_EQ(fs::path(folders[1]), elsewhere);
     EXPECT_EQ(fs::path(folders[2]), base);
-    EXPECT_EQ(folders[3], "");
+    EXPECT_EQ(fs::path(folders[3]), base);
+    EXPECT_EQ(fs::path(folders[4]), elsewhere);
 }

@@ -156,11 +156,12 @@ TEST(WaveFileDialogs, OpenDialogPanelOfTheDemoRecordingAndOfOtherFiles) {
     // The Open command's settings: folder and index only after OK.
     LoadDialogSettings s;
     s.filterIndex = 2;
-    s.folder = "/nowhere";
+    const std::string start = TestOutputDir();
+    s.folder = start.c_str();
     CString path;
     FileDialogHandler previous = SetFileDialogHandler([&](FileDialogRequest& r) {
         EXPECT_EQ(r.filterIndex, 2);
-        EXPECT_STREQ(r.initialFolder.GetString(), "/nowhere");
+        EXPECT_STREQ(r.initialFolder.GetString(), start.c_str());
         r.fileName = recording.c_str();
         r.filterIndex = 1;
         return true;

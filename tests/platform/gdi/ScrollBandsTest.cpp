@@ -81,8 +81,9 @@ TEST(ScrollBands, BandsMoveAndTheRestOfTheKeptAreaStays) {
             RECT uncovered{};
             const uchar* bits = img.constBits();
             ASSERT_TRUE(dc.ScrollBands(dx, bands, keep, &uncovered));
-            if (c.sliding && c.shared == Shared::No)
+            if (c.sliding && c.shared == Shared::No) {
                 EXPECT_NE(img.constBits(), bits); // slid
+            }
             const QImage before = want.copy();
             for (const CRect& b : bands)
                 for (int y = b.top; y < b.bottom; ++y)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "GdiTestUtil.h"
+#include "platform/base/GccFalsePositive.h"
 #include "platform/gdi/BmpWriter.h"
 #include "platform/gdi/CImageList.h"
 #include "platform/gdi/CMetaFileDC.h"
@@ -139,7 +140,10 @@ TEST(Printer, PdfPageRendersWithPdftoppm) {
     const std::size_t contents = bytes.find("/Contents ");
     ASSERT_NE(contents, std::string::npos);
     const int object = std::atoi(bytes.c_str() + contents + 10);
+    // GCC 12 sees an overlap in std::string's copy of a literal that cannot happen.
+    LM_GCC_FALSE_POSITIVE("-Wrestrict")
     const std::size_t at = bytes.find("\n" + std::to_string(object) + " 0 obj");
+    LM_GCC_FALSE_POSITIVE_END
     ASSERT_NE(at, std::string::npos);
     const std::size_t stream = bytes.find("stream", at);
     ASSERT_NE(stream, std::string::npos);

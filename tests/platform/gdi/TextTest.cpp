@@ -215,8 +215,9 @@ TEST(Text, NamedFacesKeepTheirWidths) {
         std::strncpy(lf.lfFaceName, c.face, LF_FACESIZE - 1);
         const QFont f = GdiText::MakeFont(lf, 100);
         EXPECT_EQ(QFontInfo(f).fixedPitch(), c.fixed) << QFontInfo(f).family().toStdString();
-        if (c.digitEm > 0)
+        if (c.digitEm > 0) {
             EXPECT_NEAR(QFontMetricsF(f).horizontalAdvance(QStringLiteral("0123456789")), 1000 * c.digitEm, 5)
                 << QFontInfo(f).family().toStdString();
+        }
     }
 }

@@ -4,10 +4,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 
 #include "TestPaths.h"
 #include "UiTestSupport.h"
@@ -315,4 +318,33 @@ TEST_F(BarsTest, StatusBarPanesAndToolBarButtons) {
     EXPECT_TRUE(tools.ClickButton(100));
     EXPECT_FALSE(tools.ClickButton(140));
     EXPECT_EQ(commands, std::vector<UINT>{100});
+}
+
+// A command that destroys the menu it was chosen from (File > Exit closes the frame that owns
+// the menu) runs while Qt still delivers that menu's signal: the Qt menus stay until the
+// delivery is over and go with the next pass of the event loop.
+TEST(MenuLifetime, MenuDestroyedByItsOwnCommandOutlivesTheDelivery) {
+    EnsureApplication();
+    auto menu = std::make_unique<CMenu>();
+    ASSERT_TRUE(menu->LoadMenuIndirect(Resources().menus[0]));
+    QPointer<QMenu> top = menu->GetQMenu();
+    QPointer<QMenu> file = menu->GetSubMenu(0)->GetQMenu();
+    QPointer<QMenu> recent = menu->GetSubMenu(0)->GetSubMenu(2)->GetQMenu();
+    ASSERT_TRUE(top && file && recent);
+    QAction* open = nullptr;
+    for (QAction* a : file->actions())
+        if (a->property("lmId").toUInt() == 100)
+            open = a;
+    ASSERT_NE(open, nullptr);
+    bool aliveInDelivery = false;
+    QObject::connect(file, &QMenu::triggered, file, [&](QAction*) {
+        menu.reset();
+        aliveInDelivery = top && file && recent;
+    });
+    open->trigger();
+    EXPECT_TRUE(aliveInDelivery);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(top);
+    EXPECT_FALSE(file);
+    EXPECT_FALSE(recent);
 }

@@ -11,24 +11,30 @@
 
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 #include "../base/TempDir.h"
+#include "UiTestSupport.h"
+#include "platform/base/CommonDialogs.h"
 #include "platform/base/DocTemplate.h"
+#include "platform/base/FileDialog.h"
 #include "platform/base/MappedFile.h"
+#include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CMDIFrameWnd.h"
 #include "platform/ui/CMultiDocTemplate.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
-#include "UiTestSupport.h"
+#include "platform/ui/ModalHooks.h"
 
 namespace {
 std::vector<std::string> g_log;
@@ -363,3 +369,47 @@ TEST_F(DocViewFrame, AFrameOpenedBeforeTheMainWindowShowsTakesTheShownClientArea
     EXPECT_EQ(child->GetSubWindow()->size(), QSize(room.width() * 2 / 3, room.height() * 2 / 3));
 }
 } // namespace
+
+// A message box without a caption of its own is titled as the program's windows are: by the
+// application's name, or by the main frame's title while the application has none; never by
+// the name of the executable.
+TEST(MessageBoxCaption, TheProgramsNameOrTheMainFramesTitle) {
+    EnsureApplication();
+    SetProfileStore(nullptr);
+    MessageBoxHandler oldBox = SetMessageBoxHandler(nullptr);
+    FileDialogHandler oldFile = SetFileDialogHandler(nullptr);
+    ColorDialogHandler oldColour = SetColorDialogHandler(nullptr);
+    FontDialogHandler oldFont = SetFontDialogHandler(nullptr);
+    InstallQtModalHandlers();
+    auto titleOfNextBox = [] {
+        QString title;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        timer.start(20);
+        AfxMessageBox("text", MB_OK);
+        return title.toStdString();
+    };
+    {
+        CWinApp named("Named program");
+        EXPECT_EQ(titleOfNextBox(), "Named program");
+    }
+    {
+        CWinApp unnamed;
+        auto* main = new CMDIFrameWnd;
+        ASSERT_TRUE(main->LoadFrame(90));
+        unnamed.m_pMainWnd = main;
+        ASSERT_FALSE(main->GetTitle().IsEmpty());
+        EXPECT_EQ(titleOfNextBox(), main->GetTitle().GetString());
+        main->DestroyWindow();
+        PumpFor(10);
+    }
+    SetMessageBoxHandler(std::move(oldBox));
+    SetFileDialogHandler(std::move(oldFile));
+    SetColorDialogHandler(std::move(oldColour));
+    SetFontDialogHandler(std::move(oldFont));
+}

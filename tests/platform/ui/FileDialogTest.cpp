@@ -6,9 +6,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QStyle>
 #include <QTimer>
+#include <QTreeView>
 
 #include "../base/TempDir.h"
 #include "UiTestSupport.h"
@@ -264,6 +269,89 @@ TEST_F(FileDialogTest, TheProgramsHandlerShowsTheDialogAndReadsTheUsersChoice) {
     EXPECT_TRUE(RunFileDialog(plain));
     EXPECT_EQ(plain.fileName, CString(dir.File("fresh.csv")));
     EXPECT_EQ(plain.filterIndex, 2);
+}
+
+// A file clicked with the mouse is the one the name hook reads: the view makes the clicked
+// row current before it selects it, and the hook must not see the row selected before.
+TEST_F(FileDialogTest, TheNameHookSeesTheFileClickedWithTheMouse) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        std::ofstream(dir.File(name)) << name;
+    FileDialogAnswer qt(&RunQtFileDialog);
+    std::vector<std::string> clicked, seen;
+    HookedDialog dlg(TRUE, nullptr, nullptr, 0, "All|*.*||");
+    dlg.m_ofn.lpstrInitialDir = dir.path().c_str();
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* list = fd ? fd->findChild<QListView*>("listView") : nullptr;
+        if (!list || !list->model() || list->model()->rowCount(list->rootIndex()) < 3)
+            return; // the folder is still being read
+        if (clicked.size() == 3) {
+            QMetaObject::invokeMethod(fd, "reject");
+            return;
+        }
+        static const char* const order[] = {"c.txt", "a.txt", "b.txt"};
+        const char* name = order[clicked.size()];
+        QModelIndex row;
+        for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r)
+            if (list->model()->index(r, 0, list->rootIndex()).data().toString() == name)
+                row = list->model()->index(r, 0, list->rootIndex());
+        ASSERT_TRUE(row.isValid()) << name;
+        clicked.push_back(dir.File(name));
+        const QPoint at = list->visualRect(row).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent ev(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                           Qt::NoModifier);
+            QApplication::sendEvent(list->viewport(), &ev);
+        }
+        seen.push_back(dlg.pathSeenByHook.GetString());
+    });
+    timer.start(50);
+    dlg.DoModal();
+    ASSERT_EQ(clicked.size(), 3u);
+    EXPECT_EQ(seen, clicked);
+}
+
+// The detail view's size, type and date columns show their texts whole; the name column
+// takes what is left.
+TEST_F(FileDialogTest, DetailColumnsShowTheirTextsWhole) {
+    std::ofstream(dir.File("LONG_NAMED_RECORDING.MEM")) << std::string(17000000, 'x');
+    std::ofstream(dir.File("b.MEM")) << "b";
+    FileDialogAnswer qt(&RunQtFileDialog);
+    CFileDialog dlg(TRUE, nullptr, nullptr, 0, "All|*.*||");
+    dlg.SetTemplate(140); // the Open dialog's information panel below the standard rows
+    dlg.m_ofn.lpstrInitialDir = dir.path().c_str();
+    std::vector<std::string> cut;
+    bool looked = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* tree = fd ? fd->findChild<QTreeView*>("treeView") : nullptr;
+        if (!tree || !tree->model() || tree->model()->rowCount(tree->rootIndex()) < 2)
+            return;
+        fd->setViewMode(QFileDialog::Detail);
+        PumpFor(50);
+        // The room each column's cells ask for, by the view's own measure.
+        // Item text is drawn inside the style's focus-frame margin plus one pixel on each side.
+        const int margin =
+            2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+        const QFontMetrics fm(tree->font());
+        for (int r = 0; r < 2; ++r)
+            for (int c = 1; c < tree->header()->count(); ++c) {
+                const QString text =
+                    tree->model()->index(r, c, tree->rootIndex()).data().toString();
+                if (!tree->isColumnHidden(c) &&
+                    fm.horizontalAdvance(text) + margin > tree->header()->sectionSize(c))
+                    cut.push_back(text.toStdString());
+            }
+        looked = true;
+        QMetaObject::invokeMethod(fd, "reject");
+    });
+    timer.start(50);
+    dlg.DoModal();
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "UiTestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 void EnsureApplication() {
     if (QCoreApplication::instance())
@@ -34,3 +37,22 @@ MessageBoxRecorder::~MessageBoxRecorder() { SetMessageBoxHandler(m_old); }
 ModalAnswer::ModalAnswer(std::function<int(CDialog&)> fn) { m_old = SetModalDialogHandler(std::move(fn)); }
 
 ModalAnswer::~ModalAnswer() { SetModalDialogHandler(m_old); }
+
+std::vector<std::string> CutComboEntries(QWidget* root) {
+    std::vector<std::string> cut;
+    for (QComboBox* combo : root->findChildren<QComboBox*>()) {
+        if (!combo->isVisibleTo(root))
+            continue;
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.editable = combo->isEditable();
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt,
+                                                           QStyle::SC_ComboBoxEditField, combo);
+        for (int i = 0; i < combo->count(); ++i) {
+            const QString text = combo->itemText(i);
+            if (combo->fontMetrics().horizontalAdvance(text) > field.width())
+                cut.push_back(text.toStdString());
+        }
+    }
+    return cut;
+}

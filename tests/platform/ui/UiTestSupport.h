@@ -15,6 +15,9 @@ class QWidget;
 void EnsureApplication();
 // Delivers pending events, timers included, for about ms milliseconds.
 void PumpFor(int ms);
+// The entries of the shown combo boxes under root that their box cuts (the text wider than
+// the box's text field, by the style's own measure).
+std::vector<std::string> CutComboEntries(QWidget* root);
 
 class MessageBoxRecorder {
 public:

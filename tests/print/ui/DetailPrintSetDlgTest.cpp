@@ -161,6 +161,21 @@ TEST(DetailPrintSetModel, GaugeRadiosFollowTheZoom) {
     EXPECT_EQ(d.GridFlag, 545);
 }
 
+// At its default size every entry of every list shows whole, in each mode.
+TEST(DetailPrintSetDlg, EveryListEntryShowsWhole) {
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        Shown w;
+        CDetailPrintSetDlg& dlg = w.Dlg();
+        dlg.SetEngine(&w.engine), dlg.SetMode(mode), dlg.SetCursorInfo(true, true, 100, 900);
+        dlg.SetSettings(PrintSettings());
+        ASSERT_TRUE(dlg.Create(&w.main));
+        PumpFor(10);
+        EXPECT_EQ(CutComboEntries(dlg.GetWidget()), std::vector<std::string>{});
+        dlg.OnCancel();
+    }
+}
+
 // The range list and from / to for the cursors, saved as "PrtRange".
 TEST(DetailPrintSetDlg, PrintRangeFromAndTo) {
     PrintSettings s;

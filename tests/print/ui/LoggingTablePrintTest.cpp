@@ -14,6 +14,7 @@
 
 #include "TestPaths.h"
 #include "UiTestSupport.h"
+#include "platform/base/GccFalsePositive.h"
 #include "platform/gdi/CPrinterDC.h"
 #include "print/engine/LoggingTablePrint.h"
 #include "print/engine/PrintSettings.h"
@@ -109,7 +110,10 @@ TEST(LoggingTablePrint, PdfPagesHeaderWrappedColumnsAndAlignment) {
     EXPECT_EQ(l.pageCount, pages);
     ASSERT_GT(pages, 1);
     const std::string info = RunCommand("pdfinfo '" + pdf + "'");
+    // GCC 12 sees an overlap in std::string's copy of a literal that cannot happen.
+    LM_GCC_FALSE_POSITIVE("-Wrestrict")
     EXPECT_NE(info.find(" " + std::to_string(pages) + "\n"), std::string::npos) << info;
+    LM_GCC_FALSE_POSITIVE_END
 
     const std::string text = RunCommand("pdftotext -layout '" + pdf + "' -");
     EXPECT_NE(text.find("Trigger: 2026/12/12 10:00:00"), std::string::npos);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -260,8 +261,8 @@ struct KeyCounter : QWidget {
 } // namespace
 
 // The application's ties: a print job shows the "Printing" box, whose Cancel interrupts the
-// page with its message; while a page draws, input is held off and Esc is seen by the
-// preview's abort procedure.
+// page with its message; while a printed page draws (its abort procedure pumps events) input
+// is held off; a preview page dispatches nothing and sees the Esc sent to the program.
 TEST(PrintUi, PrintingBoxCancelAndInputHeldOffWhileDrawing) {
     Doc d(false);
     CPrintJobHostUi& host = InstallPrintUi(d.engine);
@@ -284,15 +285,25 @@ TEST(PrintUi, PrintingBoxCancelAndInputHeldOffWhileDrawing) {
 
     KeyCounter other;
     other.show();
+    host.OnPageDrawing(true, false);
+    QCoreApplication::postEvent(&other, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
+    GetPrintAbortHooks().pumpMessages();
+    EXPECT_EQ(other.keys, 0);
+    host.OnPageDrawing(false, false);
+
+    int queued = 0;
     host.OnPageDrawing(true, true);
     QCoreApplication::postEvent(&other, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
-    QCoreApplication::postEvent(&other, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    QTimer::singleShot(0, [&queued] { ++queued; });
+    EXPECT_FALSE(GetPrintAbortHooks().previewEscape());
+    EXPECT_EQ(queued, 0) << "the preview's poll ran the event loop";
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&other, &esc);
     EXPECT_TRUE(GetPrintAbortHooks().previewEscape());
-    EXPECT_EQ(other.keys, 0);
     host.OnPageDrawing(false, true);
-    QCoreApplication::postEvent(&other, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
     PumpFor(10);
-    EXPECT_EQ(other.keys, 1);
+    EXPECT_EQ(other.keys, 1); // the key typed during the preview page, after it; Esc never
+    EXPECT_EQ(queued, 1);
     d.engine.SetJobHost(nullptr);
     SetPrintAbortHooks(PrintAbortHooks{});
 }

@@ -80,6 +80,24 @@ TEST(ChSetDlg, WaveListRowsCellsAndCaption) {
     SaveScreenshot(s.dlg, "chset-wave-list-magnification");
 }
 
+// Without stored widths the list's columns widen to their texts as it fills (a long
+// comment in the channel column included); stored widths are kept.
+TEST(ChSetDlg, ListWithoutStoredWidthsShowsItsTextsWhole) {
+    wavefix::Code1Options o;
+    o.dataCount = 200;
+    o.channels = {{0, "Pressure at the inlet valve", "V"}, {2, "Outlet", "A"}};
+    WriteProfileString("ChSetDlg", "ColWidth", "");
+    {
+        Scene s(WriteFixture("chset_fit.mem", wavefix::WriteCode1File(o)));
+        ASSERT_GT(s.dlg.WaveList().GetItemCount(), 0);
+        ExpectColumnTextsFit(s.dlg.WaveList(), 0);
+        SaveScreenshot(s.dlg, "chset-wave-list-fitted");
+    }
+    WriteProfileString("ChSetDlg", "ColWidth", "70 60 60 60 60 60 60");
+    Scene s(WriteFixture("chset_fit.mem", wavefix::WriteCode1File(o)));
+    EXPECT_EQ(s.dlg.WaveList().GetColumnWidth(0), 70);
+}
+
 TEST(ChSetDlg, MagnificationModeCellsAndDeferredRedraw) {
     Scene s;
     CChSetWavePage& page = s.dlg.WavePage();

@@ -3,6 +3,8 @@
 // page only when it is shown.
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
+#include <QScrollBar>
 #include <QWidget>
 #include <cstdio>
 #include <filesystem>
@@ -219,6 +221,58 @@ TEST(PrintProtocol, PreviewRendersOnlyThePageShown) {
     EXPECT_EQ(CPreviewView::GetOpen(), nullptr);
     EXPECT_EQ(v.previewEnds, 1);
     EXPECT_EQ(v.ends, 1);
+    PumpFor(10);
+    v.DestroyWindow();
+}
+
+// The preview is a window of its own with a title bar on the screen; a zoomed page larger
+// than the window gets scroll bars that move it, the whole page none.
+TEST(PrintProtocol, PreviewIsATitledWindowThatScrollsAZoomedPage) {
+    EnsureApplication();
+    PagedView v;
+    ASSERT_TRUE(v.CreateShown(480, 320));
+    v.Layout(4);
+    v.pages = 2;
+    v.OnFilePrintPreview();
+    CPreviewView* p = CPreviewView::GetOpen();
+    ASSERT_NE(p, nullptr);
+    QWidget* w = p->GetWidget();
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_FALSE(w->windowFlags() & Qt::FramelessWindowHint);
+    // A title for the bar even without a document or a main window.
+    EXPECT_FALSE(w->windowTitle().trimmed().isEmpty());
+    // Placed by its frame: the title bar's corner lies inside the screen's free area.
+    EXPECT_TRUE(w->screen()->availableGeometry().contains(w->frameGeometry().topLeft()));
+    auto bars = [w] {
+        std::vector<QScrollBar*> shown;
+        for (QScrollBar* b : w->findChildren<QScrollBar*>())
+            if (b->isVisible()) shown.push_back(b);
+        return shown;
+    };
+    EXPECT_TRUE(bars().empty());
+    p->ZoomIn();
+    p->ZoomIn();
+    const std::vector<QScrollBar*> zoomed = bars();
+    ASSERT_FALSE(zoomed.empty());
+    QScrollBar* vertical = nullptr;
+    for (QScrollBar* b : zoomed) {
+        EXPECT_GT(b->maximum(), 0);
+        if (b->orientation() == Qt::Vertical) vertical = b;
+    }
+    ASSERT_NE(vertical, nullptr);
+    // The bar moves the page, and the keys move the bar.
+    const QImage before = w->grab().toImage();
+    vertical->setValue(vertical->maximum() / 2);
+    p->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    PumpFor(20);
+    EXPECT_NE(w->grab().toImage(), before);
+    const int at = vertical->value();
+    p->OnKeyDown(VK_DOWN, 1, 0);
+    EXPECT_EQ(vertical->value(), at + 40);
+    p->ZoomOut();
+    p->ZoomOut();
+    EXPECT_TRUE(bars().empty());
+    p->Close();
     PumpFor(10);
     v.DestroyWindow();
 }

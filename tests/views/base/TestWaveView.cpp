@@ -84,6 +84,8 @@ int TestWaveView::DrawSlowly(int steps) {
     DrawingScope scope(this);
     m_drawAborted = false;
     for (int i = 0; i < steps; ++i) {
+        if (onStep)
+            onStep(i);
         QThread::msleep(2);
         if (CheckEscape()) return i;
     }

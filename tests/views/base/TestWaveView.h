@@ -4,6 +4,7 @@
 // comments and the marker glyphs. Drawing can be slowed down (one poll of CheckEscape per
 // step) to test the Esc abort.
 #include <QImage>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ public:
     void RedrawTitle() override { ++titleRedraws; }
     void RedrawGraphNames() override { ++graphNameRedraws; }
     void OnTimer(UINT_PTR id) override { timerFired.push_back(static_cast<int>(id)); }
-    // The drawing in the slow mode: `steps` columns, each polls CheckEscape and waits 2 ms.
+    // The drawing in the slow mode: `steps` columns, each polls CheckEscape and waits 2 ms;
+    // onStep (when set) runs in each column first, as if the user acted during the drawing.
     int DrawSlowly(int steps);
+    std::function<void(int step)> onStep;
     // The whole window (strip and frame included) as an image.
     QImage Grab();
 

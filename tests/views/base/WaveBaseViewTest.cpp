@@ -276,32 +276,61 @@ TEST(WaveBaseView, CopyFileNameAndPath) {
     EXPECT_EQ(GetClipboardText(), "/data/wave/RUN01.MEM");
 }
 
-TEST(WaveBaseView, EscEndsASlowDrawingAndNothingElseGetsThrough) {
+// Esc ends a slow drawing at its next poll, and the drawing dispatches nothing: keys, a
+// click, a posted message, a view timer, a queued call and a deletion that arrive during it
+// wait for the event loop, and reach the view afterwards.
+TEST(WaveBaseView, EscEndsASlowDrawingThatDispatchesNothing) {
     EnsureApplication();
     TestWaveView v;
     ASSERT_TRUE(v.CreateShown(200, 150));
     PumpFor(20);
-    v.SetTimer(7, 1);
-    // keys, a click and a posted command arrive while the drawing runs; Esc comes last
-    QTimer::singleShot(5, [&v] {
+    int posted = 0, queued = 0;
+    bool deleted = false;
+    v.MapMessage(WM_USER + 5, [&](WPARAM, LPARAM) {
+        ++posted;
+        return 0;
+    });
+    auto* doomed = new QObject;
+    QObject::connect(doomed, &QObject::destroyed, [&] { deleted = true; });
+    constexpr int kEscAt = 30;
+    int deliveredDuring = 0;
+    v.onStep = [&](int step) {
         QWidget* w = v.GetWidget();
-        QApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
-        QApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, QPointF(50, 50), QPointF(50, 50),
-                                                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-        v.PostMessage(WM_USER + 5, 1, 2);
-    });
-    QTimer::singleShot(60, [&v] {
-        QApplication::postEvent(v.GetWidget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    });
-    const int steps = v.DrawSlowly(100000);
-    EXPECT_LT(steps, 100000);
+        if (step == 0) {
+            v.SetTimer(7, 1);
+            QApplication::postEvent(
+                w, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+            QApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, QPointF(50, 50),
+                                                       QPointF(50, 50), Qt::LeftButton,
+                                                       Qt::LeftButton, Qt::NoModifier));
+            v.PostMessage(WM_USER + 5, 1, 2);
+            QTimer::singleShot(0, [&] { ++queued; });
+            doomed->deleteLater();
+        }
+        deliveredDuring +=
+            static_cast<int>(v.keysSeen.size() + v.clicks.size() + v.timerFired.size()) + posted +
+            queued + deleted;
+        if (step == kEscAt) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(w, &esc);
+        }
+    };
+    const int steps = v.DrawSlowly(2000);
+    v.onStep = nullptr;
+    EXPECT_GE(steps, kEscAt);
+    EXPECT_LT(steps, 2000);
     EXPECT_TRUE(v.m_drawAborted);
-    EXPECT_TRUE(v.keysSeen.empty());
-    EXPECT_TRUE(v.clicks.empty());
-    EXPECT_TRUE(v.timerFired.empty()) << "a view timer ran during the drawing";
-    v.KillTimer(7);
+    EXPECT_EQ(deliveredDuring, 0) << "the drawing ran the event loop";
+    EXPECT_TRUE(v.keysSeen.empty()) << "Esc reached the view";
     PumpFor(30);
-    EXPECT_FALSE(v.timerFired.empty()); // held back, then delivered
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // no loop runs here
+    v.KillTimer(7);
+    EXPECT_EQ(v.keysSeen, std::vector<UINT>{'A'});
+    EXPECT_EQ(v.clicks.size(), 1u);
+    EXPECT_FALSE(v.timerFired.empty());
+    EXPECT_EQ(posted, 1);
+    EXPECT_EQ(queued, 1);
+    EXPECT_TRUE(deleted);
     v.DestroyWindow();
 }
 
@@ -333,14 +362,15 @@ TEST(WaveBaseView, PrintMappingForPrinterResolutionsMarginsAndAspect) {
         const double mmPerPixel = 25.4 / k.dpi;
         const int margin = static_cast<int>(k.margin / mmPerPixel);
         const int drawW = pageW - 2 * margin, drawH = pageH - 2 * margin;
-        // width-bound (portrait page, 2:1 picture): full width, half of it high, at the top
-        // left, or centred with the centring flag
-        EXPECT_NEAR(vext[0].args[0], drawW, 1);
-        EXPECT_NEAR(vext[0].args[1], drawW / 2, 1);
-        EXPECT_EQ(vorg[0].args[0], margin);
         if (!k.keepAspect) {
-            EXPECT_EQ(vorg[0].args[1], margin);
+            // stretched over the whole printable area
+            EXPECT_EQ(vext[0].args, (std::vector<long>{drawW, drawH}));
+            EXPECT_EQ(vorg[0].args, (std::vector<long>{margin, margin}));
         } else {
+            // width-bound (portrait page, 2:1 picture): full width, half of it high, centred
+            EXPECT_NEAR(vext[0].args[0], drawW, 1);
+            EXPECT_NEAR(vext[0].args[1], drawW / 2, 1);
+            EXPECT_EQ(vorg[0].args[0], margin);
             EXPECT_NEAR(vorg[0].args[1], margin + (drawH - drawW / 2) / 2, 1);
         }
     }

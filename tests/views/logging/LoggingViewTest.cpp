@@ -565,6 +565,8 @@ TEST_F(ViewTest, PairedViewWithBandIconsAndBottomTabsAndTheFftFrame) {
     EXPECT_NE(fftFrame->GetFftView(), nullptr);
     EXPECT_EQ(fftFrame->GetToolBar().GetCount(), 1);
     EXPECT_EQ(fftFrame->GetStatusBar().GetCount(), 1);
+    // The pane's string sizes it; it is no text for the user.
+    EXPECT_TRUE(fftFrame->GetStatusBar().GetPaneText(0).IsEmpty());
     Shot(fft, "fft_frame.png");
 }
 
@@ -796,4 +798,37 @@ TEST_F(ViewTest, WithNoStoredWidthTheTimeColumnHoldsItsTexts) {
             }
         }
     }
+}
+
+// Without stored widths every column shows its whole title, and the time column its texts in
+// every notation the user picks; stored widths are kept.
+TEST_F(ViewTest, WithNoStoredWidthsTitlesAndEveryNotationShowWhole) {
+    wavefix::Code1Options o = Samples(5000);
+    o.channels = {{0, "Pressure at the inlet", "kPa"}, {1, "Flow", "L/min"}};
+    o.logic = {{0, {"CLOCK", "CLOCK/2", "GATE OPEN", "RESET"}}};
+    ASSERT_NE(OpenWave(Write(o, "TITLES.MEM"), 0, 4999), nullptr);
+    CLoggingChildFrame* frame = OpenLogging();
+    ASSERT_NE(frame, nullptr);
+    CLoggingView* v = frame->GetLoggingView();
+    CLoggingListCtrl& list = v->List();
+    ASSERT_GT(list.GetColumnCount(), 2);
+    for (int c = 1; c < list.GetColumnCount(); ++c) {
+        const CString title = v->Model().GetColumnTitle(c);
+        EXPECT_LE(list.GetStringWidth(title) + 12, list.GetColumnWidth(c)) << title.GetString();
+    }
+    CClientDC dc(&list);
+    dc.SelectObject(list.GetFont());
+    for (UINT id = logging::ID_TIME_DATE; id <= logging::ID_TIME_DATANUMBER; ++id) {
+        v->OnCmdMsg(id, CN_COMMAND, nullptr);
+        CRect bounds, label;
+        list.GetItemRect(0, &bounds, LVIR_BOUNDS);
+        list.GetItemRect(0, &label, LVIR_LABEL);
+        for (const int row : {0, 1, 2499, 4999}) {
+            const CString text = list.GetItemText(row, 0);
+            EXPECT_LE(label.left - bounds.left + dc.GetTextExtent(text).cx + 4,
+                      list.GetColumnWidth(0))
+                << id << " " << text.GetString();
+        }
+    }
+    Shot(frame, "logging_titles_fitted.png");
 }

@@ -8,11 +8,12 @@
 #include <set>
 
 #include "WaveViewHarness.h"
-#include "host/AppHost.h"
 #include "common/NumberFormat.h"
 #include "common/controls/CTabCtrlEx.h"
 #include "document/ui/DocViewHints.h"
 #include "header/WaveHeadInfo.h"
+#include "host/AppHost.h"
+#include "platform/base/Profile.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CRectTracker.h"
@@ -596,6 +597,63 @@ TEST(ResizeTrackers, RemarkAndTitleThroughTheirCommands) {
         EXPECT_EQ(stored, c.width ? tracked.Width() : tracked.Height()) << c.name;
         SetTrackerHandler(old);
     }
+}
+
+// While the profile holds no remark width, labels longer than the default width widen the
+// box (up to a third of the view) and the width shown is stored with the styles; a stored
+// width, or one the user drags, is kept however long the labels.
+TEST(ResizeTrackers, TheRemarkBoxFitsItsLabelsOnlyWhileNoWidthIsStored) {
+    wavefix::Code1Options o = TwoChannels();
+    o.channels = {{0, "Sine at the input stage", "V"}, {1, "Cosine at the output stage", "V"}};
+    const int width = 780; // within the off-screen image
+    // The box's width and its pixels; stored < 0 leaves the key out of the profile.
+    auto box = [&](int stored, int* boxWidth) {
+        SetProfileStore(std::make_unique<CMemoryProfileStore>());
+        if (stored >= 0)
+            WriteProfileInt("Wave", "RemarkRegionWidth", stored);
+        View t;
+        EXPECT_TRUE(t.Open("remark_fit.mem", o, width, 500));
+        const QImage image = t.h.Composed();
+        const CRect r = t.v().Layout().remarkRect;
+        *boxWidth = r.Width();
+        return image.copy(r.left, r.top, r.Width(), r.Height());
+    };
+    int fittedWidth = 0, wide = 0, kept = 0;
+    const QImage fitted = box(-1, &fittedWidth);
+    EXPECT_GT(fittedWidth, 120);
+    EXPECT_LE(fittedWidth, width / 3);
+    EXPECT_EQ(GetProfileInt("Wave", "RemarkRegionWidth", -1), fittedWidth);
+    const QImage reference = box(260, &wide);
+    EXPECT_EQ(wide, 260);
+    fitted.save(QString::fromStdString(wavetest::OutputPath("remark-fitted.png")));
+    reference.save(QString::fromStdString(wavetest::OutputPath("remark-reference.png")));
+    box(120, &kept);
+    EXPECT_EQ(kept, 120);
+    EXPECT_EQ(GetProfileInt("Wave", "RemarkRegionWidth", -1), 120);
+    // The fitted box shows each label whole, as the wide one does (the scroll arrows stand
+    // apart: rows only).
+    ASSERT_EQ(fitted.height(), reference.height());
+    EXPECT_EQ(fitted.copy(0, 3, fittedWidth - 3, fitted.height() / 2),
+              reference.copy(0, 3, fittedWidth - 3, fitted.height() / 2));
+
+    // A width dragged narrower than the labels stays through the next layout and is stored.
+    SetProfileStore(std::make_unique<CMemoryProfileStore>());
+    View t;
+    ASSERT_TRUE(t.Open("remark_drag.mem", o, width, 500));
+    CWaveView& v = t.v();
+    v.OnCmdMsg(33078, CN_COMMAND, nullptr);
+    const CRect start = v.ResizeTrackerRect(0);
+    ASSERT_GT(start.Width(), 120);
+    CRect tracked(start.left, start.top, start.left + 100, start.bottom);
+    TrackerHandler old = SetTrackerHandler([&](const TrackRequest&, CRect& out) {
+        out = tracked;
+        return true;
+    });
+    v.OnLButtonDown(0, start.CenterPoint());
+    SetTrackerHandler(old);
+    v.RecalcLayout(true, false);
+    EXPECT_EQ(v.Layout().remarkRect.Width(), 100);
+    EXPECT_EQ(GetProfileInt("Wave", "RemarkRegionWidth", -1), 100);
 }
 
 TEST(ZoomClicks, ThePointerFollowsTheSampleItWasOn) {

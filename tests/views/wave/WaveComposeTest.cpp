@@ -1,14 +1,12 @@
 // When the composed image is drawn again and when it is not: a paint right after a redraw
-// and a scroll by 0 compose nothing, a composition asked for while one runs does nothing,
-// and Esc during a composition ends it with one message.
+// and a scroll by 0 compose nothing, a composition asked for while one runs waits until it
+// has ended, and Esc during a composition ends it with one message.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMetaObject>
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "WaveViewHarness.h"
 #include "platform/base/MessageBox.h"
@@ -20,13 +18,16 @@ using wavetest::WriteFixture;
 
 constexpr QRgb kMark = 0xff010203;
 
-// Input queued now reaches the view at the first poll of the next drawing: the caller's
-// drawing scope makes that poll come at once (the pause is past the poll interval).
-void AtNextPoll(CWaveView& v, const std::function<void()>& queue, const std::function<void()>& draw) {
+// What `during` does happens while a drawing runs: inside the caller's drawing scope, with
+// `drawing` set, before the drawing itself.
+bool drawing = false;
+void DuringDrawing(CWaveView& v, const std::function<void()>& during,
+                   const std::function<void()>& draw) {
     CWaveBaseView::DrawingScope scope(&v);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    queue();
+    drawing = true;
+    during();
     draw();
+    drawing = false;
 }
 
 }  // namespace
@@ -49,7 +50,7 @@ TEST(WaveCompose, WhatComposesAndWhatDoesNot) {
     // Away from the graph names, which are drawn over the image.
     const QPoint mark(graph.right - 4, graph.CenterPoint().y);
     QImage* image = v.GetOffscreenDC()->GetRasterImage();
-    int nested = 0;  // calls made from inside a composition
+    int nested = 0; // compositions queued during one
 
     struct Case {
         const char* what;
@@ -59,32 +60,35 @@ TEST(WaveCompose, WhatComposesAndWhatDoesNot) {
     } cases[] = {
         {"a paint right after a redraw", [&] { h.Grab(); }, false, 0},
         {"a scroll by 0", [&] { v.ScrollDraw(0, true); }, false, 0},
-        {"a composition while one runs",
+        {"a composition queued while one runs",
          [&] {
-             AtNextPoll(
+             DuringDrawing(
                  v,
                  [&] {
                      QMetaObject::invokeMethod(
                          v.GetWidget(),
                          [&] {
-                             const QImage before = image->copy();
-                             v.ComposeParts(kPartAll);
+                             EXPECT_FALSE(drawing)
+                                 << "the queued composition ran inside the drawing";
                              v.DrawParts(kPartAll, kPartAll);
-                             EXPECT_TRUE(*image == before) << "the nested composition drew";
                              ++nested;
                          },
                          Qt::QueuedConnection);
                  },
                  [&] { v.DrawParts(kPartAll, kPartAll); });
+             EXPECT_EQ(nested, 0);
+             PumpFor(10);
          },
          true, 0},
         {"Esc during a composition",
          [&] {
-             AtNextPoll(
+             DuringDrawing(
                  v,
                  [&] {
-                     for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
-                         QCoreApplication::postEvent(v.GetWidget(), new QKeyEvent(t, Qt::Key_Escape, Qt::NoModifier));
+                     for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                         QKeyEvent key(t, Qt::Key_Escape, Qt::NoModifier);
+                         QCoreApplication::sendEvent(v.GetWidget(), &key);
+                     }
                  },
                  [&] { v.DrawParts(kPartAll, kPartAll); });
          },

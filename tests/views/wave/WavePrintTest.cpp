@@ -287,10 +287,10 @@ QRect InkBox(const QImage& img) {
 }
 } // namespace
 
-// Ctrl+P on portrait paper: the view's picture keeps the screen's proportion (its graph is as
-// wide against its height as on the screen) and lies whole inside the application's margins,
-// at their top left, or centred with "Ce&ntered".
-TEST(WavePrint, ScreenPrintOnPortraitPaperKeepsTheViewsShapeInsideTheMargins) {
+// Ctrl+P on portrait paper: the view's picture lies whole inside the application's margins and
+// fills them; with "Ce&ntered" it keeps the screen's proportion (its graph is as wide against
+// its height as on the screen) and is centred between them.
+TEST(WavePrint, ScreenPrintOnPortraitPaperFillsTheMarginsOrKeepsTheViewsShapeCentred) {
     PrintFixture f;
     // The graphs' black background on the screen.
     CRect screen;
@@ -300,7 +300,6 @@ TEST(WavePrint, ScreenPrintOnPortraitPaperKeepsTheViewsShapeInsideTheMargins) {
     const double screenAspect = static_cast<double>(screen.Width()) / screen.Height();
     const int dpi = 50;
     const double px = dpi / 25.4;  // pixels per mm at 50 dpi
-    int top[2] = {};
     for (int centred = 0; centred < 2; ++centred) {
         SCOPED_TRACE(centred);
         SetScreenPrintSettingsAccess([centred] {
@@ -321,17 +320,23 @@ TEST(WavePrint, ScreenPrintOnPortraitPaperKeepsTheViewsShapeInsideTheMargins) {
         ASSERT_GT(page.height(), page.width());
         const QRect graph = DarkBox(page), ink = InkBox(page);
         ASSERT_GT(graph.height(), 20);
-        EXPECT_NEAR(static_cast<double>(graph.width()) / graph.height(), screenAspect, screenAspect * 0.04);
         EXPECT_GE(ink.left(), 20 * px - 2);
         EXPECT_LE(ink.right(), page.width() - 20 * px + 2);
         EXPECT_GE(ink.top(), 20 * px - 2);
         EXPECT_LE(ink.bottom(), page.height() - 20 * px + 2);
-        top[centred] = graph.top();
         // The picture fills the width between the margins.
         EXPECT_GT(graph.width(), (page.width() - 40 * px) * 0.6);
+        const double free = page.height() - 40 * px;
+        if (!centred) {
+            // Stretched: the graphs reach down to the bottom margin.
+            EXPECT_GT(graph.bottom(), page.height() - 20 * px - free * 0.1);
+            EXPECT_GT(graph.height(), free * 0.8);
+        } else {
+            EXPECT_NEAR(static_cast<double>(graph.width()) / graph.height(), screenAspect, screenAspect * 0.04);
+            // As much room above the picture as below it.
+            EXPECT_NEAR(ink.top() - 20 * px, page.height() - 20 * px - ink.bottom(), free * 0.1);
+        }
     }
-    // Centred, the picture moves down by half the height it leaves free.
-    EXPECT_GT(top[1] - top[0], 40);
 }
 
 // A recording cut off in its data opens with the samples it holds (the document's count),

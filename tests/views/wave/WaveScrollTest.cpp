@@ -143,8 +143,9 @@ TEST(WaveScroll, WindowAfterOneDivisionEqualsAFreshView) {
                 const uchar* bits = v.GetOffscreenDC()->GetRasterImage()->constBits();
                 v.SetTimeScrollPos(to, -1, 0);
                 ASSERT_EQ(v.GetScrollOrigin(), to);
-                if (bare)
+                if (bare) {
                     EXPECT_NE(v.GetOffscreenDC()->GetRasterImage()->constBits(), bits) << "slid";
+                }
                 EXPECT_TRUE(v.IsImageLent());
                 ViewHarness fresh;
                 ASSERT_TRUE(open(fresh));

@@ -68,8 +68,9 @@ TEST(WaveScrollWindow, WindowEqualsTheImageAfterEveryScroll) {
             for (std::int64_t step : {n, 7 * n, -3 * n, 20 * n, w / 2 / n * n}) {
                 const uchar* bits = v.GetOffscreenDC()->GetRasterImage()->constBits();
                 v.SetTimeScrollPos(v.GetScrollOrigin() + step, -1, 0);
-                if (c.bare)
+                if (c.bare) {
                     EXPECT_NE(v.GetOffscreenDC()->GetRasterImage()->constBits(), bits) << "slid";
+                }
                 EXPECT_EQ(WindowDifferences(h), 0u) << "step " << step;
             }
         }

@@ -214,7 +214,8 @@ TEST(WaveSettings, ReloadSettingsAppliesChangedSettingsToTheOpenView) {
     v.SetTimeCursor(0, 1500, false);
     auto itemOf = [&v](int ch) -> const DisplayItem* {
         for (int i = 0; i < v.GetAnaItemCount(); ++i)
-            if (v.GetItem(kAnaKind, 0, i)->channel == ch) return v.GetItem(kAnaKind, 0, i);
+            if (static_cast<int>(v.GetItem(kAnaKind, 0, i)->channel) == ch)
+                return v.GetItem(kAnaKind, 0, i);
         return nullptr;
     };
     ASSERT_NE(itemOf(2), nullptr);

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -10,18 +12,19 @@
 
 #include "CommandOutput.h"
 #include "XyViewHarness.h"
+#include "common/NumberFormat.h"
+#include "header/WaveHeadInfo.h"
 #include "host/AppHost.h"
+#include "platform/base/Profile.h"
+#include "platform/gdi/SysColor.h"
+#include "platform/ui/CComboBox.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Pointer.h"
-#include "platform/gdi/SysColor.h"
 #include "platform/ui/StateBackground.h"
-#include "header/WaveHeadInfo.h"
 #include "views/xy/XyCsrDlg.h"
 #include "views/xy/XyGraphDlg.h"
-#include "platform/ui/CComboBox.h"
 #include "views/xy/XyRangeDlg.h"
-#include "common/NumberFormat.h"
 
 using namespace xytest;
 
@@ -184,6 +187,57 @@ TEST(XyCsrDlg, ReadingsCopyAllAndTheSpins) {
     EXPECT_EQ(h.view.GetCursorPos(0, 1) - h.view.GetCursorPos(0, 0), 15);
     dlg.SavePlacement();
     SetAppHost(old);
+}
+
+// At its default size the dialog is as large as its contents: each reading box holds its
+// value and unit on two whole lines, in the widest formats (floating point, the date).
+TEST(XyCsrDlg, DefaultSizeFitsItsReadings) {
+    // The formats chosen here stay in a profile of this test's own.
+    std::unique_ptr<CProfileStore> oldProfile =
+        SetProfileStore(std::make_unique<CMemoryProfileStore>());
+    XyHarness h;
+    wavefix::Code1Options o = SineOptions(500);
+    o.channels = {{0, "Sine", "mV"}, {1, "Cosine", "kPa"}};
+    ASSERT_TRUE(h.Open(WriteFixture("csrsize.MEM", wavefix::WriteCode1File(o))));
+    ActiveXyHost host;
+    host.view = &h.view;
+    IAppHost* old = SetAppHost(&host);
+    h.view.SetCursorMode(1, false);
+    for (int c : {0, 1})
+        h.view.SetCursorVisible(0, c, true, false);
+    h.view.SetCursorPos(0, 0, 13, false);
+    h.view.SetCursorPos(0, 1, 487, false);
+    CXyCsrDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.m_valueFormat = 1;
+    dlg.m_showUnit = true;
+    dlg.m_timeNotation = 0;
+    dlg.Refresh();
+    PumpFor(20);
+    QWidget* root = dlg.GetWidget();
+    EXPECT_LE(root->height(), root->sizeHint().height() + 4);
+    EXPECT_LT(root->height(), 400);
+    int shown = 0;
+    for (UINT id : {1221u, 1222u, 1223u, 1212u, 1213u, 1214u, 1203u, 1204u, 1205u}) {
+        auto* box = qobject_cast<QPlainTextEdit*>(dlg.GetDlgItem(id)->GetWidget());
+        ASSERT_NE(box, nullptr) << id;
+        const QStringList lines = box->toPlainText().split(QLatin1Char('\n'));
+        const QFontMetrics fm(box->font());
+        const int margin = 2 * static_cast<int>(box->document()->documentMargin());
+        for (const QString& line : lines) {
+            EXPECT_LE(fm.horizontalAdvance(line), box->viewport()->width() - margin)
+                << id << " \"" << line.toStdString() << "\"";
+            shown += line != "---" ? 1 : 0;
+        }
+        EXPECT_LE(static_cast<int>(lines.size()) * fm.lineSpacing(),
+                  box->viewport()->height() - margin + 2)
+            << id;
+    }
+    EXPECT_GT(shown, 12); // readings with units, not blanks
+    root->grab().save(QString::fromStdString(OutputPath("xy_dialog_cursor_default.png")));
+    dlg.SavePlacement();
+    SetAppHost(old);
+    SetProfileStore(std::move(oldProfile));
 }
 
 // Holding a time arrow speeds it up by the seconds held; a pause or another spin starts over.

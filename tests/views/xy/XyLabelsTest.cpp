@@ -132,34 +132,47 @@ TEST_F(XyLabels, TheHiddenStyleMenuOffersTheFirstMarker) {
     }
 }
 
-// A remark row's channel texts longer than the stored strip width widen the strip (up to a
-// third of the view) instead of ending in an ellipsis: the strip drawn at the stored width
-// shows every pixel the same strip shows when it is stored wide enough.
-TEST_F(XyLabels, RemarkStripWidensToItsLongestText) {
+// While the profile holds no strip width, channel texts longer than the default width widen
+// the strip (up to a third of the view) instead of ending in an ellipsis: it shows every pixel
+// that a strip stored wide enough shows, and the width it took is stored when the view goes.
+// A stored width is the user's and is kept, however long the texts.
+TEST_F(XyLabels, RemarkStripWidensToItsTextsOnlyWhileNoWidthIsStored) {
     wavefix::Code1Options o = SineOptions(400);
     o.channels = {{0, "Sine at the input", "V"}, {1, "Cosine at the output", "V"}};
     const std::string path = WriteFixture("remarkwidth.MEM", wavefix::WriteCode1File(o));
-    // The strip's pixels from its left edge, `width` wide.
-    auto strip = [&](int stored, int* stripWidth) {
+    // The strip's pixels; stored < 0 leaves the key out of the profile.
+    auto strip = [&](int stored, int* stripWidth, int* storedAfter) {
+        SetProfileStore(std::make_unique<CMemoryProfileStore>());
         WriteProfileInt("Xy", "RemarkType", 0);  // comment and name
-        WriteProfileInt("Xy", "RemarkRegionWidth", stored);
-        XyHarness h;
-        // Wide enough that the height sets the graphs' size, whatever the strip's width.
-        EXPECT_TRUE(h.Open(path, 1400, 320));
-        const QImage image = h.Composed();
-        const CRect r = h.view.GetRemarkRect();
-        *stripWidth = r.Width();
-        return image.copy(r.left, r.top, r.Width(), r.Height());
+        if (stored >= 0)
+            WriteProfileInt("Xy", "RemarkRegionWidth", stored);
+        QImage pixels;
+        {
+            XyHarness h;
+            // Wide enough that the height sets the graphs' size, whatever the strip's width.
+            EXPECT_TRUE(h.Open(path, 1400, 320));
+            const QImage image = h.Composed();
+            const CRect r = h.view.GetRemarkRect();
+            *stripWidth = r.Width();
+            pixels = image.copy(r.left, r.top, r.Width(), r.Height());
+        }
+        *storedAfter = static_cast<int>(GetProfileInt("Xy", "RemarkRegionWidth", -1));
+        return pixels;
     };
-    int narrow = 0, wide = 0;
-    const QImage fitted = strip(120, &narrow);
-    const QImage reference = strip(400, &wide);
+    int fittedWidth = 0, wide = 0, kept = 0, after = 0;
+    const QImage fitted = strip(-1, &fittedWidth, &after);
+    EXPECT_GT(fittedWidth, 120);
+    EXPECT_LE(fittedWidth, 1400 / 3);
+    EXPECT_EQ(after, fittedWidth);
+    const QImage reference = strip(400, &wide, &after);
     EXPECT_EQ(wide, 400);
-    EXPECT_GT(narrow, 120);
-    EXPECT_LE(narrow, 1400 / 3);
+    EXPECT_EQ(after, 400);
+    strip(120, &kept, &after);
+    EXPECT_EQ(kept, 120);
+    EXPECT_EQ(after, 120);
     fitted.save(QString("%1/xy-remark-fitted.png").arg(TestOutputDir()));
     // Rows only: the scroll arrows (10 pixels at either end) stand at each strip's middle.
     ASSERT_EQ(fitted.height(), reference.height());
     const int rows = fitted.height() - 20;
-    EXPECT_EQ(fitted.copy(0, 10, narrow, rows), reference.copy(0, 10, narrow, rows));
+    EXPECT_EQ(fitted.copy(0, 10, fittedWidth, rows), reference.copy(0, 10, fittedWidth, rows));
 }

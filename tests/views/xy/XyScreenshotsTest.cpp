@@ -121,6 +121,7 @@ TEST(XyScreens, TheThreeDialogsFilled) {
         CXyGraphDlg graphs(&h.view);
         ModalAnswer grab([](CDialog& d) {
             PumpFor(20);
+            EXPECT_EQ(CutComboEntries(d.GetWidget()), std::vector<std::string>{});
             Save(d.GetWidget()->grab().toImage(), "xy_dialog_graphs.png");
             return IDCANCEL;
         });

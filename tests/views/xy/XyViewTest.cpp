@@ -410,10 +410,16 @@ TEST(XyView, EscDuringPlottingEndsWithOneBoxAndTheOtherParts) {
     CXyView& v = h.view;
     v.ShowAllGraphs(true, false);
     MessageBoxRecorder boxes;
-    QCoreApplication::postEvent(v.GetWidget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    QCoreApplication::postEvent(v.GetWidget(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
     v.m_abortBoxes = 0;
-    v.DrawParts(kXyPartAll, kXyPartAll);
+    {
+        // Esc reaches the program as the drawing starts.
+        CWaveBaseView::DrawingScope drawing(&v);
+        for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(t, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(v.GetWidget(), &key);
+        }
+        v.DrawParts(kXyPartAll, kXyPartAll);
+    }
     EXPECT_EQ(v.m_abortBoxes, 1);
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], "Aborted drawing the waveform.");

@@ -1,0 +1,32 @@
+# The Debian package (`make package`, or `cpack` in the build tree): the files of
+# `cmake --install` under /usr. Its dependencies are read from the shared libraries the
+# program links. The MIME, desktop and icon databases are rebuilt by the triggers of the
+# packages that own them, which fire for the folders this package puts files into.
+
+# The program's version is the one its About box shows (string 5000 of the string table).
+file(STRINGS ${CMAKE_SOURCE_DIR}/resources/strings.tsv lm_version_line REGEX "^5000\t")
+if(NOT lm_version_line MATCHES "Version ([0-9]+)\\.([0-9]+)")
+  message(FATAL_ERROR "string 5000 names no version: ${lm_version_line}")
+endif()
+set(CPACK_PACKAGE_VERSION "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME lumetra)
+set(CPACK_PACKAGE_VENDOR "Tavro Corporation")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for the waveform files of memory recorders and data loggers")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_PREFIX /usr)
+# Staged under DESTDIR, so that the install step knows not to touch the live databases.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tavro Corporation")
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Lumetra opens the waveform files that memory recorders and data loggers record
+(analog, pulse and logic inputs) and lets you view, measure, search, annotate,
+print and convert them.")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The faces whose sizes the program's fonts name, and Japanese glyphs for the comments.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-urw-base35, fonts-ipafont-gothic")
+include(CPack)

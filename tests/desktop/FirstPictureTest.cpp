@@ -1,0 +1,112 @@
+// The first picture of a new user: the program started with a file on an X server with a
+// window manager, its settings folder empty (run by desktop.py's session, which gives the
+// process its own X server, window manager and folders). The window manager places the
+// window, so the views' first paint comes while the main window is being moved: the picture
+// the screen shows when it has settled must be the view as it draws itself offscreen, traces
+// included.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include "TestPaths.h"
+#include "UiTestSupport.h"
+#include "app/LmtrApp.h"
+#include "app/MainFrame.h"
+#include "fixtures/WaveFileWriter.h"
+#include "views/wave/WaveChildFrame.h"
+#include "views/wave/WaveView.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSettleMs = 30000;
+
+// What the X server shows of a widget: the screen's pixels under it.
+QImage OnScreen(QWidget* w) {
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    QScreen* screen = w->screen();
+    const QPoint origin = screen->geometry().topLeft();
+    return screen->grabWindow(0, at.x() - origin.x(), at.y() - origin.y(), w->width(), w->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Saved beside the other tests' pictures, for a look when the comparison fails.
+void Save(const QImage& image, const char* name) {
+    image.save(QString::fromStdString((fs::path(TestOutputDir()) / name).string()));
+}
+
+} // namespace
+
+TEST(FirstPicture, FreshProfileShowsTheTracesAsTheViewDrawsThemOffscreen) {
+    EnsureApplication();
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run by desktop.py session";
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(config && fs::is_directory(config) && fs::is_empty(config)) << "a fresh profile";
+
+    const fs::path dir = fs::path(TestOutputDir()) / "desktop";
+    fs::create_directories(dir);
+    std::string file = (dir / "FIRST.MEM").string();
+    wavefix::WriteBytesToFile(file, wavefix::WriteCode1File(wavefix::Code1Options{}));
+
+    CLmtrApp app;
+    app.m_bProgramServices = true; // the program's settings store, single instance and boxes
+    std::vector<char*> argv{const_cast<char*>("lumetra"), file.data()};
+    app.SetCommandLine(static_cast<int>(argv.size()), argv.data());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* main = app.GetMainFrame();
+    ASSERT_NE(main, nullptr);
+    auto* child = dynamic_cast<CWaveChildFrame*>(main->MDIGetActive());
+    ASSERT_NE(child, nullptr);
+    CWaveView* view = child->GetWaveView(0);
+    ASSERT_NE(view, nullptr);
+    QWidget* widget = view->GetWidget();
+    // The pointer away from the windows: nothing (a tip) shows where it rests.
+    QCursor::setPos(widget->screen(), 0, 0);
+
+    // Settled: the window manager has framed and placed the window, no move or resize is
+    // under way, and the screen shows the same picture twice in a row.
+    QImage shown;
+    QElapsedTimer clock;
+    clock.start();
+    bool settled = false;
+    while (!settled && clock.elapsed() < kSettleMs) {
+        PumpFor(100);
+        QWidget* top = main->GetWidget();
+        QWindow* window = top->windowHandle();
+        const bool framed = top->frameGeometry() != top->geometry();
+        if (!window || !window->isExposed() || !framed || main->IsInSizeMove() ||
+            child->IsInSizeMove())
+            continue;
+        const QImage now = OnScreen(widget);
+        settled = now == shown;
+        shown = now;
+    }
+    ASSERT_TRUE(settled) << "the picture did not settle";
+
+    // The same view composed afresh and drawn offscreen.
+    view->UpdateView(1);
+    const QImage drawn = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Save(shown, "desktop_first_picture_screen.png");
+    Save(drawn, "desktop_first_picture_offscreen.png");
+    ASSERT_EQ(shown.size(), drawn.size());
+    EXPECT_TRUE(shown == drawn) << "the screen's first picture differs from the view drawn offscreen";
+
+    main->m_bConfirmExit = false;
+    main->SendMessage(WM_CLOSE);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(app.GetMainFrame(), nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}

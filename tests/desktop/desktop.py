@@ -1,0 +1,485 @@
+#!/usr/bin/env python3
+"""The desktop tier: the real program on the X platform, under an X server of its own (Xvfb)
+with a window manager (openbox), driven from outside with xdotool as a user drives it.
+
+Each case runs in a session of its own: its own X server and window manager, a fresh
+settings folder (XDG_CONFIG_HOME) and a private runtime folder (XDG_RUNTIME_DIR, which also
+keeps the single-instance hand-over to the session's own program), and a hard time-out.
+Every wait is a wait for a condition (a window, a title, the program's end) with a deadline;
+nothing sleeps a fixed time.
+
+    desktop.py case NAME --program LUMETRA --demo-writer LM_WRITE_DEMO
+    desktop.py session -- COMMAND [ARGS...]   runs COMMAND in a fresh session (in-process tests)
+    desktop.py list                           the case names
+
+LM_DESKTOP_WAIT sets the seconds of each wait (default 60), LM_DESKTOP_WRAPPER a command that
+runs the program, e.g. "valgrind --error-exitcode=99 --suppressions=tests/desktop/valgrind.supp"
+with LM_DESKTOP_WAIT=400: any error then fails the case.
+
+A case is a function below registered with @case; tests/desktop/CMakeLists.txt makes one CTest
+test of each name in its list.
+"""
+
+import argparse
+import ctypes
+import os
+import re
+import select
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SCREEN = "1600x1000x24"
+# Generous for a loaded two-core machine and for the sanitiser build; a wait that ends early
+# costs nothing.
+WAIT = float(os.environ.get("LM_DESKTOP_WAIT", "60"))
+# A command put before the program (valgrind, see above).
+WRAPPER = shlex.split(os.environ.get("LM_DESKTOP_WRAPPER", ""))
+TOOLS = ("Xvfb", "openbox", "xdotool", "xprop")
+
+
+class CaseFailure(Exception):
+    pass
+
+
+def _die_with_parent():
+    # A killed harness (CTest's time-out) takes its X server, window manager and programs along.
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+def wait_until(what, probe, timeout=WAIT, interval=0.05):
+    """Polls probe until it answers something true; returns that answer."""
+    deadline = time.monotonic() + timeout
+    while True:
+        answer = probe()
+        if answer:
+            return answer
+        if time.monotonic() > deadline:
+            raise CaseFailure("timed out waiting for " + what)
+        time.sleep(interval)
+
+
+class Session:
+    """An X server with a window manager, and the folders of one run of the program."""
+
+    def __init__(self):
+        missing = [t for t in TOOLS if not shutil.which(t)]
+        if missing:
+            raise CaseFailure("missing " + " ".join(missing) + ": run scripts/install-deps.sh")
+        self.root = tempfile.mkdtemp(prefix="lm-desktop-")
+        self.config = os.path.join(self.root, "config")
+        self.runtime = os.path.join(self.root, "runtime")
+        self.files = os.path.join(self.root, "files")
+        for d in (self.config, self.runtime, self.files):
+            os.makedirs(d, mode=0o700)
+        self.processes = []
+        self.logs = []
+        self.env = dict(os.environ)
+        self.env.update(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime,
+                        QT_QPA_PLATFORM="xcb")
+        try:
+            self._start_x()
+            self._start_wm()
+        except BaseException:
+            self.print_logs()
+            self.close()
+            raise
+
+    def _spawn(self, args, log_name=None, **kw):
+        log = None
+        if log_name:
+            log = open(os.path.join(self.root, log_name), "w+b")
+            self.logs.append((log_name, log))
+        p = subprocess.Popen(args, env=self.env, stdin=subprocess.DEVNULL,
+                             stdout=log or subprocess.DEVNULL, stderr=log or subprocess.DEVNULL,
+                             preexec_fn=_die_with_parent, **kw)
+        self.processes.append(p)
+        return p
+
+    def _start_x(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
+                                 "-nolisten", "tcp", "-noreset"], "xvfb.log", pass_fds=(write_end,))
+        os.close(write_end)
+        # The server writes its display number once it accepts connections. The pipe stays
+        # open while the server lives: a server that writes again into a closed pipe ends.
+        self.display_pipe = read_end
+        ready, _, _ = select.select([read_end], [], [], WAIT)
+        number = os.read(read_end, 64).decode().strip() if ready else ""
+        if not number.isdigit():
+            raise CaseFailure("the X server did not start")
+        self.env["DISPLAY"] = ":" + number
+
+    def _start_wm(self):
+        self._spawn(["openbox", "--sm-disable"], "openbox.log")
+        wait_until("the window manager", lambda: "window id" in self.x(
+            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+
+    def x(self, *args):
+        """Runs an X client of the session; its output (empty when it fails)."""
+        r = subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+                           text=True, timeout=WAIT)
+        return r.stdout if r.returncode == 0 else ""
+
+    def close(self, keep=False):
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                p.kill()
+                p.wait()
+        for _, log in self.logs:
+            log.close()
+        if getattr(self, "display_pipe", None) is not None:
+            os.close(self.display_pipe)
+            self.display_pipe = None
+        if not keep:
+            shutil.rmtree(self.root, ignore_errors=True)
+
+    def print_logs(self):
+        for name, log in self.logs:
+            log.flush()
+            log.seek(0)
+            text = log.read().decode(errors="replace").strip()
+            if text:
+                print("---- " + name + "\n" + text)
+
+    def save_screen(self, path):
+        """The whole screen as a PNG, where Pillow can grab it (a look at a failure)."""
+        try:
+            from PIL import ImageGrab
+            ImageGrab.grab(xdisplay=self.env["DISPLAY"]).save(path)
+            print("screen saved as " + path)
+        except Exception:  # noqa: BLE001 - the picture is a help, never a failure of its own
+            pass
+
+    def settings_path(self):
+        return os.path.join(self.config, "Tavro Corporation", "5849 Lumetra English.conf")
+
+    def seed_settings(self, text):
+        os.makedirs(os.path.dirname(self.settings_path()), exist_ok=True)
+        with open(self.settings_path(), "w") as f:
+            f.write(text)
+
+    def settings(self):
+        """The settings file as {section: {key: value}} (section names unescaped)."""
+        out, section = {}, None
+        try:
+            lines = open(self.settings_path(), encoding="utf-8", errors="replace").read().splitlines()
+        except OSError:
+            return out
+        for line in lines:
+            m = re.match(r"^\[(.*)\]$", line)
+            if m:
+                section = out.setdefault(m.group(1).replace("%20", " "), {})
+            elif "=" in line and section is not None:
+                k, v = line.split("=", 1)
+                section[k.strip()] = v.strip().strip('"')
+        return out
+
+
+class Program:
+    """One start of the program in a session, and what a user does to it."""
+
+    def __init__(self, session, program, args, name="lumetra"):
+        self.s = session
+        self.name = name
+        self.process = session._spawn(WRAPPER + [program] + list(args), name + ".log")
+        self.main = None
+
+    def windows(self):
+        out = self.s.x("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid))
+        return [w for w in out.split()]
+
+    def title(self, window):
+        return self.s.x("xdotool", "getwindowname", window).strip()
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def wait(self, what, probe):
+        """wait_until, failing at once when the program has ended meanwhile."""
+        def checked():
+            answer = probe()
+            if not answer and not self.alive():
+                raise CaseFailure("the program ended (code %s) while waiting for %s"
+                                  % (self.process.returncode, what))
+            return answer
+        return wait_until(what, checked)
+
+    def wait_main(self, pattern=r"5849 Lumetra$"):
+        """The main window, once it shows a title that matches."""
+        def probe():
+            for w in self.windows():
+                if re.search(pattern, self.title(w)):
+                    return w
+            return None
+        self.main = self.wait("a main window titled /%s/" % pattern, probe)
+        return self.main
+
+    def wait_title(self, pattern):
+        """Waits until the main window's title matches (the active document changed)."""
+        self.wait("the main window's title to match /%s/" % pattern,
+                   lambda: re.search(pattern, self.title(self.main)))
+
+    def active(self):
+        return self.s.x("xdotool", "getactivewindow").strip()
+
+    def activate(self, window=None):
+        window = window or self.main
+        self.s.x("xdotool", "windowactivate", "--sync", window)
+        self.wait("window %s to be active" % window, lambda: self.active() == window)
+
+    def key(self, *keys):
+        for k in keys:
+            self.s.x("xdotool", "key", "--clearmodifiers", k)
+
+    def type(self, text):
+        self.s.x("xdotool", "type", "--clearmodifiers", "--delay", "5", text)
+
+    def wait_new_window(self, known):
+        """A window of the program that was not among known (a popup, a dialog)."""
+        return self.wait("a new window", lambda: next(
+            (w for w in self.windows() if w not in known), None))
+
+    def wait_active_other_than(self, window):
+        """The window that takes the focus from window (a dialog or a message box)."""
+        return self.wait("another window of the program to be active", lambda: next(
+            (a for a in [self.active()] if a and a != window and a in self.windows()), None))
+
+    def menu(self, menu_key, item_key):
+        """Chooses a menu bar item by its mnemonics, as alt+F X chooses File > Exit (Return
+        chooses the popup's first item)."""
+        self.activate()
+        known = self.windows()
+        self.key("alt+" + menu_key)
+        self.wait_new_window(known)  # the popup shows
+        self.key(item_key)
+
+    def exit_by_menu(self):
+        """File > Exit, with Return for the exit question; the program's exit code."""
+        self.menu("f", "x")
+        self.wait_active_other_than(self.main)  # "Quit 5849 Lumetra?"
+        self.key("Return")
+        return self.wait_end()
+
+    def open_by_dialog(self, path):
+        """File > Open (Ctrl+O): the path typed into the dialog's name box, then Return. Keys
+        typed while the dialog still sets itself up can go astray: the name is typed again
+        (over what the box holds) while the dialog stays open."""
+        self.activate()
+        self.key("ctrl+o")
+        dialog = self.wait_active_other_than(self.main)
+        for _ in range(3):
+            known = self.windows()
+            self.key("ctrl+a")
+            self.type(path)
+            self.key("Return")
+            try:
+                wait_until("the Open dialog to close", lambda: dialog not in self.windows()
+                           or [w for w in self.windows() if w not in known], WAIT / 4)
+            except CaseFailure:
+                continue
+            if dialog not in self.windows():
+                return
+            self.key("Return")  # a box about a name that came out wrong
+            self.wait("the box to close", lambda: set(self.windows()) <= set(known))
+        raise CaseFailure("the Open dialog did not take the file")
+
+    def wait_end(self):
+        try:
+            return self.process.wait(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            raise CaseFailure("the program did not end")
+
+
+# ---- cases ---------------------------------------------------------------------------------
+
+CASES = {}
+
+
+def case(fn):
+    CASES[fn.__name__] = fn
+    return fn
+
+
+def write_demo(s, demo_writer):
+    """The demo folder in the session's files; the paths of its four recordings."""
+    main = subprocess.run([demo_writer, s.files], capture_output=True, text=True, check=True,
+                          timeout=WAIT).stdout.strip()
+    folder = os.path.dirname(main)
+    others = [os.path.join(folder, n) for n in ("DEMO_QJ.MEM", "DEMO_5813.MEM", "DEMO_SHORT.MEM")]
+    return [main] + others
+
+
+def expect(condition, message):
+    if not condition:
+        raise CaseFailure(message)
+
+
+def expect_clean_exit(s, p, code, recent):
+    """Exit code 0, and the settings hold the recent files newest first."""
+    expect(code == 0, "the program ended with %s" % code)
+    log = open(os.path.join(s.root, p.name + ".log"), errors="replace").read()
+    for report in ("ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer"):
+        expect(report not in log, "the program's output holds a sanitiser report")
+    listed = s.settings().get("Recent File List", {})
+    got = [listed.get("File%d" % (i + 1)) for i in range(len(recent))]
+    expect(got == recent, "recent files %s, expected %s" % (got, recent))
+
+
+def title_of(path):
+    return re.escape(os.path.basename(path)) + r" - 5849 Lumetra$"
+
+
+@case
+def exit_after_open_handover_and_close(s, program, demo_writer):
+    """Start with a file, open a second by Open and a third by a hand-over, close one, Exit."""
+    first, second, third, _ = write_demo(s, demo_writer)
+    p = Program(s, program, [first])
+    p.wait_main(title_of(first))
+    p.open_by_dialog(second)
+    p.wait_title(title_of(second))
+    # A second start hands its file over to this one and ends.
+    other = Program(s, program, [third], name="second-start")
+    expect(other.wait_end() == 0, "the second start did not end with 0")
+    p.wait_title(title_of(third))
+    p.menu("w", "Return")  # Window > Close: the third file's window
+    p.wait_title(title_of(second))
+    expect_clean_exit(s, p, p.exit_by_menu(), [third, second, first])
+
+
+def exit_from_frame_kind(s, program, demo_writer, kind):
+    first = write_demo(s, demo_writer)[0]
+    s.seed_settings("[Main]\nFrameType=%d\n" % kind)
+    p = Program(s, program, [first])
+    p.wait_main(title_of(first))
+    expect_clean_exit(s, p, p.exit_by_menu(), [first])
+    stored = s.settings().get("Main", {}).get("FrameType")
+    expect(stored == str(kind), "FrameType %s after an exit from kind %d" % (stored, kind))
+
+
+@case
+def exit_from_wave_frame(s, program, demo_writer):
+    exit_from_frame_kind(s, program, demo_writer, 0)
+
+
+@case
+def exit_from_logging_frame(s, program, demo_writer):
+    exit_from_frame_kind(s, program, demo_writer, 1)
+
+
+@case
+def exit_from_xy_frame(s, program, demo_writer):
+    exit_from_frame_kind(s, program, demo_writer, 2)
+
+
+@case
+def exit_from_fft_frame(s, program, demo_writer):
+    exit_from_frame_kind(s, program, demo_writer, 3)
+
+
+@case
+def exit_with_search_and_waveform_control_open(s, program, demo_writer):
+    first = write_demo(s, demo_writer)[0]
+    p = Program(s, program, [first])
+    p.wait_main(title_of(first))
+    for keys in ("ctrl+f", "ctrl+n"):  # Search, Waveform Control
+        p.activate()
+        known = p.windows()
+        p.key(keys)
+        p.wait_new_window(known)
+    expect_clean_exit(s, p, p.exit_by_menu(), [first])
+    main = s.settings().get("Main", {})
+    expect(main.get("ShowSearchDlg") == "1" and main.get("ShowChSetDlg") == "1",
+           "the open dialogs were not recorded: %s" % main)
+
+
+@case
+def exit_after_last_window_closed(s, program, demo_writer):
+    first = write_demo(s, demo_writer)[0]
+    p = Program(s, program, [first])
+    p.wait_main(title_of(first))
+    p.menu("w", "Return")  # Window > Close
+    p.wait_title(r"^5849 Lumetra$")
+    expect_clean_exit(s, p, p.exit_by_menu(), [first])
+
+
+@case
+def exit_by_window_close(s, program, demo_writer):
+    """The window manager's close (Alt+F4 in openbox), with the exit question."""
+    first = write_demo(s, demo_writer)[0]
+    p = Program(s, program, [first])
+    p.wait_main(title_of(first))
+    p.activate()
+    p.key("alt+F4")
+    p.wait_active_other_than(p.main)
+    p.key("Return")
+    expect_clean_exit(s, p, p.wait_end(), [first])
+
+
+@case
+def exit_by_terminate(s, program, demo_writer):
+    """The session ends (SIGTERM): no question, the settings written as on any close."""
+    first, second = write_demo(s, demo_writer)[:2]
+    p = Program(s, program, [first, second])
+    p.wait_main(title_of(second))
+    p.process.send_signal(signal.SIGTERM)
+    expect_clean_exit(s, p, p.wait_end(), [second, first])
+
+
+# ---- entry ---------------------------------------------------------------------------------
+
+def run_case(name, program, demo_writer, shots):
+    s = Session()
+    ok = False
+    try:
+        CASES[name](s, program, demo_writer)
+        ok = True
+    except (CaseFailure, subprocess.SubprocessError) as e:
+        print("FAILED %s: %s" % (name, e))
+        s.save_screen(os.path.join(shots, "desktop_" + name + ".png"))
+        s.print_logs()
+    finally:
+        s.close()
+    print(("passed " if ok else "failed ") + name)
+    return 0 if ok else 1
+
+
+def run_session(command):
+    s = Session()
+    try:
+        return subprocess.run(command, env=s.env, timeout=None).returncode
+    finally:
+        s.close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    sub = parser.add_subparsers(dest="what", required=True)
+    c = sub.add_parser("case")
+    c.add_argument("name", choices=sorted(CASES))
+    c.add_argument("--program", required=True)
+    c.add_argument("--demo-writer", required=True)
+    c.add_argument("--shots", default=".", help="where a failed case saves the screen")
+    r = sub.add_parser("session")
+    r.add_argument("command", nargs=argparse.REMAINDER)
+    sub.add_parser("list")
+    a = parser.parse_args()
+    if a.what == "list":
+        print("\n".join(sorted(CASES)))
+        return 0
+    try:
+        if a.what == "case":
+            return run_case(a.name, a.program, a.demo_writer, a.shots)
+        command = a.command[1:] if a.command[:1] == ["--"] else a.command
+        return run_session(command)
+    except CaseFailure as e:
+        print("FAILED: %s" % e)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

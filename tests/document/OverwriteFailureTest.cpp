@@ -1,0 +1,95 @@
+// A recording or a folder that the user may not write: Overwrite names the cause with the
+// path, writes nothing, and the record goes back to what the file holds; the settings file
+// that cannot be written beside such a recording at close is reported with its cause too.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "DocTestSupport.h"
+#include "OtherUser.h"
+#include "document/ConvertDrivers.h"
+#include "document/LmtrDoc.h"
+#include "fixtures/WaveFileWriter.h"
+#include "header/WaveHeadInfo.h"
+#include "platform/base/StringTable.h"
+
+namespace {
+std::string WithPath(UINT id, const std::string& path) {
+    return std::string(LoadStringResource(id).GetString()) + "\n\n" + path;
+}
+} // namespace
+
+TEST(OverwriteFailure, AReadOnlyRecordingIsNamedAsSuchAndTheRecordShowsTheFileAgain) {
+    doctest::TestHost host;
+    host.autoLoad = false;
+    host.autoSave = false;
+    wavefix::Code1Options o;
+    o.title = "Bench run";
+    o.channels = {{0, "Pressure", "kPa"}, {2, "Flow", "l/s"}};
+    o.logic = {{0, {"Valve", "Pump", "Door", "Lamp"}}};
+    const std::string path = doctest::WriteTemp("readonly.MEM", wavefix::WriteCode1File(o));
+    CLmtrDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    CWaveHeadInfo& h = doc.GetHead(0);
+    // What a second, untouched open reads from the same bytes.
+    CLmtrDoc file;
+    ASSERT_TRUE(file.OnOpenDocument(path.c_str()));
+    const CWaveHeadInfo& f = file.GetHead(0);
+
+    h.SetTitleComment("Edited title");
+    h.SetChannelComment(0, 0, "Edited comment");
+    h.SetChannelUnitText(0, 0, "bar");
+    h.SetScalingMode(0, 2, f.GetScalingMode(0, 2) == 0 ? 1 : 0);
+    h.SetScalingGain(0, 2, 7.5);
+    h.SetLogicBitComment(0, 0, 1, "Edited bit");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const wavefix::Bytes before = doctest::ReadAll(path);
+    doctest::MessageRecorder messages;
+    {
+        ScopedOtherUser user;
+        EXPECT_FALSE(OverwriteWaveHeader(doc, 0, false));
+    }
+    ::chmod(path.c_str(), 0644);
+    // The cause first, then the command's own failure, each with the path.
+    ASSERT_EQ(messages.texts.size(), 2u);
+    EXPECT_EQ(messages.texts[0], WithPath(20163, path));
+    EXPECT_EQ(messages.texts[1], WithPath(20120, path));
+    EXPECT_EQ(doctest::ReadAll(path), before);
+
+    EXPECT_STREQ(h.GetTitleComment().GetString(), "Bench run");
+    EXPECT_STREQ(h.GetChannelComment(0, 0, false).GetString(), "Pressure");
+    EXPECT_STREQ(h.m_AnalogCh[0].m_strScalingUnit.GetString(), "kPa");
+    EXPECT_EQ(h.GetScalingMode(0, 2), f.GetScalingMode(0, 2));
+    EXPECT_EQ(h.GetScalingGain(0, 2), f.GetScalingGain(0, 2));
+    EXPECT_STREQ(h.GetLogicBitComment(0, 0, 1).GetString(),
+                 f.GetLogicBitComment(0, 0, 1).GetString());
+    EXPECT_FALSE(doc.IsFileCutOnDisk());
+}
+
+// The settings file beside a recording in a folder that cannot be written: one message at
+// close, naming the cause and the settings file.
+TEST(OverwriteFailure, ASettingsFileThatCannotBeWrittenAtCloseIsNamedWithItsCause) {
+    doctest::TestHost host;
+    host.autoLoad = false;
+    host.autoSave = true;
+    const std::string path = doctest::WriteTemp("REC.MEM", wavefix::WriteCode1File({}));
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    CLmtrDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    const std::string settings = doc.GetSettingFilePath().GetString();
+    ::unlink(settings.c_str());
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    doctest::MessageRecorder messages;
+    {
+        ScopedOtherUser user;
+        doc.OnCloseDocument();
+    }
+    ::chmod(folder.c_str(), 0755);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], WithPath(20163, settings));
+    EXPECT_FALSE(doctest::FileExists(settings));
+}
