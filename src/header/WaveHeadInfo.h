@@ -964,6 +964,9 @@ public:
     BYTE m_bModel5541 = 0;
 
 private:
+    // Reset is ResetFields, then ClearRawBlocks, then the comment buffers are freed.
+    void ResetFields();
+    void ClearRawBlocks();
     void ResetChannelRecords();
     void FreeCommentBuffers();
 };

@@ -26,7 +26,9 @@ template <typename Flags> bool FlagAt(const Flags& flags, int n, int i) {
 } // namespace
 
 CWaveHeadInfo::CWaveHeadInfo() {
-    Reset();
+    // The raw blocks (most of the record's 1.4 MB) are zero from their initialisers: clearing
+    // them again would only double the start's writes and page faults.
+    ResetFields();
     m_nEventMarkNextId = 0;
     m_bGraphNamesFlag = 0;
 }
@@ -75,6 +77,13 @@ void CWaveHeadInfo::ResetChannelRecords() {
 }
 
 void CWaveHeadInfo::Reset() {
+    ResetFields();
+    ClearRawBlocks();
+    // 12. Comment buffers
+    FreeCommentBuffers();
+}
+
+void CWaveHeadInfo::ResetFields() {
     // 1. Identification
     m_bLoaded = 0;
     m_nLoadCounter = 0;
@@ -178,7 +187,15 @@ void CWaveHeadInfo::Reset() {
 
     // 10. Graph names survive a reset: they are the user's, not the file's.
 
-    // 11. Raw block slots and present flags
+    // 11. Counts and flags that go with the raw blocks
+    m_bHeaderBlockS = m_bHeaderBlockQ = m_bHeaderBlockT = 0;
+    m_bPModelBlock = 0;
+    m_nEBlockCount = 0;
+    m_nLwbbInfoCount = 0;
+    m_QjComments = QjCommentFlags{};
+}
+
+void CWaveHeadInfo::ClearRawBlocks() {
     auto clearBlocks = [](auto& table) {
         for (auto& b : table)
             b.fill(0);
@@ -190,7 +207,6 @@ void CWaveHeadInfo::Reset() {
     m_HeaderBlockS.fill(0);
     m_HeaderBlockQ.fill(0);
     m_HeaderBlockT.fill(0);
-    m_bHeaderBlockS = m_bHeaderBlockQ = m_bHeaderBlockT = 0;
     clearBlocks(m_ChBlock);
     clearBlocks(m_ChBlock2);
     clearBlocks(m_PulseBlock);
@@ -221,15 +237,8 @@ void CWaveHeadInfo::Reset() {
     std::fill(std::begin(m_bFBlock), std::end(m_bFBlock), BYTE{0});
     std::fill(std::begin(m_bVBlock), std::end(m_bVBlock), BYTE{0});
     std::fill(std::begin(m_bEBlock), std::end(m_bEBlock), BYTE{0});
-    m_bPModelBlock = 0;
-    m_nEBlockCount = 0;
     for (auto& image : m_LwbbInfo)
         std::fill(std::begin(image), std::end(image), BYTE{0});
-    m_nLwbbInfoCount = 0;
-    m_QjComments = QjCommentFlags{};
-
-    // 12. Comment buffers
-    FreeCommentBuffers();
 }
 
 CWaveHeadInfo& CWaveHeadInfo::operator=(const CWaveHeadInfo& o) {

@@ -27,6 +27,32 @@ TEST(WaveHeadInfoLifecycle, FreshRecordAnswersTheDefaults) {
     EXPECT_EQ(h->m_XyGraph[5].m_nXChannel, -1);
 }
 
+TEST(WaveHeadInfoLifecycle, ResetEmptiesTheRawBlocksOfTheLastFile) {
+    auto h = std::make_unique<CWaveHeadInfo>();
+    h->m_ChBlock[3][0] = 'C';
+    h->m_bChStored[3] = 1;
+    h->m_VBlock[479][511] = 'V';
+    h->m_bVBlock[479] = 1;
+    h->m_Header2048[2047] = 'H';
+    h->m_HeaderBlockQ[7] = 'Q';
+    h->m_bHeaderBlockQ = 1;
+    h->m_nEBlockCount = 5;
+    h->m_bPModelBlock = 1;
+    h->Reset();
+    EXPECT_FALSE(h->IsChBlockPresent(3));
+    EXPECT_EQ(h->ChBlock(3)[0], 0);
+    EXPECT_FALSE(h->IsVBlockPresent(479));
+    EXPECT_EQ(h->VBlock(479)[511], 0);
+    EXPECT_EQ(h->m_Header2048[2047], 0);
+    EXPECT_EQ(h->m_HeaderBlockQ[7], 0);
+    EXPECT_EQ(h->m_bHeaderBlockQ, 0);
+    EXPECT_EQ(h->m_nEBlockCount, 0u);
+    EXPECT_EQ(h->m_bPModelBlock, 0);
+    // The fresh record's defaults come back too.
+    EXPECT_EQ(h->m_nDataFormat, 1);
+    EXPECT_EQ(h->m_AnalogCh[7].m_nGraphOfDivide[2], 1u);
+}
+
 TEST(WaveHeadInfoLifecycle, FieldReadersStopAtNulAndAtTheBlockEnd) {
     auto b = CHeaderBlockBuilder::Tagged("HW").Field(2, "ABC").Field(3, "ABCDEFGHIJKL").Field(4, "MN");
     EXPECT_EQ(CStringFromField(b.data(), 2), "ABC");
