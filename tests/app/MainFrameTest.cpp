@@ -643,8 +643,9 @@ TEST(MainFrame, SearchHitOpensTheCursorDialogClearOfTheSearchDialog) {
                 << round << " " << id << ": " << its.left << "," << its.top << " over "
                 << button.left << "," << button.top;
         }
-        if (round == 1)
+        if (round == 1) {
             EXPECT_EQ(its, before);
+        }
     }
     EXPECT_TRUE(s.boxes.texts.empty());
 }

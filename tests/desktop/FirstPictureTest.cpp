@@ -98,7 +98,15 @@ TEST(FirstPicture, FreshProfileShowsTheTracesAsTheViewDrawsThemOffscreen) {
 
     // The same view composed afresh and drawn offscreen.
     view->UpdateView(1);
-    const QImage drawn = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage drawn = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The view's composed picture is compared: the strips around it belong to the frame's
+    // controls and the splitter, which paint themselves.
+    const CRect image = view->Layout().image;
+    const QRect picture = QRect(image.left, image.top, image.Width(), image.Height())
+                              .intersected(QRect(QPoint(0, 0), shown.size()));
+    ASSERT_FALSE(picture.isEmpty());
+    shown = shown.copy(picture);
+    drawn = drawn.copy(picture);
     Save(shown, "desktop_first_picture_screen.png");
     Save(drawn, "desktop_first_picture_offscreen.png");
     ASSERT_EQ(shown.size(), drawn.size());

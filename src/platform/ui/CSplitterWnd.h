@@ -6,12 +6,24 @@
 // document of the active pane. The user moves the bars; a pane dragged below its minimum
 // size in a dynamic splitter goes away with its row or column. The active pane is
 // the frame's active view.
+//
+// A dynamic splitter that can still split shows split boxes: a small handle at its top right
+// for a second row and one at its bottom right for a second column. Dragging a box out, or
+// the keyboard split, tracks a split-bar outline over the panes; the split happens where it
+// is released, when both panes keep their minimum size. Tracking is a state of the splitter
+// driven by the events that arrive (an application event filter while it lasts), never a
+// loop of its own.
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/ui/CWnd.h"
 
 class CFrameWnd;
+class QEvent;
+class QObject;
 class QSplitter;
+class SplitterHost;
 struct CCreateContext;
 
 inline constexpr DWORD SPLS_DYNAMIC_SPLIT = 0x0001;
@@ -50,8 +62,21 @@ public:
     BOOL SplitColumn(int cxBefore);
     void DeleteRow(int row);
     void DeleteColumn(int col);
-    // The keyboard split: every row and column that can be split is, at the middle.
+    // The keyboard split: an outline of the bar of every row and column that can still be
+    // split starts at the middle and follows the mouse and the arrow keys (16 pixels a
+    // step, 1 with Ctrl); Enter or a click splits there, Esc or the right button cancels.
+    // FALSE when nothing can be split.
     BOOL DoKeyboardSplit();
+    // Whether a split-bar outline is being tracked (keyboard split or a dragged split box).
+    BOOL IsTracking() const { return m_track != Track::None; }
+    // Where a tracked outline stands: x of the column bar's left edge, y of the row bar's
+    // top edge, in the splitter's coordinates.
+    CPoint GetTrackPos() const { return m_trackPos; }
+    // The split box for a second row (rowBox) or column, in the splitter's coordinates;
+    // empty while that direction cannot be split.
+    CRect GetSplitBoxRect(BOOL rowBox) const;
+    // Called before a split makes new panes (the new panes copy the first one).
+    void SetBeforeSplit(std::function<void()> fn) { m_beforeSplit = std::move(fn); }
     // Sizes of rows and columns (ideal and minimum).
     void SetRowInfo(int row, int ideal, int minimum);
     void SetColumnInfo(int col, int ideal, int minimum);
@@ -63,7 +88,23 @@ public:
     CFrameWnd* GetParentFrame() const;
 
 protected:
+    friend class SplitterHost;
+    enum class Track { None, RowBox, ColumnBox, Keyboard };
+
     QWidget* CreateWidget(QWidget* qtParent) override;
+    QSplitter* Outer() const;
+    int BarWidth() const;
+    // The boxes shown or hidden and placed for the current rows, columns and size.
+    void PlaceSplitBoxes();
+    void StartTracking(Track mode, const QPoint& globalPos);
+    // The outline's centre to a point of the screen, kept inside the splitter.
+    void TrackToGlobal(const QPoint& globalPos);
+    void TrackTo(CPoint pos);
+    // accept: split where the outline stands, in each direction where both panes keep their
+    // minimum size.
+    void StopTracking(bool accept);
+    // An event of the application while tracking; true swallows it.
+    bool TrackEvent(QObject* watched, QEvent* event);
     void PlacePane(CWnd* pane, int row, int col);
     void SyncColumns(QSplitter* from);
     // After a bar was released: rowBar, the bar between the rows, else a column bar.
@@ -80,4 +121,11 @@ protected:
     const CRuntimeClass* m_pDynamicViewClass = nullptr;
     bool m_dynamic = false;
     bool m_syncing = false;
+    Track m_track = Track::None;
+    bool m_trackRow = false;     // the outline has a row bar
+    bool m_trackColumn = false;  // and a column bar
+    bool m_trackPressed = false; // the left button went down while tracking
+    CPoint m_trackPos;
+    QPoint m_lastGlobal; // where the pointer was last seen or put
+    std::function<void()> m_beforeSplit;
 };

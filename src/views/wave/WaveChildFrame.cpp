@@ -78,7 +78,11 @@ void CWaveChildFrame::SetFileInfo(const CWaveHeadInfo* head) { m_statusBar.SetFi
 void CWaveChildFrame::SetRangeText(const char* text) { m_statusBar.SetRangeText(text); }
 
 BOOL CWaveChildFrame::OnCreateClient(CREATESTRUCT*, CCreateContext* context) {
-    return m_splitter.Create(this, 2, 2, CSize(kMinPaneWidth, kMinPaneHeight), context);
+    if (!m_splitter.Create(this, 2, 2, CSize(kMinPaneWidth, kMinPaneHeight), context))
+        return FALSE;
+    // A split box dragged out makes panes as the split command does.
+    m_splitter.SetBeforeSplit([this] { StoreFirstPaneSettings(); });
+    return TRUE;
 }
 
 void CWaveChildFrame::OnUpdateFrameTitle(BOOL addToTitle) {
@@ -120,17 +124,23 @@ CWaveView* CWaveChildFrame::GetActiveWaveView() const {
     return GetWaveView(0);
 }
 
+void CWaveChildFrame::StoreFirstPaneSettings() {
+    // The header record carries pane 0's state to the new panes' first update.
+    if (CWaveView* first = GetWaveView(0))
+        if (auto* doc = first->GetLmtrDoc()) {
+            first->StoreSettings(&doc->GetHead(0));
+            first->StoreCursorSettings(&doc->GetHead(0));
+        }
+}
+
 void CWaveChildFrame::ToggleSplit() {
+    if (m_splitter.IsTracking())
+        return;
     const int panes = GetPaneCount();
     if (panes <= 1) {
-        if (CWaveView* first = GetWaveView(0)) {
+        if (CWaveView* first = GetWaveView(0))
             SetActiveView(first);
-            // The header record carries pane 0's state to the new panes' first update.
-            if (auto* doc = first->GetLmtrDoc()) {
-                first->StoreSettings(&doc->GetHead(0));
-                first->StoreCursorSettings(&doc->GetHead(0));
-            }
-        }
+        StoreFirstPaneSettings();
         m_splitter.DoKeyboardSplit();
         return;
     }

@@ -12,7 +12,7 @@
 class CWaveHeadInfo;
 class CWaveView;
 
-// "S&plit Window": split one pane into 2 x 2, or remove the second row and column.
+// "S&plit Window": the keyboard split of one pane, or remove the second row and column.
 inline constexpr UINT ID_WINDOW_SPLIT_WAVE = 32823;
 // "&Tool Bar" and "&Status Bar": show or hide the frame's own bars.
 inline constexpr UINT ID_WAVE_TOOLBAR = 33112;
@@ -50,7 +50,8 @@ public:
     // The first pane whose view has the focus; null when none has.
     CWaveView* GetActiveWaveView() const;
     CSplitterWnd& Splitter() { return m_splitter; }
-    // The split command: one pane becomes 2 x 2; more panes go back to one.
+    // The split command: one pane starts the splitter's keyboard split (pane 0 active, its
+    // settings stored into the header record first); more panes go back to one.
     void ToggleSplit();
 
     // Status-bar forwarders; each does nothing while the bar has no window.
@@ -76,6 +77,8 @@ private:
     CReBar m_reBar;
     // "WindowRect" and "CmdShow" from the frame's placement.
     void SavePlacement();
+    // Pane 0's settings and cursor settings into the document's header record.
+    void StoreFirstPaneSettings();
     CRect m_sizeMoveStart;
     bool m_sized = false;
 };

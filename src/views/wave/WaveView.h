@@ -440,8 +440,12 @@ public:
     CString FormatChannelValue(int item, int style) const;
     // WM_SETCURSOR: the resource id of the pointer shown at a client point (0 the class's).
     UINT PointerShapeAt(CPoint pt) const;
-    // The sheet tab (control 20002, tabs "S1".."S16") left of the time scroll bar: a tab
+    // The sheet tab (control 20002, tabs "S1".."S16") in a row along the bottom of the view,
+    // below the time scroll bar; its tabs scroll when the view is too narrow for all. A tab
     // chosen switches the sheet as "Waveform Group > Sn" does; the tab follows the sheet.
+    CTabCtrlEx* EnsureSheetTab();
+    // Height of the tab row (the layout keeps it free); 0 before the view has a window.
+    int SheetTabHeight();
     void PlaceSheetTab();
     void SyncSheetTab();
     CTabCtrlEx* GetSheetTab() const { return m_sheetTab.get(); }

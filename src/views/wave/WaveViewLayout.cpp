@@ -25,7 +25,7 @@ void CWaveView::RecalcLayout(bool recompute, bool repaint) {
         GetClientRect(&client);
         LayoutInput in;
         in.width = client.Width() - 2;  // inside the 1-pixel 3-D frame
-        in.height = client.Height() - 2;
+        in.height = client.Height() - 2 - SheetTabHeight(); // the sheet tabs' row below
         in.graphCount = GetGraphCount();
         in.pixelsPerDivision = m_pxPerDiv;
         in.verticalDivisions = m_divisions;

@@ -253,11 +253,11 @@ constexpr UINT kFirstSheetCommand = 32893;  // "Waveform Group > S1"
 
 void CWaveView::TabDeleter::operator()(CTabCtrlEx* tab) const { delete tab; }
 
-void CWaveView::PlaceSheetTab() {
-    if (!GetSafeHwnd()) return;
-    if (!m_sheetTab) {
+CTabCtrlEx* CWaveView::EnsureSheetTab() {
+    if (!m_sheetTab && GetSafeHwnd()) {
         std::unique_ptr<CTabCtrlEx, TabDeleter> tab(new CTabCtrlEx);
-        if (!tab->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kSheetTabId)) return;
+        if (!tab->Create(WS_CHILD | WS_VISIBLE | TCS_BOTTOM, CRect(0, 0, 0, 0), this, kSheetTabId))
+            return nullptr;
         for (int i = 0; i < kSheetCount; ++i) {
             CString text;
             text.Format("S%d", i + 1);
@@ -265,10 +265,26 @@ void CWaveView::PlaceSheetTab() {
         }
         m_sheetTab = std::move(tab);
     }
-    // The row of the time scroll bar, from the left edge to the graphs.
-    const CRect& g = m_layout.graph[0];
-    const int top = (m_style.time ? m_layout.timeAxis.bottom : m_layout.rangeBar.bottom) + 3;
-    m_sheetTab->MoveWindow(2, top, std::max(0, static_cast<int>(g.left) - 4), CScrollBar::HorzBarHeight() + 4, FALSE);
+    return m_sheetTab.get();
+}
+
+int CWaveView::SheetTabHeight() {
+    CTabCtrlEx* tab = EnsureSheetTab();
+    CRect item;
+    return tab && tab->GetItemRect(0, &item) ? std::max(0, item.Height()) : 0;
+}
+
+void CWaveView::PlaceSheetTab() {
+    CTabCtrlEx* tab = EnsureSheetTab();
+    if (!tab)
+        return;
+    // A row of its own along the bottom, as wide as the view: the room left of the graphs
+    // holds one tab. The corner stays free for the splitter's column box.
+    CRect client;
+    GetClientRect(&client);
+    const int h = SheetTabHeight();
+    const int width = client.Width() - 2 - CScrollBar::HorzBarHeight();
+    tab->MoveWindow(1, client.bottom - 1 - h, std::max(0, width), h, FALSE);
     SyncSheetTab();
 }
 

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -71,6 +72,28 @@ end
 )";
 
 std::vector<std::string> g_log;
+
+// A key as the user types it: to whichever widget has the focus (the splitter's tracking
+// sees the application's events).
+void TypeKey(QWidget* fallback, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(to, &release);
+}
+
+// A mouse event at a point of `in`, sent to the widget there (the grabber while one holds
+// the mouse).
+void MouseAt(QWidget* in, QEvent::Type type, QPoint at, Qt::MouseButton button,
+             Qt::MouseButtons held) {
+    const QPointF global = in->mapToGlobal(QPointF(at));
+    QWidget* to = QWidget::mouseGrabber() ? QWidget::mouseGrabber() : in->childAt(at);
+    if (!to)
+        to = in;
+    QMouseEvent e(type, to->mapFromGlobal(global), global, button, held, Qt::NoModifier);
+    QApplication::sendEvent(to, &e);
+}
 
 class CBarsView : public CView {
     DECLARE_DYNCREATE(CBarsView)
@@ -425,7 +448,10 @@ TEST_F(FrameBars, SplitterPanesShowTheFramesDocument) {
     EXPECT_EQ(s.GetActivePane(&row, &col), first);
     EXPECT_EQ(row * 10 + col, 0);
 
+    child->GetSubWindow()->resize(860, 520);
+    PumpFor(5);
     ASSERT_TRUE(s.DoKeyboardSplit());
+    TypeKey(s.GetWidget(), Qt::Key_Return);
     EXPECT_EQ(s.GetRowCount(), 2);
     EXPECT_EQ(s.GetColumnCount(), 2);
     EXPECT_EQ(doc->GetViewCount(), 4);
@@ -480,8 +506,9 @@ TEST_F(FrameBars, ABarReleasedBelowTheMinimumRemovesItsPane) {
         PumpFor(5);
         CSplitterWnd& s = child->splitter;
         ASSERT_TRUE(s.DoKeyboardSplit());
+        TypeKey(s.GetWidget(), Qt::Key_Return);
         PumpFor(5);
-        auto* outer = qobject_cast<QSplitter*>(s.GetWidget());
+        auto* outer = s.GetWidget()->findChild<QSplitter*>(QString(), Qt::FindDirectChildrenOnly);
         ASSERT_NE(outer, nullptr);
         QSplitter* bars = c.rowBar ? outer : qobject_cast<QSplitter*>(outer->widget(0));
         ASSERT_NE(bars, nullptr);
@@ -514,6 +541,149 @@ TEST_F(FrameBars, ABarReleasedBelowTheMinimumRemovesItsPane) {
         EXPECT_EQ(doc->GetViewCount(), c.rows * c.cols);
         if (c.gap == 0) {
             EXPECT_EQ(bars->sizes().value(c.nearEnd ? 1 : 0), size);
+        }
+        child->SendMessage(WM_CLOSE);
+        PumpFor(5);
+    }
+}
+
+// A split box dragged out and let go splits there when both panes keep their minimum
+// (280 x 150); let go nearer an edge, or after Esc, nothing splits. A box goes once its
+// direction is split.
+TEST_F(FrameBars, ASplitBoxSplitsWhereItIsLetGo) {
+    struct Case {
+        const char* what;
+        bool rowBox;
+        int at;      // where the pointer lets go, along the box's direction
+        bool escape; // Esc while dragging
+        int rows, cols;
+    } cases[] = {
+        {"row box in the middle", true, 250, false, 2, 1},
+        {"row box near the top", true, 140, false, 1, 1},
+        {"row box near the bottom", true, -140, false, 1, 1},
+        {"column box in the middle", false, 400, false, 1, 2},
+        {"column box near the left", false, 270, false, 1, 1},
+        {"column box near the right", false, -270, false, 1, 1},
+        {"row box with Esc", true, 250, true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDocument* doc = app->OpenDocumentFile("/d/one.mem");
+        ASSERT_NE(doc, nullptr);
+        auto* child = dynamic_cast<CSplitChild*>(main->MDIGetActive());
+        ASSERT_NE(child, nullptr);
+        child->GetSubWindow()->resize(860, 520);
+        PumpFor(5);
+        CSplitterWnd& s = child->splitter;
+        QWidget* w = s.GetWidget();
+        const CRect box = s.GetSplitBoxRect(c.rowBox);
+        ASSERT_FALSE(box.IsRectEmpty());
+        // At the top right and the bottom right corner.
+        EXPECT_EQ(box.right, w->width());
+        EXPECT_EQ(c.rowBox ? box.top : box.bottom, c.rowBox ? 0 : w->height());
+        const int extent = c.rowBox ? w->height() : w->width();
+        const int along = c.at < 0 ? extent + c.at : c.at;
+        const QPoint grip = QPoint(box.CenterPoint().x, box.CenterPoint().y);
+        const QPoint to = c.rowBox ? QPoint(w->width() / 2, along) : QPoint(along, w->height() / 2);
+        MouseAt(w, QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+        EXPECT_TRUE(s.IsTracking());
+        MouseAt(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        if (c.escape)
+            TypeKey(w, Qt::Key_Escape);
+        MouseAt(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        PumpFor(5);
+        EXPECT_FALSE(s.IsTracking());
+        EXPECT_EQ(s.GetRowCount(), c.rows);
+        EXPECT_EQ(s.GetColumnCount(), c.cols);
+        EXPECT_EQ(doc->GetViewCount(), c.rows * c.cols);
+        if (c.rows * c.cols == 2) {
+            // The new bar lies under the pointer; that box is gone, the other one stays.
+            auto* outer = w->findChild<QSplitter*>(QString(), Qt::FindDirectChildrenOnly);
+            QSplitter* bars = c.rowBox ? outer : qobject_cast<QSplitter*>(outer->widget(0));
+            const int first = bars->sizes().value(0);
+            EXPECT_LE(first, along);
+            EXPECT_GT(first + bars->handleWidth(), along);
+            EXPECT_TRUE(s.GetSplitBoxRect(c.rowBox).IsRectEmpty());
+            EXPECT_FALSE(s.GetSplitBoxRect(!c.rowBox).IsRectEmpty());
+        }
+        child->SendMessage(WM_CLOSE);
+        PumpFor(5);
+    }
+}
+
+// The keyboard split: the outline starts in the middle and moves 16 pixels a key (1 with
+// Ctrl); Enter or a click splits where it stands, Esc leaves one pane, and an outline at an
+// edge splits only the other way.
+TEST_F(FrameBars, TheKeyboardSplitPlacesTheOutlineByKeysOrClick) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, Qt::KeyboardModifiers>> keys;
+        int dx, dy; // the outline's expected move from the middle
+        bool click; // ends by a click at (300, 200) instead of the keys
+        int rows, cols;
+    } cases[] = {
+        {"arrows, then Enter",
+         {{Qt::Key_Down, {}},
+          {Qt::Key_Down, {}},
+          {Qt::Key_Left, {}},
+          {Qt::Key_Right, Qt::ControlModifier},
+          {Qt::Key_Return, {}}},
+         -15,
+         32,
+         false,
+         2,
+         2},
+        {"Esc",
+         {{Qt::Key_Down, {}}, {Qt::Key_Escape, {}}, {Qt::Key_Return, {}}},
+         0,
+         0,
+         false,
+         1,
+         1},
+        {"up to the top edge, then Enter", {}, 0, 0, false, 1, 2},
+        {"a click", {}, 0, 0, true, 2, 2},
+    };
+    cases[2].keys.assign(20, {Qt::Key_Up, {}});
+    cases[2].keys.push_back({Qt::Key_Return, {}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDocument* doc = app->OpenDocumentFile("/d/one.mem");
+        ASSERT_NE(doc, nullptr);
+        auto* child = dynamic_cast<CSplitChild*>(main->MDIGetActive());
+        ASSERT_NE(child, nullptr);
+        child->GetSubWindow()->resize(860, 520);
+        PumpFor(5);
+        CSplitterWnd& s = child->splitter;
+        QWidget* w = s.GetWidget();
+        ASSERT_TRUE(s.DoKeyboardSplit());
+        const CPoint start = s.GetTrackPos();
+        EXPECT_NEAR(start.x, w->width() / 2, 3);
+        EXPECT_NEAR(start.y, w->height() / 2, 3);
+        for (const auto& [key, mods] : c.keys)
+            TypeKey(w, key, mods);
+        if (c.click) {
+            MouseAt(w, QEvent::MouseMove, QPoint(300, 200), Qt::NoButton, Qt::NoButton);
+            MouseAt(w, QEvent::MouseButtonPress, QPoint(300, 200), Qt::LeftButton, Qt::LeftButton);
+            MouseAt(w, QEvent::MouseButtonRelease, QPoint(300, 200), Qt::LeftButton, Qt::NoButton);
+        }
+        PumpFor(5);
+        EXPECT_FALSE(s.IsTracking());
+        EXPECT_EQ(s.GetRowCount(), c.rows);
+        EXPECT_EQ(s.GetColumnCount(), c.cols);
+        EXPECT_EQ(doc->GetViewCount(), c.rows * c.cols);
+        auto* outer = w->findChild<QSplitter*>(QString(), Qt::FindDirectChildrenOnly);
+        const int top = outer->sizes().value(0);
+        const int left = qobject_cast<QSplitter*>(outer->widget(0))->sizes().value(0);
+        if (c.click) {
+            EXPECT_LE(top, 200);
+            EXPECT_GT(top + outer->handleWidth(), 200);
+            EXPECT_LE(left, 300);
+            EXPECT_GT(left + outer->handleWidth(), 300);
+        } else if (c.rows == 2) {
+            EXPECT_EQ(top, start.y + c.dy);
+            EXPECT_EQ(left, start.x + c.dx);
+        } else if (c.cols == 2) {
+            EXPECT_EQ(left, start.x + c.dx);
         }
         child->SendMessage(WM_CLOSE);
         PumpFor(5);

@@ -335,10 +335,11 @@ TEST(PrintedPage, EveryTextOfEveryLayoutFamilyStandsAloneAndReadsOnWhite) {
                 << r.engine.GetErrorText().GetString();
             ASSERT_FALSE(r.frames.empty());
             ASSERT_GT(r.texts.size(), 10u);
-            if (index == 0) // the value gauges' units, each bracket closed at its unit
+            if (index == 0) { // the value gauges' units, each bracket closed at its unit
                 EXPECT_NE(std::find_if(r.texts.begin(), r.texts.end(),
                                        [](const PageText& t) { return t.text == " [V]"; }),
                           r.texts.end());
+            }
             const bool open = std::find_if(std::begin(kOpen), std::end(kOpen), [&](const Open& o) {
                                   return o.layout == index && f.name == std::string(o.family);
                               }) != std::end(kOpen);

@@ -3,26 +3,69 @@
 
 #include "WaveViewHarness.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QTabBar>
+#include <QToolButton>
 #include <QWidget>
 #include <filesystem>
 #include <memory>
 
 #include "TestPaths.h"
+#include "common/controls/CTabCtrlEx.h"
 #include "document/LmtrDoc.h"
 #include "fixtures/WaveFileWriter.h"
+#include "header/WaveHeadInfo.h"
+#include "header/WaveHeadLoadRecords.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/CMDIFrameWnd.h"
 #include "platform/ui/CMultiDocTemplate.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/StatusBarWidget.h"
 #include "platform/ui/UiTestSupport.h"
-#include "header/WaveHeadInfo.h"
-#include "header/WaveHeadLoadRecords.h"
 #include "views/wave/WaveChildFrame.h"
 #include "views/wave/WaveView.h"
 
 namespace {
+
+using wavetest::TypeKey;
+
+// A mouse event at a point of `in`, to the widget there or to the one holding the mouse.
+void MouseAt(QWidget* in, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    const QPointF global = in->mapToGlobal(QPointF(at));
+    QWidget* to = QWidget::mouseGrabber() ? QWidget::mouseGrabber() : in->childAt(at);
+    if (!to)
+        to = in;
+    QMouseEvent e(type, to->mapFromGlobal(global), global, Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(to, &e);
+}
+
+// A split box of the frame's splitter dragged and let go at `to` (splitter coordinates).
+void DragSplitBox(CWaveChildFrame* frame, bool rowBox, QPoint to) {
+    QWidget* w = frame->Splitter().GetWidget();
+    const CPoint grip = frame->Splitter().GetSplitBoxRect(rowBox).CenterPoint();
+    MouseAt(w, QEvent::MouseButtonPress, QPoint(grip.x, grip.y), Qt::LeftButton);
+    MouseAt(w, QEvent::MouseMove, to, Qt::LeftButton);
+    MouseAt(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    PumpFor(20);
+}
+
+// Every pane shows the recording of pane 0 as pane 0 shows it.
+void ExpectPanesShowTheSameRecording(CWaveChildFrame* frame, CDocument* doc) {
+    CWaveView* first = frame->GetWaveView(0);
+    ASSERT_NE(first, nullptr);
+    for (int i = 0; i < frame->GetPaneCount(); ++i) {
+        CWaveView* v = frame->GetWaveView(i);
+        ASSERT_NE(v, nullptr) << i;
+        EXPECT_EQ(v->GetDocument(), doc) << i;
+        EXPECT_EQ(v->GetGraphCount(), first->GetGraphCount()) << i;
+        EXPECT_EQ(v->GetTimeMag(), first->GetTimeMag()) << i;
+        EXPECT_EQ(v->GetFirstVisibleSample(), first->GetFirstVisibleSample()) << i;
+        EXPECT_EQ(v->GetAnaItemCount(), first->GetAnaItemCount()) << i;
+    }
+}
 
 class FrameTest : public ::testing::Test {
 protected:
@@ -81,6 +124,7 @@ TEST_F(FrameTest, SplitsIntoFourPanesAndBack) {
     EXPECT_EQ(frame->GetWindowText(), CString("Waveform Screen <DATA.MEM>"));
     Shot(frame, "waveframe_single.png");
     frame->ToggleSplit();
+    TypeKey(frame->GetWidget(), Qt::Key_Return);
     PumpFor(30);
     EXPECT_EQ(frame->GetPaneCount(), 4);
     for (int i = 0; i < 4; ++i) EXPECT_NE(frame->GetWaveView(i), nullptr) << i;
@@ -107,6 +151,7 @@ TEST_F(FrameTest, PanesStayInStep) {
     first->SetSearchMark(7, false);
     first->SetSectionRange(100, 900, false);
     frame->ToggleSplit();
+    TypeKey(frame->GetWidget(), Qt::Key_Return);
     PumpFor(30);
     ASSERT_EQ(frame->GetPaneCount(), 4);
     for (int i = 1; i < 4; ++i) {
@@ -222,4 +267,156 @@ TEST_F(FrameTest, OpensWithTracesAtItsDefaultSize) {
     ASSERT_NE(v, nullptr);
     EXPECT_FALSE(v->m_frameSizing);
     Shot(frame, "waveframe_default_size.png");
+}
+
+// Split Window on one pane stores pane 0's settings into the header record and tracks a
+// split-bar outline: the arrow keys move it and Enter splits there; Esc leaves one pane.
+TEST_F(FrameTest, SplitWindowSplitsWhereTheArrowKeysLeaveTheOutline) {
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Esc" : "Enter");
+        auto* doc = dynamic_cast<CLmtrDoc*>(app->OpenDocumentFile(Fixture().c_str()));
+        ASSERT_NE(doc, nullptr);
+        auto* frame = dynamic_cast<CWaveChildFrame*>(main->MDIGetActive());
+        ASSERT_NE(frame, nullptr);
+        main->MDIMaximize(frame);
+        PumpFor(30);
+        // A graph count the file does not carry: the new panes must get it from pane 0.
+        frame->GetWaveView(0)->SetGraphCount(3, true);
+        doc->GetHead(0).m_pSettings.reset();
+        frame->ToggleSplit();
+        CSplitterWnd& s = frame->Splitter();
+        EXPECT_TRUE(s.IsTracking());
+        EXPECT_EQ(frame->GetPaneCount(), 1);
+        EXPECT_NE(doc->GetHead(0).m_pSettings, nullptr);
+        const CPoint start = s.GetTrackPos();
+        for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right})
+            TypeKey(frame->GetWidget(), key);
+        EXPECT_EQ(s.GetTrackPos(), CPoint(start.x + 48, start.y + 32));
+        TypeKey(frame->GetWidget(), escape ? Qt::Key_Escape : Qt::Key_Return);
+        PumpFor(30);
+        EXPECT_FALSE(s.IsTracking());
+        if (escape) {
+            EXPECT_EQ(frame->GetPaneCount(), 1);
+        } else {
+            ASSERT_EQ(frame->GetPaneCount(), 4);
+            auto* outer =
+                s.GetWidget()->findChild<QSplitter*>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_NE(outer, nullptr);
+            EXPECT_EQ(outer->sizes().value(0), start.y + 32);
+            EXPECT_EQ(qobject_cast<QSplitter*>(outer->widget(0))->sizes().value(0), start.x + 48);
+            EXPECT_EQ(frame->GetWaveView(3)->GetGraphCount(), 3);
+            ExpectPanesShowTheSameRecording(frame, doc);
+            Shot(frame, "waveframe_keyboard_split.png");
+            // The command again takes the second row and column away.
+            frame->ToggleSplit();
+            EXPECT_EQ(frame->GetPaneCount(), 1);
+        }
+        frame->SendMessage(WM_CLOSE);
+        PumpFor(20);
+    }
+}
+
+// The split boxes dragged out make a second row and a second column whose panes show the
+// recording as pane 0 does; a bar dragged back to the edge takes its panes away again.
+TEST_F(FrameTest, SplitBoxesDraggedOutMakePanesOfTheSameRecording) {
+    CDocument* doc = app->OpenDocumentFile(Fixture().c_str());
+    ASSERT_NE(doc, nullptr);
+    auto* frame = dynamic_cast<CWaveChildFrame*>(main->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    main->MDIMaximize(frame);
+    PumpFor(30);
+    CWaveView* first = frame->GetWaveView(0);
+    first->SetGraphCount(2, true);
+    first->SetTimeZoom(first->GetZoomTable().defaultIndex + 1, 5000, true);
+    CSplitterWnd& s = frame->Splitter();
+    QWidget* w = s.GetWidget();
+    ASSERT_GT(w->height(), 2 * CWaveChildFrame::kMinPaneHeight + 20);
+    ASSERT_GT(w->width(), 2 * CWaveChildFrame::kMinPaneWidth + 20);
+    const QPoint middle(w->width() / 2, w->height() / 2);
+    DragSplitBox(frame, true, middle);
+    EXPECT_EQ(frame->GetPaneCount(), 2);
+    EXPECT_EQ(frame->GetWaveView(1)->GetGraphCount(), 2);
+    ExpectPanesShowTheSameRecording(frame, doc);
+    DragSplitBox(frame, false, middle);
+    EXPECT_EQ(frame->GetPaneCount(), 4);
+    ExpectPanesShowTheSameRecording(frame, doc);
+    Shot(frame, "waveframe_split_boxes.png");
+    // Both boxes are gone; the row bar dragged up to the top edge removes the top row.
+    EXPECT_TRUE(s.GetSplitBoxRect(TRUE).IsRectEmpty());
+    EXPECT_TRUE(s.GetSplitBoxRect(FALSE).IsRectEmpty());
+    auto* outer = w->findChild<QSplitter*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(outer, nullptr);
+    QSplitterHandle* handle = outer->handle(1);
+    ASSERT_NE(handle, nullptr);
+    const auto bar = [&](QEvent::Type type, int y, Qt::MouseButtons held) {
+        const QPointF global = outer->mapToGlobal(QPointF(20, y));
+        QMouseEvent e(type, handle->mapFromGlobal(global), global, Qt::LeftButton, held,
+                      Qt::NoModifier);
+        QApplication::sendEvent(handle, &e);
+    };
+    const int barY = handle->mapTo(outer, QPoint(0, 2)).y();
+    bar(QEvent::MouseButtonPress, barY, Qt::LeftButton);
+    bar(QEvent::MouseMove, 0, Qt::LeftButton);
+    bar(QEvent::MouseButtonRelease, 0, Qt::NoButton);
+    PumpFor(20);
+    EXPECT_EQ(s.GetRowCount(), 1);
+    EXPECT_EQ(frame->GetPaneCount(), 2);
+    EXPECT_FALSE(s.GetSplitBoxRect(TRUE).IsRectEmpty());
+}
+
+// At the frame's default size (in a main window as on a 1600 x 1000 screen) every sheet tab
+// S1..S16 is shown whole; in a pane too narrow for all of them the tab strip's scroll
+// buttons bring the last one into reach.
+TEST_F(FrameTest, EverySheetTabCanBeReachedAndRead) {
+    main->MoveWindow(0, 0, 1200, 820);
+    PumpFor(10);
+    CDocument* doc = app->OpenDocumentFile(Fixture().c_str());
+    ASSERT_NE(doc, nullptr);
+    auto* frame = dynamic_cast<CWaveChildFrame*>(main->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    PumpFor(30);
+    CWaveView* v = frame->GetWaveView(0);
+    ASSERT_NE(v, nullptr);
+    CTabCtrlEx* tab = v->GetSheetTab();
+    ASSERT_NE(tab, nullptr);
+    ASSERT_EQ(tab->GetItemCount(), 16);
+    auto* bar = qobject_cast<QTabBar*>(tab->GetWidget());
+    ASSERT_NE(bar, nullptr);
+    Shot(frame, "waveframe_sheet_tabs.png");
+    const QFontMetrics metrics(bar->font());
+    for (int i = 0; i < 16; ++i) {
+        CRect r;
+        ASSERT_TRUE(tab->GetItemRect(i, &r));
+        EXPECT_GE(r.left, 0) << i;
+        EXPECT_LE(r.right, bar->width()) << i;
+        EXPECT_GE(r.Width(), metrics.horizontalAdvance(bar->tabText(i))) << i;
+    }
+    // Two columns: the right pane's strip scrolls.
+    QWidget* w = frame->Splitter().GetWidget();
+    DragSplitBox(frame, false, QPoint(w->width() / 2, w->height() / 2));
+    ASSERT_EQ(frame->GetPaneCount(), 2);
+    CWaveView* right = frame->GetWaveView(1);
+    CTabCtrlEx* narrow = right->GetSheetTab();
+    auto* narrowBar = qobject_cast<QTabBar*>(narrow->GetWidget());
+    ASSERT_NE(narrowBar, nullptr);
+    CRect last;
+    narrow->GetItemRect(15, &last);
+    ASSERT_GT(last.right, narrowBar->width()) << "the pane is wide enough for every tab";
+    QToolButton* forward = nullptr;
+    for (QToolButton* b : narrowBar->findChildren<QToolButton*>())
+        if (b->isVisible() && b->arrowType() == Qt::RightArrow)
+            forward = b;
+    ASSERT_NE(forward, nullptr);
+    for (int i = 0; i < 16 && last.right > narrowBar->width() - 2 * forward->width(); ++i) {
+        forward->click();
+        narrow->GetItemRect(15, &last);
+    }
+    const QPoint at(last.CenterPoint().x, last.CenterPoint().y);
+    ASSERT_EQ(narrowBar->tabAt(at), 15);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), narrowBar->mapToGlobal(QPointF(at)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(narrowBar, &press);
+    EXPECT_EQ(right->GetCurrentSheet(), 15);
+    EXPECT_EQ(narrow->GetCurSel(), 15);
+    Shot(frame, "waveframe_sheet_tabs_narrow.png");
 }

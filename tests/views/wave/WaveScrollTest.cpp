@@ -95,7 +95,7 @@ TEST(WaveScroll, WindowAfterOneDivisionEqualsAFreshView) {
     for (const bool bare : {false, true}) {
         SCOPED_TRACE(bare ? "bare" : "remarks, gauges, title");
         auto open = [&](ViewHarness& h) {
-            if (!h.Open(path, 800, 500))
+            if (!h.Open(path, 800, 540))
                 return false;
             for (int i = 0; i < h.view.GetAnaItemCount(); ++i)
                 h.view.GetItem(kAnaKind, 0, i)->magnification = 0.1;

@@ -44,7 +44,7 @@ TEST(WaveScrollWindow, WindowEqualsTheImageAfterEveryScroll) {
         SCOPED_TRACE(std::to_string(c.graphs) + (c.names ? " graphs, names" : " graphs") +
                      (c.bare ? ", bare" : ""));
         ViewHarness h;
-        ASSERT_TRUE(h.Open(path, 800, 500));
+        ASSERT_TRUE(h.Open(path, 800, 580));
         if (c.bare)
             wavetest::MakeBare(h.view);
         CWaveView& v = h.view;

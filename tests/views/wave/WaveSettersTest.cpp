@@ -128,6 +128,7 @@ TEST_F(WaveSetterPanes, ColourAndStyleReachEveryPane) {
     main->MDIMaximize(frame);
     PumpFor(20);
     frame->ToggleSplit();
+    wavetest::TypeKey(frame->GetWidget(), Qt::Key_Return);
     PumpFor(20);
     ASSERT_EQ(frame->GetPaneCount(), 4);
     CWaveView* v0 = frame->GetWaveView(0);
@@ -158,6 +159,7 @@ TEST_F(WaveSetterPanes, RemarkTypeAndEventMarksReachThePanes) {
     main->MDIMaximize(frame);
     PumpFor(20);
     frame->ToggleSplit();
+    wavetest::TypeKey(frame->GetWidget(), Qt::Key_Return);
     PumpFor(20);
     ASSERT_EQ(frame->GetPaneCount(), 4);
     CWaveView* v0 = frame->GetWaveView(0);

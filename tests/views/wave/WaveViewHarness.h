@@ -1,10 +1,12 @@
 #pragma once
 // A time-axis view over a document of a fixture file, shown as a top-level window of a
 // fixed client size under the offscreen platform.
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QWidget>
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -41,6 +43,15 @@ inline std::string WriteFixture(const std::string& name, const wavefix::Bytes& b
     const std::string path = (dir / name).string();
     wavefix::WriteBytesToFile(path, bytes);
     return path;
+}
+
+// A key as the user types it, to the widget with the focus (or `fallback` without one).
+inline void TypeKey(QWidget* fallback, int key) {
+    QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(to, &release);
 }
 
 inline std::string OutputPath(const char* name) { return std::string(TestOutputDir()) + "/" + name; }
