@@ -1,14 +1,18 @@
-// Start-up: the real program started with the demo recording until its first view has
-// painted, against a bare Qt program (a main window, a menu bar and an MDI area) until its
-// MDI area has painted; both from exec, under the same platform (offscreen), side by side
-// in one run, each pair in alternating order. Reported: the median of each and the ratio of
-// the medians (bound: the program within 1.5 times the bare one).
+// Start-up: the real program started with the demo recording, against a bare Qt program (a
+// main window, a menu bar and an MDI area); both from exec, side by side in one run, each
+// pair in alternating order. Two moments of the program: its first window (the main
+// window's MDI area has painted) and its first picture (the first view has painted); the
+// bare program's MDI area is its first window and its picture. Two platforms: offscreen,
+// the steadier one, and xcb on an X server of the benchmark's own (Xvfb, 1600 x 1000, with
+// a window manager when openbox is installed), as users run it. Reported: the medians and
+// the ratios of the medians (bound: the program within 1.5 times the bare one).
 //
 // Each program runs as a fresh process with a fresh settings folder; a probe loaded into it
 // (LD_PRELOAD) reports the clock at its first paint and ends it.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -17,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,7 +46,9 @@ std::string MakeFolder(const char* stem) {
 
 // Runs `argv` until the probe reports its first paint; the milliseconds from exec, or a
 // negative number when it reported nothing.
-double RunToFirstPaint(const std::vector<std::string>& argv, const char* watch) {
+// `display` empty: the offscreen platform; otherwise xcb on that X display.
+double RunToFirstPaint(const std::vector<std::string>& argv, const char* watch,
+                       const std::string& display) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return -1;
@@ -50,13 +57,15 @@ double RunToFirstPaint(const std::vector<std::string>& argv, const char* watch) 
     for (char** e = environ; *e; ++e) {
         const std::string s(*e);
         bool replaced = false;
-        for (const char* name : {"QT_QPA_PLATFORM=", "XDG_CONFIG_HOME=", "XDG_RUNTIME_DIR=", "LD_PRELOAD=",
-                                 "LM_STARTUP_"})
+        for (const char* name : {"QT_QPA_PLATFORM=", "XDG_CONFIG_HOME=", "XDG_RUNTIME_DIR=",
+                                 "LD_PRELOAD=", "LM_STARTUP_", "DISPLAY=", "WAYLAND_DISPLAY="})
             replaced = replaced || s.rfind(name, 0) == 0;
         if (!replaced)
             env.push_back(s);
     }
-    env.push_back("QT_QPA_PLATFORM=offscreen");
+    env.push_back(display.empty() ? "QT_QPA_PLATFORM=offscreen" : "QT_QPA_PLATFORM=xcb");
+    if (!display.empty())
+        env.push_back("DISPLAY=" + display);
     env.push_back("XDG_CONFIG_HOME=" + config);
     env.push_back("XDG_RUNTIME_DIR=" + runtime);
     env.push_back(std::string("LD_PRELOAD=") + LM_STARTUP_PROBE);
@@ -100,43 +109,138 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+// An X server of our own for the xcb runs, with a window manager when there is one; ended
+// with the benchmark.
+class XServer {
+public:
+    XServer() {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        m_server = ::fork();
+        if (m_server == 0) {
+            ::fcntl(fds[1], F_SETFD, 0);
+            const std::string fd = std::to_string(fds[1]);
+            Quiet();
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1000x24",
+                     "-nolisten", "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        char text[16] = {};
+        std::size_t got = 0;
+        for (ssize_t n; got + 1 < sizeof text &&
+                        (n = ::read(fds[0], text + got, sizeof text - 1 - got)) > 0;) {
+            got += static_cast<std::size_t>(n);
+            if (text[got - 1] == '\n')
+                break;
+        }
+        ::close(fds[0]);
+        if (got == 0)
+            return;
+        char name[24];
+        std::snprintf(name, sizeof name, ":%d", std::atoi(text));
+        m_display = std::string(name);
+        m_wm = ::fork();
+        if (m_wm == 0) {
+            ::setenv("DISPLAY", m_display.c_str(), 1);
+            Quiet();
+            ::execlp("openbox", "openbox", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::usleep(500000); // the window manager takes the screen before the first program maps
+    }
+    ~XServer() {
+        for (pid_t pid : {m_wm, m_server}) {
+            if (pid > 0) {
+                ::kill(pid, SIGTERM);
+                ::waitpid(pid, nullptr, 0);
+            }
+        }
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    const std::string& Display() const { return m_display; }
+
+private:
+    static void Quiet() {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, STDOUT_FILENO);
+            ::dup2(null, STDERR_FILENO);
+        }
+    }
+    pid_t m_server = -1, m_wm = -1;
+    std::string m_display;
+};
+
+// range(0): pairs; range(1): 0 offscreen, 1 xcb.
 void BM_StartupAgainstBareQt(benchmark::State& state) {
+    std::unique_ptr<XServer> server;
+    std::string display;
+    if (state.range(1) == 1) {
+        server = std::make_unique<XServer>();
+        display = server->Display();
+        if (display.empty()) {
+            state.SkipWithError("no X server (Xvfb) to run on");
+            return;
+        }
+    }
     const std::string folder = MakeFolder("lm-startup-demo");
     if (folder.empty() || !wavefix::WriteDemoFolder(folder)) {
         state.SkipWithError("cannot write the demo folder");
         return;
     }
-    const std::vector<std::string> program = {LM_STARTUP_PROGRAM, folder + "/" + wavefix::kDemoMainFile};
+    // LM_STARTUP_PROGRAM names another build of the program to measure (an older one, say).
+    const char* other = std::getenv("LM_STARTUP_PROGRAM");
+    const std::vector<std::string> program = {other && *other ? other : LM_STARTUP_PROGRAM,
+                                              folder + "/" + wavefix::kDemoMainFile};
     const std::vector<std::string> bare = {LM_STARTUP_BARE};
     const int pairs = static_cast<int>(state.range(0));
-    std::vector<double> own, plain;
+    std::vector<double> window, picture, plain;
     for (auto _ : state) {
-        // One pair first that is not counted: the files and libraries come into the cache.
-        RunToFirstPaint(program, "view");
-        RunToFirstPaint(bare, "window");
+        // One round first that is not counted: the files and libraries come into the cache.
+        RunToFirstPaint(program, "view", display);
+        RunToFirstPaint(bare, "window", display);
         double total = 0;
         for (int i = 0; i < pairs; ++i) {
             const bool programFirst = i % 2 == 0;
-            const double a = programFirst ? RunToFirstPaint(program, "view") : 0;
-            const double b = RunToFirstPaint(bare, "window");
-            const double c = programFirst ? a : RunToFirstPaint(program, "view");
-            if (c < 0 || b < 0) {
+            double w = 0, v = 0, b = 0;
+            if (programFirst) {
+                w = RunToFirstPaint(program, "window", display);
+                v = RunToFirstPaint(program, "view", display);
+            }
+            b = RunToFirstPaint(bare, "window", display);
+            if (!programFirst) {
+                v = RunToFirstPaint(program, "view", display);
+                w = RunToFirstPaint(program, "window", display);
+            }
+            if (w < 0 || v < 0 || b < 0) {
                 state.SkipWithError("a program did not report its first paint");
                 break;
             }
-            own.push_back(c);
+            window.push_back(w);
+            picture.push_back(v);
             plain.push_back(b);
-            total += c / 1e3;
+            total += v / 1e3;
         }
         state.SetIterationTime(total / std::max(pairs, 1));
     }
     std::filesystem::remove_all(folder);
-    const double o = Median(own), p = Median(plain);
-    state.counters["program_ms"] = o;
+    const double w = Median(window), v = Median(picture), p = Median(plain);
+    state.counters["window_ms"] = w;
+    state.counters["picture_ms"] = v;
     state.counters["bare_ms"] = p;
-    state.counters["ratio"] = p > 0 ? o / p : 0;
+    state.counters["window_ratio"] = p > 0 ? w / p : 0;
+    state.counters["picture_ratio"] = p > 0 ? v / p : 0;
 }
-BENCHMARK(BM_StartupAgainstBareQt)->Arg(15)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupAgainstBareQt)
+    ->ArgNames({"pairs", "xcb"})
+    ->Args({15, 0})
+    ->Args({15, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -242,8 +242,6 @@ BOOL CLmtrApp::InitInstance() {
     m_slide.m_nMenuNum = m_settings.nSlideMenuNum;
     m_slide.m_nMode = m_settings.nSlideMode;
 
-    LoadAppIcons();
-
     auto* frame = new CMainFrame;
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
         delete frame;
@@ -354,6 +352,11 @@ void CLmtrApp::LoadAppIcons() {
 }
 
 CImageList* CLmtrApp::GetImageList(int kind) {
+    // Thirty-one pictures drawn from SVG: not worth the start when nothing may ask for them.
+    if (!m_bAppIconsLoaded) {
+        m_bAppIconsLoaded = true;
+        LoadAppIcons();
+    }
     if (kind == 1)
         return &m_icons20;
     if (kind == 2)

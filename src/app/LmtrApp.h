@@ -85,6 +85,7 @@ public:
     CString LoadSettingFileDialog() override;
 
     // The image lists: kind 1 the 20-icon list, 2 the large icons, otherwise the small ones.
+    // They are drawn at the first call.
     CImageList* GetImageList(int kind);
 
     CAppSettings m_settings;
@@ -183,6 +184,7 @@ private:
     CImageList m_smallIcons;
     CImageList m_icons20;
     CImageList m_largeIcons;
+    bool m_bAppIconsLoaded = false;
     bool m_bStarted = false;
     bool m_bHostsInstalled = false;
     std::unique_ptr<CSingleInstance> m_instance;

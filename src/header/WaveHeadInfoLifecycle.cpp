@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "common/AppServices.h"
 #include "common/RawFields.h"
@@ -17,6 +18,9 @@ const AnalogChannelRecord kResetAnalog{};
 const PulseChannelRecord kResetPulse{};
 const LogicChannelRecord kResetLogic{};
 
+// The record that operator new has just handed out zeroed, for its constructor to see.
+thread_local const void* t_zeroedRecord = nullptr;
+
 template <typename Table> const BYTE* SlotOrZero(const Table& table, int n, int i) {
     return (i >= 0 && i < n) ? table[i].data() : kZeroBlock.data();
 }
@@ -25,8 +29,30 @@ template <typename Flags> bool FlagAt(const Flags& flags, int n, int i) {
 }
 } // namespace
 
+void* CWaveHeadInfo::operator new(std::size_t size) {
+    // The raw blocks are most of the record's 1.4 MB, and a document keeps three records of
+    // which most files fill one: calloc gives a block this large as fresh zero pages without
+    // writing them, so a block no file fills never costs a page fault.
+    void* p = std::calloc(1, size);
+    if (!p)
+        throw std::bad_alloc();
+    t_zeroedRecord = p;
+    return p;
+}
+
+void CWaveHeadInfo::operator delete(void* p) noexcept {
+    if (t_zeroedRecord == p)
+        t_zeroedRecord = nullptr; // a constructor that threw never took it
+    std::free(p);
+}
+
 CWaveHeadInfo::CWaveHeadInfo() {
-    Reset();
+    // Anywhere but fresh from operator new (a stack, a buffer of another's) the blocks hold
+    // whatever was there.
+    if (t_zeroedRecord != this)
+        ClearRawBlocks();
+    t_zeroedRecord = nullptr;
+    ResetFields();
     m_nEventMarkNextId = 0;
     m_bGraphNamesFlag = 0;
 }
@@ -75,6 +101,13 @@ void CWaveHeadInfo::ResetChannelRecords() {
 }
 
 void CWaveHeadInfo::Reset() {
+    ResetFields();
+    ClearRawBlocks();
+    // 12. Comment buffers
+    FreeCommentBuffers();
+}
+
+void CWaveHeadInfo::ResetFields() {
     // 1. Identification
     m_bLoaded = 0;
     m_nLoadCounter = 0;
@@ -178,7 +211,15 @@ void CWaveHeadInfo::Reset() {
 
     // 10. Graph names survive a reset: they are the user's, not the file's.
 
-    // 11. Raw block slots and present flags
+    // 11. Counts and flags that go with the raw blocks
+    m_bHeaderBlockS = m_bHeaderBlockQ = m_bHeaderBlockT = 0;
+    m_bPModelBlock = 0;
+    m_nEBlockCount = 0;
+    m_nLwbbInfoCount = 0;
+    m_QjComments = QjCommentFlags{};
+}
+
+void CWaveHeadInfo::ClearRawBlocks() {
     auto clearBlocks = [](auto& table) {
         for (auto& b : table)
             b.fill(0);
@@ -190,7 +231,6 @@ void CWaveHeadInfo::Reset() {
     m_HeaderBlockS.fill(0);
     m_HeaderBlockQ.fill(0);
     m_HeaderBlockT.fill(0);
-    m_bHeaderBlockS = m_bHeaderBlockQ = m_bHeaderBlockT = 0;
     clearBlocks(m_ChBlock);
     clearBlocks(m_ChBlock2);
     clearBlocks(m_PulseBlock);
@@ -221,15 +261,8 @@ void CWaveHeadInfo::Reset() {
     std::fill(std::begin(m_bFBlock), std::end(m_bFBlock), BYTE{0});
     std::fill(std::begin(m_bVBlock), std::end(m_bVBlock), BYTE{0});
     std::fill(std::begin(m_bEBlock), std::end(m_bEBlock), BYTE{0});
-    m_bPModelBlock = 0;
-    m_nEBlockCount = 0;
     for (auto& image : m_LwbbInfo)
         std::fill(std::begin(image), std::end(image), BYTE{0});
-    m_nLwbbInfoCount = 0;
-    m_QjComments = QjCommentFlags{};
-
-    // 12. Comment buffers
-    FreeCommentBuffers();
 }
 
 CWaveHeadInfo& CWaveHeadInfo::operator=(const CWaveHeadInfo& o) {

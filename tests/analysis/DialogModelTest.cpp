@@ -1,8 +1,11 @@
 // The dialogs' and pages' logic without widgets: the Level page's profile texts, the Time
 // page's conversions, the filter choices, the calculation dialog's results and copied
 // text, and the search dialog's runs (Ctrl+Next, Back, Cancel).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -354,3 +357,49 @@ TEST(TimePage, ElapsedTimeOfPositionsPast32Bits) {
     EXPECT_NE(doc->FormatElapsedTime(far, 2), doc->FormatElapsedTime(100, 2));
 }
 } // namespace
+
+// A code-14 or code-15 file whose data slots describe no byte of a record holds no samples
+// whatever count its header announces: the whole-data calculation, over the range a view
+// takes from the file's count, covers no more than the file holds (it used to run over
+// the announced count).
+TEST(CalcDialog, ARecordOfNoBytesIsNotCalculatedOverItsAnnouncedCount) {
+    constexpr long long kAnnounced = 300000;
+    struct Case {
+        const char* name;
+        wavefix::Bytes bytes;
+        const char* originTag; // the block and field that the count is measured from
+        int originField;
+    };
+    const Case cases[] = {{"nobytes14.MEM", wavefix::WriteCode14File({}), "HW-001", 16},
+                          {"nobytes15.MEM", wavefix::WriteCode15File({}), "HW00", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wavefix::Bytes bytes = c.bytes;
+        auto block = [&](const std::string& tag) -> std::uint8_t* {
+            for (std::size_t at = 0; at + 512 <= bytes.size(); at += 512)
+                if (std::string(reinterpret_cast<const char*>(&bytes[at]),
+                                strnlen(reinterpret_cast<const char*>(&bytes[at]), 12)) == tag)
+                    return &bytes[at];
+            return nullptr;
+        };
+        std::uint8_t* slots = block("HX01");
+        const std::uint8_t* origin = block(c.originTag);
+        ASSERT_TRUE(slots && origin);
+        std::fill(slots + 24, slots + 512, 0); // every data slot empty
+        const long long from = std::atoll(std::string(reinterpret_cast<const char*>(origin) + 12 * c.originField, 12).c_str());
+        const std::string count = std::to_string(from + kAnnounced);
+        std::fill(bytes.begin() + 12 * 17, bytes.begin() + 12 * 18, 0);
+        std::copy(count.begin(), count.end(), bytes.begin() + 12 * 17);
+        auto doc = antest::OpenDoc(c.name, bytes);
+        ASSERT_TRUE(doc);
+        antest::FakeView view(doc.get());
+        view.dataStart = 0;
+        view.dataEnd = doc->GetHead().m_nSampleCount - 1; // as the time-axis view takes it
+        CCalcModel model;
+        FakeBox box;
+        ASSERT_TRUE(model.Calculate(view, box));
+        const auto& slot = model.Current();
+        // The view's range of no samples, 0 to -1, is taken in order: two indexes, no sample.
+        EXPECT_LE(slot.endOffset - slot.startOffset + 1, 2) << "samples calculated";
+    }
+}

@@ -1,5 +1,7 @@
 #include "platform/ui/CToolBar.h"
 
+#include <cstring>
+
 #include <QAction>
 #include <QFile>
 #include <QIcon>
@@ -11,6 +13,7 @@
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/MenuResource.h"
+#include "platform/ui/SvgFileIcon.h"
 #include "platform/ui/UiText.h"
 
 namespace {
@@ -52,13 +55,16 @@ BOOL CToolBar::LoadToolBarIndirect(const ToolBarRes& resource) {
             bar->addSeparator();
             continue;
         }
-        // A picture of the program's own, as PNG or as SVG drawn at the screen's scale.
+        // A picture of the program's own, as PNG or as SVG drawn at the screen's scale; an
+        // SVG is read when the bar first shows it.
         const QString name = QString::fromStdString(b.icon);
         QIcon icon;
+        bool pictured = false;
         for (const char* ext : {".png", ".svg"}) {
             const QString path = QStringLiteral(":/icons/") + name + QLatin1String(ext);
             if (!name.isEmpty() && QFile::exists(path)) {
-                icon = QIcon(path);
+                icon = std::strcmp(ext, ".svg") == 0 ? SvgFileIcon(path) : QIcon(path);
+                pictured = true;
                 break;
             }
         }
@@ -87,7 +93,7 @@ BOOL CToolBar::LoadToolBarIndirect(const ToolBarRes& resource) {
         if (tb && b.dropDown)
             tb->setPopupMode(QToolButton::MenuButtonPopup);
         // A button whose picture is missing still shows what it does.
-        if (tb && icon.isNull())
+        if (tb && !pictured)
             tb->setToolButtonStyle(Qt::ToolButtonTextOnly);
     }
     return TRUE;

@@ -1,15 +1,18 @@
 #include "platform/ui/SingleInstance.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include <QByteArray>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QPointer>
 #include <QTimer>
 
@@ -18,6 +21,66 @@ constexpr int kConnectTimeoutMs = 1000;
 constexpr int kWriteTimeoutMs = 3000;
 // A connection that sends nothing complete within this time is dropped.
 constexpr int kReadTimeoutMs = 5000;
+// How long a start waits for another start to decide.
+constexpr int kLockTimeoutMs = 15000;
+
+// The lock under which one start at a time decides: flock on a file of its own, which the
+// kernel drops when its holder ends or crashes, so no lock goes stale and nothing is written
+// or synced to disk on the way (a lock file with contents costs a disk flush at every start
+// where the runtime folder is not in memory).
+class StartLock {
+public:
+    explicit StartLock(const CString& path) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockTimeoutMs);
+        auto waitMore = [&deadline] {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            ::usleep(10000);
+            return true;
+        };
+        do {
+            m_fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (m_fd < 0)
+                return;
+            while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+                if ((errno != EWOULDBLOCK && errno != EINTR) || !waitMore()) {
+                    Close();
+                    return;
+                }
+            }
+            // The holder before us removes the file as it lets go: a lock on a file no longer
+            // at the path keeps out nobody, so take the one that is there now.
+            struct stat held = {};
+            struct stat named = {};
+            if (::fstat(m_fd, &held) == 0 && ::stat(path, &named) == 0 &&
+                held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+                m_path = path;
+                return;
+            }
+            Close();
+        } while (waitMore());
+    }
+    ~StartLock() { Unlock(); }
+    StartLock(const StartLock&) = delete;
+    StartLock& operator=(const StartLock&) = delete;
+
+    bool IsLocked() const { return m_fd >= 0; }
+    void Unlock() {
+        if (m_fd < 0)
+            return;
+        ::unlink(m_path); // still ours: removed before the lock goes
+        Close();
+    }
+
+private:
+    void Close() {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    int m_fd = -1;
+    CString m_path;
+};
 
 bool IsPrivateFolder(const QByteArray& dir) {
     struct stat st {};
@@ -139,18 +202,15 @@ bool CSingleInstance::SendTo(QLocalSocket& socket, const CString& path) {
 }
 
 CSingleInstance::Role CSingleInstance::Claim(const std::function<CString()>& pathToSend) {
-    // One start at a time decides; a lock left by a crashed start goes stale and is taken.
-    QLockFile lock(QString::fromLocal8Bit(m_lockPath.GetString()));
-    lock.setStaleLockTime(10000);
-    const bool locked = lock.tryLock(15000);
+    // One start at a time decides; the lock of a crashed start is gone with it.
+    StartLock lock(m_lockPath);
     const QString name = QString::fromLocal8Bit(m_socketPath.GetString());
     {
         // One connection: it raises the running instance and carries the path.
         QLocalSocket socket;
         socket.connectToServer(name);
         if (socket.waitForConnected(kConnectTimeoutMs)) {
-            if (locked)
-                lock.unlock();
+            lock.Unlock();
             SendTo(socket, pathToSend ? pathToSend() : CString());
             m_role = Role::Secondary;
             return m_role;

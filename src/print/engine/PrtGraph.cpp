@@ -13,10 +13,18 @@
 
 
 
+std::array<PrintGaugeSlot, kMaxVtBlocks>& CPrtGraph::GaugeSlots(int page) {
+    // About 3 MB for both pages: made when a job first needs them, not with the engine.
+    auto& slots = m_slots[page];
+    if (!slots)
+        slots = std::make_unique<std::array<PrintGaugeSlot, kMaxVtBlocks>>();
+    return *slots;
+}
+
 void CPrtGraph::BeginJob() {
     *m_job = m_settings;
-    for (auto& slots : m_slots)
-        for (PrintGaugeSlot& slot : *slots) {
+    for (int page = 0; page < 2; ++page)
+        for (PrintGaugeSlot& slot : GaugeSlots(page)) {
             slot.valid = 0;
             slot.gaugeLimit = m_job->MaxVGaugeCount;
         }

@@ -493,6 +493,8 @@ private:
     Pagination m_pagination;
     bool m_fitExact = false;
     bool m_paginated = false;
+    // The value-gauge layouts of the first and of the later pages, by VTGRAPH block.
+    std::array<PrintGaugeSlot, kMaxVtBlocks>& GaugeSlots(int page);
     std::unique_ptr<std::array<PrintGaugeSlot, kMaxVtBlocks>> m_slots[2];
     std::vector<int> m_xGaugeHeights, m_yGaugeWidths;  // per XYGRAPH block, -2 not yet measured
 

@@ -177,7 +177,7 @@ int CPrtGraph::GetVGaugeAreaWidth(int block, bool firstPage) {
         return z;
     if (block < 0 || block >= kMaxVtBlocks)
         return z;
-    PrintGaugeSlot& slot = (*m_slots[firstPage ? 0 : 1])[block];
+    PrintGaugeSlot& slot = GaugeSlots(firstPage ? 0 : 1)[block];
     if (!slot.valid || slot.gaugeLimit != s.MaxVGaugeCount) {
         auto record = std::make_unique<PrintGraphBlock>();
         InitVtBlockGauges(*record);

@@ -255,8 +255,6 @@ bool CPrtGraph::ParseTemplate() {
 CPrtGraph::CPrtGraph()
     : m_plotter(std::make_unique<CGaugePlotter>()), m_metaDC(std::make_unique<CMetaFileDC>()),
       m_job(std::make_unique<PrintSettings>()) {
-    for (auto& s : m_slots)
-        s = std::make_unique<std::array<PrintGaugeSlot, kMaxVtBlocks>>();
     m_plotter->SetChannelNameSource(
         [this](int kind, int channel) { return kind == 0 ? GetChannelName(channel) : GetPulseChannelName(channel); });
     Reset();

@@ -2,14 +2,18 @@
 // primary refuses, a stale socket, and real second processes (also two at once).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QCoreApplication>
@@ -166,6 +170,42 @@ TEST_F(SingleInstance, AStaleSocketOfACrashedInstanceDoesNotBlockAStart) {
     bool asked = false;
     EXPECT_EQ(start.Claim([&] { asked = true; return CString(); }), CSingleInstance::Role::Primary);
     EXPECT_FALSE(asked);
+}
+
+TEST_F(SingleInstance, AStartWaitsForTheLockAndALeftOverLockFileHoldsNothing) {
+    CSingleInstance start("LmtrMainFrameWndClass");
+    const std::string lockPath = std::string(start.GetSocketPath().GetString()) + ".lock";
+    // What a start that crashed while deciding leaves behind.
+    std::ofstream(lockPath) << "4242\nlumetra\nhost\n";
+    // Another start holds the lock for a while, then lets go as a start does.
+    const int held = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    std::thread other([held, lockPath] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::unlink(lockPath.c_str());
+        ::close(held);
+    });
+    const auto begin = std::chrono::steady_clock::now();
+    const CSingleInstance::Role role = start.Claim([] { return CString(); });
+    const auto waited = std::chrono::steady_clock::now() - begin;
+    other.join();
+    EXPECT_EQ(role, CSingleInstance::Role::Primary);
+    EXPECT_GE(waited, std::chrono::milliseconds(250));
+    EXPECT_LT(waited, std::chrono::seconds(10));
+    EXPECT_FALSE(std::filesystem::exists(lockPath));
+
+    // With nobody holding it, a lock file left behind is taken at once.
+    std::ofstream(lockPath) << "4242\nlumetra\nhost\n";
+    CSingleInstance next("LmtrMainFrameWndClass");
+    bool asked = false;
+    const auto send = [&asked] {
+        asked = true;
+        return CString();
+    };
+    EXPECT_EQ(next.Claim(send), CSingleInstance::Role::Secondary);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(std::filesystem::exists(lockPath));
 }
 
 TEST_F(SingleInstance, ASecondProcessHandsItsPathOverAndEnds) {
