@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -55,4 +56,14 @@ std::vector<std::string> CutComboEntries(QWidget* root) {
         }
     }
     return cut;
+}
+
+std::size_t DifferingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return static_cast<std::size_t>(a.width()) * static_cast<std::size_t>(a.height());
+    std::size_t n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
 }

@@ -2,6 +2,7 @@
 // Test support for the window layer: one offscreen QApplication for the whole program, a
 // message-box recorder and a modal-dialog answerer installed for a scope. The tests of the
 // controls built on this layer use it too.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/ui/ModalHooks.h"
 
+class QImage;
 class QWidget;
 
 // Creates the application on first use (offscreen unless a platform is set).
@@ -18,6 +20,8 @@ void PumpFor(int ms);
 // The entries of the shown combo boxes under root that their box cuts (the text wider than
 // the box's text field, by the style's own measure).
 std::vector<std::string> CutComboEntries(QWidget* root);
+// The pixels in which two pictures differ; every pixel when their sizes differ.
+std::size_t DifferingPixels(const QImage& a, const QImage& b);
 
 class MessageBoxRecorder {
 public:

@@ -62,22 +62,12 @@ QImage FreshWindow(const std::string& path, const std::function<void(CWaveView&)
     return w.Settled();
 }
 
-std::size_t Differences(const QImage& a, const QImage& b) {
-    if (a.size() != b.size())
-        return static_cast<std::size_t>(a.width()) * static_cast<std::size_t>(a.height());
-    std::size_t n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-}
-
 // The changed window is kept for a look at what the user sees.
 void ExpectSamePicture(const QImage& changed, const QImage& fresh, const QString& name) {
     ASSERT_FALSE(fresh.isNull());
     const QString stem = QString::fromStdString(wavetest::OutputPath("relayout-")) + name;
     changed.save(stem + ".png");
-    const std::size_t n = Differences(changed, fresh);
+    const std::size_t n = DifferingPixels(changed, fresh);
     if (n != 0)
         fresh.save(stem + "-fresh.png");
     EXPECT_EQ(n, 0u);

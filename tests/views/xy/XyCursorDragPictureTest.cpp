@@ -32,16 +32,6 @@ struct View {
     }
 };
 
-std::size_t Differences(const QImage& a, const QImage& b) {
-    if (a.size() != b.size())
-        return static_cast<std::size_t>(a.width()) * static_cast<std::size_t>(a.height());
-    std::size_t n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-}
-
 } // namespace
 
 // Each cursor is dragged by its marker over several positions (back over where it started
@@ -93,7 +83,7 @@ TEST(XyCursorDragPicture, ADraggedCursorLeavesNothingBehind) {
         x.OnCmdMsg(c.style, CN_COMMAND, nullptr);
         x.SetCursorPos(c.axis, c.cursor, end, false);
         x.RecalcLayout(true, true);
-        EXPECT_EQ(Differences(dragged, fresh.Settled()), 0u);
+        EXPECT_EQ(DifferingPixels(dragged, fresh.Settled()), 0u);
     }
 }
 
@@ -126,6 +116,6 @@ TEST(XyCursorDragPicture, ACursorMovedToAnotherTraceLeavesNothingBehind) {
         arrange(fresh.h.view);
         fresh.h.view.SetCursorGraph(0, 0, 1, false);
         fresh.h.view.RecalcLayout(true, true);
-        EXPECT_EQ(Differences(moved, fresh.Settled()), 0u);
+        EXPECT_EQ(DifferingPixels(moved, fresh.Settled()), 0u);
     }
 }
