@@ -366,30 +366,12 @@ TEST(CalcDialog, ARecordOfNoBytesIsNotCalculatedOverItsAnnouncedCount) {
     constexpr long long kAnnounced = 300000;
     struct Case {
         const char* name;
-        wavefix::Bytes bytes;
-        const char* originTag; // the block and field that the count is measured from
-        int originField;
+        int code;
     };
-    const Case cases[] = {{"nobytes14.MEM", wavefix::WriteCode14File({}), "HW-001", 16},
-                          {"nobytes15.MEM", wavefix::WriteCode15File({}), "HW00", 2}};
-    for (const Case& c : cases) {
+    for (const Case& c : {Case{"nobytes14.MEM", 14}, Case{"nobytes15.MEM", 15}}) {
         SCOPED_TRACE(c.name);
-        wavefix::Bytes bytes = c.bytes;
-        auto block = [&](const std::string& tag) -> std::uint8_t* {
-            for (std::size_t at = 0; at + 512 <= bytes.size(); at += 512)
-                if (std::string(reinterpret_cast<const char*>(&bytes[at]),
-                                strnlen(reinterpret_cast<const char*>(&bytes[at]), 12)) == tag)
-                    return &bytes[at];
-            return nullptr;
-        };
-        std::uint8_t* slots = block("HX01");
-        const std::uint8_t* origin = block(c.originTag);
-        ASSERT_TRUE(slots && origin);
-        std::fill(slots + 24, slots + 512, 0); // every data slot empty
-        const long long from = std::atoll(std::string(reinterpret_cast<const char*>(origin) + 12 * c.originField, 12).c_str());
-        const std::string count = std::to_string(from + kAnnounced);
-        std::fill(bytes.begin() + 12 * 17, bytes.begin() + 12 * 18, 0);
-        std::copy(count.begin(), count.end(), bytes.begin() + 12 * 17);
+        const wavefix::Bytes bytes = wavefix::WriteNoByteRecordFile(c.code, kAnnounced);
+        ASSERT_FALSE(bytes.empty());
         auto doc = antest::OpenDoc(c.name, bytes);
         ASSERT_TRUE(doc);
         antest::FakeView view(doc.get());

@@ -166,18 +166,6 @@ TEST(ConvertSafety, RangeBeyondThirtyTwoBitsIsNotCut) {
     EXPECT_EQ(lines.back().rfind("\"Point\"", 0), 0u) << "rows were written: " << lines.back();
 }
 
-namespace {
-// The 512-byte block of `bytes` whose tag (field 0) is `tag`; null when there is none.
-std::uint8_t* FindBlock(wavefix::Bytes& bytes, const std::string& tag) {
-    for (std::size_t at = 0; at + 512 <= bytes.size(); at += 512)
-        if (std::string(reinterpret_cast<const char*>(bytes.data() + at), strnlen(reinterpret_cast<const char*>(bytes.data() + at), 12)) == tag)
-            return bytes.data() + at;
-    return nullptr;
-}
-long long FieldNumber(const std::uint8_t* block, int k) {
-    return std::atoll(std::string(reinterpret_cast<const char*>(block + 12 * k), 12).c_str());
-}
-} // namespace
 
 // A slot-described file whose slots describe no byte of a record (record size 0) holds no
 // samples, whatever count its header announces: it opens with none and its conversion
@@ -191,22 +179,11 @@ TEST(ConvertSafety, ARecordOfNoBytesHoldsNoSamples) {
     constexpr long long kAnnounced = 300000;
     struct Case {
         const char* name;
-        wavefix::Bytes bytes;
-        const char* originTag; // the block and field that the count is measured from
-        int originField;
+        int code;
     };
-    const Case cases[] = {{"code14", wavefix::WriteCode14File({}), "HW-001", 16},
-                          {"code15", wavefix::WriteCode15File({}), "HW00", 2}};
-    for (const Case& c : cases) {
+    for (const Case& c : {Case{"code14", 14}, Case{"code15", 15}}) {
         SCOPED_TRACE(c.name);
-        wavefix::Bytes bytes = c.bytes;
-        std::uint8_t* slots = FindBlock(bytes, "HX01");
-        const std::uint8_t* origin = FindBlock(bytes, c.originTag);
-        ASSERT_TRUE(slots && origin);
-        std::fill(slots + 24, slots + 512, 0); // every data slot empty
-        const std::string count = std::to_string(FieldNumber(origin, c.originField) + kAnnounced);
-        std::fill(bytes.begin() + 12 * 17, bytes.begin() + 12 * 18, 0);
-        std::copy(count.begin(), count.end(), bytes.begin() + 12 * 17);
+        const wavefix::Bytes bytes = wavefix::WriteNoByteRecordFile(c.code, kAnnounced);
         ASSERT_LT(bytes.size(), 16384u);
 
         auto doc = OpenFixture(std::string(c.name) + ".MEM", bytes);
