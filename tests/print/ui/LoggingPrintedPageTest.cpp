@@ -8,6 +8,7 @@
 
 #include "../../views/logging/LoggingTestSupport.h"
 #include "../PrintedPageCheck.h"
+#include "EngineHost.h"
 #include "UiTestSupport.h"
 #include "host/AppHost.h"
 #include "platform/ui/CPrintInfo.h"
@@ -15,22 +16,7 @@
 #include "print/engine/PrtGraph.h"
 #include "views/logging/LoggingView.h"
 
-namespace {
-
 using namespace printcheck;
-
-class EngineHost : public IAppHost {
-public:
-    explicit EngineHost(CPrtGraph* e) : engine(e) { m_old = SetAppHost(this); }
-    ~EngineHost() override { SetAppHost(m_old); }
-    CPrtGraph* GetPrintEngine() override { return engine; }
-    CPrtGraph* engine;
-
-private:
-    IAppHost* m_old = nullptr;
-};
-
-} // namespace
 
 TEST(LoggingPrintedPage, EveryTextStandsAloneOnThePaperAndReadsOnWhite) {
     EnsureApplication();

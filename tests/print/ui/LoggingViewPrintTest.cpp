@@ -13,6 +13,7 @@
 
 #include "../../views/logging/LoggingTestSupport.h"
 #include "TestPaths.h"
+#include "EngineHost.h"
 #include "UiTestSupport.h"
 #include "host/AppHost.h"
 #include "header/WaveHeadInfo.h"
@@ -33,17 +34,6 @@ namespace {
 
 using lm_test::CommandOutput;
 using lm_test::PdfPageCount;
-
-class EngineHost : public IAppHost {
-public:
-    explicit EngineHost(CPrtGraph* e) : engine(e) { m_old = SetAppHost(this); }
-    ~EngineHost() override { SetAppHost(m_old); }
-    CPrtGraph* GetPrintEngine() override { return engine; }
-    CPrtGraph* engine;
-
-private:
-    IAppHost* m_old = nullptr;
-};
 
 std::string Script() { return std::string(TestSourceDir()) + "/tests/print/ui/logging_print_check.py"; }
 
