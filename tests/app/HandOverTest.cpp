@@ -14,11 +14,11 @@
 #include <sstream>
 #include <thread>
 
-#include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
+#include "HandOverClient.h"
 #include "TestPaths.h"
 #include "UiTestSupport.h"
 #include "fixtures/WaveFileWriter.h"
@@ -200,17 +200,7 @@ TEST_F(HandOver, LongAndShiftJisPathsArriveWhole) {
 // Hands a path over as a second start would, straight on the socket; false when the
 // running instance does not take the connection.
 bool HandOverRaw(const QString& socket, const std::string& path) {
-    QLocalSocket s;
-    s.connectToServer(socket);
-    if (!s.waitForConnected(5000))
-        return false;
-    const std::string frame = CSingleInstance::Frame(CString(path));
-    s.write(frame.data(), static_cast<qint64>(frame.size()));
-    const bool written = s.waitForBytesWritten(5000) || s.bytesToWrite() == 0;
-    s.disconnectFromServer();
-    if (s.state() != QLocalSocket::UnconnectedState)
-        s.waitForDisconnected(5000);
-    return written;
+    return handover_client::HandOver(socket.toStdString(), CSingleInstance::Frame(CString(path)));
 }
 
 // What the kernel says a process's main thread waits in ("wait_for_partner": an open of a

@@ -1,7 +1,7 @@
 #pragma once
 // CSingleInstance: one running instance of the program per user. The instances meet on a
-// local socket named after the main window's class and the user id, in the user's runtime
-// folder, open to that user only.
+// local (AF_UNIX stream) socket named after the main window's class and the user id, in the
+// user's runtime folder, open to that user only. Made and used on the user-interface thread.
 //
 // Claim() decides at start-up. Under a lock file, so that two simultaneous starts are taken
 // one after the other, it first connects: when an instance answers, this start is the
@@ -12,15 +12,14 @@
 // The hand-over message is framed: a 4-byte little-endian length N, the N bytes of the path,
 // then a NUL. The primary takes a message only when the length is sane (at most
 // kMaxPathBytes), the NUL follows the path and the path holds no other NUL; anything else
-// is dropped. Every connection raises the primary's main window (the activation handler);
-// a valid path goes to the path handler. No other interpretation of the bytes is made.
+// is dropped, and so is a connection that sends more than one frame or nothing whole in
+// time. Every connection raises the primary's main window (the activation handler); a valid
+// path goes to the path handler. No other interpretation of the bytes is made.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/base/CString.h"
-
-class QLocalServer;
-class QLocalSocket;
 
 class CSingleInstance {
 public:
@@ -41,7 +40,9 @@ public:
 
     // The primary's handlers, called on the user-interface thread.
     void SetActivateHandler(std::function<void()> handler) { m_onActivate = std::move(handler); }
-    void SetPathHandler(std::function<void(const CString&)> handler) { m_onPath = std::move(handler); }
+    void SetPathHandler(std::function<void(const CString&)> handler) {
+        m_onPath = std::move(handler);
+    }
 
     // Takes at once the hand-overs already sent but not yet read (the primary's event loop
     // reads them otherwise), so that none is lost when the program ends before that.
@@ -56,13 +57,14 @@ public:
     static CString RuntimeFolder();
 
 private:
-    bool SendTo(QLocalSocket& socket, const CString& path);
+    class Listener; // the primary's listening socket and its open connections
+
     void OnConnection();
 
     CString m_socketPath;
     CString m_lockPath;
     Role m_role = Role::Failed;
-    std::unique_ptr<QLocalServer> m_server;
+    std::unique_ptr<Listener> m_listener;
     std::function<void()> m_onActivate;
     std::function<void(const CString&)> m_onPath;
 };

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,9 +21,9 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
-#include <QLocalSocket>
 #include <QProcess>
 
+#include "HandOverClient.h"
 #include "TestPaths.h"
 #include "UiTestSupport.h"
 #include "platform/ui/SingleInstance.h"
@@ -73,14 +75,7 @@ protected:
         return false;
     }
     void SendRaw(const CString& socketPath, const std::string& bytes) {
-        QLocalSocket s;
-        s.connectToServer(QString::fromLocal8Bit(socketPath.GetString()));
-        ASSERT_TRUE(s.waitForConnected(1000));
-        if (!bytes.empty()) {
-            s.write(bytes.data(), static_cast<qint64>(bytes.size()));
-            s.waitForBytesWritten(1000);
-        }
-        s.disconnectFromServer();
+        ASSERT_TRUE(handover_client::HandOver(socketPath.GetString(), bytes));
         PumpFor(30);
     }
 
@@ -103,6 +98,7 @@ TEST_F(SingleInstance, SocketIsPrivateAndFramesAreCheckedBeforeAPathIsTaken) {
     EXPECT_EQ(st.st_mode & 077, 0u);
 
     const std::string longPath = "/" + std::string(3999, 'a');
+    const std::string longest = "/" + std::string(CSingleInstance::kMaxPathBytes - 1, 'b');
     const std::string sjis = "/data/\x83\x65\x83\x58\x83\x67.mem"; // Shift-JIS bytes
     const std::string good = CSingleInstance::Frame("/data/one.mem");
     std::string noTerminator = good;
@@ -119,6 +115,8 @@ TEST_F(SingleInstance, SocketIsPrivateAndFramesAreCheckedBeforeAPathIsTaken) {
     const std::vector<Case> cases = {
         {"a whole path with its length", good, {"/data/one.mem"}},
         {"a 4,000-byte path", CSingleInstance::Frame(CString(longPath.c_str())), {longPath}},
+        {"the longest path", CSingleInstance::Frame(CString(longest.c_str())), {longest}},
+        {"a byte beyond the longest", CSingleInstance::Frame(CString((longest + "c").c_str())), {}},
         {"a Shift-JIS path", CSingleInstance::Frame(CString(sjis.c_str())), {sjis}},
         {"nothing: activation only", "", {}},
         {"no terminator", noTerminator, {}},
@@ -239,4 +237,132 @@ TEST_F(SingleInstance, OfTwoSimultaneousStartsOneHoldsBothFiles) {
     const auto lines = Lines(codeA == 1 ? outA : outB);
     const std::string handed = codeA == 1 ? "path /d/b.mem" : "path /d/a.mem";
     EXPECT_NE(std::find(lines.begin(), lines.end(), handed), lines.end());
+}
+
+TEST_F(SingleInstance, APeerSendingInPiecesOrNotAtAllHoldsUpNoOtherAndIsDroppedInTime) {
+    CSingleInstance primary("LmtrMainFrameWndClass");
+    ASSERT_EQ(primary.Claim([] { return CString(); }), CSingleInstance::Role::Primary);
+    int activations = 0;
+    std::vector<std::string> paths;
+    primary.SetActivateHandler([&] { ++activations; });
+    primary.SetPathHandler([&](const CString& p) { paths.emplace_back(p.GetString(), p.GetLength()); });
+    const std::string socketPath = primary.GetSocketPath().GetString();
+
+    const std::string slowFrame = CSingleInstance::Frame("/data/slow.mem");
+    const int slow = handover_client::Connect(socketPath);
+    ASSERT_GE(slow, 0);
+    // Cut inside the length and inside the path.
+    for (const auto& [from, count] : {std::pair<size_t, size_t>{0, 3}, {3, 6}}) {
+        ASSERT_EQ(handover_client::Send(slow, slowFrame.substr(from, count)), count);
+        PumpFor(30);
+    }
+    SendRaw(primary.GetSocketPath(), CSingleInstance::Frame("/data/quick.mem"));
+    EXPECT_EQ(paths, (std::vector<std::string>{"/data/quick.mem"}));
+    ASSERT_EQ(handover_client::Send(slow, slowFrame.substr(9)), slowFrame.size() - 9);
+    PumpFor(30);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/data/quick.mem", "/data/slow.mem"}));
+    ::close(slow);
+
+    // A peer that never completes a frame is cut off after a while, not at once.
+    const int idle = handover_client::Connect(socketPath);
+    ASSERT_GE(idle, 0);
+    ASSERT_EQ(handover_client::Send(idle, slowFrame.substr(0, 2)), 2u);
+    const auto begin = std::chrono::steady_clock::now();
+    bool closed = false;
+    while (!closed && std::chrono::steady_clock::now() - begin < std::chrono::seconds(8)) {
+        PumpFor(100);
+        closed = handover_client::ClosedByPeer(idle);
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::seconds(4));
+    ::close(idle);
+    EXPECT_EQ(paths.size(), 2u);
+    EXPECT_EQ(activations, 3);
+}
+
+TEST_F(SingleInstance, APeerSendingMoreThanAFrameIsCutOffAndTakesNothing) {
+    CSingleInstance primary("LmtrMainFrameWndClass");
+    ASSERT_EQ(primary.Claim([] { return CString(); }), CSingleInstance::Role::Primary);
+    std::vector<std::string> paths;
+    primary.SetPathHandler([&](const CString& p) { paths.emplace_back(p.GetString(), p.GetLength()); });
+    const std::string flood(4 << 20, 'z');
+    const std::string longest = "/" + std::string(CSingleInstance::kMaxPathBytes - 1, 'b');
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"an insane length, then more", std::string("\xff\xff\xff\x7f", 4) + flood},
+        {"the longest frame, then more", CSingleInstance::Frame(CString(longest.c_str())) + flood},
+        {"a length without its terminator", std::string("\x08\0\0\0", 4) + flood},
+    };
+    for (const Case& c : cases) {
+        const int fd = handover_client::Connect(primary.GetSocketPath().GetString());
+        ASSERT_GE(fd, 0) << c.what;
+        // The primary runs on this thread: send what the socket takes, let it read, repeat
+        // until it ends the connection.
+        size_t sent = 0;
+        bool cut = false;
+        for (int round = 0; round < 400 && !cut && sent < c.bytes.size(); ++round) {
+            sent += handover_client::Send(fd, c.bytes.substr(sent, 64 << 10), 0);
+            PumpFor(5);
+            cut = handover_client::ClosedByPeer(fd);
+        }
+        EXPECT_TRUE(cut) << c.what;
+        EXPECT_LT(sent, c.bytes.size()) << c.what;
+        ::close(fd);
+    }
+    PumpFor(30);
+    EXPECT_TRUE(paths.empty());
+}
+
+TEST_F(SingleInstance, AnEndedPrimaryFreesTheNameAndLeavesNoDescriptorToChildren) {
+    std::string socketPath;
+    {
+        CSingleInstance primary("LmtrMainFrameWndClass");
+        ASSERT_EQ(primary.Claim([] { return CString(); }), CSingleInstance::Role::Primary);
+        socketPath = primary.GetSocketPath().GetString();
+        const int client = handover_client::Connect(socketPath);
+        ASSERT_GE(client, 0);
+        PumpFor(30);
+        // The listening socket and the accepted one carry the path; neither may leak into a
+        // program started from this one.
+        std::set<std::string> inodes;
+        std::ifstream table("/proc/net/unix");
+        for (std::string line; std::getline(table, line);) {
+            std::istringstream fields(line);
+            std::string num, refs, protocol, flags, type, st, inode, path;
+            if (fields >> num >> refs >> protocol >> flags >> type >> st >> inode >> path &&
+                path == socketPath)
+                inodes.insert("socket:[" + inode + "]");
+        }
+        int ours = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            const std::string target = std::filesystem::read_symlink(entry.path(), ec).string();
+            if (ec || !inodes.count(target))
+                continue;
+            ++ours;
+            const int fd = std::stoi(entry.path().filename().string());
+            EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0) << target;
+        }
+        EXPECT_EQ(ours, 2);
+        ::close(client);
+    }
+    EXPECT_FALSE(std::filesystem::exists(socketPath));
+    CSingleInstance next("LmtrMainFrameWndClass");
+    bool asked = false;
+    EXPECT_EQ(next.Claim([&] { asked = true; return CString(); }), CSingleInstance::Role::Primary);
+    EXPECT_FALSE(asked);
+}
+
+TEST_F(SingleInstance, ARuntimeFolderTooLongForASocketAddressFailsCleanly) {
+    const std::string deep = runtime + "/" + std::string(120, 'r');
+    ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
+    qputenv("XDG_RUNTIME_DIR", deep.c_str());
+    CSingleInstance start("LmtrMainFrameWndClass");
+    ASSERT_EQ(std::string(start.GetSocketPath().GetString()).rfind(deep, 0), 0u);
+    bool asked = false;
+    EXPECT_EQ(start.Claim([&] { asked = true; return CString(); }), CSingleInstance::Role::Failed);
+    EXPECT_FALSE(asked);
 }
