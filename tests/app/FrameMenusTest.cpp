@@ -2,7 +2,9 @@
 // dialogs and print commands that work on its view, and every command that has a menu text
 // can be reached from a menu, tool bar or key of its frame.
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -119,6 +121,21 @@ TEST(FrameMenus, EveryFrameKindCarriesWindowHelpAndItsViewsCommands) {
         CMenu* help = PopupByTitle(menu, "&Help");
         ASSERT_NE(help, nullptr) << c.name;
         EXPECT_TRUE(HasCommand(help, 57664)) << c.name;
+        // Alt+F and one letter reach one entry of File: no two entries share the letter.
+        CMenu* fileMenu = PopupByTitle(menu, "&File");
+        ASSERT_NE(fileMenu, nullptr) << c.name;
+        std::map<char, std::string> keys;
+        for (UINT i = 0; i < fileMenu->GetMenuItemCount(); ++i) {
+            CString text;
+            fileMenu->GetMenuString(i, text, MF_BYPOSITION);
+            const std::string t(text.GetString());
+            const std::size_t amp = t.find('&');
+            if (amp == std::string::npos || amp + 1 >= t.size())
+                continue;
+            const char key = static_cast<char>(std::tolower(static_cast<unsigned char>(t[amp + 1])));
+            const auto [at, fresh] = keys.emplace(key, t);
+            EXPECT_TRUE(fresh) << c.name << ": \"" << t << "\" and \"" << at->second << "\"";
+        }
         for (UINT id : c.commands) {
             EXPECT_TRUE(HasCommand(menu, id)) << c.name << " menu lacks " << id;
             CCmdHandlerQuery query;
