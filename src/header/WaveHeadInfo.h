@@ -912,7 +912,7 @@ public:
     HeaderBlock m_EBlock[200];
     BYTE m_bEBlock[200] = {};
     DWORD m_nEBlockCount = 0;
-    HeaderBlock m_BaBlock[4], m_BlBlock[4]{}, m_BpBlock[4]{};
+    HeaderBlock m_BaBlock[4], m_BlBlock[4], m_BpBlock[4];
     BYTE m_bBaBlock[4] = {}, m_bBlBlock[4] = {}, m_bBpBlock[4] = {};
     BYTE m_LwbbInfo[lm::header::kLwbbInfoSlots][lm::header::kLwbbInfoSize];
     DWORD m_nLwbbInfoCount = 0;
