@@ -440,6 +440,20 @@ bool BatchConvertFile(CLmtrDoc& doc, ConvertOptions& opts, bool showErrors) {
 }
 
 namespace {
+// The comment and scaling an analog or pulse channel's rewrite writes.
+template <class Record>
+void TakeRewrittenScaling(Record& to, const Record& from) {
+    to.m_strComment = from.m_strComment;
+    to.m_nScalingMode = from.m_nScalingMode;
+    to.m_dScalingGain = from.m_dScalingGain;
+    to.m_dScalingOffset = from.m_dScalingOffset;
+    to.m_dScalingX1 = from.m_dScalingX1;
+    to.m_dScalingX2 = from.m_dScalingX2;
+    to.m_dScalingY1 = from.m_dScalingY1;
+    to.m_dScalingY2 = from.m_dScalingY2;
+    to.m_strScalingUnit = from.m_strScalingUnit;
+}
+
 // What a header rewrite writes (title, comments, units, scaling, variable display) taken
 // back from the file's own header in the mapping: after a failed rewrite the file still
 // holds these, and nothing may show the edits as saved. Without a readable header the
@@ -458,16 +472,8 @@ void RestoreRewrittenFields(CLmtrDoc& doc, int record) {
     for (std::size_t ch = 0; ch < std::size(h.m_AnalogCh); ++ch) {
         AnalogChannelRecord& to = h.m_AnalogCh[ch];
         const AnalogChannelRecord& from = file->m_AnalogCh[ch];
-        to.m_strComment = from.m_strComment;
+        TakeRewrittenScaling(to, from);
         to.m_nScalingKind = from.m_nScalingKind;
-        to.m_nScalingMode = from.m_nScalingMode;
-        to.m_dScalingGain = from.m_dScalingGain;
-        to.m_dScalingOffset = from.m_dScalingOffset;
-        to.m_dScalingX1 = from.m_dScalingX1;
-        to.m_dScalingX2 = from.m_dScalingX2;
-        to.m_dScalingY1 = from.m_dScalingY1;
-        to.m_dScalingY2 = from.m_dScalingY2;
-        to.m_strScalingUnit = from.m_strScalingUnit;
         to.m_bVariable = from.m_bVariable;
         to.m_dVariableUpper = from.m_dVariableUpper;
         to.m_dVariableLower = from.m_dVariableLower;
@@ -475,16 +481,8 @@ void RestoreRewrittenFields(CLmtrDoc& doc, int record) {
     for (std::size_t p = 0; p < std::size(h.m_PulseCh); ++p) {
         PulseChannelRecord& to = h.m_PulseCh[p];
         const PulseChannelRecord& from = file->m_PulseCh[p];
-        to.m_strComment = from.m_strComment;
+        TakeRewrittenScaling(to, from);
         to.m_bTwoPoint0 = from.m_bTwoPoint0;
-        to.m_nScalingMode = from.m_nScalingMode;
-        to.m_dScalingGain = from.m_dScalingGain;
-        to.m_dScalingOffset = from.m_dScalingOffset;
-        to.m_dScalingX1 = from.m_dScalingX1;
-        to.m_dScalingX2 = from.m_dScalingX2;
-        to.m_dScalingY1 = from.m_dScalingY1;
-        to.m_dScalingY2 = from.m_dScalingY2;
-        to.m_strScalingUnit = from.m_strScalingUnit;
     }
     for (std::size_t l = 0; l < std::size(h.m_LogicCh); ++l)
         for (std::size_t b = 0; b < std::size(h.m_LogicCh[l].m_Bits); ++b)
