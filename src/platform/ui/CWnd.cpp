@@ -1283,6 +1283,9 @@ void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
 void CWnd::OnCaptureChanged(CWnd*) { Default(); }
 
 void AfxPumpMessages() {
+    // Inside a paint, a layout or a page render the queued work waits for the event loop.
+    if (AfxIsModalForbidden())
+        return;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -387,8 +387,8 @@ void AfxSetMainWnd(CWnd* wnd);
 // The state of a key: the high bit set when down, the low bit toggled (lock keys).
 short GetKeyState(int vk);
 // Delivers every queued message (PostMessage, timers, paints) of the thread: for long work
-// outside any paint, layout or page render (a progress box's Cancel, the printing box). A
-// drawing never calls it; it asks AfxEscapePressed (EscapeKey.h) instead.
+// outside any paint, layout or page render (a progress box's Cancel, the printing box); inside
+// one it does nothing. A drawing asks AfxEscapePressed (EscapeKey.h) instead.
 void AfxPumpMessages();
 // While held (a printed page draws and pumps messages to see its Cancel), PostMessage keeps
 // its messages and queues them in order when the hold ends, so that a queued command cannot

@@ -149,3 +149,44 @@ TEST(NoModalScope, MessageBoxOfAPaintShowsAfterIt) {
     wnd.DestroyWindow();
     SetMessageBoxHandler(old);
 }
+
+namespace {
+// Pumps messages from its first paint, as a progress box's Cancel poll would.
+struct PumpInPaint : CWnd {
+    int paints = 0;
+    bool ranInPaint = false;
+    bool painting = false;
+    void OnPaint() override {
+        CPaintDC dc(this);
+        if (paints++ > 0)
+            return;
+        painting = true;
+        AfxPumpMessages();
+        painting = false;
+    }
+};
+} // namespace
+
+// Queued work asked for before a paint does not run inside it when the paint pumps messages.
+TEST(NoModalScope, PumpingInsideAPaintRunsNothingThere) {
+    EnsureApplication();
+    PumpInPaint wnd;
+    ASSERT_TRUE(
+        wnd.CreateEx(0, nullptr, "pump", WS_OVERLAPPEDWINDOW, CRect(0, 0, 120, 80), nullptr, 0));
+    wnd.ShowWindow(SW_SHOW);
+    bool ran = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            ran = true;
+            wnd.ranInPaint = wnd.painting;
+        },
+        Qt::QueuedConnection);
+    wnd.GetWidget()->grab(); // paints now
+    EXPECT_GE(wnd.paints, 1);
+    EXPECT_FALSE(ran) << "the queued call ran inside the paint";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(wnd.ranInPaint);
+    wnd.DestroyWindow();
+}
