@@ -41,11 +41,6 @@ public:
     CWaveHeadInfo();
     ~CWaveHeadInfo();
     CWaveHeadInfo(const CWaveHeadInfo&) = delete;
-    // A record made with new comes in memory that is zero from the allocator (for a record of
-    // this size: fresh pages, which stay untouched until a block is written); elsewhere the
-    // constructor clears the raw blocks itself.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* p) noexcept;
     // Copies identification, counts, channel records and five raw slots; the event
     // marks, comment buffers and the other raw slots are not copied.
     CWaveHeadInfo& operator=(const CWaveHeadInfo& other);
@@ -869,52 +864,51 @@ public:
     BYTE m_bHackMode = 0;
     BYTE m_bWaveDispWideSize = 0;
 
-    // 17. Raw header block slots, verbatim, with their present flags. The blocks have no
-    // initialisers: the constructor or the allocator zeroes them (see operator new).
-    HeaderBlock m_HeaderBlock0;
-    HeaderBlock m_HeaderBlockW0;
-    HeaderBlock m_HeaderBlockW1[4];
+    // 17. Raw header block slots, verbatim, with their present flags.
+    HeaderBlock m_HeaderBlock0{};
+    HeaderBlock m_HeaderBlockW0{};
+    HeaderBlock m_HeaderBlockW1[4]{};
     BYTE m_bHeaderBlockW1[4] = {};
-    HeaderBlock m_HeaderBlockS;
+    HeaderBlock m_HeaderBlockS{};
     BYTE m_bHeaderBlockS = 0;
-    HeaderBlock m_HeaderBlockQ;
+    HeaderBlock m_HeaderBlockQ{};
     BYTE m_bHeaderBlockQ = 0;
-    HeaderBlock m_HeaderBlockT;
+    HeaderBlock m_HeaderBlockT{};
     BYTE m_bHeaderBlockT = 0;
-    HeaderBlock m_ChBlock[lm::header::kAnalogSlots];
+    HeaderBlock m_ChBlock[lm::header::kAnalogSlots]{};
     BYTE m_bChStored[lm::header::kAnalogSlots] = {};
-    HeaderBlock m_ChBlock2[lm::header::kAnalogSlots];
+    HeaderBlock m_ChBlock2[lm::header::kAnalogSlots]{};
     BYTE m_bChBlock2[lm::header::kAnalogSlots] = {};
-    HeaderBlock m_PulseBlock[lm::header::kPulseSlots];
+    HeaderBlock m_PulseBlock[lm::header::kPulseSlots]{};
     BYTE m_bPulseStored[lm::header::kPulseSlots] = {};
-    HeaderBlock m_PulseBlock2[lm::header::kPulseSlots];
+    HeaderBlock m_PulseBlock2[lm::header::kPulseSlots]{};
     BYTE m_bPulseBlock2[lm::header::kPulseSlots] = {};
-    HeaderBlock m_LogicBlock[lm::header::kLogicSlots];
+    HeaderBlock m_LogicBlock[lm::header::kLogicSlots]{};
     BYTE m_bLogicBlock[lm::header::kLogicSlots] = {};
-    HeaderBlock m_LogicBlock2[lm::header::kLogicSlots];
+    HeaderBlock m_LogicBlock2[lm::header::kLogicSlots]{};
     BYTE m_bLogicBlock2[lm::header::kLogicSlots] = {};
     // "HX" blocks. Code 14 places "HX01"/"HX02" in slots 0/1; code 15 places "HX01" to
     // "HX04" in slots 0 to 3 (40 data slots each, 160 in all), all with present flags.
-    HeaderBlock m_XBlock[4];
+    HeaderBlock m_XBlock[4]{};
     BYTE m_bXBlock[4] = {};
-    HeaderBlock m_PModelBlock;
+    HeaderBlock m_PModelBlock{};
     BYTE m_bPModelBlock = 0;
-    BYTE m_Header2048[lm::header::kHeader2048Size];
-    HeaderBlock m_MBlock[4];
+    BYTE m_Header2048[lm::header::kHeader2048Size]{};
+    HeaderBlock m_MBlock[4]{};
     BYTE m_bMBlock[4] = {};
-    HeaderBlock m_AppBlock0;
-    HeaderBlock m_AppFileBlock[8];
-    HeaderBlock m_AppNameBlock[8];
-    HeaderBlock m_FBlock[40];
+    HeaderBlock m_AppBlock0{};
+    HeaderBlock m_AppFileBlock[8]{};
+    HeaderBlock m_AppNameBlock[8]{};
+    HeaderBlock m_FBlock[40]{};
     BYTE m_bFBlock[40] = {};
-    HeaderBlock m_VBlock[480]; // 32 rows of 15
+    HeaderBlock m_VBlock[480]{}; // 32 rows of 15
     BYTE m_bVBlock[480] = {};
-    HeaderBlock m_EBlock[200];
+    HeaderBlock m_EBlock[200]{};
     BYTE m_bEBlock[200] = {};
     DWORD m_nEBlockCount = 0;
-    HeaderBlock m_BaBlock[4], m_BlBlock[4], m_BpBlock[4];
+    HeaderBlock m_BaBlock[4]{}, m_BlBlock[4]{}, m_BpBlock[4]{};
     BYTE m_bBaBlock[4] = {}, m_bBlBlock[4] = {}, m_bBpBlock[4] = {};
-    BYTE m_LwbbInfo[lm::header::kLwbbInfoSlots][lm::header::kLwbbInfoSize];
+    BYTE m_LwbbInfo[lm::header::kLwbbInfoSlots][lm::header::kLwbbInfoSize]{};
     DWORD m_nLwbbInfoCount = 0;
 
     // Filled by the readers of the formats layer (see WaveHeadLoadRecords.h).

@@ -18,9 +18,6 @@ const AnalogChannelRecord kResetAnalog{};
 const PulseChannelRecord kResetPulse{};
 const LogicChannelRecord kResetLogic{};
 
-// The record that operator new has just handed out zeroed, for its constructor to see.
-thread_local const void* t_zeroedRecord = nullptr;
-
 template <typename Table> const BYTE* SlotOrZero(const Table& table, int n, int i) {
     return (i >= 0 && i < n) ? table[i].data() : kZeroBlock.data();
 }
@@ -29,29 +26,8 @@ template <typename Flags> bool FlagAt(const Flags& flags, int n, int i) {
 }
 } // namespace
 
-void* CWaveHeadInfo::operator new(std::size_t size) {
-    // The raw blocks are most of the record's 1.4 MB, and a document keeps three records of
-    // which most files fill one: calloc gives a block this large as fresh zero pages without
-    // writing them, so a block no file fills never costs a page fault.
-    void* p = std::calloc(1, size);
-    if (!p)
-        throw std::bad_alloc();
-    t_zeroedRecord = p;
-    return p;
-}
-
-void CWaveHeadInfo::operator delete(void* p) noexcept {
-    if (t_zeroedRecord == p)
-        t_zeroedRecord = nullptr; // a constructor that threw never took it
-    std::free(p);
-}
-
 CWaveHeadInfo::CWaveHeadInfo() {
-    // Anywhere but fresh from operator new (a stack, a buffer of another's) the blocks hold
-    // whatever was there.
-    if (t_zeroedRecord != this)
-        ClearRawBlocks();
-    t_zeroedRecord = nullptr;
+    // The raw blocks start zero from their initialisers.
     ResetFields();
     m_nEventMarkNextId = 0;
     m_bGraphNamesFlag = 0;
