@@ -101,6 +101,12 @@ std::int64_t AddSaturating(std::int64_t a, std::int64_t b) {
     return r;
 }
 
+std::int64_t SubtractSaturating(std::int64_t a, std::int64_t b) {
+    std::int64_t r;
+    if (__builtin_sub_overflow(a, b, &r)) return b < 0 ? INT64_MAX : INT64_MIN;
+    return r;
+}
+
 bool ParseInt64Saturating(const char* text, std::int64_t& value) {
     if (!text)
         return false;

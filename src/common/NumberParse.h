@@ -18,6 +18,8 @@ bool ParseInt64(const char* text, std::int64_t& value);
 bool ParseInt64Saturating(const char* text, std::int64_t& value);
 // a + b, or the nearer end of the 64-bit range when the sum does not fit.
 std::int64_t AddSaturating(std::int64_t a, std::int64_t b);
+// a - b, or the nearer end of the 64-bit range when the difference does not fit.
+std::int64_t SubtractSaturating(std::int64_t a, std::int64_t b);
 // True when the text starts like a number: a digit, or a sign and a digit.
 bool IsNumericText(const char* text);
 // The leading number of the text, scaled by the first letter after it that is not part of

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/ByteOrder.h"
+#include "common/NumberParse.h"
 #include "common/RawFields.h"
 #include "formats/FileRecognition.h"
 #include "formats/ParserCommon.h"
@@ -129,7 +130,7 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat14() {
     // 4. Time base
     m_dTimePerDiv = GetTimePerDiv();
     m_nSampleCount = GetDataCount();
-    m_nTriggerSample = SaturatingDifference(FieldAtoi64(w0, 16), FieldAtoi64(w0, 15));
+    m_nTriggerSample = SubtractSaturating(FieldAtoi64(w0, 16), FieldAtoi64(w0, 15));
     m_bExternalSampling = IsExternalSampling() ? 1 : 0;
     m_strTitleComment = GetTitleComment();
     m_nHeaderNumber = FieldAtoi(w0, 24);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/ByteOrder.h"
+#include "common/NumberParse.h"
 #include "common/RawFields.h"
 #include "formats/ParserCommon.h"
 #include "formats/QjCommon.h"
@@ -89,7 +90,7 @@ bool CWaveHeadInfo::AnalyzeTextHeaderFormat15() {
     m_bExternalSampling = IsExternalSampling() ? 1 : 0;
     m_strTitleComment = GetTitleComment();
     const std::int64_t origin = FieldAtoi64(w0, 2);
-    m_nTriggerSample = SaturatingDifference(FieldAtoi64(w0, 14), origin);
+    m_nTriggerSample = SubtractSaturating(FieldAtoi64(w0, 14), origin);
     m_nHeaderNumber = 0;
 
     // 5. Display format; 6. dates

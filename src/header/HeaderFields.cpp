@@ -53,13 +53,6 @@ int SaturateInt(std::int64_t v) {
                                                      std::numeric_limits<int>::max()));
 }
 
-std::int64_t SaturatingDifference(std::int64_t a, std::int64_t b) {
-    std::int64_t d = 0;
-    if (!__builtin_sub_overflow(a, b, &d))
-        return d;
-    return b < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-}
-
 std::int64_t WrappingDifference(std::int64_t a, std::int64_t b) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
 }

@@ -34,8 +34,6 @@ int TextAtoi(const CString& text);
 // v within the range of int: the 1-based numbers of the header less 1, and their like, are
 // computed in 64 bits and brought back here, so that a hostile text cannot overflow them.
 int SaturateInt(std::int64_t v);
-// a - b of two 64-bit header numbers, held at the ends of the range instead of overflowing.
-std::int64_t SaturatingDifference(std::int64_t a, std::int64_t b);
 // a - b modulo 2^64: where only the low bits of a difference are kept (a 32-bit position),
 // the same bits as the true difference, without its overflow.
 std::int64_t WrappingDifference(std::int64_t a, std::int64_t b);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/ByteOrder.h"
+#include "common/NumberParse.h"
 #include "common/RawFields.h"
 #include "header/HeaderFields.h"
 #include "header/LwbbSections.h"
@@ -169,11 +170,11 @@ std::int64_t CWaveHeadInfo::GetDataCount() const {
             return 0;
         return static_cast<std::uint32_t>(FieldAtoi(b0, 17));
     case 14: {
-        const std::int64_t d = SaturatingDifference(FieldAtoi64(b0, 17), FieldAtoi64(m_HeaderBlockW0.data(), 16));
+        const std::int64_t d = SubtractSaturating(FieldAtoi64(b0, 17), FieldAtoi64(m_HeaderBlockW0.data(), 16));
         return d > 0 ? d : 0;
     }
     case 15: {
-        const std::int64_t d = SaturatingDifference(FieldAtoi64(b0, 17), FieldAtoi64(m_HeaderBlockW0.data(), 2));
+        const std::int64_t d = SubtractSaturating(FieldAtoi64(b0, 17), FieldAtoi64(m_HeaderBlockW0.data(), 2));
         return d > 0 ? d : 0;
     }
     default:
@@ -184,9 +185,9 @@ std::int64_t CWaveHeadInfo::GetDataCount() const {
 std::int64_t CWaveHeadInfo::GetDataCountDifference() const {
     std::int64_t d = 0;
     if (m_nDataFormat == 14)
-        d = SaturatingDifference(FieldAtoi64(m_HeaderBlockW0.data(), 15), FieldAtoi64(m_HeaderBlockW0.data(), 16));
+        d = SubtractSaturating(FieldAtoi64(m_HeaderBlockW0.data(), 15), FieldAtoi64(m_HeaderBlockW0.data(), 16));
     else if (m_nDataFormat == 15)
-        d = SaturatingDifference(FieldAtoi64(m_HeaderBlockW0.data(), 14), FieldAtoi64(m_HeaderBlockW0.data(), 2));
+        d = SubtractSaturating(FieldAtoi64(m_HeaderBlockW0.data(), 14), FieldAtoi64(m_HeaderBlockW0.data(), 2));
     return d > 0 ? d : 0;
 }
 

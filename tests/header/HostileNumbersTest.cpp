@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "common/NumberParse.h"
 #include "fixtures/HeaderBlockBuilder.h"
 #include "fixtures/HeadRecord.h"
 #include "header/HeaderFields.h"
@@ -86,9 +87,9 @@ TEST(HostileNumbers, AccessorsOfParsedNumbers) {
 TEST(HostileNumbers, FieldHelpers) {
     EXPECT_EQ(SaturateInt(std::int64_t{INT_MIN} - 1), INT_MIN);
     EXPECT_EQ(SaturateInt(std::int64_t{INT_MAX} + 1), INT_MAX);
-    EXPECT_EQ(SaturatingDifference(INT64_MIN, 1), INT64_MIN);
-    EXPECT_EQ(SaturatingDifference(INT64_MAX, -1), INT64_MAX);
-    EXPECT_EQ(SaturatingDifference(-3, 4), -7);
+    EXPECT_EQ(SubtractSaturating(INT64_MIN, 1), INT64_MIN);
+    EXPECT_EQ(SubtractSaturating(INT64_MAX, -1), INT64_MAX);
+    EXPECT_EQ(SubtractSaturating(-3, 4), -7);
     // Only the low 32 bits of a wrapped difference are kept by its readers: they are the true ones.
     EXPECT_EQ(static_cast<std::uint32_t>(WrappingDifference(INT64_MIN + 7, 2)), 5u);
     EXPECT_EQ(TextAtoi("-99999999999"), INT_MIN);
