@@ -3,8 +3,6 @@
 // file): when the system names a cause the user can act on (a read-only file or medium,
 // no permission) the text says so, else it is the plain "Failed to open the file.". Both
 // are followed by two line breaks and the path. UI thread.
-#include "platform/base/CString.h"
 
 // `osError` is the errno of the failed open.
-CString WriteOpenFailedText(const char* path, int osError);
 void ShowWriteOpenFailed(const char* path, int osError);
