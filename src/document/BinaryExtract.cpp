@@ -167,7 +167,9 @@ void WriteBinaryExtract(const CWaveHeadInfo& h, const CString& sourcePath, const
     if (static_cast<std::uint64_t>(headerBlocks) * kBlock > in.GetLength())
         throw CFileException(CFileException::endOfFile, -1, in.GetFilePath());
     std::vector<BYTE> header(static_cast<std::size_t>(headerBlocks) * kBlock);
-    ReadExact(in, header.data(), static_cast<UINT>(header.size()));
+    // In pieces: one read takes no more than 32 bits of length.
+    for (std::size_t at = 0; at < header.size(); at += kPiece)
+        ReadExact(in, header.data() + at, static_cast<UINT>(std::min<std::size_t>(kPiece, header.size() - at)));
     if (code == 1 || code == 2)
         MoveEventMarks(header, headerBlocks, code, static_cast<std::uint64_t>(h.GetDataCount()),
                        first, last, count);
