@@ -210,8 +210,10 @@ TEST(CsvConvert, EventRowsGiveTheSpanFromTheTriggerInEveryNotation) {
     opt.eventMarks = {20, 150};
     auto doc = OpenFixture("events.bin", wavefix::WriteCode1File(opt));
     ASSERT_TRUE(doc);
-    const CWaveHeadInfo& h = doc->GetHead(0);
-    const double interval = h.GetSampleInterval();
+    // The writer's 10 ms per division at its points per division; it writes no trigger
+    // position, so the trigger is the first sample.
+    ASSERT_EQ(opt.timePerDiv, "10ms");
+    const double interval = 10e-3 / opt.pointsPerDiv;
     for (const char sep : {',', ' '}) {
         for (const int notation : {0, 1, 2, 3}) {
             SCOPED_TRACE(std::string("separator '") + sep + "', notation " +
@@ -224,9 +226,7 @@ TEST(CsvConvert, EventRowsGiveTheSpanFromTheTriggerInEveryNotation) {
             const auto bytes = doctest::ReadAll(out);
             const std::string text(bytes.begin(), bytes.end());
             for (int n = 0; n < 2; ++n) {
-                const double t = (static_cast<double>(opt.eventMarks[static_cast<std::size_t>(n)]) -
-                                  static_cast<double>(h.m_nTriggerSample)) *
-                                 interval;
+                const double t = static_cast<double>(opt.eventMarks[static_cast<std::size_t>(n)]) * interval;
                 std::string span = FormatTimeSpanMultiline(t, interval, false).GetString();
                 if (sep == ' ')
                     span = "\"" + span + "\"";
