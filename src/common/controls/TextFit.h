@@ -17,4 +17,6 @@ CString FitTextToWidth(const TextWidthFunc& measure, const char* text, int width
 
 // The width of a list column that shows its whole title: the title's text width and the
 // header's own padding around it.
-constexpr int ColumnWidthForTitle(int titleTextWidth) { return titleTextWidth + 20; }
+constexpr int ColumnWidthForTitle(int titleTextWidth) {
+    return titleTextWidth + 20;
+}

@@ -85,7 +85,7 @@ QWidget* MakeItem(CWnd* dlg, const DlgItem& item, QWidget* qtParent) {
         if (item.kind == WndKind::Edit && (item.style & ES_MULTILINE) && !(item.style & WS_VSCROLL))
             w->setProperty(kHoldLinesProperty, true);
     } else if (item.kind == WndKind::ListCtrl || item.kind == WndKind::TreeCtrl ||
-             item.kind == WndKind::ListBox || item.kind == WndKind::CheckListBox)
+               item.kind == WndKind::ListBox || item.kind == WndKind::CheckListBox)
         w->setMinimumHeight(6 * fm.lineSpacing());
     if (item.kind == WndKind::Button && qobject_cast<QPushButton*>(w))
         w->setMinimumWidth(std::max(w->minimumWidth(), 11 * fm.averageCharWidth()));

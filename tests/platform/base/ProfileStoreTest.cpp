@@ -32,8 +32,11 @@ void ExerciseStore() {
         const char* key;
         bool stored;
         int value;
-    } reads[] = {{"Missing", false, 77}, {"FrameType", true, 2}, {"Number", true, 42},
-                 {"NotNumber", false, 77}, {"Least", true, INT_MIN}};
+    } reads[] = {{"Missing", false, 77},
+                 {"FrameType", true, 2},
+                 {"Number", true, 42},
+                 {"NotNumber", false, 77},
+                 {"Least", true, INT_MIN}};
     for (const auto& r : reads) {
         SCOPED_TRACE(r.key);
         int v = 77;
