@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <QWidget>
-
 #include "host/AppHost.h"
 #include "common/NumberFormat.h"
 #include "common/ProfileValues.h"
@@ -138,10 +136,6 @@ BOOL CCsrDlg::OnInitDialog() {
     for (int id : {IDC_SPIN_A, IDC_SPIN_B, IDC_SPIN_BA})
         if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(id)))
             spin->SetRange32(100, 0);
-    // The position fields keep their two lines; the list takes the height.
-    for (int id : kFields)
-        if (CWnd* field = GetDlgItem(id); field && field->GetWidget())
-            field->GetWidget()->setMaximumHeight(field->GetWidget()->minimumHeight());
     // No caret in the position fields; their background follows their enabled state.
     for (int id : kFields)
         if (auto* field = static_cast<CEdit*>(GetDlgItem(id))) {

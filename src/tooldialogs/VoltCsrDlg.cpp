@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include <QWidget>
-
 #include "analysis/ui/SrchDlg.h"
 #include "analysis/ui/SrchLevelPage.h"
 #include "host/AppHost.h"
@@ -61,10 +59,6 @@ BOOL CVoltCsrDlg::OnInitDialog() {
     for (int id : {IDC_SPIN_A, IDC_SPIN_B, IDC_SPIN_BA})
         if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(id)))
             spin->SetRange32(100, 0);
-    // The value fields keep their two lines; nothing else wants the height.
-    for (int id : {IDC_VALUE_A, IDC_VALUE_B, IDC_VALUE_BA})
-        if (CWnd* field = GetDlgItem(id); field && field->GetWidget())
-            field->GetWidget()->setMaximumHeight(field->GetWidget()->minimumHeight());
     // Their background follows their enabled state.
     for (int id : {IDC_VALUE_A, IDC_VALUE_B, IDC_VALUE_BA})
         if (CWnd* field = GetDlgItem(id))

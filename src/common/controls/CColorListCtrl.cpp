@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/LocaleFormats.h"
+#include "common/controls/TextFit.h"
 #include "platform/base/StringTable.h"
 #include "platform/gdi/CImageList.h"
 #include "platform/gdi/SysColor.h"
@@ -215,7 +216,7 @@ int CColorListCtrl::InsertColumn(const char* title, int column, int width, int f
     LVCOLUMN col;
     col.mask = mask;
     col.fmt = format;
-    col.cx = width == -1 ? GetStringWidth(title ? title : "") + 20 : width;
+    col.cx = width == -1 ? ColumnWidthForTitle(GetStringWidth(title ? title : "")) : width;
     col.pszText = const_cast<char*>(title ? title : "");
     col.iSubItem = subItem == -1 ? column : subItem;
     const int index = CListCtrl::InsertColumn(column, &col);

@@ -62,7 +62,7 @@ public:
     int SetSubItemText(int row, int column, const char* text, int image = -1);
     BOOL SetItemImage(int row, int image);
 
-    // Columns. width -1: the title's width + 20; subItem -1: the column index.
+    // Columns. width -1: the whole title (ColumnWidthForTitle); subItem -1: the column index.
     using CListCtrl::InsertColumn;
     int InsertColumn(const char* title, int column, int width = -1, int format = LVCFMT_LEFT,
                      int subItem = -1,

@@ -196,8 +196,8 @@ void CColorListCtrl::GrowColumnsToTexts() {
         col.cchTextMax = static_cast<int>(sizeof title);
         if (!GetColumn(c, &col))
             break;
-        // The header's own padding, as a column made from its title alone has (InsertColumn).
-        int need = measure(title) + 20;
+        // The title with the header's own padding, as a column made from it alone has.
+        int need = ColumnWidthForTitle(measure(title));
         // The margins DrawItem fits texts with, and a little air after column 0's label.
         const int lead = c == 0 ? lead0 + 6 : 12;
         for (int r = 0; r < GetItemCount(); ++r) {

@@ -1,7 +1,8 @@
 #pragma once
-// Shortening a label to a cell: the text itself when it fits, else the longest prefix that
-// fits followed by "...". The width measure is a parameter so the rule is testable without
-// a device context; the control passes its CDC's text extent. Re-entrant.
+// Fitting texts to list cells: shortening a label to a cell (the text itself when it fits,
+// else the longest prefix that fits followed by "...") and the width a column needs for its
+// whole title. The width measure is a parameter so the rule is testable without a device
+// context; the control passes its CDC's text extent. Re-entrant.
 #include <functional>
 #include <string_view>
 
@@ -13,3 +14,9 @@ using TextWidthFunc = std::function<int(std::string_view)>;
 // splitting a Shift-JIS pair) whose width fits in width - margin - width("..."), followed
 // by "...". At least the first character is kept, unless it is double-byte: then "..." alone.
 CString FitTextToWidth(const TextWidthFunc& measure, const char* text, int width, int margin);
+
+// The width of a list column that shows its whole title: the title's text width and the
+// header's own padding around it.
+constexpr int ColumnWidthForTitle(int titleTextWidth) {
+    return titleTextWidth + 20;
+}

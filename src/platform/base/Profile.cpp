@@ -50,13 +50,19 @@ CProfileStore& GetProfileStore() {
 }
 
 UINT GetProfileInt(const char* section, const char* key, int defaultValue) {
+    int v = defaultValue;
+    ReadProfileInt(section, key, v);
+    return static_cast<UINT>(v);
+}
+
+bool ReadProfileInt(const char* section, const char* key, int& value) {
     int v = 0;
-    if (GetProfileStore().ReadInt(section, key, v))
-        return static_cast<UINT>(v);
     CString text;
-    if (GetProfileStore().ReadString(section, key, text) && TextToInt(text, v))
-        return static_cast<UINT>(v);
-    return static_cast<UINT>(defaultValue);
+    if (!GetProfileStore().ReadInt(section, key, v) &&
+        !(GetProfileStore().ReadString(section, key, text) && TextToInt(text, v)))
+        return false;
+    value = v;
+    return true;
 }
 
 CString GetProfileString(const char* section, const char* key, const char* defaultValue) {

@@ -32,6 +32,9 @@ CProfileStore& GetProfileStore();
 
 // The stored integer (a text holding a decimal integer also counts), else the default.
 UINT GetProfileInt(const char* section, const char* key, int defaultValue);
+// The same reading, for callers that must tell a stored value from an absent one: false
+// (value untouched) when the key holds neither an integer nor a decimal text.
+bool ReadProfileInt(const char* section, const char* key, int& value);
 // The stored text, else the default.
 CString GetProfileString(const char* section, const char* key, const char* defaultValue = nullptr);
 // False when the key holds no binary value; `data` is then emptied.

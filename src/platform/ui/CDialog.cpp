@@ -43,6 +43,7 @@ void CDialog::FinishDialogWindow() {
             m_widget->windowHandle()->setTransientParent(owner->GetWidget()->window()->windowHandle());
     }
     m_widget->adjustSize();
+    HoldDialogEditHeights(this);
     if (SendMessage(WM_INITDIALOG) != 0) {
         // OnInitDialog asked for the default focus: the first control that takes it.
         for (CWnd* child : GetChildren()) {

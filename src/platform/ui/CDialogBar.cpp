@@ -57,6 +57,7 @@ BOOL CDialogBar::CreateIndirect(CWnd* parent, const DialogTemplate& tmplRef, UIN
     if (!FinishCreate(w, WndKind::Custom, (style & ~WS_VISIBLE) | WS_CHILD, 0, CRect(), parent, id, nullptr))
         return FALSE;
     BuildDialogControls(this, *tmpl);
+    HoldDialogEditHeights(this);
     if (auto* layout = w->layout())
         layout->setContentsMargins(2, 2, 2, 2);
     if (!OnInitDialogBar()) {

@@ -40,6 +40,7 @@ BOOL CPropertyPage::CreatePage(CWnd* sheet) {
     m_kind = WndKind::Dialog;
     MapMessage(WM_INITDIALOG, [this](WPARAM, LPARAM) { return static_cast<LRESULT>(OnInitDialog()); });
     BuildDialogControls(this, *tmpl);
+    HoldDialogEditHeights(this);
     SendMessage(WM_INITDIALOG);
     return TRUE;
 }

@@ -28,6 +28,7 @@
 #include "platform/ui/UpDownWidget.h"
 
 namespace {
+constexpr const char* kHoldLinesProperty = "lmHoldLines";
 
 int OptionInt(const DlgItem& item, const char* key, int fallback) {
     auto it = item.options.find(key);
@@ -77,10 +78,14 @@ QWidget* MakeItem(CWnd* dlg, const DlgItem& item, QWidget* qtParent) {
     if (const int most = OptionInt(item, "maxwidth", 0); most > 0)
         w->setMaximumWidth(std::max(w->minimumWidth(), most * fm.averageCharWidth() + 12));
     const int lines = OptionInt(item, "height", 0);
-    if (lines > 0)
+    if (lines > 0) {
         w->setMinimumHeight(lines * fm.lineSpacing() + 8);
-    else if (item.kind == WndKind::ListCtrl || item.kind == WndKind::TreeCtrl ||
-             item.kind == WndKind::ListBox || item.kind == WndKind::CheckListBox)
+        // A multi-line edit without a scroll bar shows its lines and nothing more; it is
+        // held to them once its dialog has its first size (HoldDialogEditHeights).
+        if (item.kind == WndKind::Edit && (item.style & ES_MULTILINE) && !(item.style & WS_VSCROLL))
+            w->setProperty(kHoldLinesProperty, true);
+    } else if (item.kind == WndKind::ListCtrl || item.kind == WndKind::TreeCtrl ||
+               item.kind == WndKind::ListBox || item.kind == WndKind::CheckListBox)
         w->setMinimumHeight(6 * fm.lineSpacing());
     if (item.kind == WndKind::Button && qobject_cast<QPushButton*>(w))
         w->setMinimumWidth(std::max(w->minimumWidth(), 11 * fm.averageCharWidth()));
@@ -168,6 +173,14 @@ void BuildDialogControls(CWnd* dlg, const DialogTemplate& tmpl) {
         if (chars > 0 && chars < 500 && !tmpl.buttonsRight)
             outer->addStrut(chars * QFontMetrics(root->font()).averageCharWidth());
     }
+}
+
+void HoldDialogEditHeights(CWnd* dialog) {
+    if (!dialog || !dialog->GetWidget())
+        return;
+    for (QWidget* w : dialog->GetWidget()->findChildren<QWidget*>())
+        if (w->property(kHoldLinesProperty).toBool())
+            w->setMaximumHeight(w->minimumHeight());
 }
 
 QWidget* MakeDialogItem(CWnd* dialog, const DlgItem& item, QWidget* qtParent) {

@@ -10,6 +10,10 @@ struct DlgGrid;
 class QGridLayout;
 
 void BuildDialogControls(CWnd* dialog, const DialogTemplate& tmpl);
+// Holds each multi-line edit without a scroll bar to the height of its template lines, so
+// that a growing dialog gives the room to the controls that stretch. Called after the
+// dialog's first size, which counts those edits at their natural height.
+void HoldDialogEditHeights(CWnd* dialog);
 // One template control as a child window of dialog (owned by it) on qtParent.
 QWidget* MakeDialogItem(CWnd* dialog, const DlgItem& item, QWidget* qtParent);
 // The controls of grid (and of its group boxes) into layout; then the up-down buddies.

@@ -5,6 +5,7 @@
 #include "host/AppHost.h"
 #include "common/controls/PathFunctions.h"
 #include "document/LmtrDoc.h"
+#include "document/ScalingSnapshot.h"
 #include "document/ui/DocViewHints.h"
 #include "document/ui/ToolDialogBroadcast.h"
 #include "header/WaveHeadInfo.h"
@@ -384,64 +385,12 @@ void CCommentDlg::OnRowReset(int r) {
 
 // --- applying -------------------------------------------------------------------------------
 
-
-void CCommentDlg::ConvertDisplayRanges(bool toInput) {
-    if (!m_pDoc)
-        return;
-    const CWaveHeadInfo& h = m_pDoc->GetHead(0);
-    if (toInput) {
-        m_keepAnalog.assign(kAnalogRecords, false);
-        m_keepPulse.assign(kPulseRecords, false);
-    }
-    for (POSITION pos = m_pDoc->GetFirstViewPosition(); pos;) {
-        auto* v = dynamic_cast<CWaveBaseView*>(m_pDoc->GetNextView(pos));
-        if (!v)
-            continue;
-        for (int pulse = 0; pulse < 2; ++pulse) {
-            const int count = pulse ? kPulseRecords : kAnalogRecords;
-            for (int c = 0; c < count; ++c) {
-                if (pulse ? !h.GetPulseStoredFlag(0, c) : !h.GetStoredFlag(0, c))
-                    continue;
-                const bool on = pulse ? h.GetPulseScalingMode(0, c) != 0 : h.GetScalingMode(0, c) != 0;
-                const double g = on ? (pulse ? h.GetPulseScalingGain(0, c) : h.GetScalingGain(0, c)) : 1.0;
-                const double o = on ? (pulse ? h.GetPulseScalingOffset(0, c) : h.GetScalingOffset(0, c)) : 0.0;
-                std::vector<bool>& keeps = pulse ? m_keepPulse : m_keepAnalog;
-                const bool kept = static_cast<size_t>(c) >= keeps.size() || keeps[static_cast<size_t>(c)];
-                if (toInput) {
-                    if (g == 0.0) {
-                        keeps[static_cast<size_t>(c)] = true;
-                        continue;
-                    }
-                    const double hi = pulse ? v->GetPlsItemRangeHi(0, c, false) : v->GetAnaItemRangeHi(0, c, false);
-                    const double lo = pulse ? v->GetPlsItemRangeLo(0, c, false) : v->GetAnaItemRangeLo(0, c, false);
-                    if (pulse) {
-                        v->SetPlsItemRangeHi(0, c, (hi - o) / g, true);
-                        v->SetPlsItemRangeLo(0, c, (lo - o) / g, true);
-                    } else {
-                        v->SetAnaItemRangeHi(0, c, (hi - o) / g, true);
-                        v->SetAnaItemRangeLo(0, c, (lo - o) / g, true);
-                    }
-                } else if (!kept) {
-                    const double hi = pulse ? v->GetPlsItemRangeHi(0, c, true) : v->GetAnaItemRangeHi(0, c, true);
-                    const double lo = pulse ? v->GetPlsItemRangeLo(0, c, true) : v->GetAnaItemRangeLo(0, c, true);
-                    if (pulse) {
-                        v->SetPlsItemRangeHi(0, c, hi * g + o, false);
-                        v->SetPlsItemRangeLo(0, c, lo * g + o, false);
-                    } else {
-                        v->SetAnaItemRangeHi(0, c, hi * g + o, false);
-                        v->SetAnaItemRangeLo(0, c, lo * g + o, false);
-                    }
-                }
-            }
-        }
-    }
-}
-
 void CCommentDlg::ApplyToDocument() {
     if (!m_pDoc)
         return;
     CWaveHeadInfo& h = m_pDoc->GetHead(0);
-    ConvertDisplayRanges(true);
+    // The views' display ranges stand in the scaling of before; they follow it below.
+    const CScalingSnapshot before(h);
     for (int c = 0; c < kAnalogRecords; ++c) {
         const Record& r = m_analog[static_cast<size_t>(c)];
         if (!h.GetStoredFlag(0, c) || !r.inUse || !r.changed)
@@ -487,7 +436,9 @@ void CCommentDlg::ApplyToDocument() {
         if (r.inUse && r.changed)
             h.SetLogicBitComment(0, b / 4, b % 4, r.comment);
     }
-    ConvertDisplayRanges(false);
+    for (POSITION pos = m_pDoc->GetFirstViewPosition(); pos;)
+        if (auto* v = dynamic_cast<CWaveBaseView*>(m_pDoc->GetNextView(pos)))
+            v->FollowScalingChange(before);
     m_pDoc->UpdateAllViews(nullptr, kHintRedrawAll);
     UpdateToolDialogs(kToolUpdateAll);
 }

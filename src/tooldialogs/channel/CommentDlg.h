@@ -64,7 +64,6 @@ public:
     void SelectPage(int page);
     void Apply();
     void ApplyToDocument();
-    void ConvertDisplayRanges(bool toInput);
     void OnRowReset(int r);
     // The ratio values into the points (true) or the points into the ratio values.
     void UpdatePoints(int r, bool fromRatio);
@@ -105,6 +104,4 @@ private:
     std::array<bool, kRows> m_scalingAllowed{}, m_commentEditable{}, m_unitEditable{};
     std::array<bool, 2 * kRows> m_modified{};  // comment and unit edits typed into since focus
     CCommentManager m_commentMgr, m_unitMgr;
-    // Channels whose display ranges stay as they are across an apply (an old gain of 0).
-    std::vector<bool> m_keepAnalog, m_keepPulse;
 };

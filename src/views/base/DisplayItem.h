@@ -44,8 +44,6 @@ struct DisplayItem {
     double lower = 0.0;
     double magDerived = 0.0;
     double offsetDerived = 0.0;
-    double upper2 = 0.0;
-    double lower2 = 0.0;
     int magIndex = 0;
     int position = 0;      // percent, 50 = centred
 

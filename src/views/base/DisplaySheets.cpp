@@ -35,7 +35,6 @@ void ResetItem(DisplayItem& item) {
     item.offset = 0.0;
     item.invert = item.scaleMode = 0;
     item.upper = item.lower = item.magDerived = item.offsetDerived = 0.0;
-    item.upper2 = item.lower2 = 0.0;
     item.magIndex = item.position = 0;
 }
 

@@ -64,33 +64,33 @@ enum DisplayItemKind : int { kAnaKind = 0, kPlsKind = 1, kLogKind = 2 };
         return LayoutGraph(ItemByKey(KIND, unit, ch));                                        \
     }                                                                                         \
     int Get##Kind##ItemLayoutGraphAt(int n) const { return LayoutGraph(ItemAt(KIND, n)); }    \
-    double Get##Kind##ItemRangeHi(int unit, int ch, bool second) const {                      \
+    double Get##Kind##ItemRangeHi(int unit, int ch) const {                                   \
         const DisplayItem* p = ItemByKey(KIND, unit, ch);                                     \
-        return p ? (second ? p->upper2 : p->upper) : 0.0;                                     \
+        return p ? p->upper : 0.0;                                                            \
     }                                                                                         \
-    double Get##Kind##ItemRangeHiAt(int n, bool second) const {                               \
+    double Get##Kind##ItemRangeHiAt(int n) const {                                            \
         const DisplayItem* p = ItemAt(KIND, n);                                               \
-        return p ? (second ? p->upper2 : p->upper) : 0.0;                                     \
+        return p ? p->upper : 0.0;                                                            \
     }                                                                                         \
-    void Set##Kind##ItemRangeHi(int unit, int ch, double v, bool second) {                    \
-        if (DisplayItem* p = ItemByKey(KIND, unit, ch)) (second ? p->upper2 : p->upper) = v;  \
+    void Set##Kind##ItemRangeHi(int unit, int ch, double v) {                                 \
+        if (DisplayItem* p = ItemByKey(KIND, unit, ch)) p->upper = v;                         \
     }                                                                                         \
-    void Set##Kind##ItemRangeHiAt(int n, double v, bool second) {                             \
-        if (DisplayItem* p = ItemAt(KIND, n)) (second ? p->upper2 : p->upper) = v;            \
+    void Set##Kind##ItemRangeHiAt(int n, double v) {                                          \
+        if (DisplayItem* p = ItemAt(KIND, n)) p->upper = v;                                   \
     }                                                                                         \
-    double Get##Kind##ItemRangeLo(int unit, int ch, bool second) const {                      \
+    double Get##Kind##ItemRangeLo(int unit, int ch) const {                                   \
         const DisplayItem* p = ItemByKey(KIND, unit, ch);                                     \
-        return p ? (second ? p->lower2 : p->lower) : 0.0;                                     \
+        return p ? p->lower : 0.0;                                                            \
     }                                                                                         \
-    double Get##Kind##ItemRangeLoAt(int n, bool second) const {                               \
+    double Get##Kind##ItemRangeLoAt(int n) const {                                            \
         const DisplayItem* p = ItemAt(KIND, n);                                               \
-        return p ? (second ? p->lower2 : p->lower) : 0.0;                                     \
+        return p ? p->lower : 0.0;                                                            \
     }                                                                                         \
-    void Set##Kind##ItemRangeLo(int unit, int ch, double v, bool second) {                    \
-        if (DisplayItem* p = ItemByKey(KIND, unit, ch)) (second ? p->lower2 : p->lower) = v;  \
+    void Set##Kind##ItemRangeLo(int unit, int ch, double v) {                                 \
+        if (DisplayItem* p = ItemByKey(KIND, unit, ch)) p->lower = v;                         \
     }                                                                                         \
-    void Set##Kind##ItemRangeLoAt(int n, double v, bool second) {                             \
-        if (DisplayItem* p = ItemAt(KIND, n)) (second ? p->lower2 : p->lower) = v;            \
+    void Set##Kind##ItemRangeLoAt(int n, double v) {                                          \
+        if (DisplayItem* p = ItemAt(KIND, n)) p->lower = v;                                   \
     }
 
 class CDisplaySheets {

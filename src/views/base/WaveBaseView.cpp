@@ -26,6 +26,7 @@
 #include "platform/gdi/SysColor.h"
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CCmdUI.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/NonClientMetrics.h"
 
 IMPLEMENT_DYNAMIC(CWaveBaseView, CScrollViewEx)

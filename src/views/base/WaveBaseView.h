@@ -19,7 +19,6 @@
 #include "platform/gdi/CMetaFileDC.h"
 #include "platform/gdi/CPen.h"
 #include "platform/ui/CRectTracker.h"
-#include "platform/ui/EscapeKey.h"
 #include "views/base/XyGraphSheets.h"
 #include "views/base/ScrollViewEx.h"
 #include "views/base/WaveComment.h"
@@ -140,18 +139,10 @@ public:
     CSize GetImageSize() const { return m_imageSize; }
 
     // --- Esc during drawing ----------------------------------------------------------------
-    // A drawing that Esc may break off: while one lives, CheckEscape can see Esc. Nothing is
+    // True (and m_drawAborted set) once Esc was pressed during a drawing that Esc may break
+    // off (one under a CEscapeWatch); false outside one. Runs no event loop: nothing is
     // dispatched during a drawing (no paint, resize, timer, command or other input), so the
     // drawing never meets a view or window that changed under it.
-    class DrawingScope {
-    public:
-        explicit DrawingScope(CWaveBaseView*) {}
-
-    private:
-        CEscapeWatch m_watch;
-    };
-    // True (and m_drawAborted set) once Esc was pressed during the drawing; false outside
-    // one. Runs no event loop.
     bool CheckEscape();
 
     // --- helpers of the derived views --------------------------------------------------------

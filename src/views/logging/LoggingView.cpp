@@ -9,6 +9,7 @@
 #include "host/AppHost.h"
 #include "common/FontColorFunctions.h"
 #include "common/controls/CInputNumberDlg.h"
+#include "common/controls/TextFit.h"
 #include "common/ProfileValues.h"
 #include "common/controls/WindowFunctions.h"
 #include "document/LmtrDoc.h"
@@ -293,7 +294,7 @@ BOOL CLoggingView::BuildColumns() {
                         : col.kind == kColLogic ? 2
                                                 : -1;
         if (fit >= 0 && m_fitTitles[fit]) {
-            const int need = ClampColumnWidth(m_list.GetStringWidth(title) + 20);
+            const int need = ClampColumnWidth(ColumnWidthForTitle(m_list.GetStringWidth(title)));
             if (need > width) {
                 m_list.SetColumnWidth(c, need);
                 if (slot)

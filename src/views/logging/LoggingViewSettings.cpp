@@ -1,6 +1,5 @@
 // CLoggingView: the view's keys of the profile section "Logging".
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 
 #include "platform/base/Profile.h"
@@ -17,12 +16,19 @@ using namespace logging;
 namespace {
 int ReadInt(const char* key, int def) { return static_cast<int>(GetProfileInt(kLoggingSection, key, def)); }
 
-void ReadWidths(const char* pattern, std::vector<int>& widths, int def) {
+// True when the first of the keys is stored: the user has set the widths of that kind.
+bool ReadWidths(const char* pattern, std::vector<int>& widths, int def) {
     char key[32];
+    bool firstStored = false;
     for (size_t i = 0; i < widths.size(); ++i) {
         std::snprintf(key, sizeof key, pattern, static_cast<int>(i));
-        widths[i] = ClampColumnWidth(ReadInt(key, def));
+        int width = def;
+        const bool stored = ReadProfileInt(kLoggingSection, key, width);
+        if (i == 0)
+            firstStored = stored;
+        widths[i] = ClampColumnWidth(width);
     }
+    return firstStored;
 }
 
 void WriteWidths(const char* pattern, const std::vector<int>& widths) {
@@ -46,18 +52,12 @@ void CLoggingView::LoadSettings() {
     m_model.iconShow = ReadInt(kKeyIconShow, 1) != 0;
     m_model.pairedChoice = std::clamp(ReadInt(kKeyRecState, 0), 0, 3);
     m_model.valueFormat = std::clamp(ReadInt(kKeyValFormat, 0), 0, 2);
-    const int stored = ReadInt(kKeyTimeCol, INT_MIN);
-    m_fitTimeColumn = stored == INT_MIN;
-    m_timeWidth = ClampColumnWidth(m_fitTimeColumn ? kDefaultTimeWidth : stored);
-    ReadWidths(kKeyAnaCol, m_analogWidths, kDefaultAnalogWidth);
-    ReadWidths(kKeyPulCol, m_pulseWidths, kDefaultPulseWidth);
-    ReadWidths(kKeyLogCol, m_logicWidths, kDefaultLogicWidth);
-    char key[32];
-    const char* const patterns[3] = {kKeyAnaCol, kKeyPulCol, kKeyLogCol};
-    for (int kind = 0; kind < 3; ++kind) {
-        std::snprintf(key, sizeof key, patterns[kind], 0);
-        m_fitTitles[kind] = ReadInt(key, INT_MIN) == INT_MIN;
-    }
+    int timeWidth = kDefaultTimeWidth;
+    m_fitTimeColumn = !ReadProfileInt(kLoggingSection, kKeyTimeCol, timeWidth);
+    m_timeWidth = ClampColumnWidth(timeWidth);
+    m_fitTitles[0] = !ReadWidths(kKeyAnaCol, m_analogWidths, kDefaultAnalogWidth);
+    m_fitTitles[1] = !ReadWidths(kKeyPulCol, m_pulseWidths, kDefaultPulseWidth);
+    m_fitTitles[2] = !ReadWidths(kKeyLogCol, m_logicWidths, kDefaultLogicWidth);
 }
 
 void CLoggingView::SaveSettings() {

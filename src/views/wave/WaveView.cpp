@@ -36,8 +36,8 @@ CWaveView::CWaveView() {
     // The "Wave" section through the one key table, then the view's own corrections.
     m_style = DefaultWaveProfile();
     ReadWaveProfile(m_style);
-    m_fitRemarkWidth =
-        static_cast<int>(GetProfileInt(kWaveSection, "RemarkRegionWidth", INT_MIN)) == INT_MIN;
+    int storedWidth = 0;
+    m_fitRemarkWidth = !ReadProfileInt(kWaveSection, "RemarkRegionWidth", storedWidth);
     CorrectProfileValues(m_style);
     EnableCaptionStrip(m_style.showSubTitle);
     CreateAnnotationFonts();

@@ -15,6 +15,7 @@
 #include "platform/gdi/CRgn.h"
 #include "platform/gdi/SysColor.h"
 #include "platform/ui/CClientDC.h"
+#include "platform/ui/EscapeKey.h"
 #include "views/wave/GridDraw.h"
 #include "views/wave/WaveChildFrame.h"
 #include "views/wave/WaveView.h"
@@ -88,7 +89,7 @@ void CWaveView::ComposeParts(int mask) {
         for (int g = 0; g < graphs; ++g) DrawGrid(dc, g);
         m_tracesLeftOut = m_frameSizing;
         if (!m_frameSizing) {
-            DrawingScope scope(this);
+            CEscapeWatch escapeWatch;
             auto* frame = dynamic_cast<CWaveChildFrame*>(GetParentFrame());
             if (frame) {
                 // One step per shown analog channel and one for all the logic traces.
@@ -350,7 +351,7 @@ void CWaveView::ScrollDraw(int dx, bool sync) {
     const bool wasComposing = m_composing;
     m_composing = true;
     {
-        DrawingScope scope(this);
+        CEscapeWatch escapeWatch;
         // The uncovered strip widened by one zoom step, so the lines that join it to the
         // shifted image are drawn whole.
         const int stripLeft = uncovered.left - d - 1, stripRight = uncovered.right + d;

@@ -90,8 +90,6 @@ void CWaveView::CopyChannelStyleToPane(CWaveView* pane, int kind, int unit, int 
     d->lower = s->lower;
     d->magDerived = s->magDerived;
     d->offsetDerived = s->offsetDerived;
-    d->upper2 = s->upper2;
-    d->lower2 = s->lower2;
     d->magIndex = s->magIndex;
     d->position = s->position;
 }

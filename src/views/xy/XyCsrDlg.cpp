@@ -58,14 +58,11 @@ BOOL CXyCsrDlg::OnInitDialog() {
     m_cleared = false;
     m_lastMode = -1;
     // The value boxes are read-only: their background tells whether the row is in use.
-    // Each keeps its two lines (value and unit), and the window takes the size of its contents.
+    // The window takes the size of its contents.
     for (const auto& row : kBoxes)
         for (UINT id : row)
-            if (CWnd* box = GetDlgItem(id)) {
+            if (CWnd* box = GetDlgItem(id))
                 SetEditStateBackground(box);
-                if (QWidget* w = box->GetWidget())
-                    w->setMaximumHeight(w->minimumHeight());
-            }
     if (QWidget* w = GetWidget())
         w->adjustSize();
     Refresh();

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "common/TimeFormat.h"
@@ -36,8 +35,8 @@ constexpr COLORREF kPenChangeColours[32] = {
 
 CXyView::CXyView() {
     ReadXyProfile(m_style, m_own);
-    m_fitRemarkWidth =
-        static_cast<int>(GetProfileInt(kXySection, "RemarkRegionWidth", INT_MIN)) == INT_MIN;
+    int storedWidth = 0;
+    m_fitRemarkWidth = !ReadProfileInt(kXySection, "RemarkRegionWidth", storedWidth);
     SyncCursorLineFromStyle();
     for (int g = 0; g < kMaxGraphs; ++g) m_graphNames[g].Format(LoadStringResource(25505).GetString(), g + 1);
     m_cursorShown[0][0][0] = m_cursorShown[0][0][1] = true;

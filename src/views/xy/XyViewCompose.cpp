@@ -11,6 +11,7 @@
 #include "platform/gdi/CRgn.h"
 #include "platform/gdi/SysColor.h"
 #include "platform/ui/CClientDC.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/CWaitCursor.h"
 #include "views/base/WaveScans.h"
 #include "views/xy/XyChildFrame.h"
@@ -132,7 +133,7 @@ void CXyView::ComposeParts(int mask) {
             const CLmtrDoc* doc = GetLmtrDoc();
             const BYTE* data = doc ? doc->GetDataBase(0, 1) : nullptr;
             m_pairsRead = 0;
-            DrawingScope scope(this);
+            CEscapeWatch escapeWatch;
             for (int p = 0; p < panels && !m_drawAborted; ++p)
                 for (int k = 0; k < GetGraphOrderCount() && !m_drawAborted; ++k) {
                     const int n = GetGraphOrderAt(k);

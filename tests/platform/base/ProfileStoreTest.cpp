@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "TempDir.h"
 #include "platform/base/Profile.h"
 #include "platform/base/QtProfileStore.h"
@@ -23,6 +25,24 @@ void ExerciseStore() {
     EXPECT_EQ(GetProfileInt("Main", "Number", 0), 42u);
     WriteProfileString("Main", "NotNumber", "42x");
     EXPECT_EQ(GetProfileInt("Main", "NotNumber", 5), 5u);
+    // Whether a key is stored, told apart from any default: an integer or a decimal text
+    // counts, even the least integer; an absent key or another text leaves the value as it is.
+    WriteProfileInt("Main", "Least", INT_MIN);
+    const struct {
+        const char* key;
+        bool stored;
+        int value;
+    } reads[] = {{"Missing", false, 77},
+                 {"FrameType", true, 2},
+                 {"Number", true, 42},
+                 {"NotNumber", false, 77},
+                 {"Least", true, INT_MIN}};
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.key);
+        int v = 77;
+        EXPECT_EQ(ReadProfileInt("Main", r.key, v), r.stored);
+        EXPECT_EQ(v, r.value);
+    }
     const BYTE bin[] = {0, 1, 2, 0xFF, 0};
     WriteProfileBinary("Print", "Font", bin, sizeof bin);
     std::vector<BYTE> back;

@@ -76,3 +76,40 @@ TEST(DialogTemplate, EveryControlLiesInsideItsDialogAndShowsItsText) {
         dlg.DestroyWindow();
     }
 }
+
+// A multi-line edit without a scroll bar shows the lines its template gives and no more: a
+// taller dialog leaves it at their height and the list below takes the room. One with a
+// scroll bar, and a list, may grow.
+TEST(DialogTemplate, AMultiLineEditWithoutAScrollBarKeepsTheHeightOfItsLines) {
+    EnsureApplication();
+    std::vector<std::string> errors;
+    const auto dialogs = ParseDialogTemplates(R"(
+dialog 900 "Heights" resizable=1
+  edit 901 "" at 0 0 multiline readonly height=2
+  edit 902 "" at 0 1 multiline height=2
+  edit 903 "" at 0 2 multiline vscroll height=3
+  listbox 904 at 1 0 1 3
+  rowstretch 0 1
+  rowstretch 1 1
+end
+)",
+                                              &errors);
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    ASSERT_EQ(dialogs.size(), 1u);
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(dialogs[0], nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    QWidget* root = dlg.GetWidget();
+    root->resize(root->width(), root->height() + 400);
+    PumpFor(5);
+    const int lineSpacing = QFontMetrics(dlg.GetDlgItem(901)->GetWidget()->font()).lineSpacing();
+    for (const int id : {901, 902}) {
+        SCOPED_TRACE(id);
+        QWidget* w = dlg.GetDlgItem(id)->GetWidget();
+        EXPECT_EQ(w->height(), 2 * lineSpacing + 8);
+        EXPECT_EQ(w->maximumHeight(), w->minimumHeight());
+    }
+    EXPECT_GT(dlg.GetDlgItem(903)->GetWidget()->height(), 3 * lineSpacing + 8 + 100);
+    EXPECT_GT(dlg.GetDlgItem(904)->GetWidget()->height(), 6 * lineSpacing + 100);
+    dlg.DestroyWindow();
+}

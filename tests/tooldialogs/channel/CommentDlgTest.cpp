@@ -145,8 +145,8 @@ TEST(CommentDlg, PagesAndRowArithmetic) {
 TEST(CommentDlg, OnlyChangedRecordsAndTheViewsRanges) {
     Scene s("apply.mem", true);
     const CString before0 = s.Head().GetChannelComment(0, 0, false);
-    s.view->SetAnaItemRangeHi(0, 9, 5, false);
-    s.view->SetAnaItemRangeLo(0, 9, -5, false);
+    s.view->SetAnaItemRangeHi(0, 9, 5);
+    s.view->SetAnaItemRangeLo(0, 9, -5);
     // The input values under the fixture's own scaling.
     const bool on = s.Head().GetScalingMode(0, 9) != 0;
     const double g0 = on ? s.Head().GetScalingGain(0, 9) : 1.0, o0 = on ? s.Head().GetScalingOffset(0, 9) : 0.0;
@@ -164,14 +164,14 @@ TEST(CommentDlg, OnlyChangedRecordsAndTheViewsRanges) {
     EXPECT_EQ(s.Head().GetChannelComment(0, 0, false), before0);
     EXPECT_EQ(s.Head().GetScalingMode(0, 0), 0u);
     // The same input span under the new gain (without scaling: -5 .. 5 becomes -10 .. 10).
-    EXPECT_DOUBLE_EQ(s.view->GetAnaItemRangeHi(0, 9, false), (5 - o0) / g0 * 2);
-    EXPECT_DOUBLE_EQ(s.view->GetAnaItemRangeLo(0, 9, false), (-5 - o0) / g0 * 2);
-    const double hi = s.view->GetAnaItemRangeHi(0, 9, false);
+    EXPECT_DOUBLE_EQ(s.view->GetAnaItemRangeHi(0, 9), (5 - o0) / g0 * 2);
+    EXPECT_DOUBLE_EQ(s.view->GetAnaItemRangeLo(0, 9), (-5 - o0) / g0 * 2);
+    const double hi = s.view->GetAnaItemRangeHi(0, 9);
     // A channel whose gain becomes 0 and then changes again keeps its range.
     s.Head().SetScalingGain(0, 9, 0.0);
     s.dlg->AnalogRecord(9).changed = 1;
     s.dlg->ApplyToDocument();
-    EXPECT_DOUBLE_EQ(s.view->GetAnaItemRangeHi(0, 9, false), hi);
+    EXPECT_DOUBLE_EQ(s.view->GetAnaItemRangeHi(0, 9), hi);
 }
 
 // A scaling changed in the dialog takes the views' display ranges into its units; when
@@ -184,8 +184,7 @@ TEST(CommentDlg, AFailedOverwriteTakesTheViewsRangesBackToTheFilesScaling) {
     Scene s("readonly.mem", true, std::vector<wavefix::Code1Options::Scaling>{file});
     InstallDocumentCommands(*s.doc);
     auto range = [&] {
-        return std::pair(s.view->GetAnaItemRangeHi(0, 9, false),
-                         s.view->GetAnaItemRangeLo(0, 9, false));
+        return std::pair(s.view->GetAnaItemRangeHi(0, 9), s.view->GetAnaItemRangeLo(0, 9));
     };
     const std::pair<double, double> fileRange{file.upper, file.lower};
     ASSERT_EQ(range(), fileRange);

@@ -51,20 +51,13 @@ struct Quartet {
             [](Sheets& s, int n) { return double(s.Get##K##Item##Name##At(n)); },          \
             [](Sheets& s, int u, int c, double v) { s.Set##K##Item##Name(u, c, T(v)); },   \
             [](Sheets& s, int n, double v) { s.Set##K##Item##Name##At(n, T(v)); }}
-#define Q_RANGE(K, KIND, Name, second)                                                     \
-    Quartet{"Get" #K "Item" #Name #second, KIND, 0,                                        \
-            [](Sheets& s, int u, int c) { return s.Get##K##Item##Name(u, c, second); },    \
-            [](Sheets& s, int n) { return s.Get##K##Item##Name##At(n, second); },          \
-            [](Sheets& s, int u, int c, double v) { s.Set##K##Item##Name(u, c, v, second); }, \
-            [](Sheets& s, int n, double v) { s.Set##K##Item##Name##At(n, v, second); }}
 #define Q_SCALE(K, KIND)                                                                   \
     Q_FIELD(K, KIND, Flag, int, 0), Q_FIELD(K, KIND, Ratio, double, 1.0),                  \
         Q_FIELD(K, KIND, Offset, double, 0), Q_FIELD(K, KIND, Graph, int, 0),              \
         Q_FIELD(K, KIND, Width, int, 0), Q_FIELD(K, KIND, MagIndex, int, 0),               \
         Q_FIELD(K, KIND, PosPercent, int, 0), Q_FIELD(K, KIND, ScaleMode, int, 0),         \
         Q_FIELD(K, KIND, Upper, double, 0), Q_FIELD(K, KIND, Lower, double, 0),            \
-        Q_RANGE(K, KIND, RangeHi, false), Q_RANGE(K, KIND, RangeHi, true),                 \
-        Q_RANGE(K, KIND, RangeLo, false), Q_RANGE(K, KIND, RangeLo, true)
+        Q_FIELD(K, KIND, RangeHi, double, 0), Q_FIELD(K, KIND, RangeLo, double, 0)
 
 std::vector<Quartet> AllQuartets() {
     return {Q_SHOWN(Ana, kAnaKind), Q_SHOWN(Pls, kPlsKind), Q_SHOWN(Log, kLogKind),
@@ -180,14 +173,14 @@ TEST(DisplaySheets, CalcItemRangeAndMagPos) {
 
     // equal limits: nothing; swapped limits: swapped first, both pairs receive the result
     s.SetAnaItemScaleModeAt(0, 1);
-    s.SetAnaItemRangeHiAt(0, 4.0, false);
-    s.SetAnaItemRangeLoAt(0, 4.0, false);
+    s.SetAnaItemRangeHiAt(0, 4.0);
+    s.SetAnaItemRangeLoAt(0, 4.0);
     s.CalcItemMagPos(0, kAnaKind);
     EXPECT_EQ(s.GetAnaItemRatioAt(0), 2.0);
-    s.SetAnaItemRangeLoAt(0, 14.0, false);
+    s.SetAnaItemRangeLoAt(0, 14.0);
     s.CalcItemMagPos(0, kAnaKind);
-    EXPECT_EQ(s.GetAnaItemRangeHiAt(0, false), 14.0);
-    EXPECT_EQ(s.GetAnaItemRangeLoAt(0, false), 4.0);
+    EXPECT_EQ(s.GetAnaItemRangeHiAt(0), 14.0);
+    EXPECT_EQ(s.GetAnaItemRangeLoAt(0), 4.0);
     EXPECT_DOUBLE_EQ(s.GetAnaItemRatioAt(0), 2.0);
     EXPECT_DOUBLE_EQ(s.GetAnaItemUpperAt(0), 2.0);
     EXPECT_DOUBLE_EQ(s.GetAnaItemOffsetAt(0), -9.0);
@@ -230,8 +223,8 @@ TEST(DisplaySheets, ScaleModeConvertFillsRangeAndDerivedPair) {
     s.SetAnaItemRatioAt(0, 1.0);
     s.SetAnaItemOffsetAt(0, 0.0);
     s.ConvertItemPos(0, kAnaKind);
-    EXPECT_DOUBLE_EQ(s.GetAnaItemRangeHiAt(0, false), 2 * (5 / 2.0) + 1);
-    EXPECT_DOUBLE_EQ(s.GetAnaItemRangeLoAt(0, false), 2 * (-5 / 2.0) + 1);
+    EXPECT_DOUBLE_EQ(s.GetAnaItemRangeHiAt(0), 2 * (5 / 2.0) + 1);
+    EXPECT_DOUBLE_EQ(s.GetAnaItemRangeLoAt(0), 2 * (-5 / 2.0) + 1);
     EXPECT_DOUBLE_EQ(s.GetAnaItemUpperAt(0), 2.0);
 }
 
@@ -243,7 +236,7 @@ TEST(DisplaySheets, HostileMagnificationsGiveNeutralResults) {
             Sheets s;
             s.AddItem(kAnaKind, 0, 0, 0);
             s.SetAnaItemScaleModeAt(0, 1);
-            s.SetAnaItemRangeHiAt(0, 7.0, false);
+            s.SetAnaItemRangeHiAt(0, 7.0);
             s.SetAnaItemRatioAt(0, m);
             s.SetAnaItemOffsetAt(0, o);
             double hi = 1, lo = 1;
@@ -251,7 +244,7 @@ TEST(DisplaySheets, HostileMagnificationsGiveNeutralResults) {
             EXPECT_EQ(hi, 0.0);
             EXPECT_EQ(lo, 0.0);
             s.ConvertItemPos(0, kAnaKind);
-            EXPECT_EQ(s.GetAnaItemRangeHiAt(0, false), 7.0);
+            EXPECT_EQ(s.GetAnaItemRangeHiAt(0), 7.0);
             const int pos = s.GetAnaItemPosPercentAt(0);
             EXPECT_GE(pos, -1000000000 + 50);
             EXPECT_LE(pos, 1000000000 + 50);

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/ui/CWindowDC.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/UiTestSupport.h"
 
 const COLORREF TestWaveView::kLineColours[4] = {RGB(255, 0, 0), RGB(0, 160, 0), RGB(0, 0, 255),
@@ -81,7 +82,7 @@ void TestWaveView::OnDraw(CDC* dc) {
 }
 
 int TestWaveView::DrawSlowly(int steps) {
-    DrawingScope scope(this);
+    CEscapeWatch escapeWatch;
     m_drawAborted = false;
     for (int i = 0; i < steps; ++i) {
         if (onStep)

@@ -10,6 +10,7 @@
 
 #include "WaveViewHarness.h"
 #include "platform/base/MessageBox.h"
+#include "platform/ui/EscapeKey.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr QRgb kMark = 0xff010203;
 bool drawing = false;
 void DuringDrawing(CWaveView& v, const std::function<void()>& during,
                    const std::function<void()>& draw) {
-    CWaveBaseView::DrawingScope scope(&v);
+    CEscapeWatch escapeWatch;
     drawing = true;
     during();
     draw();

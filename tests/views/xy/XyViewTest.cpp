@@ -20,6 +20,7 @@
 #include "fixtures/BlockFamilyWriters.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/ui/CMenu.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/ModalHooks.h"
 #include "platform/base/MappedFile.h"
 #include "platform/gdi/CRecordingDC.h"
@@ -413,7 +414,7 @@ TEST(XyView, EscDuringPlottingEndsWithOneBoxAndTheOtherParts) {
     v.m_abortBoxes = 0;
     {
         // Esc reaches the program as the drawing starts.
-        CWaveBaseView::DrawingScope drawing(&v);
+        CEscapeWatch escapeWatch;
         for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
             QKeyEvent key(t, Qt::Key_Escape, Qt::NoModifier);
             QCoreApplication::sendEvent(v.GetWidget(), &key);
