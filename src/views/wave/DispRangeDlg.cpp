@@ -9,10 +9,6 @@
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "platform/ui/Messages.h"
 
-namespace {
-std::int64_t NegateSaturating(std::int64_t v) { return v == INT64_MIN ? INT64_MAX : -v; }
-}  // namespace
-
 CDispRangeDlg::CDispRangeDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
 CString CDispRangeDlg::EditText(UINT id) const {
@@ -60,7 +56,7 @@ BOOL CDispRangeDlg::OnInitDialog() {
 void CDispRangeDlg::StoreTyped(int which, const CString& text) {
     std::int64_t v = 0;
     if (!IsNumericText(text) || !ParseInt64Saturating(text, v)) return;
-    (which ? m_end : m_start) = std::clamp(AddSaturating(v, NegateSaturating(m_offset)), m_minimum, m_maximum);
+    (which ? m_end : m_start) = std::clamp(SubtractSaturating(v, m_offset), m_minimum, m_maximum);
 }
 
 bool CDispRangeDlg::Validate(bool showMessage) {
@@ -74,7 +70,7 @@ bool CDispRangeDlg::Validate(bool showMessage) {
         for (int k = 0; k < 2; ++k) {
             std::int64_t v = 0;
             ParseInt64Saturating(texts[k], v);
-            (k ? m_end : m_start) = AddSaturating(v, NegateSaturating(m_offset));
+            (k ? m_end : m_start) = SubtractSaturating(v, m_offset);
         }
     for (std::int64_t* p : {&m_start, &m_end}) {
         if (*p < m_minimum || *p > m_maximum) ok = false;

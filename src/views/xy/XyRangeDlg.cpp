@@ -62,7 +62,7 @@ BOOL CXyRangeDlg::OnInitDialog() {
 void CXyRangeDlg::StoreTyped(int which, const CString& text) {
     std::int64_t v = 0;
     if (!IsNumericText(text) || !ParseInt64Saturating(text, v)) return;
-    const std::int64_t index = std::clamp(AddSaturating(v, m_origin == INT64_MIN ? INT64_MAX : -m_origin), m_min, m_max);
+    const std::int64_t index = std::clamp(SubtractSaturating(v, m_origin), m_min, m_max);
     (which ? m_end : m_start) = index;
 }
 
@@ -84,7 +84,7 @@ bool CXyRangeDlg::Validate(bool showMessage, bool updateData) {
         for (int k = 0; k < 2; ++k) {
             std::int64_t v = 0;
             ParseInt64Saturating(texts[k], v);
-            (k ? m_end : m_start) = AddSaturating(v, m_origin == INT64_MIN ? INT64_MAX : -m_origin);
+            (k ? m_end : m_start) = SubtractSaturating(v, m_origin);
         }
     }
     bool ok = true;
