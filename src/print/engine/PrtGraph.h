@@ -430,8 +430,15 @@ private:
     // The boxes (top-down units of the area) of the flags that hang inside the frame.
     std::vector<RECT> InsideTimeMarkBoxes(const PrintGraphBlock& record, int block);
     int LineHeight(int size) const;
-    // The top of the band the block's information lines take at the bottom of its area (the
-    // area's height without lines), in top-down units of the area.
+    // The band the block's information lines take at the bottom of its area: its top in
+    // top-down units of the area (the area's height without lines), the lines it holds and
+    // their height. Placing and drawing the lines both follow it.
+    struct ChInfoBand {
+        int top;
+        int rows;
+        int lineHeight;
+    };
+    ChInfoBand ChInfoLayout(const PrintGraphBlock& record) const;
     int ChInfoTop(const PrintGraphBlock& record) const;
     bool ReadGridFactors(const char* keyword, int block, double& fx, double& fy) const;
 

@@ -59,15 +59,21 @@ bool CPrtGraph::IsOnPage(std::int64_t q) const {
 
 int CPrtGraph::LineHeight(int size) const { return m_plotter->LabelHeight(size); }
 
-int CPrtGraph::ChInfoTop(const PrintGraphBlock& r) const {
+CPrtGraph::ChInfoBand CPrtGraph::ChInfoLayout(const PrintGraphBlock& r) const {
     const int frameH = r.area.frame.bottom - r.area.frame.top;
+    ChInfoBand band{frameH, 0, std::max(1, LineHeight(m_job->ChInfoFontSize))};
     if (!m_job->ChInfo || r.traceCount <= 0)
-        return frameH;
-    const int L = std::max(1, LineHeight(m_job->ChInfoFontSize));
+        return band;
+    // The lines stand above the band of the time gauge's inside labels and leave 3 mm of
+    // the area above them; a trace without room gets no line.
     const int G = LineHeight(m_job->TGaugeFontSize) + 20;
-    const int rows = std::min(std::max(0, (frameH - G - 300) / L), r.traceCount);
-    return rows > 0 ? frameH - G - L * rows : frameH;
+    band.rows = std::min(std::max(0, (frameH - G - 300) / band.lineHeight), r.traceCount);
+    if (band.rows > 0)
+        band.top = frameH - G - band.lineHeight * band.rows;
+    return band;
 }
+
+int CPrtGraph::ChInfoTop(const PrintGraphBlock& r) const { return ChInfoLayout(r).top; }
 
 bool CPrtGraph::ReadGridFactors(const char* keyword, int block, double& fx, double& fy) const {
     int dx, dy, nx, ny;
@@ -321,13 +327,12 @@ bool CPrtGraph::DrawChInfo(const PrintGraphBlock& r, int block) {
         return false;
     double fx = 1, fy = 1;
     ReadGridFactors("VTGRAPH", block, fx, fy);
-    const int L = std::max(1, LineHeight(s.ChInfoFontSize));
+    const ChInfoBand band = ChInfoLayout(r);
+    const int L = band.lineHeight;
     const int frameW = r.area.frame.right - r.area.frame.left;
-    const int first = ChInfoTop(r);
-    const int rows = r.traceCount > 0 ? std::min((r.area.frame.bottom - r.area.frame.top - first) / L, r.traceCount) : 0;
-    for (int k = 0; k < rows; ++k) {
+    for (int k = 0; k < band.rows; ++k) {
         const PrintTraceEntry& e = r.traces[r.traceCount - 1 - k];
-        const int top = first + L * k;
+        const int top = band.top + L * k;
         const RECT line{0, top, frameW, top + L};
         DrawAnalogChInfoLine(line, e.channel, e.kind == 1, font, e.colour, r.area.valueBottom, r.area.valueTop, true,
                              fy, true);

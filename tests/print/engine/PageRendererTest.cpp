@@ -456,3 +456,57 @@ TEST(PageRenderer, OutsideFlagsUnderTheTimeLabelsAboveHangInside) {
         printcheck::ExpectReadablePage(dc.texts, dc.frames, RECT{0, 0, 3508, 2480});
     }
 }
+
+// A frame too low for an information line per trace, with the time gauge's labels inside it
+// as large as the lines: the lines drawn stand above the labels' band, none written over a
+// label, and the traces without room get none. A tall block above keeps the layout at its
+// size on the page.
+TEST(PageRenderer, InformationLinesOfALowFrameKeepOffTheTimeLabels) {
+    EnsureGuiApp();
+    RecordedPage page;
+    constexpr int kTraces = 4, kStride = 2 * kTraces;
+    page.view.state.analog.clear();
+    page.view.ShowAnalog(kTraces);
+    for (int ch = 0; ch < kTraces; ++ch)
+        page.view.state.analog[static_cast<size_t>(ch)].dataOffset = ch;
+    page.view.state.rowStrides = {kStride, kStride, kStride, kStride};
+    page.view.state.cursorAShown = false;
+    page.data.assign(10000 * kStride, 0);
+    page.f.engine.SetDataSize(static_cast<std::int64_t>(page.data.size()));
+    const std::string path = std::string(TestOutputDir()) + "/renderer-low-frame.txt";
+    std::ofstream(path) << TemplateBlock("VTGRAPH", {"FRAME 2000,2000,22000,17000", "GRAPH ALL",
+                                                     "GRID 2000,1000,1.0,1.0,10,10",
+                                                     "TGAUGE INSIDE", "LOGIC ALL"})
+                        << TemplateBlock("VTGRAPH", {"FRAME 2000,17500,22000,19000", "GRAPH ALL",
+                                                     "GRID 2000,1000,1.0,1.0,10,10",
+                                                     "TGAUGE INSIDE", "LOGIC ALL"});
+    PrintSettings s;
+    s.AnalogChMarker = 0, s.LogicChMarker = 0, s.MarkerValue = 0, s.PrtHeader = 0;
+    s.ChInfo = 1;
+    s.ChInfoFontSize = s.TGaugeFontSize = 80;
+    s.UseTemplateFile = 1;
+    s.TemplateFilePath = path.c_str();
+    s.PrtSection = 1, s.Portrait = 0, s.Fit1Page = 1;
+    page.f.engine.SetSettings(s);
+    printcheck::TextBoxPrinter dc;
+    dc.SetPrinter(300, 3508, 2480);
+    CPrintInfo info;
+    info.m_pd.orientation = 2;
+    ASSERT_TRUE(page.f.engine.BeginPrint(&dc, &info, page.f.header.get(), 1));
+    info.m_nCurPage = 1;
+    ASSERT_TRUE(page.f.engine.PrintGraph(&dc, &info, page.data.data(), nullptr));
+    page.f.engine.OnAfterPrint();
+    ASSERT_EQ(dc.frames.size(), 2u);
+    // The channel names that begin the information lines ("CH1-1"; the gauges' end in ':').
+    auto namesIn = [&](const RECT& frame) {
+        int n = 0;
+        for (const printcheck::PageText& t : dc.texts)
+            if (t.text.rfind("CH", 0) == 0 && t.text.back() != ':' && printcheck::Inside(t.box, frame))
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(namesIn(dc.frames[0]), kTraces);
+    EXPECT_GT(namesIn(dc.frames[1]), 0);
+    EXPECT_LT(namesIn(dc.frames[1]), kTraces);
+    printcheck::ExpectReadablePage(dc.texts, dc.frames, RECT{0, 0, 3508, 2480});
+}
