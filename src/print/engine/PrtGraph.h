@@ -462,8 +462,8 @@ private:
     // The time-mark flags that hang inside the block drawn last (top-down units of its area),
     // known before its channel markers are placed: the markers keep off them.
     std::vector<RECT> m_blockFlags;
-    // Texts of the page drawn beside the blocks so far (page units): the header and the time
-    // gauges' label rows below their frames. Flags that would stand on them hang inside.
+    // Texts of the page drawn beside the blocks so far (page units): the header and the rows
+    // of the time gauges' labels. Flags that would stand on them hang inside.
     std::vector<RECT> m_pageTexts;
     bool m_preview = false;
     bool m_emfOutput = false;

@@ -440,16 +440,12 @@ bool CPrtGraph::DrawVtGraph(int block, int page) {
         f.fontColour = t.fontColour;
         f.penWidth = r->vgauges.penWidth;
         f.penColour = s.GaugePen;
-        if (!p.DrawAxes(f))
+        // Where the gauge's texts lie, flags standing on a later frame's edge keep off them.
+        RECT labels{0, 0, 0, 0};
+        if (!p.DrawAxes(f, &labels))
             return false;
-        // A label row outside the frame, above or below it: flags standing on a frame's edge
-        // keep off it.
-        const RECT& a = t.area.frame;
-        if (!(f.flags & 0x100000) && !(f.flags & 0x3) && (f.flags & 0xC))
-            m_pageTexts.push_back(
-                f.flags & 0x4
-                    ? RECT{a.left, a.top - f.gap - f.spacing2, a.right, a.top - f.gap}
-                    : RECT{a.left, a.bottom + f.gap, a.right, a.bottom + f.gap + f.spacing2});
+        if (labels.right > labels.left && labels.bottom > labels.top)
+            m_pageTexts.push_back(labels);
     }
     if (!DrawChInfo(*r, block))
         return false;

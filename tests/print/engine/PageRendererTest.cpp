@@ -415,23 +415,33 @@ TEST(PageRenderer, MarkerCountFollowsTheFrameWidth) {
 
 // Flags standing on a frame's top edge need the room above it: under the time-gauge labels
 // of the block above (a gap narrower than the labels and a flag) they hang inside the frame,
-// where the gap holds both they stand outside. The frames and texts as the printer gets them.
+// where the gap holds both they stand outside. The labels are a row of times outside the
+// frame, or a full scale, which writes its values below the frame whatever "TGAUGE" says.
+// The frames and texts as the printer gets them.
 TEST(PageRenderer, OutsideFlagsUnderTheTimeLabelsAboveHangInside) {
     EnsureGuiApp();
-    for (const int gap : {300, 1500}) {
-        SCOPED_TRACE("gap " + std::to_string(gap));
+    const int times = PrintSettings().TGaugeFlag, scale = times & ~kAxisLabelsOnly;
+    struct Case {
+        const char* tgauge;
+        int flags, gap;
+    } cases[] = {{"TGAUGE OUTSIDE", times, 300}, {"TGAUGE OUTSIDE", times, 1500},
+                 {"TGAUGE INSIDE", scale, 300},  {"TGAUGE INSIDE", scale, 1500}};
+    for (const Case& c : cases) {
+        const int gap = c.gap;
+        SCOPED_TRACE(std::string(c.tgauge) + ", gap " + std::to_string(gap));
         RecordedPage page;
         const std::string path = std::string(TestOutputDir()) + "/renderer-flags.txt";
         const std::string lower =
             "FRAME 2000," + std::to_string(7000 + gap) + ",22000," + std::to_string(12000 + gap);
         std::ofstream(path) << TemplateBlock("VTGRAPH", {"FRAME 2000,2000,22000,7000", "GRAPH ALL",
                                                          "GRID 2000,1000,1.0,1.0,10,10",
-                                                         "TGAUGE OUTSIDE", "LOGIC ALL"})
+                                                         c.tgauge, "LOGIC ALL"})
                             << TemplateBlock("VTGRAPH", {lower.c_str(), "GRAPH ALL",
                                                          "GRID 2000,1000,1.0,1.0,10,10",
                                                          "LOGIC ALL", "MARK OUTSIDE"});
         PrintSettings s;
         s.ChInfo = 0, s.AnalogChMarker = 0, s.LogicChMarker = 0, s.MarkerValue = 0;
+        s.TGaugeFlag = c.flags;
         s.UseTemplateFile = 1;
         s.TemplateFilePath = path.c_str();
         s.PrtSection = 1, s.Portrait = 0, s.Fit1Page = 1;
