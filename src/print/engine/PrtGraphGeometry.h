@@ -13,7 +13,9 @@ inline PlotArea AreaOf(const PrintGraphArea& a) {
     return p;
 }
 
-inline bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+inline bool IsEmpty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 // Boxes that share more than an edge.
 inline bool Intersects(const RECT& a, const RECT& b) {

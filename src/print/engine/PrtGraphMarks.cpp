@@ -70,7 +70,9 @@ CPrtGraph::ChInfoBand CPrtGraph::ChInfoLayout(const PrintGraphBlock& r) const {
     return band;
 }
 
-int CPrtGraph::ChInfoTop(const PrintGraphBlock& r) const { return ChInfoLayout(r).top; }
+int CPrtGraph::ChInfoTop(const PrintGraphBlock& r) const {
+    return ChInfoLayout(r).top;
+}
 
 bool CPrtGraph::ReadGridFactors(const char* keyword, int block, double& fx, double& fy) const {
     int dx, dy, nx, ny;

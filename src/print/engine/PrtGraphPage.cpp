@@ -500,7 +500,8 @@ bool CPrtGraph::DrawVtGraph(int block, int page) {
     m_blockFlags = InsideTimeMarkBoxes(*r, marks);
     if (!DrawChMarkers(*r))
         return false;
-    return DrawTimeMarks(*r, marks) && DrawTimeCursorLines(*r) && DrawVoltCursorMarks(*r) && DrawCsrValues(*r);
+    return DrawTimeMarks(*r, marks) && DrawTimeCursorLines(*r) && DrawVoltCursorMarks(*r) &&
+           DrawCsrValues(*r);
 }
 
 bool CPrtGraph::DrawXyGraph(int block, int page) {

@@ -67,11 +67,12 @@ protected:
     int DrawSideScale(const GaugeTextFormat& f, int side);
     int DrawTimeLabels(const GaugeTextFormat& f, const ScaleSide& s, int font);
     // A text of a scale, its rectangle added to the band that DrawAxes reports.
-    void DrawScaleText(const CString& text, COLORREF colour, const RECT& topDown, unsigned flags, int font);
+    void DrawScaleText(const CString& text, COLORREF colour, const RECT& topDown, unsigned flags,
+                       int font);
 
 private:
     struct PolylineScope;
     std::atomic<bool> m_abort{false};
     char m_decimal = '.';
-    RECT m_scaleTexts{0, 0, 0, 0};  // top-down units of the scale's graph
+    RECT m_scaleTexts{0, 0, 0, 0}; // top-down units of the scale's graph
 };

@@ -104,7 +104,8 @@ int CGraphPlotter::DrawAxes(const GaugeTextFormat& f, RECT* textBand) {
     return result;
 }
 
-void CGraphPlotter::DrawScaleText(const CString& text, COLORREF colour, const RECT& r, unsigned flags, int font) {
+void CGraphPlotter::DrawScaleText(const CString& text, COLORREF colour, const RECT& r,
+                                  unsigned flags, int font) {
     DrawText(text, colour, r, flags, font);
     if (std::string_view(text.GetString()).find_first_not_of(" \n") == std::string_view::npos)
         return;
@@ -182,15 +183,18 @@ int CGraphPlotter::DrawSideScale(const GaugeTextFormat& f, int side) {
         for (double v : at) {
             const int p = AlongPosition(s, v);
             const int half = s.vertical ? lh : 3 * lh;
-            DrawScaleText(label(v), f.fontColour, SideRect(s, c1, c2, p - half, p + half), flags, labelFont);
+            DrawScaleText(label(v), f.fontColour, SideRect(s, c1, c2, p - half, p + half), flags,
+                          labelFont);
         }
     } else {
         const int p0 = AlongPosition(s, lo), p1 = AlongPosition(s, hi);
         const RECT col = SideRect(s, c1, c2, p0, p1);
         // Reading upward (900 relative to the graph) starts at the bottom.
         const bool startAtLo = s.vertical ? f.direction == 3 : f.direction == 0;
-        DrawScaleText(label(lo), f.fontColour, col, kAlignMiddle | (startAtLo ? kAlignStart : kAlignEnd), labelFont);
-        DrawScaleText(label(hi), f.fontColour, col, kAlignMiddle | (startAtLo ? kAlignEnd : kAlignStart), labelFont);
+        DrawScaleText(label(lo), f.fontColour, col,
+                      kAlignMiddle | (startAtLo ? kAlignStart : kAlignEnd), labelFont);
+        DrawScaleText(label(hi), f.fontColour, col,
+                      kAlignMiddle | (startAtLo ? kAlignEnd : kAlignStart), labelFont);
     }
     CString caption = f.caption;
     if (!(f.flags & kAxisUnitEach))
@@ -198,7 +202,8 @@ int CGraphPlotter::DrawSideScale(const GaugeTextFormat& f, int side) {
     if (textAlongScale || !s.vertical)
         caption.Replace('\n', ' ');
     const int p0 = AlongPosition(s, lo), p1 = AlongPosition(s, hi);
-    DrawScaleText(caption, f.fontColour, SideRect(s, c2, c3, p0, p1), kAlignCentre | kAlignMiddle, captionFont);
+    DrawScaleText(caption, f.fontColour, SideRect(s, c2, c3, p0, p1), kAlignCentre | kAlignMiddle,
+                  captionFont);
     return 1;
 }
 

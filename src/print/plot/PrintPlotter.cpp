@@ -23,7 +23,9 @@ double Luminance(double r, double g, double b) {
     };
     return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
 }
-double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+double Contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
 } // namespace
 
 // Switches the output context to one unit per device pixel with the origin at the corner,
@@ -158,12 +160,15 @@ COLORREF CPrintPlotter::ConvertColour(COLORREF c) const {
     return c;
 }
 
-COLORREF CPrintPlotter::ReadableOnPaper(COLORREF c) { return ReadableOn(c, RGB(255, 255, 255)); }
+COLORREF CPrintPlotter::ReadableOnPaper(COLORREF c) {
+    return ReadableOn(c, RGB(255, 255, 255));
+}
 
 COLORREF CPrintPlotter::ReadableOn(COLORREF c, COLORREF background) {
     c &= 0xFFFFFF;
     background &= 0xFFFFFF;
-    const double under = Luminance(GetRValue(background), GetGValue(background), GetBValue(background));
+    const double under =
+        Luminance(GetRValue(background), GetGValue(background), GetBValue(background));
     const double r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
     auto reads = [&](double rr, double gg, double bb) {
         return Contrast(Luminance(rr, gg, bb), under) >= kMinTextContrast;
@@ -186,7 +191,8 @@ COLORREF CPrintPlotter::ReadableOn(COLORREF c, COLORREF background) {
         const double f = (lo + hi) / 2;
         (reads(mix(r, f), mix(g, f), mix(b, f)) ? hi : lo) = f;
     }
-    return RGB(static_cast<int>(mix(r, hi)), static_cast<int>(mix(g, hi)), static_cast<int>(mix(b, hi)));
+    return RGB(static_cast<int>(mix(r, hi)), static_cast<int>(mix(g, hi)),
+               static_cast<int>(mix(b, hi)));
 }
 
 int CPrintPlotter::AddPen(int width, COLORREF colour) {
@@ -696,9 +702,12 @@ void CPrintPlotter::DrawText(const CString& text, COLORREF colour, const RECT& r
                           : e == 900  ? RECT{x, y - w, x + h, y}
                           : e == 1800 ? RECT{x - w, y - h, x, y}
                                       : RECT{x - h, y, x, y + w};
-        const int cx = std::clamp<int>((cell.left + cell.right) / 2, std::min(l, rr), std::max(l, rr));
-        const int cy = std::clamp<int>((cell.top + cell.bottom) / 2, std::min(t, b), std::max(t, b));
-        m_out->SetTextColor(ReadableOn(ink, opaque ? m_out->GetBkColor() : TextBackgroundAt(cx, cy)));
+        const int cx =
+            std::clamp<int>((cell.left + cell.right) / 2, std::min(l, rr), std::max(l, rr));
+        const int cy =
+            std::clamp<int>((cell.top + cell.bottom) / 2, std::min(t, b), std::max(t, b));
+        m_out->SetTextColor(
+            ReadableOn(ink, opaque ? m_out->GetBkColor() : TextBackgroundAt(cx, cy)));
         CPoint d = TopDownToDevice(x, y);
         DeviceModeGuard guard(m_out);
         m_out->ExtTextOut(d.x, d.y, ETO_CLIPPED, &clip, lines[i]);
@@ -709,10 +718,9 @@ void CPrintPlotter::DrawText(const CString& text, COLORREF colour, const RECT& r
 void CPrintPlotter::AddTextBackground(const RECT& topDown, COLORREF colour) {
     const RECT& r = topDown;
     const int L = m_graph.left, T = m_graph.top;
-    m_textBackgrounds.push_back(
-        {RECT{L + std::min(r.left, r.right), T + std::min(r.top, r.bottom), L + std::max(r.left, r.right),
-              T + std::max(r.top, r.bottom)},
-         ConvertColour(colour)});
+    m_textBackgrounds.push_back({RECT{L + std::min(r.left, r.right), T + std::min(r.top, r.bottom),
+                                      L + std::max(r.left, r.right), T + std::max(r.top, r.bottom)},
+                                 ConvertColour(colour)});
 }
 
 COLORREF CPrintPlotter::TextBackgroundAt(int x, int y) const {

@@ -188,7 +188,7 @@ private:
     std::vector<POINT> m_polyline;
     int m_polylinePen = -1;
     struct TextBackground {
-        RECT page;  // page units
+        RECT page; // page units
         COLORREF colour;
     };
     std::vector<TextBackground> m_textBackgrounds;

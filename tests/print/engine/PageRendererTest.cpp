@@ -424,8 +424,10 @@ TEST(PageRenderer, OutsideFlagsUnderTheTimeLabelsAboveHangInside) {
     struct Case {
         const char* tgauge;
         int flags, gap;
-    } cases[] = {{"TGAUGE OUTSIDE", times, 300}, {"TGAUGE OUTSIDE", times, 1500},
-                 {"TGAUGE INSIDE", scale, 300},  {"TGAUGE INSIDE", scale, 1500}};
+    } cases[] = {{"TGAUGE OUTSIDE", times, 300},
+                 {"TGAUGE OUTSIDE", times, 1500},
+                 {"TGAUGE INSIDE", scale, 300},
+                 {"TGAUGE INSIDE", scale, 1500}};
     for (const Case& c : cases) {
         const int gap = c.gap;
         SCOPED_TRACE(std::string(c.tgauge) + ", gap " + std::to_string(gap));
@@ -434,8 +436,8 @@ TEST(PageRenderer, OutsideFlagsUnderTheTimeLabelsAboveHangInside) {
         const std::string lower =
             "FRAME 2000," + std::to_string(7000 + gap) + ",22000," + std::to_string(12000 + gap);
         std::ofstream(path) << TemplateBlock("VTGRAPH", {"FRAME 2000,2000,22000,7000", "GRAPH ALL",
-                                                         "GRID 2000,1000,1.0,1.0,10,10",
-                                                         c.tgauge, "LOGIC ALL"})
+                                                         "GRID 2000,1000,1.0,1.0,10,10", c.tgauge,
+                                                         "LOGIC ALL"})
                             << TemplateBlock("VTGRAPH", {lower.c_str(), "GRAPH ALL",
                                                          "GRID 2000,1000,1.0,1.0,10,10",
                                                          "LOGIC ALL", "MARK OUTSIDE"});
@@ -511,7 +513,8 @@ TEST(PageRenderer, InformationLinesOfALowFrameKeepOffTheTimeLabels) {
     auto namesIn = [&](const RECT& frame) {
         int n = 0;
         for (const printcheck::PageText& t : dc.texts)
-            if (t.text.rfind("CH", 0) == 0 && t.text.back() != ':' && printcheck::Inside(t.box, frame))
+            if (t.text.rfind("CH", 0) == 0 && t.text.back() != ':' &&
+                printcheck::Inside(t.box, frame))
                 ++n;
         return n;
     };

@@ -212,15 +212,17 @@ TEST(PrintedPage, TextsInsideADarkGraphReadOnItsFill) {
     EXPECT_GT(pdfDc->StartDoc("dark graphs"), 0);
     for (const Case& c : cases) {
         for (int index = 0; index < 12; ++index) {
-            SCOPED_TRACE(testing::Message() << "back " << std::hex << c.gridBack << std::dec << " mode "
-                                            << c.colourMode << ", layout " << index);
+            SCOPED_TRACE(testing::Message() << "back " << std::hex << c.gridBack << std::dec
+                                            << " mode " << c.colourMode << ", layout " << index);
             ColourfulRecording r;
             r.base.GridBack = c.gridBack;
             r.base.ColorMode = c.colourMode;
-            ASSERT_TRUE(r.PrintFirstPage(index, false, false)) << r.engine.GetErrorText().GetString();
-            const long onFill = std::count_if(r.texts.begin(), r.texts.end(), [&](const PageText& t) {
-                return t.background != RGB(255, 255, 255);
-            });
+            ASSERT_TRUE(r.PrintFirstPage(index, false, false))
+                << r.engine.GetErrorText().GetString();
+            const long onFill =
+                std::count_if(r.texts.begin(), r.texts.end(), [&](const PageText& t) {
+                    return t.background != RGB(255, 255, 255);
+                });
             EXPECT_GT(onFill, 0) << "texts inside the graphs";
             ExpectReadablePage(r.texts, r.frames, RECT{0, 0, r.paperWidth, r.paperHeight});
             r.AddPdfPage(*pdfDc, index, false, false);
