@@ -1,9 +1,10 @@
 #pragma once
 // Every text of a printed page, as the printer receives it: a recording printer that keeps
-// each text's box and colour and the frames of the graphs, and the checks that no two texts
-// lie over each other, none crosses a graph's frame (a text belongs either beside a graph or
-// inside it), each lies on the paper and each can be read on white. Shared by the detail
-// print's and the logging print's page tests.
+// each text's box and colour, what it stands on and the frames of the graphs, and the checks
+// that no two texts lie over each other, none crosses a graph's frame (a text belongs either
+// beside a graph or inside it), each lies on the paper and each can be read on what it stands
+// on: the paper's white, a graph's fill or a flag. Shared by the detail print's and the
+// logging print's page tests.
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -38,7 +39,8 @@ struct PageText {
     std::string text;
     RECT box; // device pixels, the glyphs' cell below the internal leading, clipped
     COLORREF colour;
-    COLORREF background; // the paper's white, or what an opaque text fills behind itself
+    COLORREF background; // what an opaque text fills behind itself, else the last fill
+                         // under its whole box (a graph's background, a flag), else white
     bool cut;            // the clip rectangle takes characters of the text away
 };
 
@@ -66,24 +68,66 @@ inline std::string Describe(const PageText& t) {
     return s.str();
 }
 
-// A recording printer that keeps each text's box and colour and the frames drawn as four
-// solid edges one after another around a rectangle (graphs, table blocks).
+// A recording printer that keeps each text's box and colour, the filled rectangles and
+// shapes, and the frames drawn as four solid edges one after another around a rectangle
+// (graphs, table blocks).
 class TextBoxPrinter : public CRecordingDC {
 public:
     std::vector<PageText> texts;
     std::vector<RECT> frames;
 
 private:
+    struct Fill {
+        RECT box; // device pixels
+        COLORREF colour;
+    };
     void OnCall(const CDC& dc, const CDcCall& call) override {
         if (call.op == DcOp::MoveTo && call.args.size() >= 2) {
             m_from = Device(dc, call.args[0], call.args[1]);
+            AddPathPoint(m_from);
         } else if (call.op == DcOp::LineTo && call.args.size() >= 2) {
             const POINT to = Device(dc, call.args[0], call.args[1]);
             AddSegment(m_from, to);
+            AddPathPoint(to);
             m_from = to;
         } else if (call.op == DcOp::ExtTextOut && call.args.size() >= 7) {
             AddText(dc, call);
+        } else if (call.op == DcOp::SelectBrush && call.args.size() >= 2) {
+            m_brush = static_cast<COLORREF>(call.args[1]) & 0xFFFFFF;
+        } else if (call.op == DcOp::BeginPath) {
+            m_inPath = true;
+            m_path = RECT{1, 1, 0, 0};
+        } else if (call.op == DcOp::EndPath || call.op == DcOp::AbortPath) {
+            m_inPath = false;
+        } else if ((call.op == DcOp::FillPath || call.op == DcOp::StrokeAndFillPath) &&
+                   m_path.right >= m_path.left) {
+            m_fills.push_back({m_path, m_brush});
+        } else if (call.op == DcOp::FillSolidRect && call.depth == 0 && call.args.size() >= 5) {
+            const POINT a = Device(dc, call.args[0], call.args[1]);
+            const POINT b = Device(dc, call.args[2], call.args[3]);
+            m_fills.push_back({Box(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                                   std::max(a.y, b.y)),
+                               static_cast<COLORREF>(call.args[4]) & 0xFFFFFF});
         }
+    }
+    void AddPathPoint(POINT p) {
+        if (!m_inPath)
+            return;
+        if (m_path.right < m_path.left) {
+            m_path = RECT{p.x, p.y, p.x, p.y};
+            return;
+        }
+        m_path.left = std::min(m_path.left, p.x), m_path.right = std::max(m_path.right, p.x);
+        m_path.top = std::min(m_path.top, p.y), m_path.bottom = std::max(m_path.bottom, p.y);
+    }
+    // The colour a transparent text's box stands on: the last fill holding all of it (a
+    // pixel of the cell may stand beyond a fill's edge).
+    COLORREF Under(const RECT& box) const {
+        for (auto f = m_fills.rbegin(); f != m_fills.rend(); ++f)
+            if (box.left >= f->box.left - 1 && box.right <= f->box.right + 1 &&
+                box.top >= f->box.top - 1 && box.bottom <= f->box.bottom + 1)
+                return f->colour;
+        return RGB(255, 255, 255);
     }
     static POINT Device(const CDC& dc, long x, long y) {
         POINT p{static_cast<LONG>(x), static_cast<LONG>(y)};
@@ -155,17 +199,20 @@ private:
         box.right = std::min(box.right, clip.right), box.bottom = std::min(box.bottom, clip.bottom);
         if (box.right <= box.left || box.bottom <= box.top)
             return; // clipped away: nothing reaches the paper
-        const COLORREF paper = RGB(255, 255, 255);
         // Along the text: characters lost (a cell an em high may lose a pixel of its leading).
         const bool along = lf.lfEscapement % 1800 == 0;
         const bool cut = along ? box.left != whole.left || box.right != whole.right
                                : box.top != whole.top || box.bottom != whole.bottom;
         texts.push_back({call.text, box, dc.GetTextColor(),
-                         dc.GetBkMode() == OPAQUE ? dc.GetBkColor() & 0xFFFFFF : paper, cut});
+                         dc.GetBkMode() == OPAQUE ? dc.GetBkColor() & 0xFFFFFF : Under(box), cut});
     }
 
     POINT m_from{};
     std::vector<std::pair<POINT, POINT>> m_segments;
+    std::vector<Fill> m_fills;
+    COLORREF m_brush = RGB(255, 255, 255);
+    bool m_inPath = false;
+    RECT m_path{1, 1, 0, 0};
 };
 
 // The checks on one page of `paper` device pixels: each text on the paper and readable, none

@@ -185,7 +185,21 @@ public:
     int GetPageHeight() const { return m_pageHeight; }
 
     // --- renderer steps -----------------------------------------------------------------------
-    bool DrawTimeMarks(const PrintGraphBlock& record, int block);
+    // The flags of a block's MARK item on the current page, each one's print position, letter
+    // and fill, and whether they hang inside the frame; not shown without a MARK value. A
+    // block lists them once: its channel markers keep off them, then they are drawn.
+    struct TimeMarkFlag {
+        std::int64_t position;
+        const char* letter;
+        COLORREF fill;
+    };
+    struct TimeMarks {
+        bool shown = false;
+        bool inside = true;
+        std::vector<TimeMarkFlag> flags;
+    };
+    TimeMarks ListTimeMarks(const PrintGraphBlock& record, int block) const;
+    bool DrawTimeMarks(const PrintGraphBlock& record, const TimeMarks& marks);
     bool DrawTimeCursorLines(const PrintGraphBlock& record);
     bool DrawVoltCursorMarks(const PrintGraphBlock& record);
     bool DrawChInfo(const PrintGraphBlock& record, int block);
@@ -418,20 +432,18 @@ private:
     CString FormatCsrReading(int kind, int channel, std::int64_t position, int which) const;
     void DrawTimeMark(const PrintGraphArea& area, std::int64_t position, int font, const char* letter,
                       COLORREF fill, bool inside);
-    // The flags of a block's MARK item on the current page, each one's print position, letter
-    // and fill, and whether they hang inside the frame. False without a MARK value.
-    struct TimeMarkFlag {
-        std::int64_t position;
-        const char* letter;
-        COLORREF fill;
-    };
-    bool ListTimeMarks(const PrintGraphBlock& record, int block, std::vector<TimeMarkFlag>& flags,
-                       bool& inside) const;
     // The boxes (top-down units of the area) of the flags that hang inside the frame.
-    std::vector<RECT> InsideTimeMarkBoxes(const PrintGraphBlock& record, int block);
+    std::vector<RECT> InsideTimeMarkBoxes(const PrintGraphBlock& record, const TimeMarks& marks);
     int LineHeight(int size) const;
-    // The top of the band the block's information lines take at the bottom of its area (the
-    // area's height without lines), in top-down units of the area.
+    // The band the block's information lines take at the bottom of its area: its top in
+    // top-down units of the area (the area's height without lines), the lines it holds and
+    // their height. Placing and drawing the lines both follow it.
+    struct ChInfoBand {
+        int top;
+        int rows;
+        int lineHeight;
+    };
+    ChInfoBand ChInfoLayout(const PrintGraphBlock& record) const;
     int ChInfoTop(const PrintGraphBlock& record) const;
     bool ReadGridFactors(const char* keyword, int block, double& fx, double& fy) const;
 
@@ -455,8 +467,8 @@ private:
     // The time-mark flags that hang inside the block drawn last (top-down units of its area),
     // known before its channel markers are placed: the markers keep off them.
     std::vector<RECT> m_blockFlags;
-    // Texts of the page drawn beside the blocks so far (page units): the header and the time
-    // gauges' label rows below their frames. Flags that would stand on them hang inside.
+    // Texts of the page drawn beside the blocks so far (page units): the header and the rows
+    // of the time gauges' labels. Flags that would stand on them hang inside.
     std::vector<RECT> m_pageTexts;
     bool m_preview = false;
     bool m_emfOutput = false;

@@ -12,6 +12,7 @@
 #include "platform/base/StringTable.h"
 #include "print/engine/PrintSampleSource.h"
 #include "print/engine/PrtGraph.h"
+#include "print/engine/PrtGraphGeometry.h"
 #include "print/plot/GaugePlotter.h"
 
 namespace {
@@ -20,17 +21,9 @@ namespace {
 // frequency inputs below range and the frequency of time 0.
 constexpr UINT kStrUnder = 15331, kStrNone = 15072;
 
-PlotArea AreaOf(const PrintGraphArea& a) {
-    PlotArea p;
-    p.left = a.frame.left, p.top = a.frame.top, p.right = a.frame.right, p.bottom = a.frame.bottom;
-    p.x0 = a.timeLeft, p.x1 = a.timeRight, p.y0 = a.valueBottom, p.y1 = a.valueTop;
-    return p;
-}
-
-bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-bool Intersects(const RECT& a, const RECT& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
+using prtgraph::AreaOf;
+using prtgraph::Intersects;
+using prtgraph::IsEmpty;
 
 } // namespace
 

@@ -8,9 +8,13 @@
 #include "header/WaveHeadInfo.h"
 #include "platform/base/StringTable.h"
 #include "print/engine/PrtGraph.h"
+#include "print/engine/PrtGraphGeometry.h"
 #include "print/plot/GaugePlotter.h"
 
 namespace {
+
+using prtgraph::AreaOf;
+using prtgraph::Intersects;
 
 constexpr COLORREF kMarkAB = 0x00FF00, kMarkET = 0x00FFFF, kCursorLine = 0x00FF00, kVoltCursor = 0xFFFF00;
 
@@ -18,13 +22,6 @@ constexpr POINT kTimeFlag[] = {{0, 0}, {180, 0}, {180, 202}, {36, 202}, {0, 270}
 // A flag inside the frame hangs 0.3 mm below its top edge.
 constexpr int kInsideFlagTop = 30;
 constexpr POINT kVoltFlag[] = {{0, 0}, {240, 0}, {180, 40}, {180, 202}, {0, 202}};
-
-PlotArea AreaOf(const PrintGraphArea& a) {
-    PlotArea p;
-    p.left = a.frame.left, p.top = a.frame.top, p.right = a.frame.right, p.bottom = a.frame.bottom;
-    p.x0 = a.timeLeft, p.x1 = a.timeRight, p.y0 = a.valueBottom, p.y1 = a.valueTop;
-    return p;
-}
 
 LOGFONT FlagFont() {
     LOGFONT lf;
@@ -59,14 +56,22 @@ bool CPrtGraph::IsOnPage(std::int64_t q) const {
 
 int CPrtGraph::LineHeight(int size) const { return m_plotter->LabelHeight(size); }
 
-int CPrtGraph::ChInfoTop(const PrintGraphBlock& r) const {
+CPrtGraph::ChInfoBand CPrtGraph::ChInfoLayout(const PrintGraphBlock& r) const {
     const int frameH = r.area.frame.bottom - r.area.frame.top;
+    ChInfoBand band{frameH, 0, std::max(1, LineHeight(m_job->ChInfoFontSize))};
     if (!m_job->ChInfo || r.traceCount <= 0)
-        return frameH;
-    const int L = std::max(1, LineHeight(m_job->ChInfoFontSize));
+        return band;
+    // The lines stand above the band of the time gauge's inside labels and leave 3 mm of
+    // the area above them; a trace without room gets no line.
     const int G = LineHeight(m_job->TGaugeFontSize) + 20;
-    const int rows = std::min(std::max(0, (frameH - G - 300) / L), r.traceCount);
-    return rows > 0 ? frameH - G - L * rows : frameH;
+    band.rows = std::min(std::max(0, (frameH - G - 300) / band.lineHeight), r.traceCount);
+    if (band.rows > 0)
+        band.top = frameH - G - band.lineHeight * band.rows;
+    return band;
+}
+
+int CPrtGraph::ChInfoTop(const PrintGraphBlock& r) const {
+    return ChInfoLayout(r).top;
 }
 
 bool CPrtGraph::ReadGridFactors(const char* keyword, int block, double& fx, double& fy) const {
@@ -88,14 +93,12 @@ void CPrtGraph::DrawTimeMark(const PrintGraphArea& area, std::int64_t q, int fon
     p.DrawTextTransparent(CString(letter), 0, RECT{ax, ay, ax + 180, ay + 202}, kAlignCentre | kAlignMiddle, font);
 }
 
-bool CPrtGraph::ListTimeMarks(const PrintGraphBlock& r, int block, std::vector<TimeMarkFlag>& flags,
-                              bool& inside) const {
-    flags.clear();
-    inside = true;
+CPrtGraph::TimeMarks CPrtGraph::ListTimeMarks(const PrintGraphBlock& r, int block) const {
+    TimeMarks marks;
     int count = 0;
     const int start = FindTemplateBlock("VTGRAPH", block, count);
     if (start < 0)
-        return false;
+        return marks;
     std::string value;
     bool found = false;
     int line = start;
@@ -108,7 +111,10 @@ bool CPrtGraph::ListTimeMarks(const PrintGraphBlock& r, int block, std::vector<T
         }
     }
     if (!found || value.empty())
-        return false;
+        return marks;
+    marks.shown = true;
+    bool& inside = marks.inside;
+    std::vector<TimeMarkFlag>& flags = marks.flags;
     inside =
         value.find("INSIDE") != std::string::npos || value.find("OUTSIDE") == std::string::npos;
     if (!inside) {
@@ -118,8 +124,7 @@ bool CPrtGraph::ListTimeMarks(const PrintGraphBlock& r, int block, std::vector<T
         const RECT& f = r.area.frame;
         const RECT band{f.left, f.top - kTimeFlag[4].y, f.right, f.top};
         for (const RECT& t : m_pageTexts)
-            if (t.left < band.right && band.left < t.right && t.top < band.bottom &&
-                band.top < t.bottom)
+            if (Intersects(t, band))
                 inside = true;
     }
     const PrintViewState* v = GetMainActiveWaveView();
@@ -137,18 +142,16 @@ bool CPrtGraph::ListTimeMarks(const PrintGraphBlock& r, int block, std::vector<T
     }
     if (IsOnPage(m_pagination.printOrigin))
         flags.push_back({m_pagination.printOrigin, "T", kMarkET});
-    return true;
+    return marks;
 }
 
-std::vector<RECT> CPrtGraph::InsideTimeMarkBoxes(const PrintGraphBlock& r, int block) {
+std::vector<RECT> CPrtGraph::InsideTimeMarkBoxes(const PrintGraphBlock& r, const TimeMarks& marks) {
     std::vector<RECT> boxes;
-    std::vector<TimeMarkFlag> flags;
-    bool inside = true;
-    if (!ListTimeMarks(r, block, flags, inside) || !inside)
+    if (!marks.shown || !marks.inside)
         return boxes;
     CGaugePlotter& p = *m_plotter;
     p.MapRect(AreaOf(r.area));
-    for (const TimeMarkFlag& f : flags) {
+    for (const TimeMarkFlag& f : marks.flags) {
         const double x =
             static_cast<double>(f.position - m_pagination.printOrigin) * GetSampleInterval();
         const int ax = p.WorldToTopDown(x, 0).x;
@@ -158,17 +161,15 @@ std::vector<RECT> CPrtGraph::InsideTimeMarkBoxes(const PrintGraphBlock& r, int b
     return boxes;
 }
 
-bool CPrtGraph::DrawTimeMarks(const PrintGraphBlock& r, int block) {
-    std::vector<TimeMarkFlag> flags;
-    bool inside = true;
-    if (!ListTimeMarks(r, block, flags, inside))
+bool CPrtGraph::DrawTimeMarks(const PrintGraphBlock& r, const TimeMarks& marks) {
+    if (!marks.shown)
         return true;
     const LOGFONT lf = FlagFont();
     const int font = m_plotter->AddFont(&lf, 60, 0);
     if (font < 0)
         return false;
-    for (const TimeMarkFlag& f : flags)
-        DrawTimeMark(r.area, f.position, font, f.letter, f.fill, inside);
+    for (const TimeMarkFlag& f : marks.flags)
+        DrawTimeMark(r.area, f.position, font, f.letter, f.fill, marks.inside);
     return true;
 }
 
@@ -321,13 +322,12 @@ bool CPrtGraph::DrawChInfo(const PrintGraphBlock& r, int block) {
         return false;
     double fx = 1, fy = 1;
     ReadGridFactors("VTGRAPH", block, fx, fy);
-    const int L = std::max(1, LineHeight(s.ChInfoFontSize));
+    const ChInfoBand band = ChInfoLayout(r);
+    const int L = band.lineHeight;
     const int frameW = r.area.frame.right - r.area.frame.left;
-    const int first = ChInfoTop(r);
-    const int rows = r.traceCount > 0 ? std::min((r.area.frame.bottom - r.area.frame.top - first) / L, r.traceCount) : 0;
-    for (int k = 0; k < rows; ++k) {
+    for (int k = 0; k < band.rows; ++k) {
         const PrintTraceEntry& e = r.traces[r.traceCount - 1 - k];
-        const int top = first + L * k;
+        const int top = band.top + L * k;
         const RECT line{0, top, frameW, top + L};
         DrawAnalogChInfoLine(line, e.channel, e.kind == 1, font, e.colour, r.area.valueBottom, r.area.valueTop, true,
                              fy, true);

@@ -12,24 +12,20 @@
 #include "print/engine/PrintChannelFormat.h"
 #include "print/engine/PrintSampleSource.h"
 #include "print/engine/PrtGraph.h"
+#include "print/engine/PrtGraphGeometry.h"
 #include "print/plot/GaugePlotter.h"
 
 namespace {
+
+using prtgraph::AreaOf;
 
 // The engine whose trace breaks the X-Y curve asks; one page is drawn at a time.
 CPrtGraph* g_breakEngine = nullptr;
 bool IsBreak(void*, std::int64_t index) { return g_breakEngine && g_breakEngine->IsTraceBreakAt(index); }
 
-PlotArea ToPlotArea(const PrintGraphArea& a) {
-    PlotArea p;
-    p.left = a.frame.left, p.top = a.frame.top, p.right = a.frame.right, p.bottom = a.frame.bottom;
-    p.x0 = a.timeLeft, p.x1 = a.timeRight, p.y0 = a.valueBottom, p.y1 = a.valueTop;
-    return p;
-}
-
 PlotGrid ToPlotGrid(const PrintGridLayout& g) {
     PlotGrid p;
-    p.area = ToPlotArea(g.gridArea);
+    p.area = AreaOf(g.gridArea);
     p.xOrigin = g.timeOrigin, p.xStep = g.timeStep, p.yOrigin = g.valueOrigin, p.yStep = g.valueStep;
     p.flags = g.flags;
     p.background = g.backColour;
@@ -302,7 +298,7 @@ void CPrtGraph::DrawGaugeSet(const PrintGaugeSet& set, int shift, bool xAxis) {
         if (xAxis ? set.area.frame.bottom + reach > m_pageHeight : set.area.frame.left - reach < 0)
             continue;
         PlotGauge g;
-        g.area = ToPlotArea(set.area);
+        g.area = AreaOf(set.area);
         g.kind = e.kind;
         g.channel = e.channel;
         g.shareCount = set.count;
@@ -425,7 +421,7 @@ bool CPrtGraph::DrawVtGraph(int block, int page) {
     if (r->tgauge.shown) {
         const PrintTimeGauge& t = r->tgauge;
         GaugeTextFormat f;
-        f.area = ToPlotArea(t.area);
+        f.area = AreaOf(t.area);
         f.tickOrigin = t.timeOrigin;
         f.tickStep = t.labelStep;
         f.flags = t.flags;
@@ -440,16 +436,12 @@ bool CPrtGraph::DrawVtGraph(int block, int page) {
         f.fontColour = t.fontColour;
         f.penWidth = r->vgauges.penWidth;
         f.penColour = s.GaugePen;
-        if (!p.DrawAxes(f))
+        // Where the gauge's texts lie, flags standing on a later frame's edge keep off them.
+        RECT labels{0, 0, 0, 0};
+        if (!p.DrawAxes(f, &labels))
             return false;
-        // A label row outside the frame, above or below it: flags standing on a frame's edge
-        // keep off it.
-        const RECT& a = t.area.frame;
-        if (!(f.flags & 0x100000) && !(f.flags & 0x3) && (f.flags & 0xC))
-            m_pageTexts.push_back(
-                f.flags & 0x4
-                    ? RECT{a.left, a.top - f.gap - f.spacing2, a.right, a.top - f.gap}
-                    : RECT{a.left, a.bottom + f.gap, a.right, a.bottom + f.gap + f.spacing2});
+        if (!prtgraph::IsEmpty(labels))
+            m_pageTexts.push_back(labels);
     }
     if (!DrawChInfo(*r, block))
         return false;
@@ -468,7 +460,7 @@ bool CPrtGraph::DrawVtGraph(int block, int page) {
         if (!PrepareTraceSource(item, false, true, e.bit))
             return false;
         PlotLogicTrace t;
-        t.area = ToPlotArea(r->logicArea);
+        t.area = AreaOf(r->logicArea);
         t.origin = r->logicFirstSampleTime;
         t.end = r->logicLastSampleTime;
         t.step = r->logicSampleInterval;
@@ -490,7 +482,7 @@ bool CPrtGraph::DrawVtGraph(int block, int page) {
                                 0))
             return false;
         PlotTrace t;
-        t.area = ToPlotArea(r->area);
+        t.area = AreaOf(r->area);
         t.area.y0 = e.rawBottom, t.area.y1 = e.rawTop;
         t.origin = r->firstSampleTime;
         t.end = r->lastSampleTime;
@@ -504,10 +496,12 @@ bool CPrtGraph::DrawVtGraph(int block, int page) {
     }
     if (s.ZeroPosComment && !DrawZeroPosComments(*r, block, page == 1))
         return false;
-    m_blockFlags = InsideTimeMarkBoxes(*r, block);
+    const TimeMarks marks = ListTimeMarks(*r, block);
+    m_blockFlags = InsideTimeMarkBoxes(*r, marks);
     if (!DrawChMarkers(*r))
         return false;
-    return DrawTimeMarks(*r, block) && DrawTimeCursorLines(*r) && DrawVoltCursorMarks(*r) && DrawCsrValues(*r);
+    return DrawTimeMarks(*r, marks) && DrawTimeCursorLines(*r) && DrawVoltCursorMarks(*r) &&
+           DrawCsrValues(*r);
 }
 
 bool CPrtGraph::DrawXyGraph(int block, int page) {
@@ -547,7 +541,7 @@ bool CPrtGraph::DrawXyGraph(int block, int page) {
                                  src.valueType,   src.unitIndex, src.bitMask,   src.bitShift};
         src.savedValueCallback = e.xIsPulse && e.yIsPulse ? GetPrintPulseCallbacks().value : cb.value;
         PlotXyTrace t;
-        t.area = ToPlotArea(r->area);
+        t.area = AreaOf(r->area);
         t.area.x0 = e.xRawLow, t.area.x1 = e.xRawHigh, t.area.y0 = e.yRawLow, t.area.y1 = e.yRawHigh;
         t.firstX = r->startSample;
         t.firstY = r->startSample2;

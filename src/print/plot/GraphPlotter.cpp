@@ -474,8 +474,10 @@ int CGraphPlotter::DrawFrameAndGrid(const PlotGrid& g) {
     MapRect(g.area);
     const PlotArea& a = g.area;
     const int w = a.right - a.left, h = a.bottom - a.top;
-    if (GetColourMode() != 2 && (g.background & 0xFFFFFF) != 0xFFFFFF)
+    if (GetColourMode() != 2 && (g.background & 0xFFFFFF) != 0xFFFFFF) {
         FillRect(RECT{0, 0, w, h}, g.background);
+        AddTextBackground(RECT{0, 0, w, h}, g.background);
+    }
     if (g.flags & kGridFrameDotted) {
         DrawDottedHLine(0, 0, w, g.frameDash, g.frameGap, g.frameWidth, g.frameColour);
         DrawDottedVLine(w, 0, h, g.frameDash, g.frameGap, g.frameWidth, g.frameColour);

@@ -24,7 +24,10 @@ public:
     int DrawGraph(const PlotXyTrace& trace, SampleValueFn x, SampleValueFn y, TraceBreakFn isBreak, void* context);
     int DrawGraphMarkers(const PlotXyTrace& trace, int kind, SampleValueFn x, SampleValueFn y, void* context);
     int DrawFrameAndGrid(const PlotGrid& grid);
-    int DrawAxes(const GaugeTextFormat& format);
+    // With `textBand`, the rectangle (page units) that the scale's texts take is reported
+    // there, empty when it writes none: the time labels' row, or the value labels and the
+    // caption beside the graph.
+    int DrawAxes(const GaugeTextFormat& format, RECT* textBand = nullptr);
     void DrawMarker(double x, double y, int kind, int penWidth, COLORREF colour);
     void DrawVTick(double x, int y1, int y2);
     void DrawHTick(int x1, int x2, double y);
@@ -63,9 +66,13 @@ protected:
                         int flags, int a, int length);
     int DrawSideScale(const GaugeTextFormat& f, int side);
     int DrawTimeLabels(const GaugeTextFormat& f, const ScaleSide& s, int font);
+    // A text of a scale, its rectangle added to the band that DrawAxes reports.
+    void DrawScaleText(const CString& text, COLORREF colour, const RECT& topDown, unsigned flags,
+                       int font);
 
 private:
     struct PolylineScope;
     std::atomic<bool> m_abort{false};
     char m_decimal = '.';
+    RECT m_scaleTexts{0, 0, 0, 0}; // top-down units of the scale's graph
 };

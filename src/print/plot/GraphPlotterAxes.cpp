@@ -1,6 +1,7 @@
 // The axis scales of CGraphPlotter: ticks, value labels and time labels.
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "print/plot/GraphPlotter.h"
 
@@ -85,11 +86,36 @@ void CGraphPlotter::DrawScaleTicks(const ScaleSide& s, double lo, double hi, dou
     }
 }
 
-int CGraphPlotter::DrawAxes(const GaugeTextFormat& f) {
+int CGraphPlotter::DrawAxes(const GaugeTextFormat& f, RECT* textBand) {
+    m_scaleTexts = RECT{0, 0, 0, 0};
+    int result = 1;
     for (int side : {kAxisLeft, kAxisRight, kAxisTop, kAxisBottom})
-        if (f.flags & side)
-            return DrawSideScale(f, side);
-    return 1;
+        if (f.flags & side) {
+            result = DrawSideScale(f, side);
+            break;
+        }
+    if (textBand) {
+        const RECT& t = m_scaleTexts;
+        *textBand = t.right > t.left && t.bottom > t.top
+                        ? RECT{f.area.left + t.left, f.area.top + t.top, f.area.left + t.right,
+                               f.area.top + t.bottom}
+                        : RECT{0, 0, 0, 0};
+    }
+    return result;
+}
+
+void CGraphPlotter::DrawScaleText(const CString& text, COLORREF colour, const RECT& r,
+                                  unsigned flags, int font) {
+    DrawText(text, colour, r, flags, font);
+    if (std::string_view(text.GetString()).find_first_not_of(" \n") == std::string_view::npos)
+        return;
+    RECT& t = m_scaleTexts;
+    if (t.right <= t.left || t.bottom <= t.top) {
+        t = r;
+        return;
+    }
+    t.left = std::min(t.left, r.left), t.top = std::min(t.top, r.top);
+    t.right = std::max(t.right, r.right), t.bottom = std::max(t.bottom, r.bottom);
 }
 
 int CGraphPlotter::DrawSideScale(const GaugeTextFormat& f, int side) {
@@ -157,15 +183,18 @@ int CGraphPlotter::DrawSideScale(const GaugeTextFormat& f, int side) {
         for (double v : at) {
             const int p = AlongPosition(s, v);
             const int half = s.vertical ? lh : 3 * lh;
-            DrawText(label(v), f.fontColour, SideRect(s, c1, c2, p - half, p + half), flags, labelFont);
+            DrawScaleText(label(v), f.fontColour, SideRect(s, c1, c2, p - half, p + half), flags,
+                          labelFont);
         }
     } else {
         const int p0 = AlongPosition(s, lo), p1 = AlongPosition(s, hi);
         const RECT col = SideRect(s, c1, c2, p0, p1);
         // Reading upward (900 relative to the graph) starts at the bottom.
         const bool startAtLo = s.vertical ? f.direction == 3 : f.direction == 0;
-        DrawText(label(lo), f.fontColour, col, kAlignMiddle | (startAtLo ? kAlignStart : kAlignEnd), labelFont);
-        DrawText(label(hi), f.fontColour, col, kAlignMiddle | (startAtLo ? kAlignEnd : kAlignStart), labelFont);
+        DrawScaleText(label(lo), f.fontColour, col,
+                      kAlignMiddle | (startAtLo ? kAlignStart : kAlignEnd), labelFont);
+        DrawScaleText(label(hi), f.fontColour, col,
+                      kAlignMiddle | (startAtLo ? kAlignEnd : kAlignStart), labelFont);
     }
     CString caption = f.caption;
     if (!(f.flags & kAxisUnitEach))
@@ -173,7 +202,8 @@ int CGraphPlotter::DrawSideScale(const GaugeTextFormat& f, int side) {
     if (textAlongScale || !s.vertical)
         caption.Replace('\n', ' ');
     const int p0 = AlongPosition(s, lo), p1 = AlongPosition(s, hi);
-    DrawText(caption, f.fontColour, SideRect(s, c2, c3, p0, p1), kAlignCentre | kAlignMiddle, captionFont);
+    DrawScaleText(caption, f.fontColour, SideRect(s, c2, c3, p0, p1), kAlignCentre | kAlignMiddle,
+                  captionFont);
     return 1;
 }
 
@@ -218,7 +248,7 @@ int CGraphPlotter::DrawTimeLabels(const GaugeTextFormat& f, const ScaleSide& s, 
             RECT r{p, rowLo, p + width, rowHi};
             if (f.direction == 2)
                 r = RECT{p, rowLo, p + width, rowHi};
-            DrawText(text, f.fontColour, r, flags, font);
+            DrawScaleText(text, f.fontColour, r, flags, font);
             previousEnd = p + width;
             any = true;
         }
@@ -236,7 +266,7 @@ int CGraphPlotter::DrawTimeLabels(const GaugeTextFormat& f, const ScaleSide& s, 
             return true;
         if (p + half > w - lh / 2)
             return false;
-        DrawText(text, f.fontColour, RECT{p - half, rowLo, p + half, rowHi}, flags, font);
+        DrawScaleText(text, f.fontColour, RECT{p - half, rowLo, p + half, rowHi}, flags, font);
         previousEnd = p + half;
         return true;
     };

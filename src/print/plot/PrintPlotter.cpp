@@ -15,14 +15,16 @@ int Half(int v) { return v / 2; }  // truncates toward zero
 
 constexpr double kMinTextContrast = 4.5;
 
-// Relative luminance of an sRGB colour and its contrast ratio against white.
-double ContrastOnWhite(double r, double g, double b) {
+// Relative luminance of an sRGB colour and the contrast ratio of two luminances.
+double Luminance(double r, double g, double b) {
     auto linear = [](double v) {
         v /= 255.0;
         return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    const double l = 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
-    return 1.05 / (l + 0.05);
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+double Contrast(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 } // namespace
 
@@ -53,6 +55,7 @@ CPrintPlotter::~CPrintPlotter() {
 void CPrintPlotter::Attach(CDC* output, CDC* attribute) {
     m_out = output;
     m_attr = attribute ? attribute : output;
+    m_textBackgrounds.clear();
     if (!m_out)
         return;
     m_saved.valid = true;
@@ -112,6 +115,7 @@ void CPrintPlotter::Reset() {
     m_currentPen = -1;
     m_currentFont = -1;
     m_penColour = 0;
+    m_textBackgrounds.clear();
 }
 
 void CPrintPlotter::MapRect(const PlotArea& area) {
@@ -157,17 +161,38 @@ COLORREF CPrintPlotter::ConvertColour(COLORREF c) const {
 }
 
 COLORREF CPrintPlotter::ReadableOnPaper(COLORREF c) {
+    return ReadableOn(c, RGB(255, 255, 255));
+}
+
+COLORREF CPrintPlotter::ReadableOn(COLORREF c, COLORREF background) {
     c &= 0xFFFFFF;
+    background &= 0xFFFFFF;
+    const double under =
+        Luminance(GetRValue(background), GetGValue(background), GetBValue(background));
     const double r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
-    if (ContrastOnWhite(r, g, b) >= kMinTextContrast)
+    auto reads = [&](double rr, double gg, double bb) {
+        return Contrast(Luminance(rr, gg, bb), under) >= kMinTextContrast;
+    };
+    if (reads(r, g, b))
         return c;
-    // The largest share of the colour that reaches the contrast: black always does.
     double lo = 0, hi = 1;
+    if (Contrast(0, under) >= Contrast(1, under)) {
+        // The largest share of the colour that reaches the contrast: black reads best here.
+        for (int i = 0; i < 16; ++i) {
+            const double f = (lo + hi) / 2;
+            (reads(std::floor(r * f), std::floor(g * f), std::floor(b * f)) ? lo : hi) = f;
+        }
+        return RGB(static_cast<int>(r * lo), static_cast<int>(g * lo), static_cast<int>(b * lo));
+    }
+    // On a dark fill the colour is lightened instead: the least share of white that reaches
+    // the contrast, white itself where nothing less does.
+    auto mix = [](double v, double f) { return std::ceil(v + (255 - v) * f); };
     for (int i = 0; i < 16; ++i) {
         const double f = (lo + hi) / 2;
-        (ContrastOnWhite(std::floor(r * f), std::floor(g * f), std::floor(b * f)) >= kMinTextContrast ? lo : hi) = f;
+        (reads(mix(r, f), mix(g, f), mix(b, f)) ? hi : lo) = f;
     }
-    return RGB(static_cast<int>(r * lo), static_cast<int>(g * lo), static_cast<int>(b * lo));
+    return RGB(static_cast<int>(mix(r, hi)), static_cast<int>(mix(g, hi)),
+               static_cast<int>(mix(b, hi)));
 }
 
 int CPrintPlotter::AddPen(int width, COLORREF colour) {
@@ -548,8 +573,12 @@ void CPrintPlotter::StrokeFillPolygon(int dx, int dy, const POINT* points, int c
     if (!m_out || !points || count < 2)
         return;
     std::vector<CPoint> p;
-    for (int i = 0; i < count; ++i)
+    RECT box{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (int i = 0; i < count; ++i) {
         p.push_back(RotatePoint(points[i].x + dx, FlipY(points[i].y + dy)));
+        box.left = std::min(box.left, points[i].x), box.right = std::max(box.right, points[i].x);
+        box.top = std::min(box.top, points[i].y), box.bottom = std::max(box.bottom, points[i].y);
+    }
     if (!m_out->BeginPath())
         return;
     m_out->MoveTo(p[0]);
@@ -576,6 +605,8 @@ void CPrintPlotter::StrokeFillPolygon(int dx, int dy, const POINT* points, int c
     m_out->SelectObject(oldBrush);
     m_out->SetROP2(oldRop);
     m_out->SetPolyFillMode(oldFill);
+    // A filled shape carries its letter (the flags).
+    AddTextBackground(RECT{box.left + dx, box.top + dy, box.right + dx, box.bottom + dy}, fill);
 }
 
 void CPrintPlotter::FillPolygon(int dx, int dy, const POINT* points, int count, COLORREF colour) {
@@ -616,7 +647,9 @@ void CPrintPlotter::DrawText(const CString& text, COLORREF colour, const RECT& r
             start = nl + 1;
         }
     }
-    const COLORREF oldColour = m_out->SetTextColor(ReadableOnPaper(ConvertColour(colour)));
+    const COLORREF ink = ConvertColour(colour);
+    const COLORREF oldColour = m_out->SetTextColor(ReadableOnPaper(ink));
+    const bool opaque = m_out->GetBkMode() == OPAQUE;
     RECT clip = RotateTopDownRect(r);
     const int fontEsc = SelectFont(font);
     const int e = m_currentFont < 0 ? 0 : ((fontEsc - AddedEscapement()) % 3600 + 3600) % 3600;
@@ -663,11 +696,39 @@ void CPrintPlotter::DrawText(const CString& text, COLORREF colour, const RECT& r
             x = (flags & kAlignTop) ? rr - o : (flags & kAlignMiddle) ? rr - Half(rr - l - T + 1) - o : (flags & kAlignBottom) ? l + T - o : rr - o;
             break;
         }
+        // The line's cell from its reference point along its direction; its middle tells
+        // what it stands on.
+        const RECT cell = e == 0      ? RECT{x, y, x + w, y + h}
+                          : e == 900  ? RECT{x, y - w, x + h, y}
+                          : e == 1800 ? RECT{x - w, y - h, x, y}
+                                      : RECT{x - h, y, x, y + w};
+        const int cx =
+            std::clamp<int>((cell.left + cell.right) / 2, std::min(l, rr), std::max(l, rr));
+        const int cy =
+            std::clamp<int>((cell.top + cell.bottom) / 2, std::min(t, b), std::max(t, b));
+        m_out->SetTextColor(
+            ReadableOn(ink, opaque ? m_out->GetBkColor() : TextBackgroundAt(cx, cy)));
         CPoint d = TopDownToDevice(x, y);
         DeviceModeGuard guard(m_out);
         m_out->ExtTextOut(d.x, d.y, ETO_CLIPPED, &clip, lines[i]);
     }
     m_out->SetTextColor(oldColour);
+}
+
+void CPrintPlotter::AddTextBackground(const RECT& topDown, COLORREF colour) {
+    const RECT& r = topDown;
+    const int L = m_graph.left, T = m_graph.top;
+    m_textBackgrounds.push_back({RECT{L + std::min(r.left, r.right), T + std::min(r.top, r.bottom),
+                                      L + std::max(r.left, r.right), T + std::max(r.top, r.bottom)},
+                                 ConvertColour(colour)});
+}
+
+COLORREF CPrintPlotter::TextBackgroundAt(int x, int y) const {
+    const int px = m_graph.left + x, py = m_graph.top + y;
+    for (auto i = m_textBackgrounds.rbegin(); i != m_textBackgrounds.rend(); ++i)
+        if (px >= i->page.left && px < i->page.right && py >= i->page.top && py < i->page.bottom)
+            return i->colour;
+    return RGB(255, 255, 255);
 }
 
 void CPrintPlotter::DrawTextTransparent(const CString& text, COLORREF colour, const RECT& r, unsigned flags,

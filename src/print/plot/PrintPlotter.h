@@ -67,6 +67,9 @@ public:
     // paper: at least the contrast ratio of WCAG 2's level AA for body text, 4.5:1. A
     // trace colour chosen for a black screen (yellow, a light grey) would vanish on paper.
     static COLORREF ReadableOnPaper(COLORREF colour);
+    // The same against another background: a colour darkened where black reads better on
+    // it, lightened where white does.
+    static COLORREF ReadableOn(COLORREF colour, COLORREF background);
     CPoint RotatePoint(double x, double y) const;           // y-up plot point to logical
     CPoint WorldToPlot(double x, double y) const;           // y-up plot units, truncated
     CPoint WorldToTopDown(double x, double y) const;
@@ -138,6 +141,11 @@ protected:
     // per trace, not a path and a pixel per segment.
     void BeginPolyline() { m_gathering = true; }
     void EndPolyline();
+    // A fill that texts may stand on (a graph's background; filled shapes add their own), in
+    // top-down units of the current graph: a transparent text over it is made readable on
+    // its colour rather than on the paper's white. The list lasts until the next Reset or
+    // Attach.
+    void AddTextBackground(const RECT& topDown, COLORREF colour);
     int m_status = 0;
 
 private:
@@ -149,6 +157,9 @@ private:
     void LineWithEndPixel(CPoint a, CPoint b, int pen);
     void FlushPolyline();
     int AddedEscapement() const;
+    // The colour under a point (top-down units of the current graph): the last fill there,
+    // else the paper's white.
+    COLORREF TextBackgroundAt(int x, int y) const;
 
     CDC* m_out = nullptr;
     CDC* m_attr = nullptr;
@@ -176,6 +187,11 @@ private:
     bool m_gathering = false;
     std::vector<POINT> m_polyline;
     int m_polylinePen = -1;
+    struct TextBackground {
+        RECT page; // page units
+        COLORREF colour;
+    };
+    std::vector<TextBackground> m_textBackgrounds;
     // bands
     int m_bandStep = 1, m_bandRemainder = 0, m_bandPenWidth = 1, m_bandCount = 0;
     COLORREF m_bandColour = 0;

@@ -415,23 +415,35 @@ TEST(PageRenderer, MarkerCountFollowsTheFrameWidth) {
 
 // Flags standing on a frame's top edge need the room above it: under the time-gauge labels
 // of the block above (a gap narrower than the labels and a flag) they hang inside the frame,
-// where the gap holds both they stand outside. The frames and texts as the printer gets them.
+// where the gap holds both they stand outside. The labels are a row of times outside the
+// frame, or a full scale, which writes its values below the frame whatever "TGAUGE" says.
+// The frames and texts as the printer gets them.
 TEST(PageRenderer, OutsideFlagsUnderTheTimeLabelsAboveHangInside) {
     EnsureGuiApp();
-    for (const int gap : {300, 1500}) {
-        SCOPED_TRACE("gap " + std::to_string(gap));
+    const int times = PrintSettings().TGaugeFlag, scale = times & ~kAxisLabelsOnly;
+    struct Case {
+        const char* tgauge;
+        int flags, gap;
+    } cases[] = {{"TGAUGE OUTSIDE", times, 300},
+                 {"TGAUGE OUTSIDE", times, 1500},
+                 {"TGAUGE INSIDE", scale, 300},
+                 {"TGAUGE INSIDE", scale, 1500}};
+    for (const Case& c : cases) {
+        const int gap = c.gap;
+        SCOPED_TRACE(std::string(c.tgauge) + ", gap " + std::to_string(gap));
         RecordedPage page;
         const std::string path = std::string(TestOutputDir()) + "/renderer-flags.txt";
         const std::string lower =
             "FRAME 2000," + std::to_string(7000 + gap) + ",22000," + std::to_string(12000 + gap);
         std::ofstream(path) << TemplateBlock("VTGRAPH", {"FRAME 2000,2000,22000,7000", "GRAPH ALL",
-                                                         "GRID 2000,1000,1.0,1.0,10,10",
-                                                         "TGAUGE OUTSIDE", "LOGIC ALL"})
+                                                         "GRID 2000,1000,1.0,1.0,10,10", c.tgauge,
+                                                         "LOGIC ALL"})
                             << TemplateBlock("VTGRAPH", {lower.c_str(), "GRAPH ALL",
                                                          "GRID 2000,1000,1.0,1.0,10,10",
                                                          "LOGIC ALL", "MARK OUTSIDE"});
         PrintSettings s;
         s.ChInfo = 0, s.AnalogChMarker = 0, s.LogicChMarker = 0, s.MarkerValue = 0;
+        s.TGaugeFlag = c.flags;
         s.UseTemplateFile = 1;
         s.TemplateFilePath = path.c_str();
         s.PrtSection = 1, s.Portrait = 0, s.Fit1Page = 1;
@@ -455,4 +467,59 @@ TEST(PageRenderer, OutsideFlagsUnderTheTimeLabelsAboveHangInside) {
             EXPECT_LT(a->box.bottom, lowerFrame.top) << "on the edge";
         printcheck::ExpectReadablePage(dc.texts, dc.frames, RECT{0, 0, 3508, 2480});
     }
+}
+
+// A frame too low for an information line per trace, with the time gauge's labels inside it
+// as large as the lines: the lines drawn stand above the labels' band, none written over a
+// label, and the traces without room get none. A tall block above keeps the layout at its
+// size on the page.
+TEST(PageRenderer, InformationLinesOfALowFrameKeepOffTheTimeLabels) {
+    EnsureGuiApp();
+    RecordedPage page;
+    constexpr int kTraces = 4, kStride = 2 * kTraces;
+    page.view.state.analog.clear();
+    page.view.ShowAnalog(kTraces);
+    for (int ch = 0; ch < kTraces; ++ch)
+        page.view.state.analog[static_cast<size_t>(ch)].dataOffset = ch;
+    page.view.state.rowStrides = {kStride, kStride, kStride, kStride};
+    page.view.state.cursorAShown = false;
+    page.data.assign(10000 * kStride, 0);
+    page.f.engine.SetDataSize(static_cast<std::int64_t>(page.data.size()));
+    const std::string path = std::string(TestOutputDir()) + "/renderer-low-frame.txt";
+    std::ofstream(path) << TemplateBlock("VTGRAPH", {"FRAME 2000,2000,22000,17000", "GRAPH ALL",
+                                                     "GRID 2000,1000,1.0,1.0,10,10",
+                                                     "TGAUGE INSIDE", "LOGIC ALL"})
+                        << TemplateBlock("VTGRAPH", {"FRAME 2000,17500,22000,19000", "GRAPH ALL",
+                                                     "GRID 2000,1000,1.0,1.0,10,10",
+                                                     "TGAUGE INSIDE", "LOGIC ALL"});
+    PrintSettings s;
+    s.AnalogChMarker = 0, s.LogicChMarker = 0, s.MarkerValue = 0, s.PrtHeader = 0;
+    s.ChInfo = 1;
+    s.ChInfoFontSize = s.TGaugeFontSize = 80;
+    s.UseTemplateFile = 1;
+    s.TemplateFilePath = path.c_str();
+    s.PrtSection = 1, s.Portrait = 0, s.Fit1Page = 1;
+    page.f.engine.SetSettings(s);
+    printcheck::TextBoxPrinter dc;
+    dc.SetPrinter(300, 3508, 2480);
+    CPrintInfo info;
+    info.m_pd.orientation = 2;
+    ASSERT_TRUE(page.f.engine.BeginPrint(&dc, &info, page.f.header.get(), 1));
+    info.m_nCurPage = 1;
+    ASSERT_TRUE(page.f.engine.PrintGraph(&dc, &info, page.data.data(), nullptr));
+    page.f.engine.OnAfterPrint();
+    ASSERT_EQ(dc.frames.size(), 2u);
+    // The channel names that begin the information lines ("CH1-1"; the gauges' end in ':').
+    auto namesIn = [&](const RECT& frame) {
+        int n = 0;
+        for (const printcheck::PageText& t : dc.texts)
+            if (t.text.rfind("CH", 0) == 0 && t.text.back() != ':' &&
+                printcheck::Inside(t.box, frame))
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(namesIn(dc.frames[0]), kTraces);
+    EXPECT_GT(namesIn(dc.frames[1]), 0);
+    EXPECT_LT(namesIn(dc.frames[1]), kTraces);
+    printcheck::ExpectReadablePage(dc.texts, dc.frames, RECT{0, 0, 3508, 2480});
 }

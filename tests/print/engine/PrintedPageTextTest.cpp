@@ -90,9 +90,10 @@ struct ColourfulRecording : EngineFixture {
         engine.SetDataSize(static_cast<std::int64_t>(data.size()));
     }
 
+    PrintSettings base; // the settings apart from the layout
     void UseLayout(int index, bool portrait) {
         view.state.kind = index >= 9 ? PrintViewState::Xy : PrintViewState::TimeAxis;
-        PrintSettings s;
+        PrintSettings s = base;
         s.Portrait = portrait;
         s.PrtTemplate = index, s.PrtTemplateXY = index;
         s.PrtSection = 1;
@@ -192,4 +193,40 @@ TEST(PrintedPage, EveryTextOfEveryLayoutFamilyStandsAloneAndReadsOnWhite) {
         }
         EXPECT_GT(pdfDc->EndDoc(), 0);
     }
+}
+
+// Graphs filled with a dark background colour, in colour and in grey: the texts inside them
+// (information lines, flags, value boxes, logic names) read on the fill, those beside them on
+// the paper.
+TEST(PrintedPage, TextsInsideADarkGraphReadOnItsFill) {
+    EnsureGuiApp();
+    struct Case {
+        COLORREF gridBack;
+        int colourMode;
+    } cases[] = {{RGB(0, 0, 64), 0}, {RGB(0, 0, 64), 1}, {RGB(40, 40, 40), 0}};
+    const std::string pdf = std::string(TestOutputDir()) + "/printed-page-dark-graphs.pdf";
+    auto pdfDc = CPrinterDC::ForPdf(pdf.c_str());
+    pdfDc->GetPrinter()->setPageSize(QPageSize(QPageSize::A4));
+    pdfDc->GetPrinter()->setPageOrientation(QPageLayout::Landscape);
+    pdfDc->ResetDC();
+    EXPECT_GT(pdfDc->StartDoc("dark graphs"), 0);
+    for (const Case& c : cases) {
+        for (int index = 0; index < 12; ++index) {
+            SCOPED_TRACE(testing::Message() << "back " << std::hex << c.gridBack << std::dec
+                                            << " mode " << c.colourMode << ", layout " << index);
+            ColourfulRecording r;
+            r.base.GridBack = c.gridBack;
+            r.base.ColorMode = c.colourMode;
+            ASSERT_TRUE(r.PrintFirstPage(index, false, false))
+                << r.engine.GetErrorText().GetString();
+            const long onFill =
+                std::count_if(r.texts.begin(), r.texts.end(), [&](const PageText& t) {
+                    return t.background != RGB(255, 255, 255);
+                });
+            EXPECT_GT(onFill, 0) << "texts inside the graphs";
+            ExpectReadablePage(r.texts, r.frames, RECT{0, 0, r.paperWidth, r.paperHeight});
+            r.AddPdfPage(*pdfDc, index, false, false);
+        }
+    }
+    EXPECT_GT(pdfDc->EndDoc(), 0);
 }

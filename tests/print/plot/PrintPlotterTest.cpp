@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../PrintedPageCheck.h"
 #include "common/FontColorFunctions.h"
 #include "platform/gdi/CRecordingDC.h"
 #include "platform/gdi/GdiTestUtil.h"
@@ -185,4 +186,30 @@ TEST(PrintPlotter, ZeroLengthLinesDrawOnlyTheEndPixelAndDashesNothing) {
     // A dashed line of 100 units with dash 15 and gap 25 has three dashes, the last cut.
     p.plotter.DrawDashedLine(0, 0, 100, 0, 15, 25, pen);
     EXPECT_EQ(p.dc.CountOf(DcOp::LineTo), 3);
+}
+
+// A text colour is kept where it reads on its background (4.5:1), else darkened on light
+// backgrounds and lightened on dark ones until it does.
+TEST(PrintPlotter, TextColourIsMadeReadableOnWhatItStandsOn) {
+    const COLORREF white = RGB(255, 255, 255), black = 0, navy = RGB(0, 0, 64);
+    const COLORREF inks[] = {RGB(255, 255, 0), RGB(224, 224, 224), RGB(0, 0, 255),
+                             RGB(0, 0, 0),     RGB(255, 0, 0),     RGB(0, 128, 255)};
+    for (COLORREF under : {white, black, navy, RGB(200, 240, 200)}) {
+        for (COLORREF ink : inks) {
+            const COLORREF out = CPrintPlotter::ReadableOn(ink, under);
+            SCOPED_TRACE(testing::Message() << std::hex << ink << " on " << under << " -> " << out);
+            EXPECT_GE(printcheck::Contrast(out, under), printcheck::kMinContrast);
+            if (printcheck::Contrast(ink, under) >= printcheck::kMinContrast) {
+                EXPECT_EQ(out, ink);
+            }
+            // Only darkened on a light background, only lightened on a dark one.
+            const bool light = printcheck::Luminance(under) > 0.18;
+            for (int shift : {0, 8, 16}) {
+                const int a = (ink >> shift) & 0xFF, b = (out >> shift) & 0xFF;
+                EXPECT_TRUE(light ? b <= a : b >= a) << shift;
+            }
+        }
+    }
+    EXPECT_EQ(CPrintPlotter::ReadableOnPaper(RGB(255, 255, 0)),
+              CPrintPlotter::ReadableOn(RGB(255, 255, 0), white));
 }
