@@ -10,7 +10,6 @@
 #include <QScrollBar>
 
 #include "platform/base/StringTable.h"
-#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/FrameworkIds.h"
 #include "platform/ui/ModalHooks.h"
@@ -19,13 +18,11 @@
 
 namespace {
 
-// The preview's caption: the main window's title with the document's name, as the frames
-// write it ("DATA.MEM - program"); never empty, so the window manager has a title to show.
+// The preview's caption: the document's name with the program's caption, as the frames write
+// it ("DATA.MEM - program"); never empty, so the window manager has a title to show.
 CString PreviewCaption(CView* view) {
     const CString doc = view && view->GetDocument() ? view->GetDocument()->GetTitle() : CString();
-    CString app;
-    if (const auto* frame = dynamic_cast<const CFrameWnd*>(AfxGetMainWnd())) app = frame->GetTitle();
-    if (app.IsEmpty()) app = CString(QApplication::applicationDisplayName().toUtf8().constData());
+    const CString app = AfxGetProgramCaption();
     if (doc.IsEmpty() || app.IsEmpty()) return doc.IsEmpty() ? app : doc;
     return doc + " - " + app;
 }
