@@ -71,4 +71,4 @@ test-asan: deps
 	  ctest --output-on-failure -L desktop -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(ASAN_BUILD)

@@ -12,12 +12,15 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +38,40 @@ long long NowNs() {
     timespec t{};
     ::clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// How long a started program or X server may take to report; one that never does is
+// ended, so that a broken build fails the run instead of hanging it.
+constexpr long long kReportTimeoutNs = 30LL * 1000000000LL;
+
+// The line that a child writes into fd (the probe's clock, the X server's display number),
+// read until the line ends, the child closes its end or the deadline passes; `timedOut`
+// tells the last apart.
+std::string ReadReport(int fd, long long deadlineNs, bool& timedOut) {
+    std::string text;
+    timedOut = false;
+    char buffer[64];
+    while (text.size() < sizeof buffer && (text.empty() || text.back() != '\n')) {
+        const long long left = deadlineNs - NowNs();
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{fd, POLLIN, 0};
+        const int ready =
+            ::poll(&p, 1, static_cast<int>(std::min<long long>(left / 1000000 + 1, INT_MAX)));
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (ready <= 0)
+            continue;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer - text.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
 }
 
 std::string MakeFolder(const char* stem) {
@@ -90,18 +127,20 @@ double RunToFirstPaint(const std::vector<std::string>& argv, const char* watch,
         ::_exit(127);
     }
     ::close(fds[1]);
-    char text[64] = {};
-    std::size_t got = 0;
-    for (ssize_t n; got + 1 < sizeof text && (n = ::read(fds[0], text + got, sizeof text - 1 - got)) > 0;)
-        got += static_cast<std::size_t>(n);
+    std::string text;
+    if (pid > 0) {
+        bool timedOut = false;
+        text = ReadReport(fds[0], start + kReportTimeoutNs, timedOut);
+        if (timedOut)
+            ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
     ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
     std::filesystem::remove_all(config);
     std::filesystem::remove_all(runtime);
-    if (got == 0)
+    if (text.empty())
         return -1;
-    return static_cast<double>(std::atoll(text) - start) / 1e6;
+    return static_cast<double>(std::atoll(text.c_str()) - start) / 1e6;
 }
 
 double Median(std::vector<double> v) {
@@ -117,6 +156,7 @@ public:
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
             return;
+        const long long start = NowNs();
         m_server = ::fork();
         if (m_server == 0) {
             ::fcntl(fds[1], F_SETFD, 0);
@@ -127,19 +167,20 @@ public:
             ::_exit(127);
         }
         ::close(fds[1]);
-        char text[16] = {};
-        std::size_t got = 0;
-        for (ssize_t n; got + 1 < sizeof text &&
-                        (n = ::read(fds[0], text + got, sizeof text - 1 - got)) > 0;) {
-            got += static_cast<std::size_t>(n);
-            if (text[got - 1] == '\n')
-                break;
-        }
+        bool timedOut = false;
+        const std::string text =
+            m_server > 0 ? ReadReport(fds[0], start + kReportTimeoutNs, timedOut) : std::string();
         ::close(fds[0]);
-        if (got == 0)
+        if (timedOut) {
+            // A server that does not come up is not waited for when the benchmark ends.
+            ::kill(m_server, SIGKILL);
+            ::waitpid(m_server, nullptr, 0);
+            m_server = -1;
+        }
+        if (text.empty() || timedOut)
             return;
         char name[24];
-        std::snprintf(name, sizeof name, ":%d", std::atoi(text));
+        std::snprintf(name, sizeof name, ":%d", std::atoi(text.c_str()));
         m_display = std::string(name);
         m_wm = ::fork();
         if (m_wm == 0) {

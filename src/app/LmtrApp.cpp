@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 #include <QApplication>
@@ -331,15 +332,18 @@ void CLmtrApp::LoadAppIcons() {
                                          "voltcursor", "sectioncursor", "info", "search",
                                          "calc", "chsettings", "xycursor", "tool", "about"};
     constexpr int kNameCount = static_cast<int>(std::size(kNames));
-    auto fill = [](CImageList& list, int size, int count) {
+    // Each picture is parsed once and drawn into every list that shows it.
+    std::unique_ptr<QSvgRenderer> svgs[kNameCount];
+    for (int i = 0; i < kNameCount; ++i)
+        svgs[i] = std::make_unique<QSvgRenderer>(QStringLiteral(":/icons/") +
+                                                 QLatin1String(kNames[i]) + QLatin1String(".svg"));
+    auto fill = [&svgs](CImageList& list, int size, int count) {
         list.DeleteImageList();
         list.Create(size, size, 0x0001 /* ILC_MASK */, 1, 1);
         for (int i = 0; i < count; ++i) {
             QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
-            QSvgRenderer svg(QStringLiteral(":/icons/") + QLatin1String(kNames[i % kNameCount]) +
-                             QLatin1String(".svg"));
-            if (svg.isValid()) {
+            if (QSvgRenderer& svg = *svgs[i % kNameCount]; svg.isValid()) {
                 QPainter p(&image);
                 svg.render(&p);
             }
@@ -353,10 +357,8 @@ void CLmtrApp::LoadAppIcons() {
 
 CImageList* CLmtrApp::GetImageList(int kind) {
     // Thirty-one pictures drawn from SVG: not worth the start when nothing may ask for them.
-    if (!m_bAppIconsLoaded) {
-        m_bAppIconsLoaded = true;
+    if (m_smallIcons.GetImageCount() == 0)
         LoadAppIcons();
-    }
     if (kind == 1)
         return &m_icons20;
     if (kind == 2)

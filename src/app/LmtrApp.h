@@ -184,7 +184,6 @@ private:
     CImageList m_smallIcons;
     CImageList m_icons20;
     CImageList m_largeIcons;
-    bool m_bAppIconsLoaded = false;
     bool m_bStarted = false;
     bool m_bHostsInstalled = false;
     std::unique_ptr<CSingleInstance> m_instance;

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include "document/ui/FileDlg.h"
 #include "platform/base/FileDialog.h"
 #include "platform/base/StringTable.h"
+#include "platform/gdi/CImageList.h"
 #include "platform/ui/CMultiDocTemplate.h"
 #include "platform/ui/FrameworkIds.h"
 #include "UiTestSupport.h"
@@ -355,6 +357,31 @@ TEST(AppFileDialogs, OpenViewFrameOpensASecondFrameOnOneDocument) {
     EXPECT_EQ(s.Frame()->GetChildFrames().size(), 2u);
     EXPECT_EQ(s.app.GetOpenDocumentCount(), 1);
     EXPECT_EQ(second->GetActiveDocument(), doc);
+}
+
+// The three image lists at their sizes, every image drawn, and no image a copy of the one
+// before it (each picture comes from its own file).
+TEST(AppImageLists, EachListHoldsItsPicturesDrawn) {
+    StartedApp s;
+    const struct {
+        int kind, count, size;
+    } lists[] = {{0, 9, 16}, {1, 20, 16}, {2, 2, 32}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.kind);
+        const CImageList* list = s.app.GetImageList(l.kind);
+        ASSERT_EQ(list->GetImageCount(), l.count);
+        EXPECT_EQ(list->GetIconSize(), CSize(l.size, l.size));
+        for (int i = 0; i < l.count; ++i) {
+            const QImage image = list->GetImage(i)->convertToFormat(QImage::Format_ARGB32);
+            int inked = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    inked += qAlpha(image.pixel(x, y)) > 0;
+            EXPECT_GT(inked, l.size * l.size / 10) << "image " << i;
+            if (i > 0)
+                EXPECT_NE(*list->GetImage(i), *list->GetImage(i - 1)) << "image " << i;
+        }
+    }
 }
 
 } // namespace

@@ -39,7 +39,7 @@ SCREEN = "1600x1000x24"
 WAIT = float(os.environ.get("LM_DESKTOP_WAIT", "60"))
 # A command put before the program (valgrind, see above).
 WRAPPER = shlex.split(os.environ.get("LM_DESKTOP_WRAPPER", ""))
-TOOLS = ("Xvfb", "openbox", "xdotool", "xprop")
+TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo")
 
 
 class CaseFailure(Exception):
@@ -249,6 +249,29 @@ class Program:
         return self.wait("another window of the program to be active", lambda: next(
             (a for a in [self.active()] if a and a != window and a in self.windows()), None))
 
+    def is_popup(self, window):
+        """A menu or another popup: a window that the window manager does not frame."""
+        return "Override Redirect State: yes" in self.s.x("xwininfo", "-id", window)
+
+    def settle(self):
+        """Waits until the program has handled the keys sent so far: the main window's File
+        menu opens only after them. A window that showed meanwhile and took the focus from the
+        main window has its Alt+F tried again."""
+        for _ in range(3):
+            self.activate()
+            known = self.windows()
+            self.key("alt+f")
+            try:
+                popup = wait_until("the File menu", lambda: next(
+                    (w for w in self.windows() if w not in known and self.is_popup(w)), None),
+                    WAIT / 4)
+            except CaseFailure:
+                continue
+            self.key("Escape")
+            self.wait("the menu to close", lambda: popup not in self.windows())
+            return
+        raise CaseFailure("the File menu did not open")
+
     def menu(self, menu_key, item_key):
         """Chooses a menu bar item by its mnemonics, as alt+F X chooses File > Exit (Return
         chooses the popup's first item)."""
@@ -428,6 +451,52 @@ def exit_by_terminate(s, program, demo_writer):
     p.wait_main(title_of(second))
     p.process.send_signal(signal.SIGTERM)
     expect_clean_exit(s, p, p.wait_end(), [second, first])
+
+
+def preview_escape(s, program, demo_writer, portrait):
+    """Ten waveform print previews of the demo recording, fit to one page. Right after each is
+    asked for, a key goes to it while its page renders: every other one Esc, which breaks the
+    page off (the preview stays) or, once the page is done, closes the preview; a plain key
+    leaves it open. Esc then closes every preview still open. The program stays alive
+    throughout and never paints a window inside its own paint."""
+    demo = write_demo(s, demo_writer)[0]
+    s.seed_settings("[Print]\nPortrait=%d\nFit1Page=1\n" % portrait)
+    p = Program(s, program, [demo])
+    p.wait_main(title_of(demo))
+    stayed = 0
+    for i in range(10):
+        escape = i % 2 == 1
+        p.activate()
+        known = p.windows()
+        p.key("ctrl+shift+v", "Escape" if escape else "a")  # Print > Preview, then the key
+        if not escape:
+            preview = p.wait_new_window(known)
+            expect(re.search(title_of(demo), p.title(preview)),
+                   "the preview is titled '%s'" % p.title(preview))
+        else:
+            p.settle()
+            preview = next((w for w in p.windows() if w not in known), None)
+            stayed += preview is not None
+        if preview:
+            p.activate(preview)
+            p.key("Escape")
+            p.wait("Esc to close the preview", lambda: preview not in p.windows())
+    print("the preview stayed open after %d of 5 Esc presses" % stayed)
+    log = open(os.path.join(s.root, p.name + ".log"), errors="replace").read()
+    expect("Recursive repaint" not in log, "a window painted inside its own paint")
+    for report in ("bad_alloc", "terminate called"):
+        expect(report not in log, "the program's output holds " + report)
+    expect_clean_exit(s, p, p.exit_by_menu(), [demo])
+
+
+@case
+def preview_escape_portrait(s, program, demo_writer):
+    preview_escape(s, program, demo_writer, 1)
+
+
+@case
+def preview_escape_landscape(s, program, demo_writer):
+    preview_escape(s, program, demo_writer, 0)
 
 
 # ---- entry ---------------------------------------------------------------------------------

@@ -10,7 +10,6 @@
 #include <QScrollBar>
 
 #include "platform/base/StringTable.h"
-#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/FrameworkIds.h"
 #include "platform/ui/ModalHooks.h"
@@ -19,13 +18,11 @@
 
 namespace {
 
-// The preview's caption: the main window's title with the document's name, as the frames
-// write it ("DATA.MEM - program"); never empty, so the window manager has a title to show.
+// The preview's caption: the document's name with the program's caption, as the frames write
+// it ("DATA.MEM - program"); never empty, so the window manager has a title to show.
 CString PreviewCaption(CView* view) {
     const CString doc = view && view->GetDocument() ? view->GetDocument()->GetTitle() : CString();
-    CString app;
-    if (const auto* frame = dynamic_cast<const CFrameWnd*>(AfxGetMainWnd())) app = frame->GetTitle();
-    if (app.IsEmpty()) app = CString(QApplication::applicationDisplayName().toUtf8().constData());
+    const CString app = AfxGetProgramCaption();
     if (doc.IsEmpty() || app.IsEmpty()) return doc.IsEmpty() ? app : doc;
     return doc + " - " + app;
 }
@@ -276,12 +273,8 @@ CRect CPreviewView::SheetRect() const {
 }
 
 void CPreviewView::ScrollBy(int dx, int dy) {
-    const CRect area = PageArea();
-    const CRect sheet = SheetRect();
-    const int maxX = std::max(0, static_cast<int>(sheet.Width() + 2 * kGap - area.Width()));
-    const int maxY = std::max(0, static_cast<int>(sheet.Height() + 2 * kGap - area.Height()));
-    m_scroll = CPoint(std::clamp(static_cast<int>(m_scroll.x) + dx, 0, maxX),
-                      std::clamp(static_cast<int>(m_scroll.y) + dy, 0, maxY));
+    // UpdateScrollBars keeps the position within the bars' range.
+    m_scroll.Offset(dx, dy);
     UpdateScrollBars();
     Invalidate();
 }
@@ -294,8 +287,8 @@ void CPreviewView::UpdateScrollBars() {
     const int w = sheet.Width() + 2 * kGap, h = sheet.Height() + 2 * kGap;
     const int barW = m_vBar->sizeHint().width(), barH = m_hBar->sizeHint().height();
     // A bar in one direction takes room from the other.
-    bool needH = w > fit.Width(), needV = h > fit.Height();
-    needH = w > fit.Width() - (needV ? barW : 0);
+    bool needV = h > fit.Height();
+    const bool needH = w > fit.Width() - (needV ? barW : 0);
     needV = h > fit.Height() - (needH ? barH : 0);
     const int viewW = std::max(0, static_cast<int>(fit.Width()) - (needV ? barW : 0));
     const int viewH = std::max(0, static_cast<int>(fit.Height()) - (needH ? barH : 0));

@@ -32,17 +32,8 @@ QWidget* ParentWidget(CWnd* wnd) {
 
 int g_noModalDepth = 0;
 
-// A box without a caption of its own is titled as the program's windows are: the
-// application's name, else the main frame's title; the executable's name only before either.
 QString MessageBoxCaption(const CString& caption) {
-    if (!caption.IsEmpty())
-        return ToQString(caption);
-    if (CWinApp* app = AfxGetApp(); app && !app->GetAppName().IsEmpty())
-        return ToQString(app->GetAppName());
-    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
-        frame && !frame->GetTitle().IsEmpty())
-        return ToQString(frame->GetTitle());
-    return QApplication::applicationDisplayName();
+    return ToQString(caption.IsEmpty() ? AfxGetProgramCaption() : caption);
 }
 
 int ShowQtMessageBox(const MessageBoxRequest& req) {
@@ -90,6 +81,15 @@ int ShowQtMessageBox(const MessageBoxRequest& req) {
 
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 } // namespace
+
+CString AfxGetProgramCaption() {
+    if (CWinApp* app = AfxGetApp(); app && !app->GetAppName().IsEmpty())
+        return app->GetAppName();
+    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+        frame && !frame->GetTitle().IsEmpty())
+        return frame->GetTitle();
+    return FromQString(QApplication::applicationDisplayName());
+}
 
 CNoModalScope::CNoModalScope() {
     ++g_noModalDepth;

@@ -34,6 +34,11 @@ bool RunFolderBrowser(FolderBrowseRequest& request);
 // Installs handlers that show Qt's message box, colour, font and file dialogs (the program).
 void InstallQtModalHandlers();
 
+// The program's caption, for a window without a title of its own (a message box; the print
+// preview after the document's name): the application's name, else the main frame's title;
+// the executable's name only before either exists.
+CString AfxGetProgramCaption();
+
 // Popup menus: the handler gets the menu (its update handlers already run) and the
 // screen point, and answers the chosen command id, 0 for none.
 class CMenu;
