@@ -378,8 +378,9 @@ TEST(AppImageLists, EachListHoldsItsPicturesDrawn) {
                 for (int x = 0; x < image.width(); ++x)
                     inked += qAlpha(image.pixel(x, y)) > 0;
             EXPECT_GT(inked, l.size * l.size / 10) << "image " << i;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_NE(*list->GetImage(i), *list->GetImage(i - 1)) << "image " << i;
+            }
         }
     }
 }
