@@ -253,22 +253,27 @@ struct RecordedPage {
     // Page 1 of a layout of one VTGRAPH block with the items and the settings; false when
     // it fails.
     bool Print(const std::vector<std::string>& items, PrintSettings s) {
-        const std::string path = std::string(TestOutputDir()) + "/renderer-template.txt";
         std::string text = "VTGRAPH\nBEGIN\n";
         for (const std::string& item : items)
             text += item + "\n";
-        std::ofstream(path) << text << "END\n";
+        return PrintLayout(text + "END\n", s, dc);
+    }
+    // Page 1 of the layout's text, on one landscape page, printed on `target` (its calls of
+    // the print's start left out); false when it fails.
+    bool PrintLayout(const std::string& layout, PrintSettings s, CRecordingDC& target) {
+        const std::string path = std::string(TestOutputDir()) + "/renderer-template.txt";
+        std::ofstream(path) << layout;
         s.UseTemplateFile = 1;
         s.TemplateFilePath = path.c_str();
         s.PrtSection = 1, s.Portrait = 0, s.Fit1Page = 1;
         f.engine.SetSettings(s);
         CPrintInfo info;
         info.m_pd.orientation = 2;
-        if (!f.engine.BeginPrint(&dc, &info, f.header.get(), 1))
+        if (!f.engine.BeginPrint(&target, &info, f.header.get(), 1))
             return false;
-        dc.ClearCalls();
+        target.ClearCalls();
         info.m_nCurPage = 1;
-        const bool ok = f.engine.PrintGraph(&dc, &info, data.data(), nullptr);
+        const bool ok = f.engine.PrintGraph(&target, &info, data.data(), nullptr);
         f.engine.OnAfterPrint();
         return ok;
     }
@@ -432,30 +437,19 @@ TEST(PageRenderer, OutsideFlagsUnderTheTimeLabelsAboveHangInside) {
         const int gap = c.gap;
         SCOPED_TRACE(std::string(c.tgauge) + ", gap " + std::to_string(gap));
         RecordedPage page;
-        const std::string path = std::string(TestOutputDir()) + "/renderer-flags.txt";
         const std::string lower =
             "FRAME 2000," + std::to_string(7000 + gap) + ",22000," + std::to_string(12000 + gap);
-        std::ofstream(path) << TemplateBlock("VTGRAPH", {"FRAME 2000,2000,22000,7000", "GRAPH ALL",
-                                                         "GRID 2000,1000,1.0,1.0,10,10", c.tgauge,
-                                                         "LOGIC ALL"})
-                            << TemplateBlock("VTGRAPH", {lower.c_str(), "GRAPH ALL",
-                                                         "GRID 2000,1000,1.0,1.0,10,10",
-                                                         "LOGIC ALL", "MARK OUTSIDE"});
+        const std::string layout =
+            TemplateBlock("VTGRAPH", {"FRAME 2000,2000,22000,7000", "GRAPH ALL",
+                                      "GRID 2000,1000,1.0,1.0,10,10", c.tgauge, "LOGIC ALL"}) +
+            TemplateBlock("VTGRAPH", {lower.c_str(), "GRAPH ALL", "GRID 2000,1000,1.0,1.0,10,10",
+                                      "LOGIC ALL", "MARK OUTSIDE"});
         PrintSettings s;
         s.ChInfo = 0, s.AnalogChMarker = 0, s.LogicChMarker = 0, s.MarkerValue = 0;
         s.TGaugeFlag = c.flags;
-        s.UseTemplateFile = 1;
-        s.TemplateFilePath = path.c_str();
-        s.PrtSection = 1, s.Portrait = 0, s.Fit1Page = 1;
-        page.f.engine.SetSettings(s);
         printcheck::TextBoxPrinter dc;
         dc.SetPrinter(300, 3508, 2480);
-        CPrintInfo info;
-        info.m_pd.orientation = 2;
-        ASSERT_TRUE(page.f.engine.BeginPrint(&dc, &info, page.f.header.get(), 1));
-        info.m_nCurPage = 1;
-        ASSERT_TRUE(page.f.engine.PrintGraph(&dc, &info, page.data.data(), nullptr));
-        page.f.engine.OnAfterPrint();
+        ASSERT_TRUE(page.PrintLayout(layout, s, dc));
         ASSERT_EQ(dc.frames.size(), 2u);
         const RECT lowerFrame = dc.frames[1];
         const auto a = std::find_if(dc.texts.begin(), dc.texts.end(),
@@ -485,29 +479,18 @@ TEST(PageRenderer, InformationLinesOfALowFrameKeepOffTheTimeLabels) {
     page.view.state.cursorAShown = false;
     page.data.assign(10000 * kStride, 0);
     page.f.engine.SetDataSize(static_cast<std::int64_t>(page.data.size()));
-    const std::string path = std::string(TestOutputDir()) + "/renderer-low-frame.txt";
-    std::ofstream(path) << TemplateBlock("VTGRAPH", {"FRAME 2000,2000,22000,17000", "GRAPH ALL",
-                                                     "GRID 2000,1000,1.0,1.0,10,10",
-                                                     "TGAUGE INSIDE", "LOGIC ALL"})
-                        << TemplateBlock("VTGRAPH", {"FRAME 2000,17500,22000,19000", "GRAPH ALL",
-                                                     "GRID 2000,1000,1.0,1.0,10,10",
-                                                     "TGAUGE INSIDE", "LOGIC ALL"});
+    const std::string layout =
+        TemplateBlock("VTGRAPH", {"FRAME 2000,2000,22000,17000", "GRAPH ALL",
+                                  "GRID 2000,1000,1.0,1.0,10,10", "TGAUGE INSIDE", "LOGIC ALL"}) +
+        TemplateBlock("VTGRAPH", {"FRAME 2000,17500,22000,19000", "GRAPH ALL",
+                                  "GRID 2000,1000,1.0,1.0,10,10", "TGAUGE INSIDE", "LOGIC ALL"});
     PrintSettings s;
     s.AnalogChMarker = 0, s.LogicChMarker = 0, s.MarkerValue = 0, s.PrtHeader = 0;
     s.ChInfo = 1;
     s.ChInfoFontSize = s.TGaugeFontSize = 80;
-    s.UseTemplateFile = 1;
-    s.TemplateFilePath = path.c_str();
-    s.PrtSection = 1, s.Portrait = 0, s.Fit1Page = 1;
-    page.f.engine.SetSettings(s);
     printcheck::TextBoxPrinter dc;
     dc.SetPrinter(300, 3508, 2480);
-    CPrintInfo info;
-    info.m_pd.orientation = 2;
-    ASSERT_TRUE(page.f.engine.BeginPrint(&dc, &info, page.f.header.get(), 1));
-    info.m_nCurPage = 1;
-    ASSERT_TRUE(page.f.engine.PrintGraph(&dc, &info, page.data.data(), nullptr));
-    page.f.engine.OnAfterPrint();
+    ASSERT_TRUE(page.PrintLayout(layout, s, dc));
     ASSERT_EQ(dc.frames.size(), 2u);
     // The channel names that begin the information lines ("CH1-1"; the gauges' end in ':').
     auto namesIn = [&](const RECT& frame) {
