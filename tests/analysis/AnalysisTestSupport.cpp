@@ -3,17 +3,12 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
-#include "TestPaths.h"
+#include "TestCaseDir.h"
 
 namespace antest {
 
 std::string OutDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string dir = std::string(TestOutputDir()) + "/analysis";
-    if (info)
-        dir += std::string("/") + info->test_suite_name() + "." + info->name();
-    std::filesystem::create_directories(dir);
-    return dir;
+    return TestCaseDir("analysis");
 }
 
 std::unique_ptr<CLmtrDoc> OpenDoc(const std::string& name, const wavefix::Bytes& bytes) {

@@ -5,17 +5,12 @@
 #include <iterator>
 
 #include <gtest/gtest.h>
-#include "TestPaths.h"
+#include "TestCaseDir.h"
 
 namespace doctest {
 
 std::string OutPath(const std::string& name) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string dir = std::string(TestOutputDir()) + "/document";
-    if (info)
-        dir += std::string("/") + info->test_suite_name() + "." + info->name();
-    std::filesystem::create_directories(dir);
-    return dir + "/" + name;
+    return TestCaseDir("document") + "/" + name;
 }
 
 std::string WriteTemp(const std::string& name, const wavefix::Bytes& bytes) {

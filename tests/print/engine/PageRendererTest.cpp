@@ -15,7 +15,7 @@
 
 #include "../PrintedPageCheck.h"
 #include "PrintTestSupport.h"
-#include "TestPaths.h"
+#include "TestCaseDir.h"
 #include "platform/gdi/CPrinterDC.h"
 #include "platform/gdi/CRecordingDC.h"
 #include "platform/gdi/GdiTestUtil.h"
@@ -261,7 +261,7 @@ struct RecordedPage {
     // Page 1 of the layout's text, on one landscape page, printed on `target` (its calls of
     // the print's start left out); false when it fails.
     bool PrintLayout(const std::string& layout, PrintSettings s, CRecordingDC& target) {
-        const std::string path = std::string(TestOutputDir()) + "/renderer-template.txt";
+        const std::string path = TestCaseDir("renderer") + "/template.txt";
         std::ofstream(path) << layout;
         s.UseTemplateFile = 1;
         s.TemplateFilePath = path.c_str();

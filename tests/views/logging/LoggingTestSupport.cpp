@@ -5,17 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "TestPaths.h"
+#include "TestCaseDir.h"
 
 namespace logtest {
 
 std::string OutDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string dir = std::string(TestOutputDir()) + "/logging";
-    if (info)
-        dir += std::string("/") + info->test_suite_name() + "." + info->name();
-    std::filesystem::create_directories(dir);
-    return dir;
+    return TestCaseDir("logging");
 }
 
 std::unique_ptr<CLmtrDoc> OpenCode1(const wavefix::Code1Options& o, const std::string& name) {
