@@ -455,18 +455,37 @@ void TakeRewrittenScaling(Record& to, const Record& from) {
 }
 
 // What a header rewrite writes (title, comments, units, scaling, variable display) taken
-// back from the file's own header in the mapping: after a failed rewrite the file still
-// holds these, and nothing may show the edits as saved. Without a readable header the
-// record is left as it is.
+// back from what the files on disk hold: the file's own header in the mapping, and over it
+// the settings file the open read, which is still as it was then (it is written at close
+// only). After a failed rewrite nothing may show the edits as saved, and the values the
+// settings file gave must not be lost: the close writes the record back into it. Without a
+// readable header the record is left as it is.
 void RestoreRewrittenFields(CLmtrDoc& doc, int record) {
     const BYTE* view = doc.GetMapView(record);
     if (!view)
         return;
-    auto file = std::make_unique<CWaveHeadInfo>();
-    if (!LoadWaveHeaderFromMemory(*file, view, doc.GetMappedSize(), doc.GetWavePath(record)) ||
-        !file->m_bLoaded)
+    const auto headerOfFile = [&] {
+        auto head = std::make_unique<CWaveHeadInfo>();
+        if (!LoadWaveHeaderFromMemory(*head, view, doc.GetMappedSize(), doc.GetWavePath(record)) ||
+            !head->m_bLoaded)
+            head.reset();
+        return head;
+    };
+    std::unique_ptr<CWaveHeadInfo> file = headerOfFile();
+    if (!file)
         return;
     CWaveHeadInfo& h = doc.GetHead(record);
+    if (record == 0 && doc.IsSettingLoaded()) {
+        const CString settings = doc.GetSettingFilePath();
+        // The settings file names the recording it belongs to, as the open set it.
+        file->m_strFileName = h.m_strFileName;
+        file->m_nFileSize = h.m_nFileSize;
+        // A settings file that no longer reads leaves the header's values.
+        if (!file->CheckWaveSettingFile(settings) || !file->ReadWaveSettingFile(settings, false))
+            file = headerOfFile();
+    }
+    if (!file)
+        return;
     h.m_strTitleComment = file->m_strTitleComment;
     h.m_bTitleCommentSet = file->m_bTitleCommentSet;
     for (std::size_t ch = 0; ch < std::size(h.m_AnalogCh); ++ch) {

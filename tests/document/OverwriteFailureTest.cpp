@@ -70,6 +70,67 @@ TEST(OverwriteFailure, AReadOnlyRecordingIsNamedAsSuchAndTheRecordShowsTheFileAg
     EXPECT_FALSE(doc.IsFileCutOnDisk());
 }
 
+// The values a settings file gave at open (a channel's comment and scaling, a logic bit's
+// comment) are what the record goes back to after a failed Overwrite, not the header's: the
+// close writes the record into that settings file, which would otherwise lose them.
+TEST(OverwriteFailure, ValuesFromTheSettingsFileSurviveAFailedOverwriteAndTheClose) {
+    doctest::TestHost host;
+    host.autoLoad = true;
+    host.autoSave = true;
+    wavefix::Code1Options o;
+    o.channels = {{0, "Pressure", "kPa"}, {2, "Flow", "l/s"}};
+    o.logic = {{0, {"Valve", "Pump", "Door", "Lamp"}}};
+    const std::string path = doctest::WriteTemp("settings.MEM", wavefix::WriteCode1File(o));
+    std::string settings;
+    {
+        // A settings file with values of its own, written by an earlier session.
+        host.autoLoad = false;
+        CLmtrDoc earlier;
+        ASSERT_TRUE(earlier.OnOpenDocument(path.c_str()));
+        CWaveHeadInfo& e = earlier.GetHead(0);
+        e.SetChannelComment(0, 0, "Comment of the settings");
+        e.SetScalingMode(0, 2, 1);
+        e.SetScalingGain(0, 2, 2.5);
+        e.SetLogicBitComment(0, 0, 1, "Bit of the settings");
+        earlier.OnCloseDocument();
+        settings = earlier.GetSettingFilePath().GetString();
+        host.autoLoad = true;
+    }
+    const auto expectSettingsValues = [](const CWaveHeadInfo& head) {
+        EXPECT_STREQ(head.GetChannelComment(0, 0, false).GetString(), "Comment of the settings");
+        EXPECT_EQ(head.GetScalingGain(0, 2), 2.5);
+        EXPECT_STREQ(head.GetLogicBitComment(0, 0, 1).GetString(), "Bit of the settings");
+    };
+    CLmtrDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    ASSERT_TRUE(doc.IsSettingLoaded());
+    CWaveHeadInfo& h = doc.GetHead(0);
+    expectSettingsValues(h);
+    h.SetChannelComment(0, 0, "Edited comment");
+    h.SetScalingGain(0, 2, 7.5);
+    h.SetLogicBitComment(0, 0, 1, "Edited bit");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    doctest::MessageRecorder messages;
+    {
+        ScopedOtherUser user;
+        EXPECT_FALSE(OverwriteWaveHeader(doc, 0, false));
+    }
+    ::chmod(path.c_str(), 0644);
+    EXPECT_EQ(messages.texts.size(), 2u);
+    expectSettingsValues(h);
+    doc.OnCloseDocument();
+
+    CLmtrDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(path.c_str()));
+    ASSERT_TRUE(again.IsSettingLoaded());
+    expectSettingsValues(again.GetHead(0));
+    // The recording itself still holds its own values.
+    host.autoLoad = false;
+    CLmtrDoc plain;
+    ASSERT_TRUE(plain.OnOpenDocument(path.c_str()));
+    EXPECT_STREQ(plain.GetHead(0).GetChannelComment(0, 0, false).GetString(), "Pressure");
+}
+
 // The settings file beside a recording in a folder that cannot be written: one message at
 // close, naming the cause and the settings file.
 TEST(OverwriteFailure, ASettingsFileThatCannotBeWrittenAtCloseIsNamedWithItsCause) {
