@@ -199,7 +199,7 @@ class Program:
     def alive(self):
         return self.process.poll() is None
 
-    def wait(self, what, probe):
+    def wait(self, what, probe, timeout=WAIT):
         """wait_until, failing at once when the program has ended meanwhile."""
         def checked():
             answer = probe()
@@ -207,7 +207,7 @@ class Program:
                 raise CaseFailure("the program ended (code %s) while waiting for %s"
                                   % (self.process.returncode, what))
             return answer
-        return wait_until(what, checked)
+        return wait_until(what, checked, timeout)
 
     def wait_main(self, pattern=r"5849 Lumetra$"):
         """The main window, once it shows a title that matches."""
@@ -453,6 +453,23 @@ def exit_by_terminate(s, program, demo_writer):
     expect_clean_exit(s, p, p.wait_end(), [second, first])
 
 
+def close_by_escape(p, preview):
+    """Esc until the preview has gone: an Esc that meets its page still rendering (a slow or
+    busy machine) only breaks the page off, and the next one closes it."""
+    for _ in range(5):
+        if preview not in p.windows():
+            return
+        p.activate(preview)
+        p.key("Escape")
+        try:
+            p.wait("Esc to close the preview", lambda: preview not in p.windows(), WAIT / 5)
+            return
+        except CaseFailure:
+            if not p.alive():
+                raise
+    raise CaseFailure("the preview stayed open after five Esc presses")
+
+
 def preview_escape(s, program, demo_writer, portrait):
     """Ten waveform print previews of the demo recording, fit to one page. Right after each is
     asked for, a key goes to it while its page renders: every other one Esc, which breaks the
@@ -478,9 +495,7 @@ def preview_escape(s, program, demo_writer, portrait):
             preview = next((w for w in p.windows() if w not in known), None)
             stayed += preview is not None
         if preview:
-            p.activate(preview)
-            p.key("Escape")
-            p.wait("Esc to close the preview", lambda: preview not in p.windows())
+            close_by_escape(p, preview)
     print("the preview stayed open after %d of 5 Esc presses" % stayed)
     log = open(os.path.join(s.root, p.name + ".log"), errors="replace").read()
     expect("Recursive repaint" not in log, "a window painted inside its own paint")
