@@ -1,16 +1,28 @@
 // Template-to-page mapping and the print range of a job.
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "header/WaveHeadInfo.h"
 #include "print/engine/PrtGraph.h"
+
+namespace {
+// A page coordinate as the device takes it; a template's extreme numbers end at the edge of
+// the range rather than wrapping.
+int ToPageUnits(double v) {
+    if (!(v == v))
+        return 0;
+    return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+}
+} // namespace
 
 CPoint CPrtGraph::TemplateToPage(int x, int y) const {
     const RECT& m = m_job->Margin;
     double pl = m.left * 100.0, pt = m.top * 100.0;
     double pr = m_pageWidth - m.right * 100.0, pb = m_pageHeight - m.bottom * 100.0;
     const RECT& t = m_contentRect;
-    const double tw = t.right - t.left, th = t.bottom - t.top;
+    // In double: a template's frame may span more than an int holds.
+    const double tw = static_cast<double>(t.right) - t.left, th = static_cast<double>(t.bottom) - t.top;
     if (m_keepAspect && tw > 0 && th > 0 && pr > pl && pb > pt) {
         const double pw = pr - pl, ph = pb - pt;
         if (pw / ph > tw / th) {
@@ -23,9 +35,9 @@ CPoint CPrtGraph::TemplateToPage(int x, int y) const {
             pb = pt + h;
         }
     }
-    const double X = tw != 0 ? pl + (x - t.left) * (pr - pl) / tw : pl;
-    const double Y = th != 0 ? pt + (y - t.top) * (pb - pt) / th : pt;
-    return CPoint(static_cast<int>(X), static_cast<int>(Y));
+    const double X = tw != 0 ? pl + (static_cast<double>(x) - t.left) * (pr - pl) / tw : pl;
+    const double Y = th != 0 ? pt + (static_cast<double>(y) - t.top) * (pb - pt) / th : pt;
+    return CPoint(ToPageUnits(X), ToPageUnits(Y));
 }
 
 RECT CPrtGraph::TemplateRectToPage(int left, int top, int right, int bottom) const {
@@ -33,8 +45,12 @@ RECT CPrtGraph::TemplateRectToPage(int left, int top, int right, int bottom) con
     return RECT{a.x, a.y, b.x, b.y};
 }
 
-int CPrtGraph::TemplateWidthToPage(int dx) const { return TemplateToPage(dx, 0).x - TemplateToPage(0, 0).x; }
-int CPrtGraph::TemplateHeightToPage(int dy) const { return TemplateToPage(0, dy).y - TemplateToPage(0, 0).y; }
+int CPrtGraph::TemplateWidthToPage(int dx) const {
+    return ToPageUnits(static_cast<double>(TemplateToPage(dx, 0).x) - TemplateToPage(0, 0).x);
+}
+int CPrtGraph::TemplateHeightToPage(int dy) const {
+    return ToPageUnits(static_cast<double>(TemplateToPage(0, dy).y) - TemplateToPage(0, 0).y);
+}
 
 void CPrtGraph::AdjustPrintRange() {
     const PrintViewState* v = GetMainActiveWaveView();

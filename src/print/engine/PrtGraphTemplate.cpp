@@ -16,6 +16,11 @@
 namespace {
 // A FRAME chain deeper than this is treated as a cycle: no sound layout refers that far.
 constexpr int kMaxFrameDepth = 512;
+// Frame coordinates (0.01 mm) beyond 100 m are no layout: such a frame reads as unreadable,
+// which keeps every sum of coordinates, gauges and margins inside an int.
+constexpr long kMaxFrameCoordinate = 10'000'000;
+
+bool IsFrameCoordinate(long v) { return v >= -kMaxFrameCoordinate && v <= kMaxFrameCoordinate; }
 constexpr const char* kNone = "*NONE*";
 } // namespace
 
@@ -166,7 +171,8 @@ RECT CPrtGraph::ResolveFrame(const char* keyword, int n, int depth) const {
         } else {
             long m = 0, a = 0, b = 0;
             std::string letter;
-            if (ScanTemplateFields(rest, "dsdd", &m, &letter, &a, &b) == 4 && m >= 0 && m <= INT_MAX) {
+            if (ScanTemplateFields(rest, "dsdd", &m, &letter, &a, &b) == 4 && m >= 0 && m <= INT_MAX &&
+                IsFrameCoordinate(a) && IsFrameCoordinate(b)) {
                 const RECT r = ResolveFrame(keyword, static_cast<int>(m), depth + 1);
                 if (!IsEmptyFrame(r)) {
                     if (letter == "X")
@@ -178,7 +184,8 @@ RECT CPrtGraph::ResolveFrame(const char* keyword, int n, int depth) const {
         }
     } else {
         long l = 0, t = 0, r = 0, b = 0;
-        if (ScanTemplateFields(value, "dddd", &l, &t, &r, &b) == 4)
+        if (ScanTemplateFields(value, "dddd", &l, &t, &r, &b) == 4 && IsFrameCoordinate(l) && IsFrameCoordinate(t) &&
+            IsFrameCoordinate(r) && IsFrameCoordinate(b))
             result = RECT{static_cast<LONG>(l), static_cast<LONG>(t), static_cast<LONG>(r), static_cast<LONG>(b)};
     }
     if (IsEmptyFrame(result))

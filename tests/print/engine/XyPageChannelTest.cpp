@@ -87,6 +87,30 @@ TEST(PageMapping, MarginsAspectAndPrintRange) {
     EXPECT_EQ(r.right - r.left, 17000);
     EXPECT_EQ(r.bottom - r.top, 17000);
     EXPECT_EQ(r.top, 2000 + (25700 - 17000) / 2);
+    f.engine.SetKeepAspect(false);
+
+    // Frame coordinates beyond 100 m (0.01 mm units) make no layout: the template is invalid,
+    // whichever form the frame takes; up to there the corners map onto the printable area.
+    struct FrameCase {
+        const char* frames;
+        bool valid;
+    } frames[] = {{"FRAME\t-2147483648,0,2147483647,1000", false},
+                  {"FRAME\t-10000001,0,1000,1000", false},
+                  {"FRAME\t0,0,1000,1000\nEND\nVTGRAPH\nBEGIN\nFRAME\tVTGRAPH0,X,0,10000001", false},
+                  {"FRAME\t-10000000,0,10000000,1000", true}};
+    for (const FrameCase& c : frames) {
+        EXPECT_EQ(f.Start(std::string("VTGRAPH\nBEGIN\n") + c.frames + "\nEND\n"), c.valid) << c.frames;
+        if (!c.valid)
+            continue;
+        f.engine.SetPage(21000, 29700, false);
+        EXPECT_EQ(f.engine.TemplateToPage(-10000000, 0), CPoint(2000, 2000));
+        EXPECT_EQ(f.engine.TemplateToPage(10000000, 1000), CPoint(19000, 27700));
+        EXPECT_EQ(f.engine.TemplateToPage(0, 500), CPoint(2000 + 17000 / 2, 2000 + 25700 / 2));
+    }
+    // A point far outside the frame ends at the edge of the page units' range.
+    ASSERT_TRUE(f.Start("VTGRAPH\nBEGIN\nFRAME\t0,0,1,1\nEND\n"));
+    f.engine.SetPage(21000, 29700, false);
+    EXPECT_EQ(f.engine.TemplateToPage(2147483647, -2147483647 - 1), CPoint(2147483647, -2147483647 - 1));
 
     struct Case {
         int range;
