@@ -1,28 +1,44 @@
 // Arbitrary layout template texts through the template check, the page count and the
-// layout of every block on the first pages, with a fake view and a fixture header. The
+// layout of every block on the first pages, with a fake view and a fixture header; a
+// layout that counts pages is then printed, its first page on a recording printer. The
 // first byte picks the settings that steer the interpreters.
+#include <QGuiApplication>
+
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fixtures/HeadRecord.h"
+#include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
+#include "platform/gdi/CRecordingDC.h"
+#include "platform/ui/CPrintInfo.h"
 #include "print/engine/PrtGraph.h"
 
 namespace {
+
+constexpr int kStride = 16;
+constexpr int kSamples = 10000;
 
 struct FuzzView : IPrintView {
     PrintViewState state;
     const PrintViewState* GetActivePrintView() const override { return &state; }
     FuzzView() {
         state.dataEnd = state.lastVisible = 9999;
+        state.rowStrides = {kStride, kStride, kStride, kStride};
         for (int ch = 0; ch < 6; ++ch) {
             PrintDisplayItem item;
             item.channel = ch;
             item.shown = true;
             item.order = ch;
             item.graph[0] = ch % 2, item.graph[1] = ch % 4, item.graph[2] = ch % 8, item.graph[3] = ch;
+            item.dataOffset = ch;  // 16-bit words of a row of kStride bytes
             state.analog.push_back(item);
             item.logicSlot[0] = ch / 4;
             state.logic.push_back(item);
@@ -38,6 +54,14 @@ struct FuzzView : IPrintView {
 };
 
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // Texts are measured with the platform's fonts: a GUI application without a screen.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QGuiApplication app(*argc, *argv);
+    SetMessageBoxHandler([](const MessageBoxRequest&) { return IDOK; });
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static FuzzView view;
@@ -89,5 +113,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (int x = 0; x < 3; ++x)
         engine.TemplateToPage(x * 1000, x * 2000);
+
+    // The first page printed: every sample differs from its neighbours.
+    static const std::vector<std::uint8_t> samples = [] {
+        std::vector<std::uint8_t> d(static_cast<size_t>(kSamples) * kStride);
+        for (size_t i = 0; i < d.size(); ++i)
+            d[i] = static_cast<std::uint8_t>(i * 37 + i / kStride);
+        return d;
+    }();
+    // A print reads its layout from the template file.
+    static const std::string scratch = "/tmp/lm_fuzz_template_" + std::to_string(::getpid());
+    std::FILE* f = std::fopen(scratch.c_str(), "wb");
+    if (!f)
+        return 0;
+    std::fwrite(data + 1, 1, size - 1, f);
+    std::fclose(f);
+    s.TemplateFilePath = scratch.c_str();
+    CPrtGraph printer;
+    printer.AttachHeader(header.get());
+    printer.SetViewSource(&view);
+    printer.SetPrintDataKind(mode & 0x7 ? (mode & 0x7) + 1 : 0);
+    printer.SetSettings(s);
+    printer.SetDataSize(static_cast<std::int64_t>(samples.size()));
+    CRecordingDC dc;
+    dc.SetPrinter(300, 3508, 2480);
+    CPrintInfo info;
+    info.m_pd.orientation = 2;
+    if (printer.BeginPrint(&dc, &info, header.get(), view.state.kind == PrintViewState::Xy ? 2 : 1)) {
+        info.m_nCurPage = 1;
+        printer.PrintGraph(&dc, &info, samples.data(), nullptr);
+        printer.OnAfterPrint();
+    }
+    std::remove(scratch.c_str());
     return 0;
 }

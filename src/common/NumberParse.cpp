@@ -1,5 +1,6 @@
 #include "common/NumberParse.h"
 
+#include <climits>
 #include <cstdint>
 #include <charconv>
 #include <cstring>
@@ -105,6 +106,16 @@ std::int64_t SubtractSaturating(std::int64_t a, std::int64_t b) {
     std::int64_t r;
     if (__builtin_sub_overflow(a, b, &r)) return b < 0 ? INT64_MAX : INT64_MIN;
     return r;
+}
+
+int TruncateToIntSaturating(double v) {
+    if (!(v == v))
+        return 0;
+    if (v <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    if (v >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    return static_cast<int>(v);
 }
 
 bool ParseInt64Saturating(const char* text, std::int64_t& value) {

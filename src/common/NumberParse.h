@@ -20,6 +20,9 @@ bool ParseInt64Saturating(const char* text, std::int64_t& value);
 std::int64_t AddSaturating(std::int64_t a, std::int64_t b);
 // a - b, or the nearer end of the 64-bit range when the difference does not fit.
 std::int64_t SubtractSaturating(std::int64_t a, std::int64_t b);
+// v cut toward zero to an int, or the nearer end of the int range beyond it; 0 for NaN
+// (device coordinates from scales that a hostile file or layout can make infinite).
+int TruncateToIntSaturating(double v);
 // True when the text starts like a number: a digit, or a sign and a digit.
 bool IsNumericText(const char* text);
 // The leading number of the text, scaled by the first letter after it that is not part of

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -90,6 +91,12 @@ TEST(HostileNumbers, FieldHelpers) {
     EXPECT_EQ(SubtractSaturating(INT64_MIN, 1), INT64_MIN);
     EXPECT_EQ(SubtractSaturating(INT64_MAX, -1), INT64_MAX);
     EXPECT_EQ(SubtractSaturating(-3, 4), -7);
+    // Device coordinates from scales a hostile layout makes huge, infinite or undefined.
+    EXPECT_EQ(TruncateToIntSaturating(1e308), INT_MAX);
+    EXPECT_EQ(TruncateToIntSaturating(-HUGE_VAL), INT_MIN);
+    EXPECT_EQ(TruncateToIntSaturating(std::nan("")), 0);
+    EXPECT_EQ(TruncateToIntSaturating(-2.7), -2);
+    EXPECT_EQ(TruncateToIntSaturating(2147483646.9), 2147483646);
     // Only the low 32 bits of a wrapped difference are kept by its readers: they are the true ones.
     EXPECT_EQ(static_cast<std::uint32_t>(WrappingDifference(INT64_MIN + 7, 2)), 5u);
     EXPECT_EQ(TextAtoi("-99999999999"), INT_MIN);

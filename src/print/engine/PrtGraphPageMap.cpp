@@ -1,20 +1,10 @@
 // Template-to-page mapping and the print range of a job.
 #include <algorithm>
-#include <climits>
 #include <cstdlib>
 
+#include "common/NumberParse.h"
 #include "header/WaveHeadInfo.h"
 #include "print/engine/PrtGraph.h"
-
-namespace {
-// A page coordinate as the device takes it; a template's extreme numbers end at the edge of
-// the range rather than wrapping.
-int ToPageUnits(double v) {
-    if (!(v == v))
-        return 0;
-    return static_cast<int>(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
-}
-} // namespace
 
 CPoint CPrtGraph::TemplateToPage(int x, int y) const {
     const RECT& m = m_job->Margin;
@@ -37,7 +27,7 @@ CPoint CPrtGraph::TemplateToPage(int x, int y) const {
     }
     const double X = tw != 0 ? pl + (static_cast<double>(x) - t.left) * (pr - pl) / tw : pl;
     const double Y = th != 0 ? pt + (static_cast<double>(y) - t.top) * (pb - pt) / th : pt;
-    return CPoint(ToPageUnits(X), ToPageUnits(Y));
+    return CPoint(TruncateToIntSaturating(X), TruncateToIntSaturating(Y));
 }
 
 RECT CPrtGraph::TemplateRectToPage(int left, int top, int right, int bottom) const {
@@ -46,10 +36,10 @@ RECT CPrtGraph::TemplateRectToPage(int left, int top, int right, int bottom) con
 }
 
 int CPrtGraph::TemplateWidthToPage(int dx) const {
-    return ToPageUnits(static_cast<double>(TemplateToPage(dx, 0).x) - TemplateToPage(0, 0).x);
+    return TruncateToIntSaturating(static_cast<double>(TemplateToPage(dx, 0).x) - TemplateToPage(0, 0).x);
 }
 int CPrtGraph::TemplateHeightToPage(int dy) const {
-    return ToPageUnits(static_cast<double>(TemplateToPage(0, dy).y) - TemplateToPage(0, 0).y);
+    return TruncateToIntSaturating(static_cast<double>(TemplateToPage(0, dy).y) - TemplateToPage(0, 0).y);
 }
 
 void CPrtGraph::AdjustPrintRange() {

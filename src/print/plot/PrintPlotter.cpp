@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/NumberParse.h"
 #include "platform/gdi/CBrush.h"
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/CPen.h"
@@ -130,7 +131,7 @@ void CPrintPlotter::MapRect(const PlotArea& area) {
     default: o = CPoint(T + aL, aB - L); break;
     }
     if (m_attr) {
-        CPoint p(static_cast<int>(o.x * m_scale), static_cast<int>(o.y * m_scale));
+        CPoint p(TruncateToIntSaturating(o.x * m_scale), TruncateToIntSaturating(o.y * m_scale));
         CPoint saved = m_attr->SetViewportOrg(0, 0);
         (void)saved;
         m_attr->LPtoDP(&p);
@@ -276,11 +277,13 @@ CPoint CPrintPlotter::RotatePoint(double x, double y) const {
     case 2: rx = w - x; ry = h - y; break;
     default: rx = h - y; ry = x; break;
     }
-    return CPoint(static_cast<int>(rx * m_scale), static_cast<int>(ry * m_scale));
+    return CPoint(TruncateToIntSaturating(rx * m_scale), TruncateToIntSaturating(ry * m_scale));
 }
 
 CPoint CPrintPlotter::WorldToPlot(double x, double y) const {
-    return CPoint(static_cast<int>((x - m_graph.x0) * m_unitsX), static_cast<int>((y - m_graph.y0) * m_unitsY));
+    // A world point far off the graph (or a scale gone infinite) ends at the edge of the range.
+    return CPoint(TruncateToIntSaturating((x - m_graph.x0) * m_unitsX),
+                  TruncateToIntSaturating((y - m_graph.y0) * m_unitsY));
 }
 
 CPoint CPrintPlotter::WorldToTopDown(double x, double y) const {
@@ -440,8 +443,8 @@ void CPrintPlotter::DrawDashedLinePlot(int x1, int y1, int x2, int y2, int dash,
         const double d = std::min<double>(dash, remaining);
         const double sx = x1 + ux * at, sy = y1 + uy * at;
         const double ex = x1 + ux * (at + d), ey = y1 + uy * (at + d);
-        CPoint a = RotatePoint(static_cast<int>(sx + 0.5), static_cast<int>(sy + 0.5));
-        CPoint b = RotatePoint(static_cast<int>(ex + 0.5), static_cast<int>(ey + 0.5));
+        CPoint a = RotatePoint(TruncateToIntSaturating(sx + 0.5), TruncateToIntSaturating(sy + 0.5));
+        CPoint b = RotatePoint(TruncateToIntSaturating(ex + 0.5), TruncateToIntSaturating(ey + 0.5));
         LineWithEndPixel(a, b, pen);
         at += dash + gap;
         remaining -= dash + gap;
