@@ -11,7 +11,7 @@ CPoint CPrtGraph::TemplateToPage(int x, int y) const {
     double pl = m.left * 100.0, pt = m.top * 100.0;
     double pr = m_pageWidth - m.right * 100.0, pb = m_pageHeight - m.bottom * 100.0;
     const RECT& t = m_contentRect;
-    // In double: a template's frame may span more than an int holds.
+    // In double, so that no difference of coordinates can overflow.
     const double tw = static_cast<double>(t.right) - t.left, th = static_cast<double>(t.bottom) - t.top;
     if (m_keepAspect && tw > 0 && th > 0 && pr > pl && pb > pt) {
         const double pw = pr - pl, ph = pb - pt;
