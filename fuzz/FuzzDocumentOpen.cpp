@@ -1,8 +1,8 @@
 // Arbitrary bytes opened as a recording the way a user opens one (classification, mapping,
-// header, sample layout, settings file beside it), then every channel's values read at the
-// first, middle and last sample the file holds and one past them: a hostile file must open
-// or be refused, and no value may be read from outside the mapping. Seeded with the fixture
-// files of every family.
+// header, sample layout), then every channel's values read at the first, middle and last
+// sample the file holds and one past them; then the same file converted to text by the batch
+// conversion, every stored channel. A hostile file must open or be refused, and no value may
+// be read from outside the mapping. Seeded with the fixture files of every family.
 #include <unistd.h>
 
 #include <cstddef>
@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+#include "document/ConvertDrivers.h"
+#include "document/ConvertOptions.h"
 #include "document/DocumentHost.h"
 #include "document/LmtrDoc.h"
 #include "document/SampleReader.h"
@@ -71,6 +73,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (doc.OnOpenDocument(scratch.c_str()))
             ReadEverywhere(doc.GetReader(0));
     }
+    static const std::string text = scratch + ".csv";
+    {
+        CLmtrDoc doc;
+        static ConvertOptions options;  // large: kept out of the stack
+        options = ConvertOptions();
+        options.sourcePath = scratch.c_str();
+        options.outputPath = text.c_str();
+        options.CheckAll(false);
+        BatchConvertFile(doc, options, true);
+    }
+    std::remove(text.c_str());
     std::remove(scratch.c_str());
     return 0;
 }
