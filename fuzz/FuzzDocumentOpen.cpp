@@ -3,29 +3,18 @@
 // sample the file holds and one past them; then the same file converted to text by the batch
 // conversion, every stored channel. A hostile file must open or be refused, and no value may
 // be read from outside the mapping. Seeded with the fixture files of every family.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "document/ConvertDrivers.h"
 #include "document/ConvertOptions.h"
-#include "document/DocumentHost.h"
 #include "document/LmtrDoc.h"
 #include "document/SampleReader.h"
-#include "platform/base/MessageBox.h"
 
 namespace {
-
-struct FuzzHost : IDocumentHost {
-    bool GetAutoLoadSetting() const override { return false; }
-    bool GetAutoSaveSetting() const override { return false; }
-    int GetLogicWaveNotation() const override { return 0; }
-    bool IsShiftKeyDown() const override { return false; }
-    void PostOpenPendingFile(const CString&) override {}
-};
 
 // Summed so that the reads cannot be dropped by the optimiser.
 volatile std::uint64_t g_sum = 0;
@@ -55,35 +44,30 @@ void ReadEverywhere(const CSampleReader& reader) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static FuzzHost host;
-    SetDocumentHost(&host);
-    SetMessageBoxHandler([](const MessageBoxRequest&) { return IDCANCEL; });
+    InstallQuietDocumentHost();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string scratch = "/tmp/lm_fuzz_open_" + std::to_string(::getpid()) + ".MEM";
-    std::FILE* f = std::fopen(scratch.c_str(), "wb");
-    if (!f)
+    const FuzzScratchFile recording("open", ".MEM", data, size);
+    if (!recording.ok())
         return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    const char* scratch = recording.path().c_str();
     {
         CLmtrDoc doc;
-        if (doc.OnOpenDocument(scratch.c_str()))
+        if (doc.OnOpenDocument(scratch))
             ReadEverywhere(doc.GetReader(0));
     }
-    static const std::string text = scratch + ".csv";
+    const std::string text = recording.path() + ".csv";
     {
         CLmtrDoc doc;
         static ConvertOptions options;  // large: kept out of the stack
         options = ConvertOptions();
-        options.sourcePath = scratch.c_str();
+        options.sourcePath = scratch;
         options.outputPath = text.c_str();
         options.CheckAll(false);
         BatchConvertFile(doc, options, true);
     }
     std::remove(text.c_str());
-    std::remove(scratch.c_str());
     return 0;
 }

@@ -4,16 +4,14 @@
 // first byte picks the settings that steer the interpreters.
 #include <QGuiApplication>
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "FuzzScratch.h"
 #include "fixtures/HeadRecord.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
@@ -122,13 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return d;
     }();
     // A print reads its layout from the template file.
-    static const std::string scratch = "/tmp/lm_fuzz_template_" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(scratch.c_str(), "wb");
-    if (!f)
+    const FuzzScratchFile layout("template", "", data + 1, size - 1);
+    if (!layout.ok())
         return 0;
-    std::fwrite(data + 1, 1, size - 1, f);
-    std::fclose(f);
-    s.TemplateFilePath = scratch.c_str();
+    s.TemplateFilePath = layout.path().c_str();
     CPrtGraph printer;
     printer.AttachHeader(header.get());
     printer.SetViewSource(&view);
@@ -144,6 +139,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         printer.PrintGraph(&dc, &info, samples.data(), nullptr);
         printer.OnAfterPrint();
     }
-    std::remove(scratch.c_str());
     return 0;
 }

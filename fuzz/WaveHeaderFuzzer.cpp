@@ -2,14 +2,12 @@
 // chunk walk and parsers) and to the settings-file reader. Seeded with the fixture files
 // of every family (fuzz_seed_writer). A header that loads is also rewritten in place in a
 // scratch file, so the rewriters meet the same hostile headers.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "FuzzScratch.h"
 #include "formats/WaveFileLoader.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/MessageBox.h"
@@ -22,13 +20,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static auto rec = std::make_unique<CWaveHeadInfo>();
     if (LoadWaveHeaderFromMemory(*rec, data, size, "fuzz.MEM")) {
-        static const std::string scratch = "/tmp/lm_fuzz_rewrite_" + std::to_string(::getpid());
-        if (std::FILE* f = std::fopen(scratch.c_str(), "wb")) {
-            std::fwrite(data, 1, size, f);
-            std::fclose(f);
+        const FuzzScratchFile copy("rewrite", "", data, size);
+        if (copy.ok()) {
             rec->m_strTitleComment = "Fuzz title";
-            rec->RewriteWaveFileHeader(scratch.c_str(), 1);
-            std::remove(scratch.c_str());
+            rec->RewriteWaveFileHeader(copy.path().c_str(), 1);
         }
     }
     if (size >= 4 && (data[0] == 'T') && data[1] == 'P' && (data[2] == 'S' || data[2] == 'T'))
