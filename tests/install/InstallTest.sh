@@ -83,12 +83,11 @@ wait_for_instance() {
   false
 }
 
-# The processes whose command line names PATH (the desktop starts the program, not us).
+# The processes whose command line names PATH (the desktop starts the program, not us). One
+# grep over every command line, since a fork per process is too slow on a busy machine; the
+# path comes from a file so that grep's own command line does not name it.
 processes_with() {
-  local p
-  for p in /proc/[0-9]*; do
-    tr '\0' '\n' <"$p/cmdline" 2>/dev/null | grep -qxF -- "$1" && echo "${p#/proc/}"
-  done
+  grep -lzxF -f <(printf '%s\n' "$1") /proc/[0-9]*/cmdline 2>/dev/null | sed 's|^/proc/\([0-9]*\)/cmdline$|\1|'
 }
 
 wait_gone() { # wait_gone PID: true once the process has ended (within 20 s)
