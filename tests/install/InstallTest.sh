@@ -145,7 +145,7 @@ usr/share/mime/packages/lumetra.xml"
   types=$(sed 's/.* //' "$tmp/families" | grep '^application/x-lumetra' | sort -u)
   check "the entry opens every file type of ours" \
     same "$(sed -n 's/^MimeType=//p' "$entry" | tr ';' '\n' | sed '/^$/d' | sort)" "$types"
-  check "mimetype is there for xdg-mime to ask" command -v mimetype
+  check "mimetype is there for xdg-mime to ask" test -x "$(command -v mimetype)"
   while read -r name type; do
     check "the file type of $name (gio)" same "$(content_type "$files/$name")" "$type"
     check "the file type of $name (xdg-mime)" same "$(xdg_type "$files/$name")" "$type"

@@ -122,17 +122,12 @@ std::vector<Case> Cases() {
         {"code15-rec", kRec, [=] { return code15(1); }},
         {"combined", kCombined, [] { return WriteCombinedFile({}); }},
     };
-    // The same files under each extension their type uses, in capitals (as the recorders
-    // write them) and in small letters.
+    // The same files under each extension their type uses, in capitals as the recorders
+    // write them (the named cases below have small letters).
     std::vector<Case> cases = families;
     for (const Case& c : families)
-        for (const char* ext : Extensions(c.type)) {
-            std::string lower(ext);
-            for (char& ch : lower)
-                ch = static_cast<char>(ch - 'A' + 'a');
+        for (const char* ext : Extensions(c.type))
             cases.push_back({c.name + "." + ext, c.type, c.write});
-            cases.push_back({c.name + "." + lower, c.type, c.write});
-        }
     const std::vector<Case> named = {
         // The extensions.
         {"A.MEM", kMem, [] { return Code1("MEM"); }},
