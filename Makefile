@@ -1,8 +1,9 @@
 # The entry points of the project (see README.md):
-#   make run [FILES="a.MEM b.REC"]   install what is missing, build, start the program
-#   make test                        install what is missing, build, run every test headless
-#   make install [PREFIX=.. DESTDIR=..]  build, install under PREFIX (default /usr/local)
-#   make package                     build, make the Debian package in the build folder
+#   make run [FILES="a.MEM b.REC"]   install what the build needs, build the program, start it
+#   make test                        install everything, build everything, run every test headless
+#   make install [PREFIX=.. DESTDIR=..]  build the program, install it under PREFIX (default /usr/local)
+#   make package                     build the program, make the Debian package
+# Running, installing and packaging build no test and install no test tool.
 BUILD ?= build
 FILES ?=
 JOBS ?= $(shell nproc)
@@ -11,20 +12,29 @@ JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: deps configure build run test test-asan bench fuzz clean install package
+.PHONY: deps configure build program run test test-asan bench fuzz clean install package release
 
+# Everything the tests need; `scripts/install-deps.sh build` is the program's build alone.
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh test
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLM_TESTS=ON $(CMAKE_ARGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The program and the demo writer alone. A tree that `make test` configured keeps its
+# tests (they are not built here); a new one is configured without them.
+program:
+	@scripts/install-deps.sh build
+	@tests=OFF; grep -qx 'LM_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null && tests=ON; \
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLM_TESTS=$$tests $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target lumetra lm_write_demo
+
 # Without FILES the demo folder is written once into the build tree and its main
 # recording opens.
-run: build
+run: program
 	@if [ -z "$(FILES)" ]; then \
 	  $(BUILD)/src/app/lumetra "$$($(BUILD)/tests/demo/lm_write_demo $(BUILD)/demo)"; \
 	else $(BUILD)/src/app/lumetra $(FILES); fi
@@ -48,17 +58,29 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	cd $(FUZZ_BUILD) && LM_FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --output-on-failure -L fuzz
 
+# What is installed and packaged is built in a tree of its own, without tests and hardened
+# as a distribution's package build is (checked buffer functions, relro and now).
+RELEASE_BUILD ?= build-release
+release:
+	@cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLM_TESTS=OFF \
+	  -DLM_HARDEN=ON $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(RELEASE_BUILD) -j $(JOBS) --target lumetra lm_desktop_icons lm_package_docs
+
 # The program, its desktop entry, file types and icons under PREFIX, staged below DESTDIR
 # when that is given; sudo only where the user may not write.
 PREFIX ?= /usr/local
-install: build
+install:
+	@scripts/install-deps.sh build
+	@$(MAKE) --no-print-directory release
 	@dest="$(DESTDIR)$(PREFIX)"; while [ ! -e "$$dest" ]; do dest=$$(dirname "$$dest"); done; \
 	sudo=; [ -w "$$dest" ] || sudo=sudo; \
-	$$sudo env DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	$$sudo env DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_BUILD) --prefix "$(PREFIX)"
 
-# The Debian package of the same files: $(BUILD)/lumetra_<version>_<architecture>.deb.
-package: build
-	cd $(BUILD) && cpack
+# The Debian package of the same files: $(RELEASE_BUILD)/lumetra_<version>_<architecture>.deb.
+package:
+	@scripts/install-deps.sh package
+	@$(MAKE) --no-print-directory release
+	cd $(RELEASE_BUILD) && cpack
 
 # The program and the desktop tier built with AddressSanitizer and UndefinedBehaviorSanitizer
 # in a tree of their own, the tier run there; any report fails its case. Leaks are not looked
@@ -71,4 +93,4 @@ test-asan: deps
 	  ctest --output-on-failure -L desktop -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(ASAN_BUILD)

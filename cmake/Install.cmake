@@ -1,6 +1,7 @@
 # What `cmake --install` (and `make install`, and the package) puts under the prefix: the
 # program alone in bin/ (its strings, dialogs, menus and pictures are compiled in), and the
-# desktop's files of resources/desktop/. The demo writer, the tests and the tools that run
+# desktop's files of resources/desktop/, and the copyright, changelog and manual page of
+# resources/debian/ (added by Package.cmake). The demo writer, the tests and the tools that run
 # at build time stay in the build tree.
 include(GNUInstallDirs)
 

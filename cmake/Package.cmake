@@ -21,12 +21,18 @@ set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tavro Corporation")
+set(LM_MAINTAINER "Tavro Corporation <lumetra@tavro.example>" CACHE STRING
+    "The package's maintainer: a name and an address")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LM_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Lumetra opens the waveform files that memory recorders and data loggers record
 (analog, pulse and logic inputs) and lets you view, measure, search, annotate,
 print and convert them.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The faces whose sizes the program's fonts name, and Japanese glyphs for the comments.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-urw-base35, fonts-ipafont-gothic")
+# The sans face of the program's look, the faces whose sizes its fonts name, and Japanese
+# glyphs for the comments.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, fonts-liberation2, fonts-urw-base35, fonts-ipafont-gothic")
 include(CPack)
+
+# The copyright, changelog and manual page (installed by `make install` too).
+add_subdirectory(${CMAKE_SOURCE_DIR}/resources/debian ${CMAKE_BINARY_DIR}/resources/debian)

@@ -31,7 +31,10 @@ TEST(OverwriteFailure, AReadOnlyRecordingIsNamedAsSuchAndTheRecordShowsTheFileAg
     o.title = "Bench run";
     o.channels = {{0, "Pressure", "kPa"}, {2, "Flow", "l/s"}};
     o.logic = {{0, {"Valve", "Pump", "Door", "Lamp"}}};
-    const std::string path = doctest::WriteTemp("readonly.MEM", wavefix::WriteCode1File(o));
+    const OtherUserFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string path = folder.File("readonly.MEM");
+    ASSERT_TRUE(wavefix::WriteBytesToFile(path, wavefix::WriteCode1File(o)));
     CLmtrDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
     CWaveHeadInfo& h = doc.GetHead(0);
@@ -80,7 +83,10 @@ TEST(OverwriteFailure, ValuesFromTheSettingsFileSurviveAFailedOverwriteAndTheClo
     wavefix::Code1Options o;
     o.channels = {{0, "Pressure", "kPa"}, {2, "Flow", "l/s"}};
     o.logic = {{0, {"Valve", "Pump", "Door", "Lamp"}}};
-    const std::string path = doctest::WriteTemp("settings.MEM", wavefix::WriteCode1File(o));
+    const OtherUserFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string path = folder.File("settings.MEM");
+    ASSERT_TRUE(wavefix::WriteBytesToFile(path, wavefix::WriteCode1File(o)));
     std::string settings;
     {
         // A settings file with values of its own, written by an earlier session.
@@ -137,8 +143,11 @@ TEST(OverwriteFailure, ASettingsFileThatCannotBeWrittenAtCloseIsNamedWithItsCaus
     doctest::TestHost host;
     host.autoLoad = false;
     host.autoSave = true;
-    const std::string path = doctest::WriteTemp("REC.MEM", wavefix::WriteCode1File({}));
-    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const OtherUserFolder other;
+    ASSERT_FALSE(other.Path().empty());
+    const std::string path = other.File("REC.MEM");
+    ASSERT_TRUE(wavefix::WriteBytesToFile(path, wavefix::WriteCode1File({})));
+    const std::string& folder = other.Path();
     CLmtrDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
     const std::string settings = doc.GetSettingFilePath().GetString();

@@ -3,7 +3,8 @@
 # The program as a user gets it: installed from the build tree into a scratch folder, with
 # no source or build tree in reach at run time.
 #   files    the installed files; the desktop entry passes the validator; the desktop
-#            names our file type for a file of every family, and leaves sound .wav files
+#            (gio, and xdg-mime outside a desktop environment) names our file type for a
+#            file of every family under each extension it uses, and leaves sound .wav files
 #            and RealMedia .rms files to their own types
 #   open     under an X server: opening a recording from the desktop starts the program;
 #            a second start from the command line, and two recordings opened together from
@@ -66,6 +67,11 @@ use_installed_desktop() {
 }
 
 content_type() { gio info -a standard::content-type "$1" 2>&1 | sed -n 's/^ *standard::content-type: //p'; }
+# The type xdg-utils names with no desktop environment: its generic method asks `mimetype`.
+xdg_type() {
+  env -u XDG_CURRENT_DESKTOP -u XDG_SESSION_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION \
+    -u GNOME_DESKTOP_SESSION_ID -u MATE_DESKTOP_SESSION_ID xdg-mime query filetype "$1" 2>&1
+}
 
 # The settings file the program writes when it ends.
 profile() { cat "$tmp/config/Tavro Corporation/5849 Lumetra English.conf" 2>/dev/null; }
@@ -107,6 +113,9 @@ files)
   check "cmake --install into a scratch root" install_into "$root"
   expected="usr/bin/lumetra
 usr/share/applications/lumetra.desktop
+usr/share/doc/lumetra/changelog.gz
+usr/share/doc/lumetra/copyright
+usr/share/man/man1/lumetra.1.gz
 usr/share/icons/hicolor/scalable/apps/lumetra.svg
 usr/share/mime/packages/lumetra.xml"
   for s in 16 22 24 32 48 64 128 256; do
@@ -114,7 +123,7 @@ usr/share/mime/packages/lumetra.xml"
     check "the ${s}x${s} icon is a picture of that size" \
       grep -q "PNG image data, $s x $s," <(file "$prefix/share/icons/hicolor/${s}x${s}/apps/lumetra.png")
   done
-  check "exactly the program and the desktop's files are installed" \
+  check "exactly the program, the desktop's files and the documents are installed" \
     same "$(cd "$root" && find . -type f | sed 's|^\./||' | sort)" "$(sort <<<"$expected")"
   check "the program is executable" test -x "$prefix/bin/lumetra"
   # The only way to the source or build tree would be a path compiled into the program.
@@ -135,8 +144,10 @@ usr/share/mime/packages/lumetra.xml"
   types=$(sed 's/.* //' "$tmp/families" | grep '^application/x-lumetra' | sort -u)
   check "the entry opens every file type of ours" \
     same "$(sed -n 's/^MimeType=//p' "$entry" | tr ';' '\n' | sed '/^$/d' | sort)" "$types"
+  check "mimetype is there for xdg-mime to ask" test -x "$(command -v mimetype)"
   while read -r name type; do
-    check "the file type of $name" same "$(content_type "$files/$name")" "$type"
+    check "the file type of $name (gio)" same "$(content_type "$files/$name")" "$type"
+    check "the file type of $name (xdg-mime)" same "$(xdg_type "$files/$name")" "$type"
   done <"$tmp/families"
   ;;
 
@@ -200,6 +211,10 @@ package)
     same "$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)" "$(cd "$tmp/staged" && find . -type f | sort)"
   version=$(sed -n 's/^5000\t.*Version \([0-9.]*\)$/\1/p' "$source_dir/resources/strings.tsv")
   check "the package's version is the program's" same "$(dpkg-deb -f "$deb" Version)" "$version"
+  check "the changelog's last entry is the package's version" \
+    same "$(zcat "$tmp/staged/usr/share/doc/lumetra/changelog.gz" | sed -n '1s/^lumetra (\([^)]*\)).*/\1/p')" "$version"
+  check "the manual page is lumetra(1)" \
+    grep -q '^\.TH LUMETRA 1 ' <(zcat "$tmp/staged/usr/share/man/man1/lumetra.1.gz")
   check "the package depends on the Qt libraries the program links" \
     grep -q 'libqt6widgets6' <<<"$(dpkg-deb -f "$deb" Depends)"
   check "the package unpacks" dpkg -x "$deb" "$root"

@@ -1,9 +1,9 @@
 // Writes the files that the install test asks the desktop about, into the folder given,
 // and prints one line per file: its name and the file type the desktop must name for it.
 // Every recording family and recording function the program opens is written without
-// an extension (so that only the first block's bytes decide), then the extensions' own
-// cases: each family extension, recorder files and sound files named .wav, and a
-// RealMedia file named .rms.
+// an extension (so that only the first block's bytes decide), then each of them under every
+// extension its type uses, then the extensions' own cases: each family extension, recorder
+// files and sound files named .wav, and a RealMedia file named .rms.
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -18,7 +18,7 @@ namespace {
 using wavefix::Bytes;
 
 struct Case {
-    const char* name;
+    std::string name;
     const char* type;
     std::function<Bytes()> write;
 };
@@ -63,6 +63,23 @@ const char* const kPow = "application/x-lumetra-pow";
 const char* const kXyc = "application/x-lumetra-xyc";
 const char* const kCombined = "application/x-lumetra-combined";
 
+// The extensions each type's recorders name their files with.
+std::vector<const char*> Extensions(const std::string& type) {
+    if (type == kMem)
+        return {"MEM", "WAV"};
+    if (type == kRec)
+        return {"REC", "WAV"};
+    if (type == kRms)
+        return {"RMS", "WAV"};
+    if (type == kPow)
+        return {"POW", "WAV"};
+    if (type == kXyc)
+        return {"XYC", "WAV"};
+    if (type == kCombined)
+        return {"TPW"};
+    return {};
+}
+
 std::vector<Case> Cases() {
     using namespace wavefix;
     auto code9 = [](const char* function) {
@@ -80,7 +97,7 @@ std::vector<Case> Cases() {
         o.function = function;
         return WriteCode15File(o);
     };
-    return {
+    const std::vector<Case> families = {
         // Each family and function by its first block alone.
         {"code1-mem", kMem, [] { return Code1("MEM"); }},
         {"code1-mem-rms", kMem, [] { return Code1("MEM_RMS"); }},
@@ -104,6 +121,14 @@ std::vector<Case> Cases() {
         {"code15-mem", kMem, [=] { return code15(0); }},
         {"code15-rec", kRec, [=] { return code15(1); }},
         {"combined", kCombined, [] { return WriteCombinedFile({}); }},
+    };
+    // The same files under each extension their type uses, in capitals as the recorders
+    // write them (the named cases below have small letters).
+    std::vector<Case> cases = families;
+    for (const Case& c : families)
+        for (const char* ext : Extensions(c.type))
+            cases.push_back({c.name + "." + ext, c.type, c.write});
+    const std::vector<Case> named = {
         // The extensions.
         {"A.MEM", kMem, [] { return Code1("MEM"); }},
         {"a.rec", kRec, [] { return Code1("REC"); }},
@@ -125,6 +150,8 @@ std::vector<Case> Cases() {
          }},
         {"unreadable.rms", "application/vnd.rn-realmedia", [] { return Bytes(600, 0xA5); }},
     };
+    cases.insert(cases.end(), named.begin(), named.end());
+    return cases;
 }
 
 } // namespace
@@ -136,10 +163,10 @@ int main(int argc, char** argv) {
     }
     for (const Case& c : Cases()) {
         if (!wavefix::WriteBytesToFile(std::string(argv[1]) + "/" + c.name, c.write())) {
-            std::fprintf(stderr, "cannot write %s\n", c.name);
+            std::fprintf(stderr, "cannot write %s\n", c.name.c_str());
             return 1;
         }
-        std::printf("%s %s\n", c.name, c.type);
+        std::printf("%s %s\n", c.name.c_str(), c.type);
     }
     return 0;
 }

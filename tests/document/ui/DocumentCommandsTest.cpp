@@ -119,7 +119,10 @@ TEST_F(DocumentCommands, OverwriteAsksByTheVariableSettingAndIsGreyedForCode15) 
 // refreshes from the record, which shows what the file holds again; a written file needs
 // no refresh.
 TEST_F(DocumentCommands, AFailedOverwriteRefreshesTheToolDialogs) {
-    const std::string path = Write("readonly.MEM", wavefix::WriteCode1File({}));
+    const OtherUserFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string path = folder.File("readonly.MEM");
+    ASSERT_TRUE(wavefix::WriteBytesToFile(path, wavefix::WriteCode1File({})));
     for (const bool readOnly : {true, false}) {
         SCOPED_TRACE(readOnly ? "read-only" : "writable");
         CLmtrDoc doc;

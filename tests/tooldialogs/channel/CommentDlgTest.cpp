@@ -31,14 +31,18 @@ namespace {
 
 using ScalingList = std::optional<std::vector<wavefix::Code1Options::Scaling>>;
 
-std::string WriteFixture(const std::string& name, const ScalingList& scaling) {
+// Into folder, or into a temporary folder of this process when none is given.
+std::string WriteFixture(const std::string& name, const ScalingList& scaling,
+                         const std::string& folder) {
     wavefix::Code1Options o;
     o.analogSlots = 16;
     o.usedAnalog = "1111111111110000";
     o.dataCount = 100;
     o.scaling = scaling;
     for (int c = 0; c < 12; ++c) o.channels.push_back({c, std::string("C").append(std::to_string(c)), "V"});
-    const auto dir = std::filesystem::temp_directory_path() / ("lm_chset_comment_" + std::to_string(::getpid()));
+    const auto dir = !folder.empty() ? std::filesystem::path(folder)
+                                     : std::filesystem::temp_directory_path() /
+                                           ("lm_chset_comment_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / name).string();
     wavefix::WriteBytesToFile(path, wavefix::WriteCode1File(o));
@@ -59,8 +63,9 @@ struct Scene {
     std::unique_ptr<CWaveView> view;
     std::unique_ptr<CCommentDlg> dlg;
 
-    explicit Scene(const char* name, bool withView = false, const ScalingList& scaling = {})
-        : path(WriteFixture(name, scaling)) {
+    explicit Scene(const char* name, bool withView = false, const ScalingList& scaling = {},
+                   const std::string& folder = {})
+        : path(WriteFixture(name, scaling, folder)) {
         EXPECT_TRUE(doc->OnOpenDocument(path.c_str()));
         doc->SetPathName(path.c_str(), FALSE);
         if (withView) {
@@ -181,7 +186,9 @@ TEST(CommentDlg, OnlyChangedRecordsAndTheViewsRanges) {
 TEST(CommentDlg, AFailedOverwriteTakesTheViewsRangesBackToTheFilesScaling) {
     // Channel 9 scaled x2 + 0.5, its variable display from 9.5 down to -3.5; channel 1 off.
     const wavefix::Code1Options::Scaling file{9, 1, 2.0f, 0.5f, true, 9.5f, -3.5f};
-    Scene s("readonly.mem", true, std::vector<wavefix::Code1Options::Scaling>{file});
+    const OtherUserFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    Scene s("readonly.mem", true, std::vector<wavefix::Code1Options::Scaling>{file}, folder.Path());
     InstallDocumentCommands(*s.doc);
     auto range = [&] {
         return std::pair(s.view->GetAnaItemRangeHi(0, 9), s.view->GetAnaItemRangeLo(0, 9));

@@ -3,6 +3,8 @@
 #include "XyViewHarness.h"
 #include "fixtures/DemoFolder.h"
 
+#include <algorithm>
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -122,8 +124,39 @@ TEST(XyView, ContextMenusByPartAndModifiers) {
     XyHarness h;
     ASSERT_TRUE(h.Open(WriteFixture("menus.MEM", wavefix::WriteCode1File(SineOptions()))));
     NoPopupCommand popups;
-    const CRect graph = h.view.GetPanel(0).graph;
+    // Every point comes from the layout of this view, which the fonts decide.
+    const CXyView::Panel& panel = h.view.GetPanel(0);
+    const CRect graph = panel.graph;
     const CRect remark = h.view.GetRemarkRect();
+    // The background: left of every part of the panel, at the graph's middle height.
+    int leftmost = graph.left;
+    for (const CRect& r : {panel.upper, panel.side, panel.xGauge, panel.yGauge, panel.yGauge2})
+        if (!r.IsRectEmpty())
+            leftmost = std::min<int>(leftmost, r.left);
+    ASSERT_GE(leftmost, 2);
+    const CPoint background(leftmost / 2, graph.CenterPoint().y);
+    // Inside the graph, clear of every cursor line (their hit band is 2 pixels wider).
+    const auto clearOfCursors = [&](CPoint pt) {
+        for (int axis = 0; axis < 2; ++axis)
+            for (int cursor = 0; cursor < 2; ++cursor) {
+                CRect line = h.view.GetCursorLineRect(axis, cursor, 0);
+                if (line.IsRectEmpty())
+                    continue;
+                line.InflateRect(4, 4);
+                if (line.PtInRect(pt))
+                    return false;
+            }
+        return true;
+    };
+    CPoint inGraph(-1, -1);
+    for (int k = 1; k < 8 && inGraph.x < 0; ++k)
+        if (const CPoint pt(graph.left + graph.Width() * k / 8, graph.top + graph.Height() * k / 8);
+            clearOfCursors(pt))
+            inGraph = pt;
+    ASSERT_GE(inGraph.x, 0) << "every point of the graph's diagonal lies on a cursor line";
+    // The first remark row, below the strip's inset (3, or 10 with scroll arrows).
+    ASSERT_GE(h.view.GetRemarkVisibleRows(), 1);
+    const CPoint remarkRow(remark.left + 10, remark.top + 12);
     struct Case {
         const char* name;
         CPoint at;
@@ -131,15 +164,15 @@ TEST(XyView, ContextMenusByPartAndModifiers) {
         int menu, popup;
     };
     const Case cases[] = {
-        {"background", CPoint(2, h.view.GetPanel(0).xGauge.bottom + 30), {}, 233, 0},
-        {"graph", CPoint(graph.left + 57, graph.top + 53), {}, 233, 1},
-        {"x gauge", h.view.GetPanel(0).xGauge.CenterPoint(), {}, 233, 4},
-        {"remark", CPoint(remark.left + 10, remark.top + 12), {}, 233, 8},
-        {"ctrl+shift over the background", CPoint(2, h.view.GetPanel(0).xGauge.bottom + 30), {Qt::Key_Control, Qt::Key_Shift}, 233, 13},
-        {"ctrl+shift over a graph", CPoint(graph.left + 57, graph.top + 53), {Qt::Key_Control, Qt::Key_Shift}, 0, -1},
-        {"shift over a graph", CPoint(graph.left + 57, graph.top + 53), {Qt::Key_Shift}, 233, 14},
-        {"shift over a remark row", CPoint(remark.left + 10, remark.top + 12), {Qt::Key_Shift}, 291, 0},
-        {"shift over the x gauge", h.view.GetPanel(0).xGauge.CenterPoint(), {Qt::Key_Shift}, 291, 0},
+        {"background", background, {}, 233, 0},
+        {"graph", inGraph, {}, 233, 1},
+        {"x gauge", panel.xGauge.CenterPoint(), {}, 233, 4},
+        {"remark", remarkRow, {}, 233, 8},
+        {"ctrl+shift over the background", background, {Qt::Key_Control, Qt::Key_Shift}, 233, 13},
+        {"ctrl+shift over a graph", inGraph, {Qt::Key_Control, Qt::Key_Shift}, 0, -1},
+        {"shift over a graph", inGraph, {Qt::Key_Shift}, 233, 14},
+        {"shift over a remark row", remarkRow, {Qt::Key_Shift}, 291, 0},
+        {"shift over the x gauge", panel.xGauge.CenterPoint(), {Qt::Key_Shift}, 291, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
