@@ -113,6 +113,13 @@ void CSampleReader::Attach(const CWaveHeadInfo& h, const BYTE* base, std::uint64
         for (int g = 0; g < 4; ++g)
             if (h.m_nLwbbAxisValueA[g] != 0)
                 m_record[g] = h.m_nLwbbAxisValueA[g];
+        // Each group's records begin where its data sub-section's do (the positions of its
+        // channels count from the first group's data).
+        for (int g = 0; g < 4; ++g) {
+            const std::int64_t first = h.m_nLwbbAxisDataPos[0] > 0 ? h.m_nLwbbAxisDataPos[0] : 0;
+            const std::int64_t at = h.m_nLwbbAxisDataPos[g];
+            m_groupBase[g] = at > first ? static_cast<std::uint64_t>(at - first) : 0;
+        }
         m_secondStart = h.m_nSectionSampleCount;
         m_secondRatio = h.m_nRecordTimeRatio > 0 ? h.m_nRecordTimeRatio : 1;
         break;
@@ -305,7 +312,9 @@ std::int64_t CSampleReader::SamplesThatFit() const {
             run(l.pos[0]);
         return any ? fit : static_cast<std::int64_t>(avail / per);
     }
-    case 1: case 9: case 10: case 11: case 13: case 14: case 15: {
+    case 9:
+        return Code9SamplesThatFit();
+    case 1: case 10: case 11: case 13: case 14: case 15: {
         // A record of no bytes holds no value: the header's count, whatever it says, has
         // nothing behind it (and would make a conversion write rows of zeros without end).
         const std::uint32_t r = m_record[0];
@@ -314,6 +323,35 @@ std::int64_t CSampleReader::SamplesThatFit() const {
     default:
         return m_count; // the readers read nothing of these families
     }
+}
+
+std::int64_t CSampleReader::Code9SamplesThatFit() const {
+    // Only the groups that hold a stored channel count; a group whose record has no bytes
+    // holds no value at all.
+    bool used[4] = {};
+    for (const Channel& c : m_ch)
+        if (c.pos[0] >= 0 || c.pos[1] >= 0)
+            used[c.group & 3] = true;
+    for (const Logic& l : m_logic)
+        if (l.pos[0] >= 0 || l.pos[1] >= 0)
+            used[l.group & 3] = true;
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    std::int64_t fit = kMax;
+    for (int g = 0; g < 4; ++g) {
+        if (!used[g] || m_record[g] == 0)
+            continue;
+        const std::uint64_t base = m_groupBase[g];
+        const std::int64_t rows =
+            base >= m_dataSize ? 0 : static_cast<std::int64_t>((m_dataSize - base) / m_record[g]);
+        std::int64_t samples = rows;
+        if (g & 1) {
+            // The slower group's row r holds the samples from start + r x ratio on.
+            const std::int64_t start = m_secondStart > 0 ? m_secondStart : 0;
+            samples = rows > (kMax - start) / m_secondRatio ? kMax : start + rows * m_secondRatio;
+        }
+        fit = std::min(fit, samples);
+    }
+    return fit == kMax ? 0 : fit;
 }
 
 std::uint64_t CSampleReader::RecordOffset(int g, std::int64_t index, std::int64_t p) const {

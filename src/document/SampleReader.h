@@ -67,7 +67,8 @@ public:
 
     // Samples of one channel that the mapped bytes hold in full, by the file's layout
     // (for the record families: whole records behind the header, none when a record has
-    // no bytes). The header's count is clamped to this when the file is opened.
+    // no bytes; code 9: the fewest over the groups its stored channels use). The header's
+    // count is clamped to this when the file is opened.
     std::int64_t SamplesThatFit() const;
     void SetSampleCount(std::int64_t count) {
         m_count = count > 0 ? count : 0;
@@ -140,6 +141,7 @@ private:
         return q ? (littleEndian ? GetLE16(q) : GetBE16(q)) : 0;
     }
     WORD AnalogRawSlow(int ch, std::int64_t index, int word, bool keepZero) const;
+    std::int64_t Code9SamplesThatFit() const;
 
     // Fast path of codes 1 and 10 with single values: byte position of each channel in the
     // record (past any record for a channel that is not stored) and the first offset at
@@ -159,6 +161,7 @@ private:
     bool m_paired = false;
     bool m_realTime = false;
     std::uint32_t m_record[4] = {};
+    std::uint64_t m_groupBase[4] = {}; // code 9: where each group's records begin in the data
     std::int64_t m_secondStart = 0; // code 9: first sample of the slower group
     std::int64_t m_secondRatio = 1;
     std::int32_t m_storedAnalog = 0;

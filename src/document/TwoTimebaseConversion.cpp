@@ -165,7 +165,7 @@ int CLmtrDoc::ConvertTwoTimebaseFile(const CString& sourcePath, const CString& n
         for (int k = 0; k < 4; ++k) {
             const int wantIndex = k & 1, wantSub = k >= 2 ? 'b' : 0;
             std::uint64_t copied = 0, start = 0;
-            std::uint32_t sum54 = 0;
+            std::uint64_t sum54 = 0;
             int sections = 0;
             std::uint64_t sub = static_cast<std::uint64_t>(chunk) + 32;
             while (sub < copy.Length() && copy.Length() - sub >= 64) {
@@ -184,6 +184,10 @@ int CLmtrDoc::ConvertTwoTimebaseFile(const CString& sourcePath, const CString& n
                 if (index == wantIndex && subIndex == wantSub) {
                     const std::uint64_t size =
                         static_cast<std::uint64_t>(GetLE16(head + 48)) * GetLE32(head + 54);
+                    // The records a head declares lie inside its own sub-section: heads that
+                    // overlap, each claiming the rest of the file, would copy it once each.
+                    if (headLength > length || size > length - headLength)
+                        throw DamagedChunk{};
                     if (sections == 0) {
                         start = copy.Written();
                         copy.Copy(sub, size + headLength);
@@ -200,14 +204,20 @@ int CLmtrDoc::ConvertTwoTimebaseFile(const CString& sourcePath, const CString& n
             if (sections == 0)
                 continue;
             const std::uint64_t padded = (copied + 15) & ~std::uint64_t{15};
+            // The record total and the lengths have 32-bit fields: a copy whose values
+            // would wrap there is no copy of the file.
+            if (sum54 > UINT32_MAX || padded > UINT32_MAX)
+                throw DamagedChunk{};
             copy.Zeros(padded - copied);
             copy.PatchLE32(start + 12, static_cast<std::uint32_t>(padded));
-            copy.PatchLE32(start + 54, sum54);
-            copy.PatchLE32(start + 58, sum54);
+            copy.PatchLE32(start + 54, static_cast<std::uint32_t>(sum54));
+            copy.PatchLE32(start + 58, static_cast<std::uint32_t>(sum54));
             total += padded;
         }
         if (total == 0)
             throw NothingToCopy{}; // nothing to copy: no empty file is opened as "done"
+        if (total + 32 > UINT32_MAX)
+            throw DamagedChunk{};
         copy.PatchLE32(static_cast<std::uint64_t>(chunk) + 12, static_cast<std::uint32_t>(total + 32));
         copy.PatchLE32(static_cast<std::uint64_t>(chunk) + 16, static_cast<std::uint32_t>(total + 32));
         dst.Close();

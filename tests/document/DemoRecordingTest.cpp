@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "DocTestSupport.h"
+#include "document/ConvertDrivers.h"
 #include "document/LmtrDoc.h"
 #include "fixtures/DemoFolder.h"
 #include "header/WaveHeadInfo.h"
@@ -91,4 +92,53 @@ TEST(DemoRecording, TheShortRecordingCountsOnItsBitsInNameOrder) {
             wrong += doc.GetLogicBit(0, 0, bit, i, 0, 0) != ((i / 25) >> bit) % 2 ? 1 : 0;
         EXPECT_EQ(wrong, 0) << bit;
     }
+}
+
+// The demo's recordings of the main family are consistent with themselves, as an
+// instrument writes them (a scaled channel's block names its scaling, texts are padded as
+// the instrument pads them): an Overwrite with no edit writes back the bytes the file
+// already holds.
+TEST(DemoRecording, AnOverwriteWithNoEditChangesNoByte) {
+    doctest::TestHost host;
+    host.autoLoad = false;
+    host.autoSave = false;
+    for (const wavefix::DemoFile& f : wavefix::BuildDemoFiles()) {
+        if (f.name != wavefix::kDemoMainFile && f.name != "DEMO_SHORT.MEM")
+            continue;
+        SCOPED_TRACE(f.name);
+        const std::string path = doctest::WriteTemp("overwrite_" + f.name, f.bytes);
+        {
+            CLmtrDoc doc;
+            ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+            doctest::MessageRecorder messages;
+            EXPECT_TRUE(OverwriteWaveHeader(doc, 0, false));
+            EXPECT_TRUE(messages.texts.empty());
+        }
+        const wavefix::Bytes after = doctest::ReadAll(path);
+        ASSERT_EQ(after.size(), f.bytes.size());
+        size_t changed = 0, first = after.size();
+        for (size_t i = 0; i < after.size(); ++i)
+            if (after[i] != f.bytes[i]) {
+                ++changed;
+                first = std::min(first, i);
+            }
+        EXPECT_EQ(changed, 0u) << "first at byte " << first;
+    }
+}
+
+// DEMO_SHORT.MEM was recorded later on the day of DEMO.MEM, as the README says.
+TEST(DemoRecording, TheShortRecordingWasRecordedLaterTheSameDay) {
+    doctest::TestHost host;
+    host.autoLoad = false;
+    host.autoSave = false;
+    CLmtrDoc whole, shorter;
+    ASSERT_TRUE(whole.OnOpenDocument(DemoPath().c_str()));
+    ASSERT_TRUE(shorter.OnOpenDocument(DemoPath("DEMO_SHORT.MEM").c_str()));
+    const WaveDateTime& a = whole.GetHead(0).m_dtTrigger;
+    const WaveDateTime& b = shorter.GetHead(0).m_dtTrigger;
+    ASSERT_TRUE(a.valid && b.valid);
+    EXPECT_EQ(b.year, a.year);
+    EXPECT_EQ(b.month, a.month);
+    EXPECT_EQ(b.day, a.day);
+    EXPECT_GT(b.hour * 3600 + b.minute * 60 + b.second, a.hour * 3600 + a.minute * 60 + a.second);
 }

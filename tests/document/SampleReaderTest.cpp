@@ -136,6 +136,39 @@ TEST(SampleReaders, Code9SamplesAreLittleEndian) {
     }
 }
 
+// Group 0 described but empty, every stored channel in group 2: the file holds the samples
+// of group 2's records, read where that group's records lie.
+TEST(SampleReaders, Code9WithAnEmptyFirstGroupHoldsTheSamplesOfItsOtherGroup) {
+    TestHost host;
+    host.autoSave = false;
+    Code9Options o;
+    o.usedAnalog = "1010";
+    o.usedLogic = "1";
+    o.dataCount = 120;
+    o.dataGroup = 2;
+    const Bytes bytes = WriteCode9File(o);
+    auto doc = Open("c9g2.MEM", bytes);
+    const CSampleReader& r = doc->GetReader(0);
+    ASSERT_EQ(r.GetRecordSize(0), 0u);
+    ASSERT_EQ(r.GetRecordSize(2), 6u); // channels 0 and 16, one logic word
+    EXPECT_EQ(r.SamplesThatFit(), o.dataCount);
+    EXPECT_EQ(doc->GetHead().m_nSampleCount, o.dataCount);
+    for (std::int64_t i : {std::int64_t{0}, std::int64_t{1}, std::int64_t{o.dataCount - 1}}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(doc->GetAnalogRaw(0, 0, i, 0, 0, true, true),
+                  U(PatternValue(Pattern::Sine, 0, i)));
+        EXPECT_EQ(doc->GetAnalogRaw(0, 16, i, 0, 0, true, true),
+                  U(PatternValue(Pattern::Sine, 16, i)));
+        for (int b = 0; b < 4; ++b)
+            EXPECT_EQ(doc->GetLogicBit(0, 0, b, i, 0, 0), BlockLogicBit(0, b, i));
+    }
+    // The last record cut short by a byte: one sample fewer.
+    ASSERT_EQ((bytes.size() - doc->GetHead().GetHeaderSize() - 64) % 6, 0u);
+    const Bytes cut(bytes.begin(), bytes.end() - 1);
+    auto shorter = Open("c9g2cut.MEM", cut);
+    EXPECT_EQ(shorter->GetHead().m_nSampleCount, o.dataCount - 1);
+}
+
 TEST(SampleReaders, Code14And15SlotRecords) {
     TestHost host;
     host.autoSave = false;
@@ -289,4 +322,78 @@ TEST(SampleReaders, NoMappingAndEmptyRecordsAnswerZero) {
     EXPECT_EQ(doc.GetAnalogRaw(0, 0, 0, 0, 7, false, true), 0); // a slot that does not exist
     EXPECT_EQ(doc.GetAnalogRaw(0, -1, 0, 0, 0, false, true), 0);
     EXPECT_TRUE(doc.UnmappingWaveFile(0));
+}
+
+// The samples of a code-9 file are the fewest that fit over the groups its stored channels
+// use, a slower group's rows counting from its start sample by its ratio; 0 only when no
+// group they use has a record of any bytes.
+TEST(SampleReaders, Code9SamplesThatFitOverTheGroupsInUse) {
+    struct Case {
+        const char* name;
+        std::uint32_t record[4];
+        std::int64_t base[4]; // data position of each group, 0 = none
+        int groupOfCh[2];     // channels 0 and 1 (-1 not stored)
+        std::int64_t start, ratio;
+        std::int64_t expect;
+    };
+    // 1000 bytes of data behind the first group's position (1000).
+    const Case cases[] = {
+        {"group 0 only", {10, 0, 0, 0}, {1000, 0, 0, 0}, {0, -1}, 0, 1, 100},
+        {"group 2 behind an empty group 0", {0, 0, 8, 0}, {1000, 0, 1200, 0}, {2, 2}, 0, 1, 100},
+        {"fewest of groups 0 and 2", {4, 0, 8, 0}, {1000, 0, 1200, 0}, {0, 2}, 0, 1, 100},
+        {"fewest of groups 0 and 2, group 0 shorter",
+         {20, 0, 2, 0},
+         {1000, 0, 1200, 0},
+         {0, 2},
+         0,
+         1,
+         50},
+        {"slower group from its start by its ratio",
+         {0, 40, 0, 0},
+         {1000, 1200, 0, 0},
+         {1, -1},
+         30,
+         4,
+         30 + 20 * 4},
+        {"group with records but no stored channel",
+         {0, 0, 8, 0},
+         {1000, 0, 1200, 0},
+         {-1, -1},
+         0,
+         1,
+         0},
+        {"stored channels in groups of no bytes",
+         {0, 0, 0, 0},
+         {1000, 0, 1200, 0},
+         {0, 2},
+         0,
+         1,
+         0},
+        {"group beyond the data", {0, 0, 8, 0}, {1000, 0, 5000, 0}, {2, -1}, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Synthetic s;
+        CWaveHeadInfo& h = *s.head;
+        h.m_nDataFormat = 9;
+        h.m_nSampleCount = 1000000;
+        h.m_nSectionSampleCount = static_cast<DWORD>(c.start);
+        h.m_nRecordTimeRatio = static_cast<DWORD>(c.ratio);
+        for (int g = 0; g < 4; ++g) {
+            h.m_nLwbbAxisValueA[g] = c.record[g];
+            h.m_nLwbbAxisDataPos[g] = c.base[g];
+        }
+        for (auto& pos : h.m_nDataPos)
+            pos[0] = pos[1] = -1;
+        for (int ch = 0; ch < 2; ++ch) {
+            if (c.groupOfCh[ch] < 0)
+                continue;
+            h.m_nLwbbChAxis[ch] = static_cast<DWORD>(c.groupOfCh[ch]);
+            const std::int64_t at = c.base[c.groupOfCh[ch]] - c.base[0];
+            h.m_nDataPos[ch][0] = h.m_nDataPos[ch][1] = at;
+        }
+        s.data.assign(2000, 0);
+        s.reader.Attach(h, s.data.data(), s.data.size(), 1000);
+        EXPECT_EQ(s.reader.SamplesThatFit(), c.expect);
+    }
 }

@@ -68,6 +68,26 @@ Bytes ChunkedFile(const std::vector<Sub>& subs, bool withDirectoryEntry = true) 
     return out;
 }
 
+// A data chunk of `heads` sub-section heads 16 bytes apart, each the same 16 bytes: a
+// one-character tag whose bytes are also the head length (1) and the bytes per record (1)
+// of the heads before it, and `records` records, each head's sub-section 16 bytes long.
+// Every head's records reach past the next heads, into `tail` bytes of zeros.
+Bytes OverlappingHeads(int heads, std::uint16_t records, size_t tail) {
+    Bytes out = ChunkedFile({});
+    out.resize(kChunk + 32);
+    for (int k = 0; k < heads; ++k) {
+        Bytes unit(16, 0);
+        unit[0] = 1;                          // tag; head length and bytes per record
+        unit[6] = static_cast<BYTE>(records); // record count of the head 48 bytes before
+        unit[7] = static_cast<BYTE>(records >> 8);
+        Le32(unit, 12, 16); // its sub-section's length
+        wavefix::Append(out, unit);
+    }
+    out.resize(out.size() + tail, 0);
+    Le32(out, kChunk + 12, static_cast<std::uint32_t>(out.size() - kChunk));
+    return out;
+}
+
 // Answers the save dialog with a fixed name (or Cancel) and records the request.
 struct DialogAnswer {
     explicit DialogAnswer(std::string name) : answer(std::move(name)) {
@@ -219,6 +239,47 @@ TEST(TwoTimebase, OpeningConvertsAndPostsTheNewFile) {
         EXPECT_FALSE(doc.OnOpenDocument(src.c_str()));
         EXPECT_EQ(host.pending.size(), 1u); // nothing more to open
     }
+}
+
+// Heads that overlap, each declaring records past its own sub-section, would copy the rest
+// of the file once per head: the copy fails instead, says so, and leaves no file behind.
+TEST(TwoTimebase, RecordsPastTheirSubSectionFailTheCopy) {
+    const Bytes bytes = OverlappingHeads(8, 300, 400);
+    // The heads as the copy reads them: 16 bytes long, records of 1 byte, 300 of them.
+    for (size_t at = kChunk + 32; at < kChunk + 32 + 5 * 16; at += 16) {
+        ASSERT_EQ(GetLE32(bytes.data() + at + 12), 16u);
+        ASSERT_EQ(GetLE16(bytes.data() + at + 48), 1u);
+        ASSERT_EQ(GetLE32(bytes.data() + at + 54), 300u);
+    }
+    const auto src = doctest::WriteTemp("overlap.MEM", bytes);
+    const auto dst = doctest::OutPath("overlap_0.MEM");
+    MessageRecorder rec;
+    EXPECT_EQ(CLmtrDoc::ConvertTwoTimebaseFile(src.c_str(), dst.c_str()), 2);
+    EXPECT_FALSE(doctest::FileExists(dst));
+    ASSERT_EQ(rec.texts.size(), 1u);
+    EXPECT_TRUE(rec.Saw("Failed to load the file."));
+    EXPECT_TRUE(rec.Saw(src));
+}
+
+// Record counts that fit their sub-sections but whose total does not fit the copy's 32-bit
+// field: the copy fails rather than write a wrapped total.
+TEST(TwoTimebase, ARecordTotalPastItsFieldFailsTheCopy) {
+    // Records of no bytes: any count fits its sub-section.
+    const Bytes bytes =
+        ChunkedFile({{0, 0, 0, 0xF0000000u, 0}, {0, 0, 0, 0x20000000u, 0}, {0, 0, 4, 2, 0xA1}});
+    const auto src = doctest::WriteTemp("wrap.MEM", bytes);
+    const auto dst = doctest::OutPath("wrap_0.MEM");
+    MessageRecorder rec;
+    EXPECT_EQ(CLmtrDoc::ConvertTwoTimebaseFile(src.c_str(), dst.c_str()), 2);
+    EXPECT_FALSE(doctest::FileExists(dst));
+    EXPECT_EQ(rec.texts.size(), 1u);
+    // The same counts within 32 bits are copied, their total written.
+    const auto fits = doctest::WriteTemp(
+        "nowrap.MEM",
+        ChunkedFile({{0, 0, 0, 0xF0000000u, 0}, {0, 0, 0, 0x0FFFFFFDu, 0}, {0, 0, 4, 2, 0xA1}}));
+    const auto out = doctest::OutPath("nowrap_0.MEM");
+    ASSERT_EQ(CLmtrDoc::ConvertTwoTimebaseFile(fits.c_str(), out.c_str()), 0);
+    EXPECT_EQ(GetLE32(doctest::ReadAll(out).data() + kChunk + 32 + 54), 0xFFFFFFFFu);
 }
 
 // The readers take each timebase group as one piece, so a batch conversion refuses a
