@@ -125,8 +125,8 @@ TEST(WaveDemo, GaugeTextsOfAShortGraphDoNotOverlap) {
         std::vector<CRect> boxes;
         for (const CDcCall& c : rec.CallsOf(DcOp::DrawText)) {
             const CRect r(c.args[0], c.args[1], c.args[2], c.args[3]);
-            if (r.left >= gauge.left && r.right <= gauge.right && r.top >= gauge.top && r.top < gauge.bottom)
-                boxes.push_back(r);  // a text of the gauge (the top value may reach below it)
+            if (r.left >= gauge.left && r.right <= gauge.right && r.bottom > gauge.top && r.top < gauge.bottom)
+                boxes.push_back(r);  // a text of the gauge (a value may reach out of it)
         }
         ASSERT_FALSE(boxes.empty()) << gauge.left << "," << gauge.top << "," << gauge.right << "," << gauge.bottom
                                     << "\n" << rec.Dump();
