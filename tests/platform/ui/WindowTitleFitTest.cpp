@@ -19,13 +19,14 @@
 namespace {
 
 // What a title bar needs at the least, measured here on its own: the title at a bold face
-// of the program's font, beside the window icon and three buttons as wide as the bar is
-// high.
+// of the program's font (a window manager's face runs about a tenth wider), beside the
+// window icon, three buttons and the bar's paddings, which took about five bar heights
+// under the desktop tier's window manager (a 195-pixel box showed "5849 ...metra").
 int TitleBarNeed(const QString& title) {
     QFont font = QApplication::font();
     font.setBold(true);
     const QFontMetrics fm(font);
-    return fm.horizontalAdvance(title) + 4 * (fm.height() + 8);
+    return fm.horizontalAdvance(title) * 11 / 10 + 5 * (fm.height() + 8);
 }
 
 } // namespace
