@@ -12,9 +12,9 @@
 namespace {
 CString g_currentDir;
 
-// A recording's type by its extension, with the names the program's installed file types
-// give them (resources/desktop/lumetra.xml: keep the two in step). Where the program is
-// not installed the system knows no such type and the dialogs would show "unknown".
+// A recording's type by its extension. Where the program is not installed the system knows
+// no such type and the dialogs would show "unknown". Short: the dialog is of fixed size,
+// and the Type column's width comes out of the Name column's.
 CString RecordingTypeName(const CString& fileName) {
     const int dot = fileName.ReverseFind('.');
     if (dot < 0)
@@ -23,8 +23,8 @@ CString RecordingTypeName(const CString& fileName) {
     ext.MakeUpper();
     for (const char* recording : {"MEM", "REC", "RMS", "POW", "XYC"})
         if (ext == recording)
-            return "Waveform recording (" + ext + ")";
-    return ext == "TPW" ? CString("Combined waveform file") : CString();
+            return ext + " recording";
+    return ext == "TPW" ? CString("Combined (TPW)") : CString();
 }
 
 bool IsFolder(const CString& path) {

@@ -230,9 +230,9 @@ TEST(WaveFileDialogs, OpenDialogTextsReadWholeAndThePanelStaysPut) {
     EXPECT_LE(typeWidth, typeRoom) << typeText.toStdString();
     EXPECT_EQ(shownTop, clearedTop);
     EXPECT_EQ(listTopShown, listTop);
-    EXPECT_STREQ(FileDialogTypeText(recording.c_str()).GetString(), "Waveform recording (MEM)");
+    EXPECT_STREQ(FileDialogTypeText(recording.c_str()).GetString(), "MEM recording");
     const std::string other = Write("OTHER.rec", wavefix::WriteCode1File(demo));
-    EXPECT_STREQ(FileDialogTypeText(other.c_str()).GetString(), "Waveform recording (REC)");
+    EXPECT_STREQ(FileDialogTypeText(other.c_str()).GetString(), "REC recording");
 }
 
 TEST(WaveFileDialogs, RowCountAndEnablingByFileType) {
