@@ -113,29 +113,38 @@ void ChannelLines(const CString& flags, FileInfoTexts& out) {
     out.line2 = flags.GetLength() > 16 ? b.Text() : CString();
 }
 
+// A field the header leaves empty shows the cleared panel's "---": a bare "()" or a blank
+// beside its label reads as a fault of the dialog, not as "not recorded".
+CString Shown(const CString& text, const char* open = "", const char* close = " ") {
+    if (TrimString(text).IsEmpty())
+        return "---";
+    return open + text + close;
+}
+
 void CommonFields(const Header& h, Family f, FileInfoTexts& out) {
     const bool fixed = f == Family::C || f == Family::E || f == Family::F;
     auto text = [&](std::size_t at, int width) { return fixed ? h.Field(at, width) : h.Text(at); };
     out.title = " " + h.Text(348);
-    out.machine = h.Text(24) + " ";
-    out.function = h.Text(48) + " ";
-    out.shot = text(60, 12) + " ";
-    out.dataNum = "(" + text(72, 12) + ") ";
-    out.timeDiv = h.Text(132) + " ";
-    out.sampling = "(" + h.Text(144) + ") ";
-    out.triggerDate = text(84, 12) + " ";
-    out.triggerTime = text(96, 12) + " ";
+    CString machine = h.Text(24), function = h.Text(48);
     if (f == Family::C) {
-        const CString model = h.Text(24), sub = h.Text(180);
-        if ((model == "5541" && sub == "QJ5541") || (model == "5762" && sub == "QJ5235") ||
-            (model == "5762" &&
+        const CString sub = h.Text(180);
+        if ((machine == "5541" && sub == "QJ5541") || (machine == "5762" && sub == "QJ5235") ||
+            (machine == "5762" &&
              IsOneOf(sub, {"QJ5762-01", "QJ5762-02", "QJ5762-03", "QJ5762-51", "QJ5762-52", "QJ5762-53"})))
-            out.machine = sub + " ";
+            machine = sub;
     } else if (f == Family::F) {
-        out.machine = h.Text(536) + " ";
+        machine = h.Text(536);
         if (h.Text(644) == "REALTIME")
-            out.function = "REALTIME ";
+            function = "REALTIME";
     }
+    out.machine = Shown(machine);
+    out.function = Shown(function);
+    out.shot = Shown(text(60, 12));
+    out.dataNum = Shown(text(72, 12), "(", ") ");
+    out.timeDiv = Shown(h.Text(132));
+    out.sampling = Shown(h.Text(144), "(", ") ");
+    out.triggerDate = Shown(text(84, 12));
+    out.triggerTime = Shown(text(96, 12));
 }
 
 void FamilyA(const Header& h, FileInfoTexts& out) {

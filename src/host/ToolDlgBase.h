@@ -27,8 +27,9 @@ public:
     virtual void ClearDisplay();
     // Puts the focus back on the control that had it when the dialog was left.
     virtual void RestoreFocus();
-    // The template caption, with " <path>" of the active waveform or X-Y view's document
-    // when withFile and there is one; the window text changes only when it differs.
+    // The template caption, with " <name>" (the file name) of the active waveform or X-Y
+    // view's document when withFile and there is one; the window text changes only when it
+    // differs, and the dialog widens to show it whole.
     virtual void UpdateCaption(bool withFile);
 
     BOOL OnInitDialog() override;

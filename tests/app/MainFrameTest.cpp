@@ -285,7 +285,7 @@ TEST(MainFrame, TranslucentToolDialogAndTemplateDialogScreenshots) {
     EXPECT_TRUE(grabbed);
 }
 
-TEST(ToolDlgBase, CaptionTakesTheActiveDocumentsPathAndF6AsksForTheNextOrPreviousDialog) {
+TEST(ToolDlgBase, CaptionTakesTheActiveDocumentsNameAndF6AsksForTheNextOrPreviousDialog) {
     const std::string mem = Recording("caption.MEM");
     StartedApp s;
     CMainFrame* f = s.Frame();
@@ -302,7 +302,9 @@ TEST(ToolDlgBase, CaptionTakesTheActiveDocumentsPathAndF6AsksForTheNextOrPreviou
     ASSERT_NE(s.app.OpenDocumentFile(mem.c_str()), nullptr);
     info->UpdateCaption(true);
     info->GetWindowText(text);
-    EXPECT_EQ(text, base + " <" + mem.c_str() + ">");
+    // The file's name alone: its folders would push the name out of a narrow title bar.
+    const std::string name = mem.substr(mem.rfind('/') + 1);
+    EXPECT_EQ(text, base + " <" + name.c_str() + ">");
     info->UpdateCaption(false);
     info->GetWindowText(text);
     EXPECT_EQ(text, base);

@@ -149,6 +149,32 @@ TEST(FileInfoTexts, CommonFieldsByFamily) {
     EXPECT_STREQ(g.Texts().dataNum.GetString(), "(1000)");
 }
 
+// A header that leaves a field empty (no sampling text, no shot, a family F file without
+// its model text) shows "---" there, as the cleared panel does: never "()" or a blank.
+TEST(FileInfoTexts, FieldsTheHeaderLeavesEmptyShowDashes) {
+    struct Case {
+        const char* name;
+        Head head;
+    } cases[] = {
+        {"A", Family("HW", "5881").At(48, "MEM").At(72, "1000")},
+        {"B", Family("HW", "5813").At(48, "MEM").At(72, "1000")},
+        {"F", Family("HF", "QJ5915").At(48, "MEM").At(72, "1000")},
+        {"C, blanks only", Family("HW", "5762").At(48, "MEM").At(72, "1000").At(60, "   ").At(144, "  ")},
+    };
+    for (const Case& c : cases) {
+        const FileInfoTexts t = c.head.Texts();
+        EXPECT_STREQ(t.sampling.GetString(), "---") << c.name;
+        EXPECT_STREQ(t.shot.GetString(), "---") << c.name;
+        EXPECT_STREQ(t.timeDiv.GetString(), "---") << c.name;
+        EXPECT_STREQ(t.triggerDate.GetString(), "---") << c.name;
+        EXPECT_STREQ(t.triggerTime.GetString(), "---") << c.name;
+        // What the header holds keeps its form.
+        EXPECT_STREQ(t.function.GetString(), "MEM ") << c.name;
+        EXPECT_STREQ(t.dataNum.GetString(), "(1000) ") << c.name;
+    }
+    EXPECT_STREQ(cases[2].head.Texts().machine.GetString(), "---");
+}
+
 TEST(FileInfoTexts, ShortUnknownAndUnreadableFilesShowTheClearedPanel) {
     auto cleared = [](const FileInfoTexts& t) {
         return t.title.IsEmpty() && t.line1.IsEmpty() && t.line2.IsEmpty() && t.line3.IsEmpty() &&

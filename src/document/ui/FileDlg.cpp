@@ -12,6 +12,21 @@
 namespace {
 CString g_currentDir;
 
+// A recording's type by its extension. Where the program is not installed the system knows
+// no such type and the dialogs would show "unknown". Short: the dialog is of fixed size,
+// and the Type column's width comes out of the Name column's.
+CString RecordingTypeName(const CString& fileName) {
+    const int dot = fileName.ReverseFind('.');
+    if (dot < 0)
+        return CString();
+    CString ext = fileName.Mid(dot + 1);
+    ext.MakeUpper();
+    for (const char* recording : {"MEM", "REC", "RMS", "POW", "XYC"})
+        if (ext == recording)
+            return ext + " recording";
+    return ext == "TPW" ? CString("Combined (TPW)") : CString();
+}
+
 bool IsFolder(const CString& path) {
     std::error_code error;
     return !path.IsEmpty() && std::filesystem::is_directory(path.GetString(), error);
@@ -20,7 +35,9 @@ bool IsFolder(const CString& path) {
 
 CFileDlg::CFileDlg(BOOL openDialog, const char* defaultExt, const char* fileName, DWORD flags,
                    const char* filter, CWnd* parent)
-    : CFileDialog(openDialog, defaultExt, fileName, flags & ~OFN_ENABLESIZING, filter, parent) {}
+    : CFileDialog(openDialog, defaultExt, fileName, flags & ~OFN_ENABLESIZING, filter, parent) {
+    SetFileTypeNamer(&RecordingTypeName);
+}
 
 INT_PTR CFileDlg::DoModal() {
     // A dialog that names no folder (or one that is gone) opens where a file dialog was last

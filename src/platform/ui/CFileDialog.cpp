@@ -1,6 +1,7 @@
 #include "platform/ui/CFileDialog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 #include <QAbstractButton>
@@ -8,12 +9,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeDatabase>
 #include <QPlainTextEdit>
 #include <QTreeView>
 
@@ -42,6 +45,33 @@ public:
 };
 
 namespace {
+std::atomic<FileTypeNamer> g_typeNamer{nullptr};
+
+// The Type column's answers (see SetFileTypeNamer). One object for the process: the
+// dialog's listing thread may still ask it while a closed dialog is taken down.
+class NamedTypeProvider : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        if (const FileTypeNamer namer = g_typeNamer.load(); namer && info.isFile()) {
+            const QMimeType known = m_types.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+            if (known.isDefault()) {
+                const CString name = namer(PathFromQString(info.fileName()));
+                if (!name.IsEmpty())
+                    return ToQString(name);
+            }
+        }
+        return QFileIconProvider::type(info);
+    }
+
+private:
+    QMimeDatabase m_types;
+};
+
+NamedTypeProvider& TypeProvider() {
+    static auto* provider = new NamedTypeProvider; // never deleted: see the class
+    return *provider;
+}
+
 bool FileExists(const CString& path) {
     return QFileInfo(PathToQString(path)).isFile();
 }
@@ -54,6 +84,12 @@ CString AbsolutePath(const CString& path, const CString& folder) {
     return PathFromQString(QDir::cleanPath(QDir(base).absoluteFilePath(p)));
 }
 } // namespace
+
+void SetFileTypeNamer(FileTypeNamer namer) { g_typeNamer.store(namer); }
+
+CString FileDialogTypeText(const CString& path) {
+    return FromQString(TypeProvider().type(QFileInfo(PathToQString(path))));
+}
 
 CFileDialog::CFileDialog(BOOL openFileDialog, const char* defExt, const char* fileName, DWORD flags,
                          const char* filter, CWnd* parent)
@@ -103,6 +139,10 @@ QWidget* CFileDialog::CreateWidget(QWidget*) {
     // Options first: the widget-based dialog builds its rows when the native one is off.
     fd->setOption(QFileDialog::DontUseNativeDialog, true);
     fd->setOption(QFileDialog::DontConfirmOverwrite, true);
+    // The type list shows each filter's own name: the program's names already list their
+    // extensions, and the patterns added after them for Qt's matching only cut them off.
+    fd->setOption(QFileDialog::HideNameFilterDetails, true);
+    fd->setIconProvider(&TypeProvider());
     fd->setSizeGripEnabled(false);
     return fd;
 }
@@ -417,17 +457,17 @@ bool CFileDialog::ExecOnScreen(FileDialogRequest& request) {
     m_running = true;
     const int result = fd->exec();
     const std::vector<CString> paths = CurrentChoice();
-    const QString filter = fd->selectedNameFilter();
+    // The type list shows the names without their patterns: its row is the filter's index.
+    const auto* types = fd->findChild<QComboBox*>("fileTypeCombo");
+    const int filterRow = types ? types->currentIndex() : -1;
     m_running = false;
     request.extras = ReadExtras();
     if (result != QDialog::Accepted || paths.empty())
         return false;
     request.fileName = paths.front();
     request.fileNames = paths;
-    const std::vector<CString> list = ParseFilter(m_ofn.lpstrFilter);
-    for (size_t i = 0; i < list.size(); ++i)
-        if (ToQString(list[i]) == filter)
-            request.filterIndex = static_cast<int>(i) + 1;
+    if (filterRow >= 0 && filterRow < FilterCount())
+        request.filterIndex = filterRow + 1;
     return true;
 }
 

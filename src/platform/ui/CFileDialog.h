@@ -24,6 +24,16 @@ class QFileDialog;
 class QGridLayout;
 struct DlgGrid;
 
+// The detail view's Type column names a file by the system's file types; a file whose
+// extension the system does not know ("unknown" there, where the program is not installed)
+// is named by this rule, when one is set: the file's name in, its type's name out (empty:
+// the system's answer stays). The rule runs on the dialog's listing thread as well, so it
+// must only look at the name. One rule for every file dialog of the process.
+using FileTypeNamer = CString (*)(const CString& fileName);
+void SetFileTypeNamer(FileTypeNamer namer);
+// The type text that the file dialogs show for the file at `path`.
+CString FileDialogTypeText(const CString& path);
+
 // The ids of the standard dialog's rows that extra controls line up with: the file-name
 // label and field, the file-type label and field. Here the grid does the lining up.
 inline constexpr UINT kFileNameLabelId = 1090;

@@ -160,6 +160,9 @@ void CFrameWnd::RemoveFrameFilters() {
 QWidget* CFrameWnd::CreateWidget(QWidget* qtParent) {
     auto* w = new QMainWindow(qtParent);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
+    // The bars' tool tips show while a floating tool dialog has the focus, as the user
+    // points at a button to find the next command.
+    w->setAttribute(Qt::WA_AlwaysShowToolTips);
     return w;
 }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QLayout>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -677,7 +678,9 @@ void CWnd::SetNativeText(const CString& text) {
     } else if (auto* b = qobject_cast<QAbstractButton*>(m_widget)) {
         b->setText(q);
     } else if (auto* g = qobject_cast<QGroupBox*>(m_widget)) {
-        g->setTitle(q);
+        // An empty title keeps its line (a blank): a group whose title comes and goes would
+        // move everything around it each time.
+        g->setTitle(q.isEmpty() ? QStringLiteral(" ") : q);
     } else if (auto* l = qobject_cast<QLabel*>(m_widget)) {
         if (m_kind != WndKind::Icon)
             l->setText(StripMnemonic(q));
@@ -703,7 +706,7 @@ CString CWnd::GetNativeText() const {
     if (auto* b = qobject_cast<QAbstractButton*>(m_widget))
         return FromQString(b->text());
     if (auto* g = qobject_cast<QGroupBox*>(m_widget))
-        return FromQString(g->title());
+        return g->title() == QStringLiteral(" ") ? CString() : FromQString(g->title());
     if (auto* c = qobject_cast<QComboBox*>(m_widget))
         return FromQString(c->currentText());
     if (m_widget->isWindow() || OuterOf(m_widget) != m_widget)
@@ -984,6 +987,10 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
     } else if (QScreen* s = QGuiApplication::primaryScreen()) {
         area = s->availableGeometry();
     }
+    // A layout that has not run yet (texts set after the window was built) would still
+    // grow the window, to the right and down, when it is shown.
+    if (QLayout* layout = m_widget->layout())
+        layout->activate();
     const QSize size = m_widget->isWindow() ? m_widget->frameGeometry().size() : m_widget->size();
     m_widget->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
 }

@@ -110,7 +110,7 @@ QWidget* MakeButton(DWORD style, QWidget* parent) {
     QAbstractButton* b = nullptr;
     switch (type) {
     case BS_GROUPBOX:
-        return new QGroupBox(parent);
+        return new QGroupBox(QStringLiteral(" "), parent); // an empty title's line (CWnd)
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
     case BS_3STATE:

@@ -24,8 +24,10 @@
 #include "platform/ui/CTreeCtrl.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/DialogWidget.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/UpDownWidget.h"
+#include "platform/ui/WindowTitleFit.h"
 
 namespace {
 constexpr const char* kHoldLinesProperty = "lmHoldLines";
@@ -165,6 +167,10 @@ void BuildDialogControls(CWnd* dlg, const DialogTemplate& tmpl) {
         outer->addLayout(row);
     }
     ConnectBuddies(dlg, tmpl.grid);
+    if (auto* window = dynamic_cast<DialogWidget*>(root)) {
+        const QMargins m = outer->contentsMargins();
+        window->SetTitleStrut(AddTitleStrut(grid), m.left() + m.right());
+    }
     const bool resizable = tmpl.options.count("resizable") != 0;
     outer->setSizeConstraint(resizable ? QLayout::SetMinimumSize : QLayout::SetFixedSize);
     auto minWidth = tmpl.options.find("minwidth");

@@ -14,6 +14,7 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/UiText.h"
+#include "platform/ui/WindowTitleFit.h"
 
 namespace {
 ModalDialogHandler& DialogHandler() {
@@ -72,6 +73,7 @@ int ShowQtMessageBox(const MessageBoxRequest& req) {
     box.setStandardButtons(set);
     const size_t def = std::min<size_t>((req.type & MB_DEFMASK) >> 8, buttons.size() - 1);
     box.setDefaultButton(buttons[def].qt);
+    FitMessageBoxToTitle(box);
     const int clicked = box.exec();
     for (const B& b : buttons)
         if (b.qt == clicked)

@@ -282,8 +282,13 @@ void CWaveBaseView::BeginCommentEdit(WaveComment* comment) {
     }
     DWORD style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | ES_AUTOVSCROLL;
     if (comment->flags & kCommentMultiLine) style |= ES_MULTILINE | ES_WANTRETURN;
-    BeginEdit(m_commentEdit, kCommentEditId, style, comment->rect, comment->text, &comment->font,
-              comment->logFont);
+    if (!BeginEdit(m_commentEdit, kCommentEditId, style, comment->rect, comment->text, &comment->font,
+                   comment->logFont))
+        return;
+    // The caret after the text, where a note goes on: at its start it sits on the box's edge,
+    // where it does not show, and typing would go in front of the text.
+    const int end = comment->text.GetLength();
+    m_commentEdit->SetSel(end, end);
 }
 
 void CWaveBaseView::ApplyEditText(WaveComment* comment) {

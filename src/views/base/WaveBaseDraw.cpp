@@ -66,6 +66,11 @@ void CWaveBaseView::DrawGraphNames(CDC* dc) {
     dc->SetTextColor(text);
     for (int g = 0; g < GetGraphCount(); ++g) {
         const CRect& gr = m_graphRects[g];
+        // A graph without a name has no box: an empty one reads as a fault of the picture.
+        if (m_graphNames[g].IsEmpty()) {
+            m_graphNameRects[g].SetRectEmpty();
+            continue;
+        }
         const CSize ext = dc->GetTextExtent(m_graphNames[g]);
         const int bw = ext.cx + 6, bh = ext.cy + 4;
         const int left = gr.left + 4, right = gr.right - bw - 3, centre = (gr.right - bw + gr.left) / 2;

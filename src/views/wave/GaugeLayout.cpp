@@ -61,4 +61,16 @@ Gauge3Places PlaceGauge3(const GaugeColumnBox& c, const Gauge3Texts& t) {
     return p;
 }
 
+CString FitAlong(const CString& text, int room, const std::function<int(const CString&)>& length) {
+    if (text.IsEmpty() || length(text) <= room) return text;
+    for (int n = text.GetLength() - 1; n > 0; --n) {
+        CString start = text.Left(n);
+        start.TrimRight();
+        if (start.IsEmpty()) continue;
+        const CString shown = start + "...";
+        if (length(shown) <= room) return shown;
+    }
+    return length("...") <= room ? CString("...") : CString();
+}
+
 }  // namespace lm::wave

@@ -2,8 +2,10 @@
 // Where the texts of a gauge column go: plain geometry, so that the label layouts can be
 // checked without drawing. The view measures the texts, asks here where each one goes and
 // draws it there.
+#include <functional>
 #include <vector>
 
+#include "platform/base/CString.h"
 #include "platform/base/Geometry.h"
 
 namespace lm::wave {
@@ -46,5 +48,11 @@ struct Gauge3Places {
     bool bottomMovedLeft = false;
 };
 Gauge3Places PlaceGauge3(const GaugeColumnBox& c, const Gauge3Texts& t);
+
+// A caption along the scale in `room` pixels of length (a short graph in a small window):
+// the whole text when it fits; else its longest start that fits with "..." after it, so
+// that it reads as shortened rather than as another text; nothing when not even "..."
+// fits. `length` measures a text along the baseline at the caption's font.
+CString FitAlong(const CString& text, int room, const std::function<int(const CString&)>& length);
 
 }  // namespace lm::wave

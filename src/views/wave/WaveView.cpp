@@ -117,6 +117,8 @@ void CWaveView::ApplySettings(const CWaveHeadInfo& head, int, bool) {
     m_modelFamily = head.GetModelFamily();
     const int graphs = static_cast<int>(std::clamp<DWORD>(head.GetWaveDivideNum(0), 1, kMaxGraphs));
     SetGraphCount(graphs);
+    // The name boxes show the names the record holds, "G1" ... where it holds none.
+    for (int g = 0; g < kMaxGraphs; ++g) m_graphNames[g] = head.GetGraphName(g);
     m_timebaseRatio = 1;
     if (const CLmtrDoc* doc = GetLmtrDoc()) {
         const CSampleReader& r = doc->GetReader(0);

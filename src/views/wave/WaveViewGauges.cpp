@@ -165,26 +165,37 @@ void CWaveView::DrawGauges(CDC* dc, int graph) {
         auto lineY = [&](int j) { return gr.top + j * dh; };
         switch (m_style.gageType) {
         case 1: {
-            const CString top = valueAt(0), bottom = valueAt(D);
-            const int th = height(top), bh = height(bottom);
+            const CString top = valueAt(0);
+            // A graph too short for both values (split panes, small windows) shows the top
+            // one alone: the two drawn over each other read as neither.
+            const int th = height(top);
+            const bool both = T + 1 + th + height(valueAt(D)) < B - 1;
+            const CString bottom = both ? valueAt(D) : CString();
+            const int bh = both ? height(bottom) : 0;
             CRect topBox(L, T + 1, R8, T + 1 + th), bottomBox(L, B - 1 - bh, R8, B - 1);
             dc->DrawText(top, &topBox, fmt | DT_RIGHT);
             int uh = 0;
-            if (bits & 4) {
+            if ((bits & 4) && T + th + 2 + height(bracketUnit) + bh < B - 1) {
                 uh = height(bracketUnit);
                 CRect u(L, T + th + 2, R8, T + th + 2 + uh);
                 dc->DrawText(bracketUnit, &u, fmt | DT_RIGHT);
             }
-            dc->DrawText(bottom, &bottomBox, fmt | DT_RIGHT | DT_VCENTER);
+            if (both) dc->DrawText(bottom, &bottomBox, fmt | DT_RIGHT | DT_VCENTER);
             // Captions along the scale, clipped between the two values.
             dc->SelectObject(&vertFont);
             const CRect clip(L, T + th + uh + 1, R8, B - bh - 1);
             CString caption;
             BuildItemLabel(caption, 0, number, CString(), CString(), perDiv);
+            // Centred on the column; a caption longer than the room between the values is
+            // shortened visibly and centred in that room (a small window's short graphs).
             auto along = [&](const CString& s, int x) {
-                const CSize e = dc->GetTextExtent(s);
-                const int y = std::min(B - 1, B - (box.Height() - e.cx) / 2);
-                dc->ExtTextOut(x, y, ETO_CLIPPED, &clip, s);
+                const int room = clip.Height();
+                const CString shown =
+                    lm::wave::FitAlong(s, room, [&](const CString& t) { return static_cast<int>(dc->GetTextExtent(t).cx); });
+                const int length = dc->GetTextExtent(shown).cx;
+                int y = std::min(B - 1, B - (box.Height() - length) / 2);
+                if (y > clip.bottom || y - length < clip.top) y = clip.bottom - (room - length) / 2;
+                dc->ExtTextOut(x, y, ETO_CLIPPED, &clip, shown);
             };
             if (!caption.IsEmpty()) along(caption, R8 - 2 * dc->GetTextExtent(caption).cy - 4);
             if ((bits & 2) && !comment.IsEmpty()) along(comment, R8 - dc->GetTextExtent(comment).cy - 2);

@@ -3,7 +3,12 @@
 // describe; the conversion options (row count, enabling by file type, check marks across
 // tab switches written back only at close, the thin-out test at OK); the batch options,
 // Browse and a selection of many files.
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
+#include <QLayout>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QDir>
 #include <QListWidget>
 #include <QWidget>
@@ -20,6 +25,9 @@
 #include "fixtures/WaveFileWriter.h"
 #include "platform/base/FileDialog.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/StringTable.h"
+#include "platform/ui/CFileDialog.h"
+#include "platform/ui/UiText.h"
 #include "platform/ui/ModalHooks.h"
 
 namespace {
@@ -171,6 +179,60 @@ TEST(WaveFileDialogs, OpenDialogPanelOfTheDemoRecordingAndOfOtherFiles) {
     EXPECT_STREQ(path.GetString(), recording.c_str());
     EXPECT_EQ(s.filterIndex, 1);
     EXPECT_STREQ(s.folder.GetString(), Dir().c_str());
+}
+
+// The open dialog as the Open command builds it, at its own size: the file-type list reads
+// whole, the panel keeps its place when a file is chosen (its name comes in as the group's
+// title), and the Type column names a recording rather than "unknown".
+TEST(WaveFileDialogs, OpenDialogTextsReadWholeAndThePanelStaysPut) {
+    EnsureApplication();
+    wavefix::Code1Options demo;
+    demo.dataCount = 1000;
+    const std::string recording = Write("TYPES.MEM", wavefix::WriteCode1File(demo));
+    const CString filter = LoadStringResource(20409);
+    const CString firstName = filter.Left(filter.Find('|'));
+    QString typeText;
+    int typeWidth = 0, typeRoom = 0, clearedTop = -1, shownTop = -1, listTop = -1, listTopShown = -2;
+    CWaveFileLoadDlg dlg;
+    dlg.m_ofn.lpstrFilter = filter;
+    Answer<CWaveFileLoadDlg>(dlg, [&](FileDialogRequest& r, CWaveFileLoadDlg& d) {
+        QWidget* w = d.GetWidget();
+        auto settle = [&] {
+            for (QLayout* l : w->findChildren<QLayout*>())
+                l->activate();
+            w->layout()->activate();
+        };
+        settle();
+        auto* types = w->findChild<QComboBox*>("fileTypeCombo");
+        auto* list = w->findChild<QWidget*>("stackedWidget");
+        auto* group = qobject_cast<QGroupBox*>(d.GetDlgItem(CWaveFileLoadDlg::IDC_FILE_NAME)->GetWidget());
+        if (!types || !list || !group) {
+            ADD_FAILURE() << "the dialog's parts are missing";
+            return false;
+        }
+        typeText = types->currentText();
+        typeWidth = types->fontMetrics().horizontalAdvance(typeText);
+        QStyleOptionComboBox option;
+        option.initFrom(types);
+        typeRoom = types->style()
+                       ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, types)
+                       .width();
+        clearedTop = group->contentsRect().top();
+        listTop = list->geometry().top();
+        d.SetDlgItemText(CWaveFileLoadDlg::IDC_FILE_NAME, "TYPES.MEM");
+        settle();
+        shownTop = group->contentsRect().top();
+        listTopShown = list->geometry().top();
+        r.fileName = recording.c_str();
+        return false;
+    });
+    EXPECT_EQ(typeText, ToQString(firstName));
+    EXPECT_LE(typeWidth, typeRoom) << typeText.toStdString();
+    EXPECT_EQ(shownTop, clearedTop);
+    EXPECT_EQ(listTopShown, listTop);
+    EXPECT_STREQ(FileDialogTypeText(recording.c_str()).GetString(), "MEM recording");
+    const std::string other = Write("OTHER.rec", wavefix::WriteCode1File(demo));
+    EXPECT_STREQ(FileDialogTypeText(other.c_str()).GetString(), "REC recording");
 }
 
 TEST(WaveFileDialogs, RowCountAndEnablingByFileType) {

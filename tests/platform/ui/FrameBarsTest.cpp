@@ -261,6 +261,14 @@ TEST_F(FrameBars, IdleProcessingUpdatesToolBarStatusPanesAndDialogBarWithoutPoll
     EXPECT_EQ(main->statusBar.GetPaneText(2), CString(" 15:43 "));
 }
 
+// The tool bar's tips show while another window (a floating tool dialog) has the focus:
+// Qt shows a tip of an inactive window only where the window asks for it.
+TEST_F(FrameBars, ToolBarTipsShowWhileAnotherWindowIsActive) {
+    QWidget* window = main->toolBar.GetWidget()->window();
+    EXPECT_EQ(window, main->GetWidget());
+    EXPECT_TRUE(window->testAttribute(Qt::WA_AlwaysShowToolTips));
+}
+
 TEST_F(FrameBars, DialogBarControlsReachTheFrame) {
     main->dialogBar.SendMessage(WM_COMMAND, MAKEWPARAM(1085, BN_CLICKED),
                                 reinterpret_cast<LPARAM>(main->dialogBar.GetDlgItem(1085)));

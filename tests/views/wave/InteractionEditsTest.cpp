@@ -726,6 +726,16 @@ TEST(CommentMode, RightClickSelectsTheCommentAndEscAppliesItsEdit) {
     EXPECT_EQ(v.GetSelectedComment(), b);
     EXPECT_EQ(a->text, CString("kept"));  // the pending edit went into its comment
     EXPECT_EQ(v.GetCommentEdit(), nullptr);
+    // The edit opens with its caret after the comment's text, where typing goes on.
+    v.BeginCommentEdit(a);
+    ASSERT_NE(v.GetCommentEdit(), nullptr);
+    int start = -1, end = -1;
+    v.GetCommentEdit()->GetSel(start, end);
+    EXPECT_EQ(start, 4);
+    EXPECT_EQ(end, 4);
+    v.OnKeyDown(VK_ESCAPE, 1, 0);
+    v.m_operationMode = 5;
+    v.SelectComment(b);
     // Esc with the edit open: the text goes in and the mode ends.
     v.BeginCommentEdit(b);
     v.GetCommentEdit()->SetWindowText("second");

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/gdi/CPrinterDC.h"
+#include "platform/gdi/CRecordingDC.h"
 #include "platform/ui/CPrintInfo.h"
 
 #include "WaveViewHarness.h"
@@ -84,6 +86,58 @@ TEST(WaveDemo, FourGraphsWithEveryMark) {
 }
 
 // A printout of the view into a PDF file, read back as an image through pdftoppm.
+// The QJ recording's two graphs: each graph's name box holds the graph's name ("G1", "G2"
+// where the record holds none), never an empty box.
+TEST(WaveDemo, GraphNameBoxesOfTheQjRecordingHoldTheirNames) {
+    ViewHarness h;
+    const std::string qj = (std::filesystem::path(DemoPath()).parent_path() / "DEMO_QJ.MEM").string();
+    ASSERT_TRUE(h.Open(qj, 800, 600));
+    CWaveView& v = h.view;
+    ASSERT_GE(v.GetGraphCount(), 2);
+    h.Grab().save(QString::fromStdString(OutputPath("wavedemo_qj_graph_names.png")));
+    for (int g = 0; g < v.GetGraphCount(); ++g) {
+        CString name;
+        name.Format("G%d", g + 1);
+        EXPECT_STREQ(v.GetGraphSummaryText(g).Left(name.GetLength()).GetString(), name.GetString()) << g;
+        const CRect gr = v.Layout().graph[static_cast<std::size_t>(g)];
+        CWaveView::HitInfo hit;
+        EXPECT_EQ(v.HitTestPart(CPoint(gr.left + 6, gr.top + 7), &hit), 15) << g;
+    }
+}
+
+// A pane the size of a quarter of the default window (a two-by-two split): the value texts
+// of the gauge never lie over each other.
+TEST(WaveDemo, GaugeTextsOfAShortGraphDoNotOverlap) {
+    for (const auto& size : {std::pair{340, 150}, std::pair{340, 170}, std::pair{800, 600}}) {
+        SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+        ViewHarness h;
+        ASSERT_TRUE(h.Open(DemoPath(), size.first, size.second));
+        CWaveView& v = h.view;
+        v.m_style.gageType = 1;
+        v.CalcGaugeWidth(true);
+        v.RecalcLayout(true, true);
+        h.Grab().save(QString::fromStdString(
+            OutputPath(("wavedemo_short_gauge_" + std::to_string(size.second) + ".png").c_str())));
+        CRecordingDC rec(1200, 800);
+        v.DrawToDC(&rec);
+        const CRect gauge = v.Layout().gauge[0];
+        ASSERT_FALSE(gauge.IsRectEmpty());
+        std::vector<CRect> boxes;
+        for (const CDcCall& c : rec.CallsOf(DcOp::DrawText)) {
+            const CRect r(c.args[0], c.args[1], c.args[2], c.args[3]);
+            if (r.left >= gauge.left && r.right <= gauge.right && r.bottom > gauge.top && r.top < gauge.bottom)
+                boxes.push_back(r);  // a text of the gauge (a value may reach out of it)
+        }
+        ASSERT_FALSE(boxes.empty()) << gauge.left << "," << gauge.top << "," << gauge.right << "," << gauge.bottom
+                                    << "\n" << rec.Dump();
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                CRect meet;
+                EXPECT_FALSE(meet.IntersectRect(boxes[i], boxes[j])) << i << " and " << j;
+            }
+    }
+}
+
 TEST(WaveDemo, PrintsToPdf) {
     ViewHarness h;
     ASSERT_TRUE(h.Open(DemoPath(), 800, 600));

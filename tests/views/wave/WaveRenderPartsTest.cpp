@@ -110,6 +110,27 @@ TEST(GaugeLayout, DenseLabelsAreThinnedByTheShrinkingBox) {
 // Layout 3 in a column 200 px high (work box 1 .. 199, R8 = 32): the three texts along the
 // scale, the bottom value moving one text column left when it does not fit under the top
 // value, and the caption following it.
+// A caption along the scale that is longer than its room: a start that fits, marked as
+// shortened; never a text longer than the room, never a cut without the mark.
+TEST(GaugeLayout, ACaptionLongerThanItsRoomIsShortenedVisibly) {
+    const auto length = [](const CString& t) { return 7 * t.GetLength(); };
+    const struct {
+        int room;
+        const char* shown;
+    } cases[] = {
+        {91, "CH1 (10V/DIV)"}, {200, "CH1 (10V/DIV)"}, {90, "CH1 (10V/..."}, {70, "CH1 (10..."},
+        {35, "CH..."},         {21, "..."},            {20, ""},            {0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(lm::wave::FitAlong("CH1 (10V/DIV)", c.room, length).GetString(), c.shown) << c.room;
+    for (int room = 0; room <= 100; ++room) {
+        const CString shown = lm::wave::FitAlong("C14-1 (2.5V/DIV)", room, length);
+        EXPECT_LE(length(shown), room);
+        EXPECT_TRUE(shown.IsEmpty() || shown == "C14-1 (2.5V/DIV)" || shown.Right(3) == "...") << room;
+    }
+    EXPECT_STREQ(lm::wave::FitAlong("", 0, length).GetString(), "");
+}
+
 TEST(GaugeLayout, VerticalTextsOfLayoutThree) {
     const GaugeColumnBox column{0, 0, 40, 200};
     struct Case {
