@@ -10,6 +10,7 @@
 #include "document/CsvColumns.h"
 #include "document/LmtrDoc.h"
 #include "document/RowWriters.h"
+#include "document/SameFile.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ReplaceQuestion.h"
@@ -125,14 +126,15 @@ bool RunConvertWriter(CLmtrDoc& doc, ConvertOptions& o, const ConvertOffer& offe
         return true;
     case ConvertWriter::Comtrade: {
         // The configuration file is the chosen name, which the dialog asked about.
+        // The source itself is refused by the writer, never offered for replacing.
         const CString dat = ChangeExtension(o.outputPath, "dat");
-        if (dat != o.outputPath && !ConfirmReplaceFile(dat))
+        if (dat != o.outputPath && !IsSameFile(dat, o.sourcePath) && !ConfirmReplaceFile(dat))
             return false;
         return DoComtradeConvert(doc, o);
     }
     case ConvertWriter::Binary: {
         const CString path = BinaryExtractPath(o.outputPath, static_cast<int>(doc.GetHead(0).m_nFunction));
-        if (path != o.outputPath && !ConfirmReplaceFile(path))
+        if (path != o.outputPath && !IsSameFile(path, o.sourcePath) && !ConfirmReplaceFile(path))
             return false;
         o.outputPath = path;
         return DoExtractBinaryFile(doc, o);

@@ -284,6 +284,7 @@ TEST(OutputReplace, TheMetafileExportKeepsAnExistingFileWithoutAsking) {
     Program p("emf");
     ASSERT_NE(p.view, nullptr);
     WriteOld(p.out / "wave.emf");
+    WriteOld(p.out / "wave(1).emf");
     Questions questions(IDNO);
     FileDialogAnswer files([&](FileDialogRequest& r) {
         r.fileName = (p.out / "wave.emf").string().c_str();
@@ -297,5 +298,7 @@ TEST(OutputReplace, TheMetafileExportKeepsAnExistingFileWithoutAsking) {
     p.Command(CWaveBaseView::ID_DETAIL_PRINT);
     EXPECT_TRUE(questions.texts.empty());
     EXPECT_EQ(Read(p.out / "wave.emf"), kOld);
-    EXPECT_EQ(Names(p.out), (std::set<std::string>{"wave.emf", "wave_1.emf"}));
+    EXPECT_EQ(Read(p.out / "wave(1).emf"), kOld);
+    // The job's page under the next free name after its page name.
+    EXPECT_EQ(Names(p.out), (std::set<std::string>{"wave.emf", "wave(1).emf", "wave(1)_1.emf"}));
 }
