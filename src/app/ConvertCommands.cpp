@@ -3,7 +3,6 @@
 #include <memory>
 #include <new>
 
-#include "host/AppSettings.h"
 #include "common/controls/PathFunctions.h"
 #include "common/controls/ShellFunctions.h"
 #include "document/ConvertDrivers.h"
@@ -12,6 +11,7 @@
 #include "document/RowWriters.h"
 #include "document/SameFile.h"
 #include "header/WaveHeadInfo.h"
+#include "host/AppSettings.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ReplaceQuestion.h"
 #include "platform/base/StringTable.h"

@@ -666,14 +666,17 @@ TEST(FrameMenus, AltDRunsTimeAxisWholeOnlyWhileAZoomStepFits) {
         CWaveView* v = f->GetActiveWaveView();
         ASSERT_NE(v, nullptr) << c.name;
         int fitting = -1;
-        ASSERT_EQ(v->FindFittingZoom(&fitting), c.fits) << c.name << ": the fixture must " << (c.fits ? "" : "not ") << "fit";
+        ASSERT_EQ(v->FindFittingZoom(&fitting), c.fits)
+            << c.name << ": the fixture must " << (c.fits ? "" : "not ") << "fit";
         // The menu's own state, asked as the menu asks it.
         CCmdUI ui;
         ui.m_nID = kWhole;
         ui.DoUpdate(f, TRUE);
         EXPECT_EQ(ui.m_enabled.value_or(true), c.fits) << c.name;
         // Start away from both step 0 and the fitting step, so that a run shows.
-        const int start = v->GetZoomTable().defaultIndex == fitting ? fitting - 1 : v->GetZoomTable().defaultIndex;
+        const int start = v->GetZoomTable().defaultIndex == fitting
+                              ? fitting - 1
+                              : v->GetZoomTable().defaultIndex;
         v->SetTimeZoom(start, -1, true);
         ASSERT_EQ(v->GetTimeMag(), start) << c.name;
         ASSERT_NE(start, 0) << c.name;

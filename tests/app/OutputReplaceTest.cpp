@@ -45,7 +45,9 @@ std::string Read(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteOld(const fs::path& p) { std::ofstream(p, std::ios::binary) << kOld; }
+void WriteOld(const fs::path& p) {
+    std::ofstream(p, std::ios::binary) << kOld;
+}
 
 std::set<std::string> Names(const fs::path& dir) {
     std::set<std::string> out;
@@ -56,7 +58,9 @@ std::set<std::string> Names(const fs::path& dir) {
 
 class FileDialogAnswer {
 public:
-    explicit FileDialogAnswer(std::function<bool(FileDialogRequest&)> fn) { m_old = SetFileDialogHandler(std::move(fn)); }
+    explicit FileDialogAnswer(std::function<bool(FileDialogRequest&)> fn) {
+        m_old = SetFileDialogHandler(std::move(fn));
+    }
     ~FileDialogAnswer() { SetFileDialogHandler(m_old); }
 
 private:
@@ -76,7 +80,8 @@ struct Questions {
     int AboutReplacing(const fs::path& p) const {
         int n = 0;
         for (const std::string& t : texts)
-            n += t.find(p.string()) != std::string::npos && t.find("Do you want to replace it?") != std::string::npos;
+            n += t.find(p.string()) != std::string::npos &&
+                 t.find("Do you want to replace it?") != std::string::npos;
         return n;
     }
     std::vector<std::string> texts;
@@ -93,8 +98,9 @@ struct Program {
         o.dataCount = 500;
         recording = (dir / "REC.MEM").string();
         wavefix::WriteBytesToFile(recording, wavefix::WriteCode1File(o));
-        app = std::make_unique<StartedApp>(std::vector<std::string>{recording},
-                                           std::map<std::string, std::string>{{"Main/ConfirmExit", "0"}});
+        app = std::make_unique<StartedApp>(
+            std::vector<std::string>{recording},
+            std::map<std::string, std::string>{{"Main/ConfirmExit", "0"}});
         PumpFor(10);
         view = dynamic_cast<CWaveView*>(app->app.GetActiveWaveView());
     }
@@ -200,7 +206,8 @@ TEST(OutputReplace, APrintJobWithoutADialogAsksItself) {
     Program p("direct");
     ASSERT_NE(p.view, nullptr);
     const fs::path pdf = p.out / "direct.pdf";
-    GetAppPrinterRecord().pdfPath = pdf.string().c_str(); // the printer a job without a dialog takes
+    GetAppPrinterRecord().pdfPath =
+        pdf.string().c_str(); // the printer a job without a dialog takes
     for (int answer : {IDNO, IDYES}) {
         WriteOld(pdf);
         Questions questions(answer);
@@ -232,9 +239,9 @@ TEST(OutputReplace, FileDialogOutputsAskOnceAndNoKeepsTheFile) {
     constexpr UINT kCapture = 32959;
     struct Case {
         const char* name;
-        const char* chosen;    // the name answered in the file dialog
-        const char* written;   // the file the output writes
-        int device, method;    // capture settings (file, bitmap 1 or metafile 0)
+        const char* chosen;  // the name answered in the file dialog
+        const char* written; // the file the output writes
+        int device, method;  // capture settings (file, bitmap 1 or metafile 0)
         UINT command;
         int filterIndex;
     } cases[] = {

@@ -12,4 +12,6 @@
 bool OutputFileExists(const CString& path);
 // True when none of the paths exists, or the user answers Yes to replacing those that do.
 bool ConfirmReplaceFiles(const std::vector<CString>& paths);
-inline bool ConfirmReplaceFile(const CString& path) { return ConfirmReplaceFiles({path}); }
+inline bool ConfirmReplaceFile(const CString& path) {
+    return ConfirmReplaceFiles({path});
+}

@@ -32,8 +32,8 @@ bool FocusIsTextInput() {
 bool CommandEnabled(CWnd* wnd, UINT id) {
     CCmdUI ui;
     ui.m_nID = id;
-    if (!wnd->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui) && dynamic_cast<CDialog*>(wnd) && id != IDOK &&
-        id != IDCANCEL) {
+    if (!wnd->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui) && dynamic_cast<CDialog*>(wnd) &&
+        id != IDOK && id != IDCANCEL) {
         CWnd* owner = wnd->GetOwner();
         if (!owner)
             owner = AfxGetMainWnd();

@@ -109,7 +109,8 @@ bool RunPrintJob(CView* view, CPrintInfo* info, const char* docName) {
     if (!view || !info) return false;
     // A PDF file that exists is replaced only when the user says so, once per job.
     const CString& pdf = info->m_pd.pdfPath;
-    if (!pdf.IsEmpty() && pdf != info->m_strPdfReplaceAsked && !ConfirmReplaceFile(pdf)) return false;
+    if (!pdf.IsEmpty() && pdf != info->m_strPdfReplaceAsked && !ConfirmReplaceFile(pdf))
+        return false;
     std::unique_ptr<QPrinter> printer = MakePrinter(info->m_pd);
     CPrinterDC dc(printer.get());
     if (dc.StartDoc(docName ? docName : "") <= 0) return false;

@@ -7,8 +7,8 @@
 #include "platform/gdi/GdiText.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDataExchange.h"
-#include "print/engine/PrintSampleSource.h"
 #include "platform/ui/Messages.h"
+#include "print/engine/PrintSampleSource.h"
 #include "print/engine/PrtGraph.h"
 
 namespace {

@@ -138,7 +138,8 @@ TEST_F(CalcSetDlgTest, LoadDialogWithoutSavedSettingsSaysSo) {
 // From the control that has the focus when the dialog opens (the item list), Enter ends the
 // dialog with OK and Esc with Cancel; neither presses Load.
 TEST_F(CalcSetDlgTest, EnterAndEscFromTheOpeningFocusEndTheDialog) {
-    for (const auto& [key, result] : {std::pair{Qt::Key_Return, IDOK}, std::pair{Qt::Key_Escape, IDCANCEL}}) {
+    for (const auto& [key, result] :
+         {std::pair{Qt::Key_Return, IDOK}, std::pair{Qt::Key_Escape, IDCANCEL}}) {
         MessageBoxRecorder msgs;
         CCalcSetDlg dlg;
         dlg.m_pDoc = doc.get();

@@ -14,6 +14,7 @@
 
 #include "TestPaths.h"
 #include "UiTestSupport.h"
+#include "platform/gdi/CIcon.h"
 #include "platform/ui/Accelerators.h"
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CDialog.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/CToolBar.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MenuResource.h"
-#include "platform/gdi/CIcon.h"
 #include "platform/ui/StatusBarWidget.h"
 
 namespace {
@@ -249,7 +249,8 @@ TEST_F(BarsTest, AcceleratorOfACommandItsUpdateHandlerDisablesDoesNotRunIt) {
 dialog 710 "Forwarding"
   static -1 "keys" at 0 0
 end
-)").at(0);
+)")
+                                           .at(0);
     CDialog dialog(0, &frame);
     ASSERT_TRUE(dialog.CreateIndirect(tmpl, &frame));
     // The dialog's own answer comes before the owner's.
@@ -261,13 +262,15 @@ end
         MSG msg;
         msg.hwnd = wnd;
         msg.message = WM_KEYDOWN;
-        msg.wParam = key == Qt::Key_F6 ? VK_F6 : key == Qt::Key_F12 ? VK_F12 : static_cast<WPARAM>(key);
+        msg.wParam = key == Qt::Key_F6    ? VK_F6
+                     : key == Qt::Key_F12 ? VK_F12
+                                          : static_cast<WPARAM>(key);
         return TranslateAccelerator(wnd, table, &msg);
     };
     struct Case {
         const char* where;
         CWnd* wnd;
-        std::vector<UINT> expected;  // Ctrl+O, F6, Ctrl+F12, Ctrl+C with Open disabled
+        std::vector<UINT> expected; // Ctrl+O, F6, Ctrl+F12, Ctrl+C with Open disabled
     } cases[] = {
         {"frame", &frame, {130, 120}},
         {"dialog", &dialog, {130, 131, 120}},

@@ -181,7 +181,8 @@ dialog 720 "Taken over"
     button 2 "Cancel"
   }
 end
-)").at(0);
+)")
+                                           .at(0);
     struct Dlg : CDialog {
         CListBox list;
         CComboBox combo;
