@@ -131,8 +131,10 @@ void InstallAppPrinting(CLmtrApp& app) {
         s.centred = a.bPrintCenter;
         return s;
     });
+    // The metafile export never replaces a file (a taken name gets a number), so its file
+    // dialog does not ask about replacing one.
     InstallViewPrintDialogs([&app](const CString& suggested, CString& path) {
-        path = app.SaveEmfDialog(suggested, false);
+        path = app.SaveEmfDialog(suggested, true);
         return !path.IsEmpty();
     });
 }

@@ -2,17 +2,18 @@
 
 #include <memory>
 #include <new>
-#include <sys/stat.h>
 
-#include "host/AppSettings.h"
 #include "common/controls/PathFunctions.h"
 #include "common/controls/ShellFunctions.h"
 #include "document/ConvertDrivers.h"
 #include "document/CsvColumns.h"
 #include "document/LmtrDoc.h"
 #include "document/RowWriters.h"
+#include "document/SameFile.h"
 #include "header/WaveHeadInfo.h"
+#include "host/AppSettings.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/ReplaceQuestion.h"
 #include "platform/base/StringTable.h"
 
 namespace {
@@ -20,27 +21,8 @@ constexpr UINT kIdsUnableToExecute = 20110; // "Unable to execute."
 constexpr UINT kIdsBatchFailed = 20112;     // "Unable to convert any files."
 constexpr UINT kIdsNameExists = 20113;      // "A file with the same name exists."
 constexpr UINT kIdsNoMemory = 20114;        // "Memory is insufficient."
-constexpr UINT kIdsReplace = 20154;         // "%s already exists.\nDo you want to replace it?"
 constexpr UINT kIdsCannotConvert = 20160;   // "This file cannot be converted to the chosen file type."
 constexpr int kShowNormal = 1;
-
-bool Exists(const CString& path) {
-    struct stat st {};
-    return ::stat(path, &st) == 0;
-}
-
-// 20154 for the outputs that exist (each name followed by a line break); true to go on.
-bool ConfirmReplace(std::initializer_list<CString> paths) {
-    CString names;
-    for (const CString& p : paths)
-        if (Exists(p))
-            names += p + "\n";
-    if (names.IsEmpty())
-        return true;
-    CString text;
-    text.Format(LoadStringResource(kIdsReplace).GetString(), names.GetString());
-    return ConfirmBoxText(text, true);
-}
 
 void OpenResult(const CString& path) {
     if (!ShellOpen(path, "", GetDirPart(path), kShowNormal))
@@ -142,13 +124,17 @@ bool RunConvertWriter(CLmtrDoc& doc, ConvertOptions& o, const ConvertOffer& offe
         if (openAfter)
             OpenResult(o.outputPath);
         return true;
-    case ConvertWriter::Comtrade:
-        if (!ConfirmReplace({o.outputPath, ChangeExtension(o.outputPath, "dat")}))
+    case ConvertWriter::Comtrade: {
+        // The configuration file is the chosen name, which the dialog asked about.
+        // The source itself is refused by the writer, never offered for replacing.
+        const CString dat = ChangeExtension(o.outputPath, "dat");
+        if (dat != o.outputPath && !IsSameFile(dat, o.sourcePath) && !ConfirmReplaceFile(dat))
             return false;
         return DoComtradeConvert(doc, o);
+    }
     case ConvertWriter::Binary: {
         const CString path = BinaryExtractPath(o.outputPath, static_cast<int>(doc.GetHead(0).m_nFunction));
-        if (path != o.outputPath && !ConfirmReplace({path}))
+        if (path != o.outputPath && !IsSameFile(path, o.sourcePath) && !ConfirmReplaceFile(path))
             return false;
         o.outputPath = path;
         return DoExtractBinaryFile(doc, o);

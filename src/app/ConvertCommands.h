@@ -43,16 +43,19 @@ void FillConvertOptions(ConvertOptions& o, const CLmtrDoc& doc, const ConvertVie
 // After OK of the options dialog: the settings the dialog changed.
 void StoreConvertSettings(CAppSettings& s, const ConvertOptions& o, int filterIndex, const CString& folder,
                           bool openAfter, bool fixedNotation);
-// Runs the writer of the chosen file type (overwrite questions for COMTRADE and binary,
-// the family's extension for "$_$", the result opened when asked). True when a file was
-// written.
+// Runs the writer of the chosen file type (the family's extension for "$_$", the result
+// opened when asked). o.outputPath is the name chosen in the options dialog, which asked
+// before it let an existing file be chosen; a file the writer makes beside it (the COMTRADE
+// data file) or instead of it (the binary extract's family extension) is asked about here.
+// True when a file was written.
 bool RunConvertWriter(CLmtrDoc& doc, ConvertOptions& o, const ConvertOffer& offer, int filterIndex,
                       bool openAfter);
 
 // The whole of Convert All (betweenCursors false) or Convert Between Cursors: the refusal
 // of a record without a text writer, the request, the options dialog (`dialog` runs it:
 // it gets the request, the offer, the open-after flag, the filter index and folder to
-// start from, and on OK sets the output path, the chosen index and folder), the settings
+// start from, and on OK sets the output path, the chosen index and folder; like a file
+// dialog it asks before it accepts the name of an existing file), the settings
 // taken back and the writer. True when a file was written.
 using ConvertDialogRunner =
     std::function<bool(ConvertOptions& o, const ConvertOffer& offer, bool& openAfter, int& filterIndex, CString& folder)>;

@@ -237,18 +237,25 @@ TEST(ConvertCommands, WritersQuestionsAndTheOpenedResult) {
         EXPECT_EQ(fs::file_size(source), before);
     }
     {
-        // COMTRADE (code 9 or 15 only; here the list of a code-9 offer on this record):
-        // both files named in one question, Cancel writes nothing.
+        // COMTRADE (code 9 or 15 only; here the list of a code-9 offer on this record): the
+        // configuration file is the name the dialog asked about, so only the data file beside
+        // it is named; No writes nothing, Yes replaces both.
         Messages messages;
-        messages.answer = IDCANCEL;
+        messages.answer = IDNO;
         Write(dir + "/C.cfg", {1});
         Write(dir + "/C.dat", {1});
         ConvertOptions o = options(dir + "/C.cfg");
         EXPECT_FALSE(RunConvertWriter(doc, o, MakeConvertOffer(9, false, false), 4, false));
         ASSERT_EQ(messages.texts.size(), 1u);
-        EXPECT_EQ(messages.texts[0].rfind(dir + "/C.cfg\n" + dir + "/C.dat\n", 0), 0u) << messages.texts[0];
-        EXPECT_NE(messages.texts[0].find("already exists.\nDo you want to replace it?"), std::string::npos);
+        EXPECT_EQ(messages.texts[0], dir + "/C.dat already exists.\nDo you want to replace it?");
         EXPECT_EQ(fs::file_size(dir + "/C.cfg"), 1u);
+        EXPECT_EQ(fs::file_size(dir + "/C.dat"), 1u);
+        messages.answer = IDYES;
+        ConvertOptions yes = options(dir + "/C.cfg");
+        EXPECT_TRUE(RunConvertWriter(doc, yes, MakeConvertOffer(9, false, false), 4, false));
+        EXPECT_EQ(messages.texts.size(), 2u);
+        EXPECT_GT(fs::file_size(dir + "/C.cfg"), 1u);
+        EXPECT_GT(fs::file_size(dir + "/C.dat"), 1u);
     }
 }
 

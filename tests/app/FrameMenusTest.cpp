@@ -1,6 +1,7 @@
 // The frames' menus: every kind of child frame carries the Window and Help menus, the tool
 // dialogs and print commands that work on its view, and every command that has a menu text
-// can be reached from a menu, tool bar or key of its frame.
+// can be reached from a menu, tool bar or key of its frame; a key runs its command only while
+// the menu would offer it.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -19,12 +20,14 @@
 #include "app/StartedApp.h"
 #include "fixtures/WaveFileWriter.h"
 #include "platform/base/CmdTarget.h"
+#include "platform/base/CmdUI.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/FrameworkIds.h"
 #include "platform/ui/MenuResource.h"
 #include "views/logging/LoggingChildFrame.h"
 #include "views/logging/LoggingIds.h"
 #include "views/logging/LoggingView.h"
+#include "views/wave/WaveView.h"
 
 namespace fs = std::filesystem;
 
@@ -636,4 +639,52 @@ TEST(FrameMenus, CtrlCInTheLoggingListCopiesTheRows) {
         QCoreApplication::sendEvent(list, &e);
     }
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), byCommand.toStdString());
+}
+
+// Time Axis > Whole (Alt+D) from the keyboard: with no zoom step at which the whole
+// recording fits, its menu item is greyed and the key leaves the zoom alone; on a recording
+// that fits, the key sets the fitting step as the menu command does.
+TEST(FrameMenus, AltDRunsTimeAxisWholeOnlyWhileAZoomStepFits) {
+    constexpr UINT kWhole = 33175;
+    struct Case {
+        const char* name;
+        std::uint32_t samples;
+        bool fits;
+    } cases[] = {{"whole_long.MEM", 4000000, false}, {"whole_short.MEM", 2000, true}};
+    for (const Case& c : cases) {
+        const fs::path d = fs::path(TestOutputDir()) / "framemenus";
+        fs::create_directories(d);
+        wavefix::Code1Options o;
+        o.usedAnalog = "1000000000000000";
+        o.dataCount = c.samples;
+        const std::string file = (d / c.name).string();
+        wavefix::WriteBytesToFile(file, wavefix::WriteCode1File(o));
+        StartedApp s({file}, {{"Main/ConfirmExit", "0"}});
+        CMainFrame* f = s.Frame();
+        ASSERT_NE(f, nullptr);
+        Settle();
+        CWaveView* v = f->GetActiveWaveView();
+        ASSERT_NE(v, nullptr) << c.name;
+        int fitting = -1;
+        ASSERT_EQ(v->FindFittingZoom(&fitting), c.fits)
+            << c.name << ": the fixture must " << (c.fits ? "" : "not ") << "fit";
+        // The menu's own state, asked as the menu asks it.
+        CCmdUI ui;
+        ui.m_nID = kWhole;
+        ui.DoUpdate(f, TRUE);
+        EXPECT_EQ(ui.m_enabled.value_or(true), c.fits) << c.name;
+        // Start away from both step 0 and the fitting step, so that a run shows.
+        const int start = v->GetZoomTable().defaultIndex == fitting
+                              ? fitting - 1
+                              : v->GetZoomTable().defaultIndex;
+        v->SetTimeZoom(start, -1, true);
+        ASSERT_EQ(v->GetTimeMag(), start) << c.name;
+        ASSERT_NE(start, 0) << c.name;
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_D, Qt::AltModifier);
+        QCoreApplication::sendEvent(v->GetWidget(), &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_D, Qt::AltModifier);
+        QCoreApplication::sendEvent(v->GetWidget(), &up);
+        Settle();
+        EXPECT_EQ(v->GetTimeMag(), c.fits ? fitting : start) << c.name;
+    }
 }

@@ -514,6 +514,51 @@ def preview_escape_landscape(s, program, demo_writer):
     preview_escape(s, program, demo_writer, 0)
 
 
+@case
+def calculation_settings_keys(s, program, demo_writer):
+    """Parameter Calculation (Ctrl+M) and its Set (Alt+E): Enter closes Calculation Settings
+    with its default button, Esc with Cancel. Its Load with no saved settings says so once:
+    the Enter that answers the box does not press Load again, and Esc then closes the dialog."""
+    first = write_demo(s, demo_writer)[0]
+    p = Program(s, program, [first])
+    p.wait_main(title_of(first))
+    p.activate()
+    known = p.windows()
+    p.key("ctrl+m")
+    calc = p.wait_new_window(known)
+    p.wait("Parameter Calculation to be active", lambda: p.active() == calc)
+
+    def open_settings():
+        p.activate(calc)
+        before = p.windows()
+        p.key("alt+e")
+        dialog = p.wait_new_window(before)
+        p.wait("Calculation Settings to be active", lambda: p.active() == dialog)
+        expect(p.title(dialog) == "Calculation Settings",
+               "Set opened '%s'" % p.title(dialog))
+        return dialog
+
+    for close_key in ("Return", "Escape"):
+        dialog = open_settings()
+        p.key(close_key)
+        p.wait("%s to close Calculation Settings" % close_key, lambda: dialog not in p.windows())
+
+    dialog = open_settings()
+    before = p.windows()
+    p.key("alt+l")
+    box = p.wait_new_window(before)
+    p.wait("the box to be active", lambda: p.active() == box)
+    p.key("Return")
+    p.wait("the box to close", lambda: box not in p.windows())
+    p.wait("Calculation Settings to be active again", lambda: p.active() == dialog)
+    p.key("Escape")
+    p.wait("Esc to close Calculation Settings", lambda: dialog not in p.windows())
+    p.settle()
+    extra = [w for w in p.windows() if w not in before]
+    expect(not extra, "a window came back: %s" % [p.title(w) for w in extra])
+    expect_clean_exit(s, p, p.exit_by_menu(), [first])
+
+
 # ---- entry ---------------------------------------------------------------------------------
 
 def run_case(name, program, demo_writer, shots):

@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "platform/base/CmdUI.h"
+#include "platform/ui/CDialog.h"
 #include "platform/ui/CWnd.h"
 
 namespace {
@@ -22,6 +24,24 @@ bool FocusIsTextInput() {
         return c->isEditable();
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
            qobject_cast<QTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+}
+
+// Asks the command's update handlers along the way WM_COMMAND takes the command: the
+// window's own routing, and for a dialog then its owner and the application, as
+// CDialog::OnCommand passes commands on (keep the two in step). Unanswered: enabled.
+bool CommandEnabled(CWnd* wnd, UINT id) {
+    CCmdUI ui;
+    ui.m_nID = id;
+    if (!wnd->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui) && dynamic_cast<CDialog*>(wnd) &&
+        id != IDOK && id != IDCANCEL) {
+        CWnd* owner = wnd->GetOwner();
+        if (!owner)
+            owner = AfxGetMainWnd();
+        if (!(owner && owner != wnd && owner->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui)))
+            if (CCmdTarget* app = AfxGetAppCommandTarget())
+                app->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui);
+    }
+    return ui.m_enabled.value_or(true);
 }
 } // namespace
 
@@ -60,7 +80,10 @@ int TranslateAccelerator(CWnd* wnd, HACCEL table, MSG* msg) {
             continue;
         if (EditKeepsKey(vk, ctrl, shift, alt))
             return 0;
-        wnd->SendMessage(WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
+        // A command its update handler disables (its menu item greyed) does not run from the
+        // keyboard either; the key is still the accelerator's and goes nowhere else.
+        if (CommandEnabled(wnd, a.cmd))
+            wnd->SendMessage(WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
         return 1;
     }
     return 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Accelerator tables: keys that become commands. A table comes from a resource
 // (LoadAccelerators); TranslateAccelerator turns a matching key-down into WM_COMMAND
-// (code 1) to the window. While an edit box has the focus the editing keys stay with it
+// (code 1) to the window, unless the command's update handler, asked along the command's
+// own route, disables it. While an edit box has the focus the editing keys stay with it
 // (Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z, Delete, plain typing), so tool dialogs can forward the
 // main window's table without breaking their edit boxes.
 #include "platform/ui/MenuResource.h"

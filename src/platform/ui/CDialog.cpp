@@ -242,7 +242,8 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (lParam != 0 || HIWORD(wParam) > 1)
         return FALSE;
     // A menu or accelerator command the dialog does not handle goes on to its owner and
-    // then to the application, so the main window's shortcuts work inside tool dialogs.
+    // then to the application, so the main window's shortcuts work inside tool dialogs
+    // (TranslateAccelerator asks the updates along the same way: keep the two in step).
     const UINT id = LOWORD(wParam);
     if (id == IDOK || id == IDCANCEL)
         return FALSE;

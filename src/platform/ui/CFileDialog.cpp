@@ -21,6 +21,7 @@
 #include <QTreeView>
 
 #include "platform/base/MessageBox.h"
+#include "platform/base/ReplaceQuestion.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ModalHooks.h"
@@ -70,10 +71,6 @@ private:
 NamedTypeProvider& TypeProvider() {
     static auto* provider = new NamedTypeProvider; // never deleted: see the class
     return *provider;
-}
-
-bool FileExists(const CString& path) {
-    return QFileInfo(PathToQString(path)).isFile();
 }
 
 CString AbsolutePath(const CString& path, const CString& folder) {
@@ -344,15 +341,7 @@ std::vector<CString> CFileDialog::CurrentChoice() const {
 bool CFileDialog::ConfirmOverwrite(const std::vector<CString>& paths) const {
     if (m_bOpenFileDialog || !(m_ofn.Flags & OFN_OVERWRITEPROMPT))
         return true;
-    for (const CString& path : paths) {
-        if (!FileExists(path))
-            continue;
-        CString text;
-        text.Format("%s already exists.\nDo you want to replace it?", path.GetString());
-        if (AfxMessageBox(text, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
-            return false;
-    }
-    return true;
+    return ConfirmReplaceFiles(paths);
 }
 
 FileDialogRequest CFileDialog::MakeRequest() {

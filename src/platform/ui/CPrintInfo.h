@@ -26,6 +26,9 @@ struct CPrintInfo {
     CRect m_rectDraw;                // the printable area of the page being printed
     void* m_lpUserData = nullptr;
     CPrintDialogData m_pd;           // the printer chosen by DoPreparePrinting
+    // The PDF file whose replacing the job's print dialog asked about already (and the user
+    // allowed); the job asks about any other existing one before it writes.
+    CString m_strPdfReplaceAsked;
     // Asked after every printed page (the job's abort procedure, e.g. a "Printing" box with
     // Cancel): false aborts the job.
     std::function<bool()> m_continueJob;

@@ -202,6 +202,11 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
     const WndKind kind = existing->m_kind;
     const DWORD style = existing->m_style;
     QWidget* w = existing->Detach();
+    // The control keeps its place among the children: the template's order is the order in
+    // which a dialog looks for the control that takes the focus first.
+    auto& siblings = parent->m_children;
+    const auto place = std::find(siblings.begin(), siblings.end(), existing);
+    const std::ptrdiff_t index = place == siblings.end() ? -1 : place - siblings.begin();
     parent->RemoveChild(existing);
     existing->m_pParent = nullptr;
     // Drop the placeholder wrapper the dialog made for this control.
@@ -215,7 +220,10 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
     m_style = style;
     m_id = id;
     m_pParent = parent;
-    parent->AddChild(this);
+    if (index >= 0 && index <= static_cast<std::ptrdiff_t>(siblings.size()))
+        siblings.insert(siblings.begin() + index, this);
+    else
+        parent->AddChild(this);
     return Attach(w, kind);
 }
 

@@ -8,6 +8,7 @@
 #include <QPrinterInfo>
 
 #include "platform/base/Document.h"
+#include "platform/base/ReplaceQuestion.h"
 #include "platform/gdi/CDcDevice.h"
 #include "platform/gdi/CPrinterDC.h"
 #include "platform/gdi/GdiText.h"
@@ -66,6 +67,8 @@ bool RunQtPrintDialog(PrintDialogRequest& request) {
     pd.pdfPath = printer->outputFormat() == QPrinter::PdfFormat
                      ? CString(printer->outputFileName().toUtf8().constData())
                      : CString();
+    // Qt's dialog asks itself before it accepts the name of an existing file.
+    info.m_strPdfReplaceAsked = pd.pdfPath;
     pd.copies = std::max(1, printer->copyCount());
     pd.orientation = printer->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
     pd.paperSize = PaperOf(printer->pageLayout().pageSize().id());
@@ -104,6 +107,10 @@ std::unique_ptr<QPrinter> MakePrinter(const CPrintDialogData& data) {
 
 bool RunPrintJob(CView* view, CPrintInfo* info, const char* docName) {
     if (!view || !info) return false;
+    // A PDF file that exists is replaced only when the user says so, once per job.
+    const CString& pdf = info->m_pd.pdfPath;
+    if (!pdf.IsEmpty() && pdf != info->m_strPdfReplaceAsked && !ConfirmReplaceFile(pdf))
+        return false;
     std::unique_ptr<QPrinter> printer = MakePrinter(info->m_pd);
     CPrinterDC dc(printer.get());
     if (dc.StartDoc(docName ? docName : "") <= 0) return false;

@@ -28,7 +28,9 @@ bool RunPrintDialog(PrintDialogRequest& request);
 // orientation and copies set. Never null.
 std::unique_ptr<QPrinter> MakePrinter(const CPrintDialogData& data);
 
-// Runs one job of view on the printer of info->m_pd: OnBeginPrinting, the pages from
+// Runs one job of view on the printer of info->m_pd: first, for a PDF file that exists and
+// that the job's dialog did not ask about (m_strPdfReplaceAsked), the replace question (No:
+// false, nothing written); then OnBeginPrinting, the pages from
 // GetFromPage to GetToPage (an open-ended job stops after its first page unless the view's
 // OnPrepareDC keeps m_bContinuePrinting set), OnEndPrinting. False when the printer cannot
 // start, a page cannot be begun or info->m_continueJob says stop; the document is aborted

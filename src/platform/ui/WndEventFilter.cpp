@@ -22,9 +22,15 @@ const QEvent* g_lastKey = nullptr;
 QPointer<QObject> g_lastKeyTarget;
 std::array<bool, 256> g_keyDown{};
 
+// The window a key event belongs to: the nearest wrapped widget at or above the receiver
+// in the receiver's own top-level window. A window of its own that nothing wraps (a
+// message box, a colour dialog, a popup) keeps its keys: the windows behind it must not
+// take them (Enter answering a message box must not also press the dialog under it).
 CWnd* Exact(QObject* o) {
     auto* w = qobject_cast<QWidget*>(o);
     CWnd* wnd = CWnd::FromWidget(w);
+    if (!wnd || !wnd->GetWidget() || wnd->GetWidget()->window() != w->window())
+        return nullptr;
     return wnd;
 }
 

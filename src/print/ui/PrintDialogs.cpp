@@ -2,12 +2,13 @@
 
 #include <QPrinterInfo>
 
+#include "platform/base/ReplaceQuestion.h"
 #include "platform/base/StringTable.h"
 #include "platform/gdi/GdiText.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDataExchange.h"
-#include "print/engine/PrintSampleSource.h"
 #include "platform/ui/Messages.h"
+#include "print/engine/PrintSampleSource.h"
 #include "print/engine/PrtGraph.h"
 
 namespace {
@@ -117,6 +118,19 @@ bool CPrinterPartDlg::ReadPrinter() {
     m_pd.printerName = pdf ? CString() : name;
     m_pd.pdfPath = pdf ? path : CString();
     m_pd.copies = ok && copies > 0 ? static_cast<int>(copies) : 1;
+    return true;
+}
+
+bool CPrinterPartDlg::ConfirmPdfFile(CPrintInfo& info) {
+    const CString& pdf = m_pd.pdfPath;
+    if (!OutputFileExists(pdf))
+        return true;
+    if (!ConfirmReplaceFile(pdf)) {
+        if (CWnd* edit = GetDlgItem(IDC_PDF_PATH))
+            GotoDlgCtrl(edit);
+        return false;
+    }
+    info.m_strPdfReplaceAsked = pdf;
     return true;
 }
 
@@ -262,18 +276,23 @@ void CDetailPrintDlg::OnMetaFiles() {
 }
 
 void CDetailPrintDlg::OnOK() {
+    // Metafile output writes no PDF: the printer is only its reference.
     const bool emf = m_engine.IsEmfOutput();
     if (!emf && !ReadPrinter())
         return;
+    UINT from = 0, to = 0;
     if (GetCheckedRadioButton(IDC_ALL_PAGES, IDC_SOME_PAGES) == IDC_SOME_PAGES) {
         BOOL a = FALSE, b = FALSE;
-        const UINT from = GetDlgItemInt(IDC_FROM_PAGE, &a, FALSE), to = GetDlgItemInt(IDC_TO_PAGE, &b, FALSE);
+        from = GetDlgItemInt(IDC_FROM_PAGE, &a, FALSE), to = GetDlgItemInt(IDC_TO_PAGE, &b, FALSE);
         if (!a || !b || from < m_info.GetMinPage() || to > m_info.GetMaxPage() || from > to) {
             AfxMessageBox("The page range is not within the pages of the job.", MB_ICONEXCLAMATION);
             return;
         }
-        m_info.SetFromToPages(from, to);
     }
+    if (!emf && !ConfirmPdfFile(m_info))
+        return;
+    if (from != 0)
+        m_info.SetFromToPages(from, to);
     CComboBox* kind = Combo(IDC_RANGE_KIND);
     m_settings.PrtSection = kind && kind->GetCurSel() >= 0 ? kind->GetCurSel() : 0;
     m_settings.PrtRange = PrintRangeChoice::PrtRangeOf(GetSelectedCode(IDC_RANGE_START), GetSelectedCode(IDC_RANGE_END));
@@ -292,7 +311,7 @@ CWavePrintDlg::CWavePrintDlg(CPrintInfo& info, CWnd* parent)
 }
 
 void CWavePrintDlg::OnOK() {
-    if (!ReadPrinter())
+    if (!ReadPrinter() || !ConfirmPdfFile(m_info))
         return;
     m_info.m_pd = m_pd;
     CDialog::OnOK();

@@ -9,7 +9,8 @@
 // - CEmfProgressDlg (307): "Saving page %d" while metafiles are written, with a Cancel
 //   that stops the export.
 // All start from a printer record (CPrintDialogData) and write it back only on OK; each
-// runs through the modal hook. User-interface thread.
+// runs through the modal hook. A print dialog whose job would replace an existing PDF file
+// asks first. User-interface thread.
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,6 +50,10 @@ public:
 protected:
     // Reads the printer part back; false (dialog stays) when it does not validate.
     bool ReadPrinter();
+    // Before a job writes the PDF file read back: the replace question when it exists. No
+    // keeps the dialog open on the file's name; Yes is noted in the job, which then does not
+    // ask again.
+    bool ConfirmPdfFile(CPrintInfo& info);
 };
 
 class CPrintPropertiesDlg : public CPrintDlgBase {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include "analysis/AnalysisTestSupport.h"
 #include "analysis/CalcSettingsFile.h"
 #include "analysis/CalcThread.h"
@@ -129,6 +133,29 @@ TEST_F(CalcSetDlgTest, LoadDialogWithoutSavedSettingsSaysSo) {
     EXPECT_NE(dlg.DoModal(), IDOK);
     ASSERT_EQ(msgs.texts.size(), 1u);
     EXPECT_EQ(msgs.texts[0], "Saved settings cannot be found.");
+}
+
+// From the control that has the focus when the dialog opens (the item list), Enter ends the
+// dialog with OK and Esc with Cancel; neither presses Load.
+TEST_F(CalcSetDlgTest, EnterAndEscFromTheOpeningFocusEndTheDialog) {
+    for (const auto& [key, result] :
+         {std::pair{Qt::Key_Return, IDOK}, std::pair{Qt::Key_Escape, IDCANCEL}}) {
+        MessageBoxRecorder msgs;
+        CCalcSetDlg dlg;
+        dlg.m_pDoc = doc.get();
+        dlg.m_strFolder = folder.c_str();
+        bool onItems = false;
+        ModalAnswer answer([&, key = key](CDialog& d) {
+            QWidget* focus = d.GetWidget()->focusWidget();
+            onItems = focus && CWnd::FromWidget(focus) == d.GetDlgItem(CCalcSetDlg::IDC_ITEMS);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(focus ? focus : d.GetWidget(), &press);
+            return -1;
+        });
+        EXPECT_EQ(dlg.DoModal(), result) << key;
+        EXPECT_TRUE(onItems) << key;
+        EXPECT_TRUE(msgs.texts.empty()) << key << ": " << (msgs.texts.empty() ? "" : msgs.texts[0]);
+    }
 }
 
 } // namespace

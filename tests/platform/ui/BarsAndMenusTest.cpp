@@ -14,15 +14,17 @@
 
 #include "TestPaths.h"
 #include "UiTestSupport.h"
+#include "platform/gdi/CIcon.h"
 #include "platform/ui/Accelerators.h"
 #include "platform/ui/CCmdUI.h"
+#include "platform/ui/CDialog.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CStatusBar.h"
 #include "platform/ui/CTabCtrl.h"
 #include "platform/ui/CToolBar.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/MenuResource.h"
-#include "platform/gdi/CIcon.h"
 #include "platform/ui/StatusBarWidget.h"
 
 namespace {
@@ -227,6 +229,66 @@ TEST_F(BarsTest, AcceleratorsBecomeCommandsButEditKeysStayInEditBoxes) {
     frame.SetFocus();
     EXPECT_EQ(press(Qt::Key_C, Qt::ControlModifier), 1);  // elsewhere Ctrl+C is the command
     EXPECT_EQ(commands, (std::vector<UINT>{100, 130, 131, 120}));
+}
+
+// A key of the table runs its command only while the command's update handlers, asked along
+// the way the command itself goes, leave it enabled: from the window that holds the table,
+// and from a dialog that passes the owner's commands on (a tool dialog forwarding the main
+// window's keys). The key stays the table's either way.
+TEST_F(BarsTest, AcceleratorOfACommandItsUpdateHandlerDisablesDoesNotRunIt) {
+    HACCEL table = &Resources().accelerators[0];
+    std::vector<UINT> commands;
+    frame.MapCommandRange(100, 140, [&](UINT id) { commands.push_back(id); });
+    bool openEnabled = false;
+    frame.MapUpdateUI(100, [&](CCmdUI* ui) { ui->Enable(openEnabled); });
+    frame.MapUpdateUI(130, [](CCmdUI* ui) { ui->Enable(TRUE); });
+    frame.MapUpdateUI(131, [](CCmdUI* ui) { ui->Enable(FALSE); });
+    // 120 has no update handler: nothing disables it.
+
+    static const DialogTemplate tmpl = ParseDialogTemplates(R"(
+dialog 710 "Forwarding"
+  static -1 "keys" at 0 0
+end
+)")
+                                           .at(0);
+    CDialog dialog(0, &frame);
+    ASSERT_TRUE(dialog.CreateIndirect(tmpl, &frame));
+    // The dialog's own answer comes before the owner's.
+    dialog.MapUpdateUI(131, [](CCmdUI* ui) { ui->Enable(TRUE); });
+
+    auto press = [&](CWnd* wnd, int key, Qt::KeyboardModifiers mods) {
+        QKeyEvent ev(QEvent::KeyPress, key, mods);
+        QCoreApplication::sendEvent(frame.GetWidget(), &ev); // updates the key states
+        MSG msg;
+        msg.hwnd = wnd;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = key == Qt::Key_F6    ? VK_F6
+                     : key == Qt::Key_F12 ? VK_F12
+                                          : static_cast<WPARAM>(key);
+        return TranslateAccelerator(wnd, table, &msg);
+    };
+    struct Case {
+        const char* where;
+        CWnd* wnd;
+        std::vector<UINT> expected; // Ctrl+O, F6, Ctrl+F12, Ctrl+C with Open disabled
+    } cases[] = {
+        {"frame", &frame, {130, 120}},
+        {"dialog", &dialog, {130, 131, 120}},
+    };
+    for (const Case& c : cases) {
+        commands.clear();
+        openEnabled = false;
+        EXPECT_EQ(press(c.wnd, Qt::Key_O, Qt::ControlModifier), 1) << c.where;
+        EXPECT_EQ(press(c.wnd, Qt::Key_F6, Qt::NoModifier), 1) << c.where;
+        EXPECT_EQ(press(c.wnd, Qt::Key_F12, Qt::ControlModifier), 1) << c.where;
+        EXPECT_EQ(press(c.wnd, Qt::Key_C, Qt::ControlModifier), 1) << c.where;
+        EXPECT_EQ(commands, c.expected) << c.where;
+        commands.clear();
+        openEnabled = true;
+        EXPECT_EQ(press(c.wnd, Qt::Key_O, Qt::ControlModifier), 1) << c.where;
+        EXPECT_EQ(commands, std::vector<UINT>{100}) << c.where;
+    }
+    dialog.DestroyWindow();
 }
 
 TEST_F(BarsTest, TabControlAsksBeforeChangingAndKeepsItemData) {

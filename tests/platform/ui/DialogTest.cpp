@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QPushButton>
 
 #include "UiTestSupport.h"
 #include "platform/ui/CButton.h"
@@ -162,6 +164,75 @@ TEST_F(DialogTest, EnterClicksTheDefaultButtonAndEscCancels) {
     });
     EXPECT_EQ(dlg2.DoModal(), IDOK);
     EXPECT_EQ(results, (std::vector<int>{IDCANCEL, IDOK}));
+}
+
+// A dialog that takes over its first control in OnInitDialog (data exchange) still opens
+// with the focus on that control, not on a button further down; Enter there presses the
+// default button, not the button that happened to get the focus.
+TEST_F(DialogTest, TakenOverControlsKeepTheirPlaceForTheFirstFocusAndEnter) {
+    static const DialogTemplate tmpl = ParseDialogTemplates(R"(
+dialog 720 "Taken over"
+  static -1 "&Items" at 0 0
+  listbox 721 at 1 0
+  combo 722 at 1 1
+  button 723 "&Load" at 2 0
+  buttons {
+    defbutton 1 "OK"
+    button 2 "Cancel"
+  }
+end
+)")
+                                           .at(0);
+    struct Dlg : CDialog {
+        CListBox list;
+        CComboBox combo;
+        int loads = 0;
+        Dlg() {
+            InitModalIndirect(&tmpl);
+            MapCommand(723, [this] { ++loads; });
+        }
+        void DoDataExchange(CDataExchange* pDX) override {
+            DDX_Control(pDX, 721, list);
+            DDX_Control(pDX, 722, combo);
+        }
+    } dlg;
+    bool onList = false;
+    ModalAnswer answer([&](CDialog& d) {
+        QWidget* focus = d.GetWidget()->focusWidget();
+        onList = focus && focus == dlg.list.GetWidget();
+        if (focus)
+            PressKey(CWnd::FromWidget(focus), Qt::Key_Return);
+        return 0;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(onList);
+    EXPECT_EQ(dlg.loads, 0);
+}
+
+// A window of its own over a dialog (a message box, a toolkit dialog) keeps the keys pressed
+// in it: Enter there presses its own button once and reaches nothing of the dialog behind
+// it, and Esc closes it, not the dialog.
+TEST_F(DialogTest, KeysInAWindowOverADialogStayThere) {
+    TestDialog dlg;
+    int boxClicks = 0, boxRejects = 0, stillOpen = 0;
+    ModalAnswer answer([&](CDialog& d) {
+        QDialog box(d.GetWidget());
+        QObject::connect(&box, &QDialog::rejected, [&] { ++boxRejects; });
+        auto* ok = new QPushButton("OK", &box);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, [&] { ++boxClicks; });
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(ok, &enter);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(ok, &esc);
+        stillOpen = d.GetModalResult() == -1;
+        d.ClickButton(IDCANCEL);
+        return 0;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(boxClicks, 1);
+    EXPECT_EQ(boxRejects, 1);
+    EXPECT_TRUE(stillOpen);
 }
 
 TEST_F(DialogTest, UpDownAsksTheParentAndWritesTheBuddy) {

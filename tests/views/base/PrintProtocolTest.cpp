@@ -110,6 +110,7 @@ TEST(PrintProtocol, TheDialogChoosesPrinterAndPagesOfTheJob) {
             EXPECT_EQ(r.owner, &v);
             EXPECT_EQ(r.info->GetMaxPage(), 5u);
             r.info->m_pd.pdfPath = pdf.c_str();
+            r.info->m_strPdfReplaceAsked = r.info->m_pd.pdfPath; // these jobs print over each other
             r.info->m_pd.orientation = 2;
             r.info->SetFromToPages(2, 3);
             return true;
@@ -128,6 +129,7 @@ TEST(PrintProtocol, TheDialogChoosesPrinterAndPagesOfTheJob) {
     {
         PrintAnswer wide([&](PrintDialogRequest& r) {
             r.info->m_pd.pdfPath = pdf.c_str();
+            r.info->m_strPdfReplaceAsked = r.info->m_pd.pdfPath; // these jobs print over each other
             r.info->SetFromToPages(4, 99);
             return true;
         });
@@ -146,6 +148,7 @@ TEST(PrintProtocol, AnOpenEndedJobPrintsWhatTheViewContinues) {
     const fs::path pdf = Out("print_protocol_open.pdf");
     PrintAnswer ok([&](PrintDialogRequest& r) {
         r.info->m_pd.pdfPath = pdf.c_str();
+        r.info->m_strPdfReplaceAsked = r.info->m_pd.pdfPath; // these jobs print over each other
         return true;
     });
     v.OnFilePrint();
@@ -159,6 +162,7 @@ TEST(PrintProtocol, AnOpenEndedJobPrintsWhatTheViewContinues) {
     CPrintInfo info;
     info.SetMaxPage(0xFFFF);
     info.m_pd.pdfPath = pdf.c_str();
+    info.m_strPdfReplaceAsked = info.m_pd.pdfPath;
     int asked = 0;
     info.m_continueJob = [&asked] { return ++asked < 2; };
     const int endsBefore = v.ends;
@@ -296,6 +300,7 @@ TEST(PrintProtocol, PreviewOfAnOpenEndedJobStopsAtItsEndAndPrintLeavesIt) {
     fs::remove(pdf);
     PrintAnswer ok([&](PrintDialogRequest& r) {
         r.info->m_pd.pdfPath = pdf.c_str();
+        r.info->m_strPdfReplaceAsked = r.info->m_pd.pdfPath; // these jobs print over each other
         return true;
     });
     v.printed.clear();
