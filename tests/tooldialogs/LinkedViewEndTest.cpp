@@ -25,8 +25,7 @@ struct DialogCase {
     std::function<void(CToolDlgBase&)> follow; // the dialog takes the active view
 };
 
-template <typename Dlg>
-std::unique_ptr<CToolDlgBase> Made() {
+template <typename Dlg> std::unique_ptr<CToolDlgBase> Made() {
     auto dlg = std::make_unique<Dlg>();
     if (!dlg->Create(nullptr))
         return nullptr;
@@ -35,10 +34,14 @@ std::unique_ptr<CToolDlgBase> Made() {
 
 std::vector<DialogCase> Cases() {
     return {
-        {"cursor", Made<CCsrDlg>, [](CToolDlgBase& d) { static_cast<CCsrDlg&>(d).UpdateFromActiveView(true); }},
-        {"volt", Made<CVoltCsrDlg>, [](CToolDlgBase& d) { static_cast<CVoltCsrDlg&>(d).Refresh(); }},
-        {"section", Made<CRngCsrDlg>, [](CToolDlgBase& d) { static_cast<CRngCsrDlg&>(d).UpdateFromView(); }},
-        {"info", Made<CInfoDlg>, [](CToolDlgBase& d) { static_cast<CInfoDlg&>(d).UpdateFromActiveView(true); }},
+        {"cursor", Made<CCsrDlg>,
+         [](CToolDlgBase& d) { static_cast<CCsrDlg&>(d).UpdateFromActiveView(true); }},
+        {"volt", Made<CVoltCsrDlg>,
+         [](CToolDlgBase& d) { static_cast<CVoltCsrDlg&>(d).Refresh(); }},
+        {"section", Made<CRngCsrDlg>,
+         [](CToolDlgBase& d) { static_cast<CRngCsrDlg&>(d).UpdateFromView(); }},
+        {"info", Made<CInfoDlg>,
+         [](CToolDlgBase& d) { static_cast<CInfoDlg&>(d).UpdateFromActiveView(true); }},
     };
 }
 

@@ -151,7 +151,9 @@ CString CLoggingPrintSource::HeaderText() const {
 
 CString CLoggingPrintSource::Title() const { return m_doc.GetTitle(); }
 
-CLoggingPrintLink::~CLoggingPrintLink() { LetGo(); }
+CLoggingPrintLink::~CLoggingPrintLink() {
+    LetGo();
+}
 
 void CLoggingPrintLink::LetGo() {
     m_view = nullptr;

@@ -71,7 +71,8 @@ public:
     // As a real view does, the destructor writes the view's profile section.
     ~CTestView() override {
         --g_liveViews;
-        WriteProfileInt("TestView", "Written", static_cast<int>(GetProfileInt("TestView", "Written", 0)) + 1);
+        WriteProfileInt("TestView", "Written",
+                        static_cast<int>(GetProfileInt("TestView", "Written", 0)) + 1);
     }
     void OnInitialUpdate() override {
         g_log.push_back("initial");
@@ -328,7 +329,8 @@ TEST_F(DocViewFrame, AMessagePostedToAViewThatClosesIsDropped) {
         if (close)
             main->MDIGetActive()->SendMessage(WM_CLOSE);
         PumpFor(5);
-        EXPECT_EQ(g_log, close ? std::vector<std::string>{} : std::vector<std::string>{"late"}) << close;
+        EXPECT_EQ(g_log, close ? std::vector<std::string>{} : std::vector<std::string>{"late"})
+            << close;
         if (!close)
             main->MDIGetActive()->SendMessage(WM_CLOSE);
         EXPECT_EQ(g_liveViews, 0);

@@ -348,7 +348,8 @@ TEST_F(ViewTest, AClosingWindowIsLetGoOfBeforeItsViewIsDeleted) {
     std::vector<CView*> waves{first, AddWave(), AddWave()};
     CLoggingChildFrame* frame = OpenLogging();
     CLoggingView* v = frame->GetLoggingView();
-    PopupMenuHandler old = SetPopupMenuHandler([](CMenu&, int, int) -> UINT { return ID_REF_FIRST + 1; });
+    PopupMenuHandler old =
+        SetPopupMenuHandler([](CMenu&, int, int) -> UINT { return ID_REF_FIRST + 1; });
     v->SendMessage(WM_COMMAND, ID_REFERENCE_WINDOW);
     SetPopupMenuHandler(old);
     ASSERT_EQ(v->GetRefFrame(), waves[1]->GetParentFrame());
@@ -371,7 +372,8 @@ TEST_F(ViewTest, AClosingWindowIsLetGoOfBeforeItsViewIsDeleted) {
     EXPECT_FALSE(listed(waves[1]));
     EXPECT_EQ(v->GetRefFrame(), nullptr);
     EXPECT_EQ(v->Model().GetReference(), nullptr);
-    EXPECT_EQ(frame->GetStatusBar().GetPaneText(kReferencePane), CString("No reference waveform screen "));
+    EXPECT_EQ(frame->GetStatusBar().GetPaneText(kReferencePane),
+              CString("No reference waveform screen "));
 }
 
 TEST_F(ViewTest, MoveCursorDoubleClickAndTheContextMenusStates) {
