@@ -83,13 +83,15 @@ package:
 	cd $(RELEASE_BUILD) && cpack
 
 # The program and the desktop tier built with AddressSanitizer and UndefinedBehaviorSanitizer
-# in a tree of their own, the tier run there; any report fails its case. Leaks are not looked
-# for: the views are never deleted (their windows are), which a leak check reports at exit.
+# in a tree of their own, the tier run there; any report fails its case. Leaks are looked for
+# at exit; tests/desktop/lsan.supp names the platform libraries whose own leaks are let pass.
 ASAN_BUILD ?= build-asan
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLM_ASAN=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target lumetra lm_write_demo lm_desktop_tests
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/desktop/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -L desktop -j $(JOBS)
 
 clean:

@@ -21,6 +21,11 @@ bool CToolDlgBase::SetLinkedView(CView* view) {
     return false;
 }
 
+void CToolDlgBase::LetGoOfView(CView* view) {
+    if (view && view == m_pLinkedView)
+        m_pLinkedView = nullptr;
+}
+
 void CToolDlgBase::ClearDisplay() {
     if (CWnd* main = AfxGetMainWnd())
         main->SetFocus();

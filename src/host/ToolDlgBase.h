@@ -11,6 +11,7 @@
 #include "platform/gdi/CFont.h"
 #include "platform/ui/Accelerators.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CView.h"
 
 class CView;
 
@@ -22,6 +23,9 @@ public:
     // otherwise links it and answers false, so a dialog skips a full rebuild.
     bool SetLinkedView(CView* view);
     CView* GetLinkedView() const { return m_pLinkedView; }
+    // A view's window is being destroyed: the dialog lets go of every pointer it keeps to
+    // it (a derived dialog drops its own and calls the base), so nothing reaches it after.
+    virtual void LetGoOfView(CView* view);
 
     // Blanks the dialog's values; the base gives the focus to the main window.
     virtual void ClearDisplay();
@@ -51,4 +55,7 @@ protected:
     COLORREF m_colours[2] = {0x000000, 0xFFFFFF};
     LOGFONT m_logFont{};
     CFont m_font;
+
+private:
+    CViewEndWatch m_viewEnd{[this](CView* view) { LetGoOfView(view); }};
 };

@@ -300,6 +300,12 @@ void CCsrDlg::RefreshItems() {
     }
 }
 
+void CCsrDlg::LetGoOfView(CView* view) {
+    if (view && static_cast<CView*>(m_pView) == view)
+        m_pView = nullptr;
+    CToolDlgBase::LetGoOfView(view);
+}
+
 void CCsrDlg::ClearDisplay() {
     if (m_bCleared)
         return;

@@ -62,6 +62,7 @@ public:
     void UpdateItemColors();
     void RefreshItems();
     void ClearDisplay() override;
+    void LetGoOfView(CView* view) override;
 
     // --- readings --------------------------------------------------------------------------
     // The text of a value cell (columns 1..4); column 0 and rows out of range give "".

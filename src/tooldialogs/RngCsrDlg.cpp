@@ -134,6 +134,12 @@ void CRngCsrDlg::RefreshValues() {
     measure::SetTextIfChanged(this, IDC_COUNT, count);
 }
 
+void CRngCsrDlg::LetGoOfView(CView* view) {
+    if (view && static_cast<CView*>(m_pView) == view)
+        m_pView = nullptr;
+    CToolDlgBase::LetGoOfView(view);
+}
+
 void CRngCsrDlg::ClearDisplay() {
     if (m_bCleared)
         return;

@@ -34,6 +34,7 @@ public:
 
     void UpdateFromView();
     void ClearDisplay() override;
+    void LetGoOfView(CView* view) override;
 
     void OnSpin(int id, int delta);
     // The context menu's end: 0 start, 1 end.

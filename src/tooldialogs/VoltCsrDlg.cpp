@@ -210,6 +210,12 @@ void CVoltCsrDlg::UpdateValues() {
         SetDlgItemText(IDC_VALUE_BA, diff);
 }
 
+void CVoltCsrDlg::LetGoOfView(CView* view) {
+    if (view && static_cast<CView*>(m_pView) == view)
+        m_pView = nullptr;
+    CToolDlgBase::LetGoOfView(view);
+}
+
 void CVoltCsrDlg::ClearDisplay() {
     if (m_bCleared)
         return;

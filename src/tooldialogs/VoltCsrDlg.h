@@ -36,6 +36,7 @@ public:
     void Refresh();
     void UpdateValues();
     void ClearDisplay() override;
+    void LetGoOfView(CView* view) override;
 
     // The value text of a reading: "---" when not valid or not finite.
     static CString FormatVoltValue(double value, bool valid, int format);

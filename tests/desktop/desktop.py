@@ -453,6 +453,59 @@ def exit_by_terminate(s, program, demo_writer):
     expect_clean_exit(s, p, p.wait_end(), [second, first])
 
 
+def rss_kb(p):
+    """The program's resident memory in KB."""
+    with open("/proc/%d/status" % p.process.pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    raise CaseFailure("no VmRSS for the program")
+
+
+@case
+def windows_opened_and_closed_give_back_memory_and_keep_settings(s, program, demo_writer):
+    """Twenty rounds of a time-axis, an X-Y and a logging window opened on the recording (View >
+    Waveform, X-Y, Logging in its window) and closed (Window > Close). The memory after the last
+    round is within 5 MB of that after the second (not measured under a sanitiser or a wrapper,
+    whose own bookkeeping grows). The views write their sections as they close: the X-Y and
+    logging sections are there, and the time notation set in the first window just before it
+    closes (Display > Time Notation > Trigger Time) is in the settings after File > Exit."""
+    first = write_demo(s, demo_writer)[0]
+    p = Program(s, program, [first])
+    p.wait_main(title_of(first))
+    rss = []
+    for _ in range(20):
+        # View > Waveform, X-Y (its mnemonic is shared with XY Cursor: Return chooses it),
+        # Logging.
+        for keys in (["w"], ["x", "Return"], ["l"]):
+            # The child windows are no windows of the X server: settle waits until each
+            # command has been handled.
+            p.menu("v", keys[0])
+            p.key(*keys[1:])
+            p.settle()
+            p.menu("w", "Return")  # Window > Close
+            p.settle()
+        rss.append(rss_kb(p))
+    print("RSS after each round (KB): %s" % rss)
+    if not WRAPPER and "ASAN_OPTIONS" not in os.environ:
+        expect(rss[-1] - rss[1] <= 5 * 1024,
+               "RSS grew from %d KB after the second round to %d KB after the last"
+               % (rss[1], rss[-1]))
+    # Display > Time Notation > Trigger Time (Alt+D is an accelerator: the View menu, then
+    # the next one).
+    p.menu("v", "Right")
+    p.key("n", "t")
+    p.settle()
+    p.menu("w", "Return")  # Window > Close: the recording's last window
+    p.wait_title(r"^5849 Lumetra$")
+    expect_clean_exit(s, p, p.exit_by_menu(), [first])
+    settings = s.settings()
+    notation = settings.get("Wave", {}).get("TimeNotation")
+    expect(notation == "1", "Wave/TimeNotation is %s after Trigger Time was set" % notation)
+    for section in ("Xy", "Logging"):
+        expect(settings.get(section), "no %s section after its windows closed" % section)
+
+
 def close_by_escape(p, preview):
     """Esc until the preview has gone: an Esc that meets its page still rendering (a slow or
     busy machine) only breaks the page off, and the next one closes it."""

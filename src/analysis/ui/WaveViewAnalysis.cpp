@@ -74,9 +74,10 @@ IAnalysisView* AnalysisOfWaveView(CView* view) {
     auto& all = Adapters();
     auto it = all.find(view);
     if (it == all.end()) {
+        // An adapter goes when its view's window is destroyed, before the view is deleted
+        // and its address can be reused.
+        static CViewEndWatch forget([](CView* ended) { Adapters().erase(ended); });
         it = all.emplace(view, std::make_unique<CWaveViewAnalysis>(wave)).first;
-        // The adapter goes with the view's window, before its address can be reused.
-        QObject::connect(wave->GetWidget(), &QObject::destroyed, [view] { Adapters().erase(view); });
     }
     return it->second.get();
 }

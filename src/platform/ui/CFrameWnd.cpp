@@ -259,13 +259,16 @@ CWnd* CFrameWnd::CreateView(CCreateContext* context, UINT id, CWnd* parent) {
         delete obj;
         return nullptr;
     }
-    if (auto* view = dynamic_cast<CView*>(wnd))
+    auto* view = dynamic_cast<CView*>(wnd);
+    if (view)
         view->AttachDocument(context->m_pCurrentDoc);
     if (!wnd->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100),
                      parent ? parent : this, id)) {
         delete wnd; // leaves the document's view list in its destructor
         return nullptr;
     }
+    if (view)
+        view->m_bAutoDelete = true; // made here from its class: it goes with its window
     RecalcLayout();
     return wnd;
 }

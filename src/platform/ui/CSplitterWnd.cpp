@@ -258,7 +258,8 @@ BOOL CSplitterWnd::CreateView(int row, int col, const CRuntimeClass* viewClass, 
         delete obj;
         return FALSE;
     }
-    if (auto* view = dynamic_cast<CView*>(wnd))
+    auto* view = dynamic_cast<CView*>(wnd);
+    if (view)
         view->AttachDocument(ctx->m_pCurrentDoc);
     const CRect rect(0, 0, initSize.cx > 0 ? initSize.cx : 100, initSize.cy > 0 ? initSize.cy : 100);
     if (!wnd->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, this,
@@ -266,11 +267,21 @@ BOOL CSplitterWnd::CreateView(int row, int col, const CRuntimeClass* viewClass, 
         delete wnd;
         return FALSE;
     }
+    if (view)
+        view->m_bAutoDelete = true; // made here from its class: it goes with its window
     m_panes[row][col] = wnd;
     PlacePane(wnd, row, col);
     if (!context)
         wnd->SendMessage(WM_INITIALUPDATE);
     return TRUE;
+}
+
+void CSplitterWnd::DestroyPane(CWnd* pane) {
+    auto* view = dynamic_cast<CView*>(pane);
+    const bool deletesItself = view && view->m_bAutoDelete;
+    pane->DestroyWindow();
+    if (!deletesItself)
+        delete pane;
 }
 
 BOOL CSplitterWnd::SplitRow(int cyBefore) {
@@ -325,8 +336,7 @@ void CSplitterWnd::DeleteRow(int row) {
     for (int c = 0; c < 2; ++c) {
         if (CWnd* pane = m_panes[row][c]) {
             m_panes[row][c] = nullptr;
-            pane->DestroyWindow();
-            delete pane;
+            DestroyPane(pane);
         }
     }
     if (row == 0)
@@ -355,8 +365,7 @@ void CSplitterWnd::DeleteColumn(int col) {
     for (int r = 0; r < 2; ++r) {
         if (CWnd* pane = m_panes[r][col]) {
             m_panes[r][col] = nullptr;
-            pane->DestroyWindow();
-            delete pane;
+            DestroyPane(pane);
         }
         if (col == 0) {
             m_panes[r][0] = m_panes[r][1];

@@ -106,6 +106,8 @@ protected:
     // An event of the application while tracking; true swallows it.
     bool TrackEvent(QObject* watched, QEvent* event);
     void PlacePane(CWnd* pane, int row, int col);
+    // Destroys a pane's window; a view made here goes with it, anything else is deleted here.
+    void DestroyPane(CWnd* pane);
     void SyncColumns(QSplitter* from);
     // After a bar was released: rowBar, the bar between the rows, else a column bar.
     void OnBarMoved(bool rowBar);

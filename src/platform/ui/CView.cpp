@@ -1,5 +1,8 @@
 #include "platform/ui/CView.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QEvent>
 #include <QWidget>
 
@@ -27,7 +30,30 @@ public:
 private:
     CView* m_view;
 };
+std::vector<CViewEndWatch*>& Watches() {
+    static std::vector<CViewEndWatch*> watches;
+    return watches;
+}
 } // namespace
+
+CViewEndWatch::CViewEndWatch(std::function<void(CView*)> onEnd) : m_onEnd(std::move(onEnd)) {
+    Watches().push_back(this);
+}
+
+CViewEndWatch::~CViewEndWatch() {
+    auto& all = Watches();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void CViewEndWatch::TellAll(CView* view) {
+    // A watch's function may end other watches (a tool dialog's refresh, a view going).
+    const std::vector<CViewEndWatch*> snapshot = Watches();
+    for (CViewEndWatch* w : snapshot) {
+        const auto& all = Watches();
+        if (std::find(all.begin(), all.end(), w) != all.end() && w->m_onEnd)
+            w->m_onEnd(view);
+    }
+}
 
 CFrameWnd* GetParentFrameOf(const CWnd* wnd) {
     for (CWnd* p = wnd ? wnd->GetParent() : nullptr; p; p = p->GetParent())
@@ -46,6 +72,19 @@ CView::~CView() {
         m_pDocument = nullptr;
         doc->RemoveView(this);
     }
+    TellViewEnd();
+}
+
+void CView::TellViewEnd() {
+    if (m_endTold)
+        return;
+    m_endTold = true;
+    CViewEndWatch::TellAll(this);
+}
+
+void CView::PostNcDestroy() {
+    if (m_bAutoDelete)
+        delete this;
 }
 
 CFrameWnd* CView::GetParentFrame() const { return GetParentFrameOf(this); }
@@ -115,6 +154,7 @@ void CView::OnDestroy() {
         m_pDocument = nullptr;
         doc->RemoveView(this);
     }
+    TellViewEnd();
     CWnd::OnDestroy();
 }
 

@@ -67,14 +67,42 @@ public:
     // Joins doc's view list (the frame calls it while creating the view).
     void AttachDocument(CDocument* doc);
 
+    // Set by the frame or splitter that made the view: the view is deleted with its window.
+    // A view made elsewhere (a member, a test's object) belongs to its maker.
+    bool m_bAutoDelete = false;
+
 protected:
+    void PostNcDestroy() override;
+
     CDocument* m_pDocument = nullptr;
 
 private:
+    // Tells the watches once, when the window goes or else when the object goes.
+    void TellViewEnd();
+    bool m_endTold = false;
+
     // Makes the view its frame's active one on focus and clicks. Owned by the widget (it
     // goes with it); the view deletes it first when the view goes before its widget, whose
     // deletion comes later.
     QPointer<QObject> m_focusFilter;
+};
+
+// A holder of view pointers (a tool dialog's linked view, a logging view's reference): its
+// function is called for every view whose window is destroyed, after the view has left its
+// document and before it is deleted, so that the holder lets go of it there. The watch is a
+// member of the holder; the registration ends with it. UI thread only.
+class CViewEndWatch {
+public:
+    explicit CViewEndWatch(std::function<void(CView*)> onEnd);
+    ~CViewEndWatch();
+    CViewEndWatch(const CViewEndWatch&) = delete;
+    CViewEndWatch& operator=(const CViewEndWatch&) = delete;
+
+    // Tells every watch that view is ending (CView does it; tests may too).
+    static void TellAll(CView* view);
+
+private:
+    std::function<void(CView*)> m_onEnd;
 };
 
 // The frame holding wnd: the nearest CFrameWnd among wnd and its parents; null when none.

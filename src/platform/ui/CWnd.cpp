@@ -325,14 +325,18 @@ void AfxHoldPostedMessages(bool hold) {
 BOOL CWnd::PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!m_widget)
         return FALSE;
+    // Delivered only while this object lives and still wraps the same widget: a window
+    // destroyed (and its object deleted) in between drops the message.
     QPointer<QWidget> guard(m_widget);
-    auto post = [guard, this, msg, wParam, lParam]() {
+    std::weak_ptr<bool> alive = m_alive;
+    auto post = [guard, alive, this, msg, wParam, lParam]() {
         if (!guard)
             return;
         QMetaObject::invokeMethod(
             guard.data(),
-            [guard, this, msg, wParam, lParam]() {
-                if (guard && FromWidget(guard) == this && m_widget == guard)
+            [guard, alive, this, msg, wParam, lParam]() {
+                const std::shared_ptr<bool> living = alive.lock();
+                if (living && *living && guard && m_widget == guard)
                     SendMessage(msg, wParam, lParam);
             },
             Qt::QueuedConnection);

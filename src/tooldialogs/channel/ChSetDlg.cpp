@@ -668,6 +668,13 @@ void CChSetDlg::OnColour(int row) {
     RedrawViews(6);
 }
 
+void CChSetDlg::LetGoOfView(CView* view) {
+    // The row kept for the view would otherwise go to a later view at the same address.
+    m_rowOfView.erase(dynamic_cast<CWaveBaseView*>(view));
+    m_rowOfView.erase(dynamic_cast<CWaveView*>(view));
+    CToolDlgBase::LetGoOfView(view);
+}
+
 void CChSetDlg::ClearDisplay() {
     if (m_bCleared)
         return;

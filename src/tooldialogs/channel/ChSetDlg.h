@@ -46,6 +46,7 @@ public:
     void RefreshLogicRow(int ch);
     void RefreshXyRow(int graph);
     void ClearDisplay() override;
+    void LetGoOfView(CView* view) override;
     void RestoreFocus() override;
 
     // --- what the pages call ----------------------------------------------------------------

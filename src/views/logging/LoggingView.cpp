@@ -198,6 +198,7 @@ void CLoggingView::OnUpdate(CView*, LPARAM hint, CObject*) {
 
 void CLoggingView::OnDestroy() {
     SaveSettings();
+    LetGoOfPrintLink();
     CView::OnDestroy();
 }
 

@@ -88,6 +88,10 @@ public:
     // Brings the row that shows a sample to the top of the list.
     void ScrollToSample(std::int64_t position);
     void CheckReference();
+    // A view's window is being destroyed: its reference wrapper, its place in the reference
+    // popup and the model's reference to it go; a reference frame left without views is
+    // dropped as when its window closed.
+    void LetGoOfView(CView* view);
     // WM_LOGGING_SCROLLED: the other windows follow the top row's sample.
     LRESULT OnLoggingScrolled();
 
@@ -118,6 +122,8 @@ public:
     void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView) override;
     // The print, preview, print settings and preview-print commands.
     void MapPrintCommands();
+    // The print engine keeps the view's print link: it lets go when the window is destroyed.
+    void LetGoOfPrintLink();
     // The engine's hold on this view and the job's list source (shared: made in the print file).
     std::shared_ptr<logging::CLoggingPrintLink> m_printLink;
     // --- end of printing ------------------------------------------------------------------------
@@ -199,4 +205,6 @@ private:
     bool m_itemCountPending = false;
     // The time-axis views this view followed, seen through the reference interface.
     std::map<CView*, std::unique_ptr<ILoggingReference>> m_waveReferences;
+    // Last member: it stops listening before the members it clears go.
+    CViewEndWatch m_viewEnd{[this](CView* view) { LetGoOfView(view); }};
 };

@@ -171,6 +171,29 @@ ILoggingReference* CLoggingView::GetReference() {
     return ref;
 }
 
+void CLoggingView::LetGoOfView(CView* view) {
+    if (!view || view == this)
+        return;
+    const auto wrapper = m_waveReferences.find(view);
+    const ILoggingReference* ref = wrapper != m_waveReferences.end()
+                                       ? wrapper->second.get()
+                                       : dynamic_cast<ILoggingReference*>(view);
+    if (ref && m_model.GetReference() == ref)
+        m_model.SetReference(nullptr);
+    if (wrapper != m_waveReferences.end())
+        m_waveReferences.erase(wrapper);
+    m_refCandidates.erase(std::remove(m_refCandidates.begin(), m_refCandidates.end(), view),
+                          m_refCandidates.end());
+    // The view has left the document: another pane of the reference frame takes over, or the
+    // reference is gone.
+    if (!m_refFrame)
+        return;
+    if (IsWindow() && GetDocument())
+        GetReference();
+    else
+        m_refFrame = nullptr;
+}
+
 void CLoggingView::SetReferenceView(CView* view) {
     const bool ours = view && AsReference(view) && view->GetDocument() == GetDocument();
     m_refFrame = ours ? view->GetParentFrame() : nullptr;

@@ -152,6 +152,11 @@ CString CLoggingPrintSource::HeaderText() const {
 CString CLoggingPrintSource::Title() const { return m_doc.GetTitle(); }
 
 CLoggingPrintLink::~CLoggingPrintLink() {
+    LetGo();
+}
+
+void CLoggingPrintLink::LetGo() {
+    m_view = nullptr;
     if (CPrtGraph* engine = Engine())
         engine->ForgetLoggingView(this);
 }
@@ -179,6 +184,11 @@ CLoggingPrintLink& LinkOf(CLoggingView& view, std::shared_ptr<CLoggingPrintLink>
 }
 
 } // namespace
+
+void CLoggingView::LetGoOfPrintLink() {
+    if (m_printLink)
+        m_printLink->LetGo();
+}
 
 void CLoggingView::MapPrintCommands() {
     MapCommand(ID_FILE_PRINT, [this] {

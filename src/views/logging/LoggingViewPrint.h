@@ -62,6 +62,8 @@ class CLoggingPrintLink : public ILoggingPrintView {
 public:
     explicit CLoggingPrintLink(CLoggingView* view) : m_view(view) {}
     ~CLoggingPrintLink() override;
+    // The view's window goes: the engine forgets the link and the link its view.
+    void LetGo();
     void PrintLogging() override;
     void PreviewLogging() override;
 

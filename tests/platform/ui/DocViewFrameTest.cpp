@@ -59,10 +59,21 @@ public:
 };
 IMPLEMENT_DYNCREATE(CTestDoc, CDocument)
 
+int g_liveViews = 0;
+
 class CTestView : public CView {
     DECLARE_DYNCREATE(CTestView)
 public:
-    CTestView() { MapCommand(501, [] { g_log.push_back("view:501"); }); }
+    CTestView() {
+        ++g_liveViews;
+        MapCommand(501, [] { g_log.push_back("view:501"); });
+    }
+    // As a real view does, the destructor writes the view's profile section.
+    ~CTestView() override {
+        --g_liveViews;
+        WriteProfileInt("TestView", "Written",
+                        static_cast<int>(GetProfileInt("TestView", "Written", 0)) + 1);
+    }
     void OnInitialUpdate() override {
         g_log.push_back("initial");
         CView::OnInitialUpdate();
@@ -236,6 +247,94 @@ TEST_F(DocViewFrame, AViewsFocusFilterGoesWithTheView) {
     QTimer::singleShot(0, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_TRUE(filter.isNull());
+}
+
+// A view that its frame made is deleted when the frame's window is destroyed, so that its
+// destructor writes its profile section: one window closed, and the rest with the main window.
+TEST_F(DocViewFrame, AViewIsDeletedWithItsWindowAndWritesItsSection) {
+    CDocument* doc = app->OpenDocumentFile("/data/one.mem");
+    ASSERT_NE(doc, nullptr);
+    CFrameWnd* second = tmpl->CreateNewFrame(doc, main->MDIGetActive());
+    ASSERT_NE(second, nullptr);
+    tmpl->InitialUpdateFrame(second, doc, TRUE);
+    ASSERT_NE(app->OpenDocumentFile("/data/two.mem"), nullptr);
+    ASSERT_EQ(g_liveViews, 3);
+    EXPECT_EQ(GetProfileInt("TestView", "Written", 0), 0u);
+
+    second->SendMessage(WM_CLOSE);
+    EXPECT_EQ(g_liveViews, 2);
+    EXPECT_EQ(GetProfileInt("TestView", "Written", 0), 1u);
+    EXPECT_EQ(doc->GetViewCount(), 1);
+
+    main->SendMessage(WM_CLOSE); // every document and window, as at exit
+    main = nullptr;
+    PumpFor(5);
+    EXPECT_EQ(g_liveViews, 0);
+    EXPECT_EQ(GetProfileInt("TestView", "Written", 0), 3u);
+    EXPECT_EQ(g_liveDocs, 0);
+}
+
+// A holder of view pointers hears of a view's end once, when the view has left its document
+// (a walk over the document's views no longer meets it) and before it is deleted.
+TEST_F(DocViewFrame, AViewEndWatchIsToldOnceBeforeTheViewIsDeleted) {
+    CDocument* doc = app->OpenDocumentFile("/data/one.mem");
+    ASSERT_NE(doc, nullptr);
+    CFrameWnd* second = tmpl->CreateNewFrame(doc, main->MDIGetActive());
+    ASSERT_NE(second, nullptr);
+    tmpl->InitialUpdateFrame(second, doc, TRUE);
+    CView* closing = second->GetActiveView();
+    ASSERT_NE(closing, nullptr);
+    struct Told {
+        CView* view;
+        bool stillInDocument;
+        int liveViews;
+    };
+    std::vector<Told> told;
+    {
+        CViewEndWatch watch([&](CView* view) {
+            bool listed = false;
+            for (POSITION pos = doc->GetFirstViewPosition(); pos;)
+                listed = listed || doc->GetNextView(pos) == view;
+            told.push_back({view, listed, g_liveViews});
+        });
+        second->SendMessage(WM_CLOSE);
+        PumpFor(5);
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].view, closing);
+    EXPECT_FALSE(told[0].stillInDocument);
+    EXPECT_EQ(told[0].liveViews, 2); // not deleted yet
+    EXPECT_EQ(g_liveViews, 1);
+    // A watch that has gone hears nothing more.
+    main->MDIGetActive()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_EQ(g_liveViews, 0);
+}
+
+// A message posted to a view whose window is destroyed before the message comes is dropped:
+// it never reaches the deleted view.
+TEST_F(DocViewFrame, AMessagePostedToAViewThatClosesIsDropped) {
+    constexpr UINT kLate = WM_APP + 45;
+    for (bool close : {false, true}) {
+        CDocument* doc = app->OpenDocumentFile("/data/one.mem");
+        ASSERT_NE(doc, nullptr);
+        CTestView* view = ViewOf(doc);
+        ASSERT_NE(view, nullptr);
+        view->MapMessage(kLate, [](WPARAM, LPARAM) -> LRESULT {
+            g_log.push_back("late");
+            return 0;
+        });
+        g_log.clear();
+        view->PostMessage(kLate);
+        if (close)
+            main->MDIGetActive()->SendMessage(WM_CLOSE);
+        PumpFor(5);
+        EXPECT_EQ(g_log, close ? std::vector<std::string>{} : std::vector<std::string>{"late"})
+            << close;
+        if (!close)
+            main->MDIGetActive()->SendMessage(WM_CLOSE);
+        EXPECT_EQ(g_liveViews, 0);
+    }
 }
 
 TEST_F(DocViewFrame, AFileThatDoesNotOpenLeavesNoDocumentOrFrame) {

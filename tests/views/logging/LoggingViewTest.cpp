@@ -3,6 +3,8 @@
 // placement and status texts, the channel dialog and the FFT frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -336,6 +338,42 @@ TEST_F(ViewTest, ReferencePopupListsEachCaptionOnceAndAtMostTen) {
     PumpFor(10);
     EXPECT_EQ(v->GetRefWaveView(), nullptr);
     EXPECT_EQ(frame->GetStatusBar().GetPaneText(kReferencePane), CString("No reference waveform screen "));
+}
+
+// A closing time-axis window is let go at once: the reference (frame, model and wrapper) when
+// it was the reference, and its place among the popup's candidates in any case.
+TEST_F(ViewTest, AClosingWindowIsLetGoOfBeforeItsViewIsDeleted) {
+    CFakeWaveView* first = OpenWave(Write(Samples(100)), 0, 99);
+    ASSERT_NE(first, nullptr);
+    std::vector<CView*> waves{first, AddWave(), AddWave()};
+    CLoggingChildFrame* frame = OpenLogging();
+    CLoggingView* v = frame->GetLoggingView();
+    PopupMenuHandler old =
+        SetPopupMenuHandler([](CMenu&, int, int) -> UINT { return ID_REF_FIRST + 1; });
+    v->SendMessage(WM_COMMAND, ID_REFERENCE_WINDOW);
+    SetPopupMenuHandler(old);
+    ASSERT_EQ(v->GetRefFrame(), waves[1]->GetParentFrame());
+    ASSERT_NE(v->Model().GetReference(), nullptr);
+    const auto listed = [&](CView* w) {
+        const auto& c = v->GetRefCandidates();
+        return std::find(c.begin(), c.end(), w) != c.end();
+    };
+    ASSERT_TRUE(listed(waves[1]) && listed(waves[2]));
+
+    // Not the reference: only its candidate entry goes.
+    waves[2]->GetParentFrame()->DestroyWindow();
+    EXPECT_FALSE(listed(waves[2]));
+    EXPECT_EQ(v->GetRefFrame(), waves[1]->GetParentFrame());
+    EXPECT_NE(v->Model().GetReference(), nullptr);
+
+    // The reference: nothing of it stays, without waiting for the next look at it.
+    CFrameWnd* refFrame = waves[1]->GetParentFrame();
+    refFrame->DestroyWindow();
+    EXPECT_FALSE(listed(waves[1]));
+    EXPECT_EQ(v->GetRefFrame(), nullptr);
+    EXPECT_EQ(v->Model().GetReference(), nullptr);
+    EXPECT_EQ(frame->GetStatusBar().GetPaneText(kReferencePane),
+              CString("No reference waveform screen "));
 }
 
 TEST_F(ViewTest, MoveCursorDoubleClickAndTheContextMenusStates) {

@@ -220,6 +220,28 @@ TEST_F(FrameTest, CloseStoresOnlyFromTheFocusedPane) {
     EXPECT_EQ(other->GetWindowText(), CString("Waveform Screen <DATA.MEM:2>"));
 }
 
+// Closing the window deletes its view, whose destructor writes the "Wave" section: a time
+// notation chosen from the menu (not written at once) is there after the close.
+TEST_F(FrameTest, ClosingTheWindowWritesTheViewsSection) {
+    constexpr UINT kTriggerTimeNotation = 32838; // Display > Time Notation > Trigger Time
+    CDocument* doc = app->OpenDocumentFile(Fixture().c_str());
+    ASSERT_NE(doc, nullptr);
+    auto* frame = dynamic_cast<CWaveChildFrame*>(main->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    CWaveView* view = frame->GetWaveView(0);
+    ASSERT_NE(view, nullptr);
+    view->SendMessage(WM_COMMAND, kTriggerTimeNotation, 0);
+    ASSERT_EQ(view->m_style.timeNotation, 1);
+    int stored = -1;
+    ReadProfileInt("Wave", "TimeNotation", stored);
+    ASSERT_NE(stored, 1); // not written at once: the close is what writes it
+    frame->SendMessage(WM_CLOSE);
+    PumpFor(20);
+    EXPECT_EQ(main->MDIGetActive(), nullptr);
+    EXPECT_TRUE(ReadProfileInt("Wave", "TimeNotation", stored));
+    EXPECT_EQ(stored, 1);
+}
+
 // The status bar shows the file's facts and the display range; progress steps while the
 // progress is hidden do nothing and answer 0.
 TEST_F(FrameTest, StatusBarTextsAndProgress) {
