@@ -573,7 +573,7 @@ void CLmtrApp::ExitPrintPreview() {
 
 void CLmtrApp::FocusMainWindow() {
     if (CMainFrame* main = GetMainFrame())
-        main->SetFocus();
+        main->TakeFocus();
 }
 
 CFrameWnd* CLmtrApp::OpenViewFrame(int templateIndex, CDocument* doc, CFrameWnd* other) {

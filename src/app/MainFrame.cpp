@@ -456,8 +456,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
                 m_bRestoreDlgState = keep;
             }
         } else if (m_pLastActiveToolDlg && m_pLastActiveToolDlg->IsWindow()) {
-            m_pLastActiveToolDlg->SetFocus();
-            m_pLastActiveToolDlg->RestoreFocus();
+            m_pLastActiveToolDlg->TakeFocus();
         } else {
             CycleToolDlg(m_pLastActiveToolDlg ? m_pLastActiveToolDlg : ToolDlgFromIndex(0), true);
         }

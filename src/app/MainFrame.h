@@ -75,6 +75,9 @@ public:
     void SetActiveToolDlg(CToolDlgBase* dlg) { m_pLastActiveToolDlg = dlg; }
     CToolDlgBase* GetLastActiveToolDlg() const { return m_pLastActiveToolDlg; }
     void CycleToolDlg(CToolDlgBase* from, bool forward);
+    // F12 in a tool dialog: the main window becomes the active window, with the focus on the
+    // active child's view (where the window's own focus goes), or on itself without one.
+    void TakeFocus();
     int ToolDlgIndex(const CToolDlgBase* dlg) const;
     CToolDlgBase* ToolDlgFromIndex(int index) const;
     // The refresh entries the update broadcast and the view walks call.

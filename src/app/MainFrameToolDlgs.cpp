@@ -20,6 +20,7 @@
 #include "common/controls/ShellFunctions.h"
 #include "common/controls/WindowFunctions.h"
 #include "platform/base/StringTable.h"
+#include "platform/ui/CView.h"
 #include "views/logging/LoggingChildFrame.h"
 
 namespace {
@@ -184,10 +185,8 @@ void CMainFrame::RestoreToolDlgs(bool focusLast, bool force) {
     for (int i = 0; i < kToolDialogSlots; ++i)
         if (m_bOpen[i] && m_toolDlgs[i] && !m_toolDlgs[i]->IsWindow())
             CreateAndRefresh(i, true);
-    if (focusLast && last && last->IsWindow()) {
-        last->SetFocus();
-        last->RestoreFocus();
-    }
+    if (focusLast && last && last->IsWindow())
+        last->TakeFocus();
 }
 
 void CMainFrame::ShowAllToolDlgs() {
@@ -222,11 +221,21 @@ void CMainFrame::CycleToolDlg(CToolDlgBase* from, bool forward) {
         slot = forward ? (slot + 1) % kToolDialogSlots : (slot + kToolDialogSlots - 1) % kToolDialogSlots;
         CToolDlgBase* dlg = m_toolDlgs[slot];
         if (dlg && dlg->IsWindow()) {
-            dlg->SetFocus();
-            dlg->RestoreFocus();
+            dlg->TakeFocus();
             return;
         }
     } while (slot != start);
+}
+
+void CMainFrame::TakeFocus() {
+    if (IsWindowVisible())
+        SetForegroundWindow();
+    CFrameWnd* child = GetActiveFrame();
+    CView* view = child && child != this ? child->GetActiveView() : nullptr;
+    if (view && view->IsWindow())
+        view->SetFocus();
+    else
+        SetFocus();
 }
 
 void CMainFrame::RefreshToolDialog(ToolDlgRefresh what, bool arg) {

@@ -58,8 +58,12 @@ void CSlideFunction::NoteSlideFile(CDocument* doc, const CString& path) {
 }
 
 void CSlideFunction::ForgetDocument(CDocument* doc) {
-    if (m_pDocument == doc)
-        m_pDocument = nullptr;
+    if (!doc || m_pDocument != doc)
+        return;
+    // The file the slide function shows has gone (its last window closed, or Close All):
+    // there is no position to step from until a file opens again, and the bar says so.
+    m_pDocument = nullptr;
+    m_bActive = false;
 }
 
 bool CSlideFunction::ScanWaveFolder(const CString& folder) {
@@ -110,6 +114,9 @@ bool CSlideFunction::SlideToFile(int step, bool absolute) {
     const CString path = m_list.GetName(target, true);
     const int kind = m_host.GetActiveFrameKind();
     m_host.CloseFramesOf(m_pDocument);
+    // The old frames close after this step (posted): their document's end is no longer the
+    // end of the slide function, which goes on at the target even when it fails to open.
+    m_pDocument = nullptr;
     if (kind != -1)
         m_host.SetFrameType(kind);
     m_bSliding = true;

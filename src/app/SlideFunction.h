@@ -75,7 +75,8 @@ public:
 
     // After a file was opened (by any road).
     void NoteSlideFile(CDocument* doc, const CString& path);
-    // A document that closes is forgotten.
+    // A document that closes is forgotten; when it is the one the slide function shows,
+    // the function rests (inactive) until a file is opened again.
     void ForgetDocument(CDocument* doc);
     bool ScanWaveFolder(const CString& folder);
     void SelectSlideFile(const CString& name);

@@ -38,6 +38,17 @@ void CToolDlgBase::RestoreFocus() {
         ctrl->SetFocus();
 }
 
+void CToolDlgBase::TakeFocus() {
+    if (!IsWindow())
+        return;
+    // The activation may arrive later (a window manager answers it): the focus set now is
+    // the dialog's own, which it takes when it becomes active.
+    if (IsWindowVisible())
+        SetForegroundWindow();
+    SetFocus();
+    RestoreFocus();
+}
+
 void CToolDlgBase::UpdateCaption(bool withFile) {
     CString caption = m_strBaseCaption;
     if (withFile) {

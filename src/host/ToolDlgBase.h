@@ -31,6 +31,10 @@ public:
     virtual void ClearDisplay();
     // Puts the focus back on the control that had it when the dialog was left.
     virtual void RestoreFocus();
+    // F6, F12 and a re-opening come from another top-level window: the dialog becomes the
+    // active window, with the focus on itself and then where it was left (RestoreFocus).
+    // A plain SetFocus would leave the other window active and the keys going there.
+    void TakeFocus();
     // The template caption, with " <name>" (the file name) of the active waveform or X-Y
     // view's document when withFile and there is one; the window text changes only when it
     // differs, and the dialog widens to show it whole.

@@ -456,6 +456,37 @@ TEST(AppCommands, SlideKeysBarAndMouseButtonsStepThroughTheFolder) {
     EXPECT_EQ(s.app.GetOpenDocumentCount(), 1);
 }
 
+// Window > Close All closes the file the bar stepped to: the bar then offers no step, and
+// its ">>" opens nothing, until a file opens again.
+TEST(AppCommands, AfterCloseAllTheSlideBarHasNothingToStepFrom) {
+    const fs::path dir = Folder("slide-closeall");
+    for (const char* name : {"A.MEM", "B.MEM", "C.MEM", "D.MEM"})
+        WriteRecording(dir, name);
+    StartedApp s({(dir / "C.MEM").string()}, {{"Main/SlideSortKind", "1"}});
+    ASSERT_TRUE(s.started);
+    CSlideDialogBar& bar = s.Frame()->m_wndSlideBar;
+    auto barShows = [&] {
+        bar.OnUpdateCmdUI(s.Frame(), TRUE);
+        std::string out = bar.GetDlgItem(IDC_SLIDE_POSITION)->GetWindowText().GetString();
+        for (UINT id : {IDC_SLIDE_POSITION, IDC_SLIDE_PREV, IDC_SLIDE_NEXT, IDC_SLIDE_UPDATE})
+            out += bar.GetDlgItem(id)->IsWindowEnabled() ? " on" : " off";
+        return out;
+    };
+    EXPECT_EQ(barShows(), "3/4 on on on on");
+
+    s.Command(ID_WINDOW_CLOSE_ALL);
+    ASSERT_TRUE(Until([&] { return s.app.GetOpenDocumentCount() == 0; }));
+    EXPECT_EQ(barShows(), "--- off off off off");
+    bar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SLIDE_NEXT, BN_CLICKED), 0);
+    s.Command(ID_SLIDE_NEXT_FILE); // Ctrl+J
+    PumpFor(20);
+    EXPECT_EQ(s.app.GetOpenDocumentCount(), 0) << "nothing to step from";
+
+    // A file opened again starts the function anew.
+    ASSERT_NE(s.app.OpenDocumentFile((dir / "B.MEM").string().c_str()), nullptr);
+    EXPECT_EQ(barShows(), "2/4 on on on on");
+}
+
 TEST(AppCommands, ToolsStartFromTheMenuAndCtrlDigits) {
     StartedApp s;
     ASSERT_TRUE(s.started);

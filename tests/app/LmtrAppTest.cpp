@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -102,6 +103,52 @@ TEST(LmtrApp, CommandLineOpensEveryGoodFileAndReportsABadOneOnce) {
               1);
     // The files opened before the window showed; the last one is the active child.
     EXPECT_EQ(s.Frame()->GetActiveFrameKind(), 0);
+}
+
+// A file of the command line that fails to open leaves no window size behind: the window
+// of a good file after it, and every waveform window opened later, have the size they have
+// after a clean start (the failed file's frame was made before the main window showed).
+TEST(LmtrApp, AFailedCommandLineFileLeavesTheWindowSizesOfACleanStart) {
+    const fs::path d = Folder("failedstart");
+    const std::string good = WriteRecording(d, "GOOD.MEM", "MEM");
+    const std::string later = WriteRecording(d, "LATER.MEM", "MEM");
+    const std::string bogus = (d / "bogus.MEM").string();
+    wavefix::WriteBytesToFile(bogus, wavefix::Bytes(300, 0x5A));
+    struct Sizes {
+        QSize atStart, opened;
+    };
+    auto sizesAfter = [&](std::vector<std::string> args) {
+        StartedApp s(std::move(args));
+        EXPECT_TRUE(s.started);
+        PumpFor(20); // the client area shows and lays out
+        Sizes out;
+        if (CMDIChildWnd* child = s.Frame()->MDIGetActive())
+            out.atStart = child->GetSubWindow()->size();
+        EXPECT_NE(s.app.OpenDocumentFile(later.c_str()), nullptr);
+        PumpFor(20);
+        if (CMDIChildWnd* child = s.Frame()->MDIGetActive())
+            out.opened = child->GetSubWindow()->size();
+        return out;
+    };
+    const Sizes clean = sizesAfter({good});
+    ASSERT_GT(clean.opened.width(), 0);
+    ASSERT_EQ(clean.opened, clean.atStart);
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        bool goodAtStart;
+    } cases[] = {
+        {"missing", {(d / "missing.MEM").string()}, false},
+        {"bogus", {bogus}, false},
+        {"bogus then good", {bogus, good}, true},
+    };
+    for (const auto& c : cases) {
+        const Sizes got = sizesAfter(c.args);
+        if (c.goodAtStart) {
+            EXPECT_EQ(got.atStart, clean.atStart) << c.name;
+        }
+        EXPECT_EQ(got.opened, clean.opened) << c.name;
+    }
 }
 
 TEST(LmtrApp, FilesOpenInTheTemplateTheirFunctionAndTheSettingsChoose) {

@@ -324,6 +324,56 @@ TEST(ToolDlgBase, CaptionTakesTheActiveDocumentsNameAndF6AsksForTheNextOrPreviou
     EXPECT_EQ(recorder.calls, (std::vector<std::string>{"cycle forward", "cycle backward"}));
 }
 
+// F6 and Shift+F6 in a tool dialog and F12 in it or in the main window lead to another
+// top-level window: that window becomes the active one (the keys go there), with the focus
+// on the control it had when it was left, or on the active view in the main window.
+TEST(ToolDlgBase, F6AndF12MakeTheWindowTheyLeadToActiveWithItsFocus) {
+    const std::string mem = Recording("f6.MEM");
+    StartedApp s({mem});
+    CMainFrame* f = s.Frame();
+    f->ShowToolDlg(kCsrDlgSlot, true);
+    f->ShowToolDlg(kInfoDlgSlot, true);
+    CToolDlgBase* csr = f->ToolDlgFromIndex(kCsrDlgSlot);
+    CToolDlgBase* info = f->ToolDlgFromIndex(kInfoDlgSlot);
+    auto active = [] {
+        PumpFor(20);
+        return CWnd::FromWidget(QApplication::activeWindow());
+    };
+    auto press = [](CWnd* target, UINT key, std::vector<int> held = {}) {
+        HeldKeys keys(target->GetWidget(), std::move(held));
+        MSG msg{};
+        msg.message = WM_KEYDOWN;
+        msg.wParam = key;
+        EXPECT_TRUE(target->PreTranslateMessage(&msg));
+    };
+    csr->SetForegroundWindow();
+    ASSERT_EQ(active(), csr);
+    // A control of the cursor dialog holds the focus when the dialog is left.
+    QWidget* control = nullptr;
+    for (QWidget* w : csr->GetWidget()->findChildren<QWidget*>()) {
+        CWnd* c = CWnd::FromWidget(w);
+        if (!control && c && c->GetDlgCtrlID() > 0 && (w->focusPolicy() & Qt::TabFocus) &&
+            w->isVisible() && w->isEnabled())
+            control = w;
+    }
+    ASSERT_NE(control, nullptr);
+    control->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), control);
+
+    press(csr, VK_F6); // forward from slot 0: the information dialog
+    EXPECT_EQ(active(), info);
+    press(info, VK_F12); // to the main window, its view holding the focus
+    EXPECT_EQ(active(), f);
+    CView* view = f->GetActiveFrame()->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), view->GetWidget());
+    press(f, VK_F12); // back to the dialog that was active last
+    EXPECT_EQ(active(), info);
+    press(info, VK_F6, {Qt::Key_Shift}); // backward: the cursor dialog, its control again
+    EXPECT_EQ(active(), csr);
+    EXPECT_EQ(QApplication::focusWidget(), control);
+}
+
 TEST(MainFrame, BackAndForwardButtonsPostTheSlideBarsCommands) {
     StartedApp s;
     CMainFrame* f = s.Frame();

@@ -59,6 +59,20 @@ QRect Outer(CMDIChildWnd* c) {
     return c->GetSubWindow()->geometry();
 }
 
+// Whether the children's minimum sizes fit side by side in one row of the area: then a
+// tile has room to leave them without overlap.
+bool FitInOneRow(const std::vector<CMDIChildWnd*>& children, const QRect& room) {
+    int width = 0;
+    for (CMDIChildWnd* c : children) {
+        const QSize least =
+            c->GetSubWindow()->minimumSize().expandedTo(c->GetSubWindow()->minimumSizeHint());
+        width += least.width();
+        if (least.height() > room.height())
+            return false;
+    }
+    return width <= room.width();
+}
+
 void Settle() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -118,7 +132,10 @@ TEST(WindowArrange, TileCascadeAndArrangeOverEveryMixOfViewKinds) {
                 for (CMDIChildWnd* child : children)
                     EXPECT_TRUE(room.contains(Outer(child)))
                         << where << " " << child->GetWindowText().GetString();
-                if (c.id != ID_WINDOW_CASCADE) {
+                // Tile keeps the main window's size: children whose minimum sizes do not
+                // fit side by side may overlap, inside the area.
+                if (c.id == ID_WINDOW_ARRANGE ||
+                    (c.id == ID_WINDOW_TILE_HORZ && FitInOneRow(children, room))) {
                     for (size_t a = 0; a < spread.size(); ++a)
                         for (size_t b = a + 1; b < spread.size(); ++b)
                             EXPECT_FALSE(Outer(spread[a]).intersects(Outer(spread[b]))) << where;
@@ -130,6 +147,47 @@ TEST(WindowArrange, TileCascadeAndArrangeOverEveryMixOfViewKinds) {
                 }
             }
         }
+    }
+}
+
+// Tile arranges the children inside the client area as it stands: the main window keeps
+// its size, however often Tile is chosen and however large the children's minimum sizes
+// are (four time-axis windows need more room than the area has in any grid).
+TEST(WindowArrange, TileNeverResizesTheMainWindow) {
+    const std::string file = Recording("tile4.MEM");
+    StartedApp s({}, {{"Main/ConfirmExit", "0"}, {"Main/WindowRect", "100 100 1300 850"}});
+    CMainFrame* f = s.Frame();
+    ASSERT_NE(f, nullptr);
+    s.app.m_settings.nFrameType = 0;
+    ASSERT_NE(s.app.OpenDocumentFile(file.c_str()), nullptr);
+    for (int i = 0; i < 3; ++i)
+        f->SendMessage(WM_COMMAND, kViewCommand[0]);
+    Settle();
+    const auto children = f->GetChildFrames();
+    ASSERT_EQ(children.size(), 4u);
+    QWidget* main = f->GetWidget()->window();
+    const QSize before = main->size();
+    ASSERT_EQ(before, QSize(1200, 750));
+    for (int round = 1; round <= 2; ++round) {
+        f->SendMessage(WM_COMMAND, ID_WINDOW_TILE_HORZ);
+        Settle();
+        EXPECT_EQ(main->size(), before) << "Tile " << round;
+        const QRect room = Viewport(f);
+        for (CMDIChildWnd* child : children)
+            EXPECT_TRUE(room.contains(Outer(child))) << "Tile " << round;
+    }
+    // Three of them fit side by side: Tile leaves them without overlap.
+    children.back()->SendMessage(WM_CLOSE);
+    Settle();
+    const auto three = f->GetChildFrames();
+    ASSERT_EQ(three.size(), 3u);
+    f->SendMessage(WM_COMMAND, ID_WINDOW_TILE_HORZ);
+    Settle();
+    EXPECT_EQ(main->size(), before);
+    for (size_t a = 0; a < three.size(); ++a) {
+        EXPECT_TRUE(Viewport(f).contains(Outer(three[a])));
+        for (size_t b = a + 1; b < three.size(); ++b)
+            EXPECT_FALSE(Outer(three[a]).intersects(Outer(three[b])));
     }
 }
 

@@ -141,8 +141,40 @@ TEST(SlideFunction, AFileDeletedAfterTheScanFailsWithoutHarm) {
     EXPECT_FALSE(slide.SlideToFile(1, false));
     EXPECT_FALSE(slide.IsSliding());
     EXPECT_STREQ(slide.PositionText().GetString(), "2/2"); // points at the missing file
+    slide.ForgetDocument(host.docs[0].get());              // the old frame's close follows
+    EXPECT_TRUE(slide.IsActive());
     EXPECT_TRUE(slide.SlideToFile(-1, false));             // and steps back as usual
     EXPECT_STREQ(slide.PositionText().GetString(), "1/2");
+}
+
+TEST(SlideFunction, ClosingTheShownFileLeavesNothingToStepFrom) {
+    Folder f("closed");
+    for (const char* n : {"a.MEM", "b.MEM", "c.MEM", "d.MEM"})
+        f.File(n);
+    Host host;
+    CSlideFunction slide(host);
+    host.slide = &slide;
+    slide.m_nSortKind = kSlideSortName;
+    CDocument other;
+    ASSERT_TRUE(host.OpenSlideFile((f.Path() + "/c.MEM").c_str()));
+    slide.ForgetDocument(&other); // another file's window closes: nothing changes
+    EXPECT_STREQ(slide.PositionText().GetString(), "3/4");
+
+    slide.ForgetDocument(host.docs[0].get());
+    EXPECT_FALSE(slide.IsActive());
+    EXPECT_STREQ(slide.PositionText().GetString(), "---");
+    for (UINT id :
+         {IDC_SLIDE_POSITION, IDC_SLIDE_PREV, IDC_SLIDE_NEXT, IDC_SLIDE_UPDATE, ID_SLIDE_NEXT_FILE,
+          ID_SLIDE_PREV_FILE, ID_SLIDE_LAST_FILE, ID_SLIDE_FILE_NUMBER})
+        EXPECT_FALSE(slide.GetCommandState(id).enabled) << id;
+    host.log.clear();
+    for (UINT id : {IDC_SLIDE_NEXT, ID_SLIDE_NEXT_FILE, ID_SLIDE_FIRST_FILE, IDC_SLIDE_UPDATE})
+        EXPECT_TRUE(slide.OnCommand(id)) << id;
+    EXPECT_TRUE(host.log.empty()) << host.log.front();
+
+    ASSERT_TRUE(host.OpenSlideFile((f.Path() + "/a.MEM").c_str()));
+    EXPECT_STREQ(slide.PositionText().GetString(), "1/4");
+    EXPECT_TRUE(slide.GetCommandState(IDC_SLIDE_NEXT).enabled);
 }
 
 TEST(SlideFunction, SortCommandsAndUpdateKeepTheShownFile) {

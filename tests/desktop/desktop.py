@@ -612,6 +612,66 @@ def calculation_settings_keys(s, program, demo_writer):
     expect_clean_exit(s, p, p.exit_by_menu(), [first])
 
 
+def geometry(p, window):
+    """A window's (x, y, width, height) as the X server has it."""
+    out = p.s.x("xdotool", "getwindowgeometry", "--shell", window)
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return tuple(int(values.get(k, -1)) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def open_tool_dialog(p, keys):
+    """Opens a tool dialog from the main window by its View key; its window."""
+    p.activate()
+    known = p.windows()
+    p.key(keys)
+    return p.wait_new_window(known)
+
+
+@case
+def focus_moves_with_f6_and_f12(s, program, demo_writer):
+    """F6 and Shift+F6 go from one open tool dialog to the other, F12 in a dialog to the main
+    window and F12 there back to the dialog active last: each time that window becomes the
+    active one, so the next key goes there."""
+    first = write_demo(s, demo_writer)[0]
+    p = Program(s, program, [first])
+    p.wait_main(title_of(first))
+    search = open_tool_dialog(p, "ctrl+f")
+    control = open_tool_dialog(p, "ctrl+n")  # Waveform Control
+    p.activate(control)
+    for keys, window, name in (("F6", search, "Search"), ("F6", control, "Waveform Control"),
+                               ("shift+F6", search, "Search"), ("F12", p.main, "the main window"),
+                               ("F12", search, "Search")):
+        p.key(keys)
+        p.wait("%s to make %s active" % (keys, name), lambda: p.active() == window)
+    # The keys go to the active window: Ctrl+F12 from the main window closes both dialogs.
+    p.key("F12")
+    p.wait("F12 to make the main window active", lambda: p.active() == p.main)
+    p.key("ctrl+F12")
+    p.wait("Ctrl+F12 to close the dialogs",
+           lambda: search not in p.windows() and control not in p.windows())
+    expect_clean_exit(s, p, p.exit_by_menu(), [first])
+
+
+@case
+def tile_keeps_the_main_window_size(s, program, demo_writer):
+    """Window > Tile with four children arranges them inside the main window, whose size
+    stays as it was, however often it is chosen."""
+    files = write_demo(s, demo_writer)
+    s.seed_settings("[Main]\nWindowRect=100 100 1300 850\n")
+    p = Program(s, program, files)
+    p.wait_main(title_of(files[-1]))
+    p.settle()
+    before = geometry(p, p.main)
+    expect(before[2:] == (1200, 750), "the main window opened at %s" % (before,))
+    for i in range(2):
+        p.menu("w", "t")  # Window > Tile
+        p.settle()
+        after = geometry(p, p.main)
+        expect(after[2:] == before[2:], "Tile %d made the main window %dx%d (was %dx%d)"
+               % (i + 1, after[2], after[3], before[2], before[3]))
+    expect_clean_exit(s, p, p.exit_by_menu(), list(reversed(files)))
+
+
 # ---- entry ---------------------------------------------------------------------------------
 
 def run_case(name, program, demo_writer, shots):

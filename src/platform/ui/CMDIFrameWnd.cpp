@@ -1,6 +1,7 @@
 #include "platform/ui/CMDIFrameWnd.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <QAction>
@@ -98,6 +99,92 @@ QRect CascadeRect(const QSize& room, int i, int places, int step) {
     const int w = std::max(1, room.width() - (places - 1) * step);
     const int h = std::max(1, room.height() - (places - 1) * step);
     return QRect(offset, offset, w, h);
+}
+
+// Shares `total` pixels out over parts that each need at least their `needs`: as equally
+// as the needs allow (a part that needs more than an equal share takes its need, the others
+// share the rest). Empty when the needs do not fit.
+std::vector<int> ShareOut(int total, const std::vector<int>& needs) {
+    std::vector<int> out(needs.size(), 0);
+    std::vector<bool> fixed(needs.size(), false);
+    long sum = 0;
+    for (int n : needs)
+        sum += n;
+    if (needs.empty() || sum > total)
+        return {};
+    int left = total;
+    size_t open = needs.size();
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t i = 0; i < needs.size(); ++i)
+            if (!fixed[i] && needs[i] > left / static_cast<int>(open)) {
+                fixed[i] = true;
+                out[i] = needs[i];
+                left -= needs[i];
+                --open;
+                changed = true;
+            }
+        if (open == 0)
+            break;
+    }
+    // The rest in equal parts, the odd pixels to the first ones.
+    for (size_t i = 0, k = 0; i < needs.size(); ++i)
+        if (!fixed[i]) {
+            out[i] = left / static_cast<int>(open) +
+                     (k < static_cast<size_t>(left % static_cast<int>(open)) ? 1 : 0);
+            ++k;
+        }
+    return out;
+}
+
+// A tile of the children in rows of `columns` (the last row holds the rest): each row as
+// high and each child as wide as the minimum sizes allow with the room shared out equally
+// otherwise. Empty when their minimum sizes do not fit that grid.
+std::vector<QRect> TileRects(const QSize& room, const std::vector<QSize>& least, int columns) {
+    const int count = static_cast<int>(least.size());
+    const int rows = (count + columns - 1) / columns;
+    std::vector<int> rowNeeds(static_cast<size_t>(rows), 0);
+    for (int i = 0; i < count; ++i)
+        rowNeeds[static_cast<size_t>(i / columns)] = std::max(
+            rowNeeds[static_cast<size_t>(i / columns)], least[static_cast<size_t>(i)].height());
+    const std::vector<int> heights = ShareOut(room.height(), rowNeeds);
+    if (heights.empty())
+        return {};
+    std::vector<QRect> out;
+    int y = 0;
+    for (int r = 0; r < rows; ++r) {
+        std::vector<int> needs;
+        for (int i = r * columns; i < std::min(count, (r + 1) * columns); ++i)
+            needs.push_back(least[static_cast<size_t>(i)].width());
+        const std::vector<int> widths = ShareOut(room.width(), needs);
+        if (widths.empty())
+            return {};
+        int x = 0;
+        for (int w : widths) {
+            out.emplace_back(x, y, w, heights[static_cast<size_t>(r)]);
+            x += w;
+        }
+        y += heights[static_cast<size_t>(r)];
+    }
+    return out;
+}
+
+// The tile of the children's minimum sizes: the regular grid (as many columns as rows, or
+// one more) when they fit it, else the nearest grid in which they fit. When they fit none,
+// the regular grid's equal cells: the children keep their minimum sizes and overlap inside
+// the area, for the main window keeps its size.
+std::vector<QRect> ChooseTile(const QSize& room, const std::vector<QSize>& least) {
+    const int count = static_cast<int>(least.size());
+    const int regular =
+        std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count)))));
+    for (int distance = 0; distance < count; ++distance)
+        for (int columns : {regular + distance, regular - distance})
+            if (columns >= 1 && columns <= count) {
+                std::vector<QRect> tile = TileRects(room, least, columns);
+                if (!tile.empty())
+                    return tile;
+            }
+    return TileRects(room, std::vector<QSize>(least.size(), QSize(0, 0)), regular);
 }
 
 // The Window menu lists this many children; the entry after them opens the whole list.
@@ -338,8 +425,32 @@ void CMDIFrameWnd::MDICascade() {
 }
 
 void CMDIFrameWnd::MDITile() {
-    if (QMdiArea* area = m_wndMDIClient.GetArea())
-        area->tileSubWindows();
+    // Our own tiling: the area's would make the main window larger whenever the children's
+    // minimum sizes do not fit its grid.
+    QMdiArea* area = m_wndMDIClient.GetArea();
+    if (!area)
+        return;
+    QMdiSubWindow* active = area->activeSubWindow();
+    std::vector<QMdiSubWindow*> subs;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isVisible() || sub->isMinimized())
+            continue;
+        if (sub->isMaximized())
+            sub->showNormal();
+        subs.push_back(sub);
+    }
+    if (subs.empty())
+        return;
+    std::vector<QSize> least;
+    for (const QMdiSubWindow* sub : subs)
+        least.push_back(sub->minimumSize().expandedTo(sub->minimumSizeHint()));
+    const std::vector<QRect> tile = ChooseTile(area->viewport()->size(), least);
+    for (size_t i = 0; i < subs.size() && i < tile.size(); ++i) {
+        subs[i]->setGeometry(tile[i]);
+        KeepInside(area, subs[i]);
+    }
+    if (active)
+        area->setActiveSubWindow(active);
 }
 
 void CMDIFrameWnd::MDIIconArrange() {
@@ -528,6 +639,7 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreat
     inner->setProperty("lmOuterWidget", QVariant::fromValue(static_cast<QObject*>(m_subWindow)));
     m_subWindow->setWidget(inner);
     area->addSubWindow(m_subWindow);
+    bool provisional = false;
     if (cs.cx != CW_USEDEFAULT && cs.cx > 0 && cs.cy > 0) {
         m_subWindow->resize(cs.cx, cs.cy);
         if (cs.x != CW_USEDEFAULT) {
@@ -537,8 +649,10 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreat
     } else {
         // No size of its own: two thirds of the client area, as a new window gets.
         m_subWindow->resize(DefaultChildSize(area));
-        if (!area->isVisible())
+        if (!area->isVisible()) {
             new DeferredChildSize(area, m_subWindow);
+            provisional = true;
+        }
     }
     // The program's icon in the caption (none rather than the toolkit's own).
     QIcon icon = m_pMDIFrame->GetWidget()->windowIcon();
@@ -567,8 +681,13 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreat
     }
     InstallFrameFilters();
     RecalcLayout();
-    m_normalRect = CRect(m_subWindow->x(), m_subWindow->y(), m_subWindow->x() + m_subWindow->width(),
-                         m_subWindow->y() + m_subWindow->height());
+    // A size taken from an area not laid out yet is no placement: a frame closed before the
+    // area shows (a file of the command line that fails to open) has none to store, so the
+    // next frames do not open at that stand-in size.
+    m_normalRect = provisional ? CRect()
+                               : CRect(m_subWindow->x(), m_subWindow->y(),
+                                       m_subWindow->x() + m_subWindow->width(),
+                                       m_subWindow->y() + m_subWindow->height());
     if (cs.style & WS_VISIBLE)
         ActivateFrame();
     return TRUE;

@@ -108,7 +108,8 @@ public:
     CMenu* GetChildMenu() { return GetMenu(); }
     // WM_MDIACTIVATE: activate TRUE when this child becomes active.
     virtual void OnMDIActivate(BOOL activate, CWnd* activateWnd, CWnd* deactivateWnd);
-    // The normal rectangle in the client area, kept while maximised or minimised.
+    // The normal rectangle in the client area, kept while maximised or minimised; empty
+    // while the child has only a stand-in size (made before the client area first showed).
     CRect GetNormalRect() const { return m_normalRect; }
 
     // Entry from the sub-window's event filter.
