@@ -340,7 +340,10 @@ CString CCalcModel::CellText(const CalcRow& row, int item) const {
         return "";
     if (!r->has[static_cast<std::size_t>(item)])
         return "---";
-    const double v = r->value[static_cast<std::size_t>(item)];
+    return FormatItemValue(item, r->value[static_cast<std::size_t>(item)]);
+}
+
+CString CCalcModel::FormatItemValue(int item, double v) const {
     if (item == kItemOnCount || item == kItemOffCount)
         return Fmt("%lld", static_cast<long long>(v));
     int a = 8, b = 5;

@@ -70,6 +70,8 @@ public:
     const CalcResult* Result(const CalcRow& row) const;
     // The text of one cell; empty for an item the row's kind does not store.
     CString CellText(const CalcRow& row, int item) const;
+    // A result of `item` in the value format, as its cells show it.
+    CString FormatItemValue(int item, double value) const;
     // The range label: " <title> : start(offset) to end(offset)", or " No calculation results".
     CString RangeLabel(const CString& activePath) const;
     // "Copy All": the label, CR LF, the header line and every row, cells joined by tabs.

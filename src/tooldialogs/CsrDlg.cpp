@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
-#include "host/AppHost.h"
 #include "common/NumberFormat.h"
 #include "common/ProfileValues.h"
 #include "common/controls/CColorListCtrl.h"
 #include "common/controls/ShellFunctions.h"
+#include "common/controls/ValueColumns.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
+#include "host/AppHost.h"
 #include "platform/base/GccFalsePositive.h"
 #include "platform/base/Profile.h"
 #include "platform/base/StringTable.h"
@@ -99,9 +101,9 @@ void CCsrDlg::LoadOptions() {
     m_nValueFormat = read("ValFormat", 0, 2);
     m_nRecordState = read("RecState", 0, 1);
     m_bShowUnit = GetProfileInt(kSection, "ShowUnit", 0) != 0;
-    // Without stored widths the columns grow to their titles and the values they show: the
-    // default width cuts an exponent value ("-7.071068e+00").
-    m_bFitColumns = !ReadProfileColumnWidths(kSection, "Col", m_widths.data(), kColumns, kDefaultWidth);
+    // A stored width other than the default is the user's; the others are fitted to their
+    // texts (the default width cuts an exponent value such as "-7.071068e+00").
+    ReadProfileColumnWidths(kSection, "Col", m_widths.data(), kColumns, kDefaultWidth);
     LOGFONT lf = m_logFont;
     if (ReadProfileLogFont(kSection, "Font", lf))
         m_logFont = lf;
@@ -171,14 +173,38 @@ void CCsrDlg::OnDestroy() {
 void CCsrDlg::GatherColumnWidths() {
     if (!m_pList->IsWindow())
         return;
-    for (int c = 0; c < kColumns && c < m_pList->GetColumnCount(); ++c) m_widths[c] = m_pList->GetColumnWidth(c);
+    for (int c = 0; c < kColumns && c < m_pList->GetColumnCount(); ++c)
+        m_widths[c] = ColumnWidthToStore(*m_pList, c, kDefaultWidth);
+}
+
+void CCsrDlg::FitColumns() {
+    m_pList->GrowColumnsToTexts();
+    std::vector<CString> widest;
+    std::vector<CString> units = {CString()};
+    if (m_bShowUnit && m_pView) {
+        const CWaveHeadInfo& h = m_pView->GetLmtrDoc()->GetHead(0);
+        for (int r = 0; r < m_pList->GetItemCount(); ++r) {
+            const int kind = m_pList->GetItemKind(r), ch = m_pList->GetItemChannel(r);
+            if (kind != 1)
+                units.push_back(kind == 2 ? h.GetPulseUnit(0, ch) : h.GetChannelUnit(0, ch));
+        }
+    }
+    for (const CString& unit : units)
+        for (const CString& text :
+             WidestReadingTexts([&](double v) { return FormatNumber(v, unit); }))
+            widest.push_back(text);
+    for (int c = kColA; c <= kColSearch; ++c)
+        WidenColumnToTexts(*m_pList, c, widest);
 }
 
 void CCsrDlg::InsertColumns() {
     while (m_pList->GetColumnCount() > 0) m_pList->DeleteColumn(0);
-    for (int c = 0; c < kColumns; ++c)
+    for (int c = 0; c < kColumns; ++c) {
         m_pList->InsertColumn(LoadStringResource(kIdsColumns[c]), c, m_widths[c],
                               c == 0 ? LVCFMT_LEFT : LVCFMT_RIGHT);
+        RestoreColumnWidth(*m_pList, c, m_widths[c], kDefaultWidth);
+    }
+    FitColumns();
 }
 
 void CCsrDlg::EnableControls(bool on) {
@@ -441,8 +467,7 @@ void CCsrDlg::UpdateValues() {
     m_pList->SetRedraw(FALSE);
     for (int r = 0; r < m_pList->GetItemCount(); ++r)
         for (int c = kColA; c <= kColSearch; ++c) SetCellText(r, c, GetCellValue(c, r));
-    if (m_bFitColumns)
-        m_pList->GrowColumnsToTexts();
+    FitColumns();
     m_pList->SetRedraw(TRUE);
 }
 
@@ -618,6 +643,7 @@ BOOL CCsrDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (ChooseFontDlg(lf, this, 0)) {
             m_logFont = lf;
             SetListFont();
+            FitColumns();
             GatherColumnWidths();
             SaveOptions();
         }
@@ -626,7 +652,11 @@ BOOL CCsrDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case ID_COLUMN_WIDTH:
         if (m_pList->GetColumnCount() >= 3 && m_pList->GetColumnWidth(1) >= 31) {
             const int w = m_pList->GetColumnWidth(1);
-            for (int c = 2; c < m_pList->GetColumnCount(); ++c) m_pList->SetColumnWidth(c, w);
+            // The widths the user asked for are theirs.
+            for (int c = 2; c < m_pList->GetColumnCount(); ++c) {
+                m_pList->SetColumnWidth(c, w);
+                m_pList->SetColumnSizedByUser(c);
+            }
         }
         return TRUE;
     default: break;

@@ -121,6 +121,9 @@ private:
     void CommitTypedPosition(int id);
     void MoveToSearch(int ab);
     void GatherColumnWidths();
+    // Widens the columns the user did not size to their titles, their texts and the widest
+    // texts of the value format.
+    void FitColumns();
     void SetListFont();
     void EnableControls(bool on);
 
@@ -132,7 +135,6 @@ private:
     int m_nRecordState = 0;
     bool m_bShowUnit = false;
     std::array<int, kColumns> m_widths{};
-    bool m_bFitColumns = false;  // no stored widths: columns follow their texts
     int m_cellRow = -1, m_cellColumn = -1;
     bool m_bCleared = false;
     int m_nWrites = 0;

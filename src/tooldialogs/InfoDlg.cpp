@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <sstream>
 
-#include "host/AppHost.h"
 #include "common/ProfileValues.h"
 #include "common/controls/CColorListCtrl.h"
 #include "common/controls/ShellFunctions.h"
+#include "common/controls/ValueColumns.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
+#include "host/AppHost.h"
 #include "platform/base/Profile.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CDataExchange.h"
@@ -78,8 +79,9 @@ void CInfoDlg::ReadWidths() {
     for (int p = 0; p < kPages; ++p) {
         std::vector<int> w = DefaultWidths(p);
         // A stored list gives its values in order; the columns it does not reach get 100.
+        // A stored width other than the column's default is the user's; the other columns
+        // are fitted to their texts.
         const CString text = GetProfileString(kSection, kWidthKeys[p], "");
-        m_fitColumns[static_cast<std::size_t>(p)] = text.IsEmpty();
         if (!text.IsEmpty()) {
             std::istringstream in(text.GetString());
             for (int& v : w)
@@ -95,7 +97,8 @@ void CInfoDlg::WriteWidths() {
     for (int p = 0; p < kPages; ++p) {
         if (m_lists[p]->IsWindow())
             for (int c = 0; c < m_lists[p]->GetColumnCount() && c < static_cast<int>(m_widths[p].size()); ++c)
-                m_widths[p][c] = m_lists[p]->GetColumnWidth(c);
+                m_widths[p][c] = ColumnWidthToStore(*m_lists[p], c,
+                                                    DefaultWidths(p)[static_cast<std::size_t>(c)]);
         WriteProfileIntList(kSection, kWidthKeys[p], m_widths[p].data(), static_cast<int>(m_widths[p].size()));
     }
     WriteProfileIntList(kSection, "FileWidth", m_fileWidths.data(), 3);
@@ -110,6 +113,7 @@ void CInfoDlg::MakeColumns() {
             if (w > 1000 || w < 0)
                 w = 100;
             list.InsertColumn(LoadStringResource(kColumnIds[p][c]), static_cast<int>(c), w);
+            RestoreColumnWidth(list, static_cast<int>(c), w, DefaultWidths(p)[c]);
         }
     }
 }
@@ -255,8 +259,7 @@ void CInfoDlg::FillChannels(const CLmtrDoc& doc, CView* view, int kind) {
             for (std::size_t c = 0; c < texts.size(); ++c) SetCell(list, row, static_cast<int>(c) + 1, texts[c]);
             ++row;
         }
-        if (m_fitColumns[static_cast<std::size_t>(page)])
-            list.GrowColumnsToTexts();
+        list.GrowColumnsToTexts();
         list.SetScrollPosition(scroll);
         list.SetRedraw(TRUE);
     };
@@ -334,8 +337,7 @@ void CInfoDlg::FillStatus(const CLmtrDoc& doc) {
         list.InsertChannelItem(static_cast<int>(r), LoadStringResource(rows[r].first), -1, list.GetBkColor(), -1, 0);
         SetCell(list, static_cast<int>(r), 1, rows[r].second);
     }
-    if (m_fitColumns[kPageStatus])
-        list.GrowColumnsToTexts();
+    list.GrowColumnsToTexts();
     list.SetScrollPosition(scroll);
     list.SetRedraw(TRUE);
 }
@@ -349,16 +351,14 @@ void CInfoDlg::FillList() {
     analog.SetRedraw(FALSE);
     for (int r = 0; r < analog.GetItemCount(); ++r)
         SetCell(analog, r, 1, h.GetChannelComment(0, analog.GetItemChannel(r), true));
-    if (m_fitColumns[kPageAnalog])
-        analog.GrowColumnsToTexts();
+    analog.GrowColumnsToTexts();
     analog.SetRedraw(TRUE);
     logic.SetRedraw(FALSE);
     for (int r = 0; r < logic.GetItemCount(); ++r) {
         const int b = logic.GetItemChannel(r);
         SetCell(logic, r, 1, h.GetLogicBitComment(0, b / 4, b % 4));
     }
-    if (m_fitColumns[kPageLogic])
-        logic.GrowColumnsToTexts();
+    logic.GrowColumnsToTexts();
     logic.SetRedraw(TRUE);
 }
 
@@ -410,7 +410,11 @@ BOOL CInfoDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         CColorListCtrl& list = *m_lists[m_nPage];
         if (list.GetColumnCount() >= 3 && list.GetColumnWidth(1) >= 31) {
             const int w = list.GetColumnWidth(1);
-            for (int c = 2; c < list.GetColumnCount(); ++c) list.SetColumnWidth(c, w);
+            // The widths the user asked for are theirs.
+            for (int c = 2; c < list.GetColumnCount(); ++c) {
+                list.SetColumnWidth(c, w);
+                list.SetColumnSizedByUser(c);
+            }
         }
         return TRUE;
     }

@@ -69,8 +69,6 @@ private:
 
     std::array<std::unique_ptr<CColorListCtrl>, kPages> m_lists;
     std::array<std::vector<int>, kPages> m_widths;
-    // A page without stored widths widens its columns to their texts as it fills.
-    std::array<bool, kPages> m_fitColumns{};
     std::vector<int> m_fileWidths;
     int m_nPage = 0;
     int m_cellRow = -1, m_cellColumn = -1;

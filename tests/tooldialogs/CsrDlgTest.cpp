@@ -7,11 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+#include <QTreeView>
+
 #include "MeasureScene.h"
 #include "common/NumberFormat.h"
 #include "common/NumberParse.h"
 #include "common/controls/CColorListCtrl.h"
 #include "common/controls/ControlsTestSupport.h"
+#include "fixtures/DemoFolder.h"
 #include "platform/base/StringTable.h"
 #include "platform/gdi/SysColor.h"
 #include "platform/ui/CEdit.h"
@@ -439,4 +443,66 @@ TEST(CsrDlg, DefaultColumnsShowWholeReadings) {
     ExpectColumnTextsFit(list, 0);
     EXPECT_NE(list.GetItemText(0, 3).Find("e"), -1);  // the exponent format is the one shown
     SaveScreenshot(dlg, "csr_dialog_default_size");
+}
+
+// Every reading of the demo recording shows whole in each value format at the dialog's
+// default size, also when an earlier session (cursors hidden, columns as narrow as "---")
+// wrote the widths it had; a width the user gave a column by hand stays theirs.
+TEST(CsrDlg, ValueColumnsShowEveryReadingWholeInEachFormat) {
+    const std::vector<wavefix::DemoFile> demo = wavefix::BuildDemoFiles();
+    const std::string path = WriteFixture(wavefix::kDemoMainFile, demo.front().bytes);
+    struct Case {
+        const char* name;
+        UINT format;
+        bool unit;
+    };
+    const Case cases[] = {{"exponential", CCsrDlg::ID_EXPONENTIAL, false},
+                          {"floating point", CCsrDlg::ID_FLOATING, false},
+                          {"SI prefix", CCsrDlg::ID_AUX_UNIT, false},
+                          {"exponential with unit", CCsrDlg::ID_EXPONENTIAL, true}};
+    for (const Case& c : cases) {
+        Scene s(path);
+        {
+            // The earlier session: no cursor shown, every value cell "---".
+            CCsrDlg dlg;
+            ASSERT_TRUE(dlg.Create(nullptr));
+            dlg.UpdateFromActiveView(true);
+            dlg.Close();
+        }
+        s.ShowCursors(1250, 263750);
+        s.view->SetSearchMark(512345, false);
+        s.view->Marks().searchShown = true;
+        CCsrDlg dlg;
+        ASSERT_TRUE(dlg.Create(nullptr));
+        dlg.SendMessage(WM_COMMAND, c.format, 0);
+        if (c.unit != dlg.GetShowUnit())
+            dlg.SendMessage(WM_COMMAND, CCsrDlg::ID_SHOW_UNIT, 0);
+        dlg.UpdateFromActiveView(true);
+        CColorListCtrl& list = dlg.List();
+        ASSERT_EQ(list.GetItemCount(), 16) << c.name;
+        ExpectCellsShownWhole(list, 1, c.name);
+        SaveScreenshot(
+            dlg, (std::string("csr_demo_") + std::to_string(c.format) + (c.unit ? "_unit" : ""))
+                     .c_str());
+        dlg.Close();
+    }
+
+    // The user narrows column B by its header edge: the next session keeps that width.
+    Scene s(path);
+    s.ShowCursors(1250, 263750);
+    {
+        CCsrDlg dlg;
+        ASSERT_TRUE(dlg.Create(nullptr));
+        dlg.UpdateFromActiveView(true);
+        auto* header = static_cast<QTreeView*>(dlg.List().GetWidget())->header();
+        header->resizeSection(CCsrDlg::kColB, 40);
+        dlg.Refresh();
+        EXPECT_EQ(dlg.List().GetColumnWidth(CCsrDlg::kColB), 40);
+        dlg.Close();
+    }
+    CCsrDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.UpdateFromActiveView(true);
+    EXPECT_EQ(dlg.List().GetColumnWidth(CCsrDlg::kColB), 40);
+    ExpectCellsShownWhole(dlg.List(), CCsrDlg::kColBA, "after the user narrowed column B");
 }

@@ -5,13 +5,14 @@
 #include "analysis/AnalysisView.h"
 #include "analysis/ui/AnalysisUi.h"
 #include "analysis/ui/CalcSetDlg.h"
-#include "document/LmtrDoc.h"
-#include "host/AppHost.h"
-#include "host/AppSettings.h"
 #include "common/ProfileValues.h"
 #include "common/controls/CColorListCtrl.h"
 #include "common/controls/ShellFunctions.h"
+#include "common/controls/ValueColumns.h"
 #include "common/controls/WindowFunctions.h"
+#include "document/LmtrDoc.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "platform/base/Profile.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/ButtonIcon.h"
@@ -89,9 +90,9 @@ void CCalcDlg::ReadProfile() {
     m_model.range = m_nRange;
     const int val = static_cast<int>(GetProfileInt(kSection, "Val", 0));
     m_model.valueFormat = val >= 0 && val <= 2 ? val : 0;
-    // Without stored widths the columns grow to their titles and values: the default
-    // width cuts titles such as "LEVEL TIME[Sec]".
-    m_bFitColumns = !ReadProfileColumnWidths(kSection, "ColWidth", m_widths.data(), kWidthCount, kDefaultWidth);
+    // A stored width other than the default is the user's; the other columns are fitted to
+    // their titles and values (the default width cuts titles such as "LEVEL TIME[Sec]").
+    ReadProfileColumnWidths(kSection, "ColWidth", m_widths.data(), kWidthCount, kDefaultWidth);
     // The columns added last may hold anything in profiles written before they existed.
     for (int item : {kItemOffCount, kItemAreaPlus, kItemAreaMinus, kItemIntegral, kItemSum, kItemOperatingRate}) {
         int& w = m_widths[static_cast<std::size_t>(WidthSlot(item))];
@@ -159,10 +160,21 @@ void CCalcDlg::GatherColumnWidths() {
     if (!m_pList->IsWindow())
         return;
     if (m_pList->GetColumnCount() > 0)
-        m_widths[0] = m_pList->GetColumnWidth(0);
+        m_widths[0] = ColumnWidthToStore(*m_pList, 0, kDefaultWidth);
     for (std::size_t c = 0; c < m_columns.size(); ++c)
         if (static_cast<int>(c) + 1 < m_pList->GetColumnCount())
-            m_widths[static_cast<std::size_t>(WidthSlot(m_columns[c]))] = m_pList->GetColumnWidth(static_cast<int>(c) + 1);
+            m_widths[static_cast<std::size_t>(WidthSlot(m_columns[c]))] =
+                ColumnWidthToStore(*m_pList, static_cast<int>(c) + 1, kDefaultWidth);
+}
+
+void CCalcDlg::FitColumns() {
+    m_pList->GrowColumnsToTexts();
+    for (std::size_t c = 0; c < m_columns.size(); ++c) {
+        const int item = m_columns[c];
+        WidenColumnToTexts(*m_pList, static_cast<int>(c) + 1, WidestReadingTexts([&](double v) {
+            return m_model.FormatItemValue(item, v);
+        }));
+    }
 }
 
 void CCalcDlg::BuildColumns() {
@@ -170,15 +182,19 @@ void CCalcDlg::BuildColumns() {
     while (m_pList->GetColumnCount() > 0) m_pList->DeleteColumn(0);
     m_columns.clear();
     m_pList->InsertColumn(LoadStringResource(kIdsCh), 0, m_widths[0]);
+    RestoreColumnWidth(*m_pList, 0, m_widths[0], kDefaultWidth);
     IAnalysisView* view = View();
     CLmtrDoc* doc = view ? view->GetAnalysisDocument() : nullptr;
     if (!doc)
         return;
     m_columns = m_model.Columns(*doc);
     const bool points = analysisui::DocCountsPoints(doc);
-    for (std::size_t c = 0; c < m_columns.size(); ++c)
-        m_pList->InsertColumn(CalcItemCaption(m_columns[c], points), static_cast<int>(c) + 1,
-                            m_widths[static_cast<std::size_t>(WidthSlot(m_columns[c]))], LVCFMT_RIGHT);
+    for (std::size_t c = 0; c < m_columns.size(); ++c) {
+        const int width = m_widths[static_cast<std::size_t>(WidthSlot(m_columns[c]))];
+        m_pList->InsertColumn(CalcItemCaption(m_columns[c], points), static_cast<int>(c) + 1, width,
+                              LVCFMT_RIGHT);
+        RestoreColumnWidth(*m_pList, static_cast<int>(c) + 1, width, kDefaultWidth);
+    }
 }
 
 void CCalcDlg::UpdateRangeLabel() {
@@ -217,8 +233,7 @@ void CCalcDlg::FillResultList(bool rebuild) {
                     m_pList->SetSubItemText(static_cast<int>(r), static_cast<int>(c) + 1, text);
             }
     }
-    if (m_bFitColumns)
-        m_pList->GrowColumnsToTexts();
+    FitColumns();
     m_pList->SetRedraw(TRUE);
 }
 
@@ -386,6 +401,7 @@ BOOL CCalcDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (ChooseFontDlg(lf, this, 0)) {
             m_logFont = lf;
             SetListFont();
+            FitColumns();
             WriteProfileLogFont(kSection, "Font", m_logFont);
         }
         return TRUE;
@@ -393,7 +409,11 @@ BOOL CCalcDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case ID_COLUMN_WIDTH:
         if (m_pList->GetColumnCount() > 2 && m_pList->GetColumnWidth(1) > 30) {
             const int w = m_pList->GetColumnWidth(1);
-            for (int c = 2; c < m_pList->GetColumnCount(); ++c) m_pList->SetColumnWidth(c, w);
+            // The widths the user asked for are theirs.
+            for (int c = 2; c < m_pList->GetColumnCount(); ++c) {
+                m_pList->SetColumnWidth(c, w);
+                m_pList->SetColumnSizedByUser(c);
+            }
         }
         return TRUE;
     default: break;

@@ -69,6 +69,9 @@ private:
     IAnalysisView* View() const;
     void BuildColumns();
     void GatherColumnWidths();
+    // Widens the columns the user did not size to their titles, texts and the widest texts
+    // of their items' value format.
+    void FitColumns();
     void UpdateRangeLabel();
     void OnDoubleClick(int row, int column);
     void SetListFont();
@@ -78,7 +81,6 @@ private:
     std::unique_ptr<CColorListCtrl> m_pList;
     CWaitProgressDlg m_wait;
     std::array<int, kWidthCount> m_widths{};
-    bool m_bFitColumns = false;  // no stored widths: columns follow their texts
     std::vector<int> m_columns;   // the item of each list column after "CH"
     std::vector<CalcRow> m_rows;  // the channel of each list row
     int m_nRange = 0;             // the radio group (DDX)

@@ -1,6 +1,7 @@
 #include "analysis/ui/SrchLevelPage.h"
 
 #include <cmath>
+#include <vector>
 
 #include "analysis/AnalysisView.h"
 #include "analysis/FilterTable.h"
@@ -8,6 +9,7 @@
 #include "common/LocaleFormats.h"
 #include "common/NumberParse.h"
 #include "common/ProfileValues.h"
+#include "common/controls/ValueColumns.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/Messages.h"
@@ -17,6 +19,9 @@ constexpr const char* kSection = "SrchDlg";
 constexpr UINT kIdsCh = 15049, kIdsMethod = 15226, kIdsLevel = 15088, kIdsUpper = 15065, kIdsLower = 15066,
                kIdsFilter = 15113, kIdsHigh = 15089, kIdsLow = 15090, kIdsNone = 15072;
 constexpr UINT kMethodTexts[] = {15084, 15085, 15086, 15087};
+constexpr int kDefaultWidth = 100;
+// The columns of the level, upper and lower values.
+constexpr int kColLevel = 2, kColLower = 4;
 
 CString Fixed8(double v) {
     char b[64];
@@ -35,7 +40,9 @@ const int kValueIds[] = {CSrchLevelPage::IDC_METHOD_LABEL, CSrchLevelPage::IDC_M
                          CSrchLevelPage::IDC_PATTERN_LABEL, CSrchLevelPage::IDC_PATTERN};
 } // namespace
 
-CSrchLevelPage::CSrchLevelPage(CSrchDlg* dlg) : CPropertyPage(IDD), m_pDlg(dlg) { m_widths.fill(100); }
+CSrchLevelPage::CSrchLevelPage(CSrchDlg* dlg) : CPropertyPage(IDD), m_pDlg(dlg) {
+    m_widths.fill(kDefaultWidth);
+}
 
 SearchCondition* CSrchLevelPage::GetAnalogCondition(int i) {
     return i >= 0 && i < static_cast<int>(m_conditions.analog.size()) ? &m_conditions.analog[i] : nullptr;
@@ -75,8 +82,9 @@ std::uint32_t CSrchLevelPage::FilterFromCombo() const {
 BOOL CSrchLevelPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     m_conditions.LoadProfile();
+    // A stored width other than the default is the user's; the others are fitted.
     int widths[6];
-    m_fitColumns = !ReadProfileColumnWidths(kSection, "ColWidth", widths, 6, 100);
+    ReadProfileColumnWidths(kSection, "ColWidth", widths, 6, kDefaultWidth);
     for (int i = 0; i < 6; ++i) m_widths[static_cast<std::size_t>(i)] = widths[i];
     m_list.SubclassDlgItem(IDC_LIST, this);
     m_method.SubclassDlgItem(IDC_METHOD, this);
@@ -85,8 +93,11 @@ BOOL CSrchLevelPage::OnInitDialog() {
     m_list.SetOwnerDraw(true);
     m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
     const UINT titles[] = {kIdsCh, kIdsMethod, kIdsLevel, kIdsUpper, kIdsLower, kIdsFilter};
-    for (int c = 0; c < 6; ++c)
+    for (int c = 0; c < 6; ++c) {
         m_list.InsertColumnRes(titles[c], c, m_widths[static_cast<std::size_t>(c)], c == 0 ? LVCFMT_LEFT : LVCFMT_RIGHT);
+        RestoreColumnWidth(m_list, c, m_widths[static_cast<std::size_t>(c)], kDefaultWidth);
+    }
+    FitColumns();
     for (UINT id : kMethodTexts) m_method.AddString(LoadStringResource(id));
     m_pattern.AddString(LoadStringResource(kIdsLow));
     m_pattern.AddString(LoadStringResource(kIdsHigh));
@@ -107,7 +118,9 @@ void CSrchLevelPage::OnDestroy() {
     if (ValidateEdits())
         m_conditions.andOr = IsDlgButtonChecked(IDC_AND) ? 1 : 0;
     CommitRow(m_nSelected);
-    WriteProfileColumnWidths(kSection, "ColWidth", [this](int c) { return m_list.GetColumnWidth(c); }, 6);
+    WriteProfileColumnWidths(
+        kSection, "ColWidth",
+        [this](int c) { return ColumnWidthToStore(m_list, c, kDefaultWidth); }, 6);
     m_conditions.SaveProfile();
     m_rows.clear();
     m_nSelected = -1;
@@ -135,6 +148,16 @@ void CSrchLevelPage::FillRow(int row) {
     for (int col = 1; col <= 5; ++col)
         if (m_list.GetItemText(row, col) != cells[col - 1])
             m_list.SetSubItemText(row, col, cells[col - 1]);
+    // A level typed or taken from a cursor may be wider than the ones before.
+    if (!m_bFilling)
+        FitColumns();
+}
+
+void CSrchLevelPage::FitColumns() {
+    m_list.GrowColumnsToTexts();
+    const std::vector<CString> widest = WidestReadingTexts(Fixed8);
+    for (int c = kColLevel; c <= kColLower; ++c)
+        WidenColumnToTexts(m_list, c, widest);
 }
 
 void CSrchLevelPage::RebuildList() {
@@ -163,8 +186,7 @@ void CSrchLevelPage::RebuildList() {
         m_list.EnsureVisible(sel, FALSE);
         LoadSelection(sel);
     }
-    if (m_fitColumns)
-        m_list.GrowColumnsToTexts();
+    FitColumns();
     m_list.SetRedraw(TRUE);
     m_bFilling = false;
     ShowEditControls();

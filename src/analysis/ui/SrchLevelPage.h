@@ -55,6 +55,9 @@ public:
 private:
     SearchCondition* Record(int row);
     void FillRow(int row);
+    // Widens the columns the user did not size to their titles, texts and the widest texts
+    // of the value format.
+    void FitColumns();
     void ShowEditControls();
     void LoadSelection(int row);
     void CommitRow(int row);
@@ -66,7 +69,6 @@ private:
     CLevelConditions m_conditions;
     std::array<int, 6> m_widths{};
     // Without stored widths the columns widen to their texts as the list fills.
-    bool m_fitColumns = false;
     std::vector<analysisui::ChannelRowInfo> m_rows;
     CColorListCtrl m_list;
     CComboBox m_method, m_pattern, m_filter;

@@ -86,7 +86,8 @@ public:
     // Owner drawing off, the font set with redraw, owner drawing back on (rows follow the font).
     void SetListFont(CFont* font);
     // Widens each column that is narrower than its title or one of its texts as the rows
-    // draw them (column 0 with its swatch); no column is made narrower.
+    // draw them (column 0 with its swatch); no column is made narrower, and a column the
+    // user sized by hand is left alone.
     void GrowColumnsToTexts();
 
     // rows: 0 all, 1 selected only; separator: 0 tab, 1 comma, other none.

@@ -196,6 +196,8 @@ void CColorListCtrl::GrowColumnsToTexts() {
         col.cchTextMax = static_cast<int>(sizeof title);
         if (!GetColumn(c, &col))
             break;
+        if (IsColumnSizedByUser(c))
+            continue;
         // The title with the header's own padding, as a column made from it alone has.
         int need = ColumnWidthForTitle(measure(title));
         // The margins DrawItem fits texts with, and a little air after column 0's label.

@@ -36,6 +36,7 @@ int CListCtrl::InsertColumn(int col, const LVCOLUMN* column) {
     auto* v = View(this);
     if (!v || !column || col < 0)
         return -1;
+    const ListCtrlWidget::ProgramWidths program(v);
     ListCtrlModel* m = v->Model();
     col = std::min<int>(col, static_cast<int>(m->columns.size()));
     ListCtrlModel::Column c;
@@ -48,7 +49,7 @@ int CListCtrl::InsertColumn(int col, const LVCOLUMN* column) {
     if (column->mask & LVCF_IMAGE)
         c.image = column->iImage;
     m->InsertColumn(col, c);
-    v->header()->resizeSection(col, c.width);
+    v->SetSectionWidth(col, c.width);
     v->SyncViewFromStates();
     return col;
 }
@@ -70,6 +71,7 @@ BOOL CListCtrl::DeleteColumn(int col) {
     auto* v = View(this);
     if (!v || col < 0 || col >= static_cast<int>(v->Model()->columns.size()))
         return FALSE;
+    const ListCtrlWidget::ProgramWidths program(v);
     ListCtrlModel* m = v->Model();
     m->Reset([&] {
         m->columns.erase(m->columns.begin() + col);
@@ -113,7 +115,7 @@ BOOL CListCtrl::SetColumn(int col, const LVCOLUMN* column) {
     if (column->mask & LVCF_IMAGE)
         c.image = column->iImage;
     if (column->mask & LVCF_WIDTH)
-        v->header()->resizeSection(col, column->cx);
+        v->SetSectionWidth(col, column->cx);
     emit v->Model()->headerDataChanged(Qt::Horizontal, col, col);
     v->viewport()->update();
     return TRUE;
@@ -128,12 +130,20 @@ BOOL CListCtrl::SetColumnWidth(int col, int width) {
     auto* v = View(this);
     if (!v || col < 0 || col >= static_cast<int>(v->Model()->columns.size()))
         return FALSE;
-    if (width < 0) {
-        v->resizeColumnToContents(col);
-        return TRUE;
-    }
-    v->header()->resizeSection(col, width);
+    v->SetSectionWidth(col, width);
     return TRUE;
+}
+
+BOOL CListCtrl::IsColumnSizedByUser(int col) const {
+    auto* v = View(this);
+    return v && col >= 0 && col < static_cast<int>(v->Model()->columns.size()) &&
+           v->Model()->columns[static_cast<size_t>(col)].sizedByUser;
+}
+
+void CListCtrl::SetColumnSizedByUser(int col, BOOL byUser) {
+    auto* v = View(this);
+    if (v && col >= 0 && col < static_cast<int>(v->Model()->columns.size()))
+        v->Model()->columns[static_cast<size_t>(col)].sizedByUser = byUser != FALSE;
 }
 
 int CListCtrl::GetColumnCount() const {

@@ -25,6 +25,11 @@ public:
     BOOL SetColumn(int col, const LVCOLUMN* column);
     int GetColumnWidth(int col) const;
     BOOL SetColumnWidth(int col, int width);
+    // True once the user resized the column by its header edge (the program's own
+    // SetColumnWidth does not count); a width restored from the user's settings is marked
+    // with SetColumnSizedByUser.
+    BOOL IsColumnSizedByUser(int col) const;
+    void SetColumnSizedByUser(int col, BOOL byUser = TRUE);
     int GetColumnCount() const;
 
     // Items

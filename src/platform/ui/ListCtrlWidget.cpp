@@ -217,6 +217,7 @@ void ListCtrlModel::MoveWindow(int top, int rowsShown) {
 }
 
 void ListCtrlModel::Reset(const std::function<void()>& change) {
+    const ListCtrlWidget::ProgramWidths program(m_owner);
     beginResetModel();
     change();
     endResetModel();
@@ -279,6 +280,10 @@ ListCtrlWidget::ListCtrlWidget(DWORD style, QWidget* parent)
     header()->setSectionsClickable(!(style & LVS_NOSORTHEADER));
     header()->setVisible(!(style & LVS_NOCOLUMNHEADER));
     header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(header(), &QHeaderView::sectionResized, this, [this](int section, int, int) {
+        if (!m_programWidth && section >= 0 && section < static_cast<int>(m_model->columns.size()))
+            m_model->columns[static_cast<size_t>(section)].sizedByUser = true;
+    });
     connect(header(), &QHeaderView::sectionClicked, this,
             [this](int section) { Notify(LVN_COLUMNCLICK, -1, section, CPoint()); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -298,6 +303,14 @@ ListCtrlWidget::ListCtrlWidget(DWORD style, QWidget* parent)
                 wnd->SendMessage(WM_VSCROLL, SB_THUMBPOSITION, 0);
         });
     }
+}
+
+void ListCtrlWidget::SetSectionWidth(int column, int width) {
+    const ProgramWidths program(this);
+    if (width < 0)
+        resizeColumnToContents(column);
+    else
+        header()->resizeSection(column, width);
 }
 
 CWnd* ListCtrlWidget::Wnd() const {
@@ -720,12 +733,18 @@ int ListCtrlWidget::TopRow() const { return m_model->ownerData ? m_model->window
 void ListCtrlWidget::UpdateWindow() {
     if (!m_model->ownerData)
         return;
+    // A list scrolled to its end stays there through a resize, so its last row stays whole.
+    const bool atEnd = m_model->windowRows > 0 && m_shownPage > 0 && m_model->windowTop > 0 &&
+                       m_shownCount == m_model->virtualCount &&
+                       m_model->windowTop + m_shownPage >= m_model->virtualCount;
     // Twice: the first rows of a new window tell the real row height.
     for (int pass = 0; pass < 2; ++pass) {
         const int count = m_model->virtualCount;
         const int page = PageRows();
         const int maxTop = std::max(0, count - page);
-        const int top = std::clamp(m_model->windowTop, 0, maxTop);
+        const int top = atEnd ? maxTop : std::clamp(m_model->windowTop, 0, maxTop);
+        m_shownPage = page;
+        m_shownCount = count;
         const int rows = std::clamp(count - top, 0, page + 1);
         m_model->MoveWindow(top, rows);
         {

@@ -28,6 +28,8 @@ public:
         int fmt = LVCFMT_LEFT;
         int width = 60;
         int image = -1;
+        // The user dragged (or double-clicked) the column's edge: its width is theirs.
+        bool sizedByUser = false;
     };
     struct Row {
         std::vector<QString> texts; // per column
@@ -124,6 +126,25 @@ public:
     COLORREF textBkColour;
     COLORREF bkColour;
 
+    // A column width set by the program; only the user's own resizing marks a column as
+    // sized by the user. width < 0 fits the column to its contents.
+    void SetSectionWidth(int column, int width);
+    // While one lives, the header's section changes are the program's (columns inserted or
+    // deleted, the model reset), not the user's.
+    class ProgramWidths {
+    public:
+        explicit ProgramWidths(ListCtrlWidget* w) : m_w(w), m_old(w->m_programWidth) {
+            w->m_programWidth = true;
+        }
+        ~ProgramWidths() { m_w->m_programWidth = m_old; }
+        ProgramWidths(const ProgramWidths&) = delete;
+        ProgramWidths& operator=(const ProgramWidths&) = delete;
+
+    private:
+        ListCtrlWidget* m_w;
+        bool m_old;
+    };
+
     // Rectangles in the window's client coordinates (the widget's, header included).
     CRect ItemRect(int row, int code) const;
     CRect SubItemRect(int row, int column, int code) const;
@@ -158,7 +179,10 @@ private:
     DWORD m_style;
     DWORD m_exStyle = 0;
     bool m_syncing = false;
+    bool m_programWidth = false;
     QScrollBar* m_vbar = nullptr;
+    int m_shownPage = 0; // the whole rows and the count the last window was made for
+    int m_shownCount = 0;
     int m_anchor = -1;
     QLineEdit* m_labelEdit = nullptr;
     int m_editRow = -1;

@@ -52,6 +52,9 @@ void PaintLoggingRow(CDC* dc, const LoggingRowPaint& p) {
         p.smallImages->DrawEx(dc, p.image, CPoint(p.icon.left, p.icon.top), CSize(16, 16), p.bkColor, blend, style);
     }
 
+    // The band fill of the icon left the background colour at the band: the texts are drawn
+    // opaque on the row's own fill, the highlight of a selected row included.
+    dc->SetBkColor(fill);
     CRect label = p.label;
     label.right -= p.stateImageWidth;
     const CString first = FitCellText(dc, p.firstText, label.Width(), 4);

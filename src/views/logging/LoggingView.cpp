@@ -2,19 +2,21 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include <QImage>
 
-#include "host/AppHost.h"
 #include "common/FontColorFunctions.h"
+#include "common/ProfileValues.h"
 #include "common/controls/CInputNumberDlg.h"
 #include "common/controls/TextFit.h"
-#include "common/ProfileValues.h"
+#include "common/controls/ValueColumns.h"
 #include "common/controls/WindowFunctions.h"
 #include "document/LmtrDoc.h"
 #include "document/ui/DocViewHints.h"
 #include "header/WaveHeadInfo.h"
+#include "host/AppHost.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
 #include "platform/base/StringTable.h"
@@ -40,6 +42,31 @@ constexpr UINT kTabAverage = 15132;
 // Posted to the tab row when a search row outlived its hit: the list drops its rows after
 // the paint that found it.
 constexpr UINT kMsgDropRows = 0x601;
+
+// The largest magnitude a value column can read: the channel's scaling at the ends of the
+// stored counts (16-bit analog samples, 16-bit pulse counts).
+double LargestReading(const CLmtrDoc* doc, const LoggingColumn& col) {
+    if (!doc)
+        return 0.0;
+    double a = 0.0, b = 0.0;
+    if (col.kind == kColAnalog) {
+        const CWaveHeadInfo& h = doc->GetHead(0);
+        a = h.ToPhysical(0, col.channel, -32768.0);
+        b = h.ToPhysical(0, col.channel, 32767.0);
+    } else {
+        a = doc->PulseToPhysical(0, col.channel, 0.0, 0);
+        b = doc->PulseToPhysical(0, col.channel, 65535.0, 0);
+    }
+    return std::max(std::fabs(a), std::fabs(b));
+}
+
+// The width a column of the kind has when the user never sized it (and is stored with).
+int DefaultColumnWidth(int kind) {
+    return kind == kColAnalog  ? kDefaultAnalogWidth
+           : kind == kColPulse ? kDefaultPulseWidth
+           : kind == kColLogic ? kDefaultLogicWidth
+                               : kDefaultTimeWidth;
+}
 } // namespace
 
 void CLoggingView::CLoggingTabs::OnTabSelChange() {
@@ -288,20 +315,17 @@ BOOL CLoggingView::BuildColumns() {
         const int width = WidthSlot(col.kind, running[col.kind]++, &slot);
         const CString title = m_model.GetColumnTitle(c);
         m_list.InsertColumn(c, title, LVCFMT_RIGHT, width);
-        // Without stored widths of its kind a column shows its whole title (the header's own
-        // padding included).
-        const int fit = col.kind == kColAnalog  ? 0
-                        : col.kind == kColPulse ? 1
-                        : col.kind == kColLogic ? 2
-                                                : -1;
-        if (fit >= 0 && m_fitTitles[fit]) {
-            const int need = ClampColumnWidth(ColumnWidthForTitle(m_list.GetStringWidth(title)));
-            if (need > width) {
-                m_list.SetColumnWidth(c, need);
-                if (slot)
-                    *slot = need;
-            }
-        }
+        RestoreColumnWidth(m_list, c, width, DefaultColumnWidth(col.kind));
+        if (col.kind == kColTime)
+            continue;
+        // A column the user did not size shows its whole title (the header's own padding
+        // included) and every reading of the value format whole.
+        WidenColumnToTexts(m_list, c, {title}, ColumnWidthForTitle(0));
+        if (col.kind == kColAnalog || col.kind == kColPulse)
+            WidenColumnToTexts(
+                m_list, c,
+                WidestReadingTexts([this](double v) { return m_model.FormatValue(v); },
+                                   LargestReading(doc, col)));
     }
     FitTimeColumn();
     m_list.SetRedraw(TRUE);
@@ -311,7 +335,8 @@ BOOL CLoggingView::BuildColumns() {
 
 void CLoggingView::FitTimeColumn() {
     const int rows = m_list.GetItemCount();
-    if (!m_fitTimeColumn || rows <= 0 || !m_list.IsWindow() || m_list.GetColumnCount() <= 0)
+    if (rows <= 0 || !m_list.IsWindow() || m_list.GetColumnCount() <= 0 ||
+        m_list.IsColumnSizedByUser(0))
         return;
     CClientDC dc(&m_list);
     if (CFont* font = m_list.GetFont())
@@ -330,10 +355,8 @@ void CLoggingView::FitTimeColumn() {
     const CImageList* states = m_list.GetImageList(LVSIL_STATE);
     const int stateWidth = states ? states->GetIconSize().cx : 0;
     const int need = label.left - bounds.left + stateWidth + text + 4 + 8;
-    if (need > m_list.GetColumnWidth(0)) {
-        m_timeWidth = ClampColumnWidth(need);
-        m_list.SetColumnWidth(0, m_timeWidth);
-    }
+    if (need > m_list.GetColumnWidth(0))
+        m_list.SetColumnWidth(0, ClampColumnWidth(need));
 }
 
 void CLoggingView::UpdateColumnTitles() {
@@ -355,7 +378,7 @@ void CLoggingView::ReadWidthsBack() {
         int* slot = nullptr;
         WidthSlot(col.kind, running[col.kind]++, &slot);
         if (slot)
-            *slot = ClampColumnWidth(m_list.GetColumnWidth(c));
+            *slot = ClampColumnWidth(ColumnWidthToStore(m_list, c, DefaultColumnWidth(col.kind)));
     }
 }
 

@@ -192,10 +192,6 @@ private:
     int m_timeNotationBackup = -1;
     bool m_trace = true;
     bool m_firstUse = true;
-    bool m_fitTimeColumn = false;
-    // Per column kind (analog, pulse, logic): no width of the kind is stored, so a column is
-    // made at least as wide as its title.
-    bool m_fitTitles[3] = {false, false, false};
     std::int64_t m_lastCursorRow[2] = {-1, -1};
     std::int64_t m_lastSectionRow[2] = {-1, -1};
     CPoint m_hitCell{-1, -1};

@@ -16,19 +16,14 @@ using namespace logging;
 namespace {
 int ReadInt(const char* key, int def) { return static_cast<int>(GetProfileInt(kLoggingSection, key, def)); }
 
-// True when the first of the keys is stored: the user has set the widths of that kind.
-bool ReadWidths(const char* pattern, std::vector<int>& widths, int def) {
+void ReadWidths(const char* pattern, std::vector<int>& widths, int def) {
     char key[32];
-    bool firstStored = false;
     for (size_t i = 0; i < widths.size(); ++i) {
         std::snprintf(key, sizeof key, pattern, static_cast<int>(i));
         int width = def;
-        const bool stored = ReadProfileInt(kLoggingSection, key, width);
-        if (i == 0)
-            firstStored = stored;
+        ReadProfileInt(kLoggingSection, key, width);
         widths[i] = ClampColumnWidth(width);
     }
-    return firstStored;
 }
 
 void WriteWidths(const char* pattern, const std::vector<int>& widths) {
@@ -52,12 +47,14 @@ void CLoggingView::LoadSettings() {
     m_model.iconShow = ReadInt(kKeyIconShow, 1) != 0;
     m_model.pairedChoice = std::clamp(ReadInt(kKeyRecState, 0), 0, 3);
     m_model.valueFormat = std::clamp(ReadInt(kKeyValFormat, 0), 0, 2);
+    // A stored width other than its kind's default is the user's; the other columns are
+    // fitted to their titles and texts whenever they are built.
     int timeWidth = kDefaultTimeWidth;
-    m_fitTimeColumn = !ReadProfileInt(kLoggingSection, kKeyTimeCol, timeWidth);
+    ReadProfileInt(kLoggingSection, kKeyTimeCol, timeWidth);
     m_timeWidth = ClampColumnWidth(timeWidth);
-    m_fitTitles[0] = !ReadWidths(kKeyAnaCol, m_analogWidths, kDefaultAnalogWidth);
-    m_fitTitles[1] = !ReadWidths(kKeyPulCol, m_pulseWidths, kDefaultPulseWidth);
-    m_fitTitles[2] = !ReadWidths(kKeyLogCol, m_logicWidths, kDefaultLogicWidth);
+    ReadWidths(kKeyAnaCol, m_analogWidths, kDefaultAnalogWidth);
+    ReadWidths(kKeyPulCol, m_pulseWidths, kDefaultPulseWidth);
+    ReadWidths(kKeyLogCol, m_logicWidths, kDefaultLogicWidth);
 }
 
 void CLoggingView::SaveSettings() {

@@ -545,3 +545,29 @@ TEST(AnalysisRun, TheMainWindowsCloseWaitsForTheWorker) {
     AfxSetMainWnd(nullptr);
 }
 } // namespace
+
+// Every result shows whole in each value format, also after an earlier session wrote the
+// widths its columns had before any result existed (titles only).
+TEST(CalcDlg, ResultColumnsShowEveryResultWholeInEachFormat) {
+    EnsureApplication();
+    const std::pair<const char*, UINT> formats[] = {{"exponential", CCalcDlg::ID_EXPONENTIAL},
+                                                    {"floating point", CCalcDlg::ID_FLOATING},
+                                                    {"SI prefix", CCalcDlg::ID_AUX_UNIT}};
+    for (const auto& [name, format] : formats) {
+        WriteProfileString("CalcDlg", "ColWidth", "");
+        CDialogScene scene("calcwidths.dat", Square(200));
+        ASSERT_TRUE(scene.Ok());
+        {
+            CCalcDlg earlier;
+            ASSERT_TRUE(earlier.Create(nullptr));
+            earlier.Close();
+        }
+        CCalcDlg dlg;
+        ASSERT_TRUE(dlg.Create(nullptr));
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(format, 0), 0);
+        dlg.ClickButton(CCalcDlg::IDC_CALC);
+        ASSERT_EQ(dlg.List().GetItemCount(), 5) << name;
+        ExpectCellsShownWhole(dlg.List(), 1, name);
+        dlg.Close();
+    }
+}

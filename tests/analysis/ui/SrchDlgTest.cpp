@@ -346,3 +346,29 @@ TEST(PlaceClearOf, BesideTheKeptWindowWhereTheAreaHasRoom) {
     for (const auto& c : cases)
         EXPECT_EQ(analysisui::PlaceClearOf(c.moving, keep, c.area), c.expected) << c.name;
 }
+
+// Levels set after the list was filled (typed, or taken from a cursor) show whole in the
+// Level, Upper and Lower columns at the page's default size.
+TEST_F(SrchDlgTest, LevelColumnsShowLevelsSetLater) {
+    WriteProfileString("SrchDlg", "ColWidth", "");
+    wavefix::Code1Options o;
+    o.dataCount = 100;
+    o.channels = {{0, "In", "V"}, {1, "Out", "A"}};
+    CDialogScene scene("levelwidths.mem", SceneFile{wavefix::WriteCode1File(o)});
+    ASSERT_TRUE(scene.Ok());
+    CSrchDlg dlg;
+    Open(dlg);
+    dlg.SetPage(CSrchDlg::kLevelTab);
+    CSrchLevelPage& page = dlg.LevelPage();
+    CColorListCtrl& list = page.List();
+    ASSERT_GT(list.GetItemCount(), 1);
+    page.SetDlgItemText(CSrchLevelPage::IDC_LEVEL, "-1234.5678");
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(CSrchLevelPage::IDC_LEVEL, EN_KILLFOCUS), 0);
+    ASSERT_EQ(page.GetAnalogCondition(0)->level, -1234.5678);
+    ExpectCellsShownWhole(list, 1, "a typed level");
+    // A window condition on the second channel, as the cursor commands set it.
+    page.SetChannelCondition(2, 0, 1, 0.0, 1234.5678, -250.0625, false);
+    ExpectCellsShownWhole(list, 1, "a window taken from the cursors");
+    SaveScreenshot(dlg, "search-level-page-levels");
+    dlg.SavePlacement();
+}

@@ -1,10 +1,14 @@
 #include "ControlsTestSupport.h"
 
+#include "TestPaths.h"
+#include "common/controls/CColorListCtrl.h"
+#include "platform/gdi/CFont.h"
+#include "platform/gdi/CRecordingDC.h"
+#include "platform/ui/CListCtrl.h"
+#include "platform/ui/OwnerDraw.h"
 #include <QApplication>
 #include <QPixmap>
 #include <QWidget>
-#include "TestPaths.h"
-#include "common/controls/CColorListCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -71,5 +75,45 @@ void ExpectColumnTextsFit(CColorListCtrl& list, int firstColumn) {
             EXPECT_LE(list.GetStringWidth(text) + lead, list.GetColumnWidth(c))
                 << title << " " << text.GetString();
         }
+    }
+}
+
+std::vector<std::vector<std::string>> ShownCellTexts(CListCtrl& list, int firstRow, int lastRow) {
+    std::vector<std::vector<std::string>> rows;
+    if (lastRow < 0 || lastRow >= list.GetItemCount())
+        lastRow = list.GetItemCount() - 1;
+    for (int r = firstRow; r <= lastRow; ++r) {
+        CRecordingDC dc(4096, 4096);
+        // A row starts in the list's own font, as the list's painting gives it.
+        if (CFont* font = list.GetFont())
+            dc.SelectObject(font);
+        DRAWITEMSTRUCT dis;
+        dis.CtlType = ODT_LISTVIEW;
+        dis.itemID = static_cast<UINT>(r);
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.hwndItem = &list;
+        dis.pDC = &dc;
+        dis.hDC = dc.GetSafeHdc();
+        list.GetItemRect(r, &dis.rcItem, LVIR_BOUNDS);
+        list.DrawItem(&dis);
+        std::vector<std::string> texts;
+        for (const CDcCall& call : dc.CallsOf(DcOp::DrawText))
+            texts.push_back(call.text);
+        rows.push_back(std::move(texts));
+    }
+    return rows;
+}
+
+void ExpectCellsShownWhole(CListCtrl& list, int firstColumn, const std::string& what, int firstRow,
+                           int lastRow) {
+    const auto shown = ShownCellTexts(list, firstRow, lastRow);
+    for (int i = 0; i < static_cast<int>(shown.size()); ++i) {
+        const int r = firstRow + i;
+        const auto& texts = shown[static_cast<size_t>(i)];
+        ASSERT_EQ(static_cast<int>(texts.size()), list.GetColumnCount()) << what << " row " << r;
+        for (int c = firstColumn; c < list.GetColumnCount(); ++c)
+            EXPECT_EQ(texts[static_cast<size_t>(c)], list.GetItemText(r, c).GetString())
+                << what << " row " << r << " column " << c << " (width " << list.GetColumnWidth(c)
+                << ")";
     }
 }

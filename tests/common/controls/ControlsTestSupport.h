@@ -10,6 +10,7 @@
 
 // A top-level window that records every message in [first, last] sent to it.
 class CColorListCtrl;
+class CListCtrl;
 
 class RecordingParent : public CWnd {
 public:
@@ -36,3 +37,14 @@ std::string SaveScreenshot(CWnd& wnd, const char* name);
 // text measure: 12 pixels of margin, and in column 0 the row's swatch (a square of the row's
 // height less 4, with 2 pixels on each side) in place of the margin.
 void ExpectColumnTextsFit(CColorListCtrl& list, int firstColumn);
+
+// The texts an owner-drawn list shows: every row drawn through the list's own DrawItem into a
+// recording context, the drawn texts in column order (row by row). A cell whose text does not
+// fit its column shows a shortened text ("3.75000...").
+// Rows firstRow..lastRow (-1: the last), so that a virtual list is looked at where it shows.
+std::vector<std::vector<std::string>> ShownCellTexts(CListCtrl& list, int firstRow = 0,
+                                                     int lastRow = -1);
+// Expects every cell from firstColumn on to show its whole text (the list's elided display
+// against the full text); `what` names the case in the failure messages.
+void ExpectCellsShownWhole(CListCtrl& list, int firstColumn, const std::string& what,
+                           int firstRow = 0, int lastRow = -1);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QMouseEvent>
+#include <QTreeView>
 
 #include "UiTestSupport.h"
 #include "platform/gdi/CDC.h"
@@ -228,4 +230,27 @@ TEST_F(ListTest, OwnerDrawnRowsAreDrawnByDrawItem) {
     EXPECT_EQ(QColor(shot.pixel(r0.left + 5, r0.CenterPoint().y)), QColor(0, 0, 255));
     EXPECT_EQ(QColor(shot.pixel(r1.left + 5, r1.CenterPoint().y)), QColor(255, 0, 0));
     EXPECT_NE(std::find(painted.drawn.begin(), painted.drawn.end(), 1u), painted.drawn.end());
+}
+
+// A width the program sets leaves a column the program's to fit; the user's drag of the
+// header edge makes it the user's, until the column is made anew.
+TEST_F(ListTest, ColumnsKnowWhetherTheUserSizedThem) {
+    auto* header = static_cast<QTreeView*>(list.GetWidget())->header();
+    list.SetColumnWidth(1, 95);
+    EXPECT_FALSE(list.IsColumnSizedByUser(0));
+    EXPECT_FALSE(list.IsColumnSizedByUser(1));
+    header->resizeSection(1, 44); // as a drag of the edge does
+    EXPECT_TRUE(list.IsColumnSizedByUser(1));
+    EXPECT_FALSE(list.IsColumnSizedByUser(0));
+    EXPECT_EQ(list.GetColumnWidth(1), 44);
+    list.SetColumnWidth(1, 70); // still the user's column
+    EXPECT_TRUE(list.IsColumnSizedByUser(1));
+    list.DeleteColumn(1);
+    list.InsertColumn(1, "Value", LVCFMT_RIGHT, 80);
+    list.InsertColumn(2, "More", LVCFMT_RIGHT, 80);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_FALSE(list.IsColumnSizedByUser(c)) << c;
+    list.SetColumnSizedByUser(2);
+    EXPECT_TRUE(list.IsColumnSizedByUser(2));
+    EXPECT_FALSE(list.IsColumnSizedByUser(7));
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include "TestPaths.h"
 #include "UiTestSupport.h"
@@ -112,14 +114,42 @@ TEST(LoggingRowPaint, IconBlendsHalfWithTheHighlight) {
     dc.SelectObject(old);
 }
 
+// A selected row inside the section band: its texts stand on the highlight, not on boxes of
+// the band colour (the icon cell's band fill must not become the texts' background).
+TEST(LoggingRowPaint, SelectedRowInTheBandDrawsItsTextsOnTheHighlight) {
+    EnsureApplication();
+    CDC dc;
+    CBitmap bitmap;
+    dc.CreateCompatibleDC(nullptr);
+    bitmap.CreateCompatibleBitmap(&dc, 300, 18);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    LoggingRowPaint p = NarrowRow();
+    p.inBand = true;
+    p.highlighted = true;
+    p.highlightTextColor = RGB(255, 255, 255);
+    PaintLoggingRow(&dc, p);
+    const COLORREF band = SectionBandColour(p.textBkColor);
+    int bandPixels = 0, textPixels = 0;
+    for (int y = 0; y < 18; ++y)
+        for (int x = p.label.left; x < p.row.right; ++x) {
+            const COLORREF c = dc.GetPixel(x, y);
+            bandPixels += c == band;
+            textPixels += c == RGB(255, 255, 255);
+        }
+    EXPECT_EQ(bandPixels, 0);
+    EXPECT_GT(textPixels, 20); // the white texts are there
+    dc.SelectObject(old);
+}
+
 namespace {
 class LoggingList : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(parent.CreateEx(0, nullptr, "view", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 300), nullptr, 0));
         parent.MapNotifyRange(0, 0, 0xFFFF, [](UINT, NMHDR*, LRESULT*) {});
-        parent.MapNotify(LVN_GETDISPINFO, kLoggingListId, [](NMHDR* h, LRESULT*) {
+        parent.MapNotify(LVN_GETDISPINFO, kLoggingListId, [this](NMHDR* h, LRESULT*) {
             auto* info = reinterpret_cast<NMLVDISPINFO*>(h);
+            asked.push_back(info->item.iItem);
             if (info->item.mask & LVIF_TEXT)
                 std::snprintf(info->item.pszText, static_cast<size_t>(info->item.cchTextMax), "r%dc%d  ",
                               info->item.iItem, info->item.iSubItem);
@@ -143,6 +173,7 @@ protected:
     CWnd parent;
     CLoggingListCtrl list;
     int scrolled = 0;
+    std::vector<int> asked; // the rows whose texts the list asked for
 };
 } // namespace
 
@@ -167,4 +198,52 @@ TEST_F(LoggingList, AnArrowKeyPostsTheScrollNoticeTwice) {
     EXPECT_EQ(scrolled, 2);
     const QImage shot = list.GetWidget()->grab().toImage();
     EXPECT_TRUE(shot.save(QString::fromStdString(std::string(TestOutputDir()) + "/logging_list.png")));
+}
+
+// A million rows in columns wider than the list (a horizontal scroll bar): the last row lies
+// inside the list's viewport, and its texts are drawn, after Ctrl+End, after the scroll bar
+// went to its end and after each resize.
+TEST_F(LoggingList, TheLastRowStaysAboveTheHorizontalScrollBar) {
+    const int count = 1000000;
+    list.SetItemCount(count);
+    for (int c = 2; c < 6; ++c)
+        list.InsertColumn(c, "CHn[V]:", LVCFMT_RIGHT, 150);
+    auto* area = static_cast<QAbstractScrollArea*>(list.GetWidget());
+    PumpFor(10);
+    auto expectLastRowShown = [&](const char* after) {
+        PumpFor(10);
+        ASSERT_TRUE(area->horizontalScrollBar()->isVisible()) << after;
+        const QRect vp = area->viewport()->geometry();
+        CRect last;
+        ASSERT_TRUE(list.GetItemRect(count - 1, &last, LVIR_BOUNDS)) << after;
+        EXPECT_GE(last.top, vp.top()) << after;
+        EXPECT_LE(last.bottom, vp.top() + vp.height())
+            << after << ": row " << last.top << ".." << last.bottom << ", viewport " << vp.top()
+            << ".." << vp.top() + vp.height();
+        asked.clear();
+        area->grab();
+        EXPECT_NE(std::find(asked.begin(), asked.end(), count - 1), asked.end()) << after;
+    };
+    list.SetFocus();
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QApplication::sendEvent(list.GetWidget(), &end);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), count - 1);
+    expectLastRowShown("Ctrl+End");
+
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+    QApplication::sendEvent(list.GetWidget(), &home);
+    PumpFor(10);
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* b : area->findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Vertical && b->isVisible())
+            bar = b;
+    ASSERT_NE(bar, nullptr);
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    expectLastRowShown("the scroll bar at its end");
+
+    for (const CSize size : {CSize(300, 157), CSize(460, 203), CSize(250, 121)}) {
+        parent.MoveWindow(0, 0, size.cx + 20, size.cy + 20);
+        list.MoveWindow(0, 0, size.cx, size.cy);
+        expectLastRowShown("a resize");
+    }
 }

@@ -21,11 +21,13 @@
 #include "LoggingTestSupport.h"
 #include "TestPaths.h"
 #include "UiTestSupport.h"
-#include "host/AppHost.h"
-#include "host/AppSettings.h"
 #include "common/ProfileValues.h"
+#include "common/controls/CInputNumberDlg.h"
+#include "common/controls/ControlsTestSupport.h"
 #include "document/ui/DocViewHints.h"
 #include "header/WaveHeadInfo.h"
+#include "host/AppHost.h"
+#include "host/AppSettings.h"
 #include "platform/base/Profile.h"
 #include "platform/gdi/SysColor.h"
 #include "platform/ui/CClientDC.h"
@@ -33,7 +35,6 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CMultiDocTemplate.h"
 #include "platform/ui/CWinApp.h"
-#include "common/controls/CInputNumberDlg.h"
 #include "views/logging/ChSelectDlg.h"
 #include "views/logging/FftChildFrame.h"
 #include "views/logging/FftView.h"
@@ -464,13 +465,13 @@ TEST_F(ViewTest, SecondWindowCaptionAndMaximisedReopening) {
     main->MDIMaximize(f);
     PumpFor(10);
     host.settings.nFrameType = -1;
-    const int timeWidth = f->GetLoggingView()->List().GetColumnWidth(0);
     f->SendMessage(WM_CLOSE);
     PumpFor(10);
     EXPECT_EQ(host.settings.nFrameType, 1);
     EXPECT_EQ(GetProfileInt("Logging", "CmdShow", 0), 3u);
-    // The view wrote its settings with the widths the list had.
-    EXPECT_EQ(GetProfileInt("Logging", "TimeCol", 0), static_cast<UINT>(timeWidth));
+    // The view wrote its widths: the columns it fitted itself with their defaults, so that the
+    // next view fits them again.
+    EXPECT_EQ(GetProfileInt("Logging", "TimeCol", 0), static_cast<UINT>(kDefaultTimeWidth));
     EXPECT_EQ(GetProfileInt("Logging", "AnaCol0", 0), 100u);
     CLoggingChildFrame* again = OpenLogging();
     ASSERT_NE(again, nullptr);
@@ -869,4 +870,33 @@ TEST_F(ViewTest, WithNoStoredWidthsTitlesAndEveryNotationShowWhole) {
         }
     }
     Shot(frame, "logging_titles_fitted.png");
+}
+
+// The value columns show every reading whole in each value format, also when an earlier
+// session wrote the widths it had.
+TEST_F(ViewTest, ValueColumnsShowReadingsWholeInEachFormat) {
+    wavefix::Code1Options o = Samples(5000);
+    o.pattern = wavefix::Pattern::Sine;
+    ASSERT_NE(OpenWave(Write(o, "FORMATS.MEM"), 0, 4999), nullptr);
+    {
+        CLoggingChildFrame* earlier = OpenLogging();
+        ASSERT_NE(earlier, nullptr);
+        earlier->SendMessage(WM_CLOSE);
+        PumpFor(10);
+    }
+    CLoggingChildFrame* frame = OpenLogging();
+    ASSERT_NE(frame, nullptr);
+    CLoggingView* v = frame->GetLoggingView();
+    CLoggingListCtrl& list = v->List();
+    const char* names[] = {"SI prefix", "exponential", "floating point"};
+    for (UINT f = 0; f < 3; ++f) {
+        v->OnCmdMsg(logging::ID_FORMAT_FIRST + f, CN_COMMAND, nullptr);
+        ASSERT_EQ(v->Model().valueFormat, static_cast<int>(f));
+        for (const int top : {0, 1234, 4990}) {
+            list.EnsureVisible(top, FALSE);
+            ExpectCellsShownWhole(list, 1, names[f], list.GetTopIndex(),
+                                  list.GetTopIndex() + list.GetCountPerPage() - 1);
+        }
+    }
+    Shot(frame, "logging_value_formats.png");
 }
