@@ -10,6 +10,10 @@
 # from outside the project are precompiled, so that a change to the project's own headers
 # never invalidates one.
 option(LM_PCH "Precompile the standard, Qt and googletest headers most files include" ON)
+# Every file then sees the Qt headers, so Qt's lower-case keyword macros (slots, signals,
+# emit) would rename words in files that never asked for Qt; Q_SLOTS, Q_SIGNALS and Q_EMIT
+# stay. Set whether or not headers are precompiled, so that both builds take the same code.
+add_compile_definitions(QT_NO_KEYWORDS)
 
 set(lm_pch_core_headers
   <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
