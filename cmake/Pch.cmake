@@ -1,33 +1,33 @@
-# Precompiled headers. Nearly every file includes the same standard, Qt and googletest
-# headers, and parsing them is most of a file's compile time. They are compiled once for
-# each kind of target and reused by every target of that kind (REUSE_FROM): the flags of a
-# kind are the same for all its targets, which a precompiled header needs (GCC's
-# -Winvalid-pch, an error under LM_WERROR, and clang both reject one built with others).
-#   core        only QtCore (the lower layers, their benchmarks and the fixture writers)
+# Precompiled headers. Most files include the same Qt and googletest headers, and parsing
+# them is most of such a file's compile time. They are compiled once for each kind of target
+# and reused by every target of that kind (REUSE_FROM): the flags of a kind are the same for
+# all its targets, which a precompiled header needs (GCC's -Winvalid-pch, an error under
+# LM_WERROR, and clang both reject one built with other flags).
 #   gui         QtWidgets, QtPrintSupport and QtSvg (every layer from the drawing layer up)
-#   core_test, gui_test   the same with googletest, for the test programs
-# A target of no kind (one linking only a part of Qt, say) compiles as before. Only headers
-# from outside the project are precompiled, so that a change to the project's own headers
-# never invalidates one.
+#   gui_test    the same with googletest, for the test programs of those layers
+#   core_test   googletest without Qt's widgets, for the test programs of the lower layers
+# The lower layers themselves (only QtCore) include few headers: loading a precompiled one
+# (some 100 MB) costs them more than it saves, so they compile as before, and so does a
+# target of no kind (one linking only a part of Qt, say). Only headers from outside the
+# project are precompiled, so that a change to the project's own headers never invalidates one.
 option(LM_PCH "Precompile the standard, Qt and googletest headers most files include" ON)
-# Every file then sees the Qt headers, so Qt's lower-case keyword macros (slots, signals,
-# emit) would rename words in files that never asked for Qt; Q_SLOTS, Q_SIGNALS and Q_EMIT
-# stay. Set whether or not headers are precompiled, so that both builds take the same code.
+# Every file of the gui kinds then sees the Qt headers, so Qt's lower-case keyword macros
+# (slots, signals, emit) would rename words in files that never asked for Qt; Q_SLOTS,
+# Q_SIGNALS and Q_EMIT stay. Set whether or not headers are precompiled, so that both
+# builds take the same code.
 add_compile_definitions(QT_NO_KEYWORDS)
 
-set(lm_pch_core_headers
+set(lm_pch_std_headers
   <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
-  <functional> <limits> <map> <memory> <mutex> <string> <string_view> <utility> <vector>
-  <QByteArray> <QObject> <QString>)
-set(lm_pch_gui_headers ${lm_pch_core_headers}
+  <functional> <limits> <map> <memory> <mutex> <string> <string_view> <utility> <vector>)
+set(lm_pch_gui_headers ${lm_pch_std_headers} <QByteArray> <QObject> <QString>
   <QApplication> <QComboBox> <QFontMetrics> <QImage> <QKeyEvent> <QLineEdit> <QMouseEvent>
   <QPainter> <QPixmap> <QPointer> <QPushButton> <QStyle> <QTimer> <QWidget>)
 set(lm_pch_test_headers <filesystem> <fstream> <sstream> <gtest/gtest.h>)
-set(lm_pch_core_test_headers ${lm_pch_core_headers} ${lm_pch_test_headers})
+set(lm_pch_core_test_headers ${lm_pch_std_headers} ${lm_pch_test_headers})
 set(lm_pch_gui_test_headers ${lm_pch_gui_headers} ${lm_pch_test_headers})
-set(lm_pch_core_links Qt6::Core)
 set(lm_pch_gui_links Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
-set(lm_pch_core_test_links ${lm_pch_core_links} GTest::gtest)
+set(lm_pch_core_test_links Qt6::Core GTest::gtest)
 set(lm_pch_gui_test_links ${lm_pch_gui_links} GTest::gtest)
 
 # The targets defined in dir and below it.
@@ -96,7 +96,7 @@ function(lm_precompile_headers)
       continue()
     endif()
     lm_pch_kind(${target} kind)
-    if(NOT kind)
+    if(NOT kind OR kind STREQUAL "core")
       continue()
     endif()
     set(holder lm_pch_${kind})
