@@ -10,7 +10,9 @@
 # (some 100 MB) costs them more than it saves, so they compile as before, and so does a
 # target of no kind (one linking only a part of Qt, say). Only headers from outside the
 # project are precompiled, so that a change to the project's own headers never invalidates one.
-option(LM_PCH "Precompile the standard, Qt and googletest headers most files include" ON)
+# Off by default: a second clone built with the cache warm did not take the precompiled
+# header, nor the files that use it, from the compiler cache (bench/BUILD_TIMES.md).
+option(LM_PCH "Precompile the standard, Qt and googletest headers most files include" OFF)
 # Every file of the gui kinds then sees the Qt headers, so Qt's lower-case keyword macros
 # (slots, signals, emit) would rename words in files that never asked for Qt; Q_SLOTS,
 # Q_SIGNALS and Q_EMIT stay. Set whether or not headers are precompiled, so that both
