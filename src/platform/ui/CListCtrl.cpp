@@ -116,7 +116,7 @@ BOOL CListCtrl::SetColumn(int col, const LVCOLUMN* column) {
         c.image = column->iImage;
     if (column->mask & LVCF_WIDTH)
         v->SetSectionWidth(col, column->cx);
-    emit v->Model()->headerDataChanged(Qt::Horizontal, col, col);
+    Q_EMIT v->Model()->headerDataChanged(Qt::Horizontal, col, col);
     v->viewport()->update();
     return TRUE;
 }

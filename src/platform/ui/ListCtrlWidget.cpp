@@ -196,7 +196,7 @@ Qt::ItemFlags ListCtrlModel::flags(const QModelIndex& index) const {
 void ListCtrlModel::RowChanged(int row) {
     const int r = row >= 0 && row < Count() ? ToModel(row) : -1;
     if (r >= 0)
-        emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+        Q_EMIT dataChanged(index(r, 0), index(r, columnCount() - 1));
 }
 
 void ListCtrlModel::MoveWindow(int top, int rowsShown) {
@@ -213,7 +213,7 @@ void ListCtrlModel::MoveWindow(int top, int rowsShown) {
     }
     windowTop = top;
     if (windowRows > 0)
-        emit dataChanged(index(0, 0), index(windowRows - 1, columnCount() - 1));
+        Q_EMIT dataChanged(index(0, 0), index(windowRows - 1, columnCount() - 1));
 }
 
 void ListCtrlModel::Reset(const std::function<void()>& change) {

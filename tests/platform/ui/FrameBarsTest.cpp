@@ -295,7 +295,7 @@ TEST_F(FrameBars, ShowControlBarAndTheViewCommandsFlipEachBar) {
 TEST_F(FrameBars, OpeningAMenuSendsInitMessagesAndTakesEntriesBetweenPlaceholders) {
     CMenu* view = main->menu.GetSubMenu(1);
     ASSERT_NE(view, nullptr);
-    emit view->GetQMenu()->aboutToShow();
+    Q_EMIT view->GetQMenu()->aboutToShow();
     EXPECT_EQ(g_log, (std::vector<std::string>{"initmenu", "initmenupopup 1"}));
     ASSERT_EQ(view->GetMenuItemCount(), 5u);
     EXPECT_EQ(view->GetMenuItemID(2), 700u);
@@ -303,7 +303,7 @@ TEST_F(FrameBars, OpeningAMenuSendsInitMessagesAndTakesEntriesBetweenPlaceholder
     EXPECT_EQ(view->GetMenuItemID(4), 711u);
     // The view commands' check marks came from the bars' own state.
     EXPECT_EQ(view->GetMenuState(ID_VIEW_STATUS_BAR, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
-    emit view->GetQMenu()->aboutToHide();
+    Q_EMIT view->GetQMenu()->aboutToHide();
 
     // A popup tracked by code tells its owner too.
     g_log.clear();

@@ -275,7 +275,7 @@ TEST_F(ViewTest, IntervalStepsAndTheSpecifiedFactor) {
         auto* combo = qobject_cast<QComboBox*>(intervals.GetWidget());
         ASSERT_NE(combo, nullptr);
         combo->setCurrentIndex(3);
-        emit combo->activated(3);
+        Q_EMIT combo->activated(3);
         PumpFor(20);
         EXPECT_EQ(v->GetThinFactor(), 10);
         EXPECT_EQ(v->List().GetItemCount(), 300);

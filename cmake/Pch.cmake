@@ -1,0 +1,180 @@
+# Precompiled headers. Most files include the same Qt and googletest headers, and parsing
+# them is most of such a file's compile time. They are compiled once for each kind of target
+# and reused by every target of that kind (REUSE_FROM): the flags of a kind are the same for
+# all its targets, which a precompiled header needs (GCC's -Winvalid-pch, an error under
+# LM_WERROR, and clang both reject one built with other flags).
+#   gui         QtWidgets, QtPrintSupport and QtSvg (every layer from the drawing layer up)
+#   gui_test    the same with googletest, for the test programs of those layers
+#   core_test   googletest without Qt's widgets, for the test programs of the lower layers
+# The lower layers themselves (only QtCore) include few headers: loading a precompiled one
+# (some 100 MB) costs them more than it saves, so they compile as before, and so does a
+# target of no kind (one linking only a part of Qt, say). Only headers from outside the
+# project are precompiled, so that a change to the project's own headers never invalidates one.
+# Off by default: a second clone built with the cache warm did not take the precompiled
+# header, nor the files that use it, from the compiler cache (bench/BUILD_TIMES.md).
+option(LM_PCH "Precompile the standard, Qt and googletest headers most files include" OFF)
+# Every file of the gui kinds then sees the Qt headers, so Qt's lower-case keyword macros
+# (slots, signals, emit) would rename words in files that never asked for Qt; Q_SLOTS,
+# Q_SIGNALS and Q_EMIT stay. Set whether or not headers are precompiled, so that both
+# builds take the same code.
+add_compile_definitions(QT_NO_KEYWORDS)
+
+set(lm_pch_std_headers
+  <algorithm> <array> <atomic> <cmath> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring>
+  <functional> <limits> <map> <memory> <mutex> <string> <string_view> <utility> <vector>)
+set(lm_pch_gui_headers ${lm_pch_std_headers} <QByteArray> <QObject> <QString>
+  <QApplication> <QComboBox> <QFontMetrics> <QImage> <QKeyEvent> <QLineEdit> <QMouseEvent>
+  <QPainter> <QPixmap> <QPointer> <QPushButton> <QStyle> <QTimer> <QWidget>)
+set(lm_pch_test_headers <filesystem> <fstream> <sstream> <gtest/gtest.h>)
+set(lm_pch_core_test_headers ${lm_pch_std_headers} ${lm_pch_test_headers})
+set(lm_pch_gui_test_headers ${lm_pch_gui_headers} ${lm_pch_test_headers})
+set(lm_pch_gui_links Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
+set(lm_pch_core_test_links Qt6::Core GTest::gtest)
+set(lm_pch_gui_test_links ${lm_pch_gui_links} GTest::gtest)
+
+# The targets defined in dir and below it.
+function(lm_pch_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    lm_pch_targets_below(${sub} sub_targets)
+    list(APPEND targets ${sub_targets})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The libraries whose usage requirements (definitions above all) reach target's own files:
+# its direct links, then what each of the project's libraries passes on publicly.
+function(lm_pch_link_closure target out)
+  get_target_property(todo ${target} LINK_LIBRARIES)
+  set(seen "")
+  while(todo)
+    list(POP_FRONT todo lib)
+    if(NOT lib OR lib MATCHES "^\\$<LINK_ONLY:" OR lib IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    if(TARGET ${lib})
+      get_target_property(imported ${lib} IMPORTED)
+      if(NOT imported)
+        get_target_property(next ${lib} INTERFACE_LINK_LIBRARIES)
+        if(next)
+          list(APPEND todo ${next})
+        endif()
+      endif()
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(lm_pch_kind target out)
+  set(kind "")
+  lm_pch_link_closure(${target} links)
+  if(Qt6::PrintSupport IN_LIST links AND Qt6::Svg IN_LIST links)
+    set(kind gui)
+  elseif(Qt6::Core IN_LIST links OR lm_platform_base IN_LIST links)
+    set(kind core)
+    foreach(part Gui Widgets PrintSupport Svg)
+      if(Qt6::${part} IN_LIST links)
+        set(kind "")
+      endif()
+    endforeach()
+  endif()
+  if(kind AND links MATCHES "GTest::")
+    set(kind ${kind}_test)
+  endif()
+  set(${out} ${kind} PARENT_SCOPE)
+endfunction()
+
+# Whether a project file includes a Qt header, itself or through the project's own headers
+# (looked up beside it and below src/ and tests/); remembered per file for the configure run.
+function(lm_pch_sees_qt file out)
+  get_property(known GLOBAL PROPERTY "lm_pch_qt:${file}" SET)
+  if(known)
+    get_property(result GLOBAL PROPERTY "lm_pch_qt:${file}")
+    set(${out} ${result} PARENT_SCOPE)
+    return()
+  endif()
+  # Marked first, so that headers that include each other end the walk.
+  set_property(GLOBAL PROPERTY "lm_pch_qt:${file}" FALSE)
+  set(result FALSE)
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  if(lines MATCHES "#[ \t]*include[ \t]*<Q")
+    set(result TRUE)
+  else()
+    get_filename_component(here ${file} DIRECTORY)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "include[ \t]*\"([^\"]+)\"")
+        foreach(base ${here} ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+          if(EXISTS ${base}/${CMAKE_MATCH_1})
+            lm_pch_sees_qt(${base}/${CMAKE_MATCH_1} sub)
+            if(sub)
+              set(result TRUE)
+            endif()
+            break()
+          endif()
+        endforeach()
+      endif()
+      if(result)
+        break()
+      endif()
+    endforeach()
+  endif()
+  set_property(GLOBAL PROPERTY "lm_pch_qt:${file}" ${result})
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Gives every C++ library and program of the project the precompiled header of its kind.
+# A file of the gui kinds that sees no Qt at all (a geometry or text helper) compiles without
+# it: loading the header would cost it twice its compile.
+function(lm_precompile_headers)
+  if(NOT LM_PCH)
+    return()
+  endif()
+  lm_pch_targets_below(${CMAKE_SOURCE_DIR} targets)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    lm_pch_kind(${target} kind)
+    if(NOT kind OR kind STREQUAL "core")
+      continue()
+    endif()
+    set(holder lm_pch_${kind})
+    if(NOT TARGET ${holder})
+      # The header is compiled as part of a target of its own with only the links that
+      # give the kind its flags.
+      add_library(${holder} OBJECT ${CMAKE_SOURCE_DIR}/cmake/PchHolder.cpp)
+      target_link_libraries(${holder} PRIVATE ${lm_pch_${kind}_links})
+      target_precompile_headers(${holder} PRIVATE ${lm_pch_${kind}_headers})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${holder})
+    if(kind MATCHES "^gui")
+      get_target_property(sources ${target} SOURCES)
+      get_target_property(source_dir ${target} SOURCE_DIR)
+      foreach(source IN LISTS sources)
+        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+        if(path MATCHES "\\.cpp$" AND EXISTS ${path} AND path MATCHES "^${CMAKE_SOURCE_DIR}/")
+          lm_pch_sees_qt(${path} sees_qt)
+          if(NOT sees_qt)
+            set_source_files_properties(${path} TARGET_DIRECTORY ${target}
+              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+          endif()
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+endfunction()
+
+if(LM_PCH)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Keeps the precompiled header a header in the preprocessed text, which the compiler
+    # cache needs when it preprocesses.
+    add_compile_options(-fpch-preprocess)
+  elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Without the build time in it the header is the same from build to build, so that the
+    # compiler cache can reuse what was compiled with it.
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endif()
