@@ -232,6 +232,18 @@ bool CPrtGraph::DrawAnalogChInfoLine(const RECT& line, int ch, bool pulse, int f
     auto draw = [&](const CString& t, int x0, int w, unsigned align) {
         p.DrawTextTransparent(t, ink, RECT{x0, line.top, x0 + w, line.bottom}, align | kAlignMiddle, font);
     };
+    // The closing bracket follows its text; a text too long for the field is cut before the
+    // bracket rather than written under it.
+    auto drawBracketed = [&](const char* open, const CString& t, int x0, int w) {
+        const CString whole = open + t + " ]";
+        if (p.MeasureText(whole, font).cx <= w) {
+            draw(whole, x0, w, kAlignStart);
+            return;
+        }
+        const int close = width(" ]");
+        draw(open + t, x0, w - close, kAlignStart);
+        draw(" ]", x0, w, kAlignEnd);
+    };
     int x = line.left;
     if (withName) {
         const int nameWidth = width(colourBox ? "CH00 *" : "CH00 ");
@@ -281,8 +293,7 @@ bool CPrtGraph::DrawAnalogChInfoLine(const RECT& line, int ch, bool pulse, int f
             draw(pulse ? FormatPulseUpperValue(ch, low, high) : FormatUpperValue(ch, low, high), x, w, kAlignEnd);
             x += w;
             w = width(" [ WWWWWWW ]");
-            draw(" [ " + (pulse ? GetPulseUnitText(ch) : GetChannelUnitText(ch)), x, w, kAlignStart);
-            draw("]", x, w, kAlignEnd);
+            drawBracketed(" [ ", pulse ? GetPulseUnitText(ch) : GetChannelUnitText(ch), x, w);
             x += w;
         }
     }
@@ -306,8 +317,7 @@ bool CPrtGraph::DrawAnalogChInfoLine(const RECT& line, int ch, bool pulse, int f
     w = width("[ WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW ]");
     if (x + w > line.right)
         return true;
-    draw("[ " + (pulse ? GetPulseCommentText(ch) : GetChannelCommentText(ch)), x, w, kAlignStart);
-    draw("]", x, w, kAlignEnd);
+    drawBracketed("[ ", pulse ? GetPulseCommentText(ch) : GetChannelCommentText(ch), x, w);
     return true;
 }
 

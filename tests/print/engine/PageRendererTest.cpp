@@ -253,10 +253,13 @@ struct RecordedPage {
     // Page 1 of a layout of one VTGRAPH block with the items and the settings; false when
     // it fails.
     bool Print(const std::vector<std::string>& items, PrintSettings s) {
+        return Print(items, s, dc);
+    }
+    bool Print(const std::vector<std::string>& items, PrintSettings s, CRecordingDC& target) {
         std::string text = "VTGRAPH\nBEGIN\n";
         for (const std::string& item : items)
             text += item + "\n";
-        return PrintLayout(text + "END\n", s, dc);
+        return PrintLayout(text + "END\n", s, target);
     }
     // Page 1 of the layout's text, on one landscape page, printed on `target` (its calls of
     // the print's start left out); false when it fails.
@@ -505,4 +508,72 @@ TEST(PageRenderer, InformationLinesOfALowFrameKeepOffTheTimeLabels) {
     EXPECT_GT(namesIn(dc.frames[1]), 0);
     EXPECT_LT(namesIn(dc.frames[1]), kTraces);
     printcheck::ExpectReadablePage(dc.texts, dc.frames, RECT{0, 0, 3508, 2480});
+}
+
+// The range text of a scaled channel's information line reads whole: its lower value, "to",
+// its upper value, and the unit with its closing bracket right after it, every text inside
+// the frame and none cut; a unit too long for its field is cut before the bracket. The
+// comment's bracket follows the comment alike.
+TEST(PageRenderer, ScaledChannelRangeTextKeepsItsBracket) {
+    struct Case {
+        const char* unit;
+        const char* shown; // the unit text as the line shows it
+    } cases[] = {{"degC", " [ degC ]"}, {"A", " [ A ]"}, {"WWWWWWWWWW", nullptr}};
+    // A frame and a font that leave room for the comment field.
+    std::vector<std::string> layout = Layout("");
+    layout[0] = "FRAME 1000,2000,28000,12000";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        RecordedPage page;
+        // The graph spans -5 V to 5 V (the unscaled channel's line prints "10V  fs"); the
+        // scaled channel multiplies by 10.
+        page.f.header->SetScalingMode(0, 0, 1);
+        page.f.header->SetScalingGain(0, 0, 10.0);
+        page.f.header->m_AnalogCh[0].m_strScalingUnit = c.unit;
+        page.f.header->m_AnalogCh[0].m_strComment = "Boiler";
+        page.view.state.cursorAShown = false;
+        PrintSettings s;
+        s.AnalogChMarker = 0, s.LogicChMarker = 0, s.MarkerValue = 0, s.PrtHeader = 0;
+        s.ChInfo = 1;
+        s.ChInfoFontSize = 60;
+        printcheck::TextBoxPrinter dc;
+        dc.SetPrinter(300, 3508, 2480);
+        ASSERT_TRUE(page.Print(layout, s, dc));
+        ASSERT_EQ(dc.frames.size(), 1u);
+        // The line: the texts on the band of its channel name, left to right.
+        const auto name =
+            std::find_if(dc.texts.begin(), dc.texts.end(),
+                         [](const printcheck::PageText& t) { return t.text == "CH1-1"; });
+        ASSERT_NE(name, dc.texts.end());
+        std::vector<printcheck::PageText> line;
+        for (const printcheck::PageText& t : dc.texts)
+            if (t.box.top == name->box.top && t.box.bottom == name->box.bottom)
+                line.push_back(t);
+        std::sort(line.begin(), line.end(),
+                  [](const printcheck::PageText& a, const printcheck::PageText& b) {
+                      return a.box.left < b.box.left;
+                  });
+        std::string read;
+        for (const printcheck::PageText& t : line)
+            read += "|" + t.text;
+        ASSERT_GE(line.size(), 5u) << read;
+        EXPECT_EQ(line[1].text, "-50") << read;
+        EXPECT_EQ(line[2].text, "to") << read;
+        EXPECT_EQ(line[3].text, "50") << read;
+        for (const printcheck::PageText& t : line)
+            EXPECT_TRUE(printcheck::Inside(t.box, dc.frames[0])) << printcheck::Describe(t);
+        if (c.shown) {
+            EXPECT_EQ(line[4].text, c.shown) << read;
+            EXPECT_FALSE(line[4].cut) << printcheck::Describe(line[4]);
+        } else {
+            // The cut unit, then the bracket whole beside it.
+            ASSERT_GE(line.size(), 6u) << read;
+            EXPECT_EQ(line[4].text.rfind(" [ WWW", 0), 0u) << read;
+            EXPECT_TRUE(line[4].cut);
+            EXPECT_EQ(line[5].text, " ]") << read;
+            EXPECT_FALSE(line[5].cut);
+        }
+        EXPECT_EQ(line.back().text, "[ Boiler ]") << read;
+        printcheck::ExpectReadablePage(line, {}, RECT{0, 0, 3508, 2480});
+    }
 }
