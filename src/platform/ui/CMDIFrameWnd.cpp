@@ -382,6 +382,22 @@ void CMDIFrameWnd::MDIActivate(CWnd* wnd) {
         OnChildActivated(child);
 }
 
+namespace {
+// The children that Cascade and Tile arrange, in creation order: those that stand open (not
+// hidden, not minimised), a maximised one restored first.
+std::vector<QMdiSubWindow*> StandingChildren(QMdiArea* area) {
+    std::vector<QMdiSubWindow*> subs;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isVisible() || sub->isMinimized())
+            continue;
+        if (sub->isMaximized())
+            sub->showNormal();
+        subs.push_back(sub);
+    }
+    return subs;
+}
+} // namespace
+
 void CMDIFrameWnd::MDINext() {
     if (QMdiArea* area = m_wndMDIClient.GetArea())
         area->activateNextSubWindow();
@@ -396,20 +412,12 @@ void CMDIFrameWnd::MDICascade() {
     QMdiArea* area = m_wndMDIClient.GetArea();
     if (!area)
         return;
-    // The children that stand open (a maximised one is restored), the active one last, so
-    // it ends on top with every other caption visible above and left of it.
+    // The active child last, so it ends on top with every other caption visible above and
+    // left of it.
     QMdiSubWindow* active = area->activeSubWindow();
-    std::vector<QMdiSubWindow*> subs;
-    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
-        if (!sub->isVisible() || sub->isMinimized())
-            continue;
-        if (sub->isMaximized())
-            sub->showNormal();
-        if (sub != active)
-            subs.push_back(sub);
-    }
-    if (active && active->isVisible() && !active->isMinimized())
-        subs.push_back(active);
+    std::vector<QMdiSubWindow*> subs = StandingChildren(area);
+    if (const auto it = std::find(subs.begin(), subs.end(), active); it != subs.end())
+        std::rotate(it, it + 1, subs.end());
     if (subs.empty())
         return;
     const QSize room = area->viewport()->size();
@@ -431,14 +439,7 @@ void CMDIFrameWnd::MDITile() {
     if (!area)
         return;
     QMdiSubWindow* active = area->activeSubWindow();
-    std::vector<QMdiSubWindow*> subs;
-    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
-        if (!sub->isVisible() || sub->isMinimized())
-            continue;
-        if (sub->isMaximized())
-            sub->showNormal();
-        subs.push_back(sub);
-    }
+    const std::vector<QMdiSubWindow*> subs = StandingChildren(area);
     if (subs.empty())
         return;
     std::vector<QSize> least;
