@@ -27,20 +27,13 @@ bool FocusIsTextInput() {
 }
 
 // Asks the command's update handlers along the way WM_COMMAND takes the command: the
-// window's own routing, and for a dialog then its owner and the application, as
-// CDialog::OnCommand passes commands on (keep the two in step). Unanswered: enabled.
+// window's own routing, then for a dialog the way beyond it. Unanswered: enabled.
 bool CommandEnabled(CWnd* wnd, UINT id) {
     CCmdUI ui;
     ui.m_nID = id;
-    if (!wnd->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui) && dynamic_cast<CDialog*>(wnd) &&
-        id != IDOK && id != IDCANCEL) {
-        CWnd* owner = wnd->GetOwner();
-        if (!owner)
-            owner = AfxGetMainWnd();
-        if (!(owner && owner != wnd && owner->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui)))
-            if (CCmdTarget* app = AfxGetAppCommandTarget())
-                app->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui);
-    }
+    if (!wnd->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui))
+        if (auto* dialog = dynamic_cast<CDialog*>(wnd))
+            dialog->RouteBeyondDialog(id, CN_UPDATE_COMMAND_UI, &ui);
     return ui.m_enabled.value_or(true);
 }
 } // namespace

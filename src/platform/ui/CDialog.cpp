@@ -241,19 +241,20 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     if (lParam != 0 || HIWORD(wParam) > 1)
         return FALSE;
-    // A menu or accelerator command the dialog does not handle goes on to its owner and
-    // then to the application, so the main window's shortcuts work inside tool dialogs
-    // (TranslateAccelerator asks the updates along the same way: keep the two in step).
-    const UINT id = LOWORD(wParam);
+    // The main window's shortcuts work inside tool dialogs.
+    return RouteBeyondDialog(LOWORD(wParam), CN_COMMAND, nullptr);
+}
+
+BOOL CDialog::RouteBeyondDialog(UINT id, int nCode, void* pExtra) {
     if (id == IDOK || id == IDCANCEL)
         return FALSE;
     CWnd* owner = GetOwner();
     if (!owner)
         owner = AfxGetMainWnd();
-    if (owner && owner != this && owner->OnCmdMsg(id, CN_COMMAND, nullptr))
+    if (owner && owner != this && owner->OnCmdMsg(id, nCode, pExtra))
         return TRUE;
     CCmdTarget* app = AfxGetAppCommandTarget();
-    return app && app->OnCmdMsg(id, CN_COMMAND, nullptr);
+    return app && app->OnCmdMsg(id, nCode, pExtra);
 }
 
 BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra) {

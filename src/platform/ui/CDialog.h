@@ -42,6 +42,10 @@ public:
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Where a menu or accelerator command the dialog does not handle goes on: its owner (or
+    // the main window), then the application; nCode and pExtra as OnCmdMsg takes them, so
+    // that a command and its update handler take the same way. Never OK or Cancel.
+    BOOL RouteBeyondDialog(UINT id, int nCode, void* pExtra);
     // OK and Cancel reach OnOK and OnCancel unless a handler of their own is registered.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra) override;
     void OnClose() override;
