@@ -55,9 +55,8 @@ void CToolDlgBase::UpdateCaption(bool withFile) {
         // The file's name, not its folder: a title bar is narrow, and the folders would push
         // the name, the part that tells the files apart, out of it.
         const CDocument* doc = GetAppHost().GetActiveViewDocument();
-        const CString path = doc ? doc->GetPathName() : CString();
-        if (!path.IsEmpty())
-            caption = m_strBaseCaption + " <" + path.Mid(path.ReverseFind('/') + 1) + ">";
+        if (doc && !doc->GetPathName().IsEmpty())
+            caption = m_strBaseCaption + " <" + doc->GetTitle() + ">";
     }
     if (GetWindowText() != caption)
         SetWindowText(caption);

@@ -13,8 +13,6 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CView.h"
 
-class CView;
-
 class CToolDlgBase : public CDialog {
 public:
     CToolDlgBase(UINT templateId, CWnd* parent);

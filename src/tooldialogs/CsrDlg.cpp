@@ -180,13 +180,17 @@ void CCsrDlg::GatherColumnWidths() {
 void CCsrDlg::FitColumns() {
     m_pList->GrowColumnsToTexts();
     std::vector<CString> widest;
+    // Each unit once: this runs at every refresh, and the rows share few units.
     std::vector<CString> units = {CString()};
     if (m_bShowUnit && m_pView) {
         const CWaveHeadInfo& h = m_pView->GetLmtrDoc()->GetHead(0);
         for (int r = 0; r < m_pList->GetItemCount(); ++r) {
             const int kind = m_pList->GetItemKind(r), ch = m_pList->GetItemChannel(r);
-            if (kind != 1)
-                units.push_back(kind == 2 ? h.GetPulseUnit(0, ch) : h.GetChannelUnit(0, ch));
+            if (kind == 1)
+                continue;
+            const CString unit = kind == 2 ? h.GetPulseUnit(0, ch) : h.GetChannelUnit(0, ch);
+            if (std::find(units.begin(), units.end(), unit) == units.end())
+                units.push_back(unit);
         }
     }
     for (const CString& unit : units)

@@ -97,7 +97,6 @@ BOOL CSrchLevelPage::OnInitDialog() {
         m_list.InsertColumnRes(titles[c], c, m_widths[static_cast<std::size_t>(c)], c == 0 ? LVCFMT_LEFT : LVCFMT_RIGHT);
         RestoreColumnWidth(m_list, c, m_widths[static_cast<std::size_t>(c)], kDefaultWidth);
     }
-    FitColumns();
     for (UINT id : kMethodTexts) m_method.AddString(LoadStringResource(id));
     m_pattern.AddString(LoadStringResource(kIdsLow));
     m_pattern.AddString(LoadStringResource(kIdsHigh));

@@ -68,7 +68,6 @@ private:
     CSrchDlg* m_pDlg;
     CLevelConditions m_conditions;
     std::array<int, 6> m_widths{};
-    // Without stored widths the columns widen to their texts as the list fills.
     std::vector<analysisui::ChannelRowInfo> m_rows;
     CColorListCtrl m_list;
     CComboBox m_method, m_pattern, m_filter;

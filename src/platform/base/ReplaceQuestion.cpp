@@ -1,7 +1,6 @@
 #include "platform/base/ReplaceQuestion.h"
 
-#include <sys/stat.h>
-
+#include "platform/base/File.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/StringTable.h"
 
@@ -10,8 +9,9 @@ constexpr UINT kIdsReplace = 20154; // "%s already exists.\nDo you want to repla
 } // namespace
 
 bool OutputFileExists(const CString& path) {
-    struct stat st {};
-    return !path.IsEmpty() && ::stat(path.GetString(), &st) == 0 && !S_ISDIR(st.st_mode);
+    CFileStatus st;
+    return !path.IsEmpty() && CFile::GetStatus(path.GetString(), st) &&
+           !(st.m_attribute & CFile::directory);
 }
 
 bool ConfirmReplaceFiles(const std::vector<CString>& paths) {

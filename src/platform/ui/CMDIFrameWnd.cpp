@@ -177,7 +177,9 @@ std::vector<QRect> ChooseTile(const QSize& room, const std::vector<QSize>& least
     const int count = static_cast<int>(least.size());
     const int regular =
         std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count)))));
-    for (int distance = 0; distance < count; ++distance)
+    if (std::vector<QRect> tile = TileRects(room, least, regular); !tile.empty())
+        return tile;
+    for (int distance = 1; distance < count; ++distance)
         for (int columns : {regular + distance, regular - distance})
             if (columns >= 1 && columns <= count) {
                 std::vector<QRect> tile = TileRects(room, least, columns);

@@ -671,7 +671,6 @@ void CChSetDlg::OnColour(int row) {
 void CChSetDlg::LetGoOfView(CView* view) {
     // The row kept for the view would otherwise go to a later view at the same address.
     m_rowOfView.erase(dynamic_cast<CWaveBaseView*>(view));
-    m_rowOfView.erase(dynamic_cast<CWaveView*>(view));
     CToolDlgBase::LetGoOfView(view);
 }
 
