@@ -39,33 +39,13 @@ const CLmtrDoc* Recording() {
 void Calculate(const CLmtrDoc* doc, const CalcSettings& s, int kind, int ch, CCalcModel& model) {
     CCalcThread t;
     t.m_pDoc = doc;
-    t.m_nKind = kind;
-    t.m_nChannel = ch;
-    t.m_nFirst = 0;
-    t.m_nLast = doc->GetHead(0).m_nSampleCount - 1;
-    const auto g = CCalcModel::Groups(s, kind);
-    t.m_bBasic = g[0];
-    t.m_bLevelTimes = g[1];
-    t.m_bRise = g[2];
-    t.m_bFall = g[3];
-    std::uint32_t slope = 0;
     CCalcModel::Slot& slot = model.Current();
-    CalcResult* r = nullptr;
-    if (kind == kCalcLogic) {
-        const CalcLogicSetting& l = s.logic[static_cast<std::size_t>(ch)];
-        t.m_nMinRun = l.minRun;
-        t.m_nSlope = static_cast<int>(l.slope);
-        slope = l.slope;
-        r = &slot.logic[static_cast<std::size_t>(ch)];
-    } else {
-        const CalcChannelSetting& c = s.analog[static_cast<std::size_t>(ch)];
-        t.m_dLevel = c.level;
-        t.m_nMinRun = c.minRun;
-        t.m_nSlope = static_cast<int>(c.slope);
-        t.m_dRiseFallPercent = c.riseFallPercent;
-        slope = c.slope;
-        r = &slot.analog[static_cast<std::size_t>(ch)];
-    }
+    const bool logic = kind == kCalcLogic;
+    const auto at = static_cast<std::size_t>(ch);
+    const std::uint32_t slope =
+        CCalcModel::SetUpThread(t, s, kind, ch, 0, doc->GetHead(0).m_nSampleCount - 1,
+                                logic ? nullptr : &s.analog[at], logic ? &s.logic[at] : nullptr);
+    CalcResult* r = logic ? &slot.logic[at] : &slot.analog[at];
     t.Calculate();
     CCalcModel::StoreResults(t, kind, s, slope, doc->GetHead(0).GetSampleInterval(), 0, 1, *r);
     const CalcRow row{kind, ch, CString()};

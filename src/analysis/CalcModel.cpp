@@ -71,6 +71,30 @@ CString CalcItemCaption(int item, bool points) {
     return item >= 0 && item < kItemCount ? kCaptions[item][points ? 1 : 0] : "";
 }
 
+std::uint32_t CCalcModel::SetUpThread(CCalcThread& t, const CalcSettings& s, int kind, int ch,
+                                       std::int64_t first, std::int64_t last,
+                                       const CalcChannelSetting* cs, const CalcLogicSetting* ls) {
+    t.m_nKind = kind;
+    t.m_nChannel = ch;
+    t.m_nFirst = first;
+    t.m_nLast = last;
+    const auto g = Groups(s, kind);
+    t.m_bBasic = g[0];
+    t.m_bLevelTimes = g[1];
+    t.m_bRise = g[2];
+    t.m_bFall = g[3];
+    if (cs) {
+        t.m_dLevel = cs->level;
+        t.m_nMinRun = cs->minRun;
+        t.m_nSlope = static_cast<int>(cs->slope);
+        t.m_dRiseFallPercent = cs->riseFallPercent;
+        return cs->slope;
+    }
+    t.m_nMinRun = ls->minRun;
+    t.m_nSlope = static_cast<int>(ls->slope);
+    return ls->slope;
+}
+
 std::array<bool, 4> CCalcModel::Groups(const CalcSettings& s, int kind) {
     auto any = [&](std::initializer_list<int> items) {
         for (int i : items)
@@ -201,27 +225,7 @@ bool CCalcModel::Calculate(IAnalysisView& view, IWaitBox& box) {
     auto runOne = [&](int kind, int ch, const CalcChannelSetting* cs, const CalcLogicSetting* ls, CalcResult& r) {
         CCalcThread t;
         t.m_pDoc = doc;
-        t.m_nKind = kind;
-        t.m_nChannel = ch;
-        t.m_nFirst = first;
-        t.m_nLast = last;
-        const auto g = Groups(slot.settings, kind);
-        t.m_bBasic = g[0];
-        t.m_bLevelTimes = g[1];
-        t.m_bRise = g[2];
-        t.m_bFall = g[3];
-        std::uint32_t slope = 0;
-        if (cs) {
-            t.m_dLevel = cs->level;
-            t.m_nMinRun = cs->minRun;
-            t.m_nSlope = static_cast<int>(cs->slope);
-            t.m_dRiseFallPercent = cs->riseFallPercent;
-            slope = cs->slope;
-        } else {
-            t.m_nMinRun = ls->minRun;
-            t.m_nSlope = static_cast<int>(ls->slope);
-            slope = ls->slope;
-        }
+        const std::uint32_t slope = SetUpThread(t, slot.settings, kind, ch, first, last, cs, ls);
         RunWorkerWithWait(t, THREAD_PRIORITY_NORMAL, box, [&] { return done + t.GetProgress(); },
                           [&] {
                               t.Cancel();

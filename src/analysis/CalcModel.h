@@ -50,6 +50,12 @@ public:
 
     // Worker groups of a kind from the item flags: basic, level timing, rise, fall.
     static std::array<bool, 4> Groups(const CalcSettings& s, int kind);
+    // Sets a worker up for one channel over [first, last] by s: its groups, and the level,
+    // run and slope of cs (analog and pulse) or ls (logic). Returns the slope its results
+    // are stored with (StoreResults).
+    static std::uint32_t SetUpThread(CCalcThread& t, const CalcSettings& s, int kind, int ch,
+                                     std::int64_t first, std::int64_t last,
+                                     const CalcChannelSetting* cs, const CalcLogicSetting* ls);
     // First and last sample of the current range in the view, in order.
     void GetCalcRange(const IAnalysisView& view, std::int64_t& first, std::int64_t& last) const;
     // Calculates every enabled present channel into the current slot; false when the
