@@ -24,12 +24,12 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The program and the demo writer alone. A tree that `make test` configured keeps its
-# tests (they are not built here); a new one is configured without them.
+# The program and the demo writer alone. A tree configured before keeps its settings, tests
+# included (they are not built here); a new one is configured without them.
 program:
 	@scripts/install-deps.sh build
-	@tests=OFF; grep -qx 'LM_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null && tests=ON; \
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLM_TESTS=$$tests $(CMAKE_ARGS) >/dev/null
+	@off=; [ -f $(BUILD)/CMakeCache.txt ] || off=-DLM_TESTS=OFF; \
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $$off $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target lumetra lm_write_demo
 
 # Without FILES the demo folder is written once into the build tree and its main

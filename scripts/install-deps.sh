@@ -24,6 +24,8 @@ BUILD=(
   fonts-ipafont-gothic
   # faces of the sizes of those that the program's fonts name (Times New Roman, Arial, Courier)
   fonts-liberation2 fonts-urw-base35
+  # make install: the desktop database that the installed entry joins
+  desktop-file-utils
 )
 PACKAGE=(
   # the package's shared-library dependencies (dpkg-shlibdeps, and file to find the programs)
@@ -36,7 +38,7 @@ TEST=(
   python3 python3-nmea2 python3-numpy python3-pil libxml2-utils poppler-utils emf2svg
   # the install tier: the desktop entry's checker, the file-type and desktop databases, and
   # the file type as gio and as xdg-utils outside a desktop (mimetype) name it
-  desktop-file-utils shared-mime-info libglib2.0-bin xdg-utils libfile-mimeinfo-perl
+  shared-mime-info libglib2.0-bin xdg-utils libfile-mimeinfo-perl
   # fuzzing (libFuzzer with AddressSanitizer)
   clang libclang-rt-14-dev
   # the desktop tier: an X server, a window manager and the X clients that drive them

@@ -45,10 +45,13 @@ public:
             if (!EveryoneReaches(place) || ::access(place.c_str(), W_OK) != 0)
                 continue;
             std::string name = place + "/lm-other-user-XXXXXX";
-            if (::mkdtemp(name.data()) && ::chmod(name.c_str(), 0755) == 0) {
+            if (!::mkdtemp(name.data()))
+                continue;
+            if (::chmod(name.c_str(), 0755) == 0) {
                 m_path = name;
                 return;
             }
+            ::rmdir(name.c_str());
         }
     }
     ~OtherUserFolder() {

@@ -181,6 +181,7 @@ TEST(WindowArrange, TileNeverResizesTheMainWindow) {
     Settle();
     const auto three = f->GetChildFrames();
     ASSERT_EQ(three.size(), 3u);
+    ASSERT_TRUE(FitInOneRow(three, Viewport(f)));
     f->SendMessage(WM_COMMAND, ID_WINDOW_TILE_HORZ);
     Settle();
     EXPECT_EQ(main->size(), before);

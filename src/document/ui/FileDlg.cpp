@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/controls/PathFunctions.h"
 #include "host/AppHost.h"
 #include "platform/base/Document.h"
 #include "platform/base/FileDialog.h"
@@ -16,10 +17,7 @@ CString g_currentDir;
 // no such type and the dialogs would show "unknown". Short: the dialog is of fixed size,
 // and the Type column's width comes out of the Name column's.
 CString RecordingTypeName(const CString& fileName) {
-    const int dot = fileName.ReverseFind('.');
-    if (dot < 0)
-        return CString();
-    CString ext = fileName.Mid(dot + 1);
+    CString ext = GetExtPart(fileName);
     ext.MakeUpper();
     for (const char* recording : {"MEM", "REC", "RMS", "POW", "XYC"})
         if (ext == recording)

@@ -283,7 +283,8 @@ void CDetailPrintDlg::OnOK() {
     UINT from = 0, to = 0;
     if (GetCheckedRadioButton(IDC_ALL_PAGES, IDC_SOME_PAGES) == IDC_SOME_PAGES) {
         BOOL a = FALSE, b = FALSE;
-        from = GetDlgItemInt(IDC_FROM_PAGE, &a, FALSE), to = GetDlgItemInt(IDC_TO_PAGE, &b, FALSE);
+        from = GetDlgItemInt(IDC_FROM_PAGE, &a, FALSE);
+        to = GetDlgItemInt(IDC_TO_PAGE, &b, FALSE);
         if (!a || !b || from < m_info.GetMinPage() || to > m_info.GetMaxPage() || from > to) {
             AfxMessageBox("The page range is not within the pages of the job.", MB_ICONEXCLAMATION);
             return;
