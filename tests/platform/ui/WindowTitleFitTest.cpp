@@ -2,12 +2,15 @@
 // the size its texts give it: a dialog built from any template, with the longest caption
 // a tool dialog shows, and a message box are wide enough for their title bar; a dialog
 // whose texts are set after it was built (the About box) sits centred all the same.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QWidget>
 
 #include "UiTestSupport.h"
@@ -26,7 +29,11 @@ int TitleBarNeed(const QString& title) {
     QFont font = QApplication::font();
     font.setBold(true);
     const QFontMetrics fm(font);
-    return fm.horizontalAdvance(title) * 11 / 10 + 5 * (fm.height() + 8);
+    const int need = fm.horizontalAdvance(title) * 11 / 10 + 5 * (fm.height() + 8);
+    // A window never grows past three quarters of the screen for its title: on a small
+    // screen or at a large font the window manager cuts the rest.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? std::min(need, screen->availableGeometry().width() * 3 / 4) : need;
 }
 
 } // namespace
