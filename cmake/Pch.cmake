@@ -10,9 +10,11 @@
 # (some 100 MB) costs them more than it saves, so they compile as before, and so does a
 # target of no kind (one linking only a part of Qt, say). Only headers from outside the
 # project are precompiled, so that a change to the project's own headers never invalidates one.
-# Off by default: a second clone built with the cache warm did not take the precompiled
-# header, nor the files that use it, from the compiler cache (bench/BUILD_TIMES.md).
-option(LM_PCH "Precompile the standard, Qt and googletest headers most files include" OFF)
+# The compiler cache keeps both across checkouts: the header's compile is cached like any
+# other, and the files that use it are hashed with its bytes, which a cache hit gives back the
+# same in every folder. (GCC's header differs from one compile to the next, so a header
+# compiled afresh, after a compiler update say, makes every file that uses it miss once.)
+option(LM_PCH "Precompile the standard, Qt and googletest headers most files include" ON)
 # Every file of the gui kinds then sees the Qt headers, so Qt's lower-case keyword macros
 # (slots, signals, emit) would rename words in files that never asked for Qt; Q_SLOTS,
 # Q_SIGNALS and Q_EMIT stay. Set whether or not headers are precompiled, so that both

@@ -478,8 +478,8 @@ void CCsrDlg::UpdateValues() {
 CString CCsrDlg::GetPositionText() const {
     const CString tab = "\t", crlf = "\r\n";
     CString lines[3];
-    // GCC 12 sees an overlap in std::string's copy of a literal that cannot happen.
-    LM_GCC_FALSE_POSITIVE("-Wrestrict")
+    // GCC 12 sees an overlap or overflow in std::string's copy of a literal that cannot be.
+    LM_GCC_STRING_COPY_FALSE_POSITIVE
     lines[0] = "Cursor Pos.";
     lines[1] = " ";
     lines[2] = " ";

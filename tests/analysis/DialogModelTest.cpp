@@ -262,8 +262,8 @@ TEST(CalcDialog, CopyAllParsesAsOneRowPerChannel) {
     const std::size_t n = std::fread(buf, 1, sizeof buf - 1, p);
     ::pclose(p);
     std::string expect = std::to_string(rows.size() + 2) + "\n";
-    // GCC 12 sees an overlap in std::string's copy of a literal that cannot happen.
-    LM_GCC_FALSE_POSITIVE("-Wrestrict")
+    // GCC 12 sees an overlap or overflow in std::string's copy of a literal that cannot be.
+    LM_GCC_STRING_COPY_FALSE_POSITIVE
     for (std::size_t i = 0; i < rows.size() + 1; ++i) expect += (i ? " " : "") + std::to_string(cols.size() + 1);
     LM_GCC_FALSE_POSITIVE_END
     EXPECT_EQ(std::string(buf, n), expect + "\n");

@@ -197,8 +197,8 @@ namespace {
 // The top-level titles of the main window's menu bar, "&" taken out.
 std::string MenuBarTitles(CMainFrame* f) {
     std::string out;
-    // GCC 12 sees an overlap in std::string's copy of a literal that cannot happen.
-    LM_GCC_FALSE_POSITIVE("-Wrestrict")
+    // GCC 12 sees an overlap or overflow in std::string's copy of a literal that cannot be.
+    LM_GCC_STRING_COPY_FALSE_POSITIVE
     for (QAction* a : f->GetMainWindowWidget()->menuBar()->actions())
         out += (out.empty() ? "" : " ") + a->text().remove('&').toStdString();
     LM_GCC_FALSE_POSITIVE_END
@@ -212,8 +212,8 @@ std::string MenuTitles(CMenu* menu) {
         CString text;
         menu->GetMenuString(i, text, MF_BYPOSITION);
         text.Remove('&');
-        // GCC 12 sees an overlap in std::string's copy of a literal that cannot happen.
-        LM_GCC_FALSE_POSITIVE("-Wrestrict")
+        // GCC 12 sees an overlap or overflow in std::string's copy of a literal that cannot be.
+        LM_GCC_STRING_COPY_FALSE_POSITIVE
         out += (out.empty() ? "" : " ") + std::string(text.GetString());
         LM_GCC_FALSE_POSITIVE_END
     }

@@ -12,6 +12,7 @@
 #include "formats/UnitTextEncoding.h"
 #include "header/UnitEscapes.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/base/GccFalsePositive.h"
 
 using namespace rewritefields;
 
@@ -121,7 +122,10 @@ TEST(RewriteEncoding, DecimalSplitAndWideUnits) {
     EXPECT_EQ(w[1], 0x00B2);
     EXPECT_EQ(w[2], 0x00B5);
     EXPECT_EQ(w[3], '^');
+    // GCC 12 sees an overlap or overflow in std::string's copy of a literal that cannot be.
+    LM_GCC_STRING_COPY_FALSE_POSITIVE
     const std::string longText = std::string(300, 'a') + "^2";
+    LM_GCC_FALSE_POSITIVE_END
     EXPECT_EQ(unittext::ConvertUnitToWide(longText.c_str()).size(), 302u);  // long texts keep their escapes
 }
 

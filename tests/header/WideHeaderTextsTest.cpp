@@ -7,6 +7,7 @@
 
 #include "fixtures/HeaderBlockBuilder.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/base/GccFalsePositive.h"
 
 namespace {
 
@@ -20,7 +21,10 @@ TEST(WideHeaderTexts, Code15ScalingUnitKeepsJapanese) {
     h->m_nDataFormat = 15;
     CHeaderBlockBuilder::Tagged("HC").Field(21, "ON").PlaceIn(h->m_ChBlock[0], h->m_bChStored[0]);
     auto second = CHeaderBlockBuilder::Tagged("HC02");
+    // GCC 12 sees an overlap or overflow in std::string's copy of a literal that cannot be.
+    LM_GCC_STRING_COPY_FALSE_POSITIVE
     Wide(second, 156, u"\u56DE/\u5206 "); // "revolutions per minute", a blank to trim
+    LM_GCC_FALSE_POSITIVE_END
     second.PlaceIn(h->m_ChBlock2[0], h->m_bChBlock2[0]);
     EXPECT_EQ(h->GetScalingUnitFromHeader(0), CString("\x89\xF1/\x95\xAA"));
 }

@@ -8,7 +8,16 @@
 #define LM_GCC_FALSE_POSITIVE(warning)                                                             \
     _Pragma("GCC diagnostic push") _Pragma(LM_GCC_PRAGMA_TEXT(GCC diagnostic ignored warning))
 #define LM_GCC_FALSE_POSITIVE_END _Pragma("GCC diagnostic pop")
+// GCC 12 at -O3 takes some copies of short texts into a std::string for overlapping or out of
+// bounds; which of four warnings it gives depends on what it inlined (a precompiled header
+// changes that), so such a site silences the four. Ended by LM_GCC_FALSE_POSITIVE_END.
+#define LM_GCC_STRING_COPY_FALSE_POSITIVE                                                          \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wrestrict\"")              \
+        _Pragma("GCC diagnostic ignored \"-Wstringop-overflow\"")                                \
+            _Pragma("GCC diagnostic ignored \"-Wstringop-overread\"")                            \
+                _Pragma("GCC diagnostic ignored \"-Warray-bounds\"")
 #else
 #define LM_GCC_FALSE_POSITIVE(warning)
 #define LM_GCC_FALSE_POSITIVE_END
+#define LM_GCC_STRING_COPY_FALSE_POSITIVE
 #endif

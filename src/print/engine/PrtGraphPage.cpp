@@ -148,8 +148,8 @@ bool CPrtGraph::MakeHeaderText(CString& text, bool& defaultForm) {
         std::string sub = StripTrailingZeros(CString(buf)).GetString();
         // The digits are written with '.'; the locale's character is what the text shows.
         const size_t dot = sub.find('.');
-        // GCC 12 sees an overlap in std::string's copy of a literal that cannot happen.
-        LM_GCC_FALSE_POSITIVE("-Wrestrict")
+        // GCC 12 sees an overlap or overflow in std::string's copy of a literal that cannot be.
+        LM_GCC_STRING_COPY_FALSE_POSITIVE
         if (dot != std::string::npos && dot + 1 < sub.size())
             T += CString((std::string(1, GetLocaleDecimalChar()) + sub.substr(dot + 1)).c_str());
         LM_GCC_FALSE_POSITIVE_END

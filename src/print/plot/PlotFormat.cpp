@@ -172,8 +172,8 @@ void FormatTimeGaugeText(CString& out, const GaugeTextFormat& f, double t) {
         const std::string text = Fixed(std::fabs(t), 12);
         const auto dot = text.find('.');
         std::int64_t s = ClampToInt64(text.substr(0, dot));
-        // GCC 12 sees an overlap in std::string's copy of a literal that cannot happen.
-        LM_GCC_FALSE_POSITIVE("-Wrestrict")
+        // GCC 12 sees an overlap or overflow in std::string's copy of a literal that cannot be.
+        LM_GCC_STRING_COPY_FALSE_POSITIVE
         double frac = dot == std::string::npos ? 0.0 : std::strtod(("0" + text.substr(dot)).c_str(), nullptr);
         LM_GCC_FALSE_POSITIVE_END
         if ((flags & kTimeDate) && negative && frac > 0) {

@@ -140,8 +140,8 @@ TEST(Printer, PdfPageRendersWithPdftoppm) {
     const std::size_t contents = bytes.find("/Contents ");
     ASSERT_NE(contents, std::string::npos);
     const int object = std::atoi(bytes.c_str() + contents + 10);
-    // GCC 12 sees an overlap in std::string's copy of a literal that cannot happen.
-    LM_GCC_FALSE_POSITIVE("-Wrestrict")
+    // GCC 12 sees an overlap or overflow in std::string's copy of a literal that cannot be.
+    LM_GCC_STRING_COPY_FALSE_POSITIVE
     const std::size_t at = bytes.find("\n" + std::to_string(object) + " 0 obj");
     LM_GCC_FALSE_POSITIVE_END
     ASSERT_NE(at, std::string::npos);

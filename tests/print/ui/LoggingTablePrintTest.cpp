@@ -110,8 +110,8 @@ TEST(LoggingTablePrint, PdfPagesHeaderWrappedColumnsAndAlignment) {
     EXPECT_EQ(l.pageCount, pages);
     ASSERT_GT(pages, 1);
     const std::string info = RunCommand("pdfinfo '" + pdf + "'");
-    // GCC 12 sees an overlap in std::string's copy of a literal that cannot happen.
-    LM_GCC_FALSE_POSITIVE("-Wrestrict")
+    // GCC 12 sees an overlap or overflow in std::string's copy of a literal that cannot be.
+    LM_GCC_STRING_COPY_FALSE_POSITIVE
     EXPECT_NE(info.find(" " + std::to_string(pages) + "\n"), std::string::npos) << info;
     LM_GCC_FALSE_POSITIVE_END
 

@@ -7,6 +7,7 @@
 
 #include "TestPaths.h"
 #include "UiTestSupport.h"
+#include "platform/base/GccFalsePositive.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CImageList.h"
 #include "platform/gdi/CRecordingDC.h"
@@ -37,8 +38,11 @@ LoggingRowPaint NarrowRow() {
     p.icon = CRect(0, 0, 16, 18);
     p.label = CRect(16, 0, 100, 18);
     p.firstText = "03/15/24 12:34:56.005";
+    // GCC 12 sees an overlap or overflow in std::string's copy of a literal that cannot be.
+    LM_GCC_STRING_COPY_FALSE_POSITIVE
     p.cells.push_back({CRect(100, 0, 160, 18), LVCFMT_RIGHT, "123456789.123456789"});
     p.cells.push_back({CRect(160, 0, 300, 18), LVCFMT_RIGHT, "1.5"});
+    LM_GCC_FALSE_POSITIVE_END
     p.textColor = RGB(0, 0, 0);
     p.textBkColor = RGB(255, 255, 255);
     p.bkColor = RGB(255, 255, 255);
