@@ -1,21 +1,21 @@
-# Precompiled headers. Most files include the same Qt and googletest headers, and parsing
-# them is most of such a file's compile time. They are compiled once for each kind of target
-# and reused by every target of that kind (REUSE_FROM): the flags of a kind are the same for
-# all its targets, which a precompiled header needs (GCC's -Winvalid-pch, an error under
-# LM_WERROR, and clang both reject one built with other flags).
-#   gui         QtWidgets, QtPrintSupport and QtSvg (every layer from the drawing layer up)
-#   gui_test    the same with googletest, for the test programs of those layers
-#   core_test   googletest without Qt's widgets, for the test programs of the lower layers
-# The lower layers themselves (only QtCore) include few headers: loading a precompiled one
-# (some 100 MB) costs them more than it saves, so they compile as before, and so does a
-# target of no kind (one linking only a part of Qt, say). Only headers from outside the
-# project are precompiled, so that a change to the project's own headers never invalidates one.
-# The compiler cache keeps both across checkouts: the header's compile is cached like any
-# other, and the files that use it are hashed with its bytes, which a cache hit gives back the
-# same in every folder. (GCC's header differs from one compile to the next, so a header
-# compiled afresh, after a compiler update say, makes every file that uses it miss once.)
-option(LM_PCH "Precompile the standard, Qt and googletest headers most files include" ON)
-# Every file of the gui kinds then sees the Qt headers, so Qt's lower-case keyword macros
+# Precompiled headers. Most files of the widget layers include the same Qt and standard
+# headers, and parsing them is most of such a file's compile time. They are compiled once and
+# reused by every target of those layers (REUSE_FROM): the flags of those targets are the same,
+# which a precompiled header needs (GCC's -Winvalid-pch, an error under LM_WERROR, and clang
+# both reject one built with other flags). Only headers from outside the project are
+# precompiled, so that a change to the project's own headers never invalidates one.
+# Measured on two CPUs (bench/BUILD_TIMES.md), loading the header costs as much as it saves in
+# three kinds of file, which therefore compile as before:
+#   the lower layers (only QtCore), which include few headers;
+#   the test programs and benchmarks, whose own code (googletest's macros above all) is most
+#     of their compile, and whose header with googletest is larger still;
+#   a file of the widget layers that sees no Qt at all (a geometry or text helper).
+# The compiler cache keeps the header across checkouts: its compile is cached like any other,
+# and the files that use it are hashed with its bytes, which a cache hit gives back the same
+# in every folder. (GCC's header differs from one compile to the next, so a header compiled
+# afresh, after a compiler update say, makes every file that uses it miss once.)
+option(LM_PCH "Precompile the standard and Qt headers of the widget layers" ON)
+# Every file of the widget layers then sees the Qt headers, so Qt's lower-case keyword macros
 # (slots, signals, emit) would rename words in files that never asked for Qt; Q_SLOTS,
 # Q_SIGNALS and Q_EMIT stay. Set whether or not headers are precompiled, so that both
 # builds take the same code.
@@ -27,12 +27,7 @@ set(lm_pch_std_headers
 set(lm_pch_gui_headers ${lm_pch_std_headers} <QByteArray> <QObject> <QString>
   <QApplication> <QComboBox> <QFontMetrics> <QImage> <QKeyEvent> <QLineEdit> <QMouseEvent>
   <QPainter> <QPixmap> <QPointer> <QPushButton> <QStyle> <QTimer> <QWidget>)
-set(lm_pch_test_headers <filesystem> <fstream> <sstream> <gtest/gtest.h>)
-set(lm_pch_core_test_headers ${lm_pch_std_headers} ${lm_pch_test_headers})
-set(lm_pch_gui_test_headers ${lm_pch_gui_headers} ${lm_pch_test_headers})
 set(lm_pch_gui_links Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
-set(lm_pch_core_test_links Qt6::Core GTest::gtest)
-set(lm_pch_gui_test_links ${lm_pch_gui_links} GTest::gtest)
 
 # The targets defined in dir and below it.
 function(lm_pch_targets_below dir out)
@@ -69,23 +64,16 @@ function(lm_pch_link_closure target out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-function(lm_pch_kind target out)
-  set(kind "")
+# Whether target takes the header: it links the widget layers' Qt modules, and neither
+# googletest nor Google's benchmark library.
+function(lm_pch_takes_header target out)
   lm_pch_link_closure(${target} links)
-  if(Qt6::PrintSupport IN_LIST links AND Qt6::Svg IN_LIST links)
-    set(kind gui)
-  elseif(Qt6::Core IN_LIST links OR lm_platform_base IN_LIST links)
-    set(kind core)
-    foreach(part Gui Widgets PrintSupport Svg)
-      if(Qt6::${part} IN_LIST links)
-        set(kind "")
-      endif()
-    endforeach()
+  set(takes FALSE)
+  if(Qt6::PrintSupport IN_LIST links AND Qt6::Svg IN_LIST links
+     AND NOT links MATCHES "GTest::|benchmark::")
+    set(takes TRUE)
   endif()
-  if(kind AND links MATCHES "GTest::")
-    set(kind ${kind}_test)
-  endif()
-  set(${out} ${kind} PARENT_SCOPE)
+  set(${out} ${takes} PARENT_SCOPE)
 endfunction()
 
 # Whether a project file includes a Qt header, itself or through the project's own headers
@@ -126,9 +114,8 @@ function(lm_pch_sees_qt file out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# Gives every C++ library and program of the project the precompiled header of its kind.
-# A file of the gui kinds that sees no Qt at all (a geometry or text helper) compiles without
-# it: loading the header would cost it twice its compile.
+# Gives every library and program of the widget layers the header, but not their files that
+# see no Qt at all: loading the header would cost such a file twice its compile.
 function(lm_precompile_headers)
   if(NOT LM_PCH)
     return()
@@ -139,44 +126,44 @@ function(lm_precompile_headers)
     if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
       continue()
     endif()
-    lm_pch_kind(${target} kind)
-    if(NOT kind OR kind STREQUAL "core")
+    lm_pch_takes_header(${target} takes)
+    if(NOT takes)
       continue()
     endif()
-    set(holder lm_pch_${kind})
-    if(NOT TARGET ${holder})
-      # The header is compiled as part of a target of its own with only the links that
-      # give the kind its flags.
-      add_library(${holder} OBJECT ${CMAKE_SOURCE_DIR}/cmake/PchHolder.cpp)
-      target_link_libraries(${holder} PRIVATE ${lm_pch_${kind}_links})
-      target_precompile_headers(${holder} PRIVATE ${lm_pch_${kind}_headers})
+    if(NOT TARGET lm_pch_gui)
+      # The header is compiled as part of a target of its own with only the links that give
+      # those layers their flags.
+      add_library(lm_pch_gui OBJECT ${CMAKE_SOURCE_DIR}/cmake/PchHolder.cpp)
+      target_link_libraries(lm_pch_gui PRIVATE ${lm_pch_gui_links})
+      target_precompile_headers(lm_pch_gui PRIVATE ${lm_pch_gui_headers})
+      target_compile_options(lm_pch_gui PRIVATE ${lm_pch_options})
     endif()
-    target_precompile_headers(${target} REUSE_FROM ${holder})
-    if(kind MATCHES "^gui")
-      get_target_property(sources ${target} SOURCES)
-      get_target_property(source_dir ${target} SOURCE_DIR)
-      foreach(source IN LISTS sources)
-        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
-        if(path MATCHES "\\.cpp$" AND EXISTS ${path} AND path MATCHES "^${CMAKE_SOURCE_DIR}/")
-          lm_pch_sees_qt(${path} sees_qt)
-          if(NOT sees_qt)
-            set_source_files_properties(${path} TARGET_DIRECTORY ${target}
-              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-          endif()
+    target_precompile_headers(${target} REUSE_FROM lm_pch_gui)
+    target_compile_options(${target} PRIVATE ${lm_pch_options})
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+      get_filename_component(path ${source} ABSOLUTE BASE_DIR ${source_dir})
+      if(path MATCHES "\\.cpp$" AND EXISTS ${path} AND path MATCHES "^${CMAKE_SOURCE_DIR}/")
+        lm_pch_sees_qt(${path} sees_qt)
+        if(NOT sees_qt)
+          set_source_files_properties(${path} TARGET_DIRECTORY ${target}
+            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
         endif()
-      endforeach()
-    endif()
+      endif()
+    endforeach()
   endforeach()
 endfunction()
 
-if(LM_PCH)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # Keeps the precompiled header a header in the preprocessed text, which the compiler
-    # cache needs when it preprocesses.
-    add_compile_options(-fpch-preprocess)
-  elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # Without the build time in it the header is the same from build to build, so that the
-    # compiler cache can reuse what was compiled with it.
-    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
-  endif()
+# Given only to the files of the targets that take the header, so that every other file keeps
+# the command line, and the compiler cache the results, it had without one.
+set(lm_pch_options "")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Keeps the precompiled header a header in the preprocessed text, which the compiler cache
+  # needs when it preprocesses.
+  set(lm_pch_options -fpch-preprocess)
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # Without the build time in it the header is the same from build to build, so that the
+  # compiler cache can reuse what was compiled with it.
+  set(lm_pch_options "SHELL:-Xclang -fno-pch-timestamp")
 endif()

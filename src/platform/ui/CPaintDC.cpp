@@ -3,7 +3,7 @@
 #include "platform/gdi/CDcDevice.h"
 #include "platform/ui/CWnd.h"
 
-CPaintDC::CPaintDC(CWnd* wnd) : m_pWnd(wnd) {
+CPaintDC::CPaintDC(CWnd* wnd) {
     if (!wnd || !wnd->IsWindow())
         return;
     m_device = CDcDevice::ForImage(&wnd->GetSurface());

@@ -20,6 +20,5 @@ public:
     PAINTSTRUCT m_ps;
 
 private:
-    CWnd* m_pWnd;
     std::unique_ptr<CDcDevice> m_device;
 };

@@ -129,6 +129,7 @@ TEST(BuiltinTemplates, TemplateFileReadsWithCrLfAndEmptyFileIsInvalid) {
     const std::string path = ::testing::TempDir() + "layout.tpl";
     {
         FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr) << path;
         const std::string text = "VTGRAPH\r\nBEGIN\r\nFRAME\t0,0,20000,10000\r\nGRAPH ALL\r\nEND\r\n";
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
@@ -142,6 +143,7 @@ TEST(BuiltinTemplates, TemplateFileReadsWithCrLfAndEmptyFileIsInvalid) {
     EXPECT_TRUE(e.engine.ParseTemplate());
     EXPECT_EQ(e.engine.GetTemplateBlockItem("VTGRAPH", 0, "GRAPH"), "ALL");
     std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
     std::fclose(f);
     ASSERT_TRUE(e.engine.SelectBuiltinTemplate(1));
     EXPECT_FALSE(e.engine.ParseTemplate());
