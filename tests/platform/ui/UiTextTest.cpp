@@ -1,5 +1,7 @@
 // Texts shown in the interface: the system's Shift-JIS bytes, and file names, which the file
 // system gives in UTF-8 and which appear inside titles and captions.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/UiText.h"
@@ -19,7 +21,8 @@ TEST(UiText, ShiftJisTextsAndUtf8FileNamesBothReadBack) {
         {"\xB1\xB2\xB3", QString::fromUtf8("\xEF\xBD\xB1\xEF\xBD\xB2\xEF\xBD\xB3")},
     };
     for (const Case& c : cases) EXPECT_EQ(ToQString(c.bytes), c.text) << c.bytes;
-    // Paths keep the file system's bytes both ways.
-    const CString path("/tmp/\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF.MEM");
+    // Paths keep the file system's bytes both ways (a name in the scratch folder, never made).
+    const CString path(
+        (std::filesystem::temp_directory_path() / "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF.MEM").c_str());
     EXPECT_EQ(PathFromQString(PathToQString(path)), path);
 }

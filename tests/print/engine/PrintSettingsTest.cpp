@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "common/ProfileValues.h"
@@ -122,7 +123,8 @@ TEST(PrintSettings, EveryKeyRoundTripsInTheStoredOrder) {
     LoggingPrintSettings la;
     // A value off its default in every field.
     a.PrtSection = 2, a.PrtRange = 5, a.PrtTemplate = 7, a.PrtTemplateXY = 11, a.Portrait = 0;
-    a.UseTemplateFile = 1, a.TemplateFilePath = "/tmp/a.tpl", a.ColorMode = 2, a.Fit1Page = 1;
+    a.UseTemplateFile = 1, a.ColorMode = 2, a.Fit1Page = 1;
+    a.TemplateFilePath = (std::filesystem::temp_directory_path() / "a.tpl").c_str();  // never read
     a.MultiplesOf5Div = 1, a.OneCmGrid = 1, a.Margin = RECT{1, 2, 3, 4}, a.PrtHeader = 3;
     a.HeaderLogFont.lfHeight = -30, a.HeaderFontSize = 120, a.HeaderFont = RGB(1, 2, 3);
     a.PrtHeaderFormat = "$T$ $S$", a.FixedWidthColor = 1, a.FixedWidthColorXY = 1;
