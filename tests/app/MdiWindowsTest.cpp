@@ -1,7 +1,9 @@
 // The Window menu's arrangements over every mix of the four view kinds, and where new child
 // windows open: Tile, Cascade and Arrange survive each mix whichever child was activated
 // last, and every child stays within the main window's client area.
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,50 @@ bool FitInOneRow(const std::vector<CMDIChildWnd*>& children, const QRect& room) 
     return width <= room.width();
 }
 
+QSize Least(const QMdiSubWindow* sub) {
+    return sub->minimumSize().expandedTo(sub->minimumSizeHint());
+}
+
+// The columns of every grid in which the children's minimum sizes fit the area, in the order
+// the children were made (the order a tile lays them out in): rows of that many children,
+// the last row holding the rest, each row no wider and the rows together no taller than the
+// area. In such a grid a tile has room to leave them without overlap.
+std::vector<int> GridsThatFit(CMainFrame* f, const QRect& room) {
+    std::vector<QMdiSubWindow*> subs;
+    for (QMdiSubWindow* sub : f->m_wndMDIClient.GetArea()->subWindowList(QMdiArea::CreationOrder))
+        if (sub->isVisible() && !sub->isMinimized())
+            subs.push_back(sub);
+    const int count = static_cast<int>(subs.size());
+    std::vector<int> fit;
+    for (int columns = 1; columns <= count; ++columns) {
+        bool fits = true;
+        int height = 0;
+        for (int first = 0; first < count; first += columns) {
+            int width = 0, rowHeight = 0;
+            for (int i = first; i < std::min(count, first + columns); ++i) {
+                const QSize least = Least(subs[static_cast<size_t>(i)]);
+                width += least.width();
+                rowHeight = std::max(rowHeight, least.height());
+            }
+            fits = fits && width <= room.width();
+            height += rowHeight;
+        }
+        if (fits && height <= room.height())
+            fit.push_back(columns);
+    }
+    return fit;
+}
+
+std::string Columns(const std::vector<int>& grids) {
+    std::string out;
+    for (int c : grids) {
+        if (!out.empty())
+            out += ',';
+        out += std::to_string(c);
+    }
+    return out.empty() ? "none" : out;
+}
+
 void Settle() {
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -83,9 +129,11 @@ void Settle() {
 } // namespace
 
 // Each non-empty mix of the four kinds, each command after activating each child in turn
-// (the order in which a user clicks the captions): the program lives on, the children stay
-// open and inside the client area; Tile leaves them side by side without overlap, Arrange
-// lines the minimised ones up from the bottom-left corner.
+// (the order in which a user clicks the captions), in the main window's first size and in a
+// tall one where all four fit two rows of two but not one row: the program lives on, the
+// children stay open and inside the client area; Tile leaves them without overlap wherever
+// their minimum sizes fit a grid, Arrange lines the minimised ones up from the bottom-left
+// corner.
 TEST(WindowArrange, TileCascadeAndArrangeOverEveryMixOfViewKinds) {
     const std::string file = Recording("mix.MEM");
     struct Command {
@@ -94,60 +142,72 @@ TEST(WindowArrange, TileCascadeAndArrangeOverEveryMixOfViewKinds) {
     } const commands[] = {{ID_WINDOW_TILE_HORZ, "tile"},
                           {ID_WINDOW_CASCADE, "cascade"},
                           {ID_WINDOW_ARRANGE, "arrange"}};
-    for (unsigned mix = 1; mix < 16; ++mix) {
-        StartedApp s({}, {{"Main/ConfirmExit", "0"}});
-        CMainFrame* f = s.Frame();
-        ASSERT_NE(f, nullptr);
-        std::vector<int> kinds;
-        for (int k = 0; k < 4; ++k)
-            if (mix & (1u << k))
-                kinds.push_back(k);
-        s.app.m_settings.nFrameType = kinds.front();
-        ASSERT_NE(s.app.OpenDocumentFile(file.c_str()), nullptr) << MixName(mix);
-        for (size_t i = 1; i < kinds.size(); ++i)
-            f->SendMessage(WM_COMMAND, kViewCommand[kinds[i]]);
-        Settle();
-        const auto children = f->GetChildFrames();
-        ASSERT_EQ(children.size(), kinds.size()) << MixName(mix);
-        for (const Command& c : commands) {
-            for (CMDIChildWnd* activate : children) {
-                f->MDIActivate(activate);
-                // Arrange lines up the minimised children: all but the active one are
-                // minimised and heaped at the top-left corner first.
-                std::vector<CMDIChildWnd*> spread = children;
-                if (c.id == ID_WINDOW_ARRANGE) {
-                    spread.clear();
+    bool fourInTwoRows = false;
+    for (const char* windowRect : {"", "100 100 900 1100"}) {
+        for (unsigned mix = 1; mix < 16; ++mix) {
+            std::map<std::string, std::string> settings = {{"Main/ConfirmExit", "0"}};
+            if (*windowRect)
+                settings["Main/WindowRect"] = windowRect;
+            StartedApp s({}, settings);
+            CMainFrame* f = s.Frame();
+            ASSERT_NE(f, nullptr);
+            std::vector<int> kinds;
+            for (int k = 0; k < 4; ++k)
+                if (mix & (1u << k))
+                    kinds.push_back(k);
+            s.app.m_settings.nFrameType = kinds.front();
+            ASSERT_NE(s.app.OpenDocumentFile(file.c_str()), nullptr) << MixName(mix);
+            for (size_t i = 1; i < kinds.size(); ++i)
+                f->SendMessage(WM_COMMAND, kViewCommand[kinds[i]]);
+            Settle();
+            const auto children = f->GetChildFrames();
+            ASSERT_EQ(children.size(), kinds.size()) << MixName(mix);
+            for (const Command& c : commands) {
+                for (CMDIChildWnd* activate : children) {
+                    f->MDIActivate(activate);
+                    // Arrange lines up the minimised children: all but the active one are
+                    // minimised and heaped at the top-left corner first.
+                    std::vector<CMDIChildWnd*> spread = children;
+                    if (c.id == ID_WINDOW_ARRANGE) {
+                        spread.clear();
+                        for (CMDIChildWnd* child : children)
+                            if (child != activate) {
+                                child->ShowWindow(SW_MINIMIZE);
+                                child->GetSubWindow()->move(0, 0);
+                                spread.push_back(child);
+                            }
+                    }
+                    f->SendMessage(WM_COMMAND, c.id);
+                    Settle();
+                    const std::string where = MixName(mix) + " " + c.name + " " + windowRect;
+                    ASSERT_EQ(f->GetChildFrames().size(), kinds.size()) << where;
+                    const QRect room = Viewport(f);
                     for (CMDIChildWnd* child : children)
-                        if (child != activate) {
-                            child->ShowWindow(SW_MINIMIZE);
-                            child->GetSubWindow()->move(0, 0);
-                            spread.push_back(child);
-                        }
-                }
-                f->SendMessage(WM_COMMAND, c.id);
-                Settle();
-                const std::string where = MixName(mix) + " " + c.name;
-                ASSERT_EQ(f->GetChildFrames().size(), kinds.size()) << where;
-                const QRect room = Viewport(f);
-                for (CMDIChildWnd* child : children)
-                    EXPECT_TRUE(room.contains(Outer(child)))
-                        << where << " " << child->GetWindowText().GetString();
-                // Tile keeps the main window's size: children whose minimum sizes do not
-                // fit side by side may overlap, inside the area.
-                if (c.id == ID_WINDOW_ARRANGE ||
-                    (c.id == ID_WINDOW_TILE_HORZ && FitInOneRow(children, room))) {
-                    for (size_t a = 0; a < spread.size(); ++a)
-                        for (size_t b = a + 1; b < spread.size(); ++b)
-                            EXPECT_FALSE(Outer(spread[a]).intersects(Outer(spread[b]))) << where;
-                }
-                if (c.id == ID_WINDOW_ARRANGE && !spread.empty()) {
-                    EXPECT_EQ(Outer(spread.front()).bottomLeft(), room.bottomLeft()) << where;
-                    for (CMDIChildWnd* child : spread)
-                        child->ShowWindow(SW_RESTORE);
+                        EXPECT_TRUE(room.contains(Outer(child)))
+                            << where << " " << child->GetWindowText().GetString();
+                    // Tile keeps the main window's size: children whose minimum sizes fit no
+                    // grid of the area may overlap, inside it.
+                    const std::vector<int> grids =
+                        c.id == ID_WINDOW_TILE_HORZ ? GridsThatFit(f, room) : std::vector<int>{};
+                    fourInTwoRows = fourInTwoRows || (children.size() == 4 && !grids.empty() &&
+                                                      grids.front() == 2 && grids.back() < 4);
+                    if (c.id == ID_WINDOW_ARRANGE || !grids.empty()) {
+                        for (size_t a = 0; a < spread.size(); ++a)
+                            for (size_t b = a + 1; b < spread.size(); ++b)
+                                EXPECT_FALSE(Outer(spread[a]).intersects(Outer(spread[b])))
+                                    << where << ", fitting grids of columns " << Columns(grids);
+                    }
+                    if (c.id == ID_WINDOW_ARRANGE && !spread.empty()) {
+                        EXPECT_EQ(Outer(spread.front()).bottomLeft(), room.bottomLeft()) << where;
+                        for (CMDIChildWnd* child : spread)
+                            child->ShowWindow(SW_RESTORE);
+                    }
                 }
             }
         }
     }
+    EXPECT_TRUE(fourInTwoRows) << "no size of the main window gave four children a grid of two "
+                                  "rows of two and not one row";
 }
 
 // Tile arranges the children inside the client area as it stands: the main window keeps
