@@ -82,17 +82,19 @@ package:
 	@$(MAKE) --no-print-directory release
 	cd $(RELEASE_BUILD) && cpack
 
-# The program and the desktop tier built with AddressSanitizer and UndefinedBehaviorSanitizer
-# in a tree of their own, the tier run there; any report fails its case. Leaks are looked for
-# at exit; tests/desktop/lsan.supp names the platform libraries whose own leaks are let pass.
+# Every test (the headless suite and the desktop tier) built with AddressSanitizer and
+# UndefinedBehaviorSanitizer in a tree of its own and run there; any report fails its test.
+# Leaks are looked for at exit; tests/desktop/lsan.supp names the platform libraries whose own
+# leaks are let pass. The two tests that cannot hold under a sanitiser leave themselves out of
+# that tree, each where it is defined.
 ASAN_BUILD ?= build-asan
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLM_ASAN=ON >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target lumetra lm_write_demo lm_desktop_tests
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/desktop/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest --output-on-failure -L desktop -j $(JOBS)
+	  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -LE fuzz -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(ASAN_BUILD)

@@ -249,7 +249,18 @@ TEST(File, OnlyRegularFilesAreOpenedForReadingAndNoneBlocks) {
     EXPECT_TRUE(out.Open("/dev/null", CFile::modeWrite));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 TEST(MappedFileDeathTest, ASigbusOutsideTheMappingsKeepsItsDefaultAction) {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer puts its own SIGBUS handler first: a SIGBUS it does not "
+                        "expect ends the process with its report, not by the signal";
     TempDir dir;
     const std::string path = dir.File("any.MEM");
     std::ofstream(path, std::ios::binary) << "data";
