@@ -149,3 +149,19 @@ int CWaveView::GetLogicLayoutPos(int unit, int probe, int graphs) const {
     if (graphs == GetGraphCount() || m_logicLayoutPos.empty()) return GetItem(kLogKind, GetCurrentSheet(), n)->position;
     return m_logicLayoutPos[KeptIndex(GetCurrentSheet(), n, graphs)];
 }
+
+int CWaveView::GetKeptLogicPos(int sheet, int item, int n) const {
+    const DisplayItem* it = GetItem(kLogKind, sheet, item);
+    if (!it || n < 1 || n > kMaxGraphs) return 0;
+    if (n == m_logicLayoutCount || m_logicLayoutPos.size() != static_cast<std::size_t>(kSheetCount * kLogItemCount * kMaxGraphs))
+        return it->position;
+    return m_logicLayoutPos[KeptIndex(sheet, item, n)];
+}
+
+void CWaveView::SetKeptLogicPos(int sheet, int item, int n, int pos) {
+    DisplayItem* it = GetItem(kLogKind, sheet, item);
+    if (!it || n < 1 || n > kMaxGraphs) return;
+    if (m_logicLayoutPos.size() == static_cast<std::size_t>(kSheetCount * kLogItemCount * kMaxGraphs))
+        m_logicLayoutPos[KeptIndex(sheet, item, n)] = pos;
+    if (n == m_logicLayoutCount) it->position = pos;
+}
