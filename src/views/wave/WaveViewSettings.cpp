@@ -45,6 +45,7 @@ DWORD Clamp32(std::int64_t v) { return v < 0 ? kNone : static_cast<DWORD>(std::m
 
 constexpr DWORD kEntryStored = 0x01000000u;
 constexpr double kScaleLimit = 1.0e9;  // past this a ratio or an offset is no display setting
+constexpr std::int32_t kPositionLimit = 1000000000;
 
 void PutScaleEntry(WaveViewChannelValues& e, const DisplayItem& it) {
     e.flags[0] = it.shown ? 1 : 0;
@@ -70,7 +71,8 @@ bool TakeScaleEntry(DisplayItem& it, const WaveViewChannelValues& e) {
     if (e.words[1] <= 5) it.width = static_cast<int>(e.words[1]);
     if (e.words[2] < static_cast<DWORD>(kMagTableSize)) it.magIndex = static_cast<int>(e.words[2]);
     it.scaleMode = e.bytes[0] ? 1 : 0;
-    it.position = static_cast<std::int32_t>(e.w1);
+    const std::int32_t position = static_cast<std::int32_t>(e.w1);
+    if (position >= -kPositionLimit && position <= kPositionLimit) it.position = position;
     it.drawOrder = static_cast<std::int32_t>(e.w2);
     const double mag = e.values[0], offset = e.values[1];
     if (std::isfinite(mag) && mag > 0.0 && mag <= kScaleLimit) it.magnification = mag;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -282,4 +283,45 @@ TEST(WaveChannelSettings, TemplateKeepsEveryItemOfEverySheet) {
     ASSERT_TRUE(b.view.LoadTemplate(tpt.c_str()));
     for (const Change& c : kChanges) ExpectShown(b.view, c);
     b.Composed();
+}
+
+// Entries of a damaged or hostile file: values outside their ranges leave the item's own,
+// graphs past the graph count and logic places past the graph's rows are not taken, and the
+// view draws.
+TEST(WaveChannelSettings, HostileEntriesKeepTheItemsOwnValues) {
+    ViewHarness a;
+    ASSERT_TRUE(a.Open(Fixture("chhostile.mem"), 900, 500));
+    CWaveView& v = a.view;
+    v.SetGraphCount(2, true);
+    CWaveHeadInfo& head = a.doc.GetHead(0);
+    v.StoreSettings(&head);
+    struct Scale {
+        double magnification, offset;
+        int position, width, magIndex, graph;
+    };
+    const DisplayItem* own = Find(v, kAnaKind, 0, 0);
+    ASSERT_NE(own, nullptr);
+    const Scale before{own->magnification, own->offset, own->position, own->width, own->magIndex, own->graph};
+    const int logicGraph = Find(v, kLogKind, 0, 0)->graph;
+    WaveViewChannelValues& e = head.m_pSettings->view.analog[0];
+    e.values[0] = std::numeric_limits<double>::quiet_NaN();
+    e.values[1] = 1e300;
+    e.w1 = 0x80000000u;  // the lowest 32-bit position
+    e.words[1] = 99;     // line width
+    e.words[2] = 500;    // magnification index
+    for (DWORD& g : head.m_AnalogCh[0].m_nGraphOfDivide) g = 40;
+    WaveViewLogicValues& l = head.m_pSettings->view.logic[0];
+    for (int n = 0; n < 16; ++n) l.divBytes[n] = 200, l.posBytes[n] = 250;
+    v.ApplyHeaderChange(0, false, true);
+    const DisplayItem* it = Find(v, kAnaKind, 0, 0);
+    EXPECT_DOUBLE_EQ(it->magnification, before.magnification);
+    EXPECT_DOUBLE_EQ(it->offset, before.offset);
+    EXPECT_EQ(it->position, before.position);
+    EXPECT_EQ(it->width, before.width);
+    EXPECT_EQ(it->magIndex, before.magIndex);
+    EXPECT_EQ(it->graph, before.graph);
+    const DisplayItem* bit = Find(v, kLogKind, 0, 0);
+    EXPECT_EQ(bit->graph, logicGraph);
+    EXPECT_LT(bit->position, v.GetLogicPositionCountFor(v.GetLogicHeight(), 2));
+    a.Composed();
 }
