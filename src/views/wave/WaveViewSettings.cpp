@@ -156,7 +156,8 @@ void CWaveView::StoreChannelEntries(CWaveHeadInfo& head, WaveViewSettings& r) co
             e.flags[bit] = it.shown ? 1 : 0;
             e.words[bit] = kEntryStored | (it.colour & 0xFFFFFFu);
             for (int n = 1; n <= kMaxGraphs; ++n) {
-                e.divBytes[n - 1] = static_cast<BYTE>(std::clamp(n == graphs ? it.graph : it.layoutGraphs[n - 1], 0, n - 1));
+                const int graph = n == graphs ? it.graph : it.layoutGraphs[n - 1];
+                e.divBytes[n - 1] = static_cast<BYTE>(std::clamp(graph, 0, n - 1));
                 e.posBytes[n - 1] = static_cast<BYTE>(std::clamp(GetKeptLogicPos(sheet, i, n), 0, 255));
             }
         }

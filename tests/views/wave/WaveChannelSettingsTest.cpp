@@ -105,12 +105,14 @@ void Apply(CWaveView& v, const Change& c) {
     DisplayItem* first = Find(v, c.kind, c.sheet, c.kind == kLogKind ? 4 * c.ch : c.ch);
     ASSERT_NE(first, nullptr);
     // The graph the channel keeps for another graph count (as if set while it had three).
-    for (int b = 0; b < (c.kind == kLogKind ? 4 : 1); ++b) Find(v, c.kind, c.sheet, first->channel + b)->layoutGraphs[2] = c.graphOfThree;
+    for (int b = 0; b < (c.kind == kLogKind ? 4 : 1); ++b)
+        Find(v, c.kind, c.sheet, static_cast<int>(first->channel) + b)->layoutGraphs[2] = c.graphOfThree;
 }
 
 // The view's items against what the test set, field by field.
 void ExpectShown(CWaveView& v, const Change& c) {
-    SCOPED_TRACE("kind " + std::to_string(c.kind) + " sheet " + std::to_string(c.sheet) + " ch " + std::to_string(c.ch));
+    SCOPED_TRACE("kind " + std::to_string(c.kind) + " sheet " + std::to_string(c.sheet) + " ch " +
+                 std::to_string(c.ch));
     EXPECT_EQ(v.GetGraphCount(), 2);
     if (c.kind == kLogKind) {
         for (int b = 0; b < 4; ++b) {
