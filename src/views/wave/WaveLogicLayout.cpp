@@ -22,6 +22,8 @@ int UnitOf(int dataFormat, int bit) { return dataFormat == 14 && bit >= 16 ? 100
 constexpr int kRowsOfTwo[2] = {4, 2};
 constexpr int kRowsOfMore[4] = {8, 4, 2, 16};
 
+constexpr std::size_t kKeptCount = std::size_t{kSheetCount} * kLogItemCount * kMaxGraphs;
+
 // The kept position of logic item i of a sheet for n graphs.
 std::size_t KeptIndex(int sheet, int item, int n) {
     return (static_cast<std::size_t>(sheet) * kLogItemCount + static_cast<std::size_t>(item)) * kMaxGraphs +
@@ -148,4 +150,18 @@ int CWaveView::GetLogicLayoutPos(int unit, int probe, int graphs) const {
     if (n < 0) return 0;
     if (graphs == GetGraphCount() || m_logicLayoutPos.empty()) return GetItem(kLogKind, GetCurrentSheet(), n)->position;
     return m_logicLayoutPos[KeptIndex(GetCurrentSheet(), n, graphs)];
+}
+
+int CWaveView::GetKeptLogicPos(int sheet, int item, int n) const {
+    const DisplayItem* it = GetItem(kLogKind, sheet, item);
+    if (!it || n < 1 || n > kMaxGraphs) return 0;
+    const bool kept = m_logicLayoutPos.size() == kKeptCount;
+    return n == m_logicLayoutCount || !kept ? it->position : m_logicLayoutPos[KeptIndex(sheet, item, n)];
+}
+
+void CWaveView::SetKeptLogicPos(int sheet, int item, int n, int pos) {
+    DisplayItem* it = GetItem(kLogKind, sheet, item);
+    if (!it || n < 1 || n > kMaxGraphs) return;
+    if (m_logicLayoutPos.size() == kKeptCount) m_logicLayoutPos[KeptIndex(sheet, item, n)] = pos;
+    if (n == m_logicLayoutCount) it->position = pos;
 }

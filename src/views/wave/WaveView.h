@@ -29,6 +29,7 @@
 #include "views/wave/WaveMarks.h"
 
 class CWaveHeadInfo;
+struct WaveViewSettings;
 struct SampleSpot;
 class CTabCtrlEx;
 namespace lm::wave {
@@ -278,6 +279,10 @@ public:
     int GetLogicLayoutPos(int unit, int probe, int graphs) const;
 private:
     void SyncLogicLayoutPositions();
+    // The position logic item `item` of a sheet keeps for n graphs, and its setter (the
+    // item's own position for the count its positions belong to).
+    int GetKeptLogicPos(int sheet, int item, int n) const;
+    void SetKeptLogicPos(int sheet, int item, int n, int pos);
     int m_logicHeight = -1;  // -1: the file's "Normal"
     std::vector<int> m_logicLayoutPos;  // [sheet][logic item][graph count - 1]
     int m_logicLayoutCount = 0;         // the graph count the items' positions belong to
@@ -627,6 +632,10 @@ private:
     int m_displayRangeBroadcasts = 0;  // tool-dialog broadcasts of a range change (tests)
     // The settings record's values into the view (ApplySettings steps 7, 8, 10 and 11).
     void ApplyRecord(const CWaveHeadInfo& head);
+    // Every sheet's display items into the record's channel entries (with the analog and
+    // pulse graphs in the header's channel records, where the file keeps them), and back.
+    void StoreChannelEntries(CWaveHeadInfo& head, WaveViewSettings& r) const;
+    void ApplyChannelEntries(const CWaveHeadInfo& head, const WaveViewSettings& r);
 public:
     int DisplayRangeBroadcasts() const { return m_displayRangeBroadcasts; }
 private:

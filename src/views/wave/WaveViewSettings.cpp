@@ -12,8 +12,20 @@
 //   screens[0].sub[0] the gauges: flags[0] shown, words type, zero position, multi count,
 //   multi width, gauge width, number style, number unit, text colour; screens[0].w0 the line
 //   colour.
+// The channel entries hold the display items of every sheet (a channel is on one sheet, its
+// group): analog[unit x 288 + channel], pulse[unit x 16 + channel], and logic[unit x 128 +
+// logic channel] for its four bits.
+//   Analog and pulse: flags[0] shown, flags[1] the gauge's flag, words[0] the colour with
+//   bit 24 set (an entry without it was never stored and is not applied), words[1] the line
+//   width, words[2] the magnification index, bytes[0] the scale mode, w1 the position
+//   (percent, signed), w2 the drawing order (signed), values[0..3] the magnification, offset,
+//   upper and lower value; the graph of each graph count is the channel record's
+//   m_nGraphOfDivide, which the file keeps in the entry.
+//   Logic: flags[b] and words[b] bit b's shown flag and colour (bit 24 as above),
+//   divBytes[n - 1] and posBytes[n - 1] the channel's graph and position for n graphs.
 // Positions are 32-bit fields: every value read back is taken only inside the data.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "host/AppHost.h"
@@ -30,6 +42,59 @@ namespace {
 constexpr DWORD kNone = 0xFFFFFFFFu;
 
 DWORD Clamp32(std::int64_t v) { return v < 0 ? kNone : static_cast<DWORD>(std::min<std::int64_t>(v, 0xFFFFFFFEll)); }
+
+constexpr DWORD kEntryStored = 0x01000000u;
+constexpr double kScaleLimit = 1.0e9;  // past this a ratio or an offset is no display setting
+constexpr std::int32_t kPositionLimit = 1000000000;
+
+void PutScaleEntry(WaveViewChannelValues& e, const DisplayItem& it) {
+    e.flags[0] = it.shown ? 1 : 0;
+    e.flags[1] = it.flag2 ? 1 : 0;
+    e.words[0] = kEntryStored | (it.colour & 0xFFFFFFu);
+    e.words[1] = static_cast<DWORD>(std::max(0, it.width));
+    e.words[2] = static_cast<DWORD>(std::max(0, it.magIndex));
+    e.bytes[0] = it.scaleMode ? 1 : 0;
+    e.w1 = static_cast<DWORD>(it.position);
+    e.w2 = static_cast<DWORD>(it.drawOrder);
+    e.values[0] = it.magnification;
+    e.values[1] = it.offset;
+    e.values[2] = it.upper;
+    e.values[3] = it.lower;
+}
+
+// A stored entry onto its item; values out of their ranges leave the item's own.
+bool TakeScaleEntry(DisplayItem& it, const WaveViewChannelValues& e) {
+    if (!(e.words[0] & kEntryStored)) return false;
+    it.shown = e.flags[0] ? 1 : 0;
+    it.flag2 = e.flags[1] ? 1 : 0;
+    it.colour = e.words[0] & 0xFFFFFFu;
+    if (e.words[1] <= 5) it.width = static_cast<int>(e.words[1]);
+    if (e.words[2] < static_cast<DWORD>(kMagTableSize)) it.magIndex = static_cast<int>(e.words[2]);
+    it.scaleMode = e.bytes[0] ? 1 : 0;
+    const std::int32_t position = static_cast<std::int32_t>(e.w1);
+    if (position >= -kPositionLimit && position <= kPositionLimit) it.position = position;
+    it.drawOrder = static_cast<std::int32_t>(e.w2);
+    const double mag = e.values[0], offset = e.values[1];
+    if (std::isfinite(mag) && mag > 0.0 && mag <= kScaleLimit) it.magnification = mag;
+    if (std::isfinite(offset) && std::fabs(offset) <= kScaleLimit) it.offset = offset;
+    if (std::isfinite(e.values[2]) && std::isfinite(e.values[3])) {
+        it.upper = e.values[2];
+        it.lower = e.values[3];
+    }
+    return true;
+}
+
+// The graph an item keeps for each graph count into a channel record's bytes, the current
+// count's being the item's graph.
+void PutGraphs(DWORD (&ofDivide)[lm::header::kGraphCount], const DisplayItem& it, int graphs) {
+    for (int n = 1; n <= kMaxGraphs && n <= lm::header::kGraphCount; ++n)
+        ofDivide[n - 1] = static_cast<DWORD>(std::clamp(n == graphs ? it.graph : it.layoutGraphs[n - 1], 0, n - 1));
+}
+
+void TakeGraphs(DisplayItem& it, const DWORD (&ofDivide)[lm::header::kGraphCount]) {
+    for (int n = 1; n <= kMaxGraphs && n <= lm::header::kGraphCount; ++n)
+        if (ofDivide[n - 1] < static_cast<DWORD>(n)) it.layoutGraphs[n - 1] = static_cast<int>(ofDivide[n - 1]);
+}
 
 WaveViewSettings& Record(CWaveHeadInfo* head) {
     if (!head->m_pSettings) head->m_pSettings = std::make_unique<WaveSettingValues>();
@@ -59,6 +124,88 @@ void CWaveView::StoreSettings(CWaveHeadInfo* head) {
     g.words[6] = static_cast<DWORD>(m_style.gageNumUnit);
     g.words[7] = static_cast<DWORD>(m_style.gageTextColor);
     r.screens[0].w0 = static_cast<DWORD>(m_style.gageLineColor);
+    StoreChannelEntries(*head, r);
+}
+
+void CWaveView::StoreChannelEntries(CWaveHeadInfo& head, WaveViewSettings& r) const {
+    using namespace lm::header;
+    const int graphs = GetGraphCount();
+    for (int sheet = 0; sheet < kSheetCount; ++sheet) {
+        for (int i = 0; i < GetItemCount(kAnaKind, sheet); ++i) {
+            const DisplayItem& it = *GetItem(kAnaKind, sheet, i);
+            const std::size_t key = std::size_t{it.unit} * kAnalogSlots + it.channel;
+            if (key >= static_cast<std::size_t>(kAnalogSlots)) continue;
+            PutScaleEntry(r.analog[key], it);
+            PutGraphs(head.m_AnalogCh[key].m_nGraphOfDivide, it, graphs);
+        }
+        for (int i = 0; i < GetItemCount(kPlsKind, sheet); ++i) {
+            const DisplayItem& it = *GetItem(kPlsKind, sheet, i);
+            const std::size_t key = std::size_t{it.unit} * kPulseSlots + it.channel;
+            if (key >= static_cast<std::size_t>(kPulseSlots)) continue;
+            PutScaleEntry(r.pulse[key], it);
+            PutGraphs(head.m_PulseCh[key].m_nGraphOfDivide, it, graphs);
+        }
+        // Logic items are bits: four to a logic channel's entry, which keeps the graph and
+        // position the channel's bits share.
+        for (int i = 0; i < GetItemCount(kLogKind, sheet); ++i) {
+            const DisplayItem& it = *GetItem(kLogKind, sheet, i);
+            const std::size_t key = std::size_t{it.unit} * kLogicSlots + it.channel / 4;
+            if (key >= static_cast<std::size_t>(kLogicSlots)) continue;
+            WaveViewLogicValues& e = r.logic[key];
+            const int bit = static_cast<int>(it.channel % 4);
+            e.flags[bit] = it.shown ? 1 : 0;
+            e.words[bit] = kEntryStored | (it.colour & 0xFFFFFFu);
+            for (int n = 1; n <= kMaxGraphs; ++n) {
+                const int graph = n == graphs ? it.graph : it.layoutGraphs[n - 1];
+                e.divBytes[n - 1] = static_cast<BYTE>(std::clamp(graph, 0, n - 1));
+                e.posBytes[n - 1] = static_cast<BYTE>(std::clamp(GetKeptLogicPos(sheet, i, n), 0, 255));
+            }
+        }
+    }
+}
+
+void CWaveView::ApplyChannelEntries(const CWaveHeadInfo& head, const WaveViewSettings& r) {
+    using namespace lm::header;
+    const bool percent = IsLogicPercentLayout();
+    for (int sheet = 0; sheet < kSheetCount; ++sheet) {
+        for (int i = 0; i < GetItemCount(kAnaKind, sheet); ++i) {
+            DisplayItem& it = *GetItem(kAnaKind, sheet, i);
+            const std::size_t key = std::size_t{it.unit} * kAnalogSlots + it.channel;
+            if (key < static_cast<std::size_t>(kAnalogSlots) && TakeScaleEntry(it, r.analog[key]))
+                TakeGraphs(it, head.m_AnalogCh[key].m_nGraphOfDivide);
+        }
+        for (int i = 0; i < GetItemCount(kPlsKind, sheet); ++i) {
+            DisplayItem& it = *GetItem(kPlsKind, sheet, i);
+            const std::size_t key = std::size_t{it.unit} * kPulseSlots + it.channel;
+            if (key < static_cast<std::size_t>(kPulseSlots) && TakeScaleEntry(it, r.pulse[key]))
+                TakeGraphs(it, head.m_PulseCh[key].m_nGraphOfDivide);
+        }
+        for (int i = 0; i < GetItemCount(kLogKind, sheet); ++i) {
+            DisplayItem& it = *GetItem(kLogKind, sheet, i);
+            const std::size_t key = std::size_t{it.unit} * kLogicSlots + it.channel / 4;
+            if (key >= static_cast<std::size_t>(kLogicSlots)) continue;
+            const WaveViewLogicValues& e = r.logic[key];
+            const int bit = static_cast<int>(it.channel % 4);
+            if (!(e.words[bit] & kEntryStored)) continue;
+            it.shown = e.flags[bit] ? 1 : 0;
+            it.colour = e.words[bit] & 0xFFFFFFu;
+            for (int n = 1; n <= kMaxGraphs; ++n) {
+                if (e.divBytes[n - 1] < n) it.layoutGraphs[n - 1] = e.divBytes[n - 1];
+                const int rows = GetLogicPositionCountFor(GetLogicHeight(), n);
+                SetKeptLogicPos(sheet, i, n, std::min<int>(e.posBytes[n - 1], percent ? 95 : rows - 1));
+            }
+        }
+    }
+    // Every sheet shows its items in the graphs they keep for the view's graph count.
+    const int graphs = GetGraphCount();
+    for (int sheet = 0; sheet < kSheetCount; ++sheet)
+        for (int kind : {kAnaKind, kPlsKind, kLogKind})
+            for (int i = 0; i < GetItemCount(kind, sheet); ++i) {
+                DisplayItem& it = *GetItem(kind, sheet, i);
+                it.graph = std::clamp(it.layoutGraphs[graphs - 1], 0, graphs - 1);
+            }
+    RebuildChannelOrder();
+    BuildTraceScales();
 }
 
 void CWaveView::StoreCursorSettings(CWaveHeadInfo* head) {
@@ -117,6 +264,8 @@ void CWaveView::ApplyRecord(const CWaveHeadInfo& head) {
             m_style.gageTextColor = g.words[7] & 0xFFFFFF;
             m_style.gageLineColor = r->screens[0].w0 & 0xFFFFFF;
         }
+        // 9. The display items of every sheet, as the view stored them.
+        ApplyChannelEntries(head, *r);
     }
     if (m_style.gageMultiNum < 2 || m_style.gageMultiNum > 32) m_style.gageMultiNum = 2;
     if (m_style.gageMultiWidth < 5 || m_style.gageMultiWidth > 200) m_style.gageMultiWidth = 30;
