@@ -672,6 +672,54 @@ def tile_keeps_the_main_window_size(s, program, demo_writer):
     expect_clean_exit(s, p, p.exit_by_menu(), list(reversed(files)))
 
 
+def settings_file_of(path):
+    """The settings file that a recording's views are kept in (DEMO.MEM: DEMO_MEM.TPS)."""
+    stem, ext = os.path.splitext(path)
+    return stem + "_" + ext[1:] + ".TPS"
+
+
+def read_bytes(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+@case
+def exit_keeps_the_zoom_of_every_document(s, program, demo_writer):
+    """Two recordings open; Ctrl+E twice in each (Window > 1 reaches the first one's window),
+    then File > Exit: each one's settings file takes its zoom. A new start shows both at that
+    zoom again: its File > Exit leaves both files as they were."""
+    files = write_demo(s, demo_writer)
+    first, second = files[3], files[0]  # DEMO_SHORT.MEM, DEMO.MEM
+    tps = [settings_file_of(f) for f in (first, second)]
+
+    def run(zoom):
+        p = Program(s, program, [first, second])
+        p.wait_main(title_of(second))
+        if zoom:
+            for title, choose in ((second, None), (first, "1")):
+                if choose:
+                    p.menu("w", choose)  # Window > 1: the first file's window
+                    p.wait_title(title_of(title))
+                p.activate()
+                p.key("ctrl+e", "ctrl+e")
+                p.settle()
+        expect_clean_exit(s, p, p.exit_by_menu(), [second, first])
+        return [read_bytes(t) for t in tps]
+
+    plain = run(False)
+    expect(all(plain), "no settings files after the first exit: %s" % tps)
+    zoomed = run(True)
+    for name, before, after in zip(tps, plain, zoomed):
+        expect(after != before, "%s is as it was after a zoom and File > Exit" % os.path.basename(name))
+    again = run(False)
+    for name, before, after in zip(tps, zoomed, again):
+        expect(after == before, "%s changed in a start that changed nothing: the zoom did not come back"
+               % os.path.basename(name))
+
+
 # ---- entry ---------------------------------------------------------------------------------
 
 def run_case(name, program, demo_writer, shots):
