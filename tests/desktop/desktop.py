@@ -720,6 +720,35 @@ def exit_keeps_the_zoom_of_every_document(s, program, demo_writer):
                % os.path.basename(name))
 
 
+@case
+def waveform_control_row_menu_at_the_pointer(s, program, demo_writer):
+    """A right click on a row of Waveform Control's channel list opens the row menu where the
+    pointer is, and so does the next one on another row; Esc closes each, and no other menu
+    (the number-format menu) follows."""
+    first = write_demo(s, demo_writer)[0]
+    p = Program(s, program, [first])
+    p.wait_main(title_of(first))
+    dialog = open_tool_dialog(p, "ctrl+n")
+    p.wait("Waveform Control to be active", lambda: p.active() == dialog)
+    x, y = geometry(p, dialog)[:2]
+    for row in range(2):
+        # Rows of the list, left in the dialog: the second and the third one.
+        at = (x + 60, y + 60 + 18 * row)
+        known = p.windows()
+        s.x("xdotool", "mousemove", str(at[0]), str(at[1]), "click", "3")
+        menu = p.wait_new_window(known)
+        expect(p.is_popup(menu), "the right click opened '%s'" % p.title(menu))
+        mx, my = geometry(p, menu)[:2]
+        expect(abs(mx - at[0]) <= 3 and abs(my - at[1]) <= 3,
+               "right click %d at %s opened its menu at %s" % (row + 1, at, (mx, my)))
+        p.key("Escape")
+        p.wait("the menu to close", lambda: menu not in p.windows())
+        p.settle()
+        extra = [w for w in p.windows() if w not in known]
+        expect(not extra, "another window showed after the row menu: %s" % [p.title(w) for w in extra])
+    expect_clean_exit(s, p, p.exit_by_menu(), [first])
+
+
 # ---- entry ---------------------------------------------------------------------------------
 
 def run_case(name, program, demo_writer, shots):
