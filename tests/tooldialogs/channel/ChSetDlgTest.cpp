@@ -574,7 +574,8 @@ TEST(ChSetDlg, ListMenuOpensWhereTheRightClickOrTheKeyAsks) {
     const int selected = s.dlg.FindRow(0, 2);
     CRect rowRect;
     ASSERT_TRUE(list.GetItemRect(selected, &rowRect, LVIR_BOUNDS));
-    const QRect onScreen(w->mapToGlobal(QPoint(rowRect.left, rowRect.top)), QSize(rowRect.Width(), rowRect.Height() + 1));
+    const QRect onScreen(w->mapToGlobal(QPoint(rowRect.left, rowRect.top)),
+                         QSize(rowRect.Width(), rowRect.Height() + 1));
     auto keyRequests = std::vector<std::function<void()>>{
         [&] {
             // Shift down, F10 down and up, Shift up: the keys as they come.

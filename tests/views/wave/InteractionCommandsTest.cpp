@@ -250,14 +250,12 @@ TEST(ResizeTrackers, EachDrawnHandleDragsItsPartWithTheMouse) {
         const CRect part = v.ResizeTrackerRect(c.which);
         const int before = c.width ? part.Width() : part.Height();
         const QImage shown = t.h.Shown();
-        shown.save(QString::fromStdString(wavetest::OutputPath((std::string("resize_handles_") + std::to_string(c.which) + ".png").c_str())));
-        // The image lies one pixel into the client area.
+        // The tracker is drawn on the window in client coordinates, where the press comes.
         const int handle = v.m_resize[c.which].tracker.m_nHandleSize;
-        const CPoint drawn =
-            c.width ? DrawnHandle(shown, true, part.CenterPoint().y + 1, (c.lowEdge ? part.left : part.right) + 1, handle)
-                    : DrawnHandle(shown, false, part.CenterPoint().x + 1, (c.lowEdge ? part.top : part.bottom) + 1, handle);
-        ASSERT_GE(drawn.x, 0) << c.name << ": no handle drawn at the edge";
-        const CPoint press(drawn.x - 1, drawn.y - 1);
+        const int edge = c.width ? (c.lowEdge ? part.left : part.right) : (c.lowEdge ? part.top : part.bottom);
+        const int across = c.width ? part.CenterPoint().y : part.CenterPoint().x;
+        const CPoint press = DrawnHandle(shown, c.width, across, edge, handle);
+        ASSERT_GE(press.x, 0) << c.name << ": no handle drawn at the edge";
         EXPECT_TRUE(part.PtInRect(press)) << c.name << ": the handle lies on the part";
         const int sign = c.lowEdge ? -1 : 1;
         DragOnWindow(v, press, c.width ? CSize(sign * c.by, 0) : CSize(0, sign * c.by));
