@@ -181,7 +181,8 @@ CHandOverQueue::Hooks CLmtrApp::HandOverHooks() {
         QPointer<QMessageBox>& box = HandOverNotice();
         if (!box) {
             CMainFrame* main = ::GetMainFrame();
-            box = new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(), QString(),
+            // Titled as every other box of the program.
+            box = new QMessageBox(QMessageBox::Warning, ToQString(AfxGetProgramCaption()), QString(),
                                   QMessageBox::Ok, main ? main->GetWidget() : nullptr);
             box->setAttribute(Qt::WA_DeleteOnClose);
             box->setWindowModality(Qt::NonModal);

@@ -299,6 +299,25 @@ void CMainFrame::OnWindowCloseAll() {
 
 // --- closing ------------------------------------------------------------------------------
 
+void CMainFrame::CloseEveryChild() {
+    // Each document's settings file then holds what its views show (the active view's where
+    // a document has several windows), written once as its last window goes, and each kind
+    // of child keeps the size of the active one, closed last.
+    CMDIChildWnd* active = MDIGetActive();
+    std::vector<CMDIChildWnd*> order = GetChildFrames();
+    std::stable_partition(order.begin(), order.end(), [active](CMDIChildWnd* c) { return c != active; });
+    for (CMDIChildWnd* child : order) {
+        // A close may take other windows along: only those that are still there.
+        const std::vector<CMDIChildWnd*> now = GetChildFrames();
+        if (std::find(now.begin(), now.end(), child) == now.end())
+            continue;
+        // The view keeps no focus here (the menu or the exit question took it).
+        if (auto* wave = dynamic_cast<CWaveChildFrame*>(child))
+            wave->StoreActivePaneSettings();
+        child->SendMessage(WM_CLOSE);
+    }
+}
+
 void CMainFrame::OnClose() {
     if (IsPrintPreviewShown()) {
         CMDIFrameWnd::OnClose();
@@ -310,10 +329,10 @@ void CMainFrame::OnClose() {
         return;
     const int kind = ::GetActiveFrameKind();
     CLmtrApp* app = GetLmtrApp();
+    CloseEveryChild();
+    // After the closes: an X-Y or logging child's close records its own kind.
     if (kind >= 0 && app)
         app->m_settings.nFrameType = kind;
-    if (CMDIChildWnd* child = MDIGetActive())
-        child->SendMessage(WM_CLOSE);
 
     WINDOWPLACEMENT wp{};
     if (GetWindowPlacement(&wp)) {

@@ -144,6 +144,9 @@ private:
     void OnRegisterDlgState(int n);
     void OnRestoreDlgState(int n);
     void OnWindowCloseAll();
+    // The program's end: every child hands its views' state to its document and closes as
+    // the close of its window does, the active one last.
+    void CloseEveryChild();
     void OnDensity();
 
     std::unique_ptr<CCsrDlg> m_pCsrDlg;

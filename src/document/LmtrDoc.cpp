@@ -11,6 +11,7 @@
 #include "platform/base/File.h"
 #include "platform/base/FileException.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/StringTable.h"
 
 IMPLEMENT_DYNCREATE(CLmtrDoc, CDocument)
 
@@ -58,7 +59,7 @@ BOOL CLmtrDoc::OnOpenDocument(const char* path) {
         // The header layer tells of a file that is not a waveform file; a header that the
         // file cannot hold is reported here.
         if (head.m_nLoadErrorId == 20100)
-            AfxMessageBox(20100u, MB_OK);
+            AfxMessageBox(LoadStringResource(20100) + "\n\n" + path, MB_OK);
         return FALSE;
     }
     if (!AttachSamples(0))

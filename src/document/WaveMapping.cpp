@@ -8,6 +8,7 @@
 #include "header/WaveHeadInfo.h"
 #include "platform/base/FileException.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/StringTable.h"
 
 bool CLmtrDoc::MappingWaveFile(const char* path, int slot, bool report) {
     if (!ValidSlot(slot))
@@ -110,7 +111,7 @@ bool CLmtrDoc::AttachSamples(int slot, bool report) {
     const std::uint64_t headerSize = head.GetHeaderSize();
     if (!s.mapped || headerSize == 0 || headerSize > size) {
         if (report)
-            AfxMessageBox(20100u, MB_OK);
+            AfxMessageBox(LoadStringResource(20100) + "\n\n" + s.wavePath, MB_OK);
         return false;
     }
     s.dataOffset = headerSize;

@@ -13,7 +13,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QApplication>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -32,6 +34,7 @@
 #include "platform/gdi/CImageList.h"
 #include "platform/ui/CMultiDocTemplate.h"
 #include "platform/ui/FrameworkIds.h"
+#include "platform/ui/ModalHooks.h"
 #include "UiTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -252,6 +255,31 @@ TEST(LmtrApp, HandedOverFilesOpenOnlyWhenTheyAreWaveformFiles) {
     EXPECT_EQ(s.boxes.texts[0].rfind(LoadStringResource(20101).GetString(), 0), 0u);
     s.Frame()->OpenHandedOverFile(mem.c_str());
     EXPECT_EQ(s.app.GetOpenDocumentCount(), 1);
+}
+
+// A path handed over that cannot be opened (a folder named like a recording) is told in
+// the notice beside the window, titled as every other box of the program is.
+TEST(LmtrApp, AHandedOverFolderIsRefusedInANoticeOfTheProgramsTitle) {
+    const fs::path d = Folder("handover_folder");
+    const std::string folder = (d / "DIR.MEM").string();
+    fs::create_directories(folder);
+    StartedApp s;
+    ASSERT_TRUE(s.started);
+    s.app.QueueHandOver(folder.c_str());
+    QMessageBox* notice = nullptr;
+    for (int i = 0; i < 200 && !notice; ++i) {
+        PumpFor(10);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                notice = box;
+    }
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->text().contains(QString::fromStdString(folder))) << notice->text().toStdString();
+    // The title of the program's own boxes (the main window's caption without a document).
+    EXPECT_EQ(notice->windowTitle().toStdString(), std::string(AfxGetProgramCaption().GetString()));
+    EXPECT_EQ(notice->windowTitle().toStdString(), std::string(s.Frame()->GetTitle().GetString()));
+    EXPECT_TRUE(s.boxes.texts.empty()) << "no box of its own besides the notice";
+    notice->close();
 }
 
 TEST(DemoFolder, SameBytesTwiceAndEveryFileOpens) {

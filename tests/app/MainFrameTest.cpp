@@ -2,6 +2,7 @@
 // question, the frame type taken from the active child, the bars' View commands, dropped
 // files, the keyboard's context menu, and the tool dialogs' slots (Ctrl+F12, translucency).
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include <QApplication>
@@ -14,6 +15,8 @@
 
 #include "TestPaths.h"
 #include "app/AppIds.h"
+#include "app/FrameChoice.h"
+#include "document/LmtrDoc.h"
 #include "host/RecordingAppHost.h"
 #include "app/StartedApp.h"
 #include "host/ToolDlgBase.h"
@@ -140,6 +143,77 @@ TEST(MainFrame, FrameTypeFollowsTheActiveChildAtExitAndTheKindsAreTold) {
         s.app.m_settings.nFrameType = -5;
         s.Frame()->SendMessage(WM_CLOSE);
         EXPECT_EQ(s.app.m_settings.nFrameType, c.stored) << c.openAs;
+    }
+}
+
+// File > Exit keeps what every child shows, not only the active one's: each document's
+// settings file takes its view's time zoom (a new start shows it again), and the X-Y and
+// logging children that are not active store their sizes.
+TEST(MainFrame, ExitStoresEveryChildsViewAndSize) {
+    const fs::path d = fs::path(TestOutputDir()) / "mainframe_exit";
+    fs::remove_all(d);
+    fs::create_directories(d);
+    auto write = [&](const char* name) {
+        wavefix::Code1Options o;
+        o.usedAnalog = "1100000000000000";
+        o.dataCount = 20000;
+        const std::string p = (d / name).string();
+        wavefix::WriteBytesToFile(p, wavefix::WriteCode1File(o));
+        return p;
+    };
+    const std::string first = write("EXIT_A.MEM"), second = write("EXIT_B.MEM"), xy = write("EXIT_XY.MEM"),
+                      logging = write("EXIT_LOG.MEM");
+    const std::map<std::string, std::string> profile = {
+        {"Main/ConfirmExit", "0"}, {"Main/AutoSaveSetting", "1"}, {"Main/AutoLoadSetting", "1"}};
+    std::map<std::string, int> zoom;  // by file: the zoom the test gives its view
+    std::map<std::string, std::string> stored;
+    const CRect xyRect(30, 40, 430, 440), loggingRect(50, 20, 550, 420);
+    {
+        StartedApp s({}, profile);
+        ASSERT_TRUE(s.started);
+        CMainFrame* f = s.Frame();
+        auto open = [&](const std::string& path, int kind) {
+            s.app.m_settings.nFrameType = kind;
+            EXPECT_NE(s.app.OpenDocumentFile(path.c_str()), nullptr) << path;
+            return f->MDIGetActive();
+        };
+        auto place = [](CMDIChildWnd* child, const CRect& r) {
+            WINDOWPLACEMENT wp{};
+            wp.showCmd = SW_SHOWNORMAL;
+            wp.rcNormalPosition = r;
+            child->SetWindowPlacement(&wp);
+        };
+        place(open(xy, kXyFrame), xyRect);
+        place(open(logging, kLoggingFrame), loggingRect);
+        for (const std::string& path : {first, second}) {
+            CMDIChildWnd* child = open(path, kWaveFrame);
+            auto* frame = dynamic_cast<CWaveChildFrame*>(child);
+            ASSERT_NE(frame, nullptr);
+            CWaveView* v = frame->GetActiveWaveView();
+            ASSERT_NE(v, nullptr);
+            // Two steps in, as Ctrl+E twice; each file its own.
+            const int z = std::max(v->GetZoomTable().lower, v->GetTimeMag() - (path == first ? 2 : 3));
+            ASSERT_NE(z, v->GetTimeMag());
+            v->SetTimeZoom(z, -1, false);
+            ASSERT_EQ(v->GetTimeMag(), z);
+            zoom[path] = z;
+            // The focus is elsewhere (the menu, the exit question), as when the command comes.
+            v->OnKillFocus(nullptr);
+        }
+        f->SendMessage(WM_COMMAND, ID_APP_EXIT);
+        ASSERT_EQ(s.app.GetMainFrame(), nullptr);
+        stored = s.store->values;
+    }
+    EXPECT_EQ(stored["Xy/WindowRect"], "30 40 430 440");
+    EXPECT_EQ(stored["Logging/WindowRect"], "50 20 550 420");
+    for (const std::string& path : {first, second}) {
+        EXPECT_TRUE(fs::exists(CLmtrDoc::MakeSettingFilePath(path.c_str()).GetString())) << path;
+        // A new start opens the file at the zoom it was left at.
+        StartedApp again({path}, stored);
+        auto* frame = dynamic_cast<CWaveChildFrame*>(again.Frame()->MDIGetActive());
+        ASSERT_NE(frame, nullptr) << path;
+        ASSERT_NE(frame->GetActiveWaveView(), nullptr) << path;
+        EXPECT_EQ(frame->GetActiveWaveView()->GetTimeMag(), zoom[path]) << path;
     }
 }
 

@@ -672,6 +672,83 @@ def tile_keeps_the_main_window_size(s, program, demo_writer):
     expect_clean_exit(s, p, p.exit_by_menu(), list(reversed(files)))
 
 
+def settings_file_of(path):
+    """The settings file that a recording's views are kept in (DEMO.MEM: DEMO_MEM.TPS)."""
+    stem, ext = os.path.splitext(path)
+    return stem + "_" + ext[1:] + ".TPS"
+
+
+def read_bytes(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+@case
+def exit_keeps_the_zoom_of_every_document(s, program, demo_writer):
+    """Two recordings open; Ctrl+E twice in each (Window > 1 reaches the first one's window),
+    then File > Exit: each one's settings file takes its zoom. A new start shows both at that
+    zoom again: its File > Exit leaves both files as they were."""
+    files = write_demo(s, demo_writer)
+    first, second = files[3], files[0]  # DEMO_SHORT.MEM, DEMO.MEM
+    tps = [settings_file_of(f) for f in (first, second)]
+
+    def run(zoom):
+        p = Program(s, program, [first, second])
+        p.wait_main(title_of(second))
+        if zoom:
+            for title, choose in ((second, None), (first, "1")):
+                if choose:
+                    p.menu("w", choose)  # Window > 1: the first file's window
+                    p.wait_title(title_of(title))
+                p.activate()
+                p.key("ctrl+e", "ctrl+e")
+                p.settle()
+        expect_clean_exit(s, p, p.exit_by_menu(), [second, first])
+        return [read_bytes(t) for t in tps]
+
+    plain = run(False)
+    expect(all(plain), "no settings files after the first exit: %s" % tps)
+    zoomed = run(True)
+    for name, before, after in zip(tps, plain, zoomed):
+        expect(after != before, "%s is as it was after a zoom and File > Exit" % os.path.basename(name))
+    again = run(False)
+    for name, before, after in zip(tps, zoomed, again):
+        expect(after == before, "%s changed in a start that changed nothing: the zoom did not come back"
+               % os.path.basename(name))
+
+
+@case
+def waveform_control_row_menu_at_the_pointer(s, program, demo_writer):
+    """A right click on a row of Waveform Control's channel list opens the row menu where the
+    pointer is, and so does the next one on another row; Esc closes each, and no other menu
+    (the number-format menu) follows."""
+    first = write_demo(s, demo_writer)[0]
+    p = Program(s, program, [first])
+    p.wait_main(title_of(first))
+    dialog = open_tool_dialog(p, "ctrl+n")
+    p.wait("Waveform Control to be active", lambda: p.active() == dialog)
+    x, y = geometry(p, dialog)[:2]
+    for row in range(2):
+        # Rows of the list, left in the dialog: the second and the third one.
+        at = (x + 60, y + 60 + 18 * row)
+        known = p.windows()
+        s.x("xdotool", "mousemove", str(at[0]), str(at[1]), "click", "3")
+        menu = p.wait_new_window(known)
+        expect(p.is_popup(menu), "the right click opened '%s'" % p.title(menu))
+        mx, my = geometry(p, menu)[:2]
+        expect(abs(mx - at[0]) <= 3 and abs(my - at[1]) <= 3,
+               "right click %d at %s opened its menu at %s" % (row + 1, at, (mx, my)))
+        p.key("Escape")
+        p.wait("the menu to close", lambda: menu not in p.windows())
+        p.settle()
+        extra = [w for w in p.windows() if w not in known]
+        expect(not extra, "another window showed after the row menu: %s" % [p.title(w) for w in extra])
+    expect_clean_exit(s, p, p.exit_by_menu(), [first])
+
+
 # ---- entry ---------------------------------------------------------------------------------
 
 def run_case(name, program, demo_writer, shots):

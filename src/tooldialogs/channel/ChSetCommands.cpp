@@ -584,6 +584,32 @@ void CChSetDlg::OnEndCommentEdit(int row, const char* text) {
         doc->UpdateAllViews(nullptr, kHintRedrawAll);
 }
 
+void CChSetDlg::ShowListMenuAtSelectedRow(CColorListCtrl& list) {
+    const int row = list.GetSelectedItem(0);
+    if (row < 0)
+        return;
+    list.EnsureVisible(row, FALSE);
+    CRect r;
+    if (!list.GetItemRect(row, &r, LVIR_BOUNDS))
+        return;
+    // Below the row's start, as a menu opened on an item from the keyboard shows.
+    CPoint at(r.left + 10, r.bottom);
+    list.ClientToScreen(&at);
+    ShowListMenu(at);
+}
+
+BOOL CChSetDlg::PreTranslateMessage(MSG* pMsg) {
+    // Shift+F10 asks a list for its menu as the menu key does.
+    if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) && pMsg->wParam == VK_F10 &&
+        GetKeyState(VK_SHIFT) < 0)
+        for (CColorListCtrl* list : {m_pWaveList.get(), m_pXyList.get()})
+            if (pMsg->hwnd == list->GetSafeHwnd() && list->IsWindowVisible()) {
+                ShowListMenuAtSelectedRow(*list);
+                return TRUE;
+            }
+    return CToolDlgBase::PreTranslateMessage(pMsg);
+}
+
 void CChSetDlg::OnContextMenu(CWnd*, CPoint pt) {
     if (pt.x == -1 && pt.y == -1) {
         pt = CPoint(5, 5);

@@ -93,6 +93,14 @@ BOOL CChSetDlg::OnInitDialog() {
     for (CColorListCtrl* list : {m_pWaveList.get(), m_pXyList.get()}) {
         list->SetOwnerDraw(true);
         list->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_SUBITEMIMAGES | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+        // A list's own request stays with it: a right click's is answered by NM_RCLICK's
+        // menu already, the keyboard's opens that menu at the selected row. The dialog's
+        // number-format menu never follows one.
+        list->MapMessage(WM_CONTEXTMENU, [this, list](WPARAM, LPARAM lParam) -> LRESULT {
+            if (GET_X_LPARAM(lParam) == -1 && GET_Y_LPARAM(lParam) == -1)
+                ShowListMenuAtSelectedRow(*list);
+            return 0;
+        });
     }
     m_bCheckNotify = true;
     InsertColumns();
@@ -217,9 +225,13 @@ BOOL CChSetDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
     if (hdr && hdr->code == NM_RCLICK &&
         (static_cast<int>(hdr->idFrom) == IDC_WAVE_LIST || static_cast<int>(hdr->idFrom) == IDC_XY_LIST)) {
-        // At the pointer of the click.
-        const DWORD at = GetMessagePos();
-        ShowListMenu(CPoint(static_cast<short>(at & 0xFFFF), static_cast<short>((at >> 16) & 0xFFFF)));
+        // At the pointer of the click, which the list gives in its own coordinates.
+        CColorListCtrl* list = static_cast<int>(hdr->idFrom) == IDC_XY_LIST ? m_pXyList.get() : m_pWaveList.get();
+        CPoint at = reinterpret_cast<const NMITEMACTIVATE*>(lParam)->ptAction;
+        list->ClientToScreen(&at);
+        SetForegroundWindow();
+        ShowListMenu(at);
+        *result = 1;  // no context-menu request after it
         return TRUE;
     }
     if (hdr && (hdr->code == LVN_BEGINLABELEDIT || hdr->code == LVN_ENDLABELEDIT) &&

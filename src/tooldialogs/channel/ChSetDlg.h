@@ -100,7 +100,12 @@ public:
     // The wave or XY list's popup at a screen point, edited for the selected row.
     void ShowListMenu(CPoint screenPt);
     void ShowXyMenu(CPoint screenPt);
+    // The list's popup asked for from the keyboard (the menu key, Shift+F10): at the
+    // selected row, brought into view.
+    void ShowListMenuAtSelectedRow(CColorListCtrl& list);
+    // The number-format menu: a request on the dialog itself, not on a list.
     void OnContextMenu(CWnd* pWnd, CPoint screenPt) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     int GetCopiedChannel() const { return m_nCopiedCh; }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 

@@ -148,17 +148,23 @@ void CWaveChildFrame::ToggleSplit() {
     if (m_splitter.GetColumnCount() > 1) m_splitter.DeleteColumn(1);
 }
 
+void CWaveChildFrame::StorePaneSettings(CWaveView* v) {
+    if (auto* doc = v ? v->GetLmtrDoc() : nullptr) {
+        CWaveHeadInfo& head = doc->GetHead(0);
+        v->StoreCursorSettings(&head);
+        v->StoreSettings(&head);
+        v->FeedbackWaveCommentInfoToHead(&head);
+    }
+}
+
+void CWaveChildFrame::StoreActivePaneSettings() { StorePaneSettings(GetActiveWaveView()); }
+
 void CWaveChildFrame::OnClose() {
     // Only a pane that had the focus hands its state back to the header record.
     for (int i = 0; i < 4; ++i) {
         CWaveView* v = GetWaveView(i);
         if (!v || !v->m_hasFocus) continue;
-        if (auto* doc = v->GetLmtrDoc()) {
-            CWaveHeadInfo& head = doc->GetHead(0);
-            v->StoreCursorSettings(&head);
-            v->StoreSettings(&head);
-            v->FeedbackWaveCommentInfoToHead(&head);
-        }
+        StorePaneSettings(v);
         break;
     }
     SavePlacement();

@@ -50,6 +50,10 @@ public:
     // The first pane whose view has the focus; null when none has.
     CWaveView* GetActiveWaveView() const;
     CSplitterWnd& Splitter() { return m_splitter; }
+    // The active pane's cursor settings, settings and annotation objects into the
+    // document's header record, whether or not it has the focus (the program's end: every
+    // frame keeps what it shows, as the close of its window does).
+    void StoreActivePaneSettings();
     // The split command: one pane starts the splitter's keyboard split (pane 0 active, its
     // settings stored into the header record first); more panes go back to one.
     void ToggleSplit();
@@ -79,6 +83,8 @@ private:
     void SavePlacement();
     // Pane 0's settings and cursor settings into the document's header record.
     void StoreFirstPaneSettings();
+    // A pane's cursor settings, settings and annotation objects into the header record.
+    static void StorePaneSettings(CWaveView* view);
     CRect m_sizeMoveStart;
     bool m_sized = false;
 };

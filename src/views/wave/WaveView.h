@@ -504,6 +504,7 @@ public:
         int pressY = 0;            // the offset's reference line: the zero line, else the press
         bool warped = false;       // the pointer was put onto the zero line
         int savedGaugeMode = 0;    // gauge mode 2 shows only the dragged channel's gauge
+        bool markerAlone = false;  // only the dragged channel's marker is drawn (until the release)
     } m_channelDrag;
 private:
     void ApplyChannelDrag(double offset, int graph, bool final);

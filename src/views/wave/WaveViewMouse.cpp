@@ -376,6 +376,7 @@ bool CWaveView::BeginChannelDrag(int kind, int index, int flags, CPoint pt) {
         }
     }
     d.savedGaugeMode = m_gaugeMode;
+    d.markerAlone = true;
     m_channelDrag = d;
     m_gaugeMode = 2;
     SetDragMode(11, flags);
@@ -593,7 +594,11 @@ void CWaveView::ShowResizeTracker(int which) {
     if (r.IsRectEmpty()) return;
     m_resize[which].shown = true;
     m_resize[which].tracker.m_rect = r;
-    m_resize[which].tracker.m_nStyle = CRectTracker::dottedLine | CRectTracker::resizeOutside;
+    // The handles lie on the part: a press takes a handle only where it is on the part.
+    m_resize[which].tracker.m_nStyle = CRectTracker::hatchedBorder | CRectTracker::resizeInside;
+    // The remark list and the title as the view base keeps them; the strips never vanish.
+    static constexpr SIZE kMinimum[5] = {{50, 20}, {5, 5}, {5, 5}, {5, 5}, {20, 5}};
+    m_resize[which].tracker.m_sizeMin = kMinimum[which];
     if (GetSafeHwnd()) {
         CClientDC dc(this);
         m_resize[which].tracker.Draw(&dc);
@@ -754,7 +759,9 @@ void CWaveView::OnLButtonUp(UINT flags, CPoint pt) {
         case 3: SetSectionCursor(m_dragMode - 2, PointToSample(pt.x, pt.y), true, 2, true, true); break;
         case 11:
             if (m_channelDrag.kind >= 0) {
+                // The markers and gauges of every channel come back with the release's drawing.
                 m_gaugeMode = m_channelDrag.savedGaugeMode;
+                m_channelDrag.markerAlone = false;
                 const double start =
                     m_channelDrag.kind == 1 ? std::trunc(m_channelDrag.startOffset) : m_channelDrag.startOffset;
                 double offset = start;

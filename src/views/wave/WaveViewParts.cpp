@@ -350,7 +350,7 @@ void CWaveView::DrawChMarkers(CDC* dc) {
     const int h = std::max(8, static_cast<int>(dc->GetTextExtent("[gyW]", 5).cy) + 4);
     const BYTE* data = doc->GetDataBase(0, 1);
     // While a channel is dragged only its own marker is drawn.
-    const bool dragging = m_dragMode == 11 && m_channelDrag.kind >= 0;
+    const bool dragging = m_dragMode == 11 && m_channelDrag.kind >= 0 && m_channelDrag.markerAlone;
     auto text = [&](int kind, const DisplayItem* it) {
         const int unit = static_cast<int>(it->unit), ch = static_cast<int>(it->channel);
         CString number, comment;

@@ -214,7 +214,9 @@ void CXyView::BeginGaugeResize(int axis) {
     m_gaugeResizing = true;
     m_gaugeTrackerAxis = axis;
     m_gaugeTracker.m_rect = r;
-    m_gaugeTracker.m_nStyle = CRectTracker::dottedLine | CRectTracker::resizeOutside;
+    // As the title's and the remark's: the handles lie on the gauge.
+    m_gaugeTracker.m_nStyle = CRectTracker::hatchedBorder | CRectTracker::resizeInside;
+    m_gaugeTracker.m_sizeMin = CSize(5, 5);
     if (GetSafeHwnd()) {
         CClientDC dc(this);
         m_gaugeTracker.Draw(&dc);

@@ -10,6 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <functional>
+#include <utility>
+
 #include "ChannelScene.h"
 #include "TestPaths.h"
 #include "host/RecordingAppHost.h"
@@ -496,6 +504,113 @@ TEST(ChSetDlg, DoubleClickAndSortCommandRaiseTheTrace) {
     s.view->SendMessage(WM_COMMAND, 32893, 0);
     EXPECT_EQ(s.view->GetCurrentSheet(), 0);
     EXPECT_EQ(s.view->GetChannelDrawOrder(), (std::vector<int>{i2, i0}));
+}
+
+// The list's menu as the user reaches it: a right click on a row (the press, then the
+// context-menu request that the window system sends after it) opens the list menu at the
+// pointer, once, for that row; the menu key and Shift+F10 open it at the selected row. The
+// number-format menu belongs to the dialog itself.
+TEST(ChSetDlg, ListMenuOpensWhereTheRightClickOrTheKeyAsks) {
+    Scene s;
+    CColorListCtrl& list = s.dlg.WaveList();
+    QWidget* w = list.GetWidget();
+    auto* area = qobject_cast<QAbstractScrollArea*>(w);
+    ASSERT_NE(area, nullptr);
+    QWidget* port = area->viewport();
+    struct Shown {
+        bool listMenu = false, formatMenu = false, logicPositions = false;
+        QPoint at;
+    };
+    std::vector<Shown> shown;
+    const PopupMenuHandler old = SetPopupMenuHandler([&](CMenu& m, int x, int y) {
+        Shown one;
+        one.listMenu = m.GetMenuState(CChSetDlg::ID_COPY_SETTINGS, MF_BYCOMMAND) != 0xFFFFFFFFu ||
+                       m.GetMenuState(CChSetDlg::ID_AUTO_GRAPH, MF_BYCOMMAND) != 0xFFFFFFFFu;
+        one.formatMenu = m.GetMenuState(CChSetDlg::ID_FORMAT_FIXED, MF_BYCOMMAND) != 0xFFFFFFFFu;
+        for (UINT i = 0; i < m.GetMenuItemCount(); ++i) {
+            CString t;
+            m.GetMenuString(i, t, MF_BYPOSITION);
+            one.logicPositions = one.logicPositions || t == "&Logic Position";
+        }
+        one.at = QPoint(x, y);
+        shown.push_back(one);
+        return 0u;
+    });
+    // The middle of a row, in the list viewport's coordinates.
+    auto rowPoint = [&](int row) {
+        CRect r;
+        EXPECT_TRUE(list.GetItemRect(row, &r, LVIR_BOUNDS));
+        return port->mapFrom(w, QPoint(r.left + 30, r.CenterPoint().y));
+    };
+    auto rightClick = [&](int row) {
+        const QPoint at = rowPoint(row);
+        const QPoint global = port->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(global), Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(port, &press);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, global);
+        QApplication::sendEvent(port, &request);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(global), Qt::RightButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(port, &release);
+        return global;
+    };
+    const int analogRow = s.dlg.FindRow(0, 0), logicRow = list.GetItemCount() - 1;
+    ASSERT_GE(analogRow, 0);
+    ASSERT_EQ(list.GetItemKind(logicRow), kColorListLogic);
+    // Two right clicks, each on its row: one list menu each, at the pointer, for that row.
+    for (int row : {analogRow, logicRow}) {
+        shown.clear();
+        const QPoint pointer = rightClick(row);
+        ASSERT_EQ(shown.size(), 1u) << "row " << row;
+        EXPECT_TRUE(shown[0].listMenu) << "row " << row;
+        EXPECT_FALSE(shown[0].formatMenu) << "row " << row;
+        EXPECT_EQ(shown[0].at, pointer) << "row " << row;
+        EXPECT_EQ(shown[0].logicPositions, row == logicRow) << "row " << row;
+    }
+    // The keyboard: the selected row's menu, placed on that row.
+    list.SetFocus();
+    s.dlg.SelectAnalogChannel(2);
+    const int selected = s.dlg.FindRow(0, 2);
+    CRect rowRect;
+    ASSERT_TRUE(list.GetItemRect(selected, &rowRect, LVIR_BOUNDS));
+    const QRect onScreen(w->mapToGlobal(QPoint(rowRect.left, rowRect.top)),
+                         QSize(rowRect.Width(), rowRect.Height() + 1));
+    auto keyRequests = std::vector<std::function<void()>>{
+        [&] {
+            // Shift down, F10 down and up, Shift up: the keys as they come.
+            const std::pair<QEvent::Type, int> keys[] = {{QEvent::KeyPress, Qt::Key_Shift},
+                                                         {QEvent::KeyPress, Qt::Key_F10},
+                                                         {QEvent::KeyRelease, Qt::Key_F10},
+                                                         {QEvent::KeyRelease, Qt::Key_Shift}};
+            for (const auto& [type, key] : keys) {
+                const bool held = !(type == QEvent::KeyRelease && key == Qt::Key_Shift);
+                QKeyEvent e(type, key, held ? Qt::ShiftModifier : Qt::NoModifier);
+                QApplication::sendEvent(w, &e);
+            }
+            // Qt takes its own modifier state from sent presses: a press of no key without
+            // modifiers puts it back for the tests after this one.
+            QKeyEvent none(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier);
+            QApplication::sendEvent(w, &none);
+        },
+        [&] {
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0), w->mapToGlobal(QPoint(0, 0)));
+            QApplication::sendEvent(w, &request);
+        },
+    };
+    for (size_t k = 0; k < keyRequests.size(); ++k) {
+        shown.clear();
+        keyRequests[k]();
+        ASSERT_EQ(shown.size(), 1u) << (k == 0 ? "Shift+F10" : "the menu key");
+        EXPECT_TRUE(shown[0].listMenu) << k;
+        EXPECT_TRUE(onScreen.contains(shown[0].at)) << k << ": " << shown[0].at.x() << "," << shown[0].at.y();
+    }
+    // A request on the dialog itself: the number-format menu.
+    shown.clear();
+    s.dlg.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(&s.dlg), MAKELPARAM(-1, -1));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].formatMenu);
+    SetPopupMenuHandler(old);
 }
 
 TEST(ChSetDlg, ListMenuEditedForTheRow) {

@@ -3,10 +3,14 @@
 // value changes nothing.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "TrackerDrag.h"
 #include "WaveViewHarness.h"
 #include "host/AppHost.h"
 #include "host/AppSettings.h"
 #include "platform/base/CmdUI.h"
+#include "platform/base/Profile.h"
 #include "platform/ui/CRectTracker.h"
 
 namespace {
@@ -212,4 +216,56 @@ TEST(InteractionCommands, TimeAxisResizeTracker) {
     v.OnKeyDown(VK_ESCAPE, 1, 0);
     EXPECT_EQ(v.m_operationMode, 16);
     SetTrackerHandler(old);
+}
+
+// Each Resize... command shows its part's tracker with the handles on the part: the handle the
+// window shows, dragged with the mouse, gives the part its new size, which is laid out, drawn
+// and written to the profile at once.
+TEST(ResizeTrackers, EachDrawnHandleDragsItsPartWithTheMouse) {
+    struct Case {
+        const char* name;
+        UINT command;
+        int which;
+        const char* key;
+        bool width;    // the part's width changes (else its height)
+        bool lowEdge;  // the handle of the left (or top) edge, else the right (or bottom) one
+        int by;        // the drag, outward from the part
+    } const cases[] = {
+        {"remark list", 33078, 0, "RemarkRegionWidth", true, true, 30},
+        {"CH-marker strip", 33510, 1, "ChMarkerRegionWidth", true, false, 20},
+        {"time-axis strip", 33494, 2, "TimeHeight", false, false, 10},
+        {"gauge strip", 33715, 3, "GageRegionWidth", true, false, 24},
+        {"title", 33716, 4, "TitleHeight", false, false, 8},
+    };
+    for (const Case& c : cases) {
+        SetProfileStore(std::make_unique<CMemoryProfileStore>());
+        CommandView t;
+        ASSERT_TRUE(t.Open()) << c.name;
+        CWaveView& v = t.h.view;
+        v.m_style.gageType = 1;
+        v.RecalcLayout(true, true);
+        t.h.Grab();
+        t.Run(c.command);
+        ASSERT_TRUE(v.m_resize[c.which].shown) << c.name;
+        const CRect part = v.ResizeTrackerRect(c.which);
+        const int before = c.width ? part.Width() : part.Height();
+        const QImage shown = t.h.Shown();
+        // The tracker is drawn on the window in client coordinates, where the press comes.
+        const int handle = v.m_resize[c.which].tracker.m_nHandleSize;
+        const int edge = c.width ? (c.lowEdge ? part.left : part.right) : (c.lowEdge ? part.top : part.bottom);
+        const int across = c.width ? part.CenterPoint().y : part.CenterPoint().x;
+        const CPoint press = DrawnHandle(shown, c.width, across, edge, handle);
+        ASSERT_GE(press.x, 0) << c.name << ": no handle drawn at the edge";
+        EXPECT_TRUE(part.PtInRect(press)) << c.name << ": the handle lies on the part";
+        const int sign = c.lowEdge ? -1 : 1;
+        DragOnWindow(v, press, c.width ? CSize(sign * c.by, 0) : CSize(0, sign * c.by));
+        EXPECT_FALSE(v.m_resize[c.which].shown) << c.name;
+        const CRect now = v.ResizeTrackerRect(c.which);
+        EXPECT_EQ(c.width ? now.Width() : now.Height(), before + c.by) << c.name;
+        EXPECT_EQ(GetProfileInt("Wave", c.key, -1), before + c.by) << c.name;
+        // Drawn at once: a full repaint changes nothing on the window.
+        const QImage after = t.h.Shown();
+        t.h.Grab();
+        EXPECT_TRUE(after == t.h.Shown()) << c.name;
+    }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "WaveViewHarness.h"
@@ -368,6 +369,61 @@ TEST(ChannelDrags, LogicPositionsPulseKindAndSixtiethSteps) {
         EXPECT_EQ(v.m_channelDrag.kind, 2);
         v.OnLButtonUp(0, press);
     }
+}
+
+// While a marker is dragged only it is drawn; once the button is up, the window shows every
+// channel's marker again, where a full redraw puts it.
+TEST(ChannelDrags, TheOtherMarkersShowAgainWhenTheDragEnds) {
+    wavefix::Code1Options o = TwoChannels();
+    o.usedAnalog = "1110000000000000";
+    View t;
+    ASSERT_TRUE(t.Open("marker_drag_others.mem", o));
+    CWaveView& v = t.v();
+    PointerWarpHandler oldWarp = SetPointerWarpHandler([](POINT) { return false; });
+    // Three markers well apart: the channels' traces at different heights.
+    const double offsets[3] = {0.6, 0.0, -0.6};
+    ASSERT_EQ(v.GetAnaItemCount(), 3);
+    for (int i = 0; i < 3; ++i) v.GetItem(kAnaKind, v.GetCurrentSheet(), i)->offset = offsets[i];
+    v.UpdateView(8);  // the channels' scales follow the offsets
+    t.h.Grab();
+    std::map<int, CRect> boxes;
+    for (const auto& hit : v.m_chMarkerHits)
+        if (hit.kind == kAnaKind) boxes[hit.index] = hit.box;
+    ASSERT_EQ(boxes.size(), 3u);
+    // The image lies one pixel into the client area.
+    auto shown = [](const QImage& window, CRect box) {
+        box.OffsetRect(1, 1);
+        return window.copy(box.left, box.top, box.Width(), box.Height());
+    };
+    const QImage before = t.h.Shown();
+    const QColor background = before.pixelColor(boxes[1].left - 3, boxes[1].CenterPoint().y);
+    for (int i : {1, 2}) {
+        const QImage box = shown(before, boxes[i]);
+        int filled = 0;
+        for (int y = 0; y < box.height(); ++y)
+            for (int x = 0; x < box.width(); ++x) filled += box.pixelColor(x, y) != background;
+        ASSERT_GT(filled, box.width() * box.height() / 3) << "marker " << i << " is drawn";
+    }
+    // Ctrl+drag channel 0's marker a little up, away from the others, and release.
+    const CPoint press = boxes[0].CenterPoint();
+    g_keys = {VK_CONTROL};
+    v.OnLButtonDown(MK_LBUTTON | MK_CONTROL, press);
+    ASSERT_EQ(v.GetDragMode(), 11);
+    g_keys.clear();
+    const CPoint to(press.x, press.y - 15);
+    v.OnMouseMove(MK_LBUTTON, to);
+    v.OnLButtonUp(0, to);
+    EXPECT_EQ(v.GetDragMode(), 16);
+    EXPECT_NE(v.GetItem(kAnaKind, v.GetCurrentSheet(), 0)->offset, offsets[0]);
+    const QImage after = t.h.Shown();
+    for (int i : {1, 2})
+        EXPECT_TRUE(shown(after, boxes[i]) == shown(before, boxes[i])) << "marker " << i << " after the drag";
+    after.save(QString::fromStdString(wavetest::OutputPath("marker_drag_after.png")));
+    // What the window shows is what a full redraw shows.
+    t.h.Grab();
+    const QImage full = t.h.Shown();
+    for (int i : {1, 2}) EXPECT_TRUE(shown(after, boxes[i]) == shown(full, boxes[i])) << "marker " << i;
+    SetPointerWarpHandler(oldWarp);
 }
 
 TEST(LoggingViews, FollowTimeCursorAndSectionMovesNotVoltCursors) {

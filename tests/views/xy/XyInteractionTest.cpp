@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "TrackerDrag.h"
 #include "XyViewHarness.h"
 #include "document/ui/DocViewHints.h"
 #include "host/AppHost.h"
@@ -161,8 +162,10 @@ TEST(XyInteraction, ThePointerFollowsThePartAndTheMode) {
     v.BeginGaugeResize(1);
     ASSERT_TRUE(v.IsGaugeResizing());
     const CRect gauge = v.GetPanel(0).yGauge;
-    t.PointerAt(CPoint(gauge.left + 2, gauge.CenterPoint().y));
+    t.PointerAt(gauge.CenterPoint());
     EXPECT_EQ(CursorStandardKind(GetCursor()), static_cast<int>(kCursorSizeAll));
+    t.PointerAt(CPoint(gauge.left + 2, gauge.CenterPoint().y));  // the left edge's handle
+    EXPECT_EQ(CursorStandardKind(GetCursor()), static_cast<int>(kCursorSizeWE));
 }
 
 TEST(XyInteraction, SideModifierKeysPickTheDraggedCursor) {
@@ -325,6 +328,46 @@ TEST(XyInteraction, TrackersResizeAndEscSwitchesThemOffFirst) {
     EXPECT_EQ(v.GetOperationMode(), 0);
     v.SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_EQ(v.GetOperationMode(), 16);
+}
+
+// The gauge Resize... commands show a hatched tracker with its handles on the gauge: the
+// handle the window shows, dragged with the mouse, sizes the gauge, stored at once.
+TEST(XyInteraction, GaugeTrackerHandlesLieOnTheGaugeAndDragWithTheMouse) {
+    struct Case {
+        const char* name;
+        int axis;  // 0 the X gauge (its height), 1 the Y gauge (its width)
+        UINT command;
+        const char* key;
+        int by;  // outward: the Y gauge's right edge to the right, the X gauge's top edge up
+    } const cases[] = {{"Y gauge", 1, 33718, "GageRegionWidth", 20}, {"X gauge", 0, 33717, "GageRegionHeight", 12}};
+    for (const Case& c : cases) {
+        auto oldProfile = SetProfileStore(std::make_unique<CMemoryProfileStore>());
+        {
+            XyView2 t;
+            ASSERT_TRUE(t.Open());
+            CXyView& v = t.V();
+            v.SetGaugeType(c.axis, 1, true);
+            v.m_gaugeGraph = 0;
+            t.h.Composed();
+            v.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            t.Run(c.command);
+            ASSERT_TRUE(v.IsGaugeResizing()) << c.name;
+            const CRect gauge = c.axis == 1 ? v.GetPanel(0).yGauge : v.GetPanel(0).xGauge;
+            const int before = c.axis == 1 ? gauge.Width() : gauge.Height();
+            const QImage shown = ShownClientArea(v);
+            const CPoint drawn = c.axis == 1
+                                     ? DrawnHandle(shown, true, gauge.CenterPoint().y, gauge.right, 6)
+                                     : DrawnHandle(shown, false, gauge.CenterPoint().x, gauge.top, 6);
+            ASSERT_GE(drawn.x, 0) << c.name << ": no handle drawn at the edge";
+            EXPECT_TRUE(gauge.PtInRect(drawn)) << c.name << ": the handle lies on the gauge";
+            DragOnWindow(v, drawn, c.axis == 1 ? CSize(c.by, 0) : CSize(0, -c.by));
+            EXPECT_FALSE(v.IsGaugeResizing()) << c.name;
+            const CRect now = c.axis == 1 ? v.GetPanel(0).yGauge : v.GetPanel(0).xGauge;
+            EXPECT_EQ(c.axis == 1 ? now.Width() : now.Height(), before + c.by) << c.name;
+            EXPECT_EQ(static_cast<int>(GetProfileInt("Xy", c.key, 0)), before + c.by) << c.name;
+        }
+        SetProfileStore(std::move(oldProfile));
+    }
 }
 
 TEST(XyInteraction, TitleDoubleClickEditsTheHeadersTitle) {
