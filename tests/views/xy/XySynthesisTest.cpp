@@ -62,6 +62,13 @@ struct Pairs {
     }
 };
 
+// The line segments drawn: single lines and the pieces of polylines.
+int Segments(const CRecordingDC& dc) {
+    int n = dc.CountOf(DcOp::LineTo);
+    for (const CDcCall& c : dc.CallsOf(DcOp::Polyline)) n += static_cast<int>(c.args.size() / 2) - 1;
+    return n;
+}
+
 XyTraceParams Params(int style, std::int64_t first, std::int64_t last) {
     XyTraceParams p;
     p.graph = Graph();
@@ -160,7 +167,7 @@ TEST(XyTrace, RangeStylesAndDotsInsideTheGraph) {
         CRecordingDC dc;
         DrawXyTrace(&dc, c.data->x, c.data->y, Params(c.style, c.first, c.last));
         EXPECT_EQ(dc.CountOf(DcOp::SetPixel), c.pixels);
-        EXPECT_EQ(dc.CountOf(DcOp::LineTo), c.lines);
+        EXPECT_EQ(Segments(dc), c.lines);
     }
 }
 
@@ -182,7 +189,7 @@ TEST(XyTrace, PenPositionsBreakTheLineAndCycleThePens) {
         CRecordingDC dc;
         DrawXyTrace(&dc, d.x, d.y, p);
         // Eight points: the first a dot, two positions single pixels, five segments.
-        EXPECT_EQ(dc.CountOf(DcOp::LineTo), 5);
+        EXPECT_EQ(Segments(dc), 5);
         const auto px = dc.CallsOf(DcOp::SetPixel);
         ASSERT_GE(px.size(), 2u);
     }
