@@ -382,6 +382,8 @@ public:
         // Polylines of a bounded length: some readers of metafiles limit a record's points.
         constexpr std::size_t kMaxRun = 8192;
         std::vector<POINT> run;
+        // The current position the calls left, where a line after a pixel or a pen goes on.
+        POINT at = dc->GetCurrentPosition();
         auto flush = [&] {
             if (run.size() >= 2) dc->Polyline(run.data(), static_cast<int>(run.size()));
             run.clear();
@@ -389,18 +391,15 @@ public:
         for (const Op& op : m_ops) {
             switch (op.kind) {
             case Op::Move:
+                at = {op.x, op.y};
                 if (!run.empty() && run.back().x == op.x && run.back().y == op.y) break;
                 flush();
-                run.push_back({op.x, op.y});
                 break;
             case Op::Line:
-                if (run.empty()) run.push_back(dc->GetCurrentPosition());
-                run.push_back({op.x, op.y});
-                if (run.size() >= kMaxRun) {
-                    const POINT end = run.back();
-                    flush();
-                    run.push_back(end);
-                }
+                if (run.empty()) run.push_back(at);
+                at = {op.x, op.y};
+                run.push_back(at);
+                if (run.size() >= kMaxRun) flush();
                 break;
             case Op::Pixel:
                 flush();
