@@ -3,15 +3,26 @@
 // draws the same picture as the screen, so it may cost at most a few screen compositions in
 // time, and its memory is bounded by the picture, not by the pairs: the peak it adds and
 // what it keeps (the clipboard's copy) stay under 100 MB at any count of pairs.
+//   screen:    the composition the others are held against;
 //   clipboard: Ctrl+C, the view as a vector picture and an image on the clipboard;
 //   metafile:  the capture to an .emf file;
-//   print:     the screen print onto a PDF page.
+//   print:     the screen print onto a PDF page;
+//   detail:    the print engine's page of the view (its own plotting, not the view's).
 // The recordings are code-1 files of two 16-bit channels holding white noise (every pair a
 // long line across the graph) or a slow sine and cosine (a circle of a few turns), written
 // by the fixture writers into the temporary folder and kept between runs. Peak memory is
 // the process's high-water mark (reset through /proc/self/clear_refs before each capture)
 // above its resident size before it; kept memory is the resident size after it above the
 // same.
+//
+// Noise, on the 8-core build machine while others built (load 30 to 35), time / peak MB:
+//                       1 M before      1 M after    10 M after
+//   screen                 452 / 0        429 / 4    1,280 / 4
+//   clipboard          82,588 / 2,706     959 / 10   2,598 / 6   (kept 548 MB before)
+//   metafile            2,348 / 50        432 / 1    1,484 / 3   (30.5 MB .emf before, 15 KB after)
+//   print               9,877 / 123       454 / 4    1,266 / 4   (8.8 MB PDF before, 11 KB after)
+//   detail              2,891 / 89 (unchanged)      33,140 / 796 (a 44 MB PDF: not bounded yet)
+// 10 M before was not run: ten times 1 M's would be some 27 GB.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <algorithm>
