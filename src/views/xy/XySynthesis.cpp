@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/base/GccFalsePositive.h"
@@ -361,20 +362,34 @@ std::int64_t CoverTraceInks(CDC* dc, const XyChannel& X, const XyChannel& Y, con
 
 // The calls of a plot for a vector context (a metafile, a printer), kept up to a limit.
 // Within it they go to the context with every run of joined lines as one polyline, so that
-// the metafile holds one element per run, not one per pair. A plot with more calls than the
-// limit has more lines than its picture can show apart: it is not kept.
+// the metafile holds one element per run, not one per pair. A line or pixel drawn before in
+// the same pen is not kept again (it sets the same pixels): a trace that goes round the same
+// figure period after period keeps one period's lines. A plot with more calls than the
+// limit even so has more lines than its picture can show apart: it is not kept.
 class CallList {
 public:
-    explicit CallList(std::size_t limit) : m_limit(limit) {}
-    void MoveTo(int x, int y) { Add(Op::Move, x, y); }
-    void LineTo(int x, int y) { Add(Op::Line, x, y); }
-    void Pixel(int x, int y, COLORREF c) { Add(Op::Pixel, x, y, c); }
+    CallList(std::size_t limit, const RECT& box) : m_limit(limit), m_box(box) {}
+    void MoveTo(int x, int y) { m_at = {x, y}; }
+    void LineTo(int x, int y) {
+        const POINT from = m_at;
+        m_at = {x, y};
+        if (Seen(from, m_at)) return;
+        if (from.x != m_kept.x || from.y != m_kept.y) Add(Op::Move, from.x, from.y);
+        Add(Op::Line, x, y);
+        m_kept = m_at;
+    }
+    void Pixel(int x, int y, COLORREF c) {
+        if (!Seen({x, y}, {x, y}, kPixelKey)) Add(Op::Pixel, x, y, c);
+    }
     void Polyline(const POINT* points, int count) {
         if (!points || count < 2) return;
-        Add(Op::Move, points[0].x, points[0].y);
-        for (int i = 1; i < count; ++i) Add(Op::Line, points[i].x, points[i].y);
+        MoveTo(points[0].x, points[0].y);
+        for (int i = 1; i < count; ++i) LineTo(points[i].x, points[i].y);
     }
-    void SelectPen(int index) { Add(Op::Pen, index, 0); }
+    void SelectPen(int index) {
+        Add(Op::Pen, index, 0);
+        m_seen.clear();  // the same line in another pen changes the picture
+    }
     bool Full() const { return m_full; }
 
     // The calls on dc in their order; pens[index] for a pen change.
@@ -425,13 +440,32 @@ private:
         if (m_ops.size() >= m_limit) {
             m_full = true;
             std::vector<Op>().swap(m_ops);
+            std::unordered_set<std::uint64_t>().swap(m_seen);
             return;
         }
         m_ops.push_back({kind, x, y, colour});
     }
+    // Whether the line from a to b (or the pixel) was kept before; notes it when not. Points
+    // beyond the box around the graph are never taken as seen.
+    static constexpr std::uint64_t kPixelKey = std::uint64_t{1} << 62;
+    bool Seen(POINT a, POINT b, std::uint64_t kind = 0) {
+        if (m_full) return true;
+        auto in = [this](POINT p) {
+            return p.x >= m_box.left && p.x - m_box.left < 32768 && p.y >= m_box.top && p.y - m_box.top < 32768;
+        };
+        if (!in(a) || !in(b)) return false;
+        auto at = [this](POINT p) {
+            return (static_cast<std::uint64_t>(p.x - m_box.left) << 15) | static_cast<std::uint64_t>(p.y - m_box.top);
+        };
+        return !m_seen.insert(kind | (at(a) << 30) | at(b)).second;
+    }
 
     std::size_t m_limit;
+    RECT m_box;
     std::vector<Op> m_ops;
+    std::unordered_set<std::uint64_t> m_seen;
+    POINT m_at{0, 0};
+    POINT m_kept{INT32_MIN, INT32_MIN};  // where the kept calls leave the position
     bool m_full = false;
 };
 
@@ -443,7 +477,8 @@ std::int64_t DrawXyTraceOnVector(CDC* dc, const XyChannel& X, const XyChannel& Y
                                  std::int64_t last) {
     const XyGraphGeometry& g = p.graph;
     const std::int64_t area = (std::int64_t{g.right} - g.left + 4) * (std::int64_t{g.bottom} - g.top + 4);
-    CallList calls(static_cast<std::size_t>(std::clamp<std::int64_t>(area / 4, 4096, std::int64_t{1} << 22)));
+    CallList calls(static_cast<std::size_t>(std::clamp<std::int64_t>(area / 4, 4096, std::int64_t{1} << 22)),
+                   CoverBox(g));
     int pos = 0, counter = 0;
     PenStateAt(p, pos, counter);
     const bool penChange = p.penPens && p.penColours && p.penCount > 0;

@@ -71,7 +71,8 @@ struct Capture {
 };
 
 // The trace's pixels inside the graph (widened by the 2 pixels a line may run along its
-// edges) of an image in view coordinates: yellow, also where a renderer smooths a line.
+// edges) of an image in view coordinates: yellow, also the dimmer yellow where a renderer
+// smooths a line over two pixels (the grey grid is no yellow however dim).
 struct TracePixels {
     CRect box;
     std::vector<bool> on;
@@ -80,7 +81,7 @@ struct TracePixels {
         for (int y = box.top; y < box.bottom; ++y)
             for (int x = box.left; x < box.right; ++x) {
                 const QRgb c = image.valid(x, y) ? image.pixel(x, y) : 0;
-                on.push_back(qRed(c) > 150 && qGreen(c) > 150 && qBlue(c) < 100);
+                on.push_back(qRed(c) > 60 && qGreen(c) > 60 && qBlue(c) < 40 && std::abs(qRed(c) - qGreen(c)) < 60);
             }
     }
     bool At(int x, int y) const {

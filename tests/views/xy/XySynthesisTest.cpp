@@ -582,8 +582,9 @@ QImage Rendered(const CRecordingDC& vector, int width, int height, COLORREF back
 }  // namespace
 
 // A plot on a vector context (a metafile, a printer) shows the pixels of the plot by calls
-// on the screen, and what it holds is bounded by the graph: few pairs as polylines of joined
-// lines, many as rectangles of the covered pixels; one colour or pens that change.
+// on the screen, and what it holds is bounded by the graph: few pairs, or many going round
+// one figure, as polylines of joined lines; many others as rectangles of the covered
+// pixels; one colour or pens that change.
 TEST(XyTrace, APlotOnAVectorContextShowsThePlotByCallsInWhatItsGraphHolds) {
     EnsureApplication();
     const XyGraphGeometry graph = GraphAt(37, 21, 140, 101);
@@ -594,6 +595,7 @@ TEST(XyTrace, APlotOnAVectorContextShowsThePlotByCallsInWhatItsGraphHolds) {
         const char* name;
         int pairs, width;
         bool penChange, endPixel;
+        int period = 0;  // the pairs repeat after this many (0: they do not)
     };
     const Case cases[] = {
         {"few, thin, joined", 600, 1, false, false},
@@ -604,6 +606,8 @@ TEST(XyTrace, APlotOnAVectorContextShowsThePlotByCallsInWhatItsGraphHolds) {
         {"many, thick", 20000, 3, false, true},
         {"many, pens", 20000, 1, true, false},
         {"many, thick pens", 20000, 2, true, true},
+        {"many round one figure", 20000, 1, false, true, 97},
+        {"many round one figure, pens", 20000, 2, true, false, 97},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -616,11 +620,15 @@ TEST(XyTrace, APlotOnAVectorContextShowsThePlotByCallsInWhatItsGraphHolds) {
         std::vector<std::pair<int, int>> values = NoisyPairs(c.pairs, 17);
         if (c.pairs >= 1000) {
             std::uint32_t seed = 23;
-            for (auto& [a, b] : values) {
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                if (c.period && i >= static_cast<std::size_t>(c.period)) {
+                    values[i] = values[i - static_cast<std::size_t>(c.period)];
+                    continue;
+                }
                 seed = seed * 1664525u + 1013904223u;
-                a = static_cast<std::int16_t>(seed >> 16);
+                values[i].first = static_cast<std::int16_t>(seed >> 16);
                 seed = seed * 1664525u + 1013904223u;
-                b = static_cast<std::int16_t>(seed >> 16);
+                values[i].second = static_cast<std::int16_t>(seed >> 16);
             }
         }
         const Pairs d(values, 1.0 / 24000.0);
@@ -652,13 +660,21 @@ TEST(XyTrace, APlotOnAVectorContextShowsThePlotByCallsInWhatItsGraphHolds) {
         }
         const int area = (graph.right - graph.left) * (graph.bottom - graph.top);
         EXPECT_EQ(vector.CountOf(DcOp::LineTo), 0);
-        if (c.pairs < 1000) {
+        if (c.pairs < 1000 || c.period) {
             // Lines joined: without end pixels or pen changes between them, a polyline
-            // holds many.
+            // holds many; a figure gone round again adds none.
             EXPECT_EQ(vector.CountOf(DcOp::FillRect), 0);
             if (!c.endPixel && !c.penChange) {
                 EXPECT_GT(vector.CountOf(DcOp::Polyline), 0);
                 EXPECT_LT(vector.CountOf(DcOp::Polyline), c.pairs / 4);
+            }
+            if (c.period && !c.penChange) {
+                // As many as one time round (and the line that closes it).
+                XyTraceParams once = p;
+                once.last = c.period;
+                CRecordingDC first(400, 220);
+                DrawXyTrace(&first, d.x, d.y, once);
+                EXPECT_EQ(Segments(vector), Segments(first));
             }
         } else {
             EXPECT_EQ(vector.CountOf(DcOp::Polyline), 0);
