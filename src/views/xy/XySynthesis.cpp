@@ -386,9 +386,10 @@ public:
         MoveTo(points[0].x, points[0].y);
         for (int i = 1; i < count; ++i) LineTo(points[i].x, points[i].y);
     }
-    void SelectPen(int index) {
-        Add(Op::Pen, index, 0);
-        m_seen.clear();  // the same line in another pen changes the picture
+    // The colour changes to pen `index`'s; -1 when no pen is selected for it (dots).
+    void ChangePen(int index) {
+        if (index >= 0) Add(Op::Pen, index, 0);
+        m_seen.clear();  // the same line or pixel in another colour changes the picture
     }
     bool Full() const { return m_full; }
 
@@ -484,11 +485,11 @@ std::int64_t DrawXyTraceOnVector(CDC* dc, const XyChannel& X, const XyChannel& Y
     const bool penChange = p.penPens && p.penColours && p.penCount > 0;
     auto penIndex = [&] { return (p.penOffset + counter) & 31; };
     const int firstPen = penIndex();
-    if (penChange && p.style != 0) calls.SelectPen(firstPen);
+    if (penChange && p.style != 0) calls.ChangePen(firstPen);
     auto onPen = [&] {
         counter = (counter + 1) % 16;
         if (!penChange) return p.colour;
-        if (p.style != 0) calls.SelectPen(penIndex());
+        calls.ChangePen(p.style != 0 ? penIndex() : -1);
         return p.penColours[penIndex()];
     };
     bool stopped = false;

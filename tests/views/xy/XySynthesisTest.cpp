@@ -596,6 +596,7 @@ TEST(XyTrace, APlotOnAVectorContextShowsThePlotByCallsInWhatItsGraphHolds) {
         int pairs, width;
         bool penChange, endPixel;
         int period = 0;  // the pairs repeat after this many (0: they do not)
+        int style = 1;
     };
     const Case cases[] = {
         {"few, thin, joined", 600, 1, false, false},
@@ -608,6 +609,7 @@ TEST(XyTrace, APlotOnAVectorContextShowsThePlotByCallsInWhatItsGraphHolds) {
         {"many, thick pens", 20000, 2, true, true},
         {"many round one figure", 20000, 1, false, true, 97},
         {"many round one figure, pens", 20000, 2, true, false, 97},
+        {"many dots round one figure, pens", 20000, 1, true, false, 97, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -635,7 +637,7 @@ TEST(XyTrace, APlotOnAVectorContextShowsThePlotByCallsInWhatItsGraphHolds) {
         CPen pen(PS_SOLID, c.width, RGB(250, 200, 10));
         XyTraceParams p;
         p.graph = graph;
-        p.style = 1;
+        p.style = c.style;
         p.colour = RGB(250, 200, 10);
         p.pen = &pen;
         p.endPixel = c.endPixel;
