@@ -1,11 +1,15 @@
 // Arbitrary bytes opened as a recording the way a user opens one (classification, mapping,
 // header, sample layout), then every channel's values read at the first, middle and last
 // sample the file holds and one past them; then the same file converted to text by the batch
-// conversion, every stored channel. A hostile file must open or be refused, and no value may
-// be read from outside the mapping. Seeded with the fixture files of every family.
+// conversion, every stored channel; then copied as a two-timebase file is copied before it
+// opens. A hostile file must open or be refused, and no value may be read from outside the
+// mapping; a copy that is made is no larger than its file (padding aside) and is never a
+// two-timebase file again. Seeded with the fixture files of every family.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <string>
 
 #include "FuzzScratch.h"
@@ -69,5 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         BatchConvertFile(doc, options, true);
     }
     std::remove(text.c_str());
+    const std::string copy = recording.path() + ".copy";
+    if (CLmtrDoc::ConvertTwoTimebaseFile(scratch, copy.c_str()) == 0) {
+        struct stat st {};
+        if (::stat(copy.c_str(), &st) != 0 || static_cast<std::size_t>(st.st_size) > size + 4 * 15)
+            std::abort();
+        if (CLmtrDoc::GetTimebaseCount(copy.c_str()) != 1)
+            std::abort();
+    }
+    std::remove(copy.c_str());
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fixtures/BlockFamilyWriters.h"
+#include "fixtures/TwoTimebaseWriter.h"
 #include "fixtures/WaveFileWriter.h"
 #include "header/WaveHeadInfo.h"
 
@@ -31,6 +32,12 @@ int main(int argc, char** argv) {
     Code9Options c9;
     c9.usedAnalog = "S1";
     put("code9", WriteCode9File(c9));
+    // Two timebases, the second data type of the first one, and heads longer than the
+    // fields: the copy of a two-timebase file regroups them.
+    TimebaseSection longHead{1, 0, 2, 5, 0xB1};
+    longHead.headLength = 80;
+    put("code9-two-timebase", WriteTwoTimebaseFile({{0, 0, 4, 3, 0xA1}, longHead, {0, 0, 4, 2, 0xA2},
+                                                    {0, 'b', 2, 1, 0xC1}, {1, 0, 2, 2, 0xB2}}));
     Code14Options c14;
     c14.eventMarks = {1, 5};
     put("code14", WriteCode14File(c14));

@@ -463,8 +463,13 @@ CString CLmtrApp::LoadSettingFileDialog() {
 }
 
 void CLmtrApp::OnOpenPendingFile() {
-    if (m_strPendingFile.IsEmpty() || !FileExists(m_strPendingFile))
+    if (m_strPendingFile.IsEmpty())
         return;
+    if (!FileExists(m_strPendingFile)) {
+        // The converted copy is gone before it could be opened: the user waits for it.
+        AfxMessageBox(LoadStringResource(kIdsOpenFailed) + "\n\n" + m_strPendingFile, MB_OK);
+        return;
+    }
     const CString path = m_strPendingFile;
     m_strPendingFile.Empty();
     OpenDocumentFile(path);

@@ -228,13 +228,20 @@ TEST(LmtrApp, OpenCommandRemembersFolderAndIndexOnlyOnOk) {
 TEST(LmtrApp, PendingFileOpensOnlyWhenItExistsAndRecentFilesClear) {
     const fs::path d = Folder("pending");
     StartedApp s;
-    s.app.m_strPendingFile = (d / "later.MEM").string().c_str();
+    const std::string later = (d / "later.MEM").string();
+    s.app.m_strPendingFile = later.c_str();
+    s.boxes.texts.clear();
     s.app.OnCmdMsg(ID_OPEN_PENDING_FILE, 0, nullptr);
     EXPECT_EQ(s.app.GetOpenDocumentCount(), 0);
     EXPECT_FALSE(s.app.m_strPendingFile.IsEmpty()) << "a missing file keeps the name";
+    // The file a conversion wrote and that is gone: said, not dropped in silence.
+    ASSERT_EQ(s.boxes.texts.size(), 1u);
+    EXPECT_NE(s.boxes.texts[0].find("Failed to open the file."), std::string::npos);
+    EXPECT_NE(s.boxes.texts[0].find(later), std::string::npos);
     WriteRecording(d, "later.MEM", "MEM");
     s.app.OnCmdMsg(ID_OPEN_PENDING_FILE, 0, nullptr);
     EXPECT_EQ(s.app.GetOpenDocumentCount(), 1);
+    EXPECT_EQ(s.boxes.texts.size(), 1u);
     EXPECT_TRUE(s.app.m_strPendingFile.IsEmpty());
     ASSERT_NE(s.app.GetRecentFileList(), nullptr);
     EXPECT_EQ(s.app.GetRecentFileList()->GetSize(), 8);

@@ -7,85 +7,26 @@
 #include "common/ByteOrder.h"
 #include "document/ConvertDrivers.h"
 #include "document/LmtrDoc.h"
+#include "fixtures/TwoTimebaseWriter.h"
 #include "platform/base/FileDialog.h"
 
 using doctest::MessageRecorder;
 using wavefix::Bytes;
-using wavefix::FixtureBlock;
 
 namespace {
-struct Sub {
-    int index;
-    int sub;
-    std::uint16_t perRecord;
-    std::uint32_t count;
-    BYTE fill;
-    std::uint32_t lengthOverride = 0xFFFFFFFFu;
-};
-constexpr std::uint32_t kChunk = 1024;
+using Sub = wavefix::TimebaseSection;
+constexpr std::uint32_t kChunk = wavefix::kTwoTimebaseChunk;
 
 void Le32(Bytes& b, size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + i] = static_cast<BYTE>(v >> (8 * i));
 }
 
-// A chunked "5813" file: first block, a directory with the data chunk at 1024, the data
-// chunk's head and its sub-sections (64-byte heads, payload count x perRecord bytes).
-Bytes ChunkedFile(const std::vector<Sub>& subs, bool withDirectoryEntry = true) {
-    FixtureBlock hw("HW");
-    hw.Field(2, "5813").Field(4, "MEM").Field(6, 10).Field(9, "58130003");
-    FixtureBlock hm("HM01");
-    if (withDirectoryEntry) {
-        char e[32];
-        std::snprintf(e, sizeof e, "LWBBWDAT%02X%02X%04X%08X", 0, 0, 0, kChunk);
-        hm.Text(12, std::string(e, 24));
-    }
-    Bytes out;
-    wavefix::AppendBlock(out, hw);
-    wavefix::AppendBlock(out, hm);
-    Bytes chunk(32, 0);
-    std::memcpy(chunk.data(), "LWBBWDAT", 8);
-    for (const Sub& s : subs) {
-        // Sized in size_t and allocated whole: a 32-bit sum could wrap below the 64-byte
-        // head and the payload would then be written past the section.
-        const size_t payload = size_t{s.perRecord} * s.count;
-        const size_t len = (64 + payload + 15) & ~size_t{15};
-        Bytes sh(len, 0);
-        std::memcpy(sh.data(), "LWBBWDSC", 8);
-        sh[8] = static_cast<BYTE>(s.index);
-        sh[9] = static_cast<BYTE>(s.sub);
-        const auto stated = static_cast<std::uint32_t>(len);
-        Le32(sh, 12, s.lengthOverride != 0xFFFFFFFFu ? s.lengthOverride : stated);
-        Le32(sh, 16, 64);
-        sh[48] = static_cast<BYTE>(s.perRecord);
-        sh[49] = static_cast<BYTE>(s.perRecord >> 8);
-        Le32(sh, 54, s.count);
-        std::memset(sh.data() + 64, s.fill, payload);
-        wavefix::Append(chunk, sh);
-    }
-    Le32(chunk, 12, static_cast<std::uint32_t>(chunk.size()));
-    Le32(chunk, 16, 32);
-    wavefix::Append(out, chunk);
-    return out;
+Bytes ChunkedFile(const std::vector<Sub>& subs, int dataEntries = 1) {
+    return wavefix::WriteTwoTimebaseFile(subs, dataEntries);
 }
 
-// A data chunk of `heads` sub-section heads 16 bytes apart, each the same 16 bytes: a
-// one-character tag whose bytes are also the head length (1) and the bytes per record (1)
-// of the heads before it, and `records` records, each head's sub-section 16 bytes long.
-// Every head's records reach past the next heads, into `tail` bytes of zeros.
 Bytes OverlappingHeads(int heads, std::uint16_t records, size_t tail) {
-    Bytes out = ChunkedFile({});
-    out.resize(kChunk + 32);
-    for (int k = 0; k < heads; ++k) {
-        Bytes unit(16, 0);
-        unit[0] = 1;                          // tag; head length and bytes per record
-        unit[6] = static_cast<BYTE>(records); // record count of the head 48 bytes before
-        unit[7] = static_cast<BYTE>(records >> 8);
-        Le32(unit, 12, 16); // its sub-section's length
-        wavefix::Append(out, unit);
-    }
-    out.resize(out.size() + tail, 0);
-    Le32(out, kChunk + 12, static_cast<std::uint32_t>(out.size() - kChunk));
-    return out;
+    return wavefix::WriteOverlappingHeadsFile(heads, records, tail);
 }
 
 // Answers the save dialog with a fixed name (or Cancel) and records the request.
@@ -121,7 +62,7 @@ TEST(TwoTimebase, TimebaseCountFindsAGroupTwice) {
     EXPECT_EQ(CLmtrDoc::CheckFile(twice.c_str(), true, false), kTwoTimebaseFile);
     EXPECT_TRUE(rec.Saw("This file is the 2 timebase waveform file."));
     // A zero sub-section length ends the walk instead of finding the same head forever.
-    const auto zero = doctest::WriteTemp("zero.MEM", ChunkedFile({{0, 0, 4, 3, 0xA1, 0}}));
+    const auto zero = doctest::WriteTemp("zero.MEM", ChunkedFile({{0, 0, 4, 3, 0xA1, 64, 0}}));
     EXPECT_EQ(CLmtrDoc::GetTimebaseCount(zero.c_str()), 1);
 }
 
@@ -166,10 +107,10 @@ TEST(TwoTimebase, DamagedOrEmptyChunksFailAndLeaveNoFile) {
         int result;
     };
     const std::vector<Bad> cases = {
-        {"zero-length", ChunkedFile({{0, 0, 4, 3, 0xA1, 0}}), 2},
-        {"past-end", ChunkedFile({{0, 0, 4, 3, 0xA1, 1u << 30}}), 2},
+        {"zero-length", ChunkedFile({{0, 0, 4, 3, 0xA1, 64, 0}}), 2},
+        {"past-end", ChunkedFile({{0, 0, 4, 3, 0xA1, 64, 1u << 30}}), 2},
         {"count-past-end", ChunkedFile({{0, 0, 4, 3, 0xA1}, {0, 0, 4, 1, 0xA2}}), 2},
-        {"no-directory", ChunkedFile({{0, 0, 4, 3, 0xA1}}, false), 3},
+        {"no-directory", ChunkedFile({{0, 0, 4, 3, 0xA1}}, 0), 3},
         {"no-sections", ChunkedFile({}), 3},
     };
     for (const Bad& c : cases) {
@@ -184,9 +125,13 @@ TEST(TwoTimebase, DamagedOrEmptyChunksFailAndLeaveNoFile) {
         EXPECT_FALSE(doctest::FileExists(dst));
         EXPECT_EQ(rec.texts.size(), 1u);
     }
-    // An unopenable source or target.
-    EXPECT_EQ(CLmtrDoc::ConvertTwoTimebaseFile(doctest::OutPath("none.MEM").c_str(),
-                                               doctest::OutPath("x.MEM").c_str()), 1);
+    // A source that cannot be opened says why.
+    MessageRecorder rec;
+    const std::string none = doctest::OutPath("none.MEM");
+    EXPECT_EQ(CLmtrDoc::ConvertTwoTimebaseFile(none.c_str(), doctest::OutPath("x.MEM").c_str()), 1);
+    EXPECT_EQ(rec.texts.size(), 1u);
+    EXPECT_TRUE(rec.Saw(none));
+    EXPECT_FALSE(doctest::FileExists(doctest::OutPath("x.MEM")));
 }
 
 TEST(TwoTimebase, AskConvertedFileNameProposesAndRefusesTheSource) {
@@ -259,6 +204,113 @@ TEST(TwoTimebase, RecordsPastTheirSubSectionFailTheCopy) {
     ASSERT_EQ(rec.texts.size(), 1u);
     EXPECT_TRUE(rec.Saw("Failed to load the file."));
     EXPECT_TRUE(rec.Saw(src));
+}
+
+// Heads too short for the fields the copy reads (48, 54) and writes (12, 54, 58),
+// sub-sections too short for the 64-byte head that is read of each, a directory whose copy
+// would still hold two timebases: the file is damaged. The copy fails, says so once and
+// leaves no file behind; what the walk finds leaves a file of the chosen name as it was.
+TEST(TwoTimebase, HeadsOrSubSectionsTooShortFailTheCopy) {
+    auto withHead = [](std::uint32_t headLength) {
+        std::vector<Sub> subs = {{0, 0, 4, 8, 0xA1}, {1, 0, 4, 8, 0xB1}, {0, 0, 4, 8, 0xA2},
+                                 {1, 0, 4, 8, 0xB2}, {0, 'b', 4, 8, 0xC1}};
+        for (Sub& s : subs) s.headLength = headLength;
+        return ChunkedFile(subs);
+    };
+    // A sub-section of another timebase that states 32 bytes: the next head read would
+    // begin inside this one's.
+    Sub shortOther{2, 0, 4, 2, 0xD1};
+    shortOther.statedLength = 32;
+    struct Bad {
+        const char* name;
+        Bytes bytes;
+        bool foundByTheWalk;
+    };
+    const std::vector<Bad> cases = {
+        {"head-16", withHead(16), true},
+        {"head-61", withHead(61), true},
+        {"heads-16-apart", OverlappingHeads(4096, 0, 0), true},
+        {"other-subsection-32", ChunkedFile({{0, 0, 4, 3, 0xA1}, shortOther, {0, 0, 4, 2, 0xA2}}), true},
+        // The data chunk named twice: each group is counted twice, in the copy too, which
+        // would be offered for conversion again.
+        {"chunk-named-twice", ChunkedFile({{0, 0, 4, 3, 0xA1}, {1, 0, 2, 5, 0xB1}}, 2), false},
+    };
+    ASSERT_EQ(cases[0].bytes.size(), 1376u);
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto src = doctest::WriteTemp(std::string(c.name) + ".MEM", c.bytes);
+        {
+            MessageRecorder quiet;
+            ASSERT_EQ(CLmtrDoc::CheckFile(src.c_str(), true, true), kTwoTimebaseFile);
+        }
+        const auto dst = doctest::OutPath(std::string(c.name) + "_0.MEM");
+        std::remove(dst.c_str());
+        MessageRecorder rec;
+        EXPECT_EQ(CLmtrDoc::ConvertTwoTimebaseFile(src.c_str(), dst.c_str()), 2);
+        EXPECT_FALSE(doctest::FileExists(dst));
+        EXPECT_EQ(rec.texts.size(), 1u);
+        EXPECT_TRUE(rec.Saw("Failed to load the file."));
+        EXPECT_TRUE(rec.Saw(src));
+        if (!c.foundByTheWalk) continue;
+        // A file the user chose to replace is not lost to a copy that cannot be made.
+        const Bytes old = {'o', 'l', 'd'};
+        const auto existing = doctest::WriteTemp(std::string(c.name) + "_old.MEM", old);
+        MessageRecorder again;
+        EXPECT_EQ(CLmtrDoc::ConvertTwoTimebaseFile(src.c_str(), existing.c_str()), 2);
+        EXPECT_EQ(doctest::ReadAll(existing), old);
+    }
+}
+
+// The shortest head that holds every field the copy reads and writes: copied with them,
+// the records behind it, and the copy is an ordinary file.
+TEST(TwoTimebase, AHeadJustLongEnoughIsCopied) {
+    std::vector<Sub> subs = {{0, 0, 4, 3, 0xA1}, {1, 0, 2, 5, 0xB1}, {0, 0, 4, 2, 0xA2}};
+    for (Sub& s : subs) s.headLength = 62;
+    const auto src = doctest::WriteTemp("head62.MEM", ChunkedFile(subs));
+    const auto dst = doctest::OutPath("head62_0.MEM");
+    ASSERT_EQ(CLmtrDoc::ConvertTwoTimebaseFile(src.c_str(), dst.c_str()), 0);
+    const Bytes out = doctest::ReadAll(dst);
+    // Group 0: 62 head bytes and 12 + 8 record bytes, padded to 96.
+    const size_t at = kChunk + 32;
+    ASSERT_GE(out.size(), at + 96 + 80);
+    EXPECT_EQ(GetLE32(out.data() + at + 12), 96u);
+    EXPECT_EQ(GetLE32(out.data() + at + 16), 62u);
+    EXPECT_EQ(GetLE32(out.data() + at + 54), 5u);
+    EXPECT_EQ(GetLE32(out.data() + at + 58), 5u);
+    EXPECT_EQ(out[at + 61], 0); // the byte behind the record total
+    EXPECT_EQ(out[at + 62], 0xA1);
+    EXPECT_EQ(out[at + 62 + 11], 0xA1);
+    EXPECT_EQ(out[at + 62 + 12], 0xA2);
+    EXPECT_EQ(out[at + 62 + 19], 0xA2);
+    EXPECT_EQ(out[at + 62 + 20], 0);
+    // Group 1: 62 + 10 bytes, padded to 80.
+    EXPECT_EQ(out[at + 96 + 8], 1);
+    EXPECT_EQ(GetLE32(out.data() + at + 96 + 12), 80u);
+    EXPECT_EQ(out[at + 96 + 62], 0xB1);
+    EXPECT_EQ(out.size(), at + 96 + 80);
+    EXPECT_EQ(GetLE32(out.data() + kChunk + 12), 96u + 80u + 32u);
+    MessageRecorder rec;
+    EXPECT_EQ(CLmtrDoc::CheckFile(dst.c_str(), true, false), kWaveFile);
+    EXPECT_TRUE(rec.texts.empty());
+}
+
+// A copy that cannot be created says why, and nothing is left to open.
+TEST(TwoTimebase, ACopyThatCannotBeCreatedSaysSo) {
+    doctest::TestHost host;
+    const auto src = doctest::WriteTemp("nocopy.MEM", ChunkedFile({{0, 0, 4, 3, 0xA1}, {0, 0, 4, 2, 0xA2}}));
+    const std::string dst = doctest::OutPath("no-such-folder") + "/nocopy_0.MEM";
+    {
+        MessageRecorder rec;
+        EXPECT_EQ(CLmtrDoc::ConvertTwoTimebaseFile(src.c_str(), dst.c_str()), 1);
+        ASSERT_EQ(rec.texts.size(), 1u);
+        EXPECT_TRUE(rec.Saw(dst));
+    }
+    DialogAnswer answer(dst);
+    MessageRecorder rec;
+    CLmtrDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(src.c_str()));
+    EXPECT_TRUE(host.pending.empty());
+    EXPECT_TRUE(rec.Saw(dst));
 }
 
 // Record counts that fit their sub-sections but whose total does not fit the copy's 32-bit

@@ -45,16 +45,20 @@ CDC* CWaveBaseView::PrepareMetaFile(const CString& path) {
 
 bool CWaveBaseView::CopyAsMetafile(const CString& path) {
     CWaitCursor wait;
-    CDC* dc = PrepareMetaFile(path);
-    if (!dc) return false;
-    m_metafileCapture = true;
-    DrawToDC(dc);
-    m_metafileCapture = false;
-    const std::vector<std::uint8_t> bytes = m_metaDC.CloseEnhanced();
-    if (bytes.empty()) return false;
-    if (!path.IsEmpty()) return WriteWholeFile(path, bytes);
+    if (!path.IsEmpty()) {
+        CDC* dc = PrepareMetaFile(path);
+        if (!dc) return false;
+        m_metafileCapture = true;
+        DrawToDC(dc);
+        m_metafileCapture = false;
+        const std::vector<std::uint8_t> bytes = m_metaDC.CloseEnhanced();
+        if (bytes.empty()) return false;
+        return WriteWholeFile(path, bytes);
+    }
 
-    // The clipboard has no metafile format here: the same drawing as SVG and as PNG.
+    // The clipboard has no metafile format here: the same drawing as SVG and as PNG (a
+    // metafile drawn for it would be thrown away: a large view costs each drawing again).
+    if (!IsWindow()) return false;
     CRect client;
     GetClientRect(&client);
     const int w = std::max(1, client.Width()), h = std::max(1, client.Height());

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include "platform/gdi/CBrush.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
 
@@ -168,7 +169,7 @@ void XyCoverage::ThinLine(int x0, int y0, int x1, int y1) {
     }
     for (long long i = 0; i < quarter; ++i) {
         for (int c = 0; c < kChains; ++c) {
-            *q[c] = 1;
+            *q[c] = m_ink;
             q[c] += stepMajor;
             e[c] -= small;
             const long long neg = e[c] >> 63;
@@ -180,7 +181,7 @@ void XyCoverage::ThinLine(int x0, int y0, int x1, int y1) {
     std::uint8_t* tail = q[kChains - 1];
     long long tailErr = e[kChains - 1];
     for (long long i = kChains * quarter; i < n; ++i) {
-        *tail = 1;
+        *tail = m_ink;
         tail += stepMajor;
         tailErr -= small;
         const long long neg = tailErr >> 63;
@@ -219,7 +220,8 @@ void XyCoverage::Settle() {
     for (int y = 0; y < m_layer->height(); ++y) {
         const auto* s = reinterpret_cast<const std::uint32_t*>(m_layer->constScanLine(y));
         std::uint8_t* d = m_bits.data() + static_cast<std::size_t>(y) * m_stride;
-        for (std::size_t x = 0; x < m_stride; ++x) d[x] |= (s[x] >> 24) != 0;
+        for (std::size_t x = 0; x < m_stride; ++x)
+            if ((s[x] >> 24) != 0) d[x] = m_ink;
     }
     m_layer.reset();
 }
@@ -369,6 +371,12 @@ void XyCoverage::Refresh() {
         }
 }
 
+void XyCoverage::SetInk(int ink) {
+    // The thick lines drawn so far take the ink they were drawn in.
+    Settle();
+    m_ink = static_cast<std::uint8_t>(std::clamp(ink, 1, 255));
+}
+
 void XyCoverage::Merge(XyCoverage& other) {
     Settle();
     other.Settle();
@@ -401,6 +409,53 @@ int XyCoverage::Paint(CDC* dc, COLORREF colour) {
     }
     dc->SelectObject(old);
     return runs;
+}
+
+int XyCoverage::PaintRects(CDC* dc, const COLORREF* inks, int count) {
+    Settle();
+    if (!dc || !inks || count <= 0 || m_stride == 0) return 0;
+    std::vector<CBrush> brushes(static_cast<std::size_t>(count));
+    struct Open {
+        int x0, x1, top;
+        std::uint8_t ink;
+    };
+    std::vector<Open> open, next;
+    int rects = 0;
+    auto fill = [&](const Open& r, int bottom) {
+        CBrush& b = brushes[r.ink - 1u];
+        if (!b.GetSafeHandle()) b.CreateSolidBrush(inks[r.ink - 1u]);
+        const RECT rect{r.x0, r.top, r.x1, bottom};
+        dc->FillRect(&rect, &b);
+        ++rects;
+    };
+    // Each row's runs in order of x; a run that continues one of the row above (same ends,
+    // same ink) makes that rectangle a row taller, the others close.
+    for (int y = m_top; y <= m_bottom; ++y) {
+        next.clear();
+        std::size_t k = 0;
+        if (y < m_bottom) {
+            const std::uint8_t* row = m_bits.data() + static_cast<std::size_t>(y - m_top) * m_stride;
+            for (std::size_t x = 0; x < m_stride;) {
+                const std::uint8_t ink = row[x];
+                if (ink == 0 || ink > count) {
+                    ++x;
+                    continue;
+                }
+                std::size_t e = x + 1;
+                while (e < m_stride && row[e] == ink) ++e;
+                const int x0 = m_left + static_cast<int>(x), x1 = m_left + static_cast<int>(e);
+                while (k < open.size() && open[k].x0 < x0) fill(open[k++], y);
+                if (k < open.size() && open[k].x0 == x0 && open[k].x1 == x1 && open[k].ink == ink)
+                    next.push_back(open[k++]);
+                else
+                    next.push_back({x0, x1, y, ink});
+                x = e;
+            }
+        }
+        while (k < open.size()) fill(open[k++], y);
+        open.swap(next);
+    }
+    return rects;
 }
 
 }  // namespace lm::xy

@@ -10,6 +10,10 @@
 // the calls: each worker thread fills a coverage of its own and Merge joins them. One
 // coverage belongs to one thread at a time.
 //
+// A coverage may also keep which of several colours a pixel took last (its ink, set before
+// the lines of that colour): a plot whose pen changes is then covered in its order, on one
+// thread, and each pixel is painted in the colour the calls left on it.
+//
 // Coverage only grows, so a line whose every pixel is covered already changes nothing. With
 // SkipCovered the coverage keeps a coarse map of tiles whose pixels are all covered and drops
 // such lines unstroked: a noisy trace covers its whole square after some thousands of lines
@@ -49,15 +53,24 @@ public:
     // pen's reach is ever drawn: lines whose pixels are all covered may be dropped.
     void SkipCovered(const RECT& limit);
 
+    // The ink (1..255) of the calls from now on; 1 at the start. Not with SkipCovered, which
+    // takes a pixel of any ink as covered.
+    void SetInk(int ink);
+
     // Adds the other coverage's pixels (same box and pen).
     void Merge(XyCoverage& other);
     // Draws the covered pixels on dc in colour (through its clip); returns the runs drawn.
     int Paint(CDC* dc, COLORREF colour);
+    // Draws the covered pixels on a vector context as filled rectangles, ink k in colour
+    // inks[k - 1] (k up to count): the runs of each row, joined with the same runs of the
+    // rows below. A picture of whole pixels that scales with the context's mapping; its size
+    // is bounded by the box, not by the calls. Returns the rectangles drawn.
+    int PaintRects(CDC* dc, const COLORREF* inks, int count);
 
 private:
     void Set(int x, int y) {
         if (x >= m_left && x < m_right && y >= m_top && y < m_bottom)
-            m_bits[static_cast<std::size_t>(y - m_top) * m_stride + static_cast<std::size_t>(x - m_left)] = 1;
+            m_bits[static_cast<std::size_t>(y - m_top) * m_stride + static_cast<std::size_t>(x - m_left)] = m_ink;
     }
     void ThinLine(int x0, int y0, int x1, int y1);
     void ThickLine(int x0, int y0, int x1, int y1);
@@ -76,6 +89,7 @@ private:
     std::size_t m_stride;
     std::vector<std::uint8_t> m_bits;
     int m_penWidth;
+    std::uint8_t m_ink = 1;
     int m_x = 0, m_y = 0;
     std::unique_ptr<QImage> m_layer;
     std::unique_ptr<QPainter> m_painter;

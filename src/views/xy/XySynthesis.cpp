@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/base/GccFalsePositive.h"
@@ -235,29 +236,35 @@ int PenPositionAt(const XyTraceParams& p, std::int64_t i) {
 // The pen a plot's lines and markers take on a raster context: solid, and for a line of
 // the trace's colour (its end pixels are in that colour too). 0 when the plot cannot be
 // covered, else the width (1 thin, 2..5 thick, thick only for lines).
-int CoverablePenWidth(const XyTraceParams& p) {
-    if (p.style == 0) return 1;
-    if (!p.pen || !p.pen->GetSafeHandle()) return 0;
-    const CPenData& d = p.pen->Data();
+int CoverablePenWidth(int style, const CPen* pen, COLORREF colour) {
+    if (style == 0) return 1;
+    if (!pen || !pen->GetSafeHandle()) return 0;
+    const CPenData& d = pen->Data();
     if (d.extended || d.DashStyle() != PS_SOLID) return 0;
     // The simple form makes pens above one pixel geometric, with round ends and joins.
     if (d.IsGeometric() && ((d.style & PS_ENDCAP_MASK) != PS_ENDCAP_ROUND || (d.style & PS_JOIN_MASK) != PS_JOIN_ROUND))
         return 0;
     const int width = std::max(1, d.width);
-    if (p.style == 1) return (d.colour & 0xFFFFFF) == (p.colour & 0xFFFFFF) && width <= 5 ? width : 0;
+    if (style == 1) return (d.colour & 0xFFFFFF) == (colour & 0xFFFFFF) && width <= 5 ? width : 0;
     return width == 1 ? 1 : 0;
+}
+
+// The box a covered plot sets its pixels in: the limit of the clamp, the markers' reach and a
+// thick pen's half width around the graph.
+RECT CoverBox(const XyGraphGeometry& g) {
+    constexpr int kMargin = 8;
+    return {g.left - 2 - kMargin, g.top - 2 - kMargin, g.right + 2 + kMargin, g.bottom + 2 + kMargin};
 }
 
 // Pairs below this per thread are not worth a thread of their own.
 constexpr std::int64_t kPairsPerThread = 65536;
 
-// Covers the plot's pixels over the usable cores, then paints them in one colour.
+// Covers the plot's pixels over the usable cores, then paints them in one colour: as runs
+// on a raster context, as rectangles on a vector one.
 std::int64_t CoverTrace(CDC* dc, const XyChannel& X, const XyChannel& Y, const XyTraceParams& p, std::int64_t last,
-                        int width) {
+                        int width, bool rects) {
     const XyGraphGeometry& g = p.graph;
-    // The limit of the clamp, the markers' reach and a thick pen's half width.
-    constexpr int kMargin = 8;
-    const RECT box{g.left - 2 - kMargin, g.top - 2 - kMargin, g.right + 2 + kMargin, g.bottom + 2 + kMargin};
+    const RECT box = CoverBox(g);
     const std::int64_t pairs = last - p.first + 1;
     const int threads = p.threads > 0 ? static_cast<int>(std::min<std::int64_t>(p.threads, pairs))
                                       : static_cast<int>(std::clamp<std::int64_t>(pairs / kPairsPerThread, 1, UsableCores()));
@@ -316,10 +323,197 @@ std::int64_t CoverTrace(CDC* dc, const XyChannel& X, const XyChannel& Y, const X
     for (int t = 1; t < threads; ++t) covers[0]->Merge(*covers[static_cast<std::size_t>(t)]);
     COLORREF ink = colour;
     if (p.style != 0) ink = p.pen->Data().colour;
-    covers[0]->Paint(dc, ink);
+    if (rects) covers[0]->PaintRects(dc, &ink, 1);
+    else covers[0]->Paint(dc, ink);
     std::int64_t read = 0;
     for (std::int64_t r : reads) read += r;
     return read;
+}
+
+// The pen-change positions before sample first: the table position and the pen counter
+// they leave.
+void PenStateAt(const XyTraceParams& p, int& pos, int& counter) {
+    pos = 0, counter = 0;
+    while (pos < p.penCount && p.penPositions[pos] < p.first) {
+        ++pos;
+        counter = (counter + 1) % 16;
+    }
+}
+
+// A plot whose pen changes, covered in its order on this thread, each pixel in the ink of
+// the pen that set it last, and put down as rectangles.
+std::int64_t CoverTraceInks(CDC* dc, const XyChannel& X, const XyChannel& Y, const XyTraceParams& p,
+                            std::int64_t last, int width) {
+    int pos = 0, counter = 0;
+    PenStateAt(p, pos, counter);
+    auto penIndex = [&] { return (p.penOffset + counter) & 31; };
+    XyCoverage cover(CoverBox(p.graph), width);
+    cover.SetInk(penIndex() + 1);
+    auto onPen = [&] {
+        counter = (counter + 1) % 16;
+        cover.SetInk(penIndex() + 1);
+        return p.penColours[penIndex()];
+    };
+    const std::int64_t read = WalkPairs(cover, X, Y, p, p.first, last, pos, p.penColours[penIndex()], onPen,
+                                        [&](std::int64_t) { return p.poll && p.poll(); });
+    cover.PaintRects(dc, p.penColours, 32);
+    return read;
+}
+
+// The calls of a plot for a vector context (a metafile, a printer), kept up to a limit.
+// Within it they go to the context with every run of joined lines as one polyline, so that
+// the metafile holds one element per run, not one per pair. A line or pixel drawn before in
+// the same pen is not kept again (it sets the same pixels): a trace that goes round the same
+// figure period after period keeps one period's lines. A plot with more calls than the
+// limit even so has more lines than its picture can show apart: it is not kept.
+class CallList {
+public:
+    CallList(std::size_t limit, const RECT& box) : m_limit(limit), m_box(box) {}
+    void MoveTo(int x, int y) { m_at = {x, y}; }
+    void LineTo(int x, int y) {
+        const POINT from = m_at;
+        m_at = {x, y};
+        if (Seen(from, m_at)) return;
+        if (from.x != m_kept.x || from.y != m_kept.y) Add(Op::Move, from.x, from.y);
+        Add(Op::Line, x, y);
+        m_kept = m_at;
+    }
+    void Pixel(int x, int y, COLORREF c) {
+        if (!Seen({x, y}, {x, y}, kPixelKey)) Add(Op::Pixel, x, y, c);
+    }
+    void Polyline(const POINT* points, int count) {
+        if (!points || count < 2) return;
+        MoveTo(points[0].x, points[0].y);
+        for (int i = 1; i < count; ++i) LineTo(points[i].x, points[i].y);
+    }
+    // The colour changes to pen `index`'s; -1 when no pen is selected for it (dots).
+    void ChangePen(int index) {
+        if (index >= 0) Add(Op::Pen, index, 0);
+        m_seen.clear();  // the same line or pixel in another colour changes the picture
+    }
+    bool Full() const { return m_full; }
+
+    // The calls on dc in their order; pens[index] for a pen change.
+    void Replay(CDC* dc, CPen* pens) const {
+        // Polylines of a bounded length: some readers of metafiles limit a record's points.
+        constexpr std::size_t kMaxRun = 8192;
+        std::vector<POINT> run;
+        // The current position the calls left, where a line after a pixel or a pen goes on.
+        POINT at = dc->GetCurrentPosition();
+        auto flush = [&] {
+            if (run.size() >= 2) dc->Polyline(run.data(), static_cast<int>(run.size()));
+            run.clear();
+        };
+        for (const Op& op : m_ops) {
+            switch (op.kind) {
+            case Op::Move:
+                at = {op.x, op.y};
+                if (!run.empty() && run.back().x == op.x && run.back().y == op.y) break;
+                flush();
+                break;
+            case Op::Line:
+                if (run.empty()) run.push_back(at);
+                at = {op.x, op.y};
+                run.push_back(at);
+                if (run.size() >= kMaxRun) flush();
+                break;
+            case Op::Pixel:
+                flush();
+                dc->SetPixelV(op.x, op.y, op.colour);
+                break;
+            case Op::Pen:
+                flush();
+                if (pens) dc->SelectObject(&pens[op.x]);
+                break;
+            }
+        }
+        flush();
+    }
+
+private:
+    struct Op {
+        enum Kind : std::uint8_t { Move, Line, Pixel, Pen } kind;
+        int x, y;
+        COLORREF colour;
+    };
+    void Add(Op::Kind kind, int x, int y, COLORREF colour = 0) {
+        if (m_full) return;
+        if (m_ops.size() >= m_limit) {
+            m_full = true;
+            std::vector<Op>().swap(m_ops);
+            std::unordered_set<std::uint64_t>().swap(m_seen);
+            return;
+        }
+        m_ops.push_back({kind, x, y, colour});
+    }
+    // Whether the line from a to b (or the pixel) was kept before; notes it when not. Points
+    // beyond the box around the graph are never taken as seen.
+    static constexpr std::uint64_t kPixelKey = std::uint64_t{1} << 62;
+    bool Seen(POINT a, POINT b, std::uint64_t kind = 0) {
+        if (m_full) return true;
+        auto in = [this](POINT p) {
+            return p.x >= m_box.left && p.x - m_box.left < 32768 && p.y >= m_box.top && p.y - m_box.top < 32768;
+        };
+        if (!in(a) || !in(b)) return false;
+        auto at = [this](POINT p) {
+            return (static_cast<std::uint64_t>(p.x - m_box.left) << 15) | static_cast<std::uint64_t>(p.y - m_box.top);
+        };
+        return !m_seen.insert(kind | (at(a) << 30) | at(b)).second;
+    }
+
+    std::size_t m_limit;
+    RECT m_box;
+    std::vector<Op> m_ops;
+    std::unordered_set<std::uint64_t> m_seen;
+    POINT m_at{0, 0};
+    POINT m_kept{INT32_MIN, INT32_MIN};  // where the kept calls leave the position
+    bool m_full = false;
+};
+
+// A plot on a vector context costs what its picture holds, not what its pairs do: its calls
+// as polylines while they stay within one point for every four pixels of the graph, else the
+// pixels the screen shows as rectangles of whole pixels. Pens that cannot be covered (the
+// view makes none) take the calls as they come.
+std::int64_t DrawXyTraceOnVector(CDC* dc, const XyChannel& X, const XyChannel& Y, const XyTraceParams& p,
+                                 std::int64_t last) {
+    const XyGraphGeometry& g = p.graph;
+    const std::int64_t area = (std::int64_t{g.right} - g.left + 4) * (std::int64_t{g.bottom} - g.top + 4);
+    CallList calls(static_cast<std::size_t>(std::clamp<std::int64_t>(area / 4, 4096, std::int64_t{1} << 22)),
+                   CoverBox(g));
+    int pos = 0, counter = 0;
+    PenStateAt(p, pos, counter);
+    const bool penChange = p.penPens && p.penColours && p.penCount > 0;
+    auto penIndex = [&] { return (p.penOffset + counter) & 31; };
+    const int firstPen = penIndex();
+    if (penChange && p.style != 0) calls.ChangePen(firstPen);
+    auto onPen = [&] {
+        counter = (counter + 1) % 16;
+        if (!penChange) return p.colour;
+        calls.ChangePen(p.style != 0 ? penIndex() : -1);
+        return p.penColours[penIndex()];
+    };
+    bool stopped = false;
+    const std::int64_t read =
+        WalkPairs(calls, X, Y, p, p.first, last, pos, penChange ? p.penColours[firstPen] : p.colour, onPen,
+                  [&](std::int64_t) {
+                      stopped = p.poll && p.poll();
+                      return stopped || calls.Full();
+                  });
+    if (!calls.Full()) {
+        CPen* before = p.style != 0 ? dc->GetCurrentPen() : nullptr;
+        if (p.style != 0 && !penChange && p.pen) dc->SelectObject(p.pen);
+        calls.Replay(dc, penChange ? p.penPens : nullptr);
+        if (before) dc->SelectObject(before);
+        return read;
+    }
+    if (stopped) return read;  // Esc: the plot ends here
+    if (!penChange) {
+        if (const int width = CoverablePenWidth(p.style, p.pen, p.colour))
+            return CoverTrace(dc, X, Y, p, last, width, true);
+    } else if (const int width = CoverablePenWidth(p.style, &p.penPens[firstPen], p.penColours[firstPen])) {
+        return CoverTraceInks(dc, X, Y, p, last, width);
+    }
+    return DrawXyTraceByCalls(dc, X, Y, p);
 }
 
 }  // namespace
@@ -341,10 +535,7 @@ std::int64_t DrawXyTraceByCalls(CDC* dc, const XyChannel& X, const XyChannel& Y,
     if (p.first < 0 || last < p.first) return 0;
     // Pen-change positions before the range advance the table and the counter.
     int pos = 0, counter = 0;
-    while (pos < p.penCount && p.penPositions[pos] < p.first) {
-        ++pos;
-        counter = (counter + 1) % 16;
-    }
+    PenStateAt(p, pos, counter);
     const bool penChange = p.penPens && p.penColours && p.penCount > 0;
     auto penIndex = [&] { return (p.penOffset + counter) & 31; };
     CPen* pen = penChange ? &p.penPens[penIndex()] : p.pen;
@@ -368,14 +559,15 @@ std::int64_t DrawXyTrace(CDC* dc, const XyChannel& X, const XyChannel& Y, const 
     if (!dc || p.style < 0 || p.style > 9) return 0;
     const std::int64_t last = std::min({p.last, XyLastSafeIndex(X), XyLastSafeIndex(Y)});
     if (p.first < 0 || last < p.first) return 0;
+    // Printers and metafiles: a picture bounded by the graph.
+    if (!dc->GetRasterImage()) return DrawXyTraceOnVector(dc, X, Y, p, last);
     // One colour on a raster context at one pixel per unit: the pixels go through a
-    // coverage, walked on every core. Pen changes, printers and metafiles take the calls.
+    // coverage, walked on every core. Pen changes and other mappings take the calls.
     const bool penChange = p.penPens && p.penColours && p.penCount > 0;
-    const int width = CoverablePenWidth(p);
-    if (penChange || width == 0 || !dc->GetRasterImage() || dc->GetMapMode() != MM_TEXT ||
-        dc->GetROP2() != R2_COPYPEN)
+    const int width = CoverablePenWidth(p.style, p.pen, p.colour);
+    if (penChange || width == 0 || dc->GetMapMode() != MM_TEXT || dc->GetROP2() != R2_COPYPEN)
         return DrawXyTraceByCalls(dc, X, Y, p);
-    return CoverTrace(dc, X, Y, p, last, width);
+    return CoverTrace(dc, X, Y, p, last, width, false);
 }
 
 }  // namespace lm::xy

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,13 @@ struct Pairs {
         y.available = x.available - 2;
     }
 };
+
+// The line segments drawn: single lines and the pieces of polylines.
+int Segments(const CRecordingDC& dc) {
+    int n = dc.CountOf(DcOp::LineTo);
+    for (const CDcCall& c : dc.CallsOf(DcOp::Polyline)) n += static_cast<int>(c.args.size() / 2) - 1;
+    return n;
+}
 
 XyTraceParams Params(int style, std::int64_t first, std::int64_t last) {
     XyTraceParams p;
@@ -160,7 +168,7 @@ TEST(XyTrace, RangeStylesAndDotsInsideTheGraph) {
         CRecordingDC dc;
         DrawXyTrace(&dc, c.data->x, c.data->y, Params(c.style, c.first, c.last));
         EXPECT_EQ(dc.CountOf(DcOp::SetPixel), c.pixels);
-        EXPECT_EQ(dc.CountOf(DcOp::LineTo), c.lines);
+        EXPECT_EQ(Segments(dc), c.lines);
     }
 }
 
@@ -182,7 +190,7 @@ TEST(XyTrace, PenPositionsBreakTheLineAndCycleThePens) {
         CRecordingDC dc;
         DrawXyTrace(&dc, d.x, d.y, p);
         // Eight points: the first a dot, two positions single pixels, five segments.
-        EXPECT_EQ(dc.CountOf(DcOp::LineTo), 5);
+        EXPECT_EQ(Segments(dc), 5);
         const auto px = dc.CallsOf(DcOp::SetPixel);
         ASSERT_GE(px.size(), 2u);
     }
@@ -522,4 +530,158 @@ TEST(XyTrace, CoveredPlotOfASaturatedGraphHasThePixelsOfThePlotByCalls) {
             ExpectCoveredAsByCalls(
                 d, p, true, "xy_quarter_" + std::to_string(size) + "_" + std::to_string(width));
         }
+}
+
+namespace {
+
+// What a vector context was given, put down on a raster context of the same size: the
+// program's own raster drawing stands for a reader of the metafile.
+QImage Rendered(const CRecordingDC& vector, int width, int height, COLORREF background) {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&dc, width, height);
+    CBitmap* old = dc.SelectObject(&bmp);
+    const RECT all{0, 0, width, height};
+    dc.FillSolidRect(&all, background);
+    std::vector<std::unique_ptr<CPen>> pens;
+    for (const CDcCall& c : vector.Calls()) {
+        const auto& a = c.args;
+        switch (c.op) {
+        case DcOp::SelectPen:
+            pens.push_back(std::make_unique<CPen>(static_cast<int>(a[0]), static_cast<int>(a[1]),
+                                                  static_cast<COLORREF>(a[2])));
+            dc.SelectObject(pens.back().get());
+            break;
+        case DcOp::MoveTo: dc.MoveTo(static_cast<int>(a[0]), static_cast<int>(a[1])); break;
+        case DcOp::LineTo: dc.LineTo(static_cast<int>(a[0]), static_cast<int>(a[1])); break;
+        case DcOp::SetPixel:
+            dc.SetPixelV(static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<COLORREF>(a[2]));
+            break;
+        case DcOp::Polyline: {
+            std::vector<POINT> points;
+            for (std::size_t i = 0; i + 1 < a.size(); i += 2)
+                points.push_back({static_cast<LONG>(a[i]), static_cast<LONG>(a[i + 1])});
+            dc.Polyline(points.data(), static_cast<int>(points.size()));
+            break;
+        }
+        case DcOp::FillRect: {
+            const RECT r{static_cast<LONG>(a[0]), static_cast<LONG>(a[1]), static_cast<LONG>(a[2]),
+                         static_cast<LONG>(a[3])};
+            dc.FillSolidRect(&r, static_cast<COLORREF>(a[5]));
+            break;
+        }
+        default: break;
+        }
+    }
+    QImage image = dc.GetRasterImage()->copy();
+    dc.SelectObject(old);
+    return image;
+}
+
+}  // namespace
+
+// A plot on a vector context (a metafile, a printer) shows the pixels of the plot by calls
+// on the screen, and what it holds is bounded by the graph: few pairs, or many going round
+// one figure, as polylines of joined lines; many others as rectangles of the covered
+// pixels; one colour or pens that change.
+TEST(XyTrace, APlotOnAVectorContextShowsThePlotByCallsInWhatItsGraphHolds) {
+    EnsureApplication();
+    const XyGraphGeometry graph = GraphAt(37, 21, 140, 101);
+    const std::int64_t positions[] = {40, 41, 300, 7000, 15000};
+    CPen pens[32];
+    COLORREF colours[32];
+    struct Case {
+        const char* name;
+        int pairs, width;
+        bool penChange, endPixel;
+        int period = 0;  // the pairs repeat after this many (0: they do not)
+        int style = 1;
+    };
+    const Case cases[] = {
+        {"few, thin, joined", 600, 1, false, false},
+        {"few, thin, end pixels", 600, 1, false, true},
+        {"few, pens", 600, 1, true, false},
+        {"few, thick", 600, 3, false, false},
+        {"many, thin", 20000, 1, false, false},
+        {"many, thick", 20000, 3, false, true},
+        {"many, pens", 20000, 1, true, false},
+        {"many, thick pens", 20000, 2, true, true},
+        {"many round one figure", 20000, 1, false, true, 97},
+        {"many round one figure, pens", 20000, 2, true, false, 97},
+        {"many dots round one figure, pens", 20000, 1, true, false, 97, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int k = 0; k < 32; ++k) {
+            colours[k] = RGB(40 + 6 * k, 250 - 5 * k, (k * 97) & 255);
+            pens[k].DeleteObject();
+            pens[k].CreatePen(PS_SOLID, c.width, colours[k]);
+        }
+        // Few pairs wander; many jump anywhere, beyond the edges too.
+        std::vector<std::pair<int, int>> values = NoisyPairs(c.pairs, 17);
+        if (c.pairs >= 1000) {
+            std::uint32_t seed = 23;
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                if (c.period && i >= static_cast<std::size_t>(c.period)) {
+                    values[i] = values[i - static_cast<std::size_t>(c.period)];
+                    continue;
+                }
+                seed = seed * 1664525u + 1013904223u;
+                values[i].first = static_cast<std::int16_t>(seed >> 16);
+                seed = seed * 1664525u + 1013904223u;
+                values[i].second = static_cast<std::int16_t>(seed >> 16);
+            }
+        }
+        const Pairs d(values, 1.0 / 24000.0);
+        CPen pen(PS_SOLID, c.width, RGB(250, 200, 10));
+        XyTraceParams p;
+        p.graph = graph;
+        p.style = c.style;
+        p.colour = RGB(250, 200, 10);
+        p.pen = &pen;
+        p.endPixel = c.endPixel;
+        p.first = 0;
+        p.last = c.pairs - 1;
+        if (c.penChange) {
+            p.penPositions = positions;
+            p.penCount = 5;
+            p.penPens = pens;
+            p.penColours = colours;
+            p.penOffset = 3;
+        }
+        std::int64_t readByCalls = 0;
+        const QImage expected = Picture(true, d, p, false, &readByCalls);
+        CRecordingDC vector(400, 220);
+        EXPECT_EQ(DrawXyTrace(&vector, d.x, d.y, p), readByCalls);
+        const QImage shown = Rendered(vector, 400, 220, RGB(20, 30, 40));
+        if (shown != expected) {
+            ADD_FAILURE() << DifferingPixels(shown, expected) << " pixels differ";
+            shown.save(QString::fromStdString(std::string(TestOutputDir()) + "/xy_vector_" + std::to_string(&c - cases) + ".png"));
+            expected.save(QString::fromStdString(std::string(TestOutputDir()) + "/xy_vector_" + std::to_string(&c - cases) + "_expected.png"));
+        }
+        const int area = (graph.right - graph.left) * (graph.bottom - graph.top);
+        EXPECT_EQ(vector.CountOf(DcOp::LineTo), 0);
+        if (c.pairs < 1000 || c.period) {
+            // Lines joined: without end pixels or pen changes between them, a polyline
+            // holds many; a figure gone round again adds none.
+            EXPECT_EQ(vector.CountOf(DcOp::FillRect), 0);
+            if (!c.endPixel && !c.penChange) {
+                EXPECT_GT(vector.CountOf(DcOp::Polyline), 0);
+                EXPECT_LT(vector.CountOf(DcOp::Polyline), c.pairs / 4);
+            }
+            if (c.period && !c.penChange) {
+                // As many as one time round (and the line that closes it).
+                XyTraceParams once = p;
+                once.last = c.period;
+                CRecordingDC first(400, 220);
+                DrawXyTrace(&first, d.x, d.y, once);
+                EXPECT_EQ(Segments(vector), Segments(first));
+            }
+        } else {
+            EXPECT_EQ(vector.CountOf(DcOp::Polyline), 0);
+            EXPECT_GT(vector.CountOf(DcOp::FillRect), 0);
+            EXPECT_LT(vector.CountOf(DcOp::FillRect), area / 2);
+        }
+    }
 }

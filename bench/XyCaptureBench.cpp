@@ -1,0 +1,224 @@
+// Captures of an X-Y view (1600 x 900, one graph in line style) over recordings of 1,000,000
+// and 10,000,000 pairs, beside their bound: composing the same view on the screen. A capture
+// draws the same picture as the screen, so it may cost at most a few screen compositions in
+// time, and its memory is bounded by the picture, not by the pairs: the peak it adds and
+// what it keeps (the clipboard's copy) stay under 100 MB at any count of pairs.
+//   screen:    the composition the others are held against;
+//   clipboard: Ctrl+C, the view as a vector picture and an image on the clipboard;
+//   metafile:  the capture to an .emf file;
+//   print:     the screen print onto a PDF page;
+//   detail:    the print engine's page of the view (its own plotting, not the view's).
+// The recordings are code-1 files of two 16-bit channels holding white noise (every pair a
+// long line across the graph) or a slow sine and cosine (a circle of a few turns), written
+// by the fixture writers into the temporary folder and kept between runs. Peak memory is
+// the process's high-water mark (reset through /proc/self/clear_refs before each capture)
+// above its resident size before it; kept memory is the resident size after it above the
+// same.
+//
+// Noise, on the 8-core build machine while others built (load 30 to 35), time / peak MB:
+//                       1 M before      1 M after    10 M after
+//   screen                 452 / 0        429 / 4    1,280 / 4
+//   clipboard          82,588 / 2,706     959 / 10   2,598 / 6   (kept 548 MB before)
+//   metafile            2,348 / 50        432 / 1    1,484 / 3   (30.5 MB .emf before, 15 KB after)
+//   print               9,877 / 123       454 / 4    1,266 / 4   (8.8 MB PDF before, 11 KB after)
+//   detail              2,891 / 89 (unchanged)      33,140 / 796 (a 44 MB PDF: not bounded yet)
+// 10 M before was not run: ten times 1 M's would be some 27 GB.
+#include <QByteArray>
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "common/ByteOrder.h"
+#include "document/LmtrDoc.h"
+#include "fixtures/WaveFileWriter.h"
+#include "platform/base/Profile.h"
+#include "platform/gdi/CPrinterDC.h"
+#include "platform/ui/CPrintInfo.h"
+#include "platform/ui/ClipboardImage.h"
+#include "platform/ui/UiTestSupport.h"
+#include "platform/ui/ViewPrinting.h"
+#include "print/engine/PrintSettings.h"
+#include "print/engine/PrtGraph.h"
+#include "ViewPrintSource.h"
+#include "views/xy/XyView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Dir() {
+    static const fs::path d = fs::temp_directory_path() / "lm_bench_xycapture";
+    fs::create_directories(d);
+    return d;
+}
+
+// A code-1 file of two channels whose samples are replaced by noise or a circle (the data
+// are the file's last count x record bytes).
+std::string Recording(bool noise, std::uint32_t samples) {
+    const fs::path p = Dir() / ((noise ? "noise-" : "circle-") + std::to_string(samples) + ".mem");
+    if (fs::exists(p)) return p.string();
+    wavefix::Code1Options o;
+    o.usedAnalog = "1100000000000000";
+    o.usedLogic = "0000";
+    o.dataCount = samples;
+    o.pattern = wavefix::Pattern::Constant;
+    wavefix::Bytes b = wavefix::WriteCode1File(o);
+    const std::size_t record = static_cast<std::size_t>(wavefix::Code1RecordSize(o));
+    std::uint8_t* data = b.data() + b.size() - record * samples;
+    std::uint32_t seed = 12345;
+    for (std::uint32_t i = 0; i < samples; ++i) {
+        std::int16_t x, y;
+        if (noise) {
+            seed = seed * 1664525u + 1013904223u;
+            x = static_cast<std::int16_t>(seed >> 16);
+            seed = seed * 1664525u + 1013904223u;
+            y = static_cast<std::int16_t>(seed >> 16);
+        } else {
+            const double a = 2 * 3.14159265358979 * 3.0 * i / samples;
+            x = static_cast<std::int16_t>(std::lround(24000 * std::sin(a)));
+            y = static_cast<std::int16_t>(std::lround(24000 * std::cos(a)));
+        }
+        PutBE16(data + record * i, static_cast<std::uint16_t>(x));
+        PutBE16(data + record * i + 2, static_cast<std::uint16_t>(y));
+    }
+    wavefix::WriteBytesToFile(p.string(), b);
+    return p.string();
+}
+
+void EnsureScreen() {
+    if (QCoreApplication::instance()) return;
+    const fs::path cfg = Dir() / "screen.json";
+    std::ofstream(cfg) << R"({"screens":[{"name":"bench","x":0,"y":0,"width":2560,"height":1440,)"
+                       << R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+    const QByteArray platform = QByteArray("offscreen:configfile=") + cfg.string().c_str();
+    qputenv("QT_QPA_PLATFORM", platform);
+    EnsureApplication();
+    SetProfileStore(nullptr);
+}
+
+struct Fixture {
+    CLmtrDoc doc;
+    CXyView view;
+    Fixture(bool noise, std::uint32_t samples) {
+        EnsureScreen();
+        doc.OnOpenDocument(Recording(noise, samples).c_str());
+        view.AttachDocument(&doc);
+        view.Create(nullptr, "xy", WS_OVERLAPPED, CRect(0, 0, 1600, 900), nullptr, 0);
+        view.ShowWindow(SW_SHOW);
+        PumpFor(10);
+        view.OnInitialUpdate();
+        view.SetXyGraphCount(0, 1);
+        view.ShowGraph(0, true, false);
+        view.SetGraphPosition(0, 0);
+        view.SetGraphStyle(0, 1);
+        view.DrawParts(kXyPartAll, 0);
+    }
+    ~Fixture() {
+        if (view.GetSafeHwnd()) view.DestroyWindow();
+    }
+};
+
+Fixture& Get(bool noise, std::uint32_t samples) {
+    static std::map<std::pair<bool, std::uint32_t>, std::unique_ptr<Fixture>> fixtures;
+    auto& f = fixtures[{noise, samples}];
+    if (!f) f = std::make_unique<Fixture>(noise, samples);
+    return *f;
+}
+
+long StatusKb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string k = std::string(key) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(k, 0) == 0) return std::stol(line.substr(k.size()));
+    return 0;
+}
+
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// range(0): 0 noise, 1 circle; range(1): pairs; range(2): 0 screen, 1 clipboard, 2 metafile,
+// 3 screen print, 4 detail print.
+void BM_XyCapture(benchmark::State& state) {
+    const bool noise = state.range(0) == 0;
+    const auto samples = static_cast<std::uint32_t>(state.range(1));
+    const int what = static_cast<int>(state.range(2));
+    Fixture& f = Get(noise, samples);
+    CXyView& v = f.view;
+    const std::string emf = (Dir() / "capture.emf").string();
+    const std::string pdf = (Dir() / "print.pdf").string();
+    double peakMb = 0, keptMb = 0;
+    bool ok = true;
+    for (auto _ : state) {
+        SetClipboardImage(QImage());  // a capture before this one keeps nothing
+        const long before = StatusKb("VmRSS");
+        ResetPeak();
+        switch (what) {
+        case 0: v.DrawParts(kXyPartAll, 0); break;
+        case 1: ok = v.CaptureAsMetafile("", 0) && ok; break;
+        case 2: ok = v.CaptureAsMetafile(emf.c_str(), 0) && ok; break;
+        case 4: {
+            // Ctrl+Shift+P: the print engine lays the page out from the view.
+            CPrtGraph engine;
+            ViewPrintSource<CXyView> source;
+            source.view = &v;
+            engine.SetViewSource(&source);
+            PrintSettings settings;
+            settings.GridFlagXY = 1;
+            engine.SetSettings(settings);
+            CXyView::SetPrintEngine(&engine);
+            auto old = SetPrintDialogHandler([&pdf](PrintDialogRequest& r) {
+                r.info->m_pd.pdfPath = pdf.c_str();
+                r.info->m_pd.orientation = 2;
+                return true;
+            });
+            v.SendMessage(WM_COMMAND, 33409, 0);
+            SetPrintDialogHandler(old);
+            CXyView::SetPrintEngine(nullptr);
+            ok = fs::exists(pdf) && ok;
+            break;
+        }
+        default: {
+            auto dc = CPrinterDC::ForPdf(pdf.c_str());
+            ok = dc->StartDoc("xy") > 0 && dc->StartPage() > 0 && ok;
+            CPrintInfo info;
+            info.m_rectDraw = CRect(0, 0, dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES));
+            v.PrintView(dc.get(), &info);
+            dc->EndPage();
+            dc->EndDoc();
+        }
+        }
+        peakMb = std::max(peakMb, (StatusKb("VmHWM") - before) / 1024.0);
+        keptMb = std::max(keptMb, (StatusKb("VmRSS") - before) / 1024.0);
+    }
+    if (!ok) state.SkipWithError("the capture failed");
+    state.counters["pairs"] = samples;
+    state.counters["peak_MB"] = peakMb;
+    state.counters["kept_MB"] = keptMb;
+    std::error_code ec;
+    if (what == 2) state.counters["emf_MB"] = fs::file_size(emf, ec) / 1048576.0;
+    if (what >= 3) state.counters["pdf_MB"] = fs::file_size(pdf, ec) / 1048576.0;
+    std::remove(emf.c_str());
+    std::remove(pdf.c_str());
+}
+
+}  // namespace
+
+BENCHMARK(BM_XyCapture)
+    ->ArgNames({"circle", "pairs", "screen0_clipboard1_metafile2_print3_detail4"})
+    ->ArgsProduct({{0, 1}, {1000000, 10000000}, {0, 1, 2, 3, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+BENCHMARK_MAIN();
