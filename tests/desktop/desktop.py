@@ -183,10 +183,10 @@ class Session:
 class Program:
     """One start of the program in a session, and what a user does to it."""
 
-    def __init__(self, session, program, args, name="lumetra", **kw):
+    def __init__(self, session, program, args, name="lumetra"):
         self.s = session
         self.name = name
-        self.process = session._spawn(WRAPPER + [program] + list(args), name + ".log", **kw)
+        self.process = session._spawn(WRAPPER + [program] + list(args), name + ".log")
         self.main = None
 
     def windows(self):

@@ -10,10 +10,12 @@ program is started again, and the run fails at its end.
 
     random_input.py run --program P --demo-writer W [--seed N] [--seconds S] [--out DIR]
     random_input.py replay LOG --program P --demo-writer W [--upto N] [--out DIR]
+    random_input.py replay --seed N [--seconds S] --program P --demo-writer W [--out DIR]
 
 Every input is written, as it is given, to DIR/input.jsonl (one JSON object a line): replay
-gives the same inputs again (timing aside). A run of the same seed gives the same choices as
-long as the program shows the same windows. LM_RANDOM_SEED and LM_RANDOM_SECONDS set the seed
+of the log gives the same inputs again (timing aside), from input M to input N with --from
+and --upto. Replay of a
+seed is a run of it: the same choices as long as the program shows the same windows. LM_RANDOM_SEED and LM_RANDOM_SECONDS set the seed
 and the duration when the options are not given; LM_RANDOM_MEMORY_MB the resident size that
 counts as runaway (default 6000); LM_DESKTOP_WAIT the deadline of each wait.
 
@@ -31,6 +33,7 @@ import json
 import os
 import random
 import re
+import resource
 import shutil
 import signal
 import subprocess
@@ -47,9 +50,9 @@ SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file_
 APP = "5849 Lumetra"
 # Dialogs whose every control is safe to click and type into: the program's own dialogs
 # (resources/dialogs; Set Tools runs only an executable file that a path names, and typed
-# text names none), Qt's colour and font choosers, and every window titled with the program's
-# name (the main window, previews, message boxes). The file and folder dialogs have other
-# titles.
+# text names none), Qt's print dialog (no printer but PDF files), colour and font choosers,
+# and every window titled with the program's name (the main window, previews, message boxes).
+# The file and folder dialogs have other titles.
 SAFE_TITLES = {
     "About 5849 Lumetra", "Advanced Settings", "Calculation Settings", "Capture Settings",
     "Channel settings", "DATE/TIME", "Density Settings for Dialogs", "Edit Comment",
@@ -60,7 +63,7 @@ SAFE_TITLES = {
     "Set Waveform Display Range", "Time-Axis Cursor", "Volt Cursor", "Waveform Control",
     "Waveform Detail Print Settings", "Waveform Detail Print", "Waveform Graph Settings",
     "Waveform Information", "Waveform Info.", "Set Tools", "XY Cursor", "XY Synthesis Range Settings", "XY Graph Settings",
-    "Select Color", "Select Font"}
+    "Specify a File Number", "Print", "Select Color", "Select Font"}
 # Typed text: letters, digits and what numbers hold; no separator of folders.
 TEXT = "abcdefghijklmnopqrstuvwxyz0123456789 .,-"
 MENU_LETTERS = "fevdstwh"
@@ -79,6 +82,19 @@ TOOL_KEYS = ["ctrl+t", "ctrl+u", "ctrl+r", "ctrl+i", "ctrl+f", "ctrl+m", "ctrl+n
 # poll, ppoll, epoll_wait, epoll_pwait (x86-64): where an event loop waits.
 POLL_CALLS = {"7", "271", "232", "281"}
 SIGNALS = {"TERM": signal.SIGTERM, "HUP": signal.SIGHUP, "INT": signal.SIGINT}
+# The program's view of the file system where user namespaces allow it: everything read-only
+# but the session's folder (and /dev, /proc, /sys), so that no input, whatever it types or
+# clicks, can write elsewhere. The program sees itself as the namespace's root.
+SANDBOX = r"""
+root="$1"; shift
+mount --bind "$root" "$root" || exit 97
+while read -r _ m _; do
+  case "$m" in /proc|/proc/*|/sys|/sys/*|/dev|/dev/*|"$root") continue;; esac
+  mount -o remount,bind,ro "$m" 2>/dev/null
+done < /proc/self/mounts
+if touch /.lm-write-probe 2>/dev/null; then rm -f /.lm-write-probe; exit 98; fi
+exec "$@"
+"""
 REPORTS = ("ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer",
            "SUMMARY: UndefinedBehaviorSanitizer", "terminate called", "malloc(): ",
            "free(): ", "double free", "corrupted")
@@ -310,6 +326,13 @@ class Driver:
         self.names = [os.path.basename(f) for f in self.files]
         self.folder = os.path.dirname(self.files[0])
         self.x = X(session.env["DISPLAY"])
+        self.sandbox = ["unshare", "--mount", "--map-root-user", "sh", "-c", SANDBOX, "sandbox",
+                        session.root]
+        if subprocess.run(self.sandbox + ["true"], stdin=subprocess.DEVNULL,
+                          capture_output=True).returncode != 0:
+            print("no read-only sandbox here (unshare failed): the input rules alone keep the "
+                  "run in the session's folder", flush=True)
+            self.sandbox = []
         self.accels = accelerators()
         self.p = self.other = None
         self.main = 0
@@ -326,18 +349,21 @@ class Driver:
         if not self.p or not self.p.alive():
             return []
         shown = self.x.windows(self.p.process.pid)
-        self.main = self.main_window(shown) or self.main
+        if not self.main or not self.x.attributes(self.main):  # the first one stays while it lives
+            self.main = self.main_window(shown) or self.main
         return shown
 
     @staticmethod
     def main_window(shown):
+        # "5849 Lumetra", "DEMO.MEM - 5849 Lumetra", "... - [XY Screen <DEMO.MEM>]" (a child
+        # maximised)
         return next((w for w, title, popup in shown
-                     if not popup and (title == APP or title.endswith(" - " + APP))), 0)
+                     if not popup and re.search(r"(^| - )5849 Lumetra($| - \[)", title)), 0)
 
     @staticmethod
     def safe(title):
         # Tool dialogs name their recording after the caption: "Search <DEMO.MEM>".
-        return re.sub(r" <[^<>]*>$", "", title) in SAFE_TITLES or title.endswith(APP)
+        return re.sub(r" <[^<>]*>$", "", title) in SAFE_TITLES or APP in title
 
     def unsafe(self, shown):
         found = [(w, title) for w, title, popup in shown if not popup and not self.safe(title)]
@@ -531,7 +557,7 @@ class Driver:
                 raise CaseFailure("%s ended (code %s) before its main window showed"
                                   % (p.name, p.process.returncode))
             return self.main_window(self.x.windows(p.process.pid))
-        self.main = wait_until("the main window of " + p.name, probe)
+        self.main = wait_until("the main window of " + p.name, probe, WAIT)
 
     def start(self, files, frame):
         if self.p and self.p.alive():
@@ -539,22 +565,26 @@ class Driver:
         if frame is not None:
             set_setting(self.s, "Main", "FrameType", frame)
         self.starts += 1
-        self.p = Program(self.s, self.program, [os.path.join(self.folder, f) for f in files],
-                         "lumetra-%d" % self.starts, cwd=self.home)
-        self.p.start_event = self.events
+        self.p = self.spawn(files, "lumetra-%d" % self.starts)
         self.wait_main(self.p)
+
+    def spawn(self, files, name):
+        p = Program.__new__(Program)
+        p.s, p.name, p.main, p.start_event = self.s, name, None, self.events
+        p.process = self.s._spawn(self.sandbox + desktop.WRAPPER + [self.program]
+                                  + [os.path.join(self.folder, f) for f in files],
+                                  name + ".log", cwd=self.home)
+        return p
 
     def handover(self, files):
         self.handovers += 1
-        other = self.other = Program(self.s, self.program,
-                                     [os.path.join(self.folder, f) for f in files],
-                                     "handover-%d" % self.handovers, cwd=self.home)
+        other = self.other = self.spawn(files, "handover-%d" % self.handovers)
         try:
             code = other.process.wait(timeout=WAIT)
         except subprocess.TimeoutExpired:
             if self.p.alive():
                 raise Fault("the second start (handover-%d) did not end" % self.handovers)
-            self.p = other  # the first had ended meanwhile: the second is the program now
+            self.p, self.main = other, 0  # the first had ended meanwhile: the second is the program now
             self.p.start_event = self.events
             return
         self.check_end(other, code)
@@ -627,6 +657,14 @@ class Driver:
             text = self.log_text(p) if p else ""
             if text:
                 open(base + "-" + p.name + ".log", "w").write(text)
+            core = os.path.join(self.home, "core")
+            if p and os.path.exists(core):  # a release build's crash: its stack from the core
+                if shutil.which("gdb"):
+                    stack = subprocess.run(["gdb", "-batch", "-ex", "thread apply all bt",
+                                            self.program, core], capture_output=True,
+                                           text=True, timeout=300).stdout
+                    open(base + "-" + p.name + "-stack.txt", "w").write(stack)
+                os.remove(core)
         first = self.p.start_event if self.p else 0
         self.faults.append(dict(n=n, why=why, event=self.events, start=first))
         self.log.write(json.dumps(dict(fault=n, why=why, after=self.events)) + "\n")
@@ -691,6 +729,10 @@ def set_setting(session, section, key, value):
 def drive(a, events):
     """Runs the inputs (a generator of events, given the driver) and returns the exit code."""
     os.makedirs(a.out, exist_ok=True)
+    # A crash leaves a core in the program's working folder, the session's home (the sanitiser
+    # build prints its stack and leaves none).
+    hard = resource.getrlimit(resource.RLIMIT_CORE)[1]
+    resource.setrlimit(resource.RLIMIT_CORE, (hard, hard))
     s = Session()
     driver = None
     try:
@@ -717,10 +759,10 @@ def drive(a, events):
     if driver.unknown:
         print("windows answered with keys only: %s" % sorted(driver.unknown))
     for f in driver.faults:
-        print("fault %d after input %d: %s\n  replay: %s replay %s --upto %d --program %s "
-              "--demo-writer %s" % (f["n"], f["event"], f["why"], sys.argv[0],
-                                    os.path.join(a.out, "input.jsonl"), f["event"], a.program,
-                                    a.demo_writer))
+        print("fault %d after input %d: %s\n  replay: %s replay %s --from %d --upto %d "
+              "--program %s --demo-writer %s --out %s-replay"
+              % (f["n"], f["event"], f["why"], sys.argv[0], os.path.join(a.out, "input.jsonl"),
+                 f["start"], f["event"], a.program, a.demo_writer, a.out))
     return 1 if driver.faults else 0
 
 
@@ -732,8 +774,13 @@ def main():
     r.add_argument("--seconds", type=float,
                    default=float(os.environ.get("LM_RANDOM_SECONDS", "60")))
     p = sub.add_parser("replay")
-    p.add_argument("log")
+    p.add_argument("log", nargs="?")
     p.add_argument("--upto", type=int, default=0, help="the last input to give (0: all)")
+    p.add_argument("--from", dest="first", type=int, default=1,
+                   help="the first input to give (the start of the program that failed)")
+    p.add_argument("--seed", type=int)
+    p.add_argument("--seconds", type=float,
+                   default=float(os.environ.get("LM_RANDOM_SECONDS", "60")))
     for c in (r, p):
         c.add_argument("--program", required=True)
         c.add_argument("--demo-writer", required=True)
@@ -743,7 +790,9 @@ def main():
     # The program runs in a folder of the session.
     a.program, a.demo_writer = os.path.abspath(a.program), os.path.abspath(a.demo_writer)
 
-    if a.what == "run":
+    if a.what == "replay" and (a.log is None) == (a.seed is None):
+        parser.error("replay takes a log or a seed")
+    if a.seed is not None:
         print("seed %d, %g s" % (a.seed, a.seconds), flush=True)
 
         def events(driver):
@@ -753,7 +802,8 @@ def main():
                 yield driver.choose(rng)
     else:
         recorded = [json.loads(line) for line in open(a.log) if line.strip()]
-        recorded = [e for e in recorded if "do" in e and (not a.upto or e["n"] <= a.upto)]
+        recorded = [e for e in recorded if "do" in e and e["n"] >= a.first
+                    and (not a.upto or e["n"] <= a.upto)]
         if os.path.abspath(a.log) == os.path.join(a.out, "input.jsonl"):
             parser.error("--out must differ from the folder of the log replayed")
 
