@@ -4,9 +4,9 @@ accelerator table, menu letters, clicks, drags and wheel turns anywhere in the p
 windows (frames and their decorations included), window commands, files handed over by a
 second start, dialogs opened and dismissed, now and then the session's end (a signal). The
 program is started again whenever it ends. Any sanitiser report, end by a signal, non-zero exit
-code, hang (the window thread not back in its event loop within the deadline) or runaway
-memory is a fault: it is recorded with the number of the input that came before it, the
-program is started again, and the run fails at its end.
+code, hang (the window thread neither back in its event loop nor blocking and waking again
+within the deadline) or runaway memory is a fault: it is recorded with the number of the input
+that came before it, the program is started again, and the run fails at its end.
 
     random_input.py run --program P --demo-writer W [--seed N] [--seconds S] [--out DIR]
     random_input.py replay LOG --program P --demo-writer W [--upto N] [--out DIR]
@@ -604,6 +604,18 @@ class Driver:
             why = "ended by signal %d" % -code if code < 0 else "ended with %d" % code
             raise Fault("%s %s%s" % (p.name, why, ", its output holds '%s'" % report if report else ""))
 
+    def wakeups(self):
+        """How often the window thread has blocked and woken again."""
+        pid = self.p.process.pid
+        try:
+            with open("/proc/%d/task/%d/status" % (pid, pid)) as f:
+                for line in f:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        return int(line.split()[1])
+        except OSError:
+            pass
+        return 0
+
     def rss_mb(self):
         try:
             with open("/proc/%d/status" % self.p.process.pid) as f:
@@ -622,24 +634,29 @@ class Driver:
         code = self.p.process.poll()
         if code is not None:
             return self.check_end(self.p, code)
-        # The window thread waits in poll whenever it has handled what came: a thread that is
-        # not seen there for the whole deadline is busy or blocked elsewhere.
+        # The window thread waits in poll whenever it has handled what came. One that is busy
+        # but turning (a view that repaints while it scrolls waits for the X server at each
+        # picture) blocks and wakes again and again. One seen doing neither for the whole
+        # deadline is spinning or stuck.
         time.sleep(0.03)
-        deadline = time.monotonic() + WAIT
+        start, woken = time.monotonic(), self.wakeups()
         pid = self.p.process.pid
-        while time.monotonic() < deadline:
+        while time.monotonic() < start + WAIT:
             try:
                 call = open("/proc/%d/task/%d/syscall" % (pid, pid)).read().split()
             except OSError:
                 call = []
             if call and call[0] in POLL_CALLS:
                 return
+            if time.monotonic() > start + 1 and self.wakeups() > woken + 10:
+                return
             if self.rss_mb() > MEMORY_MB:
                 raise Fault("%s holds %d MB (runaway memory)" % (self.p.name, self.rss_mb()))
             if self.p.process.poll() is not None:
                 return self.check()
             time.sleep(0.01)
-        raise Fault("%s handled no event for %d s (hang)" % (self.p.name, WAIT))
+        raise Fault("%s neither waited for events nor made progress for %d s (hang)"
+                    % (self.p.name, WAIT))
 
     def fault(self, why):
         """Records a fault with what is needed to see it again, and clears the way."""
