@@ -674,8 +674,11 @@ class Driver:
             text = self.log_text(p) if p else ""
             if text:
                 open(base + "-" + p.name + ".log", "w").write(text)
-            core = os.path.join(self.home, "core")
-            if p and os.path.exists(core):  # a release build's crash: its stack from the core
+            # A release build's crash: its stack from the core, in the program's working
+            # folder of the moment (which its file dialogs change).
+            core = next((os.path.join(d, "core") for d, _, names in os.walk(self.s.root)
+                         if "core" in names), None)
+            if p and core:
                 if shutil.which("gdb"):
                     stack = subprocess.run(["gdb", "-batch", "-ex", "thread apply all bt",
                                             self.program, core], capture_output=True,
