@@ -63,7 +63,7 @@ SAFE_TITLES = {
     "Set Waveform Display Range", "Time-Axis Cursor", "Volt Cursor", "Waveform Control",
     "Waveform Detail Print Settings", "Waveform Detail Print", "Waveform Graph Settings",
     "Waveform Information", "Waveform Info.", "Set Tools", "XY Cursor", "XY Synthesis Range Settings", "XY Graph Settings",
-    "Specify a File Number", "Print", "Select Color", "Select Font"}
+    "Specify a File Number", "Print", "Printer Properties", "Select Color", "Select Font"}
 # Typed text: letters, digits and what numbers hold; no separator of folders.
 TEXT = "abcdefghijklmnopqrstuvwxyz0123456789 .,-"
 MENU_LETTERS = "fevdstwh"
