@@ -40,6 +40,8 @@ import subprocess
 import sys
 import time
 
+# desktop.py is imported from the source tree, which stays free of compiled files.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
 from desktop import CaseFailure, Program, Session, wait_until, write_demo  # noqa: E402
