@@ -9,22 +9,25 @@ within the deadline) or runaway memory is a fault: it is recorded with the numbe
 that came before it, the program is started again, and the run fails at its end.
 
     random_input.py run --program P --demo-writer W [--seed N] [--seconds S] [--out DIR]
-    random_input.py replay LOG --program P --demo-writer W [--upto N] [--out DIR]
+    random_input.py replay LOG --program P --demo-writer W [--from M] [--upto N] [--out DIR]
     random_input.py replay --seed N [--seconds S] --program P --demo-writer W [--out DIR]
 
 Every input is written, as it is given, to DIR/input.jsonl (one JSON object a line): replay
 of the log gives the same inputs again (timing aside), from input M to input N with --from
-and --upto. Replay of a
-seed is a run of it: the same choices as long as the program shows the same windows. LM_RANDOM_SEED and LM_RANDOM_SECONDS set the seed
-and the duration when the options are not given; LM_RANDOM_MEMORY_MB the resident size that
-counts as runaway (default 6000); LM_DESKTOP_WAIT the deadline of each wait.
+and --upto. Replay of a seed is a run of it: the same choices as long as the program shows the
+same windows. LM_RANDOM_SEED and LM_RANDOM_SECONDS set the seed and the duration when the
+options are not given; LM_RANDOM_MEMORY_MB the resident size that counts as runaway (default
+6000); LM_DESKTOP_WAIT the deadline of each wait; LM_RANDOM_SANDBOX=0 leaves out the sandbox
+below (a release build's crash leaves a core only outside it, and the fault's stack is taken
+from that core).
 
 What a user would not do is left out, so that nothing outside the session's folder is touched:
 the program's home, working and temporary folders are in the session, printing has no printer
 but PDF files (no print server is reachable), typed text holds no path separator, and a window
 that is not known to be safe (a file or folder dialog, anything unknown) gets only Esc, Return
 or the path of a file in the session typed into it: never a click that could reach another
-folder or a file's context menu.
+folder or a file's context menu. Where user namespaces allow it, the program also sees every
+folder but the session's read-only (SANDBOX below).
 """
 
 import argparse
@@ -330,8 +333,10 @@ class Driver:
         self.x = X(session.env["DISPLAY"])
         self.sandbox = ["unshare", "--mount", "--map-root-user", "sh", "-c", SANDBOX, "sandbox",
                         session.root]
-        if subprocess.run(self.sandbox + ["true"], stdin=subprocess.DEVNULL,
-                          capture_output=True).returncode != 0:
+        if os.environ.get("LM_RANDOM_SANDBOX") == "0":
+            self.sandbox = []
+        elif subprocess.run(self.sandbox + ["true"], stdin=subprocess.DEVNULL,
+                            capture_output=True).returncode != 0:
             print("no read-only sandbox here (unshare failed): the input rules alone keep the "
                   "run in the session's folder", flush=True)
             self.sandbox = []
