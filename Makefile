@@ -40,9 +40,10 @@ run: program
 	else $(BUILD)/src/app/lumetra $(FILES); fi
 
 # The project's own test run builds with warnings as errors (kept in the build folder's cache).
+# The seeded random-input case is left to test-asan, where its faults are told by the sanitisers.
 test: CMAKE_ARGS += -DLM_WERROR=ON
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -LE fuzz -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -LE 'fuzz|random' -j $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
@@ -86,12 +87,12 @@ package:
 # UndefinedBehaviorSanitizer in a tree of its own and run there; any report fails its test.
 # Leaks are looked for at exit; tests/desktop/lsan.supp names the platform libraries whose own
 # leaks are let pass. The two tests that cannot hold under a sanitiser leave themselves out of
-# that tree, each where it is defined.
+# that tree, each where it is defined. The seeded random-input case runs ten minutes here.
 ASAN_BUILD ?= build-asan
 test-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLM_ASAN=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 \
+	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 LM_RANDOM_SECONDS=600 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/desktop/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -LE fuzz -j $(JOBS)
