@@ -318,6 +318,7 @@ protected:
 
 private:
     friend class CWndEventFilter;
+    friend class CWndWatch;
     void DetachTree();
     void AddChild(CWnd* child);
     void RemoveChild(CWnd* child);
