@@ -371,11 +371,14 @@ void CLmtrApp::EndRun() {
 void CLmtrApp::EndAtExit() {
     AfxSetEnding(true);
     m_bEndRequested = true;
-    if (CMainFrame* main = GetMainFrame(); main && main->IsWindow()) {
-        main->m_bEndingSession = true;
-        main->SendMessage(WM_CLOSE);
-    }
-    CloseAllDocuments(TRUE);
+    if (m_bStarted && m_settings.bAutoSaveSetting)
+        for (CMultiDocTemplate* tmpl : m_templates) {
+            POSITION pos = tmpl ? tmpl->GetFirstDocPosition() : 0;
+            while (pos)
+                if (auto* doc = dynamic_cast<CLmtrDoc*>(tmpl->GetNextDoc(pos));
+                    doc && !doc->GetSettingFilePath().IsEmpty())
+                    doc->SaveSettingFile(doc->GetSettingFilePath());
+        }
     ExitInstance();
 }
 

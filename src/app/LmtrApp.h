@@ -74,8 +74,9 @@ public:
     // failed), so that the static destructors find nothing of the toolkit to touch.
     void EndRun();
     // exit() from inside the run (the display was lost: Xlib and Qt end the program so): the
-    // run ends as a session end does, without waiting for any loop and without the display,
-    // so the documents' and the program's settings are kept.
+    // run ends on its data alone, touching no window (they live on the display that went):
+    // each open document writes its settings file as on closing, and the settings are
+    // written back once. The caller then ends the process.
     void EndAtExit();
     // A path handed over by a second start (the socket or the copy-data message): opened
     // from the event loop in its turn.

@@ -35,10 +35,10 @@ void OnTerminate(int) {
 }
 
 // exit() from inside the run: Xlib's and Qt's answer to a display that went away (the X
-// server ended or the connection broke). The run ends as the session's end does, without
-// the display: the documents close (their settings files are written), the settings are
-// written, and the process ends with exit()'s code 1 without the toolkit's teardown, whose
-// objects need the display that is gone.
+// server ended or its connection broke). No window may be touched any more: any call on one
+// may reach the dead connection and crash. So the run ends on its data alone (the documents'
+// settings files and the program's settings written, CLmtrApp::EndAtExit), and the process
+// ends with exit()'s code 1 without the static teardown, whose objects hold windows.
 void EndAtExit() {
     if (g_runEnded)
         return;
