@@ -137,7 +137,8 @@ INT_PTR CDialog::DoModal() {
             });
             dlg->setWindowModality(Qt::ApplicationModal);
             CenterWindow();
-            dlg->exec();
+            if (!loop.Lost())
+                dlg->exec();
             if (self.Lives() && m_nModalResult == -1)
                 m_nModalResult = IDCANCEL;
         }

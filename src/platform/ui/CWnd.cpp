@@ -265,7 +265,10 @@ void CWnd::AddChild(CWnd* child) {
 
 void CWnd::RemoveChild(CWnd* child) {
     m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
+    OnChildRemoved(child);
 }
+
+void CWnd::OnChildRemoved(CWnd*) {}
 
 CWnd* CWnd::FromWidget(const QWidget* w) {
     for (; w; w = w->parentWidget()) {
