@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     int code = 0;
     if (theApp.InitInstance()) {
         // Registered after the start, so that it runs before the static objects made so far
-        // end (the ones made later are never destroyed, or hold nothing of the run).
+        // end; it writes data only and ends the process itself.
         std::atexit(&EndAtExit);
         code = theApp.Run();
     } else {
