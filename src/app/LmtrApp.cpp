@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QThread>
@@ -51,6 +52,7 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/FrameworkIds.h"
 #include "platform/ui/ModalHooks.h"
+#include "platform/ui/NestedLoop.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/UiText.h"
 #include "print/ui/PrintUi.h"
@@ -273,12 +275,21 @@ BOOL CLmtrApp::InitInstance() {
     m_prtGraph.Init();
     InstallAppPrinting(*this);
     m_bStarted = true;
+    // A termination request that came during the start (its boxes answered at once).
+    if (m_bEndRequested) {
+        TryEndSession();
+        return TRUE;
+    }
     // Hand-overs that came during the start.
     m_handOvers.Process();
     return TRUE;
 }
 
 int CLmtrApp::ExitInstance() {
+    // Once: a run that ends at exit() after its write-back writes nothing more.
+    if (m_bExited)
+        return 0;
+    m_bExited = true;
     if (m_bStarted) {
         m_settings.nSlideSortKind = m_slide.m_nSortKind;
         m_settings.nSlideSortDir = m_slide.m_nSortDir;
@@ -299,6 +310,32 @@ int CLmtrApp::ExitInstance() {
 }
 
 void CLmtrApp::EndSession() {
+    m_bEndRequested = true;
+    // Every nested loop ends as Cancel, and none starts while the end is on.
+    AfxSetEnding(true);
+    if (m_bStarted)
+        TryEndSession();
+}
+
+void CLmtrApp::TryEndSession() {
+    if (!m_bEndRequested)
+        return;
+    // The window closes from the main loop once every nested loop has returned, so that the
+    // code after each finds what it left. Qt's own pickers are ended with ours.
+    if (CNestedLoop::AnyOpen() || QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+        QThread::currentThread()->loopLevel() > 1) {
+        CNestedLoop::EndAll();
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            modal->reject();
+        if (!QCoreApplication::instance())
+            return;
+        if (!m_endTimers)
+            m_endTimers = std::make_unique<QObject>();
+        QTimer::singleShot(20, m_endTimers.get(), [this] { TryEndSession(); });
+        return;
+    }
     CMainFrame* main = GetMainFrame();
     if (!main || !main->IsWindow())
         return;
@@ -308,9 +345,42 @@ void CLmtrApp::EndSession() {
     m_handOvers.Drain();
     main->m_bEndingSession = true;
     main->SendMessage(WM_CLOSE);
-    // The frame is gone unless a document refused to close.
-    if (CMainFrame* still = GetMainFrame())
+    // The frame is gone unless a document refused to close: then the program goes on.
+    if (CMainFrame* still = GetMainFrame()) {
         still->m_bEndingSession = false;
+        m_bEndRequested = false;
+        AfxSetEnding(false);
+    }
+}
+
+void CLmtrApp::EndRun() {
+    AfxSetEnding(true);
+    CMainFrame* main = GetMainFrame();
+    CloseAllDocuments(TRUE);
+    if (main && main->IsWindow())
+        main->DestroyWindow();
+    // The print settings dialogs go with their owner.
+    m_prtGraph.SetSettingsUi(nullptr);
+    if (QPointer<QMessageBox>& notice = HandOverNotice())
+        delete notice.data();
+    m_instance.reset();
+    m_handOverTimers.reset();
+    m_endTimers.reset();
+    AfxDestroyRemainingWindows();
+}
+
+void CLmtrApp::EndAtExit() {
+    AfxSetEnding(true);
+    m_bEndRequested = true;
+    if (m_bStarted && m_settings.bAutoSaveSetting)
+        for (CMultiDocTemplate* tmpl : m_templates) {
+            POSITION pos = tmpl ? tmpl->GetFirstDocPosition() : 0;
+            while (pos)
+                if (auto* doc = dynamic_cast<CLmtrDoc*>(tmpl->GetNextDoc(pos));
+                    doc && !doc->GetSettingFilePath().IsEmpty())
+                    doc->SaveSettingFile(doc->GetSettingFilePath());
+        }
+    ExitInstance();
 }
 
 BOOL CLmtrApp::OnIdle(LONG count) {

@@ -64,8 +64,20 @@ public:
     bool IsStarted() const { return m_bStarted; }
 
     // The session ends (a termination request): the main window closes without its exit
-    // question, so settings and recent files are written and the event loop ends.
+    // question, so settings and recent files are written and the event loop ends. Every
+    // nested loop open then (a menu, a dialog, a message box, a progress box's work) is ended
+    // as Cancel first and none starts after; the window closes once they have returned. A
+    // request during the start is acted on once the start is complete.
     void EndSession();
+    // The last of a run, while the Qt application still lives: whatever window, dialog or
+    // document is left goes now (the print settings dialogs, the progress boxes, a start that
+    // failed), so that the static destructors find nothing of the toolkit to touch.
+    void EndRun();
+    // exit() from inside the run (the display was lost: Xlib and Qt end the program so): the
+    // run ends on its data alone, touching no window (they live on the display that went):
+    // each open document writes its settings file as on closing, and the settings are
+    // written back once. The caller then ends the process.
+    void EndAtExit();
     // A path handed over by a second start (the socket or the copy-data message): opened
     // from the event loop in its turn.
     void QueueHandOver(const CString& path) { m_handOvers.Add(path); }
@@ -174,6 +186,8 @@ private:
     };
 
     void InstallProgramServices();
+    // Closes the main window for a requested end once no nested loop runs; else asks again.
+    void TryEndSession();
     bool ClaimSingleInstance();
     // The hand-over queue's ties to the program: the event loop, the classification with
     // its messages taken down, the opening and the one notice of refused hand-overs.
@@ -185,6 +199,9 @@ private:
     CImageList m_icons20;
     CImageList m_largeIcons;
     bool m_bStarted = false;
+    bool m_bExited = false;       // the settings were written back
+    bool m_bEndRequested = false; // a termination request waits for the nested loops to end
+    std::unique_ptr<QObject> m_endTimers; // the context of the requested end's retries
     bool m_bHostsInstalled = false;
     std::unique_ptr<CSingleInstance> m_instance;
     CHandOverQueue m_handOvers{HandOverHooks()};

@@ -1,9 +1,11 @@
 // The program's entry point: the application object is built statically (before the
 // QApplication), takes the command line that Qt leaves, starts and runs its event loop.
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -23,10 +25,28 @@ CLmtrApp theApp;
 
 namespace {
 int g_signalPipe[2] = {-1, -1};
+// The run has ended through main: an exit() after it is the ordinary one.
+bool g_runEnded = false;
+pthread_t g_mainThread;
 
 void OnTerminate(int) {
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
+}
+
+// exit() from inside the run: Xlib's and Qt's answer to a display that went away (the X
+// server ended or its connection broke). No window may be touched any more: any call on one
+// may reach the dead connection and crash. So the run ends on its data alone (the documents'
+// settings files and the program's settings written, CLmtrApp::EndAtExit), and the process
+// ends with exit()'s code 1 without the static teardown, whose objects hold windows.
+void EndAtExit() {
+    if (g_runEnded)
+        return;
+    g_runEnded = true;
+    if (pthread_equal(pthread_self(), g_mainThread))
+        theApp.EndAtExit();
+    std::fflush(nullptr);
+    ::_exit(1);
 }
 } // namespace
 
@@ -37,30 +57,23 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", "xcb", 0);
     QApplication qtApp(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    g_mainThread = pthread_self();
     // The system colours follow the desktop's palette, now and whenever it changes.
     SyncSysColorsFromPalette();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lumetra.svg")));
-    // A termination request (the session ends, kill) closes the main window as the user
-    // would, so the settings and the recent files are not lost. The handler is in place
-    // before the start, so a request that comes while files open is kept in the pipe and
-    // acted on once the start is complete.
-    const bool signalPipe = ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0;
-    if (signalPipe) {
+    // A termination request (the session ends, kill, Ctrl+C in a terminal) closes the main
+    // window as the user would, so the settings and the recent files are not lost. The
+    // handler is in place before the start: a request during the start ends the boxes the
+    // start shows and is acted on once the start is complete.
+    std::unique_ptr<QSocketNotifier> notifier;
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
         struct sigaction sa {};
         sa.sa_handler = &OnTerminate;
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = SA_RESTART;
         sigaction(SIGTERM, &sa, nullptr);
         sigaction(SIGHUP, &sa, nullptr);
-    }
-    theApp.SetCommandLine(argc, argv);
-    theApp.m_bProgramServices = true;
-    if (!theApp.InitInstance()) {
-        theApp.ExitInstance();
-        return 0;
-    }
-    std::unique_ptr<QSocketNotifier> notifier;
-    if (signalPipe) {
+        sigaction(SIGINT, &sa, nullptr);
         notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
         QObject::connect(notifier.get(), &QSocketNotifier::activated, [] {
             char buf[16];
@@ -69,5 +82,20 @@ int main(int argc, char** argv) {
             theApp.EndSession();
         });
     }
-    return theApp.Run();
+    theApp.SetCommandLine(argc, argv);
+    theApp.m_bProgramServices = true;
+    int code = 0;
+    if (theApp.InitInstance()) {
+        // Registered after the start, so that it runs before the static objects made so far
+        // end; it writes data only and ends the process itself.
+        std::atexit(&EndAtExit);
+        code = theApp.Run();
+    } else {
+        theApp.ExitInstance();
+    }
+    // Every window, dialog and document goes while the Qt application still lives.
+    notifier.reset();
+    theApp.EndRun();
+    g_runEnded = true;
+    return code;
 }

@@ -33,6 +33,8 @@ public:
     void SavePlacement();
 
     void UpdateFromView();
+    // The view whose values show; null when none is, or once it has gone.
+    CWaveView* GetView() const { return m_pView; }
     void ClearDisplay() override;
     void LetGoOfView(CView* view) override;
 

@@ -34,6 +34,8 @@ public:
     void SavePlacement();
 
     void Refresh();
+    // The view whose values show; null when none is, or once it has gone.
+    CWaveView* GetView() const { return m_pView; }
     void UpdateValues();
     void ClearDisplay() override;
     void LetGoOfView(CView* view) override;

@@ -453,6 +453,86 @@ def exit_by_terminate(s, program, demo_writer):
     expect_clean_exit(s, p, p.wait_end(), [second, first])
 
 
+def open_page_settings(p):
+    """File > Waveform Detail Print > Page Settings...: the settings dialog, active."""
+    p.menu("f", "d")
+    p.key("s")
+    return p.wait_active_other_than(p.main)
+
+
+def end_by_signal_with_page_settings_open(s, program, demo_writer, sig):
+    """A signal of the session's end while Page Settings is open: every window, dialog and
+    document goes before the program's end, which writes the settings and exits 0."""
+    first = write_demo(s, demo_writer)[0]
+    p = Program(s, program, [first])
+    p.wait_main(title_of(first))
+    open_page_settings(p)
+    p.process.send_signal(sig)
+    expect_clean_exit(s, p, p.wait_end(), [first])
+
+
+@case
+def sigterm_with_page_settings_open(s, program, demo_writer):
+    end_by_signal_with_page_settings_open(s, program, demo_writer, signal.SIGTERM)
+
+
+@case
+def sigint_with_page_settings_open(s, program, demo_writer):
+    end_by_signal_with_page_settings_open(s, program, demo_writer, signal.SIGINT)
+
+
+@case
+def sighup_with_page_settings_open(s, program, demo_writer):
+    end_by_signal_with_page_settings_open(s, program, demo_writer, signal.SIGHUP)
+
+
+@case
+def sigterm_with_the_open_dialog_open(s, program, demo_writer):
+    """SIGTERM while a modal dialog (File > Open) runs its loop: the dialog ends as Cancel,
+    then the program ends as on any session end."""
+    first = write_demo(s, demo_writer)[0]
+    p = Program(s, program, [first])
+    p.wait_main(title_of(first))
+    p.activate()
+    p.key("ctrl+o")
+    p.wait_active_other_than(p.main)
+    p.process.send_signal(signal.SIGTERM)
+    expect_clean_exit(s, p, p.wait_end(), [first])
+
+
+@case
+def sigterm_with_a_start_up_message_box(s, program, demo_writer):
+    """SIGTERM while the start shows "Arguments are incorrect." (a file argument that does
+    not exist): the box ends, the start completes and the program ends at once with 0."""
+    first = write_demo(s, demo_writer)[0]
+    missing = os.path.join(s.files, "no such recording.MEM")
+    p = Program(s, program, [missing, first])
+    box = p.wait("the start-up message box", lambda: next(
+        (w for w in p.windows() if "Lumetra" in p.title(w) and not p.title(w).endswith("MEM")), None))
+    p.wait("the box to be active", lambda: p.active() == box)
+    p.process.send_signal(signal.SIGTERM)
+    expect_clean_exit(s, p, p.wait_end(), [first])
+
+
+@case
+def lost_display_with_a_file_open(s, program, demo_writer):
+    """The X server ends under the program with a file open: the program ends without a
+    signal and without a heap or sanitiser report, its settings written."""
+    first = write_demo(s, demo_writer)[0]
+    p = Program(s, program, [first])
+    p.wait_main(title_of(first))
+    s.xvfb.kill()
+    s.xvfb.wait()
+    code = p.wait_end()
+    expect(code >= 0, "the program ended by signal %d" % -code)
+    log = open(os.path.join(s.root, p.name + ".log"), errors="replace").read()
+    for report in ("ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer", "malloc",
+                   "free()", "double free", "corrupted"):
+        expect(report not in log, "the program's output holds '%s'" % report)
+    listed = s.settings().get("Recent File List", {})
+    expect(listed.get("File1") == first, "the recent files were not written: %s" % listed)
+
+
 def rss_kb(p):
     """The program's resident memory in KB."""
     with open("/proc/%d/status" % p.process.pid) as f:

@@ -76,6 +76,38 @@ TEST(LinkedViewEnd, TheCursorDialogsViewGoesWithTheWindow) {
     EXPECT_EQ(dlg.GetView(), nullptr);
 }
 
+// The voltage and section dialogs keep a view pointer of their own: it goes too.
+TEST(LinkedViewEnd, TheVoltageAndSectionDialogsViewsGoWithTheWindow) {
+    {
+        Scene s(PairedOptions(true));
+        CVoltCsrDlg dlg;
+        ASSERT_TRUE(dlg.Create(nullptr));
+        dlg.Refresh();
+        ASSERT_EQ(dlg.GetView(), s.view.get());
+        s.NoView();
+        s.view->DestroyWindow();
+        s.view.reset();
+        EXPECT_EQ(dlg.GetView(), nullptr);
+        dlg.Refresh();
+        EXPECT_EQ(dlg.GetView(), nullptr);
+        dlg.DestroyWindow();
+    }
+    {
+        Scene s(PairedOptions(true));
+        CRngCsrDlg dlg;
+        ASSERT_TRUE(dlg.Create(nullptr));
+        dlg.UpdateFromView();
+        ASSERT_EQ(dlg.GetView(), s.view.get());
+        s.NoView();
+        s.view->DestroyWindow();
+        s.view.reset();
+        EXPECT_EQ(dlg.GetView(), nullptr);
+        dlg.UpdateFromView();
+        EXPECT_EQ(dlg.GetView(), nullptr);
+        dlg.DestroyWindow();
+    }
+}
+
 // Another view's end leaves the dialog's link alone.
 TEST(LinkedViewEnd, AnotherViewsEndLeavesTheLinkAlone) {
     Scene s(PairedOptions(true));

@@ -2,12 +2,15 @@
 
 #include "platform/base/StringTable.h"
 #include "platform/ui/CProgressCtrl.h"
+#include "platform/ui/NestedLoop.h"
 
 namespace {
 constexpr UINT IDS_PLEASE_WAIT = 27000;
 } // namespace
 
 CWaitBoxBase::CWaitBoxBase(UINT idd) : CDialog(idd) {}
+
+CWaitBoxBase::~CWaitBoxBase() = default;
 
 BOOL CWaitBoxBase::CreateBox(CWnd* parent) {
     if (IsWindow())
@@ -19,8 +22,13 @@ BOOL CWaitBoxBase::CreateBox(CWnd* parent) {
         m_disabledOwner = true;
     }
     m_cancelled = false;
+    // The work pumps messages while the box shows: the windows it runs for (the parent, the
+    // handlers beneath) may go meanwhile, and then it must stop as on Cancel.
+    m_loop = std::make_unique<CNestedLoop>(parent);
+    m_loop->SetEnd([this] { m_cancelled = true; });
     if (!CDialog::Create(GetTemplateId(), parent)) {
         ReleaseOwner();
+        m_loop.reset();
         return FALSE;
     }
     return TRUE;
@@ -36,10 +44,12 @@ void CWaitBoxBase::CloseBox() {
     ReleaseOwner();
     if (IsWindow())
         DestroyWindow();
+    m_loop.reset();
 }
 
 void CWaitBoxBase::OnDestroy() {
     ReleaseOwner();
+    m_loop.reset();
     CDialog::OnDestroy();
 }
 
@@ -58,7 +68,7 @@ void CWaitBoxBase::OnCancel() {
 }
 
 bool CWaitBoxBase::TakeCancel() {
-    const bool cancelled = m_cancelled;
+    const bool cancelled = m_cancelled || (m_loop && m_loop->Lost());
     m_cancelled = false;
     return cancelled;
 }

@@ -2,9 +2,14 @@
 // CWaitBoxBase: what the "Please wait..." boxes (CWaitProgressDlg, CProgressDlg) share. A
 // modeless box that disables its owner while it exists, ignores Enter, turns Cancel into a
 // flag that the running operation polls, and keeps its bars' range and step from before the
-// bars exist. User-interface thread only.
+// bars exist. While it shows, the operation's pumping is a nested loop: when the window the
+// work is for goes meanwhile, or the run ends, the box reads as cancelled. User-interface
+// thread only.
+#include <memory>
+
 #include "platform/ui/CDialog.h"
 
+class CNestedLoop;
 class CProgressCtrl;
 
 class CWaitBoxBase : public CDialog {
@@ -19,6 +24,7 @@ public:
 
 protected:
     explicit CWaitBoxBase(UINT idd);
+    ~CWaitBoxBase() override;
 
     // Disables the owner (the parent's top-level window, or the main window) when it is
     // enabled and shows the box; FALSE when it already exists or could not be built.
@@ -27,7 +33,8 @@ protected:
     void ReleaseOwner();
     // Releases the owner and destroys the window.
     void CloseBox();
-    // The cancel flag, cleared by reading it.
+    // The cancel flag, cleared by reading it; always set once the work's window has gone or
+    // the run ends.
     bool TakeCancel();
 
     // A bar's range and step, given to the bar once it exists and with every change after.
@@ -45,4 +52,5 @@ private:
     CWnd* m_owner = nullptr;
     bool m_disabledOwner = false;
     bool m_cancelled = false;
+    std::unique_ptr<CNestedLoop> m_loop;
 };

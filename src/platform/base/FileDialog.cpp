@@ -9,7 +9,8 @@ std::mutex& HandlerMutex() {
     return m;
 }
 FileDialogHandler& Handler() {
-    static FileDialogHandler h;
+    // Never destroyed: a static object may ask as it ends.
+    static FileDialogHandler& h = *new FileDialogHandler;
     return h;
 }
 } // namespace

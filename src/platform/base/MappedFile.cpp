@@ -35,7 +35,6 @@ struct GuardSlot {
 };
 constexpr int kGuardSlots = 1024;
 std::array<GuardSlot, kGuardSlots> g_guards;
-std::array<std::string, kGuardSlots> g_guardPaths; // under GuardMutex, never in the handler
 std::atomic<bool> g_cutNotice{false};
 std::uintptr_t g_pageSize = 4096;
 struct sigaction g_previous;
@@ -43,6 +42,14 @@ struct sigaction g_previous;
 std::mutex& GuardMutex() {
     static std::mutex m;
     return m;
+}
+
+// The paths, under GuardMutex, never read in the handler. Never destroyed: a mapping closed
+// by a static object's destructor (the application's documents at an exit() during the run)
+// still reaches them.
+std::array<std::string, kGuardSlots>& GuardPaths() {
+    static auto& paths = *new std::array<std::string, kGuardSlots>;
+    return paths;
 }
 
 void PassOn(int sig, siginfo_t* info, void* context) {
@@ -109,7 +116,7 @@ int AddGuard(const void* data, std::uint64_t size, const char* path) {
         slot.cut.store(false);
         slot.end.store(begin + size);
         slot.begin.store(begin, std::memory_order_release);
-        g_guardPaths[static_cast<size_t>(i)] = path ? path : "";
+        GuardPaths()[static_cast<size_t>(i)] = path ? path : "";
         return i;
     }
     return -1; // a full table leaves the mapping as it was: readable, unguarded
@@ -123,7 +130,7 @@ void RemoveGuard(int index) {
     slot.begin.store(0, std::memory_order_release);
     slot.end.store(0);
     slot.cut.store(false);
-    g_guardPaths[static_cast<size_t>(index)].clear();
+    GuardPaths()[static_cast<size_t>(index)].clear();
 }
 } // namespace
 
@@ -133,7 +140,7 @@ bool WasMappingOfPathCut(const char* path) {
     std::lock_guard<std::mutex> lock(GuardMutex());
     for (int i = 0; i < kGuardSlots; ++i) {
         const GuardSlot& slot = g_guards[static_cast<size_t>(i)];
-        if (slot.begin.load() != 0 && slot.cut.load() && g_guardPaths[static_cast<size_t>(i)] == path)
+        if (slot.begin.load() != 0 && slot.cut.load() && GuardPaths()[static_cast<size_t>(i)] == path)
             return true;
     }
     return false;

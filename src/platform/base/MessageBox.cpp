@@ -8,7 +8,8 @@
 namespace {
 std::mutex g_mutex;
 MessageBoxHandler& Handler() {
-    static MessageBoxHandler h;
+    // Never destroyed: a static object may ask as it ends.
+    static MessageBoxHandler& h = *new MessageBoxHandler;
     return h;
 }
 } // namespace

@@ -12,8 +12,10 @@
 namespace {
 
 std::mutex g_storeMutex;
+// Never destroyed: static objects write settings as they end.
 std::unique_ptr<CProfileStore>& Store() {
-    static std::unique_ptr<CProfileStore> store = std::make_unique<CMemoryProfileStore>();
+    static std::unique_ptr<CProfileStore>& store =
+        *new std::unique_ptr<CProfileStore>(std::make_unique<CMemoryProfileStore>());
     return store;
 }
 

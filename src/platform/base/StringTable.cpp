@@ -24,7 +24,8 @@ CString Unescape(std::string_view s) {
 }
 
 const std::unordered_map<UINT, CString>& Table() {
-    static const std::unordered_map<UINT, CString> table = [] {
+    // Never destroyed: static objects look texts up as they end.
+    static const std::unordered_map<UINT, CString>& table = *new std::unordered_map<UINT, CString>([] {
         std::unordered_map<UINT, CString> t;
         std::string_view all(kStringTableText);
         while (!all.empty()) {
@@ -42,7 +43,7 @@ const std::unordered_map<UINT, CString>& Table() {
             t[id] = Unescape(line.substr(tab + 1));
         }
         return t;
-    }();
+    }());
     return table;
 }
 

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QWindow>
 
@@ -13,6 +14,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/DialogWidget.h"
 #include "platform/ui/ModalHooks.h"
+#include "platform/ui/NestedLoop.h"
 #include "platform/ui/UiText.h"
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
@@ -105,6 +107,13 @@ BOOL CDialog::CreateIndirect(const DialogTemplate& tmpl, CWnd* parent) {
 INT_PTR CDialog::DoModal() {
     if (IsWindow())
         return -1;
+    // The loop lets the rest of the program run: the window the dialog is for (its parent, or
+    // one whose handler opened it) may be deleted meanwhile, and the dialog then ends as
+    // Cancel. So does a dialog asked for while the run ends.
+    CNestedLoop loop(m_pParentWnd);
+    if (loop.Lost())
+        return IDCANCEL;
+    const CWndWatch self(this);
     m_bModal = true;
     m_nModalResult = -1;
     if (!BuildWindow(m_pParentWnd)) {
@@ -118,19 +127,29 @@ INT_PTR CDialog::DoModal() {
         } leave;
         if (HasModalDialogHandler()) {
             const int answer = RunModalDialogHandler(*this);
-            if (m_nModalResult == -1)
+            if (self.Lives() && m_nModalResult == -1)
                 m_nModalResult = answer;
         } else {
-            auto* dlg = static_cast<QDialog*>(m_widget.data());
+            QPointer<QDialog> dlg = static_cast<QDialog*>(m_widget.data());
+            loop.SetEnd([dlg] {
+                if (dlg)
+                    dlg->done(IDCANCEL);
+            });
             dlg->setWindowModality(Qt::ApplicationModal);
             CenterWindow();
-            dlg->exec();
-            if (m_nModalResult == -1)
+            if (!loop.Lost())
+                dlg->exec();
+            if (self.Lives() && m_nModalResult == -1)
                 m_nModalResult = IDCANCEL;
         }
     }
+    // The dialog object itself went with the window that held it: nothing of it is touched.
+    if (!self.Lives())
+        return IDCANCEL;
     DestroyWindow();
     m_bModal = false;
+    if (loop.Lost())
+        m_nModalResult = IDCANCEL;
     return m_nModalResult;
 }
 

@@ -25,6 +25,7 @@
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ModalHooks.h"
+#include "platform/ui/NestedLoop.h"
 #include "platform/ui/UiText.h"
 
 // The Qt dialog of a CFileDialog: OK first passes the overwrite question, which goes
@@ -383,16 +384,30 @@ void CFileDialog::TakeAnswer(const FileDialogRequest& request) {
 INT_PTR CFileDialog::DoModal() {
     if (IsWindow())
         return -1;
+    // As any modal dialog: the window it is for may be deleted while it is open, and it then
+    // ends as Cancel, as it does when the run ends.
+    CNestedLoop loop(m_pParentWnd);
+    if (loop.Lost())
+        return IDCANCEL;
+    const CWndWatch self(this);
     m_paths.clear();
     m_extraIds.clear();
     if (!BuildWindow(m_pParentWnd))
         return -1;
+    loop.SetEnd([this, self] {
+        if (QFileDialog* fd = self.Lives() ? GetFileDialogWidget() : nullptr)
+            fd->reject();
+    });
     AfxEnterModalLoop();
     FileDialogRequest request = MakeRequest();
     const int indexBefore = m_ofn.nFilterIndex;
     m_shownOnScreen = false;
     bool ok = RunFileDialog(request);
     AfxLeaveModalLoop();
+    if (!self.Lives())
+        return IDCANCEL;
+    if (loop.Lost())
+        ok = false;
     if (!m_shownOnScreen) {
         // An answer of the hook: it reaches the hooks as the user's choice would, then the
         // controls take the values it left (also on Cancel).

@@ -15,6 +15,7 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MenuResource.h"
 #include "platform/ui/ModalHooks.h"
+#include "platform/ui/NestedLoop.h"
 #include "platform/ui/OwnerDraw.h"
 #include "platform/ui/UiText.h"
 
@@ -437,20 +438,21 @@ void CMenu::WirePopups(CMenu* root, CCmdTarget* target, CWnd* notify) {
         CMenu* wrapper = GetSubMenu(pos);
         QObject::disconnect(sub, &QMenu::aboutToShow, nullptr, nullptr);
         QObject::disconnect(sub, &QMenu::aboutToHide, nullptr, nullptr);
-        QPointer<QWidget> guard(notify ? notify->GetWidget() : nullptr);
+        // The window may be deleted while its menu is open (a timer closes it).
+        const CWndWatch watch(notify);
         const bool topLevel = root == this;
         QObject::connect(sub, &QMenu::aboutToShow, sub, [=]() {
             ++g_openPopups;
             // Popups added since the last opening get wired too.
             wrapper->WirePopups(root, target, notify);
             LRESULT handled = 0;
-            if (notify && guard && CWnd::FromWidget(guard) == notify) {
+            if (notify && watch.Get()) {
                 if (topLevel && g_openPopups == 1)
                     notify->SendMessage(WM_INITMENU, reinterpret_cast<WPARAM>(root));
                 handled = notify->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(wrapper),
                                               MAKELPARAM(pos, 0));
             }
-            if (!handled && target && (!notify || (guard && CWnd::FromWidget(guard) == notify)))
+            if (!handled && target && (!notify || watch.Get()))
                 wrapper->UpdateItems(target);
         });
         QObject::connect(sub, &QMenu::aboutToHide, sub, []() {
@@ -462,6 +464,12 @@ void CMenu::WirePopups(CMenu* root, CCmdTarget* target, CWnd* notify) {
 
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* wnd, const RECT*) {
     if (!m_menu)
+        return FALSE;
+    // The menu's loop lets timers and posted messages run: the window it is for, or one whose
+    // handler opened it, may be deleted before a choice is made. Then nothing is chosen.
+    CNestedLoop loop(wnd);
+    const CWndWatch owner(wnd);
+    if (loop.Lost())
         return FALSE;
     // The owner learns of the menu first (it may add entries), then the items update.
     LRESULT handled = 0;
@@ -488,17 +496,24 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* wnd, const RECT*) {
             at.ry() -= size.height() / 2;
         // An owner-drawn item triggers its action itself, which exec does not answer.
         QPointer<QAction> triggered;
+        QPointer<QMenu> menu(m_menu);
         const auto connection = QObject::connect(m_menu, &QMenu::triggered, m_menu,
                                                  [&triggered](QAction* a) { triggered = a; });
-        QAction* result = m_menu->exec(at);
-        if (m_menu)
+        loop.SetEnd([menu] {
+            if (menu)
+                menu->close();
+        });
+        QPointer<QAction> result = menu->exec(at);
+        if (menu)
             QObject::disconnect(connection);
-        chosen = ChosenId(result ? result : triggered.data());
+        chosen = ChosenId(result ? result.data() : triggered.data());
     }
+    if (loop.Lost())
+        return FALSE;
     if (flags & TPM_RETURNCMD)
         return static_cast<BOOL>(chosen);
-    if (chosen && wnd && !(flags & TPM_NONOTIFY))
-        wnd->SendMessage(WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+    if (CWnd* to = owner.Get(); chosen && to && !(flags & TPM_NONOTIFY))
+        to->SendMessage(WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
     return TRUE;
 }
 

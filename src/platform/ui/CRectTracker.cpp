@@ -14,6 +14,7 @@
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/ModalHooks.h"
+#include "platform/ui/NestedLoop.h"
 
 namespace {
 
@@ -25,9 +26,11 @@ TrackerHandler& Handler() {
 // Ends the tracking loop on button release or Esc, recording the last mouse point.
 class TrackFilter : public QObject {
 public:
-    TrackFilter(CWnd* wnd, QEventLoop* loop, std::function<void(CPoint)> moved)
-        : m_wnd(wnd), m_loop(loop), m_moved(std::move(moved)) {}
+    TrackFilter(CWnd* wnd, QEventLoop* loop, const CNestedLoop& nested, std::function<void(CPoint)> moved)
+        : m_wnd(wnd), m_loop(loop), m_nested(nested), m_moved(std::move(moved)) {}
     bool eventFilter(QObject*, QEvent* e) override {
+        // The window went: the loop is ending, and nothing reaches the window.
+        if (m_nested.Lost()) return false;
         switch (e->type()) {
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease: {
@@ -59,6 +62,7 @@ public:
 private:
     CWnd* m_wnd;
     QEventLoop* m_loop;
+    const CNestedLoop& m_nested;
     std::function<void(CPoint)> m_moved;
 };
 
@@ -154,11 +158,16 @@ CRect CRectTracker::Dragged(const CRect& from, int hit, int dx, int dy) const {
 
 BOOL CRectTracker::RunTracking(CWnd* wnd, POINT pt, int hit, bool rubberBand, bool allowInvert) {
     if (!wnd || !wnd->IsWindow()) return FALSE;
+    // The window may be deleted while the mouse is tracked (and the tracker with it, when it
+    // is the window's): then nothing more is touched, and the answer is "no change".
+    CNestedLoop nested(wnd);
+    if (nested.Lost()) return FALSE;
     const CRect before = m_rect;
     CRect result;
     if (Handler()) {
         TrackRequest req{this, wnd, CPoint(pt), hit, rubberBand};
-        if (!Handler()(req, result)) return FALSE;
+        const bool answered = Handler()(req, result);
+        if (nested.Lost() || !answered) return FALSE;
     } else {
         auto candidate = [&](CPoint at) {
             CRect r = rubberBand ? CRect(pt.x, pt.y, at.x, at.y) : Dragged(before, hit, at.x - pt.x, at.y - pt.y);
@@ -175,13 +184,16 @@ BOOL CRectTracker::RunTracking(CWnd* wnd, POINT pt, int hit, bool rubberBand, bo
             if (!shown.IsRectEmpty()) dc.DrawFocusRect(&shown);
         };
         QEventLoop loop;
-        TrackFilter filter(wnd, &loop, [&](CPoint at) { showFrame(candidate(at)); });
+        TrackFilter filter(wnd, &loop, nested, [&](CPoint at) { showFrame(candidate(at)); });
         filter.last = CPoint(pt);
+        nested.SetEnd([&loop] { loop.quit(); });
         qApp->installEventFilter(&filter);
         AfxEnterModalLoop();
         loop.exec();
         AfxLeaveModalLoop();
         qApp->removeEventFilter(&filter);
+        nested.SetEnd({});
+        if (nested.Lost()) return FALSE;
         showFrame(CRect());
         if (filter.cancelled) return FALSE;
         result = rubberBand ? CRect(pt.x, pt.y, filter.last.x, filter.last.y)

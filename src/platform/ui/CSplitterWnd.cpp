@@ -195,6 +195,23 @@ CWnd* CSplitterWnd::GetPane(int row, int col) const {
     return m_panes[row][col];
 }
 
+int CSplitterWnd::GetPaneCount() const {
+    int count = 0;
+    for (int r = 0; r < m_rows; ++r)
+        for (int c = 0; c < m_cols; ++c)
+            count += m_panes[r][c] != nullptr;
+    return count;
+}
+
+void CSplitterWnd::OnChildRemoved(CWnd* child) {
+    // A pane that goes (its frame closing, say) leaves no pointer behind for a walk of the
+    // panes meanwhile.
+    for (auto& row : m_panes)
+        for (CWnd*& pane : row)
+            if (pane == child)
+                pane = nullptr;
+}
+
 BOOL CSplitterWnd::IsChildPane(const CWnd* wnd, int* row, int* col) const {
     for (int r = 0; r < m_rows; ++r)
         for (int c = 0; c < m_cols; ++c)

@@ -50,6 +50,9 @@ public:
     int GetMaxRowCount() const { return m_maxRows; }
     int GetMaxColumnCount() const { return m_maxCols; }
     CWnd* GetPane(int row, int col) const;
+    // The panes that are there: rows x columns, fewer while the splitter is destroyed (each
+    // pane's slot is cleared as it goes).
+    int GetPaneCount() const;
     int IdFromRowCol(int row, int col) const;
     BOOL IsChildPane(const CWnd* wnd, int* row, int* col) const;
     // The active pane (the frame's active view when it is a pane of this splitter).
@@ -106,6 +109,7 @@ protected:
     // An event of the application while tracking; true swallows it.
     bool TrackEvent(QObject* watched, QEvent* event);
     void PlacePane(CWnd* pane, int row, int col);
+    void OnChildRemoved(CWnd* child) override;
     // Destroys a pane's window; a view made here goes with it, anything else is deleted here.
     void DestroyPane(CWnd* pane);
     void SyncColumns(QSplitter* from);

@@ -10,6 +10,7 @@
 #include "platform/ui/CPaintDC.h"
 #include "platform/ui/CPreviewView.h"
 #include "platform/ui/FrameworkIds.h"
+#include "platform/ui/NestedLoop.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
@@ -115,6 +116,9 @@ void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*) {
 void CView::OnActivateFrame(UINT, CFrameWnd*) {}
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra) {
+    // A command routed here from the frame is this view's handling too: a loop that it opens
+    // watches the view.
+    const CHandlingScope handling(this);
     if (CWnd::OnCmdMsg(nID, nCode, pExtra))
         return TRUE;
     return m_pDocument && m_pDocument->OnCmdMsg(nID, nCode, pExtra);

@@ -21,6 +21,7 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/FrameworkIds.h"
 #include "platform/ui/ModalHooks.h"
+#include "platform/ui/NestedLoop.h"
 #include "platform/ui/UiText.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
@@ -35,6 +36,25 @@ void NoteDocumentPath(const char* path) {
 } // namespace
 
 CWinApp* AfxGetApp() { return g_app; }
+
+void AfxDestroyRemainingWindows() {
+    if (!QCoreApplication::instance())
+        return;
+    // Each destruction may take others with it (a frame its dialogs): each is watched, and
+    // the list is asked again until none is left.
+    for (int pass = 0; pass < 8; ++pass) {
+        std::vector<CWndWatch> left;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (CWnd* wnd = CWnd::FromWidget(w); wnd && wnd->GetWidget() == w)
+                left.emplace_back(wnd);
+        if (left.empty())
+            break;
+        for (const CWndWatch& watch : left)
+            if (CWnd* wnd = watch.Get())
+                wnd->DestroyWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
 
 // ---- recent files --------------------------------------------------------------------------
 

@@ -147,3 +147,8 @@ protected:
 
 // The application object; null before it is constructed.
 CWinApp* AfxGetApp();
+
+// The end of a run, while the Qt application still lives: every window left (dialogs that
+// objects outliving the run own, the progress boxes) is destroyed and the widgets left for
+// deletion go, so that no destructor after the toolkit's end has a widget to touch.
+void AfxDestroyRemainingWindows();

@@ -19,6 +19,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/ModalHooks.h"
+#include "platform/ui/NestedLoop.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/WndEventFilter.h"
 
@@ -54,6 +55,7 @@ CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
     *m_alive = false;
+    CNestedLoop::WindowGone(this);
     if (g_mainWnd == this)
         g_mainWnd = nullptr;
     if (g_capture == this)
@@ -263,7 +265,10 @@ void CWnd::AddChild(CWnd* child) {
 
 void CWnd::RemoveChild(CWnd* child) {
     m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
+    OnChildRemoved(child);
 }
+
+void CWnd::OnChildRemoved(CWnd*) {}
 
 CWnd* CWnd::FromWidget(const QWidget* w) {
     for (; w; w = w->parentWidget()) {
@@ -301,6 +306,7 @@ LRESULT CWnd::SendMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     Current* saved = m_current;
     m_current = &cur;
     const std::shared_ptr<bool> alive = m_alive;
+    const CHandlingScope handling(this);
     LRESULT r = WindowProc(msg, wParam, lParam);
     if (*alive)
         m_current = saved;
@@ -353,6 +359,7 @@ bool CWnd::DispatchFromQt(QEvent* event, UINT msg, WPARAM wParam, LPARAM lParam)
     Current* saved = m_current;
     m_current = &cur;
     const std::shared_ptr<bool> alive = m_alive;
+    const CHandlingScope handling(this);
     WindowProc(msg, wParam, lParam);
     if (*alive)
         m_current = saved;

@@ -306,6 +306,9 @@ protected:
     bool DispatchFromQt(QEvent* event, UINT msg, WPARAM wParam, LPARAM lParam);
     // Asks WM_GETMINMAXINFO and applies the answer to the outer widget.
     void ApplyTrackingSizes();
+    // A child window has left this one (destroyed, deleted or given another parent): a
+    // window that keeps its own pointers to its children lets go of it here.
+    virtual void OnChildRemoved(CWnd* child);
 
     QPointer<QWidget> m_widget;
     WndKind m_kind = WndKind::Custom;
@@ -318,6 +321,7 @@ protected:
 
 private:
     friend class CWndEventFilter;
+    friend class CWndWatch;
     void DetachTree();
     void AddChild(CWnd* child);
     void RemoveChild(CWnd* child);

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include "platform/base/CommonDialogs.h"
@@ -13,16 +14,19 @@
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/NestedLoop.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/WindowTitleFit.h"
 
 namespace {
 ModalDialogHandler& DialogHandler() {
-    static ModalDialogHandler h;
+    // Never destroyed: a static object may ask as it ends.
+    static ModalDialogHandler& h = *new ModalDialogHandler;
     return h;
 }
 FolderBrowseHandler& FolderHandler() {
-    static FolderBrowseHandler h;
+    // Never destroyed: a static object may ask as it ends.
+    static FolderBrowseHandler& h = *new FolderBrowseHandler;
     return h;
 }
 QWidget* ParentWidget(CWnd* wnd) {
@@ -43,7 +47,22 @@ int ShowQtMessageBox(const MessageBoxRequest& req) {
             QCoreApplication::instance(), [req] { ShowQtMessageBox(req); }, Qt::QueuedConnection);
         return DefaultMessageBoxAnswer(req.type);
     }
-    QMessageBox box(QApplication::activeWindow());
+    // The box's loop lets the rest of the program run: when the window whose handler asked
+    // is deleted meanwhile, or the run ends, the box goes with its cancel answer. The box is
+    // the child of the active window, which may go too: it is held by a guarded pointer.
+    CNestedLoop loop;
+    if (loop.Lost())
+        return CancelMessageBoxAnswer(req.type);
+    QPointer<QMessageBox> held = new QMessageBox(QApplication::activeWindow());
+    QMessageBox& box = *held;
+    loop.SetEnd([held] {
+        if (held)
+            held->done(-1);
+    });
+    struct Delete {
+        QPointer<QMessageBox>& box;
+        ~Delete() { delete box.data(); }
+    } deleteBox{held};
     box.setText(ToQString(req.text));
     box.setWindowTitle(MessageBoxCaption(req.caption));
     switch (req.type & MB_ICONMASK) {
@@ -75,6 +94,8 @@ int ShowQtMessageBox(const MessageBoxRequest& req) {
     box.setDefaultButton(buttons[def].qt);
     FitMessageBoxToTitle(box);
     const int clicked = box.exec();
+    if (loop.Lost())
+        return CancelMessageBoxAnswer(req.type);
     for (const B& b : buttons)
         if (b.qt == clicked)
             return b.id;
@@ -82,6 +103,15 @@ int ShowQtMessageBox(const MessageBoxRequest& req) {
 }
 
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// Qt's own pickers (colour, font, folder) run their loops out of reach: ending one cancels
+// the modal dialog on top, which is theirs while they run.
+void EndTopModalDialog(CNestedLoop& loop) {
+    loop.SetEnd([] {
+        if (auto* top = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            top->reject();
+    });
+}
 } // namespace
 
 CString AfxGetProgramCaption() {
@@ -125,11 +155,15 @@ FolderBrowseHandler SetFolderBrowseHandler(FolderBrowseHandler handler) {
 bool RunFolderBrowser(FolderBrowseRequest& request) {
     if (FolderBrowseHandler h = FolderHandler())
         return h(request);
+    CNestedLoop loop(request.owner);
+    if (loop.Lost())
+        return false;
+    EndTopModalDialog(loop);
     // The widget-based dialog, as the file dialogs; folders keep the file system's encoding.
     const QString dir = QFileDialog::getExistingDirectory(
         ParentWidget(request.owner), ToQString(request.title), PathToQString(request.initialFolder),
         QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    if (dir.isEmpty())
+    if (dir.isEmpty() || loop.Lost())
         return false;
     request.folder = PathFromQString(dir);
     return true;
@@ -139,13 +173,21 @@ void InstallQtModalHandlers() {
     SetMessageBoxHandler(ShowQtMessageBox);
     SetFileDialogHandler(RunQtFileDialog);
     SetColorDialogHandler([](ColorDialogRequest& req) {
+        CNestedLoop loop(req.parent);
+        if (loop.Lost())
+            return false;
+        EndTopModalDialog(loop);
         const QColor c = QColorDialog::getColor(ToQColor(req.colour), ParentWidget(req.parent));
-        if (!c.isValid())
+        if (!c.isValid() || loop.Lost())
             return false;
         req.colour = RGB(c.red(), c.green(), c.blue());
         return true;
     });
     SetFontDialogHandler([](FontDialogRequest& req) {
+        CNestedLoop loop(req.parent);
+        if (loop.Lost())
+            return false;
+        EndTopModalDialog(loop);
         bool ok = false;
         QFont initial(QString::fromLatin1(req.font.lfFaceName));
         if (req.font.lfHeight != 0)
@@ -153,7 +195,7 @@ void InstallQtModalHandlers() {
         initial.setBold(req.font.lfWeight >= FW_BOLD);
         initial.setItalic(req.font.lfItalic != 0);
         const QFont f = QFontDialog::getFont(&ok, initial, ParentWidget(req.parent));
-        if (!ok)
+        if (!ok || loop.Lost())
             return false;
         const QByteArray face = f.family().toLatin1();
         std::snprintf(req.font.lfFaceName, LF_FACESIZE, "%s", face.constData());
@@ -168,7 +210,8 @@ void InstallQtModalHandlers() {
 
 namespace {
 PopupMenuHandler& MenuHandler() {
-    static PopupMenuHandler h;
+    // Never destroyed: a static object may ask as it ends.
+    static PopupMenuHandler& h = *new PopupMenuHandler;
     return h;
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QPrinterInfo>
 
 #include "platform/base/Document.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/CPreviewView.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/ModalHooks.h"
+#include "platform/ui/NestedLoop.h"
 
 namespace {
 
@@ -53,15 +55,27 @@ int PaperOf(QPageSize::PageSizeId id) {
 bool RunQtPrintDialog(PrintDialogRequest& request) {
     CPrintInfo& info = *request.info;
     std::unique_ptr<QPrinter> printer = MakePrinter(info.m_pd);
-    QPrintDialog dialog(printer.get(), request.owner ? request.owner->GetWidget() : nullptr);
+    // The owner may be deleted while the dialog is open (it then ends as Cancel); the dialog,
+    // its child, goes with it, so it is held by a guarded pointer.
+    CNestedLoop loop(request.owner);
+    if (loop.Lost()) return false;
+    QPointer<QPrintDialog> held = new QPrintDialog(printer.get(), request.owner ? request.owner->GetWidget() : nullptr);
+    struct Delete {
+        QPointer<QPrintDialog>& dialog;
+        ~Delete() { delete dialog.data(); }
+    } deleteDialog{held};
+    QPrintDialog& dialog = *held;
     if (!info.IsOpenEnded()) {
         dialog.setMinMax(static_cast<int>(info.GetMinPage()), static_cast<int>(info.GetMaxPage()));
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     }
+    loop.SetEnd([held] {
+        if (held) held->reject();
+    });
     AfxEnterModalLoop();
     const int result = dialog.exec();
     AfxLeaveModalLoop();
-    if (result != QDialog::Accepted) return false;
+    if (result != QDialog::Accepted || !held || loop.Lost()) return false;
     CPrintDialogData& pd = info.m_pd;
     pd.printerName = CString(printer->printerName().toUtf8().constData());
     pd.pdfPath = printer->outputFormat() == QPrinter::PdfFormat
@@ -111,6 +125,10 @@ bool RunPrintJob(CView* view, CPrintInfo* info, const char* docName) {
     const CString& pdf = info->m_pd.pdfPath;
     if (!pdf.IsEmpty() && pdf != info->m_strPdfReplaceAsked && !ConfirmReplaceFile(pdf))
         return false;
+    // The job pumps messages between and inside its pages: when the view goes meanwhile, or
+    // the run ends, the job is broken off and the view is not touched again.
+    CNestedLoop loop(view);
+    if (loop.Lost()) return false;
     std::unique_ptr<QPrinter> printer = MakePrinter(info->m_pd);
     CPrinterDC dc(printer.get());
     if (dc.StartDoc(docName ? docName : "") <= 0) return false;
@@ -130,11 +148,19 @@ bool RunPrintJob(CView* view, CPrintInfo* info, const char* docName) {
         dc.ResetDC();
         info->m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
         view->OnPrint(&dc, info);
-        if (dc.EndPage() <= 0 || (info->m_continueJob && !info->m_continueJob())) {
+        if (loop.Lost()) {
+            dc.AbortDoc();
+            return false;
+        }
+        if (dc.EndPage() <= 0 || (info->m_continueJob && !info->m_continueJob()) || loop.Lost()) {
             ok = false;
             break;
         }
         if (page == 0xFFFF) break;
+    }
+    if (loop.Lost()) {
+        dc.AbortDoc();
+        return false;
     }
     view->OnEndPrinting(&dc, info);
     if (!ok) {

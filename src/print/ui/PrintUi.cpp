@@ -11,6 +11,7 @@
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/EscapeKey.h"
+#include "platform/ui/NestedLoop.h"
 #include "print/engine/PrintSampleSource.h"
 #include "platform/ui/ViewPrinting.h"
 #include "print/engine/ViewPrintJob.h"
@@ -68,7 +69,8 @@ bool PreviewEscape() {
 }
 bool PrinterContinue() {
     AfxPumpMessages();
-    return !(g_host && g_host->PrintingCancelled());
+    // The end of the run breaks the job off as Cancel does.
+    return !(g_host && g_host->PrintingCancelled()) && !AfxIsEnding();
 }
 
 bool Inside(QObject* target, CWnd* box) {
@@ -162,7 +164,9 @@ void CPrintJobHostUi::CloseEmfProgress() {
 }
 
 CPrintJobHostUi& InstallPrintUi(CPrtGraph& engine) {
-    static CPrintJobHostUi host;
+    // Never destroyed: the engine, a member of the application object, still names it as
+    // the application object ends.
+    static CPrintJobHostUi& host = *new CPrintJobHostUi;
     g_host = &host;
     engine.SetJobHost(&host);
     PrintAbortHooks hooks;

@@ -15,6 +15,7 @@
 #include "common/controls/PathFunctions.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/ui/NestedLoop.h"
 #include "platform/base/FileDialog.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CWaitCursor.h"
@@ -35,11 +36,13 @@ void ShowFailure(UINT id, const CString& path) {
 }
 
 // Hands the view the tool-tip request of its window.
+// The filter sits on the view's widget, which outlives the view object until its deferred
+// delete: it lets go of the view as the view goes.
 class ViewToolTipFilter : public QObject {
 public:
-    ViewToolTipFilter(CWaveBaseView* view, QObject* parent) : QObject(parent), m_view(view) {}
+    ViewToolTipFilter(CWaveBaseView* view, QObject* parent) : QObject(parent), m_view(view), m_alive(view) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::ToolTip || watched != m_view->GetWidget()) return false;
+        if (event->type() != QEvent::ToolTip || !m_alive.Lives() || watched != m_view->GetWidget()) return false;
         const auto* help = static_cast<QHelpEvent*>(event);
         m_view->ShowToolTipAt(CPoint(help->pos().x(), help->pos().y()),
                               CPoint(help->globalPos().x(), help->globalPos().y()));
@@ -48,6 +51,7 @@ public:
 
 private:
     CWaveBaseView* m_view;
+    CWndWatch m_alive;
 };
 
 }  // namespace

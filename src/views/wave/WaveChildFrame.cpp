@@ -97,7 +97,8 @@ void CWaveChildFrame::OnUpdateFrameTitle(BOOL addToTitle) {
 }
 
 int CWaveChildFrame::GetPaneCount() const {
-    return m_splitter.GetSafeHwnd() ? m_splitter.GetRowCount() * m_splitter.GetColumnCount() : 0;
+    // The panes still there: fewer while the frame is destroyed.
+    return m_splitter.GetSafeHwnd() ? m_splitter.GetPaneCount() : 0;
 }
 
 CWaveView* CWaveChildFrame::GetWaveView(int pane) const {

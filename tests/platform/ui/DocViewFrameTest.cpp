@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -335,6 +336,33 @@ TEST_F(DocViewFrame, AMessagePostedToAViewThatClosesIsDropped) {
             main->MDIGetActive()->SendMessage(WM_CLOSE);
         EXPECT_EQ(g_liveViews, 0);
     }
+}
+
+// The message is bound to the object it was posted to, not to its address: an object that
+// went, whose widget lives on and whose address a new object wrapping that widget took, does
+// not receive it.
+TEST_F(DocViewFrame, AMessagePostedToAWindowObjectThatWentIsDroppedAtItsReusedAddress) {
+    constexpr UINT kLate = WM_APP + 46;
+    auto* widget = new QWidget;
+    alignas(CWnd) unsigned char room[sizeof(CWnd)];
+    g_log.clear();
+    auto* first = new (room) CWnd;
+    ASSERT_TRUE(first->Attach(widget));
+    first->PostMessage(kLate);
+    first->Detach();
+    first->~CWnd();
+    auto* second = new (room) CWnd;
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    second->MapMessage(kLate, [](WPARAM, LPARAM) -> LRESULT {
+        g_log.push_back("late");
+        return 0;
+    });
+    ASSERT_TRUE(second->Attach(widget));
+    PumpFor(5);
+    EXPECT_EQ(g_log, std::vector<std::string>{});
+    second->Detach();
+    second->~CWnd();
+    delete widget;
 }
 
 TEST_F(DocViewFrame, AFileThatDoesNotOpenLeavesNoDocumentOrFrame) {

@@ -4,6 +4,8 @@
 // recent-file list; and a picture of an MDI main window with all its bars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,7 +100,13 @@ void MouseAt(QWidget* in, QEvent::Type type, QPoint at, Qt::MouseButton button,
 class CBarsView : public CView {
     DECLARE_DYNCREATE(CBarsView)
 public:
+    ~CBarsView() override {
+        if (onDelete)
+            onDelete(this);
+    }
     void OnDraw(CDC*) override {}
+    // Called by each view's destructor while set.
+    static inline std::function<void(CBarsView*)> onDelete;
 };
 IMPLEMENT_DYNCREATE(CBarsView, CView)
 
@@ -708,4 +716,36 @@ TEST_F(FrameBars, ScreenshotOfTheMainWindowWithAChild) {
     EXPECT_GT(shot.width(), 600);
     QDir().mkpath(TestOutputDir());
     EXPECT_TRUE(shot.save(QString(TestOutputDir()) + "/ui_mdi_main_window.png"));
+}
+
+// While a frame is destroyed its splitter's panes go one by one: each slot is cleared as its
+// pane goes, so a walk of the panes meanwhile (a view's destructor asking for its siblings)
+// meets only panes that live, and the count says how many are left.
+TEST_F(FrameBars, ASplitterClearsEachPaneSlotAsThePaneGoes) {
+    ASSERT_NE(app->OpenDocumentFile("/d/one.mem"), nullptr);
+    auto* child = dynamic_cast<CSplitChild*>(main->MDIGetActive());
+    ASSERT_NE(child, nullptr);
+    CSplitterWnd& s = child->splitter;
+    child->GetSubWindow()->resize(860, 520);
+    PumpFor(5);
+    ASSERT_TRUE(s.DoKeyboardSplit());
+    TypeKey(s.GetWidget(), Qt::Key_Return);
+    ASSERT_EQ(s.GetPaneCount(), 4);
+    std::vector<CBarsView*> gone;
+    std::vector<int> counts;
+    CBarsView::onDelete = [&](CBarsView* view) {
+        gone.push_back(view);
+        counts.push_back(s.GetPaneCount());
+        for (int r = 0; r < s.GetRowCount(); ++r)
+            for (int c = 0; c < s.GetColumnCount(); ++c)
+                if (CWnd* pane = s.GetPane(r, c)) {
+                    EXPECT_EQ(std::count(gone.begin(), gone.end(), pane), 0) << r << " " << c;
+                    EXPECT_TRUE(pane->IsKindOf(RUNTIME_CLASS(CBarsView)));
+                }
+    };
+    child->SendMessage(WM_CLOSE);
+    PumpFor(5);
+    CBarsView::onDelete = nullptr;
+    EXPECT_EQ(gone.size(), 4u);
+    EXPECT_EQ(counts, (std::vector<int>{3, 2, 1, 0}));
 }

@@ -764,3 +764,26 @@ TEST(ChSetDlg, XyListRowsMenuAndChannelChoice) {
     }
     SetAppHost(previous);
 }
+
+// The row the dialog keeps for a view goes with the view: a later view, here one that the
+// allocator puts at the freed view's address, starts at the first row.
+TEST(ChSetDlg, TheRowKeptForAViewGoesWithTheView) {
+    const std::string path = WriteFixture("chset_row.mem", channeltest::TwoChannels(200));
+    Scene s(path);
+    CColorListCtrl& list = s.dlg.WaveList();
+    const int logicRow = list.GetItemCount() - 1;
+    ASSERT_GT(logicRow, 0);
+    s.dlg.SelectLogicChannel(list.GetItemChannel(logicRow));
+    ASSERT_EQ(list.GetSelectedItem(0), logicRow);
+    const void* old = s.view.get();
+    s.host.waveView = nullptr;
+    s.view->DestroyWindow();
+    s.view.reset();
+    s.view = std::make_unique<CWaveView>();
+    if (static_cast<const void*>(s.view.get()) != old)
+        GTEST_SKIP() << "the allocator gave the new view another address (a sanitiser's quarantine)";
+    s.doc = std::make_unique<CLmtrDoc>();
+    s.OpenView(path);
+    s.dlg.UpdateList(true);
+    EXPECT_EQ(list.GetSelectedItem(0), 0);
+}

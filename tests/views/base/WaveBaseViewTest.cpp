@@ -1,8 +1,10 @@
 // CWaveBaseView: colour modes, pens, value texts and labels, arrow heads, the remark frame,
 // the image size, the background command, Esc during drawing and the print mapping.
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -384,4 +386,39 @@ TEST(WaveBaseView, PrintMappingForPrinterResolutionsMarginsAndAspect) {
     info.m_rectDraw = CRect(0, 0, 2400, 3300);
     empty.PrintView(&dc, &info);
     EXPECT_EQ(dc.CountOf(DcOp::SetWindowExt), 0);
+}
+
+namespace {
+int g_viewTips = 0;
+class TipView : public TestWaveView {
+public:
+    using CWaveBaseView::InstallToolTipFilter;
+    bool ShowToolTipAt(CPoint, CPoint) override {
+        ++g_viewTips;
+        return true;
+    }
+};
+} // namespace
+
+// The tool-tip filter sits on the view's widget, which outlives the view object until its
+// deferred delete: a tip asked for in between reaches no view.
+TEST(WaveBaseView, TheToolTipFilterLetsGoOfItsViewWithTheView) {
+    EnsureApplication();
+    g_viewTips = 0;
+    auto* view = new TipView;
+    ASSERT_TRUE(view->CreateShown(200, 120));
+    view->InstallToolTipFilter();
+    QPointer<QWidget> widget = view->GetWidget();
+    const auto askTip = [&] {
+        QHelpEvent tip(QEvent::ToolTip, QPoint(20, 20), widget->mapToGlobal(QPoint(20, 20)));
+        QApplication::sendEvent(widget, &tip);
+    };
+    askTip();
+    EXPECT_EQ(g_viewTips, 1);
+    delete view;
+    ASSERT_TRUE(widget); // its delete waits for the event loop
+    askTip();
+    EXPECT_EQ(g_viewTips, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(widget);
 }
