@@ -74,9 +74,15 @@ protected:
         }
         return false;
     }
+    // Hands bytes over as a second start does and waits until the primary has dropped the
+    // connection, that is, has taken or refused what it carried.
     void SendRaw(const CString& socketPath, const std::string& bytes) {
-        ASSERT_TRUE(handover_client::HandOver(socketPath.GetString(), bytes));
-        PumpFor(30);
+        const int fd = handover_client::Connect(socketPath.GetString());
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(handover_client::Send(fd, bytes), bytes.size());
+        ::shutdown(fd, SHUT_WR);
+        EXPECT_TRUE(PumpUntil([fd] { return handover_client::ClosedByPeer(fd); }));
+        ::close(fd);
     }
 
     std::string runtime;
@@ -150,7 +156,7 @@ TEST_F(SingleInstance, AHandlerRunningAModalLoopOutlivesItsConnection) {
     });
     for (const char* path : {"/data/one.mem", "/data/two.mem"})
         SendRaw(primary.GetSocketPath(), CSingleInstance::Frame(path));
-    PumpFor(300);
+    PumpUntil([&] { return paths.size() >= 2; });
     EXPECT_EQ(paths, (std::vector<std::string>{"/data/one.mem", "/data/two.mem"}));
 }
 
@@ -259,7 +265,7 @@ TEST_F(SingleInstance, APeerSendingInPiecesOrNotAtAllHoldsUpNoOtherAndIsDroppedI
     SendRaw(primary.GetSocketPath(), CSingleInstance::Frame("/data/quick.mem"));
     EXPECT_EQ(paths, (std::vector<std::string>{"/data/quick.mem"}));
     ASSERT_EQ(handover_client::Send(slow, slowFrame.substr(9)), slowFrame.size() - 9);
-    PumpFor(30);
+    PumpUntil([&] { return paths.size() >= 2; });
     EXPECT_EQ(paths, (std::vector<std::string>{"/data/quick.mem", "/data/slow.mem"}));
     ::close(slow);
 

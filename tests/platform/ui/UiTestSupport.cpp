@@ -26,6 +26,17 @@ void PumpFor(int ms) {
     } while (t.elapsed() < ms);
 }
 
+bool PumpUntil(const std::function<bool()>& done, int deadlineMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > deadlineMs)
+            return done();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
 MessageBoxRecorder::MessageBoxRecorder(int answer) {
     m_old = SetMessageBoxHandler([this, answer](const MessageBoxRequest& r) {
         texts.emplace_back(r.text.GetString());

@@ -17,6 +17,9 @@ class QWidget;
 void EnsureApplication();
 // Delivers pending events, timers included, for about ms milliseconds.
 void PumpFor(int ms);
+// Delivers pending events until done() holds or deadlineMs have passed; answers done().
+// A wait for what another process or a socket brings, however loaded the machine.
+bool PumpUntil(const std::function<bool()>& done, int deadlineMs = 20000);
 // The entries of the shown combo boxes under root that their box cuts (the text wider than
 // the box's text field, by the style's own measure).
 std::vector<std::string> CutComboEntries(QWidget* root);
