@@ -16,7 +16,6 @@
 #include "platform/base/StringTable.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/MouseCursor.h"
 #include "tooldialogs/channel/ChSetFormat.h"
 #include "views/wave/WaveView.h"
 #include "views/xy/XyView.h"
@@ -231,7 +230,7 @@ BOOL CChSetDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         list->ClientToScreen(&at);
         SetForegroundWindow();
         ShowListMenu(at);
-        *result = 1;  // no context-menu request after it
+        *result = 1;  // handled: the request that follows a right click is the list's (OnInitDialog)
         return TRUE;
     }
     if (hdr && (hdr->code == LVN_BEGINLABELEDIT || hdr->code == LVN_ENDLABELEDIT) &&

@@ -442,6 +442,7 @@ TEST(WaveChMarkers, DraggedChannelAndItsGroup) {
     ASSERT_EQ(std::count_if(all.begin(), all.end(), [](auto p) { return p.first == kAnaKind; }), 3);
     ASSERT_GE(v.GetLogItemCount(), 8);
     v.SetDragMode(11, 3);
+    v.m_channelDrag.markerAlone = true;  // as the drag's start sets it
     v.m_channelDrag.kind = 0;  // analog
     v.m_channelDrag.index = 1;
     EXPECT_EQ(drawn(), (std::vector<std::pair<int, int>>{{kAnaKind, 1}}));
