@@ -456,13 +456,13 @@ TEST(AppCommands, SlideKeysBarAndMouseButtonsStepThroughTheFolder) {
     EXPECT_EQ(s.app.GetOpenDocumentCount(), 1);
 }
 
-// Window > Close All closes the file the bar stepped to: the bar then offers no step, and
-// its ">>" opens nothing, until a file opens again.
-TEST(AppCommands, AfterCloseAllTheSlideBarHasNothingToStepFrom) {
+// Window > Close All closes the file the bar shows, not the slide function: the bar keeps
+// the list position, and its ">>" and Ctrl+J go on stepping through the folder.
+TEST(AppCommands, AfterCloseAllTheSlideBarKeepsStepping) {
     const fs::path dir = Folder("slide-closeall");
-    for (const char* name : {"A.MEM", "B.MEM", "C.MEM", "D.MEM"})
+    for (const char* name : {"A.MEM", "B.MEM", "C.MEM", "D.MEM", "E.MEM"})
         WriteRecording(dir, name);
-    StartedApp s({(dir / "C.MEM").string()}, {{"Main/SlideSortKind", "1"}});
+    StartedApp s({(dir / "B.MEM").string()}, {{"Main/SlideSortKind", "1"}});
     ASSERT_TRUE(s.started);
     CSlideDialogBar& bar = s.Frame()->m_wndSlideBar;
     auto barShows = [&] {
@@ -472,19 +472,18 @@ TEST(AppCommands, AfterCloseAllTheSlideBarHasNothingToStepFrom) {
             out += bar.GetDlgItem(id)->IsWindowEnabled() ? " on" : " off";
         return out;
     };
-    EXPECT_EQ(barShows(), "3/4 on on on on");
+    auto shownFile = [&] { return fs::path(s.ActivePath().GetString()).filename().string(); };
+    EXPECT_EQ(barShows(), "2/5 on on on on");
 
     s.Command(ID_WINDOW_CLOSE_ALL);
     ASSERT_TRUE(Until([&] { return s.app.GetOpenDocumentCount() == 0; }));
-    EXPECT_EQ(barShows(), "--- off off off off");
+    EXPECT_EQ(barShows(), "2/5 on on on on");
     bar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SLIDE_NEXT, BN_CLICKED), 0);
-    s.Command(ID_SLIDE_NEXT_FILE); // Ctrl+J
-    PumpFor(20);
-    EXPECT_EQ(s.app.GetOpenDocumentCount(), 0) << "nothing to step from";
-
-    // A file opened again starts the function anew.
-    ASSERT_NE(s.app.OpenDocumentFile((dir / "B.MEM").string().c_str()), nullptr);
-    EXPECT_EQ(barShows(), "2/4 on on on on");
+    ASSERT_TRUE(Until([&] { return s.app.GetOpenDocumentCount() == 1 && shownFile() == "C.MEM"; }));
+    EXPECT_EQ(barShows(), "3/5 on on on on");
+    s.Command(ID_SLIDE_NEXT_FILE); // Ctrl+J: the step closes C.MEM's window as usual
+    ASSERT_TRUE(Until([&] { return s.app.GetOpenDocumentCount() == 1 && shownFile() == "D.MEM"; }));
+    EXPECT_EQ(barShows(), "4/5 on on on on");
 }
 
 TEST(AppCommands, ToolsStartFromTheMenuAndCtrlDigits) {
