@@ -1,6 +1,8 @@
 // The print dialogs: the range section of the detail print (what it offers and selects
 // for the cursors and the stored range, how it keeps start before end, what it stores),
 // "&Meta files...", and the metafile progress box's Cancel.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <QWidget>
@@ -14,6 +16,14 @@
 #include "print/ui/PrintDialogs.h"
 
 namespace {
+// A path in this program's scratch folder, which no other run shares (a name that exists
+// there would bring a replace question into the dialogs).
+CString Scratch(const char* name) {
+    const std::filesystem::path dir = std::filesystem::path(TestOutputDir()) / "printdialogs";
+    std::filesystem::create_directories(dir);
+    return (dir.string() + "/" + name).c_str();
+}
+
 PrintRangeChoice Cursors(bool a, bool b, std::int64_t posA, std::int64_t posB) {
     PrintRangeChoice c;
     c.noView = false;
@@ -78,7 +88,7 @@ TEST(DetailPrintDlg, RangeSectionAndMetaFiles) {
     engine.SetSettings(s);
     CPrintInfo info;
     info.SetMaxPage(3);
-    info.m_pd.pdfPath = "/tmp/out.pdf";
+    info.m_pd.pdfPath = Scratch("out.pdf");
     {
         CDetailPrintDlg dlg(engine, info);
         dlg.m_choice = Cursors(true, true, 500, 100);
@@ -100,12 +110,12 @@ TEST(DetailPrintDlg, RangeSectionAndMetaFiles) {
         EXPECT_EQ(seenEnd, kRangeCursorA);
         EXPECT_EQ(engine.GetSettings().PrtSection, 2);
         EXPECT_EQ(engine.GetSettings().PrtRange, 4);  // A to Tail
-        EXPECT_EQ(info.m_pd.pdfPath, CString("/tmp/out.pdf"));
+        EXPECT_EQ(info.m_pd.pdfPath, Scratch("out.pdf"));
     }
     {
         CDetailPrintDlg dlg(engine, info);
         dlg.m_saveEmfDialog = [](const CString& suggested, CString& path) {
-            path = "/tmp/" + suggested + ".emf";
+            path = Scratch("") + suggested + ".emf";
             return true;
         };
         dlg.m_suggestedName = "wave";
@@ -158,7 +168,7 @@ TEST(EmfProgressDlg, CancelStopsAnArmedExport) {
 TEST(PrintSetupDlg, EditsThePrinterRecord) {
     EnsureApplication();
     CPrintSetupDlg dlg;
-    dlg.m_pd.pdfPath = "/tmp/setup.pdf";
+    dlg.m_pd.pdfPath = Scratch("setup.pdf");
     dlg.m_pd.copies = 3;
     CString shownPath;
     bool portraitShown = false;
@@ -173,7 +183,7 @@ TEST(PrintSetupDlg, EditsThePrinterRecord) {
         p.SetDlgItemText(CPrinterPartDlg::IDC_PDF_PATH, "");
         p.ClickButton(IDOK);
         refused = static_cast<int>(boxes.texts.size());
-        p.SetDlgItemText(CPrinterPartDlg::IDC_PDF_PATH, "/tmp/other.pdf");
+        p.SetDlgItemText(CPrinterPartDlg::IDC_PDF_PATH, Scratch("other.pdf"));
         for (int i = 0; i < PrintPaperCount(); ++i)
             if (PrintPaperCode(i) == 8) p.Combo(CPrintSetupDlg::IDC_PAPER)->SetCurSel(i);
         p.CheckRadioButton(CPrintSetupDlg::IDC_PORTRAIT, CPrintSetupDlg::IDC_LANDSCAPE, CPrintSetupDlg::IDC_LANDSCAPE);
@@ -181,10 +191,10 @@ TEST(PrintSetupDlg, EditsThePrinterRecord) {
         return IDCANCEL;
     });
     ASSERT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(shownPath, CString("/tmp/setup.pdf"));
+    EXPECT_EQ(shownPath, Scratch("setup.pdf"));
     EXPECT_TRUE(portraitShown);
     EXPECT_EQ(refused, 1);
-    EXPECT_EQ(dlg.m_pd.pdfPath, CString("/tmp/other.pdf"));
+    EXPECT_EQ(dlg.m_pd.pdfPath, Scratch("other.pdf"));
     EXPECT_EQ(dlg.m_pd.paperSize, 8);
     EXPECT_EQ(dlg.m_pd.orientation, 2);
     EXPECT_EQ(dlg.m_pd.copies, 3);
