@@ -1,6 +1,7 @@
-// The slide function's folder list: listing a folder of 20,000 waveform files unsorted,
-// and listing it sorted by name and by date (modification time), in the same run. The
-// sorts read each file's time once, in the listing, so they add only O(n log n) work.
+// The slide function's folder list: listing a folder of 20,000 waveform files in the
+// folder's order (sort kind "none", by name without regard to case), and listing it sorted
+// by name and by date (modification time), in the same run. The sorts read each file's time
+// once, in the listing, so they add only O(n log n) work.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

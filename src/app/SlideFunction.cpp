@@ -58,12 +58,10 @@ void CSlideFunction::NoteSlideFile(CDocument* doc, const CString& path) {
 }
 
 void CSlideFunction::ForgetDocument(CDocument* doc) {
-    if (!doc || m_pDocument != doc)
-        return;
-    // The file the slide function shows has gone (its last window closed, or Close All):
-    // there is no position to step from until a file opens again, and the bar says so.
-    m_pDocument = nullptr;
-    m_bActive = false;
+    // The function stays active: the list and its position remain, and the next step opens
+    // its file with no window to close.
+    if (doc && m_pDocument == doc)
+        m_pDocument = nullptr;
 }
 
 bool CSlideFunction::ScanWaveFolder(const CString& folder) {

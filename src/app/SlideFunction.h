@@ -75,8 +75,8 @@ public:
 
     // After a file was opened (by any road).
     void NoteSlideFile(CDocument* doc, const CString& path);
-    // A document that closes is forgotten; when it is the one the slide function shows,
-    // the function rests (inactive) until a file is opened again.
+    // A document that closes is forgotten; the function stays active once a file has
+    // opened, and keeps its list and position for the next step.
     void ForgetDocument(CDocument* doc);
     bool ScanWaveFolder(const CString& folder);
     void SelectSlideFile(const CString& name);

@@ -1,6 +1,7 @@
 #include "app/SlideList.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <sys/stat.h>
 
@@ -88,6 +89,14 @@ bool CSlideList::Scan(const CString& folderIn, int kind, int dir) {
     for (FolderEntry& e : all)
         if (!e.isFolder && IsWaveFileExt(e.ext))
             files.push_back(std::move(e));
+    // The file system lists in an order of its own (here a hash order that reads as
+    // random); the folder's order that the sorts start from, and that kind "none" keeps, is
+    // the one of the file system the list was made for: by name without regard to case.
+    // Names equal but for case go by their bytes, so the order never depends on the listing.
+    std::sort(files.begin(), files.end(), [](const FolderEntry& a, const FolderEntry& b) {
+        const int c = CompareNoCaseMbcs(a.name, b.name);
+        return c != 0 ? c < 0 : std::strcmp(a.name.GetString(), b.name.GetString()) < 0;
+    });
     SortEntries(files, kind, dir);
     m_entries = std::move(files);
     m_folder = folder;

@@ -27,8 +27,8 @@ public:
     // value as 100.
     static int MenuPageSize(int slideMenuNum);
 
-    // Lists the waveform files of `folder` (a trailing '/' removed; "" is "/") and sorts
-    // them. False, with nothing changed, when the folder does not exist or cannot be
+    // Lists the waveform files of `folder` (a trailing '/' removed; "" is "/") in the
+    // folder's order, by name without regard to case, and sorts them. False, with nothing changed, when the folder does not exist or cannot be
     // listed. The index becomes 0 and the menu page -1.
     bool Scan(const CString& folder, int kind, int dir);
     void Clear();

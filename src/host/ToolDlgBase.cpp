@@ -52,11 +52,13 @@ void CToolDlgBase::TakeFocus() {
 void CToolDlgBase::UpdateCaption(bool withFile) {
     CString caption = m_strBaseCaption;
     if (withFile) {
-        // The file's name, not its folder: a title bar is narrow, and the folders would push
-        // the name, the part that tells the files apart, out of it.
+        // The full path: two files of one name in two folders are told apart. The dialog
+        // stays as wide as its own caption needs (OnInitDialog); the window manager shortens
+        // a title that does not fit.
         const CDocument* doc = GetAppHost().GetActiveViewDocument();
-        if (doc && !doc->GetPathName().IsEmpty())
-            caption = m_strBaseCaption + " <" + doc->GetTitle() + ">";
+        const CString path = doc ? doc->GetPathName() : CString();
+        if (!path.IsEmpty())
+            caption = m_strBaseCaption + " <" + path + ">";
     }
     if (GetWindowText() != caption)
         SetWindowText(caption);
@@ -68,6 +70,7 @@ BOOL CToolDlgBase::OnInitDialog() {
     if (host.IsToolDlgTranslucent())
         SetLayeredAlpha(this, true, host.GetToolDlgAlpha(true));
     m_strBaseCaption = GetWindowText();
+    SetTitleFitText(m_strBaseCaption);
     m_hAccel = LoadAccelerators(kMainAccelerators);
     return TRUE;
 }

@@ -33,9 +33,10 @@ public:
     // active window, with the focus on itself and then where it was left (RestoreFocus).
     // A plain SetFocus would leave the other window active and the keys going there.
     void TakeFocus();
-    // The template caption, with " <name>" (the file name) of the active waveform or X-Y
+    // The template caption, with " <path>" (the full path) of the active waveform or X-Y
     // view's document when withFile and there is one; the window text changes only when it
-    // differs, and the dialog widens to show it whole.
+    // differs. The dialog is never widened for the path: the window manager shortens a
+    // title that does not fit.
     virtual void UpdateCaption(bool withFile);
 
     BOOL OnInitDialog() override;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "CommandOutput.h"
 #include "TestPaths.h"
 #include "UiTestSupport.h"
 #include "app/AboutDlg.h"
@@ -377,6 +379,64 @@ TEST(AppCommands, ConvertAllAndBatchConversionFromTheMenu) {
     EXPECT_TRUE(s.boxes.texts.empty());
 }
 
+// A name typed without an extension under each type of the conversion dialog: the text types
+// write .csv and .txt, COMTRADE the configuration x.cfg and its data x.dat (which an
+// independent reader of the 1999 format finds and reads whole), the binary extract the
+// family's extension in place of "$_$".
+TEST(AppCommands, ATypedNameUnderEachTypeWritesFilesOfThatType) {
+    const fs::path dir = Folder("convert-types");
+    const fs::path out = Folder("convert-types-out");
+    wavefix::Code15Options o15;
+    o15.dataCount = 120;
+    const std::string qj = (dir / "QJ.MEM").string();
+    ASSERT_TRUE(wavefix::WriteBytesToFile(qj, wavefix::WriteCode15File(o15)));
+    const std::string rec = WriteRecording(dir, "REC.MEM", 100);
+    StartedApp s({rec, qj});
+    ASSERT_TRUE(s.started);
+    s.app.m_settings.nCsvSaveThinOut = 1;
+    s.app.m_settings.nCsvExecute = 0;
+    s.app.m_settings.strCsvSaveFolder = out.string().c_str();
+    auto convert = [&](UINT command, int index, const char* typed) {
+        FileDialogAnswer answer([&](FileDialogRequest& r) {
+            r.fileName = typed;
+            r.filterIndex = index;
+            return true;
+        });
+        s.Command(command);
+    };
+    // The COMTRADE file (code 15), active last: Convert All offers CSV, two texts, COMTRADE.
+    convert(ID_CONVERT_ALL, 1, "csv1");
+    convert(ID_CONVERT_ALL, 2, "spc");
+    convert(ID_CONVERT_ALL, 3, "tab2");
+    convert(ID_CONVERT_ALL, 4, "comtrade1");
+    // The code-1 recording, between its section cursors: the fourth type is "Binary".
+    auto* wave = dynamic_cast<CWaveView*>(firstView(s.app, 0));
+    ASSERT_NE(wave, nullptr);
+    ASSERT_STREQ(wave->GetDocument()->GetPathName().GetString(), rec.c_str());
+    wave->GetParentFrame()->ActivateFrame();
+    wave->SetFocus();
+    PumpFor(10);
+    wave->m_style.saveMarker = true;
+    wave->SetSectionRange(10, 40, false);
+    convert(ID_CONVERT_BETWEEN_CURSORS, 4, "bin1");
+
+    std::set<std::string> written;
+    for (const auto& e : fs::directory_iterator(out))
+        written.insert(e.path().filename().string());
+    EXPECT_EQ(written, (std::set<std::string>{"csv1.csv", "spc.txt", "tab2.txt", "comtrade1.cfg",
+                                              "comtrade1.dat", "bin1.MEM"}));
+    EXPECT_TRUE(CheckerAccepts(out / "csv1.csv", s.app.m_settings.nCsvSaveTimeNotation));
+    const std::string script = std::string(TestSourceDir()) + "/tests/app/comtrade_check.py";
+    const std::string read =
+        lm_test::CommandOutput("/usr/bin/python3 '" + script + "' '" + (out / "comtrade1.cfg").string() + "' 2>&1");
+    EXPECT_NE(read.find("rows 120\n"), std::string::npos) << read;
+    EXPECT_EQ(read.find("not a COMTRADE record"), std::string::npos) << read;
+    CLmtrDoc extract;
+    ASSERT_TRUE(extract.OnOpenDocument((out / "bin1.MEM").string().c_str()));
+    EXPECT_EQ(extract.GetHead(0).m_nSampleCount, 31u);
+    EXPECT_TRUE(s.boxes.texts.empty()) << s.boxes.texts.front();
+}
+
 TEST(AppCommands, SlideKeysBarAndMouseButtonsStepThroughTheFolder) {
     const fs::path dir = Folder("slide");
     for (const char* name : {"A.MEM", "B.MEM", "C.MEM", "D.MEM"})
@@ -456,13 +516,13 @@ TEST(AppCommands, SlideKeysBarAndMouseButtonsStepThroughTheFolder) {
     EXPECT_EQ(s.app.GetOpenDocumentCount(), 1);
 }
 
-// Window > Close All closes the file the bar stepped to: the bar then offers no step, and
-// its ">>" opens nothing, until a file opens again.
-TEST(AppCommands, AfterCloseAllTheSlideBarHasNothingToStepFrom) {
+// Window > Close All closes the file the bar shows, not the slide function: the bar keeps
+// the list position, and its ">>" and Ctrl+J go on stepping through the folder.
+TEST(AppCommands, AfterCloseAllTheSlideBarKeepsStepping) {
     const fs::path dir = Folder("slide-closeall");
-    for (const char* name : {"A.MEM", "B.MEM", "C.MEM", "D.MEM"})
+    for (const char* name : {"A.MEM", "B.MEM", "C.MEM", "D.MEM", "E.MEM"})
         WriteRecording(dir, name);
-    StartedApp s({(dir / "C.MEM").string()}, {{"Main/SlideSortKind", "1"}});
+    StartedApp s({(dir / "B.MEM").string()}, {{"Main/SlideSortKind", "1"}});
     ASSERT_TRUE(s.started);
     CSlideDialogBar& bar = s.Frame()->m_wndSlideBar;
     auto barShows = [&] {
@@ -472,19 +532,18 @@ TEST(AppCommands, AfterCloseAllTheSlideBarHasNothingToStepFrom) {
             out += bar.GetDlgItem(id)->IsWindowEnabled() ? " on" : " off";
         return out;
     };
-    EXPECT_EQ(barShows(), "3/4 on on on on");
+    auto shownFile = [&] { return fs::path(s.ActivePath().GetString()).filename().string(); };
+    EXPECT_EQ(barShows(), "2/5 on on on on");
 
     s.Command(ID_WINDOW_CLOSE_ALL);
     ASSERT_TRUE(Until([&] { return s.app.GetOpenDocumentCount() == 0; }));
-    EXPECT_EQ(barShows(), "--- off off off off");
+    EXPECT_EQ(barShows(), "2/5 on on on on");
     bar.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_SLIDE_NEXT, BN_CLICKED), 0);
-    s.Command(ID_SLIDE_NEXT_FILE); // Ctrl+J
-    PumpFor(20);
-    EXPECT_EQ(s.app.GetOpenDocumentCount(), 0) << "nothing to step from";
-
-    // A file opened again starts the function anew.
-    ASSERT_NE(s.app.OpenDocumentFile((dir / "B.MEM").string().c_str()), nullptr);
-    EXPECT_EQ(barShows(), "2/4 on on on on");
+    ASSERT_TRUE(Until([&] { return s.app.GetOpenDocumentCount() == 1 && shownFile() == "C.MEM"; }));
+    EXPECT_EQ(barShows(), "3/5 on on on on");
+    s.Command(ID_SLIDE_NEXT_FILE); // Ctrl+J: the step closes C.MEM's window as usual
+    ASSERT_TRUE(Until([&] { return s.app.GetOpenDocumentCount() == 1 && shownFile() == "D.MEM"; }));
+    EXPECT_EQ(barShows(), "4/5 on on on on");
 }
 
 TEST(AppCommands, ToolsStartFromTheMenuAndCtrlDigits) {

@@ -359,26 +359,52 @@ TEST(MainFrame, TranslucentToolDialogAndTemplateDialogScreenshots) {
     EXPECT_TRUE(grabbed);
 }
 
-TEST(ToolDlgBase, CaptionTakesTheActiveDocumentsNameAndF6AsksForTheNextOrPreviousDialog) {
-    const std::string mem = Recording("caption.MEM");
+// The caption names the active document by its full path, so that two files of one name in
+// two folders are told apart; a path longer than the title bar does not widen the dialog
+// (the window manager shortens the title).
+TEST(ToolDlgBase, CaptionTakesTheActiveDocumentsPathAndF6AsksForTheNextOrPreviousDialog) {
+    const fs::path near = fs::path(TestOutputDir()) / "mainframe" / "near";
+    const fs::path far = fs::path(TestOutputDir()) / "mainframe" /
+                         ("a folder whose name is far longer than any title bar of a tool dialog " +
+                          std::string(120, 'x'));
+    std::vector<std::string> mems;
+    for (const fs::path& d : {near, far}) {
+        fs::create_directories(d);
+        mems.push_back((d / "caption.MEM").string());
+        wavefix::WriteBytesToFile(mems.back(), wavefix::WriteCode1File(wavefix::Code1Options()));
+    }
     StartedApp s;
     CMainFrame* f = s.Frame();
     f->ShowToolDlg(kCsrDlgSlot, true);
     f->ShowToolDlg(kInfoDlgSlot, true);
     f->ShowToolDlg(kXyCsrDlgSlot, true);
     CToolDlgBase* info = f->ToolDlgFromIndex(kInfoDlgSlot);
+    CToolDlgBase* csr = f->ToolDlgFromIndex(kCsrDlgSlot);
     const CString base = info->GetBaseCaption();
     ASSERT_FALSE(base.IsEmpty());
     CString text;
     info->UpdateCaption(true);
     info->GetWindowText(text);
     EXPECT_EQ(text, base) << "no document: the plain caption";
-    ASSERT_NE(s.app.OpenDocumentFile(mem.c_str()), nullptr);
-    info->UpdateCaption(true);
-    info->GetWindowText(text);
-    // The file's name alone: its folders would push the name out of a narrow title bar.
-    const std::string name = mem.substr(mem.rfind('/') + 1);
-    EXPECT_EQ(text, base + " <" + name.c_str() + ">");
+    PumpFor(20);
+    auto width = [](CWnd* w) {
+        CRect r;
+        w->GetWindowRect(&r);
+        return r.Width();
+    };
+    const int infoWidth = width(info), csrWidth = width(csr);
+    for (const std::string& mem : mems) {
+        SCOPED_TRACE(mem);
+        ASSERT_NE(s.app.OpenDocumentFile(mem.c_str()), nullptr);
+        for (CToolDlgBase* dlg : {info, csr}) {
+            dlg->UpdateCaption(true);
+            dlg->GetWindowText(text);
+            EXPECT_EQ(text, dlg->GetBaseCaption() + " <" + mem.c_str() + ">");
+        }
+        PumpFor(20);
+        EXPECT_EQ(width(info), infoWidth);
+        EXPECT_EQ(width(csr), csrWidth);
+    }
     info->UpdateCaption(false);
     info->GetWindowText(text);
     EXPECT_EQ(text, base);

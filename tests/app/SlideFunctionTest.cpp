@@ -147,7 +147,10 @@ TEST(SlideFunction, AFileDeletedAfterTheScanFailsWithoutHarm) {
     EXPECT_STREQ(slide.PositionText().GetString(), "1/2");
 }
 
-TEST(SlideFunction, ClosingTheShownFileLeavesNothingToStepFrom) {
+// Once a file has opened the function stays active for the rest of the run: when the file
+// it shows closes, only that document is let go; the position stays, the commands stay
+// enabled, and a step opens the next file without closing anything.
+TEST(SlideFunction, ClosingTheShownFileKeepsThePositionAndTheSteps) {
     Folder f("closed");
     for (const char* n : {"a.MEM", "b.MEM", "c.MEM", "d.MEM"})
         f.File(n);
@@ -158,23 +161,23 @@ TEST(SlideFunction, ClosingTheShownFileLeavesNothingToStepFrom) {
     CDocument other;
     ASSERT_TRUE(host.OpenSlideFile((f.Path() + "/c.MEM").c_str()));
     slide.ForgetDocument(&other); // another file's window closes: nothing changes
-    EXPECT_STREQ(slide.PositionText().GetString(), "3/4");
+    EXPECT_EQ(slide.GetSlideDocument(), host.docs[0].get());
 
     slide.ForgetDocument(host.docs[0].get());
-    EXPECT_FALSE(slide.IsActive());
-    EXPECT_STREQ(slide.PositionText().GetString(), "---");
-    for (UINT id :
-         {IDC_SLIDE_POSITION, IDC_SLIDE_PREV, IDC_SLIDE_NEXT, IDC_SLIDE_UPDATE, ID_SLIDE_NEXT_FILE,
-          ID_SLIDE_PREV_FILE, ID_SLIDE_LAST_FILE, ID_SLIDE_FILE_NUMBER})
-        EXPECT_FALSE(slide.GetCommandState(id).enabled) << id;
+    EXPECT_TRUE(slide.IsActive());
+    EXPECT_EQ(slide.GetSlideDocument(), nullptr);
+    EXPECT_STREQ(slide.PositionText().GetString(), "3/4");
+    for (UINT id : {IDC_SLIDE_POSITION, IDC_SLIDE_PREV, IDC_SLIDE_NEXT, IDC_SLIDE_UPDATE, ID_SLIDE_NEXT_FILE,
+                    ID_SLIDE_PREV_FILE, ID_SLIDE_FILE_NUMBER})
+        EXPECT_TRUE(slide.GetCommandState(id).enabled) << id;
     host.log.clear();
-    for (UINT id : {IDC_SLIDE_NEXT, ID_SLIDE_NEXT_FILE, ID_SLIDE_FIRST_FILE, IDC_SLIDE_UPDATE})
-        EXPECT_TRUE(slide.OnCommand(id)) << id;
-    EXPECT_TRUE(host.log.empty()) << host.log.front();
-
-    ASSERT_TRUE(host.OpenSlideFile((f.Path() + "/a.MEM").c_str()));
+    EXPECT_TRUE(slide.OnCommand(IDC_SLIDE_NEXT));
+    EXPECT_EQ(host.log, std::vector<std::string>{"open " + f.Path() + "/d.MEM sliding"});
+    EXPECT_STREQ(slide.PositionText().GetString(), "4/4");
+    host.log.clear();
+    EXPECT_TRUE(slide.OnCommand(ID_SLIDE_FIRST_FILE));
+    EXPECT_EQ(host.log, (std::vector<std::string>{"close 1", "open " + f.Path() + "/a.MEM sliding"}));
     EXPECT_STREQ(slide.PositionText().GetString(), "1/4");
-    EXPECT_TRUE(slide.GetCommandState(IDC_SLIDE_NEXT).enabled);
 }
 
 TEST(SlideFunction, SortCommandsAndUpdateKeepTheShownFile) {

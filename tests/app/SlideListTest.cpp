@@ -114,6 +114,34 @@ TEST(SlideList, SortsAreStableInBothDirections) {
         EXPECT_EQ(Sorted(c.files, c.kind, c.dir), c.order) << c.name;
 }
 
+// The folder's own order, which sort kind "none" keeps and the other kinds start from, is by
+// name without regard to case (names equal but for case by their bytes), whatever order
+// the file system lists them in. The files are made in a scrambled order, so that neither
+// the order of making nor its reverse reads as sorted.
+TEST(SlideList, TheFoldersOrderIsByNameWithoutRegardToCase) {
+    Folder f;
+    for (const char* n : {"F5983.MEM", "demo.mem", "DEMO_QJ.MEM", "c.XYC", "F5813L.MEM", "a.MEM",
+                          "DEMO_5813.MEM", "F5779.MEM", "b.rec", "A.MEM", "F5881.MEM", "e.Wav"})
+        f.File(n);
+    auto listed = [&](int kind, int dir) {
+        CSlideList list;
+        EXPECT_TRUE(list.Scan(f.Path().c_str(), kind, dir));
+        std::string out;
+        for (int i = 0; i < list.GetCount(); ++i)
+            out.append(out.empty() ? "" : " ").append(list.GetName(i, false).GetString());
+        return out;
+    };
+    const std::string byName =
+        "A.MEM a.MEM b.rec c.XYC demo.mem DEMO_5813.MEM DEMO_QJ.MEM e.Wav F5779.MEM F5813L.MEM "
+        "F5881.MEM F5983.MEM";
+    EXPECT_EQ(listed(kSlideSortNone, kSlideAscending), byName);
+    EXPECT_EQ(listed(kSlideSortNone, kSlideDescending), byName) << "none has no direction";
+    EXPECT_EQ(listed(kSlideSortType, kSlideAscending),
+              "A.MEM a.MEM demo.mem DEMO_5813.MEM DEMO_QJ.MEM F5779.MEM F5813L.MEM F5881.MEM "
+              "F5983.MEM b.rec e.Wav c.XYC")
+        << "equal types in the folder's order";
+}
+
 TEST(SlideList, DateSortOnAFolderUsesTheFilesTimes) {
     Folder f;
     f.File("new.MEM", 3000);

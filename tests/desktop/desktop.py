@@ -829,6 +829,48 @@ def waveform_control_row_menu_at_the_pointer(s, program, demo_writer):
     expect_clean_exit(s, p, p.exit_by_menu(), [first])
 
 
+@case
+def conversion_names_take_the_type(s, program, demo_writer):
+    """Convert All (Ctrl+S) of the demo's COMTRADE-capable recording with a name typed
+    without an extension into the real file dialog: under "Comtrade file" "x" writes x.cfg
+    and x.dat, which an independent reader of the 1999 format opens; under "Text(TAB
+    separated)" "tab2" writes tab2.txt. The type is the one the dialog opens with (the last
+    one chosen, seeded)."""
+    source = write_demo(s, demo_writer)[2]  # DEMO_5813.MEM
+    out = os.path.join(s.files, "converted")
+    os.makedirs(out)
+    for fmt, typed, written in ((3, "x", ("x.cfg", "x.dat")), (2, "tab2", ("tab2.txt",))):
+        s.seed_settings("[Save]\nCsvSaveFormat=%d\nCsvSaveFolder=%s\nCsvExecute=0\n" % (fmt, out))
+        p = Program(s, program, [source], name="convert-%d" % fmt)
+        p.wait_main(title_of(source))
+        p.activate()
+        p.key("ctrl+s")
+        dialog = p.wait_active_other_than(p.main)
+        paths = [os.path.join(out, n) for n in written]
+        for _ in range(3):  # keys typed while the dialog still sets itself up can go astray
+            p.key("ctrl+a")
+            p.type(typed)
+            p.key("Return")
+            try:
+                wait_until("the conversion to write %s" % ", ".join(written),
+                           lambda: all(os.path.exists(x) for x in paths), WAIT / 4)
+                break
+            except CaseFailure:
+                if dialog not in p.windows():
+                    raise
+        p.wait("the dialog to close", lambda: dialog not in p.windows())
+        got = sorted(os.listdir(out))
+        expect(all(n in got for n in written), "typed %r, the folder holds %s" % (typed, got))
+        expect_clean_exit(s, p, p.exit_by_menu(), [source])
+    got = sorted(os.listdir(out))
+    expect(got == ["tab2.txt", "x.cfg", "x.dat"], "the conversions wrote %s" % got)
+    check = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "comtrade_check.py")
+    r = subprocess.run([sys.executable, check, os.path.join(out, "x.cfg")], capture_output=True,
+                       text=True, timeout=WAIT)
+    expect(r.returncode == 0, "the COMTRADE reader refused x.cfg: %s" % r.stderr.strip())
+    print(r.stdout.strip())
+
+
 # ---- entry ---------------------------------------------------------------------------------
 
 def run_case(name, program, demo_writer, shots):

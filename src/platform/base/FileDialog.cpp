@@ -1,6 +1,7 @@
 #include "platform/base/FileDialog.h"
 
 #include <mutex>
+#include <string>
 #include <utility>
 
 namespace {
@@ -34,6 +35,36 @@ CString FolderOfPath(const CString& path) {
     if (slash < 0)
         return CString();
     return slash == 0 ? CString("/") : path.Left(slash);
+}
+
+CString FilterTypeExtension(const CString& filter, int index) {
+    // Fields alternate: description, patterns, description, patterns, ... ended by "||".
+    const std::string s = filter.GetString();
+    std::size_t start = 0;
+    for (int field = 0; start <= s.size(); ++field) {
+        const std::size_t bar = s.find('|', start);
+        const std::string text = s.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+        if (field % 2 == 0 && text.empty())
+            return CString(); // the end of the list
+        if (field == 2 * index - 1) {
+            const std::string first = text.substr(0, text.find(';'));
+            if (first.size() < 3 || first.compare(0, 2, "*.") != 0 ||
+                first.find_first_of("*?", 2) != std::string::npos)
+                return CString();
+            return CString(first.substr(2).c_str());
+        }
+        if (bar == std::string::npos)
+            break;
+        start = bar + 1;
+    }
+    return CString();
+}
+
+CString ExtensionForType(const CString& filter, int index, const CString& defaultExtension) {
+    if (defaultExtension.IsEmpty())
+        return CString();
+    const CString ext = FilterTypeExtension(filter, index);
+    return ext.IsEmpty() ? defaultExtension : ext;
 }
 
 CString WithDefaultExtension(const CString& path, const CString& extension) {

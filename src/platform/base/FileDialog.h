@@ -38,7 +38,7 @@ struct FileDialogRequest {
     int filterIndex = 1;       // in and out, 1-based
     CString initialFolder;
     CString fileName;          // in: the proposed name; out: the chosen full path
-    CString defaultExtension;  // appended to a chosen name without an extension
+    CString defaultExtension;  // completes a typed name (ExtensionForType)
     DWORD flags = 0;
     CString okText;            // the OK button's text; empty: the dialog's own
     // Out with OFN_ALLOWMULTISELECT: every chosen full path (fileName is the first).
@@ -63,3 +63,11 @@ bool RunFileDialog(FileDialogRequest& request);
 CString FolderOfPath(const CString& path);
 // A chosen name completed by the default extension when it has none of its own.
 CString WithDefaultExtension(const CString& path, const CString& extension);
+// The extension of type `index` (1-based) of a '|' filter: the extension of its first
+// pattern ("Binary|*.$_$;*.mem" gives "$_$"); "" when that pattern names no single
+// extension ("*.*", "*") or there is no such type.
+CString FilterTypeExtension(const CString& filter, int index);
+// The extension a save dialog gives a name typed without one, as desktop file dialogs do:
+// the chosen type's, or the default extension where the type has no single one. Nothing
+// when the caller gives no default extension (it asks for no completion).
+CString ExtensionForType(const CString& filter, int index, const CString& defaultExtension);

@@ -487,8 +487,12 @@ int CDC::GetDeviceCaps(int index) const {
         fallback.sizePixels = CSize(1024, 768);
         d = &fallback;
     }
-    const CSize size = (d->GetImage() && d->IsRaster()) ? CSize(d->GetImage()->width(), d->GetImage()->height())
-                                                          : d->sizePixels;
+    // A memory context answers the size of the bitmap selected into it; a page of a preview
+    // answers the printable area of its printer, whatever image it draws on (the preview
+    // lays its job out on a probe of one pixel before it renders a page).
+    const bool page = d->technology == DT_RASPRINTER;
+    const CSize size = (d->GetImage() && d->IsRaster() && !page) ? CSize(d->GetImage()->width(), d->GetImage()->height())
+                                                                  : d->sizePixels;
     switch (index) {
     case TECHNOLOGY: return d->technology;
     case HORZRES: return size.cx;

@@ -232,6 +232,11 @@ void CDialog::ClickButton(int id) {
                 reinterpret_cast<LPARAM>(button));
 }
 
+void CDialog::SetTitleFitText(const CString& text) {
+    if (auto* window = dynamic_cast<DialogWidget*>(m_widget.data()))
+        window->SetTitleFitText(ToQString(text));
+}
+
 BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message != WM_KEYDOWN)
         return CWnd::PreTranslateMessage(pMsg);

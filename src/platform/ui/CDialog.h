@@ -39,6 +39,10 @@ public:
     DWORD GetDefID() const { return m_defId; }
     // Clicks a button as the user would (BN_CLICKED to this dialog).
     void ClickButton(int id);
+    // A dialog keeps itself wide enough for its title; with a text set here, only for that
+    // text (the title's fixed part): what a caller appends to it, such as a path, is left to
+    // the window manager to shorten. Empty: the whole title.
+    void SetTitleFitText(const CString& text);
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -128,6 +128,15 @@ int CFileDialog::FilterCount() const {
     return static_cast<int>(ParseFilter(m_ofn.lpstrFilter).size());
 }
 
+CString CFileDialog::ExtensionToAppend() const {
+    int index = m_ofn.nFilterIndex;
+    // On screen the type list is the user's current choice (its row is the filter's index).
+    if (QFileDialog* fd = m_running ? GetFileDialogWidget() : nullptr)
+        if (const auto* types = fd->findChild<QComboBox*>("fileTypeCombo"); types && types->currentIndex() >= 0)
+            index = types->currentIndex() + 1;
+    return ExtensionForType(m_ofn.lpstrFilter, index, m_ofn.lpstrDefExt);
+}
+
 QFileDialog* CFileDialog::GetFileDialogWidget() const {
     return qobject_cast<QFileDialog*>(m_widget.data());
 }
@@ -330,10 +339,11 @@ std::vector<CString> CFileDialog::CurrentChoice() const {
     QFileDialog* fd = GetFileDialogWidget();
     if (!fd)
         return out;
+    const CString ext = ExtensionToAppend();
     for (const QString& f : fd->selectedFiles()) {
         CString path = PathFromQString(f);
         if (!m_bOpenFileDialog)
-            path = WithDefaultExtension(path, m_ofn.lpstrDefExt);
+            path = WithDefaultExtension(path, ext);
         out.push_back(path);
     }
     return out;
@@ -368,15 +378,17 @@ void CFileDialog::TakeAnswer(const FileDialogRequest& request) {
         m_paths = request.fileNames;
     else if (!request.fileName.IsEmpty())
         m_paths.push_back(request.fileName);
-    const CString folder = m_ofn.lpstrInitialDir.IsEmpty() ? m_folder : m_ofn.lpstrInitialDir;
-    for (CString& p : m_paths) {
-        p = AbsolutePath(p, folder);
-        if (!m_bOpenFileDialog)
-            p = WithDefaultExtension(p, m_ofn.lpstrDefExt);
-    }
+    // The chosen type first: a name typed without an extension takes the type's.
     const int count = FilterCount();
     if (request.filterIndex >= 1 && request.filterIndex <= count)
         m_ofn.nFilterIndex = request.filterIndex;
+    const CString folder = m_ofn.lpstrInitialDir.IsEmpty() ? m_folder : m_ofn.lpstrInitialDir;
+    const CString ext = ExtensionToAppend();
+    for (CString& p : m_paths) {
+        p = AbsolutePath(p, folder);
+        if (!m_bOpenFileDialog)
+            p = WithDefaultExtension(p, ext);
+    }
     if (!m_paths.empty())
         m_ofn.lpstrFile = m_paths.front();
 }
@@ -434,9 +446,9 @@ INT_PTR CFileDialog::DoModal() {
         WriteExtras(request.extras);
         if (ok) {
             std::vector<CString> chosen;
+            const CString ext = ExtensionToAppend();
             for (const CString& p : m_paths)
-                chosen.push_back(m_bOpenFileDialog ? p
-                                                   : WithDefaultExtension(p, m_ofn.lpstrDefExt));
+                chosen.push_back(m_bOpenFileDialog ? p : WithDefaultExtension(p, ext));
             ok = !chosen.front().IsEmpty() && ConfirmOverwrite(chosen);
         }
         m_paths.clear();

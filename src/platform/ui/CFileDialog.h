@@ -1,8 +1,9 @@
 #pragma once
 // CFileDialog: the open and save file dialog, a non-native QFileDialog. The filter is
 // written as description|patterns pairs ending with "||"; the filter index is 1-based. It
-// starts in an initial folder with a proposed name, appends a default extension to a name
-// without one, asks before overwriting (OFN_OVERWRITEPROMPT) and may take several files
+// starts in an initial folder with a proposed name, completes a name typed without an
+// extension by the chosen type's extension (or the default extension where the type has no
+// single one, as desktop file dialogs do; nothing without a default extension), asks before overwriting (OFN_OVERWRITEPROMPT) and may take several files
 // (OFN_ALLOWMULTISELECT). A template of extra controls (SetTemplate) goes under the
 // standard rows: its labels (column 0) in the label column, its other controls in the
 // field column, each a child window of the dialog by id (data exchange as in any dialog).
@@ -120,8 +121,11 @@ protected:
 private:
     void AddExtraControls(QGridLayout* grid, const DlgGrid& tmpl);
     void CollectExtraIds(const DlgGrid& grid);
-    // The widget's current choice as full paths, the default extension applied.
+    // The widget's current choice as full paths, a typed name completed (ExtensionToAppend).
     std::vector<CString> CurrentChoice() const;
+    // What a save dialog appends to a name typed without an extension: the chosen type's
+    // extension, or the default extension where the type has none (ExtensionForType).
+    CString ExtensionToAppend() const;
     // A save dialog asks before overwriting an existing file; false: choose again.
     bool ConfirmOverwrite(const std::vector<CString>& paths) const;
     int FilterCount() const;

@@ -54,10 +54,14 @@ CPreviewView* CPreviewView::Open(CView* view, std::unique_ptr<CPrintInfo> info) 
     OpenPreview() = std::move(preview);
     CPreviewView* p = OpenPreview().get();
     {
+        // The job is laid out (its pages counted) on the printer's own resolution and
+        // printable area, as printing lays it out; its pages then render at the preview's.
         QImage probe(1, 1, QImage::Format_RGB32);
-        CPreviewDC dc(&probe, p->m_dpi, p->m_printable, p->m_sheet);
+        CPreviewDC dc(&probe, p->m_printerDpi, p->m_printerPrintable, p->m_printerSheet);
         view->OnBeginPrinting(&dc, p->m_info.get());
     }
+    // The job has counted its pages now.
+    p->m_lastPage = p->m_info->GetMaxPage();
     p->SetCurrentPage(p->m_info->GetMinPage());
     return p;
 }
@@ -74,13 +78,19 @@ void EndPrintPreviewOf(CView* view, bool viewAlive) {
 CPreviewView::CPreviewView(CView* view, std::unique_ptr<CPrintInfo> info)
     : m_view(view), m_info(std::move(info)) {
     m_printer = MakePrinter(m_info->m_pd);
-    m_dpi = std::clamp(m_printer->resolution(), 1, kMaxPreviewDpi);
+    m_printerDpi = std::max(1, m_printer->resolution());
+    m_dpi = std::min(m_printerDpi, kMaxPreviewDpi);
     const QPageLayout layout = m_printer->pageLayout();
-    const QRect paper = layout.fullRectPixels(m_dpi);
-    const QRect paint = layout.paintRectPixels(m_dpi);
-    m_sheet = CSize(paper.width(), paper.height());
-    m_printable = CRect(paint.left() - paper.left(), paint.top() - paper.top(),
-                        paint.left() - paper.left() + paint.width(), paint.top() - paper.top() + paint.height());
+    // The sheet and its printable area at a resolution, in that resolution's pixels.
+    auto measure = [&layout](int dpi, CSize& sheet, CRect& printable) {
+        const QRect paper = layout.fullRectPixels(dpi);
+        const QRect paint = layout.paintRectPixels(dpi);
+        sheet = CSize(paper.width(), paper.height());
+        printable = CRect(paint.left() - paper.left(), paint.top() - paper.top(),
+                          paint.left() - paper.left() + paint.width(), paint.top() - paper.top() + paint.height());
+    };
+    measure(m_dpi, m_sheet, m_printable);
+    measure(m_printerDpi, m_printerSheet, m_printerPrintable);
     m_lastPage = m_info->GetMaxPage();
     MapCommand(AFX_ID_PREVIEW_CLOSE, [this] { Close(); });
     MapCommand(AFX_ID_PREVIEW_PRINT, [this] { Print(); });

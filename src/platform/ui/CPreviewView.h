@@ -1,8 +1,10 @@
 #pragma once
 // CPreviewView: the print preview of a view's job. A window with the buttons Print, Next
-// Page, Prev Page, Zoom In, Zoom Out and Close above the page. A page is rendered through
-// the view's own OnPrepareDC and OnPrint only when it is shown, into an image of the
-// printer's paper (at the preview resolution), and only the page on screen is kept: a job
+// Page, Prev Page, Zoom In, Zoom Out and Close above the page. The job begins
+// (OnBeginPrinting) on the printer's own resolution and printable area, so that it is laid
+// out and paged as printing does; a page is rendered through the view's own OnPrepareDC and
+// OnPrint only when it is shown, into an image of the printer's paper (at the preview
+// resolution), and only the page on screen is kept: a job
 // of any length opens as fast as a one-page job. One preview is open at a time.
 // User-interface thread only.
 #include <map>
@@ -98,6 +100,9 @@ private:
     int m_dpi = 96;
     CSize m_sheet{0, 0};     // the paper, preview pixels
     CRect m_printable;       // the printable area on the paper, preview pixels
+    int m_printerDpi = 96;   // the printer's own resolution, which the job is laid out on
+    CSize m_printerSheet{0, 0};
+    CRect m_printerPrintable;
     UINT m_page = 1;
     UINT m_lastPage = 1;
     UINT m_confirmed = 0;    // an open-ended job has pages up to here at least

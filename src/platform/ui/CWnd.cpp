@@ -692,8 +692,10 @@ void CWnd::SetNativeText(const CString& text) {
     } else if (auto* pe = qobject_cast<QPlainTextEdit*>(m_widget)) {
         QString t = q;
         t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        if (pe->toPlainText() != t)
+        if (pe->toPlainText() != t) {
             pe->setPlainText(t);
+            FitFieldToLines(pe);
+        }
     } else if (auto* b = qobject_cast<QAbstractButton*>(m_widget)) {
         b->setText(q);
     } else if (auto* g = qobject_cast<QGroupBox*>(m_widget)) {

@@ -1,5 +1,8 @@
 #include "platform/ui/ControlFactory.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -13,11 +16,13 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTextDocument>
 
 #include "platform/gdi/CFont.h"
 #include "platform/gdi/GdiText.h"
 #include "platform/ui/HostWidget.h"
 #include "platform/ui/ListCtrlWidget.h"
+#include "platform/ui/StaticLabel.h"
 #include "platform/ui/TabCtrlWidget.h"
 #include "platform/ui/TreeCtrlWidget.h"
 #include "platform/ui/UpDownWidget.h"
@@ -207,7 +212,7 @@ QWidget* CreateControlWidget(WndKind kind, DWORD style, QWidget* parent) {
     QWidget* w = nullptr;
     switch (kind) {
     case WndKind::Static: {
-        auto* l = new QLabel(parent);
+        auto* l = new StaticLabel(parent);
         const DWORD type = style & SS_TYPEMASK;
         l->setAlignment((type == SS_CENTER   ? Qt::AlignHCenter
                          : type == SS_RIGHT ? Qt::AlignRight
@@ -276,6 +281,25 @@ QWidget* CreateControlWidget(WndKind kind, DWORD style, QWidget* parent) {
         (kind == WndKind::Static || kind == WndKind::Icon || kind == WndKind::Progress))
         w->setFocusPolicy(Qt::NoFocus);
     return w;
+}
+
+void FitFieldToLines(QPlainTextEdit* field) {
+    if (!field || field->lineWrapMode() != QPlainTextEdit::NoWrap ||
+        field->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff ||
+        field->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        return;
+    const QFontMetrics fm(field->font());
+    int widest = 0;
+    for (const QString& line : field->toPlainText().split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(line));
+    // The document's margins, the frame and the caret beside the last character.
+    const int need = widest + 2 * static_cast<int>(std::ceil(field->document()->documentMargin())) +
+                     2 * field->frameWidth() + field->cursorWidth() + 1;
+    if (need <= field->minimumWidth())
+        return;
+    if (field->maximumWidth() < need)
+        field->setMaximumWidth(need);
+    field->setMinimumWidth(need);
 }
 
 void StyleChanged(CWnd* wnd, DWORD oldStyle) {

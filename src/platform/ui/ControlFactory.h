@@ -8,6 +8,7 @@ class QListWidget;
 #include "platform/ui/CWnd.h"
 
 class QAbstractButton;
+class QPlainTextEdit;
 class QWidget;
 
 // The radio group a template radio button belongs to (an int property of the widget).
@@ -46,3 +47,9 @@ private:
 
 // A list box in one column or in several (LBS_MULTICOLUMN).
 void SetListBoxColumns(QListWidget* list, bool multiColumn);
+
+// A multi-line field that neither wraps nor scrolls (a value field of a measurement dialog)
+// cuts a line longer than its width, and a cut value reads as another: the text the program
+// puts into it widens it to its longest line. It never narrows, so that a dialog does not
+// jump with its values; other multi-line edits are left alone.
+void FitFieldToLines(QPlainTextEdit* field);

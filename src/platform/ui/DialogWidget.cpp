@@ -20,11 +20,16 @@ void DialogWidget::reject() {
 void DialogWidget::SetTitleStrut(QSpacerItem* strut, int besides) {
     m_titleStrut = strut;
     m_besides = besides;
-    FitTitleStrut(m_titleStrut, this, m_besides);
+    FitTitleStrut(m_titleStrut, this, m_besides, m_fitText);
+}
+
+void DialogWidget::SetTitleFitText(const QString& text) {
+    m_fitText = text;
+    FitTitleStrut(m_titleStrut, this, m_besides, m_fitText);
 }
 
 void DialogWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowTitleChange)
-        FitTitleStrut(m_titleStrut, this, m_besides);
+        FitTitleStrut(m_titleStrut, this, m_besides, m_fitText);
     QDialog::changeEvent(event);
 }

@@ -4,6 +4,7 @@
 // template keeps itself wide enough for its title (WindowTitleFit.h) whenever the title
 // changes.
 #include <QDialog>
+#include <QString>
 
 class QSpacerItem;
 
@@ -16,6 +17,8 @@ public:
     // The strut of the template's grid that holds the width the title needs; `besides` is
     // the dialog's width outside that grid.
     void SetTitleStrut(QSpacerItem* strut, int besides);
+    // The part of the title the dialog stays wide enough for; empty: the whole title.
+    void SetTitleFitText(const QString& text);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -23,4 +26,5 @@ protected:
 private:
     QSpacerItem* m_titleStrut = nullptr;
     int m_besides = 0;
+    QString m_fitText;
 };

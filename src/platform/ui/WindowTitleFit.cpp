@@ -32,10 +32,10 @@ QSpacerItem* AddTitleStrut(QGridLayout* grid) {
     return strut;
 }
 
-void FitTitleStrut(QSpacerItem* strut, QWidget* window, int besides) {
+void FitTitleStrut(QSpacerItem* strut, QWidget* window, int besides, const QString& title) {
     if (!strut || !window)
         return;
-    const int width = std::max(0, TitleFitWidth(window->windowTitle()) - besides);
+    const int width = std::max(0, TitleFitWidth(title.isEmpty() ? window->windowTitle() : title) - besides);
     if (strut->sizeHint().width() == width)
         return;
     strut->changeSize(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);

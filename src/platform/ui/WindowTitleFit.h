@@ -20,9 +20,10 @@ int TitleFitWidth(const QString& title);
 // layout that sizes its window from its contents then keeps the window at least as wide
 // as the strut.
 QSpacerItem* AddTitleStrut(QGridLayout* grid);
-// Gives the strut the width that lets `window`'s title fit (less `besides`, the window's
-// width that lies outside the strut's layout), and has the layout take the change.
-void FitTitleStrut(QSpacerItem* strut, QWidget* window, int besides);
+// Gives the strut the width that lets `title` (empty: `window`'s title) fit (less `besides`,
+// the window's width that lies outside the strut's layout), and has the layout take the
+// change.
+void FitTitleStrut(QSpacerItem* strut, QWidget* window, int besides, const QString& title = QString());
 
 // A message box sizes itself from its layout at every show: the strut goes into its
 // layout, after its text, icon and buttons are set (setting them rebuilds the layout).

@@ -5,6 +5,9 @@
 #include <optional>
 #include <sstream>
 
+#include <QFontMetrics>
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 #include "DialogScene.h"
@@ -570,4 +573,27 @@ TEST(CalcDlg, ResultColumnsShowEveryResultWholeInEachFormat) {
         ExpectCellsShownWhole(dlg.List(), 1, name);
         dlg.Close();
     }
+}
+
+// The range label at the dialog's default size shows the whole range of a long recording
+// (a cut "... to 1min3" read as another range); a text too long for the label is shortened
+// with an ellipsis, never cut.
+TEST(CalcDlg, TheRangeLabelShowsTheWholeRangeAtTheDefaultSize) {
+    EnsureApplication();
+    WriteProfileString("CalcDlg", "Placement", "");
+    CDialogScene scene("DEMO.MEM", Square(1000000));
+    ASSERT_TRUE(scene.Ok());
+    CCalcDlg dlg;
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.ClickButton(CCalcDlg::IDC_CALC);
+    PumpFor(20);
+    CString text;
+    dlg.GetDlgItemText(CCalcDlg::IDC_LABEL, text);
+    ASSERT_NE(std::string(text.GetString()).find("(999999)"), std::string::npos) << text.GetString();
+    auto* label = qobject_cast<QLabel*>(dlg.GetDlgItem(CCalcDlg::IDC_LABEL)->GetWidget());
+    ASSERT_NE(label, nullptr);
+    const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    EXPECT_LE(needed, label->contentsRect().width()) << text.GetString();
+    SaveScreenshot(dlg, "analysis-calc-range-label");
+    dlg.Close();
 }

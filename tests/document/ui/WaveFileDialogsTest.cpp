@@ -303,7 +303,6 @@ TEST(WaveFileDialogs, RowCountAndEnablingByFileType) {
 TEST(WaveFileDialogs, CheckMarksSurviveTabsAndAreWrittenBackAtClose) {
     EnsureApplication();
     const std::string out = Dir() + "/OUT";
-    std::filesystem::remove(out + ".CSV");
     ConvertOptions o = Request(100);
     o.outputPath = "REC";
     bool openAfter = true;
@@ -338,7 +337,7 @@ TEST(WaveFileDialogs, CheckMarksSurviveTabsAndAreWrittenBackAtClose) {
     });
     EXPECT_TRUE(RunWaveFileSaveDlg(o, MakeConvertOffer(1, false, false), openAfter, filterIndex, folder, nullptr));
     SetFileDialogHandler(previous);
-    EXPECT_STREQ(o.outputPath.GetString(), (out + ".CSV").c_str()); // the default extension
+    EXPECT_STREQ(o.outputPath.GetString(), (out + ".txt").c_str()); // the chosen type's extension
     EXPECT_EQ(filterIndex, 2);
     EXPECT_STREQ(folder.GetString(), Dir().c_str());
     EXPECT_TRUE(o.Analog(1).checked);
@@ -347,6 +346,45 @@ TEST(WaveFileDialogs, CheckMarksSurviveTabsAndAreWrittenBackAtClose) {
     EXPECT_EQ(o.timeNotation, 3);
     EXPECT_EQ(o.thinOut, 25);
     EXPECT_FALSE(openAfter);
+}
+
+// A name typed without an extension under each type of each list the command offers takes
+// that type's extension; the command then makes the binary extract's "$_$" the family's.
+TEST(WaveFileDialogs, ATypedNameTakesTheExtensionOfEachType) {
+    EnsureApplication();
+    struct Case {
+        int code;
+        bool gps, betweenCursors;
+        int index;
+        const char* typed;
+        const char* chosen;
+    } cases[] = {
+        {1, false, false, 1, "csv1", "csv1.csv"},   {1, false, false, 2, "spc", "spc.txt"},
+        {1, false, false, 3, "tab2", "tab2.txt"},   {1, false, true, 4, "bin1", "bin1.$_$"},
+        {15, false, false, 4, "comtrade1", "comtrade1.cfg"}, {9, false, false, 3, "tab9", "tab9.txt"},
+        {14, true, false, 4, "gps", "gps.nmea"},    {14, false, false, 1, "qj", "qj.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " under type " + std::to_string(c.index));
+        const ConvertOffer offer = MakeConvertOffer(c.code, c.gps, c.betweenCursors);
+        ConvertOptions o = Request(100);
+        o.outputPath = "REC";
+        bool openAfter = false;
+        int filterIndex = 1;
+        CString folder = Dir().c_str();
+        FileDialogRequest seen;
+        FileDialogHandler previous = SetFileDialogHandler([&](FileDialogRequest& r) {
+            seen = r;
+            r.fileName = c.typed;
+            r.filterIndex = c.index;
+            return true;
+        });
+        EXPECT_TRUE(RunWaveFileSaveDlg(o, offer, openAfter, filterIndex, folder, nullptr));
+        SetFileDialogHandler(previous);
+        EXPECT_EQ(seen.filter, LoadStringResource(offer.filterId));
+        EXPECT_STREQ(o.outputPath.GetString(), (Dir() + "/" + c.chosen).c_str());
+        EXPECT_EQ(filterIndex, c.index);
+    }
 }
 
 // The list runs its names down a first column and on into a second beside it, the two

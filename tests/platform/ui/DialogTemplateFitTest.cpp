@@ -1,19 +1,27 @@
 // Every compiled-in dialog template built at the program's font: each control lies inside
 // its dialog, and each static text, button and check box shows its whole text.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolTip>
 #include <QWidget>
 
 #include "TestPaths.h"
 #include "UiTestSupport.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/StaticLabel.h"
 
 namespace {
 
@@ -111,5 +119,84 @@ end
     }
     EXPECT_GT(dlg.GetDlgItem(903)->GetWidget()->height(), 3 * lineSpacing + 8 + 100);
     EXPECT_GT(dlg.GetDlgItem(904)->GetWidget()->height(), 6 * lineSpacing + 100);
+    dlg.DestroyWindow();
+}
+
+// A static text given less room than its text (a template width, a dialog made narrower)
+// shows the start of its text and an ellipsis, never a line cut off at its edge that reads
+// as another text; its text stays whole, its tool tip shows it, and with room again it
+// shows whole.
+TEST(DialogTemplate, AStaticTextWithoutRoomEndsInAnEllipsis) {
+    EnsureApplication();
+    const DialogTemplate* t = FindDialogTemplate(149); // the calculation dialog: a resizable one
+    ASSERT_NE(t, nullptr);
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(*t, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    const CString text = (" <A RECORDING WITH A NAME LONGER THAN ANY DIALOG IS WIDE " + std::string(60, 'X') +
+                          ".MEM> : 0s(0) to 16min39.99999s(9999999)").c_str();
+    dlg.SetDlgItemText(1552, text);
+    auto* label = dynamic_cast<StaticLabel*>(dlg.GetDlgItem(1552)->GetWidget());
+    ASSERT_NE(label, nullptr);
+    QWidget* root = dlg.GetWidget();
+    const QFontMetrics fm(label->font());
+    for (int width : {root->minimumWidth(), root->minimumWidth() + 40, 3000}) {
+        SCOPED_TRACE(width);
+        root->resize(width, root->height());
+        PumpFor(10);
+        const QString shown = label->ShownText();
+        EXPECT_LE(fm.horizontalAdvance(shown), label->contentsRect().width());
+        if (fm.horizontalAdvance(label->text()) <= label->contentsRect().width()) {
+            EXPECT_EQ(shown, label->text());
+        } else {
+            ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(label->text().startsWith(shown.chopped(1))) << shown.toStdString();
+        }
+        EXPECT_EQ(dlg.GetDlgItem(1552)->GetWindowText(), text);
+    }
+    root->resize(root->minimumWidth(), root->height());
+    PumpFor(10);
+    EXPECT_TRUE(label->ShownText().endsWith(QChar(0x2026))) << "the least width is narrower than the text";
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(label, &tip);
+    PumpFor(10);
+    EXPECT_EQ(QToolTip::text(), label->text());
+    QToolTip::hideText();
+    dlg.DestroyWindow();
+}
+
+// A multi-line field that neither wraps nor scrolls sideways (the measurement dialogs' value
+// fields) widens to the longest line the program puts into it: a cut "0d0h 1m39.99" read as
+// another time. It never narrows again, and a line the user types does not widen it.
+TEST(DialogTemplate, AValueFieldWidensToItsLongestLine) {
+    EnsureApplication();
+    const DialogTemplate* t = FindDialogTemplate(183); // Time-Axis Cursor
+    ASSERT_NE(t, nullptr);
+    CDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(*t, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    PumpFor(10);
+    auto* field = qobject_cast<QPlainTextEdit*>(dlg.GetDlgItem(1003)->GetWidget());
+    ASSERT_NE(field, nullptr);
+    const int before = field->width();
+    auto room = [&] {
+        return field->viewport()->width() - 2 * static_cast<int>(field->document()->documentMargin());
+    };
+    const QFontMetrics fm(field->font());
+    dlg.SetDlgItemText(1003, "0d0h 1m39.9999s\r\n[10mHz]");
+    PumpFor(10);
+    EXPECT_LE(fm.horizontalAdvance("0d0h 1m39.9999s"), room());
+    const int widened = field->width();
+    EXPECT_GE(widened, before);
+    dlg.SetDlgItemText(1003, "0s\r\n[---Hz]");
+    PumpFor(10);
+    EXPECT_EQ(field->width(), widened) << "a field does not narrow with a shorter text";
+    // A long first line of the date notation, in another field.
+    auto* a = qobject_cast<QPlainTextEdit*>(dlg.GetDlgItem(1001)->GetWidget());
+    ASSERT_NE(a, nullptr);
+    dlg.SetDlgItemText(1001, "2025/6/12 9:31:39.99999999\r\n[---Hz]");
+    PumpFor(10);
+    EXPECT_LE(QFontMetrics(a->font()).horizontalAdvance("2025/6/12 9:31:39.99999999"),
+              a->viewport()->width() - 2 * static_cast<int>(a->document()->documentMargin()));
     dlg.DestroyWindow();
 }

@@ -82,7 +82,7 @@ TEST(FileDialogFilter, BarSeparatedPairsBecomeNameFilters) {
 }
 
 TEST_F(FileDialogTest, AnswersOfTheHookBecomeTheChoice) {
-    const std::string existing = dir.File("old.EMF");
+    const std::string existing = dir.File("old.emf"); // "old" typed under the first type
     std::ofstream(existing) << "x";
     struct Case {
         const char* name;
@@ -97,8 +97,8 @@ TEST_F(FileDialogTest, AnswersOfTheHookBecomeTheChoice) {
         int index;
         int boxes;
     } cases[] = {
-        {"save appends the default extension", FALSE, OFN_OVERWRITEPROMPT, 1, dir.File("new"), 2,
-         IDYES, IDOK, dir.File("new.EMF"), 2, 0},
+        {"save appends the chosen type's extension", FALSE, OFN_OVERWRITEPROMPT, 1, dir.File("new"), 2,
+         IDYES, IDOK, dir.File("new.bmp"), 2, 0},
         {"a name with an extension keeps it", FALSE, 0, 2, dir.File("n.bmp"), 1, IDYES, IDOK,
          dir.File("n.bmp"), 1, 0},
         {"an index outside the list starts at the first", TRUE, 0, 9, dir.File("a.emf"), 1, IDYES,
@@ -223,6 +223,68 @@ TEST_F(FileDialogTest, ExtraControlsSitUnderTheStandardRowsInTheirColumns) {
     EXPECT_GT(dlg.button.left(), dlg.folder.right());
     EXPECT_EQ(dlg.button.top(), dlg.folder.top());
     EXPECT_FALSE(dlg.resizable);
+}
+
+// A name typed without an extension takes the extension of the chosen type, as desktop file
+// dialogs give it; the default extension only where the type has no single one ("*.*",
+// "*"), and nothing where the caller asks for none. The first pattern of a type of several
+// is its extension. A typed extension stays. The answer of the hook and the dialog on
+// screen (the program's handler, typed into its name box) agree.
+TEST_F(FileDialogTest, ATypedNameTakesTheExtensionOfTheChosenType) {
+    const char* kConvert = "CSV|*.csv|Text|*.txt|Comtrade file|*.cfg|Binary|*.$_$;*.mem;*.rec|All|*.*|Programs|*||";
+    struct Case {
+        const char* defExt;
+        int index;
+        const char* typed;
+        const char* chosen;
+    } cases[] = {
+        {"CSV", 1, "a", "a.csv"},      {"CSV", 2, "a", "a.txt"},   {"CSV", 3, "a", "a.cfg"},
+        {"CSV", 4, "a", "a.$_$"},      {"CSV", 5, "a", "a.CSV"},   {"CSV", 6, "a", "a.CSV"},
+        {"CSV", 3, "a.dat", "a.dat"},  {"", 2, "a", "a"},
+    };
+    for (const Case& c : cases) {
+        for (bool onScreen : {false, true}) {
+            SCOPED_TRACE(std::string(c.typed) + " under type " + std::to_string(c.index) +
+                         (onScreen ? " on screen" : " by the hook"));
+            MessageBoxRecorder boxes(IDYES);
+            QTimer timer;
+            QObject::connect(&timer, &QTimer::timeout, [&] {
+                auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!fd || !fd->isVisible())
+                    return;
+                fd->selectNameFilter(fd->nameFilters().at(c.index - 1));
+                fd->findChild<QLineEdit*>("fileNameEdit")->setText(c.typed);
+                QMetaObject::invokeMethod(fd, "accept");
+            });
+            FileDialogAnswer answer(onScreen ? FileDialogHandler(&RunQtFileDialog)
+                                             : FileDialogHandler([&](FileDialogRequest& r) {
+                                                   r.fileName = c.typed;
+                                                   r.filterIndex = c.index;
+                                                   return true;
+                                               }));
+            if (onScreen)
+                timer.start(20);
+            CFileDialog dlg(FALSE, c.defExt, nullptr, OFN_OVERWRITEPROMPT, kConvert);
+            dlg.m_ofn.lpstrInitialDir = dir.path().c_str();
+            ASSERT_EQ(dlg.DoModal(), IDOK);
+            EXPECT_EQ(dlg.GetPathName(), CString(dir.File(c.chosen)));
+            EXPECT_EQ(dlg.GetFilterIndex(), c.index);
+            EXPECT_TRUE(boxes.texts.empty());
+        }
+    }
+    // The overwrite question is about the name with the type's extension.
+    std::ofstream(dir.File("taken.cfg")) << "x";
+    MessageBoxRecorder boxes(IDNO);
+    FileDialogAnswer answer([&](FileDialogRequest& r) {
+        r.fileName = "taken";
+        r.filterIndex = 3;
+        return true;
+    });
+    CFileDialog dlg(FALSE, "CSV", nullptr, OFN_OVERWRITEPROMPT, kConvert);
+    dlg.m_ofn.lpstrInitialDir = dir.path().c_str();
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("taken.cfg"), std::string::npos) << boxes.texts[0];
 }
 
 TEST_F(FileDialogTest, TheProgramsHandlerShowsTheDialogAndReadsTheUsersChoice) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include <QApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "host/AppHost.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/gdi/CPrinterDC.h"
+#include "platform/ui/CPreviewView.h"
 #include "platform/ui/CPrintInfo.h"
 #include "platform/ui/ViewPrinting.h"
 #include "print/engine/LoggingTablePrint.h"
@@ -271,4 +273,46 @@ TEST_F(LoggingViewPrint, PreviewPageOnAnUnturnedSheetIsDrawnTurned) {
             dark += qGray(image.pixel(x, y)) < 128;
     EXPECT_GT(dark, 200);
     image.save((dir + "/preview-turned.png").c_str());
+}
+
+// The logging print preview with the settings of a fresh profile lays its pages out as the
+// print of the same settings does, opens on page 1 with its rows drawn and is the window in
+// front; nothing is said about a list that does not fit.
+TEST_F(LoggingViewPrint, PreviewOfTheDefaultSettingsShowsPageOneAsPrintingLaysItOut) {
+    auto doc = OpenFixture(0);
+    ASSERT_NE(doc, nullptr);
+    CPrtGraph engine;
+    EngineHost host(&engine);
+    const LoggingPrintSettings defaults;
+    engine.SetLoggingSettings(defaults);
+    CLoggingView view;
+    SetUpView(view, doc.get(), 1);
+    ASSERT_TRUE(PrintToPdf(view, dir + "/defaults.pdf"));
+    const LoggingPrintLayout printed = engine.GetLoggingLayout();
+    ASSERT_GT(printed.pageCount, 0);
+
+    MessageBoxRecorder boxes;
+    view.OnFilePrintPreview();
+    CPreviewView* preview = CPreviewView::GetOpen();
+    ASSERT_NE(preview, nullptr);
+    const LoggingPrintLayout shown = engine.GetLoggingLayout();
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+    EXPECT_EQ(shown.columnsPerLine, printed.columnsPerLine);
+    EXPECT_EQ(shown.linesPerRow, printed.linesPerRow);
+    EXPECT_EQ(shown.rowsPerPage, printed.rowsPerPage);
+    EXPECT_EQ(shown.pageCount, printed.pageCount);
+    EXPECT_EQ(preview->GetCurrentPage(), 1u);
+    EXPECT_EQ(preview->GetLastPage(), static_cast<UINT>(printed.pageCount));
+    const QImage* page = preview->GetPageImage(1);
+    ASSERT_NE(page, nullptr);
+    int dark = 0;
+    for (int y = 0; y < page->height(); ++y)
+        for (int x = 0; x < page->width(); ++x)
+            dark += qGray(page->pixel(x, y)) < 128;
+    EXPECT_GT(dark, page->width() * page->height() / 200) << "the page holds its rows";
+    page->save((dir + "/preview-defaults.png").c_str());
+    PumpFor(50);
+    EXPECT_EQ(QApplication::activeWindow(), preview->GetWidget()) << "the preview is in front";
+    preview->Close();
+    PumpFor(10);
 }

@@ -2,6 +2,7 @@
 // outside the view: templates, colour schemes, capture, level search, plus the display
 // commands' edge cases (Scroll Here, cursor style, probe toggles, colour menu, Top).
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,30 @@ TEST(MenuCommands, EveryViewMenuCommandHasAHandler) {
     }
     for (UINT id : ids)
         if (!placeholders.count(id)) { EXPECT_TRUE(t.Handles(id)) << "no handler for command " << id; }
+}
+
+// Every Time Notation menu (the frame's Display menu and the view's own popup) lists Data
+// Number above Div, although their command ids run the other way.
+TEST(MenuCommands, TimeNotationMenusListDataNumberAboveDiv) {
+    const std::vector<UINT> expected = {32837, 32838, 32839, 32841, 32840};
+    int menus = 0;
+    std::function<void(const std::vector<MenuItemRes>&, UINT)> walk =
+        [&](const std::vector<MenuItemRes>& items, UINT menu) {
+            std::vector<UINT> notation;
+            for (const MenuItemRes& it : items) {
+                if (it.popup || !it.children.empty()) walk(it.children, menu);
+                else if (it.id >= 32837 && it.id <= 32841) notation.push_back(it.id);
+            }
+            if (notation.empty()) return;
+            ++menus;
+            EXPECT_EQ(notation, expected) << "menu " << menu;
+        };
+    for (UINT menu : {62u, 91u}) {
+        const MenuRes* m = FindMenuResource(menu);
+        ASSERT_NE(m, nullptr) << menu;
+        walk(m->items, menu);
+    }
+    EXPECT_EQ(menus, 2);
 }
 
 // The view's keys of the main accelerator table reach the commands the view handles.
