@@ -1,6 +1,7 @@
 // The active document window: the tool dialogs follow it however it becomes active, and the
 // keys of a multi-window program go from one document window to the next or previous one and
 // close it.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "app/StartedApp.h"
 #include "fixtures/WaveFileWriter.h"
 #include "host/ToolDlgBase.h"
+#include "platform/ui/CTabCtrl.h"
+#include "tooldialogs/InfoDlg.h"
 #include "views/wave/WaveChildFrame.h"
 #include "views/wave/WaveView.h"
 
@@ -118,5 +121,73 @@ TEST(ActiveChild, ToolDialogsFollowTheActiveWindowHoweverItBecomesActive) {
         Settle();
         const size_t next = f->MDIGetActive() == children[0] ? 0 : 2;
         expectFollowing(next, "a window closed");
+    }
+}
+
+namespace {
+
+// A key pressed and let go in a window, through the application's key handling.
+void Press(QWidget* w, int key, Qt::KeyboardModifiers mods) {
+    QKeyEvent down(QEvent::KeyPress, key, mods);
+    QCoreApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, mods);
+    QCoreApplication::sendEvent(w, &up);
+    Settle();
+}
+
+} // namespace
+
+// In a document window Ctrl+F6 and Ctrl+Tab activate the next window, Ctrl+Shift+F6 and
+// Ctrl+Shift+Tab the previous one, each time round them all; Ctrl+F4 closes the active one.
+// In a tool dialog the keys stay the dialog's: Ctrl+Tab turns the Waveform Information
+// dialog's page and the active window stays.
+TEST(ActiveChild, KeysGoToTheNextOrPreviousWindowAndCloseIt) {
+    const std::vector<std::string> files = Recordings("keys", 3);
+    StartedApp s(files, {{"Main/ConfirmExit", "0"}});
+    CMainFrame* f = s.Frame();
+    const auto children = f->GetChildFrames();
+    ASSERT_EQ(children.size(), 3u);
+    const auto indexOf = [&](CMDIChildWnd* c) {
+        return static_cast<int>(std::find(children.begin(), children.end(), c) - children.begin());
+    };
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers mods;
+        int step;
+    } cases[] = {{Qt::Key_F6, Qt::ControlModifier, 1},
+                 {Qt::Key_Tab, Qt::ControlModifier, 1},
+                 {Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier, -1},
+                 {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1}};
+    for (const Case& c : cases) {
+        std::vector<int> seen{indexOf(f->MDIGetActive())};
+        for (int i = 0; i < 3; ++i) {
+            Press(ViewOf(f->MDIGetActive())->GetWidget(), c.key, c.mods);
+            seen.push_back(indexOf(f->MDIGetActive()));
+        }
+        for (size_t i = 1; i < seen.size(); ++i)
+            EXPECT_EQ(seen[i], (seen[i - 1] + c.step + 3) % 3) << c.key << " " << c.step << " step " << i;
+    }
+    // A tool dialog keeps the keys.
+    f->ShowToolDlg(kInfoDlgSlot, true);
+    CToolDlgBase* info = f->ToolDlgFromIndex(kInfoDlgSlot);
+    CMDIChildWnd* active = f->MDIGetActive();
+    auto* tab = static_cast<CTabCtrl*>(info->GetDlgItem(CInfoDlg::IDC_TAB));
+    ASSERT_NE(tab, nullptr);
+    const int page = tab->GetCurSel();
+    for (int key : {Qt::Key_F6, Qt::Key_Tab, Qt::Key_F4})
+        Press(tab->GetWidget(), key, Qt::ControlModifier);
+    EXPECT_NE(tab->GetCurSel(), page) << "Ctrl+Tab turns the dialog's page";
+    EXPECT_TRUE(info->IsWindow());
+    EXPECT_EQ(f->MDIGetActive(), active);
+    EXPECT_EQ(f->GetChildFrames().size(), 3u);
+    // Ctrl+F4 in a document window closes the active one, the next takes over.
+    for (size_t left = 2; left + 1 > 0; --left) {
+        CMDIChildWnd* closing = f->MDIGetActive();
+        ASSERT_NE(closing, nullptr);
+        Press(ViewOf(closing)->GetWidget(), Qt::Key_F4, Qt::ControlModifier);
+        const auto rest = f->GetChildFrames();
+        ASSERT_EQ(rest.size(), left);
+        EXPECT_EQ(std::find(rest.begin(), rest.end(), closing), rest.end());
+        EXPECT_EQ(f->MDIGetActive() != nullptr, left > 0);
     }
 }
