@@ -29,6 +29,7 @@
 #include "common/ProfileValues.h"
 #include "common/controls/ShellFunctions.h"
 #include "document/LmtrDoc.h"
+#include "document/ui/ToolDialogBroadcast.h"
 #include "platform/base/Desktop.h"
 #include "platform/base/Profile.h"
 #include "platform/base/StringTable.h"
@@ -336,18 +337,7 @@ void CMainFrame::OnClose() {
 
     WINDOWPLACEMENT wp{};
     if (GetWindowPlacement(&wp)) {
-        // The placement counts the window frame, the creation rectangle does not: the
-        // stored rectangle is the one the next start creates, so the window keeps its size.
-        CRect rc(wp.rcNormalPosition);
-        if (QWidget* w = GetWidget(); w && w->isWindow()) {
-            const QRect frame = w->frameGeometry();
-            const QRect inner = w->geometry();
-            rc.left += inner.left() - frame.left();
-            rc.top += inner.top() - frame.top();
-            rc.right -= frame.right() - inner.right();
-            rc.bottom -= frame.bottom() - inner.bottom();
-        }
-        WriteProfileRect(kMain, "WindowRect", rc);
+        WriteProfileRect(kMain, "WindowRect", wp.rcNormalPosition);
         WriteProfileInt(kMain, "CmdShow", static_cast<int>(wp.showCmd));
     }
     WriteProfileInt(kMain, "ShowToolBar", m_wndToolBar.IsWindowVisible() ? 1 : 0);
@@ -462,6 +452,16 @@ void CMainFrame::OnMove(int x, int y) {
 }
 
 // --- keys --------------------------------------------------------------------------------------
+
+void CMainFrame::OnChildActivated(CMDIChildWnd* child) {
+    CMDIChildWnd* before = MDIGetActive();
+    CMDIFrameWnd::OnChildActivated(child);
+    // However the child became active (the Window menu, a click, a key, a file opened, a
+    // window closed), the dialogs follow it: its view may have taken the focus, and told
+    // them, while the child before it was still the active one.
+    if (MDIGetActive() != before && IsWindow())
+        UpdateToolDialogs(kToolUpdateFocus);
+}
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F12) {

@@ -113,6 +113,8 @@ public:
     void OnExitSizeMove() override;
     void OnMove(int x, int y) override;
     void OnTimer(UINT_PTR id) override;
+    // The tool dialogs follow the new active child (UpdateToolDialogs).
+    void OnChildActivated(CMDIChildWnd* child) override;
 
     // Opens a path handed over by a second start: classified and opened as the Open
     // command does; anything else is dropped (CheckFile has said why).

@@ -27,8 +27,16 @@ namespace {
 // Placement sections in the order "Reset Location" writes them.
 const int kResetOrder[kToolDialogSlots] = {kCsrDlgSlot,  kRngCsrDlgSlot, kVoltCsrDlgSlot, kInfoDlgSlot,
                                            kSrchDlgSlot, kCalcDlgSlot,   kChSetDlgSlot,   kXyCsrDlgSlot};
-const char* const kPlacementSections[kToolDialogSlots] = {"CsrDlg",  "VoltCsrDlg", "RngCsrDlg", "InfoDlg",
-                                                          "SrchDlg", "CalcDlg",    "ChSetDlg",  "XyCsrDlg"};
+// Where each dialog keeps its window rectangle, by slot: most under "Placement" in a section
+// of their own, the volt and section cursor dialogs under their own key in the section
+// "Placement". Keep in step with the dialogs' SavePlacement and OnInitDialog.
+struct PlacementKey {
+    const char* section;
+    const char* key;
+};
+const PlacementKey kPlacementKeys[kToolDialogSlots] = {
+    {"CsrDlg", "Placement"},  {"Placement", "VoltCsrDlg"}, {"Placement", "RngCsrDlg"}, {"InfoDlg", "Placement"},
+    {"SrchDlg", "Placement"}, {"CalcDlg", "Placement"},    {"ChSetDlg", "Placement"},  {"XyCsrDlg", "Placement"}};
 } // namespace
 
 void CMainFrame::BuildSlotOps() {
@@ -85,12 +93,13 @@ void CMainFrame::CloseToolDlg(int slot) {
 }
 
 void CMainFrame::MoveDlgPlacement(int slot, const POINT& at) {
+    const PlacementKey& where = kPlacementKeys[slot];
     RECT rc;
-    if (!ReadProfileRect(kPlacementSections[slot], "Placement", rc))
+    if (!ReadProfileRect(where.section, where.key, rc))
         return;
     CRect r(rc);
     r.MoveToXY(at.x, at.y);
-    WriteProfileRect(kPlacementSections[slot], "Placement", r);
+    WriteProfileRect(where.section, where.key, r);
 }
 
 void CMainFrame::ShowToolDlg(int slot, bool show, const POINT* at) {
@@ -210,7 +219,7 @@ void CMainFrame::ApplyTranslucency() {
 void CMainFrame::ResetToolDlgPlacements() {
     HideAllToolDlgs();
     for (int slot : kResetOrder)
-        WriteProfileRect(kPlacementSections[slot], "Placement", CRect(0, 0, 0, 0));
+        WriteProfileRect(kPlacementKeys[slot].section, kPlacementKeys[slot].key, CRect(0, 0, 0, 0));
     RestoreToolDlgs(true, true);
 }
 

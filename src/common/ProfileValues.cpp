@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "platform/base/CString.h"
@@ -144,10 +145,29 @@ bool RestoreProfileRect(const char* section, const char* key, RECT& rect) {
     if (width < m.captionHeight || height < m.captionHeight)
         return false;
     const int margin = std::max(m.captionHeight, 20);
-    CRect area = m.hasWorkArea ? m.workArea : CRect(0, 0, m.screenSize.cx - 1, m.screenSize.cy - 1);
+    const CRect work = m.hasWorkArea ? m.workArea : CRect(0, 0, m.screenSize.cx - 1, m.screenSize.cy - 1);
+    CRect area = work;
     area.DeflateRect(margin, margin, 2 * margin, 2 * margin);
     CRect overlap;
-    return overlap.IntersectRect(stored, area);
+    if (!overlap.IntersectRect(stored, area))
+        return false;
+    // A title bar off the work area cannot be taken to move the window back: the rectangle
+    // comes onto the area with its size kept, as far as the area allows.
+    const long long across = std::min<long long>(stored.right, work.right) - std::max<long long>(stored.left, work.left);
+    const bool reachable = stored.top >= work.top && static_cast<long long>(stored.top) + m.captionHeight <= work.bottom &&
+                           across >= std::min<long long>(width, margin);
+    if (!reachable) {
+        const auto onto = [](long long at, long long size, long long low, long long high) {
+            return static_cast<int>(std::clamp(at, low, std::max(low, high - size)));
+        };
+        const int left = onto(stored.left, width, work.left, work.right);
+        const int top = onto(stored.top, height, work.top, work.bottom);
+        const auto end = [](long long at, long long size) {
+            return static_cast<int>(std::min<long long>(at + size, std::numeric_limits<int>::max()));
+        };
+        rect = CRect(left, top, end(left, width), end(top, height));
+    }
+    return true;
 }
 
 bool ReadProfilePoint(const char* section, const char* key, POINT& point) {

@@ -33,8 +33,9 @@ void WriteProfilePlacement(const char* section, const char* key, const WINDOWPLA
 bool ReadProfileRect(const char* section, const char* key, RECT& rect);
 void WriteProfileRect(const char* section, const char* key, const RECT& rect);
 // Reads the rectangle and tells whether it is still usable on this desktop: at least a
-// caption high and wide, and overlapping the work area shrunk by a margin. The rectangle
-// is left as stored.
+// caption high and wide, and overlapping the work area shrunk by a margin. A usable one
+// whose title bar (its top, a caption high) lies off the work area comes back onto the area
+// with its size kept; any other is left as stored.
 bool RestoreProfileRect(const char* section, const char* key, RECT& rect);
 
 bool ReadProfilePoint(const char* section, const char* key, POINT& point);

@@ -51,6 +51,8 @@ CRngCsrDlg::~CRngCsrDlg() {
 
 BOOL CRngCsrDlg::Create(CWnd* parent) { return measure::CreateOnce(*this, IDD, parent); }
 
+// The window rectangle lives under its own key in the section "Placement", where the main
+// frame's Reset Location clears it too (MainFrameToolDlgs.cpp): keep them in step.
 void CRngCsrDlg::SavePlacement() { measure::CloseSavingPlacement(*this, "Placement", "RngCsrDlg"); }
 
 void CRngCsrDlg::OnOK() { SavePlacement(); }

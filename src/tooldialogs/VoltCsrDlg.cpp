@@ -44,6 +44,8 @@ CVoltCsrDlg::~CVoltCsrDlg() {
 
 BOOL CVoltCsrDlg::Create(CWnd* parent) { return measure::CreateOnce(*this, IDD, parent); }
 
+// The window rectangle lives under its own key in the section "Placement", where the main
+// frame's Reset Location clears it too (MainFrameToolDlgs.cpp): keep them in step.
 void CVoltCsrDlg::SavePlacement() { measure::CloseSavingPlacement(*this, "Placement", "VoltCsrDlg"); }
 
 void CVoltCsrDlg::OnOK() { SavePlacement(); }

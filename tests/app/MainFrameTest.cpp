@@ -724,10 +724,42 @@ TEST(MainFrame, ResetLocationReopensTheOpenDialogsAtTheirDefaultPlaces) {
     EXPECT_EQ(TopLeft(csr), first);
     std::vector<std::string> zeroed;
     for (const auto& w : s.store->writes)
-        if (w.find("/Placement=0 0 0 0") != std::string::npos)
-            zeroed.push_back(w.substr(0, w.find('/')));
-    EXPECT_EQ(zeroed, (std::vector<std::string>{"CsrDlg", "RngCsrDlg", "VoltCsrDlg", "InfoDlg", "SrchDlg", "CalcDlg",
-                                                "ChSetDlg", "XyCsrDlg"}));
+        if (w.size() > 8 && w.compare(w.size() - 8, 8, "=0 0 0 0") == 0)
+            zeroed.push_back(w.substr(0, w.size() - 8));
+    EXPECT_EQ(zeroed, (std::vector<std::string>{"CsrDlg/Placement", "Placement/RngCsrDlg", "Placement/VoltCsrDlg",
+                                                "InfoDlg/Placement", "SrchDlg/Placement", "CalcDlg/Placement",
+                                                "ChSetDlg/Placement", "XyCsrDlg/Placement"}));
+}
+
+// Reset Location clears the placement that each dialog itself reads: every one of the eight,
+// moved and reopened where it was moved, comes back at its default place.
+TEST(MainFrame, ResetLocationBringsEveryDialogBackToItsDefaultPlace) {
+    CPoint defaults[kToolDialogSlots];
+    {
+        StartedApp s;
+        for (int i = 0; i < kToolDialogSlots; ++i) {
+            s.Frame()->ShowToolDlg(i, true);
+            defaults[i] = TopLeft(s.Frame()->ToolDlgFromIndex(i));
+        }
+    }
+    StartedApp s;
+    CMainFrame* f = s.Frame();
+    for (int i = 0; i < kToolDialogSlots; ++i) {
+        f->ShowToolDlg(i, true);
+        CToolDlgBase* dlg = f->ToolDlgFromIndex(i);
+        ASSERT_EQ(TopLeft(dlg), defaults[i]) << i;
+        dlg->SetWindowPos(nullptr, defaults[i].x + 31 + i, defaults[i].y + 17 + i, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+    // Closed and opened again, each reads the place it stored.
+    f->HideAllToolDlgs();
+    f->RestoreToolDlgs(false, true);
+    for (int i = 0; i < kToolDialogSlots; ++i)
+        ASSERT_EQ(TopLeft(f->ToolDlgFromIndex(i)), CPoint(defaults[i].x + 31 + i, defaults[i].y + 17 + i)) << i;
+    f->SendMessage(WM_COMMAND, 33842); // Reset Location
+    for (int i = 0; i < kToolDialogSlots; ++i) {
+        ASSERT_TRUE(f->ToolDlgFromIndex(i)->IsWindow()) << i;
+        EXPECT_EQ(TopLeft(f->ToolDlgFromIndex(i)), defaults[i]) << i;
+    }
 }
 
 // In a tool dialog's edit box a main-menu accelerator (Ctrl+I) still reaches the frame,

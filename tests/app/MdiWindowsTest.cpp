@@ -226,8 +226,9 @@ TEST(WindowArrange, TileNeverResizesTheMainWindow) {
     const auto children = f->GetChildFrames();
     ASSERT_EQ(children.size(), 4u);
     QWidget* main = f->GetWidget()->window();
+    // The stored rectangle is the window's frame, title bar and borders included.
+    ASSERT_EQ(main->frameGeometry().size(), QSize(1200, 750));
     const QSize before = main->size();
-    ASSERT_EQ(before, QSize(1200, 750));
     for (int round = 1; round <= 2; ++round) {
         f->SendMessage(WM_COMMAND, ID_WINDOW_TILE_HORZ);
         Settle();

@@ -105,6 +105,34 @@ TEST_F(ProfileValues, RestoreProfileRectJudgesTheDesktop) {
     EXPECT_FALSE(RestoreProfileRect("Dlg", "Missing", r));
 }
 
+// A usable rectangle whose title bar lies above the work area (a window that climbed off
+// the screen) comes back onto the area with its size kept; one whose title bar is on the area
+// stays where it was stored.
+TEST_F(ProfileValues, RestoreProfileRectBringsATitleBarBackOntoTheWorkArea) {
+    DesktopMetrics m;
+    m.captionHeight = 22;
+    m.hasWorkArea = true;
+    m.workArea = CRect(0, 0, 1000, 800);
+    SetDesktopMetrics(m);
+    struct Case {
+        CRect stored, restored;
+    } cases[] = {
+        {CRect(300, -150, 600, 150), CRect(300, 0, 600, 300)},    // title bar above the area
+        {CRect(955, -200, 1200, 23), CRect(755, 0, 1000, 223)},   // and past its right edge
+        {CRect(300, -1, 600, 400), CRect(300, 0, 600, 401)},      // one pixel above
+        {CRect(100, 0, 400, 300), CRect(100, 0, 400, 300)},       // on the area's top edge
+        {CRect(955, 755, 1200, 1000), CRect(955, 755, 1200, 1000)}, // title bar on the area
+        {CRect(-250, 300, 30, 500), CRect(-250, 300, 30, 500)},   // partly left of it
+        {CRect(-100, -900, 1300, 100), CRect(0, 0, 1400, 1000)},  // larger than the area
+    };
+    for (const auto& c : cases) {
+        WriteProfileRect("Dlg", "Placement", c.stored);
+        RECT r{};
+        ASSERT_TRUE(RestoreProfileRect("Dlg", "Placement", r)) << c.stored.left << "," << c.stored.top;
+        EXPECT_EQ(CRect(r), c.restored) << c.stored.left << "," << c.stored.top;
+    }
+}
+
 TEST_F(ProfileValues, IntegerLists) {
     int w[5] = {9, 9, 9, 9, 9};
     EXPECT_FALSE(ReadProfileColumnWidths("List", "ColWidth", w, 5, 60));

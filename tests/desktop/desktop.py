@@ -692,13 +692,6 @@ def calculation_settings_keys(s, program, demo_writer):
     expect_clean_exit(s, p, p.exit_by_menu(), [first])
 
 
-def geometry(p, window):
-    """A window's (x, y, width, height) as the X server has it."""
-    out = p.s.x("xdotool", "getwindowgeometry", "--shell", window)
-    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
-    return tuple(int(values.get(k, -1)) for k in ("X", "Y", "WIDTH", "HEIGHT"))
-
-
 def open_tool_dialog(p, keys):
     """Opens a tool dialog from the main window by its View key; its window."""
     p.activate()
@@ -741,12 +734,13 @@ def tile_keeps_the_main_window_size(s, program, demo_writer):
     p = Program(s, program, files)
     p.wait_main(title_of(files[-1]))
     p.settle()
-    before = geometry(p, p.main)
-    expect(before[2:] == (1200, 750), "the main window opened at %s" % (before,))
+    # The stored rectangle is the window's frame, title bar and borders included.
+    before = settled_frame(p, p.main)
+    expect(before == (100, 100, 1200, 750), "the main window opened at %s" % (before,))
     for i in range(2):
         p.menu("w", "t")  # Window > Tile
         p.settle()
-        after = geometry(p, p.main)
+        after = settled_frame(p, p.main)
         expect(after[2:] == before[2:], "Tile %d made the main window %dx%d (was %dx%d)"
                % (i + 1, after[2], after[3], before[2], before[3]))
     expect_clean_exit(s, p, p.exit_by_menu(), list(reversed(files)))
@@ -869,6 +863,187 @@ def conversion_names_take_the_type(s, program, demo_writer):
                        text=True, timeout=WAIT)
     expect(r.returncode == 0, "the COMTRADE reader refused x.cfg: %s" % r.stderr.strip())
     print(r.stdout.strip())
+
+
+# ---- window placements and the document windows --------------------------------------------
+
+def frame_geometry(p, window):
+    """A top-level window's frame rectangle (x, y, width, height): its own window grown by the
+    frame the window manager put around it. None while the window manager has not framed it."""
+    info = p.s.x("xwininfo", "-id", window)
+    extents = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)",
+                        p.s.x("xprop", "-id", window, "_NET_FRAME_EXTENTS"))
+    values = dict(re.findall(r"(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", info))
+    if not extents or len(values) < 4 or "Map State: IsViewable" not in info:
+        return None
+    left, right, top, bottom = (int(v) for v in extents.groups())
+    return (int(values["Absolute upper-left X"]) - left, int(values["Absolute upper-left Y"]) - top,
+            int(values["Width"]) + left + right, int(values["Height"]) + top + bottom)
+
+
+def settled_frame(p, window):
+    """The frame rectangle once the window is framed and has kept it for a while (the window
+    manager places and sizes a new window in steps)."""
+    seen = []
+
+    def probe():
+        seen.append(frame_geometry(p, window))
+        return seen[-1] is not None and seen[-5:] == [seen[-1]] * 5 and seen[-1]
+    return p.wait("window %s to settle" % window, probe)
+
+
+def near(a, b):
+    """Rectangles equal within a pixel on every side."""
+    return a is not None and b is not None and all(abs(x - y) <= 1 for x, y in zip(a, b))
+
+
+# The tool dialogs of a time-axis window: their View keys, and whether their size is the
+# user's (the others keep the size of their contents).
+WAVE_TOOL_DIALOGS = (("ctrl+t", "Time-Axis Cursor", True), ("ctrl+u", "Volt Cursor", False),
+                     ("ctrl+r", "Section Cursor", False), ("ctrl+i", "Waveform Information", True),
+                     ("ctrl+f", "Search", False), ("ctrl+m", "Parameter Calculation", True),
+                     ("ctrl+n", "Waveform Control", True))
+
+
+def toggle_tool_dialog(p, keys):
+    """Opens a tool dialog by its View key from the main window: its window once settled."""
+    window = open_tool_dialog(p, keys)
+    return window, settled_frame(p, window)
+
+
+def close_tool_dialog(p, keys, window):
+    p.activate()
+    p.key(keys)
+    p.wait("%s to close its dialog" % keys, lambda: window not in p.windows())
+
+
+def placement_round(p, keys, name, sizable, places, start):
+    """Five openings of one tool dialog: each comes back where and as large as the first
+    start left it. In the first start the first opening moves it (and sizes a sizable one)
+    somewhere of its own, where no default would put it."""
+    for opening in range(5):
+        window, frame = toggle_tool_dialog(p, keys)
+        if start == 0 and opening == 0:
+            index = len(places)
+            x, y = 60 + 90 * index, 70 + 45 * index
+            p.s.x("xdotool", "windowmove", "--sync", window, str(x), str(y))
+            if sizable:
+                p.s.x("xdotool", "windowsize", "--sync", window, str(frame[2] + 37 + 3 * index),
+                      str(frame[3] + 29 + 2 * index))
+            frame = settled_frame(p, window)
+            places[name] = frame
+        expect(near(frame, places[name]), "%s opening %d of start %d: %s, first left at %s"
+               % (name, opening + 1, start + 1, frame, places[name]))
+        close_tool_dialog(p, keys, window)
+
+
+@case
+def tool_dialog_placements_hold_over_starts(s, program, demo_writer):
+    """One profile over three starts: every tool dialog, opened and closed five times in each,
+    comes back where and as large as it was left, within a pixel; the main window and the
+    time-axis window keep theirs too."""
+    demo = write_demo(s, demo_writer)[0]
+    places = {}
+    main_frames, stored = [], []
+    for start in range(3):
+        p = Program(s, program, [demo])
+        p.wait_main(title_of(demo))
+        p.settle()
+        if start == 0:
+            p.s.x("xdotool", "windowmove", "--sync", p.main, "130", "90")
+            p.s.x("xdotool", "windowsize", "--sync", p.main, "1210", "790")
+        main_frames.append(settled_frame(p, p.main))
+        for keys, name, sizable in WAVE_TOOL_DIALOGS:
+            placement_round(p, keys, name, sizable, places, start)
+        # The X-Y cursor dialog belongs to an X-Y window (View > X-Y), closed again before the
+        # exit so that the next start opens a time-axis window.
+        p.menu("v", "x")
+        p.key("Return")
+        p.settle()
+        placement_round(p, "ctrl+y", "X-Y Cursor", False, places, start)
+        p.menu("w", "Return")  # Window > Close: the X-Y window
+        p.settle()
+        expect_clean_exit(s, p, p.exit_by_menu(), [demo])
+        settings = s.settings()
+        stored.append((settings.get("Main", {}).get("WindowRect"),
+                       settings.get("Wave", {}).get("WindowRect")))
+    print("main window: %s; stored main and time-axis windows: %s" % (main_frames, stored))
+    for start in (1, 2):
+        expect(near(main_frames[start], main_frames[0]),
+               "the main window opened at %s in start %d, at %s in the first"
+               % (main_frames[start], start + 1, main_frames[0]))
+    expect(len(set(stored)) == 1, "the stored windows changed from start to start: %s" % stored)
+
+
+def names_document(title, path):
+    """A tool dialog's caption names the document: its name or its path, in angle brackets."""
+    return re.search(r"[</]" + re.escape(os.path.basename(path)) + ">$", title)
+
+
+@case
+def tool_dialogs_follow_a_maximized_switch(s, program, demo_writer):
+    """Four recordings in maximized time-axis windows, the Time-Axis Cursor and Waveform
+    Information dialogs open: Window > 1 .. 4 makes each window active in turn, and at every
+    switch, the first visit of each window too, both dialogs name its document."""
+    files = write_demo(s, demo_writer)
+    s.seed_settings("[Wave]\nCmdShow=3\n")
+
+    def maximized_title(path):  # the maximized window's caption follows in brackets
+        return title_of(path)[:-1] + r"( - \[.*\])?$"
+    p = Program(s, program, files)
+    p.wait_main(maximized_title(files[-1]))
+    p.settle()
+    dialogs = [open_tool_dialog(p, keys) for keys in ("ctrl+t", "ctrl+i")]
+    for round_ in range(2):
+        for n, path in enumerate(files):
+            p.menu("w", str(n + 1))
+            p.wait_title(maximized_title(path))
+            p.settle()
+            for d in dialogs:
+                p.wait("'%s' to name %s (visit %d)" % (p.title(d), os.path.basename(path),
+                                                       round_ + 1),
+                       lambda: names_document(p.title(d), path), WAIT / 4)
+    expect_clean_exit(s, p, p.exit_by_menu(), list(reversed(files)))
+
+
+@case
+def document_window_keys(s, program, demo_writer):
+    """Ctrl+F6 and Ctrl+Tab make the next document window active, Ctrl+Shift+F6 and
+    Ctrl+Shift+Tab the previous one, each time round all four; Ctrl+F4 closes the active one."""
+    files = write_demo(s, demo_writer)
+    p = Program(s, program, files)
+    p.wait_main(title_of(files[-1]))
+    p.settle()
+
+    def active_file():
+        return next(f for f in files if re.search(title_of(f), p.title(p.main)))
+
+    for keys, step in (("ctrl+F6", 1), ("ctrl+Tab", 1), ("ctrl+shift+F6", -1),
+                       ("ctrl+shift+Tab", -1)):
+        seen = [active_file()]
+        for _ in range(4):
+            before = seen[-1]
+            p.activate()
+            p.key(keys)
+            p.wait("%s to change the active window" % keys,
+                   lambda: not re.search(title_of(before), p.title(p.main)))
+            seen.append(active_file())
+        expect(seen[0] == seen[-1] and len(set(seen)) == 4,
+               "%s went through %s" % (keys, [os.path.basename(f) for f in seen]))
+        if step == 1:
+            forward = seen
+        else:  # the same round the other way
+            expect(seen == list(reversed(forward)),
+                   "%s went through %s" % (keys, [os.path.basename(f) for f in seen]))
+    for _ in files:
+        before = active_file()
+        p.activate()
+        p.key("ctrl+F4")
+        p.wait("Ctrl+F4 to close %s" % os.path.basename(before),
+               lambda: not re.search(title_of(before), p.title(p.main)))
+        p.settle()
+    p.wait_title(r"^5849 Lumetra$")
+    expect_clean_exit(s, p, p.exit_by_menu(), list(reversed(files)))
 
 
 # ---- entry ---------------------------------------------------------------------------------

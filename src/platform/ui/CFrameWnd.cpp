@@ -29,6 +29,7 @@
 #include "platform/ui/ModalHooks.h"
 #include "platform/ui/StatusBarWidget.h"
 #include "platform/ui/UiText.h"
+#include "platform/ui/WindowFrame.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -479,16 +480,12 @@ BOOL CFrameWnd::GetWindowPlacement(WINDOWPLACEMENT* wp) const {
     QWidget* w = GetWidget();
     if (!wp || !w)
         return FALSE;
-    QRect normal = w->isWindow() ? w->normalGeometry() : w->geometry();
-    if (!normal.isValid())
-        normal = w->geometry();
-    if (w->isWindow()) {
-        // The placement's rectangle includes the window frame.
-        const QRect frame = w->frameGeometry();
-        const QRect inner = w->geometry();
-        normal.adjust(frame.left() - inner.left(), frame.top() - inner.top(),
-                      frame.right() - inner.right(), frame.bottom() - inner.bottom());
-    }
+    // The placement's rectangle includes the window frame.
+    QRect normal = w->geometry();
+    if (HasWindowFrame())
+        normal = GetNormalFrameRect(w);
+    else if (w->isWindow() && w->normalGeometry().isValid())
+        normal = w->normalGeometry();
     wp->flags = 0;
     wp->showCmd = w->isMinimized() ? SW_SHOWMINIMIZED
                   : w->isMaximized() ? SW_SHOWMAXIMIZED

@@ -535,7 +535,34 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
             if (child->m_hAccelTable && !child->IsChild(pMsg->hwnd) &&
                 TranslateAccelerator(this, child->m_hAccelTable, pMsg))
                 return TRUE;
-    return CFrameWnd::PreTranslateMessage(pMsg);
+    if (CFrameWnd::PreTranslateMessage(pMsg))
+        return TRUE;
+    // The frame's own keys last, where no accelerator took them.
+    return TranslateMDIKey(pMsg);
+}
+
+BOOL CMDIFrameWnd::TranslateMDIKey(MSG* pMsg) {
+    // With Alt held the key comes as WM_SYSKEYDOWN: none of these.
+    if (pMsg->message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0)
+        return FALSE;
+    CMDIChildWnd* child = MDIGetActive();
+    if (!child || !child->IsWindowEnabled())
+        return FALSE;
+    switch (pMsg->wParam) {
+    case VK_F6:
+    case VK_TAB:
+        if (GetKeyState(VK_SHIFT) < 0)
+            MDIPrev();
+        else
+            MDINext();
+        return TRUE;
+    case VK_F4:
+        // As the window's own close: its frame decides (and may keep it open).
+        child->SendMessage(WM_CLOSE);
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }
 
 void CMDIFrameWnd::OnIdleUpdateCmdUI() {
@@ -773,6 +800,7 @@ BOOL CMDIChildWnd::DestroyWindow() {
         return FALSE;
     CMDIFrameWnd* frame = m_pMDIFrame;
     const bool wasActive = frame && frame->MDIGetActive() == this;
+    const bool wasMaximized = wasActive && m_subWindow && m_subWindow->isMaximized();
     QPointer<QMdiSubWindow> sub = m_subWindow;
     m_subWindow = nullptr;
     if (sub) {
@@ -784,10 +812,13 @@ BOOL CMDIChildWnd::DestroyWindow() {
     // May delete this (PostNcDestroy).
     const BOOL ok = CFrameWnd::DestroyWindow();
     if (wasActive && frame && frame->IsWindow()) {
-        // Activate the next child as the window system would.
+        // Activate the next child as the window system would, maximised when this one was.
         const auto rest = frame->GetChildFrames();
-        if (!rest.empty())
+        if (!rest.empty()) {
+            if (wasMaximized)
+                rest.back()->ShowWindow(SW_SHOWMAXIMIZED);
             frame->MDIActivate(rest.back());
+        }
     }
     return ok;
 }

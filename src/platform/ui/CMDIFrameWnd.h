@@ -6,6 +6,9 @@
 // application, the window list activates a child, the Window menu arranges the children
 // (Arrange: the minimised ones).
 //
+// The keys of the frame: Ctrl+F6 and Ctrl+Tab go to the next child, Ctrl+Shift+F6 and
+// Ctrl+Shift+Tab to the previous one, Ctrl+F4 closes the active one.
+//
 // CMDIChildWnd is a frame inside the client area: a QMdiSubWindow around the frame's own
 // QMainWindow. It reports the start and end of a move or resize by the mouse press and
 // release on its border or caption. A document's second frame shows ":2" in its title.
@@ -59,8 +62,10 @@ public:
     void OnUpdateFrameTitle(BOOL addToTitle) override;
     void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) override;
 
-    // Called by the client area when the active child changes.
-    void OnChildActivated(CMDIChildWnd* child);
+    // Called when the active child changes, however it became active. A frame that shows
+    // what belongs to the active child extends it: the child's view may have taken the focus,
+    // and said so, while the child before it was still the active one.
+    virtual void OnChildActivated(CMDIChildWnd* child);
 
     CMDIClientWnd m_wndMDIClient;
 
@@ -73,6 +78,9 @@ protected:
     void UpdateWindowList(CMenu* popup);
     // "More Windows...": a box listing every child; the chosen one becomes active.
     void SelectWindowFromList();
+    // The keys of a multi-document frame, where no accelerator took them: Ctrl+F6 and Ctrl+Tab
+    // activate the next child, with Shift the previous one, Ctrl+F4 closes the active child.
+    BOOL TranslateMDIKey(MSG* pMsg);
 
     CMDIChildWnd* m_pActiveChild = nullptr;
     CMenu* m_pWindowMenu = nullptr;

@@ -21,6 +21,7 @@
 #include "platform/ui/ModalHooks.h"
 #include "platform/ui/NestedLoop.h"
 #include "platform/ui/UiText.h"
+#include "platform/ui/WindowFrame.h"
 #include "platform/ui/WndEventFilter.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -131,11 +132,8 @@ BOOL CWnd::FinishCreate(QWidget* w, WndKind kind, DWORD style, DWORD exStyle, co
     }
     Attach(w, kind);
     const CRect r(rect);
-    if (!r.IsRectEmpty() && !w->parentWidget()) {
-        w->setGeometry(r.left, r.top, r.Width(), r.Height());
-    } else if (!r.IsRectEmpty()) {
+    if (!r.IsRectEmpty())
         MoveWindow(r, FALSE);
-    }
     if (text && *text)
         SetNativeText(CString(text));
     if (style & WS_DISABLED)
@@ -158,6 +156,7 @@ BOOL CWnd::Attach(QWidget* widget, WndKind kind) {
     m_kind = kind;
     widget->setProperty(kWndProperty, QVariant::fromValue(static_cast<void*>(this)));
     WndEventFilter::Install(this, widget);
+    WatchWindowFrame(widget);
     m_destroyedConn = QObject::connect(widget, &QObject::destroyed, [this]() {
         // Qt destroyed the widget under us (its parent went away): detach quietly.
         m_widget = nullptr;
@@ -806,6 +805,10 @@ void CWnd::GetClientRect(RECT* rect) const {
                   std::max(0, m_widget->height() - m.top - m.bottom));
 }
 
+BOOL CWnd::HasWindowFrame() const {
+    return m_widget && m_widget->isWindow() && (m_style & (WS_CAPTION | WS_THICKFRAME));
+}
+
 void CWnd::GetWindowRect(RECT* rect) const {
     QWidget* ow = OuterOf(m_widget);
     if (!rect)
@@ -815,7 +818,7 @@ void CWnd::GetWindowRect(RECT* rect) const {
         return;
     }
     if (ow->isWindow()) {
-        const QRect g = ow->frameGeometry();
+        const QRect g = HasWindowFrame() ? GetWindowFrameRect(ow) : ow->geometry();
         *rect = CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
         return;
     }
@@ -860,6 +863,16 @@ void CWnd::ScreenToClient(RECT* rect) const {
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint) {
     if (!m_widget)
         return;
+    if (m_widget->isWindow()) {
+        const QRect r(x, y, std::max(width, 0), std::max(height, 0));
+        if (HasWindowFrame())
+            SetWindowFrameRect(m_widget, r);
+        else
+            m_widget->setGeometry(r);
+        if (repaint)
+            m_widget->update();
+        return;
+    }
     QPoint pos(x, y);
     // Child positions are in the parent window's client coordinates, which differ from the
     // Qt parent's when the control sits inside a group box.
@@ -884,7 +897,11 @@ void CWnd::MoveWindow(const RECT& rect, BOOL repaint) {
 BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) {
     if (!m_widget)
         return FALSE;
-    if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
+    if (HasWindowFrame()) {
+        if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE))
+            SetWindowFrameRect(m_widget, QRect(x, y, std::max(cx, 0), std::max(cy, 0)), !(flags & SWP_NOMOVE),
+                               !(flags & SWP_NOSIZE));
+    } else if (!(flags & SWP_NOMOVE) || !(flags & SWP_NOSIZE)) {
         CRect r;
         GetWindowRect(&r);
         if (!m_widget->isWindow() && m_pParent)
@@ -895,14 +912,7 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
             r.right = r.left + cx;
             r.bottom = r.top + cy;
         }
-        if (m_widget->isWindow()) {
-            if (!(flags & SWP_NOMOVE))
-                m_widget->move(r.left, r.top);
-            if (!(flags & SWP_NOSIZE))
-                m_widget->resize(cx, cy);
-        } else {
-            MoveWindow(r, !(flags & SWP_NOREDRAW));
-        }
+        MoveWindow(r, !(flags & SWP_NOREDRAW));
     }
     if (!(flags & SWP_NOZORDER)) {
         if (insertAfter == &wndTop) {
@@ -1012,8 +1022,14 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
     // grow the window, to the right and down, when it is shown.
     if (QLayout* layout = m_widget->layout())
         layout->activate();
-    const QSize size = m_widget->isWindow() ? m_widget->frameGeometry().size() : m_widget->size();
-    m_widget->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    const QSize size = HasWindowFrame() ? GetWindowFrameRect(m_widget).size() : m_widget->size();
+    const QPoint at = area.center() - QPoint(size.width() / 2, size.height() / 2);
+    if (HasWindowFrame())
+        SetWindowFrameRect(m_widget, QRect(at, size), true, false);
+    else if (m_widget->isWindow())
+        m_widget->setGeometry(QRect(at, size));
+    else
+        m_widget->move(at);
 }
 
 void CWnd::BringWindowToTop() {
@@ -1327,7 +1343,8 @@ void CWnd::ApplyTrackingSizes() {
     mmi.ptMaxTrackSize = {kNone, kNone};
     SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
     // A top-level window's sizes are client sizes in Qt: take the window frame off.
-    const QSize frame = outer->isWindow() ? outer->frameGeometry().size() - outer->geometry().size() : QSize();
+    const QMargins margins = outer->isWindow() && HasWindowFrame() ? GetWindowFrameMargins(outer) : QMargins();
+    const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
     if (mmi.ptMinTrackSize.x > 0 || mmi.ptMinTrackSize.y > 0)
         outer->setMinimumSize(std::max(0, static_cast<int>(mmi.ptMinTrackSize.x) - frame.width()),
                               std::max(0, static_cast<int>(mmi.ptMinTrackSize.y) - frame.height()));

@@ -159,7 +159,10 @@ public:
     void CheckRadioButton(int first, int last, int check);
     int GetCheckedRadioButton(int first, int last) const;
 
-    // Geometry: client coordinates have the widget's top-left at 0,0.
+    // Geometry: client coordinates have the widget's top-left at 0,0. The rectangle of a
+    // top-level window that its style gives a frame (a caption or a sizing border) is its
+    // frame rectangle, title bar and borders included, in every call that reads or sets it.
+    BOOL HasWindowFrame() const;
     void GetClientRect(RECT* rect) const;
     void GetWindowRect(RECT* rect) const;
     void ClientToScreen(POINT* pt) const;

@@ -1,0 +1,333 @@
+#include "platform/ui/WindowFrame.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+constexpr const char* kKeeperProperty = "lmFrameKeeper";
+
+// The margins of the window framed last in the normal state, for windows of a fixed size and
+// for the others (a window manager gives a window that can be sized a broader border): the
+// stand-in for a window that the window manager has not framed yet.
+std::optional<QMargins> g_seen[2];
+
+bool IsNormal(const QWidget* w) {
+    return !(w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+bool IsFixedSize(const QWidget* w) { return w->minimumSize() == w->maximumSize(); }
+
+// Popups, tool tips and frameless windows get no frame: they tell nothing of the others'.
+bool IsDecorated(const QWidget* w) {
+    const Qt::WindowType type = w->windowType();
+    return !(w->windowFlags() & Qt::FramelessWindowHint) &&
+           (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool);
+}
+
+QSize Shrunk(const QSize& size, const QMargins& m) { return size.shrunkBy(m).expandedTo(QSize(0, 0)); }
+
+xcb_connection_t* X11Connection() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    return c && !xcb_connection_has_error(c) ? c : nullptr;
+}
+
+// The frame extents that the window manager announces on the window (_NET_FRAME_EXTENTS),
+// asked of the X server: Qt's own reading may come from a frame still being built when the
+// window first shows. None without them (another platform, no such window manager).
+std::optional<QMargins> AnnouncedMargins(const QWindow* window) {
+    xcb_connection_t* c = window && window->handle() ? X11Connection() : nullptr;
+    if (!c)
+        return std::nullopt;
+    static xcb_connection_t* atomFor = nullptr;
+    static xcb_atom_t atom = XCB_ATOM_NONE;
+    if (atomFor != c) {
+        constexpr char kName[] = "_NET_FRAME_EXTENTS";
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr);
+        atom = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+        std::free(r);
+        atomFor = c;
+    }
+    if (atom == XCB_ATOM_NONE)
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id, atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    std::optional<QMargins> out;
+    if (r && r->type == XCB_ATOM_CARDINAL && r->format == 32 && xcb_get_property_value_length(r) == 16) {
+        const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r));
+        // Left, right, top, bottom; a frame is never wider than a screen.
+        if (v[0] < 4096 && v[1] < 4096 && v[2] < 4096 && v[3] < 4096)
+            out = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                           static_cast<int>(v[3]));
+    }
+    std::free(r);
+    return out;
+}
+
+// Without X (the offscreen platform of the tests, another desktop) the platform window
+// knows its frame as soon as it exists, and every decorated window has the same one: a
+// window not created yet takes that of a probe.
+QMargins PlatformMargins(const QWidget* top) {
+    if (!IsDecorated(top))
+        return QMargins();
+    if (const QWindow* w = top->windowHandle(); w && w->handle())
+        return w->frameMargins();
+    static const QMargins probed = [] {
+        QWidget probe;
+        probe.winId();
+        return probe.windowHandle() ? probe.windowHandle()->frameMargins() : QMargins();
+    }();
+    return probed;
+}
+
+// The frame's margins of a shown window: as the window manager announces them, else as Qt
+// sees them when they make sense.
+std::optional<QMargins> ShownMargins(const QWidget* top) {
+    if (std::optional<QMargins> announced = AnnouncedMargins(top->windowHandle()))
+        return announced;
+    const QRect frame = top->frameGeometry(), inner = top->geometry();
+    const QMargins m(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                     frame.bottom() - inner.bottom());
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return std::nullopt;
+    return m;
+}
+
+// The stand-in margins for a window of this kind not framed yet.
+QMargins Estimate(const QWidget* top) {
+    const bool fixed = IsFixedSize(top);
+    return g_seen[fixed].value_or(g_seen[!fixed].value_or(QMargins()));
+}
+
+// What one top-level widget keeps: its own margins once the window manager has framed it in
+// the normal state, and the frame position and size asked for before, with the inner
+// geometry that was set for them then.
+class FrameKeeper : public QObject {
+public:
+    explicit FrameKeeper(QWidget* top) : QObject(top), m_top(top) {
+        top->setProperty(kKeeperProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+        top->installEventFilter(this);
+        HookWindow();
+    }
+
+    static FrameKeeper* Of(const QWidget* w) {
+        const QVariant v = w ? w->property(kKeeperProperty) : QVariant();
+        return v.isValid() ? static_cast<FrameKeeper*>(v.value<QObject*>()) : nullptr;
+    }
+
+    bool Pending() const { return m_wantPos.has_value() || m_wantSize.has_value(); }
+    // Whether what is set now is set for good: the window's margins are known, or it shows
+    // with the stand-in's for good (it left the normal state before they were learnt).
+    bool Settled() const {
+        return m_known || (m_leftNormal && m_top && IsNormal(m_top) && m_window && m_window->isExposed());
+    }
+
+    // Asks for a frame position and size (each when given) and notes the inner geometry that
+    // stands for them now. A window already framed has them at once: nothing waits.
+    void Want(std::optional<QPoint> pos, std::optional<QSize> size, const QRect& inner) {
+        m_setInner = inner;
+        if (Settled()) {
+            m_wantPos.reset();
+            m_wantSize.reset();
+            return;
+        }
+        if (pos)
+            m_wantPos = pos;
+        if (size)
+            m_wantSize = size;
+    }
+
+    bool m_known = false;
+    QMargins m_margins;
+    std::optional<QPoint> m_wantPos;
+    std::optional<QSize> m_wantSize;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_top) {
+            switch (event->type()) {
+            case QEvent::PlatformSurface:
+            case QEvent::WinIdChange:
+            case QEvent::Show:
+                HookWindow();
+                break;
+            case QEvent::WindowStateChange:
+                if (!IsNormal(m_top))
+                    m_leftNormal = true;
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+                // Shown before its frame made sense: the frame's next step may tell.
+                if (!m_known && m_window && m_window->isExposed())
+                    Learn();
+                break;
+            default:
+                break;
+            }
+        } else if (watched == m_window && event->type() == QEvent::Expose && m_window->isExposed()) {
+            Learn();
+        }
+        return false;
+    }
+
+private:
+    void HookWindow() {
+        QWindow* window = m_top ? m_top->windowHandle() : nullptr;
+        if (!window || window == m_window)
+            return;
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = window;
+        window->installEventFilter(this);
+    }
+
+    // The window shows, framed: its margins in the normal state are known from now on, and
+    // what was asked for before is set again with them.
+    void Learn() {
+        if (!m_top)
+            return;
+        if (!IsNormal(m_top)) {
+            // The frame of a maximised window is another, and one read on its way back may be
+            // either: a window's own margins are learnt only before it first left the normal
+            // state (else the stand-in serves it).
+            m_leftNormal = true;
+            return;
+        }
+        if (!m_known && !m_leftNormal) {
+            const std::optional<QMargins> m = ShownMargins(m_top);
+            if (!m)
+                return; // the next exposure tells
+            m_known = true;
+            m_margins = *m;
+            if (IsDecorated(m_top))
+                g_seen[IsFixedSize(m_top)] = m_margins;
+        }
+        if (Pending() && !m_applyQueued) {
+            // Not inside the platform's exposure: once it is done.
+            m_applyQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                m_applyQueued = false;
+                Apply();
+            });
+        }
+    }
+
+    void Apply() {
+        if (!m_top || !IsNormal(m_top))
+            return;
+        const QMargins margins = m_known ? m_margins : Estimate(m_top);
+        const QRect inner = m_top->geometry();
+        // Code that placed or sized the widget itself since (or the window manager) wins.
+        if (m_wantPos && inner.topLeft() != m_setInner.topLeft())
+            m_wantPos.reset();
+        if (m_wantSize && inner.size() != m_setInner.size())
+            m_wantSize.reset();
+        QRect target = inner;
+        if (m_wantPos)
+            target.moveTopLeft(*m_wantPos + QPoint(margins.left(), margins.top()));
+        if (m_wantSize)
+            target.setSize(Shrunk(*m_wantSize, margins));
+        m_wantPos.reset();
+        m_wantSize.reset();
+        if (target != inner)
+            m_top->setGeometry(target);
+    }
+
+    QPointer<QWidget> m_top;
+    QPointer<QWindow> m_window;
+    QRect m_setInner;
+    bool m_applyQueued = false;
+    bool m_leftNormal = false;
+};
+
+FrameKeeper* Keeper(QWidget* top) {
+    if (FrameKeeper* k = FrameKeeper::Of(top))
+        return k;
+    return new FrameKeeper(top);
+}
+
+// The frame around an inner rectangle, with a position and a size asked for and not yet set
+// taking their place.
+QRect FrameAround(const QRect& inner, const QMargins& m, const FrameKeeper* k) {
+    const QPoint pos = k && k->m_wantPos ? *k->m_wantPos : inner.topLeft() - QPoint(m.left(), m.top());
+    const QSize size = k && k->m_wantSize ? *k->m_wantSize : inner.size().grownBy(m);
+    return QRect(pos, size);
+}
+
+} // namespace
+
+void WatchWindowFrame(QWidget* top) {
+    if (top && top->isWindow() && X11Connection())
+        Keeper(top);
+}
+
+QMargins GetWindowFrameMargins(const QWidget* top) {
+    if (!top)
+        return QMargins();
+    if (!X11Connection())
+        return PlatformMargins(top);
+    if (const FrameKeeper* k = FrameKeeper::Of(top); k && k->m_known)
+        return k->m_margins;
+    return Estimate(top);
+}
+
+QRect GetWindowFrameRect(const QWidget* top) {
+    if (!top)
+        return QRect();
+    const FrameKeeper* k = FrameKeeper::Of(top);
+    if (!IsNormal(top) && top->isVisible() && X11Connection()) {
+        // A maximised window's frame is the window manager's own for that state.
+        if (std::optional<QMargins> m = ShownMargins(top))
+            return top->geometry().marginsAdded(*m);
+    }
+    return FrameAround(top->geometry(), GetWindowFrameMargins(top), k);
+}
+
+QRect GetNormalFrameRect(const QWidget* top) {
+    if (!top)
+        return QRect();
+    if (IsNormal(top))
+        return GetWindowFrameRect(top);
+    QRect normal = top->normalGeometry();
+    if (!normal.isValid())
+        normal = top->geometry();
+    return FrameAround(normal, GetWindowFrameMargins(top), FrameKeeper::Of(top));
+}
+
+void SetWindowFrameRect(QWidget* top, const QRect& frame, bool move, bool size) {
+    if (!top)
+        return;
+    // Only on X is a frame learnt late; elsewhere nothing waits for it.
+    FrameKeeper* k = X11Connection() ? Keeper(top) : nullptr;
+    const QRect now = GetWindowFrameRect(top);
+    const bool sizing = size && frame.size() != now.size();
+    // A window not framed yet takes the position again once it is, even the one it has.
+    const bool known = !k || k->Settled();
+    if (!sizing && (!move || (known && frame.topLeft() == now.topLeft())))
+        return;
+    const QMargins m = GetWindowFrameMargins(top);
+    const QRect inner = top->geometry();
+    const QPoint pos = move ? frame.topLeft() : now.topLeft();
+    const QRect target(pos + QPoint(m.left(), m.top()), sizing ? Shrunk(frame.size(), m) : inner.size());
+    if (target != inner)
+        top->setGeometry(target);
+    if (k)
+        k->Want(move ? std::optional<QPoint>(pos) : std::nullopt,
+                sizing ? std::optional<QSize>(frame.size()) : std::nullopt, top->geometry());
+}

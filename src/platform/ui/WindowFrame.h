@@ -1,0 +1,30 @@
+#pragma once
+// The rectangle of a top-level window, frame included. Qt places a top-level widget by its
+// inner geometry, and the window manager puts its frame (title bar and borders) around it;
+// the subsystems were written for a platform whose window rectangles include the frame, and
+// store and restore such rectangles. These functions translate both ways, so that what a
+// window reports, set again, puts it back in the same place at the same size.
+//
+// Qt learns a window's frame only when the window manager has framed it, once it is shown.
+// Until then the margins last seen on a framed window in the normal state stand in (none
+// before the first), and a place or size set meanwhile is set again, with the window's own
+// margins, as soon as it shows: unless other code has placed or sized the widget since.
+// User-interface thread only.
+#include <QMargins>
+#include <QRect>
+
+class QWidget;
+
+// Follows a top-level widget from now on, so that its frame is learnt as it first shows
+// (the window layer calls it for every top-level window it wraps).
+void WatchWindowFrame(QWidget* top);
+// The frame rectangle of a top-level widget.
+QRect GetWindowFrameRect(const QWidget* top);
+// Places a top-level widget by its frame rectangle: its position when `move`, its size when
+// `size`. A size equal to the frame size that GetWindowFrameRect reports keeps the inner size.
+void SetWindowFrameRect(QWidget* top, const QRect& frame, bool move = true, bool size = true);
+// The frame rectangle around the window's normal inner geometry: where a maximised or
+// minimised window goes back to.
+QRect GetNormalFrameRect(const QWidget* top);
+// The frame's margins in the normal state: the window's own once known, else the stand-in.
+QMargins GetWindowFrameMargins(const QWidget* top);

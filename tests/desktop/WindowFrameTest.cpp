@@ -1,0 +1,239 @@
+// Window rectangles under a window manager (run by desktop.py's session, which gives the
+// process its own X server with openbox). A top-level window's rectangle is its frame
+// rectangle, title bar and borders included, whichever call reads or sets it, before the
+// window first shows as after: what a window reports is what, set again, puts it back in the
+// same place at the same size, over any number of rounds.
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/DialogTemplate.h"
+
+namespace {
+
+constexpr int kSettleMs = 20000;
+
+// The frame as the window manager put it: the window's own place on the X server grown by
+// the frame margins it reports (_NET_FRAME_EXTENTS, as Qt reads them).
+QRect Framed(const QWidget* w) { return w->frameGeometry(); }
+
+CRect ToCRect(const QRect& r) { return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
+
+// Waits until the window is shown, framed and has kept its frame for a while.
+bool Settle(const QWidget* w) {
+    QElapsedTimer clock;
+    clock.start();
+    QRect last;
+    int same = 0;
+    while (clock.elapsed() < kSettleMs) {
+        PumpFor(50);
+        const QWindow* window = w->windowHandle();
+        if (!window || !window->isExposed() || w->frameGeometry() == w->geometry())
+            continue;
+        same = w->frameGeometry() == last ? same + 1 : 0;
+        last = w->frameGeometry();
+        if (same >= 4)
+            return true;
+    }
+    return false;
+}
+
+// Rectangles equal within a pixel on every side.
+::testing::AssertionResult Near(const CRect& got, const CRect& want) {
+    const bool ok = std::abs(got.left - want.left) <= 1 && std::abs(got.top - want.top) <= 1 &&
+                    std::abs(got.right - want.right) <= 1 && std::abs(got.bottom - want.bottom) <= 1;
+    if (ok)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << got.left << "," << got.top << ")-(" << got.right << ","
+                                         << got.bottom << ") instead of (" << want.left << "," << want.top
+                                         << ")-(" << want.right << "," << want.bottom << ")";
+}
+
+CRect WindowRect(const CWnd& w) {
+    CRect r;
+    w.GetWindowRect(&r);
+    return r;
+}
+
+const DialogTemplate& SizableTemplate() {
+    static const DialogTemplate t = ParseDialogTemplates(R"(
+dialog 64001 "Placed" resizable=1
+  static -1 "A dialog placed by its frame" at 0 0
+  buttons {
+    defbutton 1 "OK"
+  }
+end
+)").front();
+    return t;
+}
+
+// A modeless dialog that takes its place in OnInitDialog, before it shows, as the tool
+// dialogs take theirs from the profile.
+class PlacedDlg : public CDialog {
+public:
+    explicit PlacedDlg(std::function<void(CDialog&)> place) : m_place(std::move(place)) {}
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        if (m_place)
+            m_place(*this);
+        return TRUE;
+    }
+
+private:
+    std::function<void(CDialog&)> m_place;
+};
+
+class WindowFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApplication();
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run by desktop.py session";
+    }
+};
+
+} // namespace
+
+// A dialog that takes the rectangle it reported when it was last closed, before it shows,
+// comes back where and as large as it was, round after round: a whole rectangle
+// (MoveWindow), a position with the size it reports (MoveWindow), a position alone
+// (SetWindowPos). It runs first, so that its first dialog shows before any window of the
+// process was framed.
+TEST_F(WindowFrame, DialogsComeBackWhereTheyWereOverReopenings) {
+    struct Way {
+        const char* name;
+        std::function<void(CDialog&, const CRect&)> place;
+    } ways[] = {
+        {"whole rectangle", [](CDialog& d, const CRect& r) { d.MoveWindow(r, FALSE); }},
+        {"position, reported size",
+         [](CDialog& d, const CRect& r) {
+             CRect now;
+             d.GetWindowRect(&now);
+             d.MoveWindow(r.left, r.top, now.Width(), now.Height(), FALSE);
+         }},
+        {"position alone",
+         [](CDialog& d, const CRect& r) {
+             d.SetWindowPos(nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+         }},
+    };
+    int n = 0;
+    for (const Way& way : ways) {
+        CRect stored(200 + 40 * n, 160 + 30 * n, 200 + 40 * n + 470, 160 + 30 * n + 330);
+        ++n;
+        CRect first;
+        for (int round = 0; round < 6; ++round) {
+            PlacedDlg dlg([&](CDialog& d) { way.place(d, stored); });
+            ASSERT_TRUE(dlg.CreateIndirect(SizableTemplate(), nullptr)) << way.name;
+            ASSERT_TRUE(Settle(dlg.GetWidget())) << way.name;
+            const CRect shown = ToCRect(Framed(dlg.GetWidget()));
+            EXPECT_EQ(stored.TopLeft(), shown.TopLeft()) << way.name << " round " << round;
+            if (round == 0)
+                first = shown;
+            EXPECT_TRUE(Near(shown, first)) << way.name << " round " << round;
+            EXPECT_TRUE(Near(WindowRect(dlg), shown)) << way.name << " round " << round;
+            stored = WindowRect(dlg);
+            dlg.DestroyWindow();
+        }
+        if (std::string(way.name) == "whole rectangle") {
+            EXPECT_EQ(first.Size(), CSize(470, 330));
+        }
+    }
+}
+
+// A window created with a rectangle and shown shows that frame; one moved and sized while
+// shown, or while hidden and shown again, too: by MoveWindow, SetWindowPos with and without
+// a size or a position, and CenterWindow over another window.
+TEST_F(WindowFrame, EveryCallThatSetsARectangleSetsTheFrame) {
+    CWnd wnd;
+    const CRect created(140, 120, 140 + 420, 120 + 300);
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "framed", WS_OVERLAPPEDWINDOW, created, nullptr, 0));
+    EXPECT_TRUE(Near(WindowRect(wnd), created)) << "before it shows";
+    wnd.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(Settle(wnd.GetWidget()));
+    EXPECT_TRUE(Near(ToCRect(Framed(wnd.GetWidget())), created)) << "shown";
+    EXPECT_TRUE(Near(WindowRect(wnd), created));
+
+    const CRect moved(300, 200, 300 + 500, 200 + 350);
+    wnd.MoveWindow(moved);
+    ASSERT_TRUE(Settle(wnd.GetWidget()));
+    EXPECT_TRUE(Near(ToCRect(Framed(wnd.GetWidget())), moved)) << "MoveWindow";
+    EXPECT_TRUE(Near(WindowRect(wnd), moved));
+
+    wnd.SetWindowPos(nullptr, 260, 170, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ASSERT_TRUE(Settle(wnd.GetWidget()));
+    const CRect placed(260, 170, 260 + 500, 170 + 350);
+    EXPECT_TRUE(Near(ToCRect(Framed(wnd.GetWidget())), placed)) << "SetWindowPos without a size";
+    EXPECT_TRUE(Near(WindowRect(wnd), placed));
+
+    wnd.SetWindowPos(nullptr, 0, 0, 460, 330, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_TRUE(Settle(wnd.GetWidget()));
+    const CRect sized(260, 170, 260 + 460, 170 + 330);
+    EXPECT_TRUE(Near(ToCRect(Framed(wnd.GetWidget())), sized)) << "SetWindowPos without a place";
+    EXPECT_TRUE(Near(WindowRect(wnd), sized));
+
+    wnd.ShowWindow(SW_HIDE);
+    const CRect hidden(90, 80, 90 + 380, 80 + 260);
+    wnd.SetWindowPos(nullptr, hidden.left, hidden.top, hidden.Width(), hidden.Height(), SWP_NOZORDER);
+    EXPECT_TRUE(Near(WindowRect(wnd), hidden)) << "hidden";
+    wnd.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(Settle(wnd.GetWidget()));
+    EXPECT_TRUE(Near(ToCRect(Framed(wnd.GetWidget())), hidden)) << "moved while hidden";
+
+    // Centred over another window: the frames' centres meet.
+    CWnd over;
+    const CRect big(200, 150, 200 + 900, 150 + 700);
+    ASSERT_TRUE(over.CreateEx(0, nullptr, "over", WS_OVERLAPPEDWINDOW, big, nullptr, 0));
+    over.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(Settle(over.GetWidget()));
+    wnd.CenterWindow(&over);
+    ASSERT_TRUE(Settle(wnd.GetWidget()));
+    const CRect centred = ToCRect(Framed(wnd.GetWidget()));
+    EXPECT_LE(std::abs(centred.CenterPoint().x - big.CenterPoint().x), 1);
+    EXPECT_LE(std::abs(centred.CenterPoint().y - big.CenterPoint().y), 1);
+    wnd.DestroyWindow();
+    over.DestroyWindow();
+}
+
+// A frame window's placement: the normal rectangle, frame included, comes back through
+// SetWindowPlacement as it was, whether the window is shown normal or maximised, set before
+// the window first shows or after.
+TEST_F(WindowFrame, PlacementsComeBackAsTheyWere) {
+    for (UINT show : {SW_SHOWNORMAL, SW_SHOWMAXIMIZED}) {
+        const CRect normal(170, 130, 170 + 640, 130 + 480);
+        CRect stored = normal;
+        for (int round = 0; round < 3; ++round) {
+            auto* frame = new CFrameWnd; // deletes itself with its window
+            CREATESTRUCT cs;
+            cs.x = 0;
+            cs.y = 0;
+            cs.cx = 300;
+            cs.cy = 200;
+            cs.style = WS_OVERLAPPEDWINDOW;
+            cs.lpszName = "placed";
+            ASSERT_TRUE(frame->CreateFrame(cs, nullptr, nullptr));
+            WINDOWPLACEMENT wp;
+            wp.showCmd = show;
+            wp.rcNormalPosition = stored;
+            frame->SetWindowPlacement(&wp);
+            ASSERT_TRUE(Settle(frame->GetWidget())) << show << " round " << round;
+            if (show == SW_SHOWNORMAL) {
+                EXPECT_TRUE(Near(ToCRect(Framed(frame->GetWidget())), normal)) << "round " << round;
+            }
+            WINDOWPLACEMENT got;
+            ASSERT_TRUE(frame->GetWindowPlacement(&got));
+            EXPECT_EQ(got.showCmd, show);
+            EXPECT_TRUE(Near(CRect(got.rcNormalPosition), normal)) << show << " round " << round;
+            stored = got.rcNormalPosition;
+            frame->DestroyWindow();
+        }
+    }
+}
