@@ -51,12 +51,20 @@ def _die_with_parent():
     ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
 
 
+# The longest wait of the case so far (seconds, what), printed at its end: how close a run
+# came to the deadline.
+longest_wait = [0.0, ""]
+
+
 def wait_until(what, probe, timeout=WAIT, interval=0.05):
     """Polls probe until it answers something true; returns that answer."""
-    deadline = time.monotonic() + timeout
+    start = time.monotonic()
+    deadline = start + timeout
     while True:
         answer = probe()
         if answer:
+            if time.monotonic() - start > longest_wait[0]:
+                longest_wait[:] = [time.monotonic() - start, what]
             return answer
         if time.monotonic() > deadline:
             raise CaseFailure("timed out waiting for " + what)
@@ -253,19 +261,38 @@ class Program:
         """A menu or another popup: a window that the window manager does not frame."""
         return "Override Redirect State: yes" in self.s.x("xwininfo", "-id", window)
 
+    def is_framed(self, window):
+        """A window that the window manager frames (a main window, a dialog, a message box);
+        not one that has gone meanwhile."""
+        return "Override Redirect State: no" in self.s.x("xwininfo", "-id", window)
+
+    def wait_dialog(self, known):
+        """A window of the program that was not among known and that the window manager
+        frames (a dialog or a message box, never a menu or a tip), once it is the active one."""
+        dialog = self.wait("a new dialog", lambda: next(
+            (w for w in self.windows() if w not in known and self.is_framed(w)), None))
+        self.wait("the new dialog to be active", lambda: self.active() == dialog)
+        return dialog
+
     def settle(self):
         """Waits until the program has handled the keys sent so far: the main window's File
-        menu opens only after them. A window that showed meanwhile and took the focus from the
-        main window has its Alt+F tried again."""
+        menu opens only after them. A dialog that showed meanwhile and took the focus from the
+        main window took the Alt+F too: it is sent again once the main window is active."""
         for _ in range(3):
             self.activate()
             known = self.windows()
             self.key("alt+f")
-            try:
-                popup = wait_until("the File menu", lambda: next(
-                    (w for w in self.windows() if w not in known and self.is_popup(w)), None),
-                    WAIT / 4)
-            except CaseFailure:
+
+            def menu_or_taken():
+                popup = next((w for w in self.windows() if w not in known and self.is_popup(w)),
+                             None)
+                if popup:
+                    return popup
+                active = self.active()
+                taken = active != self.main and active not in known and active in self.windows()
+                return "taken" if taken else None
+            popup = self.wait("the File menu", menu_or_taken)
+            if popup == "taken":
                 continue
             self.key("Escape")
             self.wait("the menu to close", lambda: popup not in self.windows())
@@ -283,8 +310,9 @@ class Program:
 
     def exit_by_menu(self):
         """File > Exit, with Return for the exit question; the program's exit code."""
+        known = self.windows()
         self.menu("f", "x")
-        self.wait_active_other_than(self.main)  # "Quit 5849 Lumetra?"
+        self.wait_dialog(known)  # "Quit 5849 Lumetra?"
         self.key("Return")
         return self.wait_end()
 
@@ -436,9 +464,11 @@ def exit_by_window_close(s, program, demo_writer):
     first = write_demo(s, demo_writer)[0]
     p = Program(s, program, [first])
     p.wait_main(title_of(first))
+    p.settle()
+    known = p.windows()
     p.activate()
     p.key("alt+F4")
-    p.wait_active_other_than(p.main)
+    p.wait_dialog(known)  # "Quit 5849 Lumetra?"
     p.key("Return")
     expect_clean_exit(s, p, p.wait_end(), [first])
 
@@ -1060,6 +1090,7 @@ def run_case(name, program, demo_writer, shots):
         s.print_logs()
     finally:
         s.close()
+    print("longest wait %.1f s of %.0f (%s)" % (longest_wait[0], WAIT, longest_wait[1]))
     print(("passed " if ok else "failed ") + name)
     return 0 if ok else 1
 
