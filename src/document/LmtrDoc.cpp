@@ -56,10 +56,10 @@ BOOL CLmtrDoc::OnOpenDocument(const char* path) {
         return FALSE;
     CWaveHeadInfo& head = *m_head[0];
     if (!head.m_bLoaded) {
-        // The header layer tells of a file that is not a waveform file; a header that the
-        // file cannot hold is reported here.
-        if (head.m_nLoadErrorId == 20100)
-            AfxMessageBox(LoadStringResource(20100) + "\n\n" + path, MB_OK);
+        // Every refusal that the header layer has not told the user of itself is told here,
+        // with the file's path.
+        if (!head.m_bLoadErrorShown)
+            AfxMessageBox(LoadStringResource(head.m_nLoadErrorId == 20101 ? 20101 : 20100) + "\n\n" + path, MB_OK);
         return FALSE;
     }
     if (!AttachSamples(0))

@@ -30,6 +30,7 @@ void ShowNotWaveFile(const CString& path) {
 
 void ResetLoadExtras(CWaveHeadInfo& r) {
     r.m_nLoadErrorId = 0;
+    r.m_bLoadErrorShown = false;
     r.m_nStoredAnalog = r.m_nStoredAnalog2 = r.m_nStoredLogic = 0;
     r.m_nSampleRecordSize = r.m_nSampleRecordSize2 = 0;
     std::fill(std::begin(r.m_nAnalogOrder), std::end(r.m_nAnalogOrder), 0u);
@@ -188,6 +189,7 @@ static bool LoadBlockHeaderFile(CWaveHeadInfo& r, CHeaderSource& src, const BYTE
         const BYTE* f = r.m_FBlock[0].data();
         if (!r.m_bFBlock[0] || !TagEquals(f, "HPF5881_1") || f[162] != 0x22 || f[163] != 0xA6) {
             r.m_nLoadErrorId = kIdsNotWaveFile;
+            r.m_bLoadErrorShown = true;
             ShowNotWaveFile(src.GetPath());
             return false;
         }

@@ -913,6 +913,7 @@ public:
 
     // Filled by the readers of the formats layer (see WaveHeadLoadRecords.h).
     UINT m_nLoadErrorId = 0;         // 0, 20100 or 20101 after a load
+    bool m_bLoadErrorShown = false;  // the loader has told the user of the refusal itself
     DWORD m_nStoredAnalog = 0, m_nStoredAnalog2 = 0, m_nStoredLogic = 0;
     DWORD m_nSampleRecordSize = 0, m_nSampleRecordSize2 = 0;
     DWORD m_nAnalogOrder[lm::header::kAnalogSlots] = {};

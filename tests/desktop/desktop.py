@@ -722,6 +722,13 @@ def calculation_settings_keys(s, program, demo_writer):
     expect_clean_exit(s, p, p.exit_by_menu(), [first])
 
 
+def geometry(p, window):
+    """A window's (x, y, width, height) as the X server has it (its own window, no frame)."""
+    out = p.s.x("xdotool", "getwindowgeometry", "--shell", window)
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return tuple(int(values.get(k, -1)) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
 def open_tool_dialog(p, keys):
     """Opens a tool dialog from the main window by its View key; its window."""
     p.activate()
