@@ -1,9 +1,6 @@
 #include "WaveBenchShell.h"
 
-#include <QByteArray>
-#include <QCoreApplication>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +15,8 @@
 #include "views/wave/WaveChildFrame.h"
 #include "views/wave/WaveView.h"
 
+#include "BenchData.h"
+
 namespace wavebench {
 namespace {
 
@@ -29,24 +28,13 @@ fs::path Dir() {
     return d;
 }
 
-void EnsureScreen() {
-    if (QCoreApplication::instance()) return;
-    const fs::path cfg = Dir() / "screen.json";
-    std::ofstream(cfg) << R"({"screens":[{"name":"bench","x":0,"y":0,"width":2560,"height":1440,)"
-                       << R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
-    const QByteArray platform = QByteArray("offscreen:configfile=") + cfg.string().c_str();
-    qputenv("QT_QPA_PLATFORM", platform);
-    EnsureApplication();
-    SetProfileStore(nullptr);
-}
-
 // An application with the time-axis template and a main frame; files open in child frames.
 struct Shell {
     std::unique_ptr<CWinApp> app;
     CMultiDocTemplate* tmpl = nullptr;
     CMDIFrameWnd* main = nullptr;
     Shell() {
-        EnsureScreen();
+        benchdata::EnsureScreen();
         app = std::make_unique<CWinApp>("Bench");
         tmpl = new CMultiDocTemplate(91, RUNTIME_CLASS(CLmtrDoc), RUNTIME_CLASS(CWaveChildFrame),
                                      RUNTIME_CLASS(CWaveView));

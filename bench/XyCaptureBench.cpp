@@ -23,11 +23,8 @@
 //   print               9,877 / 123       454 / 4    1,266 / 4   (8.8 MB PDF before, 11 KB after)
 //   detail              2,891 / 89 (unchanged)      33,140 / 796 (a 44 MB PDF: not bounded yet)
 // 10 M before was not run: ten times 1 M's would be some 27 GB.
-#include <QByteArray>
-#include <QCoreApplication>
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -39,10 +36,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "common/ByteOrder.h"
 #include "document/LmtrDoc.h"
-#include "fixtures/WaveFileWriter.h"
-#include "platform/base/Profile.h"
 #include "platform/gdi/CPrinterDC.h"
 #include "platform/ui/CPrintInfo.h"
 #include "platform/ui/ClipboardImage.h"
@@ -50,6 +44,7 @@
 #include "platform/ui/ViewPrinting.h"
 #include "print/engine/PrintSettings.h"
 #include "print/engine/PrtGraph.h"
+#include "BenchData.h"
 #include "ViewPrintSource.h"
 #include "views/xy/XyView.h"
 
@@ -58,61 +53,16 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path Dir() {
-    static const fs::path d = fs::temp_directory_path() / "lm_bench_xycapture";
-    fs::create_directories(d);
+    static const fs::path d = benchdata::Folder("lm_bench_xycapture");
     return d;
-}
-
-// A code-1 file of two channels whose samples are replaced by noise or a circle (the data
-// are the file's last count x record bytes).
-std::string Recording(bool noise, std::uint32_t samples) {
-    const fs::path p = Dir() / ((noise ? "noise-" : "circle-") + std::to_string(samples) + ".mem");
-    if (fs::exists(p)) return p.string();
-    wavefix::Code1Options o;
-    o.usedAnalog = "1100000000000000";
-    o.usedLogic = "0000";
-    o.dataCount = samples;
-    o.pattern = wavefix::Pattern::Constant;
-    wavefix::Bytes b = wavefix::WriteCode1File(o);
-    const std::size_t record = static_cast<std::size_t>(wavefix::Code1RecordSize(o));
-    std::uint8_t* data = b.data() + b.size() - record * samples;
-    std::uint32_t seed = 12345;
-    for (std::uint32_t i = 0; i < samples; ++i) {
-        std::int16_t x, y;
-        if (noise) {
-            seed = seed * 1664525u + 1013904223u;
-            x = static_cast<std::int16_t>(seed >> 16);
-            seed = seed * 1664525u + 1013904223u;
-            y = static_cast<std::int16_t>(seed >> 16);
-        } else {
-            const double a = 2 * 3.14159265358979 * 3.0 * i / samples;
-            x = static_cast<std::int16_t>(std::lround(24000 * std::sin(a)));
-            y = static_cast<std::int16_t>(std::lround(24000 * std::cos(a)));
-        }
-        PutBE16(data + record * i, static_cast<std::uint16_t>(x));
-        PutBE16(data + record * i + 2, static_cast<std::uint16_t>(y));
-    }
-    wavefix::WriteBytesToFile(p.string(), b);
-    return p.string();
-}
-
-void EnsureScreen() {
-    if (QCoreApplication::instance()) return;
-    const fs::path cfg = Dir() / "screen.json";
-    std::ofstream(cfg) << R"({"screens":[{"name":"bench","x":0,"y":0,"width":2560,"height":1440,)"
-                       << R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
-    const QByteArray platform = QByteArray("offscreen:configfile=") + cfg.string().c_str();
-    qputenv("QT_QPA_PLATFORM", platform);
-    EnsureApplication();
-    SetProfileStore(nullptr);
 }
 
 struct Fixture {
     CLmtrDoc doc;
     CXyView view;
     Fixture(bool noise, std::uint32_t samples) {
-        EnsureScreen();
-        doc.OnOpenDocument(Recording(noise, samples).c_str());
+        benchdata::EnsureScreen();
+        doc.OnOpenDocument(benchdata::XyRecording(Dir(), noise, samples).c_str());
         view.AttachDocument(&doc);
         view.Create(nullptr, "xy", WS_OVERLAPPED, CRect(0, 0, 1600, 900), nullptr, 0);
         view.ShowWindow(SW_SHOW);

@@ -9,25 +9,21 @@
 // samples whose two 16-bit channels hold white noise (every pair a long line) or a slow sine
 // and cosine (a circle of a few turns). Each case runs once untimed first (the mapping is
 // paged in, the threads and caches are warm).
-#include <QByteArray>
-#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "common/ByteOrder.h"
 #include "document/LmtrDoc.h"
-#include "fixtures/WaveFileWriter.h"
-#include "platform/base/Profile.h"
 #include "platform/ui/UiTestSupport.h"
 #include "views/xy/XyView.h"
+
+#include "BenchData.h"
 
 namespace {
 
@@ -35,61 +31,16 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kSamples = 20000000;
 
 fs::path Dir() {
-    static const fs::path d = fs::temp_directory_path() / "lm_bench_xyview";
-    fs::create_directories(d);
+    static const fs::path d = benchdata::Folder("lm_bench_xyview");
     return d;
-}
-
-// A code-1 file of two channels; the fixture writer's samples are replaced by a circle of a
-// few turns or by noise (the data are the file's last count x 4 bytes).
-std::string Recording(bool noise) {
-    const fs::path p = Dir() / (noise ? "noise.mem" : "circle.mem");
-    if (fs::exists(p)) return p.string();
-    wavefix::Code1Options o;
-    o.usedAnalog = "1100000000000000";
-    o.usedLogic = "0000";
-    o.dataCount = kSamples;
-    o.pattern = wavefix::Pattern::Constant;
-    wavefix::Bytes b = wavefix::WriteCode1File(o);
-    const std::size_t record = static_cast<std::size_t>(wavefix::Code1RecordSize(o));
-    std::uint8_t* data = b.data() + b.size() - record * kSamples;
-    std::uint32_t seed = 12345;
-    for (std::uint32_t i = 0; i < kSamples; ++i) {
-        std::int16_t x, y;
-        if (noise) {
-            seed = seed * 1664525u + 1013904223u;
-            x = static_cast<std::int16_t>(seed >> 16);
-            seed = seed * 1664525u + 1013904223u;
-            y = static_cast<std::int16_t>(seed >> 16);
-        } else {
-            const double a = 2 * 3.14159265358979 * 3.0 * i / kSamples;
-            x = static_cast<std::int16_t>(std::lround(24000 * std::sin(a)));
-            y = static_cast<std::int16_t>(std::lround(24000 * std::cos(a)));
-        }
-        PutBE16(data + record * i, static_cast<std::uint16_t>(x));
-        PutBE16(data + record * i + 2, static_cast<std::uint16_t>(y));
-    }
-    wavefix::WriteBytesToFile(p.string(), b);
-    return p.string();
-}
-
-void EnsureScreen() {
-    if (QCoreApplication::instance()) return;
-    const fs::path cfg = Dir() / "screen.json";
-    std::ofstream(cfg) << R"({"screens":[{"name":"bench","x":0,"y":0,"width":2560,"height":1440,)"
-                       << R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
-    const QByteArray platform = QByteArray("offscreen:configfile=") + cfg.string().c_str();
-    qputenv("QT_QPA_PLATFORM", platform);
-    EnsureApplication();
-    SetProfileStore(nullptr);
 }
 
 struct Fixture {
     CLmtrDoc doc;
     CXyView view;
     explicit Fixture(bool noise) {
-        EnsureScreen();
-        doc.OnOpenDocument(Recording(noise).c_str());
+        benchdata::EnsureScreen();
+        doc.OnOpenDocument(benchdata::XyRecording(Dir(), noise, kSamples).c_str());
         view.AttachDocument(&doc);
         view.Create(nullptr, "xy", WS_OVERLAPPED, CRect(0, 0, 1600, 900), nullptr, 0);
         view.ShowWindow(SW_SHOW);
