@@ -4,10 +4,11 @@
 // ("5849 ...metra"): a narrow dialog or message box loses the words that tell the user what
 // it is about. These widen such a window (never narrow it) until its title fits, up to
 // three quarters of the screen's width. UI thread.
+#include <QString>
+
 class QGridLayout;
 class QMessageBox;
 class QSpacerItem;
-class QString;
 class QWidget;
 
 // The outer width a window needs for its title bar to show `title` whole: the text at a
