@@ -5,8 +5,9 @@ with a window manager (openbox), driven from outside with xdotool as a user driv
 Each case runs in a session of its own: its own X server and window manager, a fresh
 settings folder (XDG_CONFIG_HOME) and a private runtime folder (XDG_RUNTIME_DIR, which also
 keeps the single-instance hand-over to the session's own program), and a hard time-out.
-Every wait is a wait for a condition (a window, a title, the program's end) with a deadline;
-nothing sleeps a fixed time.
+Every wait is a wait for a condition (a window, a title, the program's end, what the screen
+shows) with a deadline; nothing sleeps a fixed time. The screen's pixels are read through the
+X library itself.
 
     desktop.py case NAME --program LUMETRA --demo-writer LM_WRITE_DEMO
     desktop.py session -- COMMAND [ARGS...]   runs COMMAND in a fresh session (in-process tests)
@@ -99,8 +100,8 @@ class Picture:
             return (struct.pack(">I", len(body)) + kind + body
                     + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff))
         with open(path, "wb") as f:
-            f.write(b"\x89PNG\r\n\x1a\n"
-                    + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0))
+            header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
                     + chunk(b"IDAT", zlib.compress(bytes(raw))) + chunk(b"IEND", b""))
 
 
@@ -1223,6 +1224,14 @@ def graph_rect(pic):
     return pic.x + left, pic.y + top, pic.x + right + 1, pic.y + bottom + 1
 
 
+def handle_squares(rect):
+    """The top-left corners of a tracker's eight handles, by name ("left", "bottom right")."""
+    left, top, right, bottom = rect
+    xs = {"left": left, "": (left + right - HANDLE) // 2, "right": right - HANDLE}
+    ys = {"top": top, "": (top + bottom - HANDLE) // 2, "bottom": bottom - HANDLE}
+    return {(v + " " + h).strip(): (xs[h], ys[v]) for h in xs for v in ys if h or v}
+
+
 def tracker_rect(before, after):
     """The rectangle of a resize tracker drawn between two pictures of one area, from its
     handles: black squares at the corners and the middles of the sides, on the rectangle.
@@ -1233,7 +1242,8 @@ def tracker_rect(before, after):
     for y in range(after.height):
         a, b = after.data[y * st:y * st + w * 4], before.data[y * st:y * st + w * 4]
         if a != b:
-            came += [(x, y) for x in range(w) if black[y][x] and a[4 * x:4 * x + 3] != b[4 * x:4 * x + 3]]
+            came += [(x, y) for x in range(w)
+                     if black[y][x] and a[4 * x:4 * x + 3] != b[4 * x:4 * x + 3]]
     changed = set(came)
 
     def square(x, y):  # a black square with its top-left corner at (x, y): its changed pixels
@@ -1248,16 +1258,15 @@ def tracker_rect(before, after):
     # Of overlapping squares the one that changed most; a square that did not mostly change
     # lay there before (a graph's background under the hatching).
     for n, x, y in squares:
-        if n >= HANDLE * HANDLE // 2 and all(abs(x - hx) >= HANDLE or abs(y - hy) >= HANDLE for hx, hy in handles):
+        if n >= HANDLE * HANDLE // 2 and all(abs(x - hx) >= HANDLE or abs(y - hy) >= HANDLE
+                                             for hx, hy in handles):
             handles.append((x, y))
     if len(handles) != 8:
         return None
     left, top = min(x for x, _ in handles), min(y for _, y in handles)
     right, bottom = max(x for x, _ in handles) + HANDLE, max(y for _, y in handles) + HANDLE
-    mx, my = (left + right - HANDLE) // 2, (top + bottom - HANDLE) // 2
-    expected = [(x, y) for x in (left, mx, right - HANDLE) for y in (top, my, bottom - HANDLE)
-                if (x, y) != (mx, my)]
-    if any(min(abs(x - ex) + abs(y - ey) for x, y in handles) > 1 for ex, ey in expected):
+    if any(min(abs(x - ex) + abs(y - ey) for x, y in handles) > 1
+           for ex, ey in handle_squares((left, top, right, bottom)).values()):
         return None
     return after.x + left, after.y + top, after.x + right, after.y + bottom
 
@@ -1276,14 +1285,6 @@ def settled_picture(p, area):
     return p.wait("the program to draw", probe)
 
 
-def handle_squares(rect):
-    """The top-left corners of a tracker's eight handles, by name ("left", "bottom right")."""
-    left, top, right, bottom = rect
-    xs = {"left": left, "": (left + right - HANDLE) // 2, "right": right - HANDLE}
-    ys = {"top": top, "": (top + bottom - HANDLE) // 2, "bottom": bottom - HANDLE}
-    return {(v + " " + h).strip(): (xs[h], ys[v]) for h in xs for v in ys if h or v}
-
-
 def handles_shown(pic, rect):
     """Whether all eight handles of a tracker at rect show in a picture."""
     return all(pic.rgb(x + i, y + j) == (0, 0, 0) for x, y in handle_squares(rect).values()
@@ -1293,7 +1294,7 @@ def handles_shown(pic, rect):
 def show_tracker(p, area, name, at):
     """The part's Resize... from its context menu (a right click on the part at a point
     relative to the graph, then R): the tracker's rectangle on the screen, and the graph's
-    before it showed."""
+    rectangle before it showed."""
     p.s.x("xdotool", "mousemove", *PARKED)
     before = settled_picture(p, area)
     graph = p.wait("the graph", lambda: graph_rect(before))
@@ -1334,8 +1335,8 @@ def drag_resize_handle(p, area, row):
     """Shows the part's tracker and drags its handle with the mouse (press, moves, release,
     which ends the tracker). The view is drawn again without the tracker and with the graphs
     where the part's new size leaves them; the part's tracker, shown again, has that size
-    (Esc takes it away). The size the drag made."""
-    _, name, at, handle, delta, _, width = row
+    (Esc takes it away), and the settings file holds it. The size the drag made."""
+    section, name, at, handle, delta, key, width = row
     rect, graph = show_tracker(p, area, name, at)
     x, y = (v + HANDLE // 2 for v in handle_squares(rect)[handle])
     p.s.x("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
@@ -1355,9 +1356,13 @@ def drag_resize_handle(p, area, row):
     # A left or top handle grows the part as it goes left or up.
     grown = delta[0] * (-1 if "left" in handle else 1) if width else \
         delta[1] * (-1 if "top" in handle else 1)
-    print("%s: %d, its %s handle dragged by %s: %d" % (name, size(rect), handle, delta, size(again)))
+    print("%s: %d, its %s handle dragged by %s: %d"
+          % (name, size(rect), handle, delta, size(again)))
     expect(size(again) == size(rect) + grown, "the %s was %d, dragged by %d it is %d"
            % (name, size(rect), grown, size(again)))
+    # Stored at once, not only when the program ends.
+    p.wait("[%s] %s to be stored as %d" % (section, key, size(again)),
+           lambda: p.s.settings().get(section, {}).get(key) == str(size(again)))
     return size(again)
 
 
