@@ -5,8 +5,9 @@ with a window manager (openbox), driven from outside with xdotool as a user driv
 Each case runs in a session of its own: its own X server and window manager, a fresh
 settings folder (XDG_CONFIG_HOME) and a private runtime folder (XDG_RUNTIME_DIR, which also
 keeps the single-instance hand-over to the session's own program), and a hard time-out.
-Every wait is a wait for a condition (a window, a title, the program's end) with a deadline;
-nothing sleeps a fixed time.
+Every wait is a wait for a condition (a window, a title, the program's end, what the screen
+shows) with a deadline; nothing sleeps a fixed time. The screen's pixels are read through the
+X library itself.
 
     desktop.py case NAME --program LUMETRA --demo-writer LM_WRITE_DEMO
     desktop.py session -- COMMAND [ARGS...]   runs COMMAND in a fresh session (in-process tests)
@@ -29,11 +30,14 @@ import shlex
 import shutil
 import signal
 import subprocess
+import struct
 import sys
 import tempfile
 import time
+import zlib
 
 SCREEN = "1600x1000x24"
+SCREEN_SIZE = tuple(int(v) for v in SCREEN.split("x")[:2])
 # Generous for a loaded two-core machine and for the sanitiser build; a wait that ends early
 # costs nothing.
 WAIT = float(os.environ.get("LM_DESKTOP_WAIT", "60"))
@@ -69,6 +73,86 @@ def wait_until(what, probe, timeout=WAIT, interval=0.05):
         if time.monotonic() > deadline:
             raise CaseFailure("timed out waiting for " + what)
         time.sleep(interval)
+
+
+class Picture:
+    """Pixels grabbed from the screen: rows of 4 bytes a pixel (blue, green, red, unused)."""
+
+    def __init__(self, x, y, width, height, data, stride):
+        self.x, self.y, self.width, self.height = x, y, width, height
+        self.data, self.stride = data, stride
+
+    def rgb(self, x, y):
+        """The colour at screen point (x, y)."""
+        i = (y - self.y) * self.stride + (x - self.x) * 4
+        return self.data[i + 2], self.data[i + 1], self.data[i]
+
+    def save(self, path):
+        """As a PNG file (zlib is all it takes)."""
+        raw = bytearray()
+        for row in range(self.height):
+            line = self.data[row * self.stride:row * self.stride + self.width * 4]
+            rgb = bytearray(self.width * 3)
+            rgb[0::3], rgb[1::3], rgb[2::3] = line[2::4], line[1::4], line[0::4]
+            raw += b"\0" + rgb
+
+        def chunk(kind, body):
+            return (struct.pack(">I", len(body)) + kind + body
+                    + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff))
+        with open(path, "wb") as f:
+            header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+                    + chunk(b"IDAT", zlib.compress(bytes(raw))) + chunk(b"IEND", b""))
+
+
+class Xlib:
+    """The few calls of the X library that reading the screen's pixels takes."""
+
+    class Image(ctypes.Structure):
+        _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                    ("format", ctypes.c_int), ("data", ctypes.c_void_p),
+                    ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                    ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                    ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                    ("bits_per_pixel", ctypes.c_int), ("red_mask", ctypes.c_ulong),
+                    ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong),
+                    ("obdata", ctypes.c_void_p), ("create_image", ctypes.c_void_p),
+                    ("destroy_image", ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p))]
+
+    ON_ERROR = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+
+    def __init__(self, display):
+        x = self.x = ctypes.CDLL("libX11.so.6")
+        # A refused request comes back as a null answer (Xlib's own handler ends the process).
+        self.on_error = self.ON_ERROR(lambda d, e: 0)
+        x.XSetErrorHandler(self.on_error)
+        x.XOpenDisplay.restype, x.XOpenDisplay.argtypes = ctypes.c_void_p, [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XGetImage.restype = ctypes.POINTER(self.Image)
+        x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.d = x.XOpenDisplay(display.encode())
+        if not self.d:
+            raise CaseFailure("cannot open the display " + display)
+        self.root = x.XDefaultRootWindow(self.d)
+
+    def close(self):
+        self.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x.XCloseDisplay(self.d)
+
+    def grab(self, x, y, width, height):
+        image = self.x.XGetImage(self.d, self.root, x, y, width, height, 0xffffffff, 2)  # ZPixmap
+        if not image:
+            raise CaseFailure("cannot read the screen at %s" % ((x, y, width, height),))
+        try:
+            i = image.contents
+            if i.bits_per_pixel != 32 or i.byte_order != 0:
+                raise CaseFailure("a screen of %d bits a pixel" % i.bits_per_pixel)
+            data = ctypes.string_at(i.data, i.bytes_per_line * height)
+            return Picture(x, y, width, height, data, i.bytes_per_line)
+        finally:
+            image.contents.destroy_image(image)
 
 
 class Session:
@@ -134,6 +218,9 @@ class Session:
         return r.stdout if r.returncode == 0 else ""
 
     def close(self, keep=False):
+        if getattr(self, "xlib", None) is not None and self.xvfb.poll() is None:
+            self.xlib.close()
+        self.xlib = None
         for p in reversed(self.processes):
             if p.poll() is None:
                 p.kill()
@@ -154,11 +241,22 @@ class Session:
             if text:
                 print("---- " + name + "\n" + text)
 
+    def grab(self, x=0, y=0, width=None, height=None):
+        """A rectangle of the screen as the X server shows it (the whole screen by default)."""
+        if width is None:
+            width, height = SCREEN_SIZE
+        # Only what lies on the screen.
+        right, bottom = min(x + width, SCREEN_SIZE[0]), min(y + height, SCREEN_SIZE[1])
+        x, y = max(0, x), max(0, y)
+        width, height = right - x, bottom - y
+        if getattr(self, "xlib", None) is None:
+            self.xlib = Xlib(self.env["DISPLAY"])
+        return self.xlib.grab(x, y, width, height)
+
     def save_screen(self, path):
-        """The whole screen as a PNG, where Pillow can grab it (a look at a failure)."""
+        """The whole screen as a PNG (a look at a failure)."""
         try:
-            from PIL import ImageGrab
-            ImageGrab.grab(xdisplay=self.env["DISPLAY"]).save(path)
+            self.grab().save(path)
             print("screen saved as " + path)
         except Exception:  # noqa: BLE001 - the picture is a help, never a failure of its own
             pass
@@ -1081,6 +1179,218 @@ def document_window_keys(s, program, demo_writer):
         p.settle()
     p.wait_title(r"^5849 Lumetra$")
     expect_clean_exit(s, p, p.exit_by_menu(), list(reversed(files)))
+
+
+# ---- the views' resize trackers ------------------------------------------------------------
+
+HANDLE = 6  # the side of a tracker's square handles, in pixels
+
+
+def black_pixels(pic):
+    """Rows of flags: which pixels of a picture are black."""
+    rows = []
+    for y in range(pic.height):
+        line = pic.data[y * pic.stride:y * pic.stride + pic.width * 4]
+        rows.append([not (line[i] or line[i + 1] or line[i + 2]) for i in range(0, len(line), 4)])
+    return rows
+
+
+def longest_run(flags, gap=3):
+    """The first and last index of the longest run of true flags (gaps of a few allowed)."""
+    best, start, last = None, None, None
+    for i, flag in enumerate(flags):
+        if not flag:
+            continue
+        if start is None or i - last > gap + 1:
+            start = i
+        last = i
+        if best is None or last - start > best[1] - best[0]:
+            best = (start, last)
+    return best
+
+
+def graph_rect(pic):
+    """The largest black area of a picture, a graph's background: (left, top, right, bottom)
+    on the screen, right and bottom outside it; None while there is none of some size."""
+    black = black_pixels(pic)
+    columns = [sum(c) for c in zip(*black)]
+    if max(columns) < 40:
+        return None
+    left, right = longest_run([c >= max(columns) / 2 for c in columns])
+    rows = [sum(r[left:right + 1]) for r in black]
+    top, bottom = longest_run([n >= (right - left) / 2 for n in rows])
+    if right - left < 40 or bottom - top < 40:
+        return None
+    return pic.x + left, pic.y + top, pic.x + right + 1, pic.y + bottom + 1
+
+
+def handle_squares(rect):
+    """The top-left corners of a tracker's eight handles, by name ("left", "bottom right")."""
+    left, top, right, bottom = rect
+    xs = {"left": left, "": (left + right - HANDLE) // 2, "right": right - HANDLE}
+    ys = {"top": top, "": (top + bottom - HANDLE) // 2, "bottom": bottom - HANDLE}
+    return {(v + " " + h).strip(): (xs[h], ys[v]) for h in xs for v in ys if h or v}
+
+
+def tracker_rect(before, after):
+    """The rectangle of a resize tracker drawn between two pictures of one area, from its
+    handles: black squares at the corners and the middles of the sides, on the rectangle.
+    None while those eight are not all there (and nothing else like them came)."""
+    w, st = after.width, after.stride
+    black = black_pixels(after)
+    came = []
+    for y in range(after.height):
+        a, b = after.data[y * st:y * st + w * 4], before.data[y * st:y * st + w * 4]
+        if a != b:
+            came += [(x, y) for x in range(w)
+                     if black[y][x] and a[4 * x:4 * x + 3] != b[4 * x:4 * x + 3]]
+    changed = set(came)
+
+    def square(x, y):  # a black square with its top-left corner at (x, y): its changed pixels
+        if x < 0 or y < 0 or x + HANDLE > w or y + HANDLE > after.height:
+            return 0
+        if not all(black[j][i] for j in range(y, y + HANDLE) for i in range(x, x + HANDLE)):
+            return 0
+        return sum((i, j) in changed for j in range(y, y + HANDLE) for i in range(x, x + HANDLE))
+    candidates = {(x - i, y - j) for x, y in came for i in range(HANDLE) for j in range(HANDLE)}
+    squares = sorted(((square(x, y), x, y) for x, y in candidates), reverse=True)
+    handles = []
+    # Of overlapping squares the one that changed most; a square that did not mostly change
+    # lay there before (a graph's background under the hatching).
+    for n, x, y in squares:
+        if n >= HANDLE * HANDLE // 2 and all(abs(x - hx) >= HANDLE or abs(y - hy) >= HANDLE
+                                             for hx, hy in handles):
+            handles.append((x, y))
+    if len(handles) != 8:
+        return None
+    left, top = min(x for x, _ in handles), min(y for _, y in handles)
+    right, bottom = max(x for x, _ in handles) + HANDLE, max(y for _, y in handles) + HANDLE
+    if any(min(abs(x - ex) + abs(y - ey) for x, y in handles) > 1
+           for ex, ey in handle_squares((left, top, right, bottom)).values()):
+        return None
+    return after.x + left, after.y + top, after.x + right, after.y + bottom
+
+
+# Where the pointer rests between the steps: off the program, so that no tooltip shows.
+PARKED = [str(SCREEN_SIZE[0] - 10), str(SCREEN_SIZE[1] - 10)]
+
+
+def settled_picture(p, area):
+    """The area of the screen once two pictures in a row are the same (the program has drawn)."""
+    last = [None]
+
+    def probe():
+        pic, last[0] = last[0], p.s.grab(*area)
+        return pic is not None and pic.data == last[0].data and pic
+    return p.wait("the program to draw", probe)
+
+
+def handles_shown(pic, rect):
+    """Whether all eight handles of a tracker at rect show in a picture."""
+    return all(pic.rgb(x + i, y + j) == (0, 0, 0) for x, y in handle_squares(rect).values()
+               for i in range(HANDLE) for j in range(HANDLE))
+
+
+def show_tracker(p, area, name, at):
+    """The part's Resize... from its context menu (a right click on the part at a point
+    relative to the graph, then R): the tracker's rectangle on the screen, and the graph's
+    rectangle before it showed."""
+    p.s.x("xdotool", "mousemove", *PARKED)
+    before = settled_picture(p, area)
+    graph = p.wait("the graph", lambda: graph_rect(before))
+    x, y = at(graph)
+    known = p.windows()
+    p.s.x("xdotool", "mousemove", str(x), str(y), "click", "3")
+    menu = p.wait_new_window(known)
+    p.key("r")
+    p.wait("the %s menu to close" % name, lambda: menu not in p.windows())
+    p.s.x("xdotool", "mousemove", *PARKED)
+    rect = p.wait("the %s tracker" % name, lambda: tracker_rect(before, p.s.grab(*area)))
+    expect(rect[0] <= x < rect[2] and rect[1] <= y < rect[3],
+           "Resize... of the %s at %s showed a tracker at %s" % (name, (x, y), rect))
+    return rect, graph
+
+
+# The Resize... commands of the time-axis view (section "Wave") and the X-Y view's gauges
+# ("Xy"): the part, a point on it from the graph's rectangle (left, top, right, bottom), the
+# handle dragged and how far, the key that stores the size, and whether that is a width.
+RESIZES = (
+    ("Wave", "remark list", lambda g: (g[2] + 95, (g[1] + g[3]) // 2), "left", (-40, 0),
+     "RemarkRegionWidth", True),
+    ("Wave", "CH-marker strip", lambda g: (g[2] + 20, g[1] + 5), "right", (30, 0),
+     "ChMarkerRegionWidth", True),
+    ("Wave", "time-axis strip", lambda g: ((g[0] + g[2]) // 2, g[3] + 26), "bottom right",
+     (25, 20), "TimeHeight", False),
+    ("Wave", "gauge strip", lambda g: (g[0] - 40, g[1] + (g[3] - g[1]) // 3), "right", (30, 0),
+     "GageRegionWidth", True),
+    ("Wave", "title", lambda g: ((g[0] + g[2]) // 2, g[1] - 30), "bottom", (0, 16),
+     "TitleHeight", False),
+    ("Xy", "Y gauge", lambda g: (g[0] - 30, (g[1] + g[3]) // 2), "right", (30, 0),
+     "GageRegionWidth", True),
+    ("Xy", "X gauge", lambda g: ((g[0] + g[2]) // 2, g[3] + 20), "bottom left", (-20, 20),
+     "GageRegionHeight", False))
+
+
+def drag_resize_handle(p, area, row):
+    """Shows the part's tracker and drags its handle with the mouse (press, moves, release,
+    which ends the tracker). The view is drawn again without the tracker and with the graphs
+    where the part's new size leaves them; the part's tracker, shown again, has that size
+    (Esc takes it away), and the settings file holds it. The size the drag made."""
+    section, name, at, handle, delta, key, width = row
+    rect, graph = show_tracker(p, area, name, at)
+    x, y = (v + HANDLE // 2 for v in handle_squares(rect)[handle])
+    p.s.x("xdotool", "mousemove", str(x), str(y), "mousedown", "1")
+    for step in range(1, 5):
+        p.s.x("xdotool", "mousemove", str(x + delta[0] * step // 4), str(y + delta[1] * step // 4))
+    p.s.x("xdotool", "mouseup", "1", "mousemove", *PARKED)
+
+    def redrawn():
+        pic = settled_picture(p, area)
+        return graph_rect(pic) not in (None, graph) and not handles_shown(pic, rect)
+    p.wait("the view to be drawn again after the %s drag" % name, redrawn)
+    again = show_tracker(p, area, name, at)[0]
+    p.key("Escape")
+    p.wait("Esc to take the %s tracker away" % name,
+           lambda: not handles_shown(settled_picture(p, area), again))
+    size = (lambda r: r[2] - r[0]) if width else (lambda r: r[3] - r[1])
+    # A left or top handle grows the part as it goes left or up.
+    grown = delta[0] * (-1 if "left" in handle else 1) if width else \
+        delta[1] * (-1 if "top" in handle else 1)
+    print("%s: %d, its %s handle dragged by %s: %d"
+          % (name, size(rect), handle, delta, size(again)))
+    expect(size(again) == size(rect) + grown, "the %s was %d, dragged by %d it is %d"
+           % (name, size(rect), grown, size(again)))
+    # Stored at once, not only when the program ends.
+    p.wait("[%s] %s to be stored as %d" % (section, key, size(again)),
+           lambda: p.s.settings().get(section, {}).get(key) == str(size(again)))
+    return size(again)
+
+
+@case
+def resize_handles_drag_and_store(s, program, demo_writer):
+    """Each Resize... of the time-axis view (remark list, CH-marker strip, time-axis strip,
+    gauge strip, title) and of the X-Y view's gauges, from its part's context menu: a drag of
+    a handle of its tracker (the handles lie on the part) resizes the part by the drag, the
+    view is drawn again with it at that size, and File > Exit leaves that size stored."""
+    demo = write_demo(s, demo_writer)[0]
+    p = Program(s, program, [demo])
+    p.wait_main(title_of(demo))
+    p.settle()
+    area = settled_frame(p, p.main)
+    sizes, view = {}, "Wave"
+    for row in RESIZES:
+        if row[0] != view:  # the X-Y view's rows: View > X-Y (Return chooses it of two)
+            view = row[0]
+            p.menu("v", "x")
+            p.key("Return")
+            p.settle()
+        sizes[row[1]] = drag_resize_handle(p, area, row)
+    expect_clean_exit(s, p, p.exit_by_menu(), [demo])
+    settings = s.settings()
+    for section, name, _, _, _, key, _ in RESIZES:
+        stored = settings.get(section, {}).get(key)
+        expect(stored == str(sizes[name]), "[%s] %s is %s after the %s was made %d"
+               % (section, key, stored, name, sizes[name]))
 
 
 # ---- entry ---------------------------------------------------------------------------------
