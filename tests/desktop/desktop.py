@@ -932,7 +932,7 @@ def channel_settings_come_back_after_exit_and_template(s, program, demo_writer):
     p.activate()
     p.key("ctrl+e", "ctrl+e")
     p.settle()
-    s.picture("set")
+    s.picture("channels_set")
     expect_clean_exit(s, p, p.exit_by_menu(), [short])
     stored = wave_view_settings(settings_file_of(short))
     expect(stored["CH1"] == (colour, 2.0, 30) and stored["CH2"] == plain["CH2"],
@@ -945,7 +945,7 @@ def channel_settings_come_back_after_exit_and_template(s, program, demo_writer):
     # pictures of this start.
     open_tool_dialog(p, "ctrl+n")
     p.settle()
-    s.picture("again")
+    s.picture("channels_again")
     p.menu("s", "t")  # Settings > Template > Save...
     p.key("s")
     p.answer_file_dialog(kept)
@@ -953,12 +953,12 @@ def channel_settings_come_back_after_exit_and_template(s, program, demo_writer):
     p.open_by_dialog(fresh)
     p.wait_title(title_of(fresh))
     p.settle()
-    s.picture("fresh")
+    s.picture("channels_fresh")
     p.menu("s", "t")  # Settings > Template > Load...
     p.key("l")
     p.answer_file_dialog(kept)
     p.settle()
-    s.picture("loaded")
+    s.picture("channels_loaded")
     expect_clean_exit(s, p, p.exit_by_menu(), [fresh, short])
     for path in (settings_file_of(short), kept, settings_file_of(fresh)):
         got = wave_view_settings(path)
