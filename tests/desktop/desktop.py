@@ -29,8 +29,8 @@ import select
 import shlex
 import shutil
 import signal
-import subprocess
 import struct
+import subprocess
 import sys
 import tempfile
 import time
@@ -170,6 +170,7 @@ class Session:
             os.makedirs(d, mode=0o700)
         self.processes = []
         self.logs = []
+        self.shots = None  # where the case's screens go (run_case sets it)
         self.env = dict(os.environ)
         self.env.update(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime,
                         QT_QPA_PLATFORM="xcb")
@@ -254,12 +255,25 @@ class Session:
         return self.xlib.grab(x, y, width, height)
 
     def save_screen(self, path):
-        """The whole screen as a PNG (a look at a failure)."""
+        """The whole screen as a PNG (a look at a failure, or at what a case shows)."""
         try:
             self.grab().save(path)
             print("screen saved as " + path)
+            return
         except Exception:  # noqa: BLE001 - the picture is a help, never a failure of its own
             pass
+        if shutil.which("import"):
+            if os.path.exists(path):
+                os.remove(path)
+            self.x("import", "-window", "root", path)
+            if os.path.exists(path):
+                print("screen saved as " + path)
+
+    def picture(self, name):
+        """The screen into the shots folder as desktop_NAME.png: what a step showed."""
+        if self.shots:
+            os.makedirs(self.shots, exist_ok=True)
+            self.save_screen(os.path.join(self.shots, "desktop_" + name + ".png"))
 
     def settings_path(self):
         return os.path.join(self.config, "Tavro Corporation", "5849 Lumetra English.conf")
@@ -415,11 +429,15 @@ class Program:
         return self.wait_end()
 
     def open_by_dialog(self, path):
-        """File > Open (Ctrl+O): the path typed into the dialog's name box, then Return. Keys
-        typed while the dialog still sets itself up can go astray: the name is typed again
-        (over what the box holds) while the dialog stays open."""
+        """File > Open (Ctrl+O): the path typed into the dialog's name box, then Return."""
         self.activate()
         self.key("ctrl+o")
+        self.answer_file_dialog(path)
+
+    def answer_file_dialog(self, path):
+        """The file dialog that has just opened takes path in its name box, then Return. Keys
+        typed while the dialog still sets itself up can go astray: the name is typed again
+        (over what the box holds) while the dialog stays open."""
         dialog = self.wait_active_other_than(self.main)
         for _ in range(3):
             known = self.windows()
@@ -427,7 +445,7 @@ class Program:
             self.type(path)
             self.key("Return")
             try:
-                wait_until("the Open dialog to close", lambda: dialog not in self.windows()
+                wait_until("the file dialog to close", lambda: dialog not in self.windows()
                            or [w for w in self.windows() if w not in known], WAIT / 4)
             except CaseFailure:
                 continue
@@ -435,7 +453,7 @@ class Program:
                 return
             self.key("Return")  # a box about a name that came out wrong
             self.wait("the box to close", lambda: set(self.windows()) <= set(known))
-        raise CaseFailure("the Open dialog did not take the file")
+        raise CaseFailure("the file dialog did not take " + path)
 
     def wait_end(self):
         try:
@@ -929,6 +947,121 @@ def exit_keeps_the_zoom_of_every_document(s, program, demo_writer):
                % os.path.basename(name))
 
 
+def wave_view_settings(path):
+    """What a settings file (TPS) or a template (TPT) keeps of a time-axis view, read from its
+    bytes (little-endian blocks after the 4-byte identifier; the wave-view block, type 5 of
+    layout 6): the time zoom (the head's u32 at 3) and, for analog channels 1 and 2 (the
+    83-byte entries after the 25-byte head, 48 cursors of 9 bytes, 12 bytes and the count),
+    the colour (None when the entry was never stored), the zoom factor and the position."""
+    data = read_bytes(path) or b""
+    expect(data[:3] in (b"TPS", b"TPT"), "%s is no settings file" % os.path.basename(path))
+    at = 4
+    while at + 10 <= len(data):
+        kind, layout, length = data[at], data[at + 1], struct.unpack_from("<I", data, at + 2)[0]
+        if kind in (0, 255) or length < 10:
+            break
+        if kind == 5 and layout == 6 and at + length <= len(data):
+            view = data[at + 10:at + length]
+            channels = []
+            for key in (0, 1):
+                entry = 25 + 48 * 9 + 12 + 4 + 83 * key
+                colour = struct.unpack_from("<I", view, entry + 2)[0]
+                channels.append((tuple(colour >> shift & 0xFF for shift in (0, 8, 16))
+                                 if colour & 0x01000000 else None,
+                                 struct.unpack_from("<d", view, entry + 42)[0],
+                                 struct.unpack_from("<i", view, entry + 32)[0]))
+            return {"time zoom": struct.unpack_from("<I", view, 3)[0], "CH1": channels[0],
+                    "CH2": channels[1]}
+        at += length
+    raise CaseFailure("%s holds no wave-view block" % os.path.basename(path))
+
+
+@case
+def channel_settings_come_back_after_exit_and_template(s, program, demo_writer):
+    """CH1 of DEMO_SHORT.MEM set as a user sets it: zoom x2 and position 30 % in Waveform
+    Control (Ctrl+N), a colour of its own in Graph Settings (Ctrl+G, the colour dialog's HTML
+    box), the time zoomed in twice (Ctrl+E); File > Exit. The settings file keeps them in CH1's
+    entry, CH2's stays as the recording gave it. A new start shows them: its File > Exit
+    writes them as they were. There Settings > Template > Save, a fresh copy of the recording
+    opened (its own defaults) and Settings > Template > Load: the template and the copy's
+    settings file hold them too. The screen of each step goes to the shots folder (the view's
+    scale and Waveform Control's CH1 row, a second reading of what came back)."""
+    short = write_demo(s, demo_writer)[3]
+    fresh = os.path.join(s.files, "FRESH.MEM")
+    shutil.copyfile(short, fresh)
+    kept = os.path.join(s.files, "kept.TPT")
+    colour = (32, 192, 160)
+
+    p = Program(s, program, [short], name="first-start")
+    p.wait_main(title_of(short))
+    expect_clean_exit(s, p, p.exit_by_menu(), [short])
+    plain = wave_view_settings(settings_file_of(short))
+    # The recording's own looks: CH1 red, CH2 green, both at x1 and 50 %.
+    expect(plain["CH1"] == ((255, 64, 64), 1.0, 50) and plain["CH2"] == ((64, 224, 64), 1.0, 50),
+           "the untouched recording's settings file holds %s" % plain)
+
+    p = Program(s, program, [short], name="set")
+    p.wait_main(title_of(short))
+    control = open_tool_dialog(p, "ctrl+n")
+    p.wait("Waveform Control to be active", lambda: p.active() == control)
+    s.x("xdotool", "windowmove", "--sync", control, "900", "600")  # off the waveform
+    # From the list (CH1's row selected) past the caption button and the two mode buttons
+    # to the zoom list: x1 -> x2; on past the slider to the position.
+    p.key("Tab", "Tab", "Tab", "Tab", "Down", "Tab", "Tab", "ctrl+a")
+    p.type("30")
+    p.key("Return")
+    p.activate()
+    known = p.windows()
+    p.key("ctrl+g")
+    graphs = p.wait_dialog(known)
+    known = p.windows()
+    # Past the graph count, the gauge kind and the tabs, CH1's shown box, to CH1's colour.
+    p.key("Tab", "Tab", "Tab", "Tab", "space")
+    chooser = p.wait_dialog(known)
+    p.key("alt+h", "ctrl+a")
+    p.type("#%02x%02x%02x" % colour)
+    p.key("Return")
+    p.wait("the colour dialog to close", lambda: chooser not in p.windows())
+    p.wait("Graph Settings to be active", lambda: p.active() == graphs)
+    p.key("Tab", "Return")  # off the colour button; Return is OK
+    p.wait("Graph Settings to close", lambda: graphs not in p.windows())
+    p.activate()
+    p.key("ctrl+e", "ctrl+e")
+    p.settle()
+    s.picture("channels_set")
+    expect_clean_exit(s, p, p.exit_by_menu(), [short])
+    stored = wave_view_settings(settings_file_of(short))
+    expect(stored["CH1"] == (colour, 2.0, 30) and stored["CH2"] == plain["CH2"],
+           "after the changes the settings file holds %s" % stored)
+    expect(stored["time zoom"] != plain["time zoom"], "the time zoom was not stored: %s" % stored)
+
+    p = Program(s, program, [short], name="again")
+    p.wait_main(title_of(short))
+    # Waveform Control again (where it was left): CH1's row as the view has it, for the
+    # pictures of this start.
+    open_tool_dialog(p, "ctrl+n")
+    p.settle()
+    s.picture("channels_again")
+    p.menu("s", "t")  # Settings > Template > Save...
+    p.key("s")
+    p.answer_file_dialog(kept)
+    p.wait("the template to be written", lambda: os.path.exists(kept))
+    p.open_by_dialog(fresh)
+    p.wait_title(title_of(fresh))
+    p.settle()
+    s.picture("channels_fresh")
+    p.menu("s", "t")  # Settings > Template > Load...
+    p.key("l")
+    p.answer_file_dialog(kept)
+    p.settle()
+    s.picture("channels_loaded")
+    expect_clean_exit(s, p, p.exit_by_menu(), [fresh, short])
+    for path in (settings_file_of(short), kept, settings_file_of(fresh)):
+        got = wave_view_settings(path)
+        expect(got == stored, "%s holds %s, the first exit stored %s"
+               % (os.path.basename(path), got, stored))
+
+
 @case
 def waveform_control_row_menu_at_the_pointer(s, program, demo_writer):
     """A right click on a row of Waveform Control's channel list opens the row menu where the
@@ -1397,6 +1530,7 @@ def resize_handles_drag_and_store(s, program, demo_writer):
 
 def run_case(name, program, demo_writer, shots):
     s = Session()
+    s.shots = shots
     ok = False
     try:
         CASES[name](s, program, demo_writer)

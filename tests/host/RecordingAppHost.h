@@ -2,6 +2,7 @@
 // A host for tests: records the calls that reach it as short texts ("refresh CsrRefresh 1",
 // "show 3 1") and answers the active-view queries from fields the test sets. Install it
 // with ScopedAppHost so a test never leaves it behind.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
     int frameKind = -1;
     int templateKind = -1;
     CToolDlgBase* toolDlgs[kToolDialogSlots] = {};
+    // Where set, every refresh is passed on to it too, as the main frame passes it on to
+    // its dialogs.
+    std::function<void(ToolDlgRefresh, bool)> onRefresh;
 
     static const char* RefreshName(ToolDlgRefresh what) {
         static const char* const names[] = {
@@ -53,6 +57,8 @@ public:
 
     void RefreshToolDialog(ToolDlgRefresh what, bool arg) override {
         calls.push_back(std::string("refresh ") + RefreshName(what) + " " + (arg ? "1" : "0"));
+        if (onRefresh)
+            onRefresh(what, arg);
     }
     void ShowToolDlg(int slot, bool show, const POINT* at) override {
         calls.push_back("show " + std::to_string(slot) + " " + (show ? "1" : "0"));

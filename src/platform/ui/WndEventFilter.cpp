@@ -92,7 +92,10 @@ class AppKeyFilter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (type == QEvent::ShortcutOverride && AcceleratorTakesAltKey(static_cast<QKeyEvent*>(event))) {
+        // Only where the key press is pre-translated: a window that nothing wraps (the colour
+        // dialog) never reaches the accelerators and keeps the key for its own mnemonic.
+        if (type == QEvent::ShortcutOverride && Exact(watched) &&
+            AcceleratorTakesAltKey(static_cast<QKeyEvent*>(event))) {
             event->accept(); // delivered as a key press, which the accelerators translate
             return true;
         }

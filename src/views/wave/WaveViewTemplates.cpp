@@ -7,6 +7,7 @@
 #include "host/AppSettings.h"
 #include "common/controls/ShellFunctions.h"
 #include "document/LmtrDoc.h"
+#include "document/ui/ToolDialogBroadcast.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/CmdUI.h"
 #include "platform/base/StringTable.h"
@@ -24,6 +25,9 @@ bool CWaveView::LoadTemplate(const CString& path) {
     StoreTemplateState(head);
     const bool ok = ReadTemplateFile(head, path);
     ApplyHeaderChange(0, true, false);
+    // As after a settings file's load: the tool dialogs show the template's settings, the
+    // Waveform Control page of the selected channel too (not only its row).
+    UpdateToolDialogs(kToolUpdateAll);
     return ok;
 }
 

@@ -164,6 +164,38 @@ TEST(ChSetDlg, MagnificationModeCellsAndDeferredRedraw) {
     EXPECT_EQ(s.Ana(0).position, 50);
 }
 
+// A template loaded into the view: the row and the page show the channel as the template
+// has it (the broadcasts reach the dialog as the main frame passes them on).
+TEST(ChSetDlg, RowAndPageFollowATemplateLoad) {
+    Scene s;
+    s.host.onRefresh = [&s](ToolDlgRefresh what, bool arg) {
+        if (what == ToolDlgRefresh::ChSetUpdateList) s.dlg.UpdateList(arg);
+        if (what == ToolDlgRefresh::ChSetRefreshItems) s.dlg.RefreshItems();
+        if (what == ToolDlgRefresh::ChSetUpdatePage) s.dlg.UpdatePage();
+    };
+    CChSetWavePage& page = s.dlg.WavePage();
+    auto* zoom = static_cast<CComboBox*>(page.GetDlgItem(CChSetWavePage::IDC_ZOOM));
+    ASSERT_NE(zoom, nullptr);
+    auto set = [&](int index, const char* position) {
+        zoom->SetCurSel(chset::kMagListPos[index]);
+        page.SetDlgItemText(CChSetWavePage::IDC_POS, position);
+        page.ApplyMagnification(true);
+    };
+    set(2, "30");  // x2
+    const std::string path = WriteFixture("chset_page.tpt", {});
+    ASSERT_TRUE(s.view->SaveTemplate(path.c_str()));
+    set(1, "50");  // x1
+    ASSERT_EQ(s.Ana(0).magnification, 1.0);
+    ASSERT_TRUE(s.view->LoadTemplate(path.c_str()));
+    EXPECT_EQ(s.Ana(0).magnification, 2.0);
+    EXPECT_EQ(s.Ana(0).position, 30);
+    EXPECT_STREQ(s.Cell(0, CChSetDlg::kColZoom).GetString(), "x2");
+    EXPECT_STREQ(s.Cell(0, CChSetDlg::kColZero).GetString(), "30%");
+    EXPECT_EQ(zoom->GetCurSel(), chset::kMagListPos[2]);
+    EXPECT_STREQ(s.Text(page, CChSetWavePage::IDC_POS).GetString(), "30");
+    s.host.onRefresh = nullptr;
+}
+
 TEST(ChSetDlg, VariableModeUpperLowerRangeAndReset) {
     Scene s;
     CChSetWavePage& page = s.dlg.WavePage();

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWidget>
 #include <cmath>
 #include <cstdlib>
@@ -242,6 +243,14 @@ TEST(MenuCommands, AltAcceleratorsWinOverMenuMnemonics) {
         QCoreApplication::sendEvent(frame->GetWidget(), &ev);
         EXPECT_EQ(ev.isAccepted(), c.taken) << c.key;
     }
+    // A window that nothing wraps (the colour dialog) sees no accelerator: its own mnemonics
+    // keep those keys (Alt+H its "&HTML:" box).
+    QWidget own;
+    auto* box = new QLineEdit(&own);
+    QKeyEvent ev(QEvent::ShortcutOverride, Qt::Key_H, Qt::AltModifier);
+    ev.ignore();
+    QCoreApplication::sendEvent(box, &ev);
+    EXPECT_FALSE(ev.isAccepted());
     AfxSetMainWnd(oldMain);
     frame->DestroyWindow();
 }
