@@ -1,5 +1,5 @@
 #pragma once
-// XyCoverage: the pixels a one-colour trace covers inside a box of logical pixels, one byte
+// CLineCoverage: the pixels a one-colour trace covers inside a box of logical pixels, one byte
 // per pixel. It takes the same move, line, pixel and polyline calls a device context takes
 // and sets the pixels that context would draw with a solid pen of the given width (a thin
 // pen by its own line walk, a thick one through a painter on a layer of its own, or for a
@@ -29,20 +29,18 @@ class CDC;
 class QImage;
 class QPainter;
 
-namespace lm::xy {
-
-class XyCoverage {
+class CLineCoverage {
 public:
     // box: left/top inclusive, right/bottom exclusive; penWidth 2..5 draws lines as a thick
     // cosmetic pen of that width does, anything else as a one-pixel pen.
-    XyCoverage(const RECT& box, int penWidth);
+    CLineCoverage(const RECT& box, int penWidth);
     // How far a pen's pixels reach beyond the box of a line's ends.
     struct Reach {
         int left = 0, top = 0, right = 0, bottom = 0;
     };
-    ~XyCoverage();
-    XyCoverage(const XyCoverage&) = delete;
-    XyCoverage& operator=(const XyCoverage&) = delete;
+    ~CLineCoverage();
+    CLineCoverage(const CLineCoverage&) = delete;
+    CLineCoverage& operator=(const CLineCoverage&) = delete;
 
     void MoveTo(int x, int y);
     // The line from the current position up to but excluding (x, y).
@@ -58,7 +56,7 @@ public:
     void SetInk(int ink);
 
     // Adds the other coverage's pixels (same box and pen).
-    void Merge(XyCoverage& other);
+    void Merge(CLineCoverage& other);
     // Draws the covered pixels on dc in colour (through its clip); returns the runs drawn.
     int Paint(CDC* dc, COLORREF colour);
     // Draws the covered pixels on a vector context as filled rectangles, ink k in colour
@@ -107,4 +105,3 @@ private:
     long long m_sinceRefresh = 0;          // pixels of lines drawn since the last refresh
 };
 
-}  // namespace lm::xy

@@ -1,4 +1,4 @@
-#include "views/xy/XyCoverage.h"
+#include "common/draw/LineCoverage.h"
 
 #include <algorithm>
 #include <array>
@@ -15,8 +15,6 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
 
-namespace lm::xy {
-
 namespace {
 
 // A thick cosmetic pen as the contexts make it: round caps and joins.
@@ -31,7 +29,7 @@ void SetThickPen(QPainter& painter, int width) {
 // so a line moved by whole pixels sets the same pixels moved alike.
 constexpr int kSpan = 9;
 struct ThickProbe {
-    XyCoverage::Reach reach[6];
+    CLineCoverage::Reach reach[6];
     std::vector<std::pair<signed char, signed char>> pixels[6][2 * kSpan + 1][2 * kSpan + 1];
 };
 
@@ -41,7 +39,7 @@ const ThickProbe& Probe() {
         constexpr int kSize = 48, kMid = kSize / 2;
         QImage probe(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
         for (int w = 2; w <= 5; ++w) {
-            XyCoverage::Reach& reach = r.reach[w];
+            CLineCoverage::Reach& reach = r.reach[w];
             for (int dx = -kSpan; dx <= kSpan; ++dx)
                 for (int dy = -kSpan; dy <= kSpan; ++dy) {
                     if (dx == 0 && dy == 0)
@@ -77,22 +75,22 @@ const ThickProbe& Probe() {
 
 } // namespace
 
-XyCoverage::XyCoverage(const RECT& box, int penWidth)
+CLineCoverage::CLineCoverage(const RECT& box, int penWidth)
     : m_left(box.left), m_top(box.top), m_right(std::max(box.left, box.right)),
       m_bottom(std::max(box.top, box.bottom)), m_stride(static_cast<std::size_t>(m_right - m_left)),
       m_bits(m_stride * static_cast<std::size_t>(m_bottom - m_top)),
       m_penWidth(penWidth >= 2 && penWidth <= 5 ? penWidth : 1) {}
 
-XyCoverage::~XyCoverage() {
+CLineCoverage::~CLineCoverage() {
     if (m_painter) m_painter->end();
 }
 
-void XyCoverage::MoveTo(int x, int y) {
+void CLineCoverage::MoveTo(int x, int y) {
     m_x = x;
     m_y = y;
 }
 
-void XyCoverage::LineTo(int x, int y) {
+void CLineCoverage::LineTo(int x, int y) {
     if (m_skip && Covered(m_x, m_y, x, y)) {
         m_x = x;
         m_y = y;
@@ -113,9 +111,9 @@ void XyCoverage::LineTo(int x, int y) {
     m_y = y;
 }
 
-void XyCoverage::Pixel(int x, int y, COLORREF) { Set(x, y); }
+void CLineCoverage::Pixel(int x, int y, COLORREF) { Set(x, y); }
 
-void XyCoverage::Polyline(const POINT* points, int count) {
+void CLineCoverage::Polyline(const POINT* points, int count) {
     if (!points || count < 2) return;
     MoveTo(points[0].x, points[0].y);
     for (int i = 1; i < count; ++i) LineTo(points[i].x, points[i].y);
@@ -124,7 +122,7 @@ void XyCoverage::Polyline(const POINT* points, int count) {
 // The one-pixel line of the raster contexts: the major axis steps every pixel, the error
 // starts at half the major length and the minor axis steps when it falls below zero; the
 // end point is left out.
-void XyCoverage::ThinLine(int x0, int y0, int x1, int y1) {
+void CLineCoverage::ThinLine(int x0, int y0, int x1, int y1) {
     const long long dx = std::llabs(static_cast<long long>(x1) - x0), dy = std::llabs(static_cast<long long>(y1) - y0);
     const long long n = std::max(dx, dy);
     if (n == 0) return;
@@ -190,7 +188,7 @@ void XyCoverage::ThinLine(int x0, int y0, int x1, int y1) {
     }
 }
 
-void XyCoverage::ThickLine(int x0, int y0, int x1, int y1) {
+void CLineCoverage::ThickLine(int x0, int y0, int x1, int y1) {
     // A short line (a slow trace's step) sets the pixels measured for it: the toolkit's
     // stroking costs far more than the few pixels it sets.
     const long long dx = static_cast<long long>(x1) - x0, dy = static_cast<long long>(y1) - y0;
@@ -213,7 +211,7 @@ void XyCoverage::ThickLine(int x0, int y0, int x1, int y1) {
     m_painter->drawPolyline(seg, 2);
 }
 
-void XyCoverage::Settle() {
+void CLineCoverage::Settle() {
     if (!m_painter) return;
     m_painter->end();
     m_painter.reset();
@@ -226,12 +224,12 @@ void XyCoverage::Settle() {
     m_layer.reset();
 }
 
-XyCoverage::Reach XyCoverage::PenReach(int penWidth) {
+CLineCoverage::Reach CLineCoverage::PenReach(int penWidth) {
     // The thin walk stays inside the box of its ends.
     return penWidth >= 2 && penWidth <= 5 ? Probe().reach[penWidth] : Reach{};
 }
 
-void XyCoverage::SkipCovered(const RECT& limit) {
+void CLineCoverage::SkipCovered(const RECT& limit) {
     m_reach = PenReach(m_penWidth);
     const int width = static_cast<int>(m_stride), height = m_bottom - m_top;
     m_needLeft = std::clamp(limit.left - m_reach.left - m_left, 0, width);
@@ -251,7 +249,7 @@ void XyCoverage::SkipCovered(const RECT& limit) {
 
 // Every tile over box-relative pixels [x0, x1] x [y0, y1] wholly covered (pixels beyond the
 // drawable part are never drawn and count as covered).
-bool XyCoverage::TilesCovered(int x0, int y0, int x1, int y1) const {
+bool CLineCoverage::TilesCovered(int x0, int y0, int x1, int y1) const {
     x0 = std::max(x0, m_needLeft);
     y0 = std::max(y0, m_needTop);
     x1 = std::min(x1, m_needRight - 1);
@@ -267,7 +265,7 @@ bool XyCoverage::TilesCovered(int x0, int y0, int x1, int y1) const {
     return at(r1, c1) - at(r0, c1) - at(r1, c0) + at(r0, c0) == 0;
 }
 
-bool XyCoverage::Covered(int x0, int y0, int x1, int y1) const {
+bool CLineCoverage::Covered(int x0, int y0, int x1, int y1) const {
     // The box of the ends grown by the pen's reach holds every pixel the line draws.
     const long long ax0 = std::min(x0, x1) - static_cast<long long>(m_left),
                     ax1 = std::max(x0, x1) - static_cast<long long>(m_left);
@@ -308,7 +306,7 @@ bool XyCoverage::Covered(int x0, int y0, int x1, int y1) const {
     return true;
 }
 
-bool XyCoverage::PixelsCovered(long long x0, long long y0, long long x1, long long y1) const {
+bool CLineCoverage::PixelsCovered(long long x0, long long y0, long long x1, long long y1) const {
     x0 = std::max<long long>(x0, m_needLeft);
     y0 = std::max<long long>(y0, m_needTop);
     x1 = std::min<long long>(x1, m_needRight - 1);
@@ -325,7 +323,7 @@ bool XyCoverage::PixelsCovered(long long x0, long long y0, long long x1, long lo
     return true;
 }
 
-void XyCoverage::Refresh() {
+void CLineCoverage::Refresh() {
     m_sinceRefresh = 0;
     bool closed = m_openSum.empty();
     std::size_t keep = 0;
@@ -371,13 +369,13 @@ void XyCoverage::Refresh() {
         }
 }
 
-void XyCoverage::SetInk(int ink) {
+void CLineCoverage::SetInk(int ink) {
     // The thick lines drawn so far take the ink they were drawn in.
     Settle();
     m_ink = static_cast<std::uint8_t>(std::clamp(ink, 1, 255));
 }
 
-void XyCoverage::Merge(XyCoverage& other) {
+void CLineCoverage::Merge(CLineCoverage& other) {
     Settle();
     other.Settle();
     if (other.m_bits.size() != m_bits.size()) return;
@@ -386,7 +384,7 @@ void XyCoverage::Merge(XyCoverage& other) {
     for (std::size_t i = 0, n = m_bits.size(); i < n; ++i) d[i] |= s[i];
 }
 
-int XyCoverage::Paint(CDC* dc, COLORREF colour) {
+int CLineCoverage::Paint(CDC* dc, COLORREF colour) {
     Settle();
     if (!dc || m_stride == 0) return 0;
     CPen pen(PS_SOLID, 1, colour);
@@ -411,7 +409,7 @@ int XyCoverage::Paint(CDC* dc, COLORREF colour) {
     return runs;
 }
 
-int XyCoverage::PaintRects(CDC* dc, const COLORREF* inks, int count) {
+int CLineCoverage::PaintRects(CDC* dc, const COLORREF* inks, int count) {
     Settle();
     if (!dc || !inks || count <= 0 || m_stride == 0) return 0;
     std::vector<CBrush> brushes(static_cast<std::size_t>(count));
@@ -458,4 +456,3 @@ int XyCoverage::PaintRects(CDC* dc, const COLORREF* inks, int count) {
     return rects;
 }
 
-}  // namespace lm::xy
