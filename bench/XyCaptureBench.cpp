@@ -148,7 +148,7 @@ long StatusKb(const char* key) {
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // range(0): 0 noise, 1 circle; range(1): pairs; range(2): 0 screen, 1 clipboard, 2 metafile,
-// 3 screen print, 4 detail print.
+// 3 screen print, 4 detail print, 5 detail print of markers.
 void BM_XyCapture(benchmark::State& state) {
     const bool noise = state.range(0) == 0;
     const auto samples = static_cast<std::uint32_t>(state.range(1));
@@ -167,8 +167,12 @@ void BM_XyCapture(benchmark::State& state) {
         case 0: v.DrawParts(kXyPartAll, 0); break;
         case 1: ok = v.CaptureAsMetafile("", 0) && ok; break;
         case 2: ok = v.CaptureAsMetafile(emf.c_str(), 0) && ok; break;
-        case 4: {
-            // Ctrl+Shift+P: the print engine lays the page out from the view.
+        case 4:
+        case 5: {
+            // Ctrl+Shift+P: the print engine lays the page out from the view; 5 with the
+            // graph drawn as crosses.
+            const int style = v.GetGraphStyle(0);
+            if (what == 5) v.SetGraphStyle(0, 3);
             CPrtGraph engine;
             ViewPrintSource<CXyView> source;
             source.view = &v;
@@ -185,6 +189,7 @@ void BM_XyCapture(benchmark::State& state) {
             v.SendMessage(WM_COMMAND, 33409, 0);
             SetPrintDialogHandler(old);
             CXyView::SetPrintEngine(nullptr);
+            v.SetGraphStyle(0, style);
             ok = fs::exists(pdf) && ok;
             break;
         }
@@ -215,8 +220,8 @@ void BM_XyCapture(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_XyCapture)
-    ->ArgNames({"circle", "pairs", "screen0_clipboard1_metafile2_print3_detail4"})
-    ->ArgsProduct({{0, 1}, {1000000, 10000000}, {0, 1, 2, 3, 4}})
+    ->ArgNames({"circle", "pairs", "screen0_clipboard1_metafile2_print3_marks5_detail4"})
+    ->ArgsProduct({{0, 1}, {1000000, 10000000}, {0, 1, 2, 3, 4, 5}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

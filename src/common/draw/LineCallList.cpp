@@ -34,50 +34,25 @@ void CLineCallList::ChangePen(int index) {
     m_seen.clear(); // the same line or pixel in another colour changes the picture
 }
 
-void CLineCallList::Replay(CDC* dc, CPen* pens, bool endPixels) const {
+void CLineCallList::Release() {
+    std::vector<Op>().swap(m_ops);
+    std::unordered_set<std::uint64_t>().swap(m_seen);
+}
+
+void CLineCallList::Replay(CDC* dc, CPen* pens) const {
     if (!dc)
         return;
-    // Polylines of a bounded length: some readers of metafiles limit a record's points.
-    constexpr std::size_t kMaxRun = 8192;
-    std::vector<POINT> run;
-    // The current position the calls left, where a line after a pixel or a pen goes on.
-    POINT at = dc->GetCurrentPosition();
-    auto flush = [&] {
-        if (run.size() >= 2) {
-            dc->Polyline(run.data(), static_cast<int>(run.size()));
-            if (endPixels)
-                dc->SetPixel(run.back(), dc->GetPenData().colour);
-        }
-        run.clear();
-    };
-    for (const Op& op : m_ops) {
-        switch (op.kind) {
-        case Op::Move:
-            at = {op.x, op.y};
-            if (!run.empty() && run.back().x == op.x && run.back().y == op.y)
-                break;
-            flush();
-            break;
-        case Op::Line:
-            if (run.empty())
-                run.push_back(at);
-            at = {op.x, op.y};
-            run.push_back(at);
-            if (run.size() >= kMaxRun)
-                flush();
-            break;
-        case Op::Pixel:
-            flush();
-            dc->SetPixelV(op.x, op.y, op.colour);
-            break;
-        case Op::Pen:
-            flush();
+    struct OnDc {
+        CDC* dc;
+        CPen* pens;
+        void Polyline(const POINT* p, int n) { dc->Polyline(p, n); }
+        void Pixel(int x, int y, COLORREF c) { dc->SetPixelV(x, y, c); }
+        void Pen(int index) {
             if (pens)
-                dc->SelectObject(&pens[op.x]);
-            break;
+                dc->SelectObject(&pens[index]);
         }
-    }
-    flush();
+    } onDc{dc, pens};
+    Visit(onDc, dc->GetCurrentPosition());
 }
 
 void CLineCallList::Add(Op::Kind kind, int x, int y, COLORREF colour) {
@@ -85,7 +60,6 @@ void CLineCallList::Add(Op::Kind kind, int x, int y, COLORREF colour) {
         return;
     if (m_ops.size() >= m_limit) {
         m_full = true;
-        std::vector<Op>().swap(m_ops);
         std::unordered_set<std::uint64_t>().swap(m_seen);
         return;
     }

@@ -32,13 +32,22 @@ public:
     void Polyline(const POINT* points, int count);
     // The colour changes to pen `index`'s; -1 when no pen is selected for it (dots).
     void ChangePen(int index);
-    // More calls came than the limit: none is kept.
+    // More calls came than the limit: none is kept from then on (the call that found the
+    // list full neither). The calls kept before stay until Release.
     bool Full() const { return m_full; }
+    void Release();
+    // The calls kept.
+    std::size_t Size() const { return m_ops.size(); }
 
-    // The calls on dc in their order; pens[index] for a pen change. With endPixels each
-    // polyline is followed by its last point's pixel in the current pen's colour (the one
-    // a line leaves out on a raster context).
-    void Replay(CDC* dc, CPen* pens, bool endPixels = false) const;
+    // The calls on dc in their order; pens[index] for a pen change.
+    void Replay(CDC* dc, CPen* pens) const;
+    // The kept calls in their order, each run of joined lines as one polyline of at most
+    // kMaxRun points (some readers of metafiles limit a record's points):
+    // v.Polyline(const POINT*, int), v.Pixel(int x, int y, COLORREF), v.Pen(int index).
+    // A run after a pixel or a pen goes on from `at`, where the calls before left the
+    // position.
+    static constexpr std::size_t kMaxRun = 8192;
+    template <class Visitor> void Visit(Visitor& v, POINT at = POINT{0, 0}) const;
 
 private:
     struct Op {
@@ -58,3 +67,39 @@ private:
     POINT m_kept{INT_MIN, INT_MIN}; // where the kept calls leave the position
     bool m_full = false;
 };
+
+template <class Visitor> void CLineCallList::Visit(Visitor& v, POINT at) const {
+    std::vector<POINT> run;
+    auto flush = [&] {
+        if (run.size() >= 2)
+            v.Polyline(run.data(), static_cast<int>(run.size()));
+        run.clear();
+    };
+    for (const Op& op : m_ops) {
+        switch (op.kind) {
+        case Op::Move:
+            at = {op.x, op.y};
+            if (!run.empty() && run.back().x == op.x && run.back().y == op.y)
+                break;
+            flush();
+            break;
+        case Op::Line:
+            if (run.empty())
+                run.push_back(at);
+            at = {op.x, op.y};
+            run.push_back(at);
+            if (run.size() >= kMaxRun)
+                flush();
+            break;
+        case Op::Pixel:
+            flush();
+            v.Pixel(op.x, op.y, op.colour);
+            break;
+        case Op::Pen:
+            flush();
+            v.Pen(op.x);
+            break;
+        }
+    }
+    flush();
+}

@@ -396,6 +396,7 @@ std::int64_t DrawXyTraceOnVector(CDC* dc, const XyChannel& X, const XyChannel& Y
         if (before) dc->SelectObject(before);
         return read;
     }
+    calls.Release();  // the plot is covered from its start instead
     if (stopped) return read;  // Esc: the plot ends here
     if (!penChange) {
         if (const int width = CoverablePenWidth(p.style, p.pen, p.colour))
