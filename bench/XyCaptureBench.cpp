@@ -7,7 +7,9 @@
 //   clipboard: Ctrl+C, the view as a vector picture and an image on the clipboard;
 //   metafile:  the capture to an .emf file;
 //   print:     the screen print onto a PDF page;
-//   detail:    the print engine's page of the view (its own plotting, not the view's).
+//   detail:    the print engine's page of the view (its own plotting, not the view's), a PDF
+//              at 1,200 dpi with the graph some 4,200 pixels square;
+//   marks:     the same with the graph drawn as crosses.
 // The recordings are code-1 files of two 16-bit channels holding white noise (every pair a
 // long line across the graph) or a slow sine and cosine (a circle of a few turns), written
 // by the fixture writers into the temporary folder and kept between runs. Peak memory is
@@ -21,8 +23,18 @@
 //   clipboard          82,588 / 2,706     959 / 10   2,598 / 6   (kept 548 MB before)
 //   metafile            2,348 / 50        432 / 1    1,484 / 3   (30.5 MB .emf before, 15 KB after)
 //   print               9,877 / 123       454 / 4    1,266 / 4   (8.8 MB PDF before, 11 KB after)
-//   detail              2,891 / 89 (unchanged)      33,140 / 796 (a 44 MB PDF: not bounded yet)
 // 10 M before was not run: ten times 1 M's would be some 27 GB.
+//
+// The print engine's pages, before and after the plotter drew what their picture holds (its
+// distinct lines as polylines within limits set by the graph, else the device pixels they
+// cover as rectangles), at load 11 to 15, time ms / peak MB / PDF MB:
+//                  1 M before            1 M after           10 M before             10 M after
+//   detail noise   2,697 / 88 / 4.45     1,643 / 27 / 0.022  23,724 / 794 / 44.4     3,333 / 17 / 0.013
+//   detail circle    408 / 37 / 0.086      206 / 3 / 0.047    6,471 / 335 / 0.086      756 / 1 / 0.038
+//   marks noise   21,762 / 344 / 27.0    1,532 / 33 / 0.047  211,305 / 3,191 / 270    2,709 / 8 / 0.019
+//   marks circle  21,578 / 351 / 1.93      685 / 16 / 0.24   257,493 / 3,201 / 14.4   1,377 / 0 / 0.23
+// A peak after is taken over the heap the runs before it left (a coverage freed is kept by
+// the allocator for the next): the circle's markers after their noise's show next to none.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <algorithm>
