@@ -75,17 +75,22 @@ const ThickProbe& Probe() {
 
 } // namespace
 
+namespace {
 // The widest pen spans are drawn for (a 4-mm pen at 2540 dpi); wider ones draw this wide.
 constexpr int kMaxSpanWidth = 400;
+
+int CoveredPenWidth(int penWidth, CLineCoverage::ThickLines thick) {
+    if (thick == CLineCoverage::ThickLines::Spans)
+        return std::clamp(penWidth, 1, kMaxSpanWidth);
+    return penWidth >= 2 && penWidth <= 5 ? penWidth : 1;
+}
+} // namespace
 
 CLineCoverage::CLineCoverage(const RECT& box, int penWidth, ThickLines thick)
     : m_left(box.left), m_top(box.top), m_right(std::max(box.left, box.right)),
       m_bottom(std::max(box.top, box.bottom)), m_stride(static_cast<std::size_t>(m_right - m_left)),
       m_bits(m_stride * static_cast<std::size_t>(m_bottom - m_top)),
-      m_penWidth(thick == ThickLines::Spans ? std::clamp(penWidth, 1, kMaxSpanWidth)
-                 : penWidth >= 2 && penWidth <= 5 ? penWidth
-                                                   : 1),
-      m_spans(thick == ThickLines::Spans) {}
+      m_penWidth(CoveredPenWidth(penWidth, thick)), m_spans(thick == ThickLines::Spans) {}
 
 CLineCoverage::~CLineCoverage() {
     if (m_painter) m_painter->end();
@@ -116,7 +121,8 @@ void CLineCoverage::LineTo(int x, int y) {
     if (m_skip) {
         // The refresh walks the open tiles: it waits for lines enough to pay for that walk.
         m_sinceRefresh += drawn;
-        if (m_sinceRefresh >= 16 * (static_cast<long long>(m_openTiles.size()) + 16) * m_refreshWait)
+        if (m_sinceRefresh >=
+            16 * (static_cast<long long>(m_openTiles.size()) + 16) * m_refreshWait)
             Refresh();
     }
     m_x = x;

@@ -220,15 +220,19 @@ TEST(XyPrint, DetailPrintAsCoverageShowsThePageOfItsLines) {
     } cases[] = {{"noise", 300, true}, {"circle", 3000, false}};
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);
-        DetailPrint p(xytest::PairsRecording((std::string("xy-detail-") + t.name + ".MEM").c_str(), t.pairs, t.noise), 2);
+        DetailPrint p(xytest::PairsRecording((std::string("xy-detail-") + t.name + ".MEM").c_str(),
+                                             t.pairs, t.noise),
+                      2);
         QImage page[2];
         for (int k = 0; k < 2; ++k) {
             // Every line kept as a path, then no more than 64 calls: the coverage.
             p.engine.GetPlotter().SetXyPathLimit(k == 0 ? SIZE_MAX : 64);
-            const std::string name = std::string("xy-detail-") + t.name + (k == 0 ? "-lines" : "-covered");
+            const std::string name =
+                std::string("xy-detail-") + t.name + (k == 0 ? "-lines" : "-covered");
             ASSERT_GT(p.Print(xytest::OutputPath((name + ".pdf").c_str())), 0u);
             const std::string png = xytest::OutputPath(name.c_str());
-            const std::string cmd = "pdftoppm -r 200 -png -singlefile '" + png + ".pdf' '" + png + "'";
+            const std::string cmd =
+                "pdftoppm -r 200 -png -singlefile '" + png + ".pdf' '" + png + "'";
             ASSERT_EQ(std::system(cmd.c_str()), 0);
             page[k] = QImage(QString::fromStdString(png + ".png"));
             ASSERT_FALSE(page[k].isNull());

@@ -79,7 +79,8 @@ inline std::string PairsRecording(const char* name, std::uint32_t pairs, bool no
             x ^= x >> 13;
             return static_cast<std::int16_t>(x >> 16);
         }
-        const double a = 2 * 3.14159265358979 * 3.0 * static_cast<double>(i) / pairs + (ch ? 1.5707963 : 0.0);
+        const double a =
+            2 * 3.14159265358979 * 3.0 * static_cast<double>(i) / pairs + (ch ? 1.5707963 : 0.0);
         return static_cast<std::int16_t>(std::lround(12000 * std::sin(a)));
     };
     return WriteFixture(name, wavefix::WriteCode1File(o));
