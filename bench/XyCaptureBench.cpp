@@ -7,7 +7,9 @@
 //   clipboard: Ctrl+C, the view as a vector picture and an image on the clipboard;
 //   metafile:  the capture to an .emf file;
 //   print:     the screen print onto a PDF page;
-//   detail:    the print engine's page of the view (its own plotting, not the view's).
+//   detail:    the print engine's page of the view (its own plotting, not the view's), a PDF
+//              at 1,200 dpi with the graph some 4,200 pixels square;
+//   marks:     the same with the graph drawn as crosses.
 // The recordings are code-1 files of two 16-bit channels holding white noise (every pair a
 // long line across the graph) or a slow sine and cosine (a circle of a few turns), written
 // by the fixture writers into the temporary folder and kept between runs. Peak memory is
@@ -21,8 +23,18 @@
 //   clipboard          82,588 / 2,706     959 / 10   2,598 / 6   (kept 548 MB before)
 //   metafile            2,348 / 50        432 / 1    1,484 / 3   (30.5 MB .emf before, 15 KB after)
 //   print               9,877 / 123       454 / 4    1,266 / 4   (8.8 MB PDF before, 11 KB after)
-//   detail              2,891 / 89 (unchanged)      33,140 / 796 (a 44 MB PDF: not bounded yet)
 // 10 M before was not run: ten times 1 M's would be some 27 GB.
+//
+// The print engine's pages, before and after the plotter drew what their picture holds (its
+// distinct lines as polylines within limits set by the graph, else the device pixels they
+// cover as rectangles), at load 11 to 15, time ms / peak MB / PDF MB:
+//                  1 M before            1 M after           10 M before             10 M after
+//   detail noise   2,697 / 88 / 4.45     1,643 / 27 / 0.022  23,724 / 794 / 44.4     3,333 / 17 / 0.013
+//   detail circle    408 / 37 / 0.086      206 / 3 / 0.047    6,471 / 335 / 0.086      756 / 1 / 0.038
+//   marks noise   21,762 / 344 / 27.0    1,532 / 33 / 0.047  211,305 / 3,191 / 270    2,709 / 8 / 0.019
+//   marks circle  21,578 / 351 / 1.93      685 / 16 / 0.24   257,493 / 3,201 / 14.4   1,377 / 0 / 0.23
+// A peak after is taken over the heap the runs before it left (a coverage freed is kept by
+// the allocator for the next): the circle's markers after their noise's show next to none.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -98,7 +110,7 @@ long StatusKb(const char* key) {
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // range(0): 0 noise, 1 circle; range(1): pairs; range(2): 0 screen, 1 clipboard, 2 metafile,
-// 3 screen print, 4 detail print.
+// 3 screen print, 4 detail print, 5 detail print of markers.
 void BM_XyCapture(benchmark::State& state) {
     const bool noise = state.range(0) == 0;
     const auto samples = static_cast<std::uint32_t>(state.range(1));
@@ -117,8 +129,12 @@ void BM_XyCapture(benchmark::State& state) {
         case 0: v.DrawParts(kXyPartAll, 0); break;
         case 1: ok = v.CaptureAsMetafile("", 0) && ok; break;
         case 2: ok = v.CaptureAsMetafile(emf.c_str(), 0) && ok; break;
-        case 4: {
-            // Ctrl+Shift+P: the print engine lays the page out from the view.
+        case 4:
+        case 5: {
+            // Ctrl+Shift+P: the print engine lays the page out from the view; 5 with the
+            // graph drawn as crosses.
+            const int style = v.GetGraphStyle(0);
+            if (what == 5) v.SetGraphStyle(0, 3);
             CPrtGraph engine;
             ViewPrintSource<CXyView> source;
             source.view = &v;
@@ -135,6 +151,7 @@ void BM_XyCapture(benchmark::State& state) {
             v.SendMessage(WM_COMMAND, 33409, 0);
             SetPrintDialogHandler(old);
             CXyView::SetPrintEngine(nullptr);
+            v.SetGraphStyle(0, style);
             ok = fs::exists(pdf) && ok;
             break;
         }
@@ -165,8 +182,8 @@ void BM_XyCapture(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_XyCapture)
-    ->ArgNames({"circle", "pairs", "screen0_clipboard1_metafile2_print3_detail4"})
-    ->ArgsProduct({{0, 1}, {1000000, 10000000}, {0, 1, 2, 3, 4}})
+    ->ArgNames({"circle", "pairs", "screen0_clipboard1_metafile2_print3_marks5_detail4"})
+    ->ArgsProduct({{0, 1}, {1000000, 10000000}, {0, 1, 2, 3, 4, 5}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

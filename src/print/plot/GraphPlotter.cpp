@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "common/LocaleFormats.h"
-#include "platform/base/GccFalsePositive.h"
 
 namespace {
 // Far more lines than any page holds: a hostile step never turns into an endless loop.
@@ -338,124 +337,6 @@ int CGraphPlotter::DrawLogicTraceRange(const PlotLogicTrace& t, LogicRangeFn ran
         prevS1 = s1;
         return true;
     });
-}
-
-// --- X-Y curves -----------------------------------------------------------------------------
-
-void CGraphPlotter::DrawXySegment(double xs, double ys, double xe, double ye) {
-    const PlotArea& g = GetGraph();
-    const double xlo = std::min(g.x0, g.x1), xhi = std::max(g.x0, g.x1);
-    const double ylo = std::min(g.y0, g.y1), yhi = std::max(g.y0, g.y1);
-    if (!std::isfinite(xs) || !std::isfinite(ys) || !std::isfinite(xe) || !std::isfinite(ye))
-        return;
-    if (xs == xe && (xs < xlo || xs > xhi) && ((ys < ylo && ye < ylo) || (ys > yhi && ye > yhi)))
-        return;
-    if (ys == ye && (ys < ylo || ys > yhi) && ((xs < xlo && xe < xlo) || (xs > xhi && xe > xhi)))
-        return;
-    // Cut the segment where it crosses the four limits; each piece is drawn between its
-    // clamped ends, so a part outside runs along the edge and a part beyond two limits
-    // collapses onto the corner.
-    double cuts[6] = {0, 1};
-    int n = 2;
-    auto addCut = [&](double a, double b, double limit) {
-        if (a == b)
-            return;
-        const double u = (limit - a) / (b - a);
-        if (u > 0 && u < 1)
-            cuts[n++] = u;
-    };
-    addCut(xs, xe, xlo);
-    addCut(xs, xe, xhi);
-    addCut(ys, ye, ylo);
-    addCut(ys, ye, yhi);
-    // GCC 12 follows std::sort's 16-element insertion step past the 6 cuts the array holds.
-    LM_GCC_FALSE_POSITIVE("-Warray-bounds")
-    std::sort(cuts, cuts + n);
-    LM_GCC_FALSE_POSITIVE_END
-    for (int k = 0; k + 1 < n; ++k) {
-        const double u0 = cuts[k], u1 = cuts[k + 1];
-        const double ax = Clamp(xs + (xe - xs) * u0, xlo, xhi), ay = Clamp(ys + (ye - ys) * u0, ylo, yhi);
-        const double bx = Clamp(xs + (xe - xs) * u1, xlo, xhi), by = Clamp(ys + (ye - ys) * u1, ylo, yhi);
-        if (ax == bx && ay == by && n > 2)
-            continue;
-        DrawLineWorld(ax, ay, bx, by);
-    }
-}
-
-int CGraphPlotter::DrawGraph(const PlotXyTrace& t, SampleValueFn x, SampleValueFn y, TraceBreakFn isBreak,
-                             void* context) {
-    if (!Prologue(t.area, t.penWidth, t.colour))
-        return 0;
-    if (!x || !y)
-        return 1;
-    const PolylineScope gather(*this);
-    double px = 0, py = 0;
-    for (std::int64_t i = 0; i + 1 < t.count; ++i) {
-        if (i == 0) {
-            px = x(context, t.firstX);
-            py = y(context, t.firstY);
-        }
-        const double ex = x(context, t.firstX + i + 1), ey = y(context, t.firstY + i + 1);
-        if (PollAborted())
-            return 0;
-        if (!isBreak || !isBreak(context, t.firstX + i + 1))
-            DrawXySegment(px, py, ex, ey);
-        px = ex;
-        py = ey;
-    }
-    return 1;
-}
-
-int CGraphPlotter::DrawGraphMarkers(const PlotXyTrace& t, int kind, SampleValueFn x, SampleValueFn y,
-                                    void* context) {
-    if (!Prologue(t.area, t.penWidth, t.colour))
-        return 0;
-    if (!x || !y)
-        return 1;
-    for (std::int64_t i = 0; i < t.count; ++i) {
-        if (PollAborted())
-            return 0;
-        DrawMarker(x(context, t.firstX + i), y(context, t.firstY + i), kind, t.penWidth, t.colour);
-    }
-    return 1;
-}
-
-void CGraphPlotter::DrawMarker(double x, double y, int kind, int penWidth, COLORREF colour) {
-    const PlotArea& g = GetGraph();
-    if (!std::isfinite(x) || !std::isfinite(y))
-        return;
-    x = Clamp(x, std::min(g.x0, g.x1), std::max(g.x0, g.x1));
-    y = Clamp(y, std::min(g.y0, g.y1), std::max(g.y0, g.y1));
-    const CPoint p = WorldToTopDown(x, y);
-    const int h = penWidth / 2, s = 3 * h;
-    switch (kind) {
-    case 0: FillRect(RECT{p.x - h, p.y - h, p.x + h, p.y + h}, colour); break;
-    case 1:
-        DrawLine(p.x - s, p.y - s, p.x + s, p.y + s);
-        DrawLine(p.x + s, p.y - s, p.x - s, p.y + s);
-        break;
-    case 2:
-        DrawLine(p.x, p.y - s, p.x, p.y + s);
-        DrawLine(p.x - s, p.y, p.x + s, p.y);
-        break;
-    case 3:
-        DrawLine(p.x - s, p.y - s, p.x + s, p.y - s);
-        DrawLine(p.x + s, p.y - s, p.x + s, p.y + s);
-        DrawLine(p.x + s, p.y + s, p.x - s, p.y + s);
-        DrawLine(p.x - s, p.y + s, p.x - s, p.y - s);
-        break;
-    case 4:
-        DrawLine(p.x, p.y - s, p.x + s, p.y);
-        DrawLine(p.x + s, p.y, p.x, p.y + s);
-        DrawLine(p.x, p.y + s, p.x - s, p.y);
-        DrawLine(p.x - s, p.y, p.x, p.y - s);
-        break;
-    case 5: DrawLine(p.x, p.y - s, p.x, p.y + s); break;
-    case 6: DrawLine(p.x - s, p.y, p.x + s, p.y); break;
-    case 7: DrawLine(p.x - s, p.y - s, p.x + s, p.y + s); break;
-    case 8: DrawLine(p.x + s, p.y - s, p.x - s, p.y + s); break;
-    default: break;
-    }
 }
 
 void CGraphPlotter::DrawVTick(double x, int y1, int y2) {

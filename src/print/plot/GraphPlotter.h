@@ -2,10 +2,14 @@
 // CGraphPlotter: the contents of one printed graph on top of CPrintPlotter: frame and grid,
 // analog and logic traces read through sample callbacks (one segment per sample, or one
 // bar per device column when samples are denser than the device), X-Y curves and markers,
-// and axis scales. Every operation maps its own record's graph first. A drawing can be
+// and axis scales. An X-Y curve or its markers cost what their picture holds, not what
+// their pairs do: their distinct lines as polylines while their points and the pixels they
+// stroke stay within limits set by the graph's size in device pixels and the pen's width,
+// else the device pixels they cover as rectangles. Every operation maps its own record's graph first. A drawing can be
 // stopped from another thread through Abort, polled before every segment; one Abort stops
 // one drawing. Drawing runs on the printing thread only.
 #include <atomic>
+#include <cstddef>
 
 #include "print/plot/PlotFormat.h"
 #include "print/plot/PrintPlotter.h"
@@ -29,6 +33,10 @@ public:
     // caption beside the graph.
     int DrawAxes(const GaugeTextFormat& format, RECT* textBand = nullptr);
     void DrawMarker(double x, double y, int kind, int penWidth, COLORREF colour);
+    // The most calls an X-Y curve or its markers keep as a vector path before the device
+    // pixels they cover are drawn instead, whatever pixels they stroke; 0 (the default):
+    // the limits set by the graph.
+    void SetXyPathLimit(std::size_t calls) { m_xyPathLimit = calls; }
     void DrawVTick(double x, int y1, int y2);
     void DrawHTick(int x1, int x2, double y);
 
@@ -43,7 +51,8 @@ protected:
     bool PollAborted();
     bool Prologue(const PlotArea& area, int width, COLORREF colour);
     void DrawClampedSegment(double xs, double ys, double xe, double ye);
-    void DrawXySegment(double xs, double ys, double xe, double ye);
+    // The pieces of the segment clamped into the graph, as world lines: line(ax, ay, bx, by).
+    template <class Line> void XySegment(double xs, double ys, double xe, double ye, Line&& line);
     int DrawLogicSegment(const PlotLogicTrace& t, double xa, double xb, bool high, bool edge, int lowPen, int highPen);
     // Scale geometry shared by the axes and the gauges, in top-down plot units of the
     // current graph. Side: kAxisLeft, kAxisRight, kAxisTop or kAxisBottom.
@@ -72,6 +81,13 @@ protected:
 
 private:
     struct PolylineScope;
+    struct XyFrame;
+    class XyOutput;
+    // Where the current X-Y trace's lines go (markerReach: how far its markers reach beyond
+    // a point, in page units).
+    XyFrame MakeXyFrame(int markerReach, bool dots);
+    template <class Out> void MarkerShape(Out& out, double x, double y, int kind, int penWidth);
+    std::size_t m_xyPathLimit = 0;
     std::atomic<bool> m_abort{false};
     char m_decimal = '.';
     RECT m_scaleTexts{0, 0, 0, 0}; // top-down units of the scale's graph

@@ -29,22 +29,6 @@ double Contrast(double a, double b) {
 }
 } // namespace
 
-// Switches the output context to one unit per device pixel with the origin at the corner,
-// and back: text and pixel-exact lines are drawn in device space.
-struct CPrintPlotter::DeviceModeGuard {
-    CDC* dc;
-    int mode;
-    CPoint origin;
-    explicit DeviceModeGuard(CDC* d) : dc(d), mode(d->GetMapMode()), origin(d->GetViewportOrg()) {
-        dc->SetMapMode(MM_TEXT);
-        dc->SetViewportOrg(0, 0);
-    }
-    ~DeviceModeGuard() {
-        dc->SetMapMode(mode);
-        dc->SetViewportOrg(origin);
-    }
-};
-
 CPrintPlotter::CPrintPlotter() { Reset(); }
 
 CPrintPlotter::~CPrintPlotter() {

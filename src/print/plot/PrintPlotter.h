@@ -148,9 +148,11 @@ protected:
     void AddTextBackground(const RECT& topDown, COLORREF colour);
     int m_status = 0;
 
-private:
     struct DeviceModeGuard;
+    // A top-down rectangle as the device rectangle FillRect fills.
     RECT RotateTopDownRect(const RECT& topDown) const;
+
+private:
     void DrawDeviceVLine(int x, int y1, int y2, int dash, int gap, int width, COLORREF colour);
     void DrawDeviceHLine(int y, int x1, int x2, int dash, int gap, int width, COLORREF colour);
     void DrawDeviceDashes(CPoint a, CPoint b, bool vertical, int dash, int gap, int width, COLORREF colour);
@@ -215,4 +217,20 @@ private:
     bool m_bandAlongX = true;
     double m_bandWorldStep = 0;
     CPoint m_bandVector{1, 0};
+};
+
+// Switches the output context to one unit per device pixel with the origin at the corner,
+// and back: text and pixel-exact lines are drawn in device space.
+struct CPrintPlotter::DeviceModeGuard {
+    CDC* dc;
+    int mode;
+    CPoint origin;
+    explicit DeviceModeGuard(CDC* d) : dc(d), mode(d->GetMapMode()), origin(d->GetViewportOrg()) {
+        dc->SetMapMode(MM_TEXT);
+        dc->SetViewportOrg(0, 0);
+    }
+    ~DeviceModeGuard() {
+        dc->SetMapMode(mode);
+        dc->SetViewportOrg(origin);
+    }
 };

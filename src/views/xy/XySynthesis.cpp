@@ -6,14 +6,14 @@
 #include <cmath>
 #include <memory>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
+#include "common/draw/LineCallList.h"
+#include "common/draw/LineCoverage.h"
 #include "platform/base/GccFalsePositive.h"
 #include "platform/base/Thread.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
-#include "views/xy/XyCoverage.h"
 
 namespace lm::xy {
 
@@ -70,7 +70,7 @@ struct Limit {
 
 int I32(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-// The calls of a plot on a device context; XyCoverage takes the same calls.
+// The calls of a plot on a device context; CLineCoverage takes the same calls.
 struct DcCalls {
     CDC* dc;
     void MoveTo(int x, int y) { dc->MoveTo(x, y); }
@@ -268,8 +268,8 @@ std::int64_t CoverTrace(CDC* dc, const XyChannel& X, const XyChannel& Y, const X
     const std::int64_t pairs = last - p.first + 1;
     const int threads = p.threads > 0 ? static_cast<int>(std::min<std::int64_t>(p.threads, pairs))
                                       : static_cast<int>(std::clamp<std::int64_t>(pairs / kPairsPerThread, 1, UsableCores()));
-    std::vector<std::unique_ptr<XyCoverage>> covers;
-    for (int t = 0; t < threads; ++t) covers.push_back(std::make_unique<XyCoverage>(box, width));
+    std::vector<std::unique_ptr<CLineCoverage>> covers;
+    for (int t = 0; t < threads; ++t) covers.push_back(std::make_unique<CLineCoverage>(box, width));
     if (p.style == 1) {
         // A line's ends are clamped into the limit: once the lines cover their square, the
         // rest are dropped unstroked.
@@ -347,7 +347,7 @@ std::int64_t CoverTraceInks(CDC* dc, const XyChannel& X, const XyChannel& Y, con
     int pos = 0, counter = 0;
     PenStateAt(p, pos, counter);
     auto penIndex = [&] { return (p.penOffset + counter) & 31; };
-    XyCoverage cover(CoverBox(p.graph), width);
+    CLineCoverage cover(CoverBox(p.graph), width);
     cover.SetInk(penIndex() + 1);
     auto onPen = [&] {
         counter = (counter + 1) % 16;
@@ -360,116 +360,6 @@ std::int64_t CoverTraceInks(CDC* dc, const XyChannel& X, const XyChannel& Y, con
     return read;
 }
 
-// The calls of a plot for a vector context (a metafile, a printer), kept up to a limit.
-// Within it they go to the context with every run of joined lines as one polyline, so that
-// the metafile holds one element per run, not one per pair. A line or pixel drawn before in
-// the same pen is not kept again (it sets the same pixels): a trace that goes round the same
-// figure period after period keeps one period's lines. A plot with more calls than the
-// limit even so has more lines than its picture can show apart: it is not kept.
-class CallList {
-public:
-    CallList(std::size_t limit, const RECT& box) : m_limit(limit), m_box(box) {}
-    void MoveTo(int x, int y) { m_at = {x, y}; }
-    void LineTo(int x, int y) {
-        const POINT from = m_at;
-        m_at = {x, y};
-        if (Seen(from, m_at)) return;
-        if (from.x != m_kept.x || from.y != m_kept.y) Add(Op::Move, from.x, from.y);
-        Add(Op::Line, x, y);
-        m_kept = m_at;
-    }
-    void Pixel(int x, int y, COLORREF c) {
-        if (!Seen({x, y}, {x, y}, kPixelKey)) Add(Op::Pixel, x, y, c);
-    }
-    void Polyline(const POINT* points, int count) {
-        if (!points || count < 2) return;
-        MoveTo(points[0].x, points[0].y);
-        for (int i = 1; i < count; ++i) LineTo(points[i].x, points[i].y);
-    }
-    // The colour changes to pen `index`'s; -1 when no pen is selected for it (dots).
-    void ChangePen(int index) {
-        if (index >= 0) Add(Op::Pen, index, 0);
-        m_seen.clear();  // the same line or pixel in another colour changes the picture
-    }
-    bool Full() const { return m_full; }
-
-    // The calls on dc in their order; pens[index] for a pen change.
-    void Replay(CDC* dc, CPen* pens) const {
-        // Polylines of a bounded length: some readers of metafiles limit a record's points.
-        constexpr std::size_t kMaxRun = 8192;
-        std::vector<POINT> run;
-        // The current position the calls left, where a line after a pixel or a pen goes on.
-        POINT at = dc->GetCurrentPosition();
-        auto flush = [&] {
-            if (run.size() >= 2) dc->Polyline(run.data(), static_cast<int>(run.size()));
-            run.clear();
-        };
-        for (const Op& op : m_ops) {
-            switch (op.kind) {
-            case Op::Move:
-                at = {op.x, op.y};
-                if (!run.empty() && run.back().x == op.x && run.back().y == op.y) break;
-                flush();
-                break;
-            case Op::Line:
-                if (run.empty()) run.push_back(at);
-                at = {op.x, op.y};
-                run.push_back(at);
-                if (run.size() >= kMaxRun) flush();
-                break;
-            case Op::Pixel:
-                flush();
-                dc->SetPixelV(op.x, op.y, op.colour);
-                break;
-            case Op::Pen:
-                flush();
-                if (pens) dc->SelectObject(&pens[op.x]);
-                break;
-            }
-        }
-        flush();
-    }
-
-private:
-    struct Op {
-        enum Kind : std::uint8_t { Move, Line, Pixel, Pen } kind;
-        int x, y;
-        COLORREF colour;
-    };
-    void Add(Op::Kind kind, int x, int y, COLORREF colour = 0) {
-        if (m_full) return;
-        if (m_ops.size() >= m_limit) {
-            m_full = true;
-            std::vector<Op>().swap(m_ops);
-            std::unordered_set<std::uint64_t>().swap(m_seen);
-            return;
-        }
-        m_ops.push_back({kind, x, y, colour});
-    }
-    // Whether the line from a to b (or the pixel) was kept before; notes it when not. Points
-    // beyond the box around the graph are never taken as seen.
-    static constexpr std::uint64_t kPixelKey = std::uint64_t{1} << 62;
-    bool Seen(POINT a, POINT b, std::uint64_t kind = 0) {
-        if (m_full) return true;
-        auto in = [this](POINT p) {
-            return p.x >= m_box.left && p.x - m_box.left < 32768 && p.y >= m_box.top && p.y - m_box.top < 32768;
-        };
-        if (!in(a) || !in(b)) return false;
-        auto at = [this](POINT p) {
-            return (static_cast<std::uint64_t>(p.x - m_box.left) << 15) | static_cast<std::uint64_t>(p.y - m_box.top);
-        };
-        return !m_seen.insert(kind | (at(a) << 30) | at(b)).second;
-    }
-
-    std::size_t m_limit;
-    RECT m_box;
-    std::vector<Op> m_ops;
-    std::unordered_set<std::uint64_t> m_seen;
-    POINT m_at{0, 0};
-    POINT m_kept{INT32_MIN, INT32_MIN};  // where the kept calls leave the position
-    bool m_full = false;
-};
-
 // A plot on a vector context costs what its picture holds, not what its pairs do: its calls
 // as polylines while they stay within one point for every four pixels of the graph, else the
 // pixels the screen shows as rectangles of whole pixels. Pens that cannot be covered (the
@@ -478,8 +368,8 @@ std::int64_t DrawXyTraceOnVector(CDC* dc, const XyChannel& X, const XyChannel& Y
                                  std::int64_t last) {
     const XyGraphGeometry& g = p.graph;
     const std::int64_t area = (std::int64_t{g.right} - g.left + 4) * (std::int64_t{g.bottom} - g.top + 4);
-    CallList calls(static_cast<std::size_t>(std::clamp<std::int64_t>(area / 4, 4096, std::int64_t{1} << 22)),
-                   CoverBox(g));
+    CLineCallList calls(
+        static_cast<std::size_t>(std::clamp<std::int64_t>(area / 4, 4096, std::int64_t{1} << 22)), CoverBox(g));
     int pos = 0, counter = 0;
     PenStateAt(p, pos, counter);
     const bool penChange = p.penPens && p.penColours && p.penCount > 0;
@@ -506,6 +396,7 @@ std::int64_t DrawXyTraceOnVector(CDC* dc, const XyChannel& X, const XyChannel& Y
         if (before) dc->SelectObject(before);
         return read;
     }
+    calls.Release();  // the plot is covered from its start instead
     if (stopped) return read;  // Esc: the plot ends here
     if (!penChange) {
         if (const int width = CoverablePenWidth(p.style, p.pen, p.colour))

@@ -2,7 +2,9 @@
 // and the scale and time texts.
 #include "print/plot/GaugePlotter.h"
 
+#include <cmath>
 #include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +147,92 @@ TEST(GraphPlotter, XyBreaksAndOneAbortStopsOneDrawing) {
     r.Attach();
     EXPECT_EQ(r.plotter.DrawGraph(t, XSample, YSample, nullptr, nullptr), 1);  // the event reset itself
     EXPECT_EQ(r.Segments().size(), 4u);
+}
+
+namespace {
+// Noise that sends every pair far across the graph, and three rounds of a circle.
+double Noise(std::int64_t k) {
+    std::uint32_t v = static_cast<std::uint32_t>(k) * 2654435761u + 0x9E3779B9u;
+    v ^= v >> 15;
+    v *= 2246822519u;
+    v ^= v >> 13;
+    return v / 2147483648.0 - 1.0;
+}
+double NoiseX(void*, std::int64_t i) { return Noise(2 * i); }
+double NoiseY(void*, std::int64_t i) { return Noise(2 * i + 1); }
+constexpr std::int64_t kCirclePairs = 1000000;
+double CircleX(void*, std::int64_t i) { return 0.9 * std::sin(6 * M_PI * i / kCirclePairs); }
+double CircleY(void*, std::int64_t i) { return 0.9 * std::cos(6 * M_PI * i / kCirclePairs); }
+
+// What a drawing costs the page: the points of its lines and the rectangles it fills.
+std::size_t PageCost(const CRecordingDC& dc) {
+    std::size_t n = 0;
+    for (const CDcCall& c : dc.Calls()) {
+        if (c.depth > 0)
+            continue;
+        if (c.op == DcOp::Polyline)
+            n += c.args.size() / 2;
+        else if (c.op == DcOp::MoveTo || c.op == DcOp::LineTo || c.op == DcOp::SetPixel ||
+                 c.op == DcOp::FillRect || c.op == DcOp::FillSolidRect)
+            ++n;
+    }
+    return n;
+}
+
+// A 2000 x 2000-pixel graph (at 2540 dpi a page unit is a device pixel) and a 0.3-mm pen.
+PlotXyTrace XyTrace(std::int64_t pairs) {
+    PlotXyTrace t;
+    t.area = Area(2000, 2000, -1, 1, -1, 1);
+    t.firstX = t.firstY = 0;
+    t.count = pairs;
+    t.penWidth = 30;
+    t.colour = RGB(0, 0, 255);
+    return t;
+}
+} // namespace
+
+// An X-Y curve and its markers cost the page what their picture holds, not what their pairs
+// do: four times the pairs of noise draw no more, and far fewer calls than the graph has
+// pixels.
+TEST(GraphPlotter, XyNoiseCostsThePageWhatItsPictureHolds) {
+    for (int kind : {-1, 0, 1}) { // the line, dots, crosses
+        SCOPED_TRACE(kind);
+        std::size_t cost[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            Recorder r;
+            const PlotXyTrace t = XyTrace(k == 0 ? 40000 : 160000);
+            ASSERT_EQ(kind < 0 ? r.plotter.DrawGraph(t, NoiseX, NoiseY, nullptr, nullptr)
+                               : r.plotter.DrawGraphMarkers(t, kind, NoiseX, NoiseY, nullptr),
+                      1);
+            cost[k] = PageCost(r.dc);
+            EXPECT_GT(cost[k], 0u);
+            EXPECT_LT(cost[k], 2000u * 2000u / 50);
+        }
+        EXPECT_LT(cost[1], 2 * cost[0]);
+    }
+}
+
+// A slow curve that goes round the same figure again and again stays the path of its
+// distinct lines: every line between two of its points, each once.
+TEST(GraphPlotter, XyCircleOfManyRoundsStaysThePathOfOneRound) {
+    Recorder r;
+    ASSERT_EQ(r.plotter.DrawGraph(XyTrace(kCirclePairs), CircleX, CircleY, nullptr, nullptr), 1);
+    EXPECT_EQ(r.dc.CountOf(DcOp::FillRect) + r.dc.CountOf(DcOp::FillSolidRect), 0);
+    std::set<std::pair<std::pair<long, long>, std::pair<long, long>>> expected, drawn;
+    CPoint previous = r.plotter.WorldToPlot(CircleX(nullptr, 0), CircleY(nullptr, 0));
+    for (std::int64_t i = 1; i < kCirclePairs; ++i) {
+        const CPoint p = r.plotter.WorldToPlot(CircleX(nullptr, i), CircleY(nullptr, i));
+        if (p != previous)
+            expected.insert({{previous.x, previous.y}, {p.x, p.y}});
+        previous = p;
+    }
+    for (const auto& [a, b] : r.Segments())
+        if (a != b)
+            drawn.insert({{a.x, a.y}, {b.x, b.y}});
+    EXPECT_EQ(drawn, expected);
+    // One round of 0.9 x 1000 pixels' radius is some 5,700 pixels long.
+    EXPECT_GT(expected.size(), 3000u);
+    EXPECT_LT(PageCost(r.dc), 3 * expected.size());
 }
 
 TEST(GraphPlotter, LogicTraceEndingHighHasNoEdgeAtTheRightEdge) {

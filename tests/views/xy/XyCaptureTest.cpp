@@ -23,26 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Two channels of a code-1 recording: noise that sends every pair far across the graph, or
-// a sine and a cosine of a few turns (a circle).
-std::string Recording(const char* name, std::uint32_t pairs, bool noise) {
-    wavefix::Code1Options o;
-    o.usedAnalog = "1100000000000000";
-    o.dataCount = pairs;
-    o.analogValue = [noise, pairs](int ch, std::int64_t i) {
-        if (noise) {
-            std::uint32_t x = static_cast<std::uint32_t>(2 * i + ch) * 2654435761u + 0x9E3779B9u;
-            x ^= x >> 15;
-            x *= 2246822519u;
-            x ^= x >> 13;
-            return static_cast<std::int16_t>(x >> 16);
-        }
-        const double a = 2 * 3.14159265358979 * 3.0 * static_cast<double>(i) / pairs + (ch ? 1.5707963 : 0.0);
-        return static_cast<std::int16_t>(std::lround(12000 * std::sin(a)));
-    };
-    return WriteFixture(name, wavefix::WriteCode1File(o));
-}
-
 // One line graph of channels 0 and 1 over the whole recording.
 struct Capture {
     XyHarness h;
@@ -151,7 +131,7 @@ TEST(XyCapture, ItsSizeIsBoundedByThePictureNotByThePairs) {
     int svg[2] = {};
     for (int k = 0; k < 2; ++k) {
         const std::uint32_t pairs = k == 0 ? 20000 : 80000;
-        Capture c(Recording(k == 0 ? "noise20k.MEM" : "noise80k.MEM", pairs, true));
+        Capture c(PairsRecording(k == 0 ? "noise20k.MEM" : "noise80k.MEM", pairs, true));
         c.h.Composed();
         emf[k] = c.Metafile(OutputPath(k == 0 ? "noise20k.emf" : "noise80k.emf"));
         svg[k] = static_cast<int>(c.Clipboard().size());
@@ -181,7 +161,7 @@ TEST(XyCapture, ThePictureRenderedBackIsTheScreens) {
     } cases[] = {{"noise", 60000, true, 0, 0.001}, {"circle", 3000, false, 1, 0.01}};
     for (const auto& t : cases) {
         SCOPED_TRACE(t.name);
-        Capture c(Recording((std::string(t.name) + ".MEM").c_str(), t.pairs, t.noise));
+        Capture c(PairsRecording((std::string(t.name) + ".MEM").c_str(), t.pairs, t.noise));
         const QImage screen = c.h.Composed();
         const CRect g = c.Graph();
         const TracePixels shown(screen, g);

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "ViewPrintSource.h"
 #include "print/engine/PrintView.h"
 #include "print/engine/PrtGraph.h"
+#include "print/plot/GaugePlotter.h"
 #include "CommandOutput.h"
 
 namespace {
@@ -82,6 +84,54 @@ struct PrintFixture {
     void Command(UINT id) { h.view.SendMessage(WM_COMMAND, id, 0); }
 };
 
+// The detail print of one line graph of channels 0 and 1 in blue, with a pen `width` wide.
+struct DetailPrint {
+    xytest::XyHarness h;
+    CPrtGraph engine;
+    XyPrintSource source;
+    DetailPrint(const std::string& recording, int width) {
+        SetProfileStore(nullptr);
+        EXPECT_TRUE(h.Open(recording));
+        h.view.SetXyGraphCount(0, 1);
+        h.view.ShowGraph(0, true, false);
+        h.view.SetGraphPosition(0, 0);
+        h.view.SetGraphStyle(0, 1);
+        h.view.SetGraphColor(0, RGB(0, 0, 255));
+        h.view.SetGraphLineWidth(0, width);
+        h.Composed();
+        source.view = &h.view;
+        engine.SetViewSource(&source);
+        PrintSettings s;
+        s.GridFlagXY = 1;
+        engine.SetSettings(s);
+        CXyView::SetPrintEngine(&engine);
+    }
+    ~DetailPrint() { CXyView::SetPrintEngine(nullptr); }
+    // Prints the page into the file; answers its size.
+    std::uintmax_t Print(const std::string& pdf) {
+        PdfDialog dlg(pdf);
+        h.view.SendMessage(WM_COMMAND, 33409, 0);
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(pdf, ec);
+        EXPECT_FALSE(ec) << engine.GetErrorText().GetString();
+        return ec ? 0 : size;
+    }
+};
+
+// The blue pixels of a page rendered with smoothing: the trace, also where it covers a
+// pixel in part.
+std::vector<bool> BluePixels(const QImage& page) {
+    const QImage img = page.convertToFormat(QImage::Format_RGB32);
+    std::vector<bool> on(static_cast<std::size_t>(img.width()) * img.height());
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            on[static_cast<std::size_t>(y) * img.width() + x] =
+                qBlue(row[x]) - std::max(qRed(row[x]), qGreen(row[x])) > 48;
+    }
+    return on;
+}
+
 } // namespace
 
 // Ctrl+P: one page with the composed view on it (the traces in their colours); the screen
@@ -143,4 +193,72 @@ TEST(XyPrint, DetailPrintGoesThroughTheEngine) {
     const QImage page = Render(pdf, xytest::OutputPath("xy-detail-print"));
     ASSERT_FALSE(page.isNull());
     EXPECT_GT(TracePixels(page), 100);  // the ellipse, not only frame and gauges
+}
+
+// The detail print of a recording of many pairs costs the page what its picture holds: four
+// times the pairs of noise, whose lines cover the graph, make no larger a page.
+TEST(XyPrint, DetailPrintOfManyPairsIsBoundedByItsPicture) {
+    std::uintmax_t size[2] = {};
+    for (int k = 0; k < 2; ++k) {
+        const std::uint32_t pairs = k == 0 ? 40000 : 160000;
+        const std::string name = "xy-detail-noise" + std::to_string(pairs);
+        DetailPrint p(xytest::PairsRecording((name + ".MEM").c_str(), pairs, true), 5);
+        size[k] = p.Print(xytest::OutputPath((name + ".pdf").c_str()));
+        EXPECT_GT(size[k], 0u);
+    }
+    EXPECT_LT(size[1], size[0] + size[0] / 4);
+}
+
+// Drawn as the device pixels it covers, the detail print's curve shows what the page of its
+// every line shows: rendered with smoothing, the two pages' blue pixels lie where the other's
+// lie (within a pixel, where the renderer smooths an edge otherwise).
+TEST(XyPrint, DetailPrintAsCoverageShowsThePageOfItsLines) {
+    const struct {
+        const char* name;
+        std::uint32_t pairs;
+        bool noise;
+    } cases[] = {{"noise", 300, true}, {"circle", 3000, false}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        DetailPrint p(xytest::PairsRecording((std::string("xy-detail-") + t.name + ".MEM").c_str(),
+                                             t.pairs, t.noise),
+                      2);
+        QImage page[2];
+        for (int k = 0; k < 2; ++k) {
+            // Every line kept as a path, then no more than 64 calls: the coverage.
+            p.engine.GetPlotter().SetXyPathLimit(k == 0 ? SIZE_MAX : 64);
+            const std::string name =
+                std::string("xy-detail-") + t.name + (k == 0 ? "-lines" : "-covered");
+            ASSERT_GT(p.Print(xytest::OutputPath((name + ".pdf").c_str())), 0u);
+            const std::string png = xytest::OutputPath(name.c_str());
+            const std::string cmd =
+                "pdftoppm -r 200 -png -singlefile '" + png + ".pdf' '" + png + "'";
+            ASSERT_EQ(std::system(cmd.c_str()), 0);
+            page[k] = QImage(QString::fromStdString(png + ".png"));
+            ASSERT_FALSE(page[k].isNull());
+        }
+        ASSERT_EQ(page[0].size(), page[1].size());
+        const int w = page[0].width(), h = page[0].height();
+        const std::vector<bool> on[2] = {BluePixels(page[0]), BluePixels(page[1])};
+        auto near = [&](const std::vector<bool>& v, int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (x + dx >= 0 && x + dx < w && y + dy >= 0 && y + dy < h &&
+                        v[static_cast<std::size_t>(y + dy) * w + x + dx])
+                        return true;
+            return false;
+        };
+        int count[2] = {}, alone[2] = {};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < 2; ++k)
+                    if (on[k][static_cast<std::size_t>(y) * w + x]) {
+                        ++count[k];
+                        alone[k] += !near(on[1 - k], x, y);
+                    }
+        EXPECT_GT(count[0], 1000);
+        EXPECT_LE(alone[0], count[0] / 100);
+        EXPECT_LE(alone[1], count[0] / 100);
+        EXPECT_NEAR(count[1], count[0], count[0] / 20);
+    }
 }

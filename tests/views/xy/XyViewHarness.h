@@ -3,6 +3,8 @@
 // client size under the offscreen platform.
 #include <unistd.h>
 #include <QImage>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -61,6 +63,27 @@ inline wavefix::Code1Options SineOptions(std::uint32_t samples = 200) {
     o.dataCount = samples;
     o.pattern = wavefix::Pattern::Sine;
     return o;
+}
+
+// Two channels of a code-1 recording: noise that sends every pair far across the graph, or
+// a sine and a cosine of a few turns (a circle).
+inline std::string PairsRecording(const char* name, std::uint32_t pairs, bool noise) {
+    wavefix::Code1Options o;
+    o.usedAnalog = "1100000000000000";
+    o.dataCount = pairs;
+    o.analogValue = [noise, pairs](int ch, std::int64_t i) {
+        if (noise) {
+            std::uint32_t x = static_cast<std::uint32_t>(2 * i + ch) * 2654435761u + 0x9E3779B9u;
+            x ^= x >> 15;
+            x *= 2246822519u;
+            x ^= x >> 13;
+            return static_cast<std::int16_t>(x >> 16);
+        }
+        const double a =
+            2 * 3.14159265358979 * 3.0 * static_cast<double>(i) / pairs + (ch ? 1.5707963 : 0.0);
+        return static_cast<std::int16_t>(std::lround(12000 * std::sin(a)));
+    };
+    return WriteFixture(name, wavefix::WriteCode1File(o));
 }
 
 // A test on a profile of its own: the views write their settings when they go.

@@ -1,4 +1,4 @@
-#include "views/xy/XyCoverage.h"
+#include "common/draw/LineCoverage.h"
 
 #include <algorithm>
 #include <array>
@@ -15,8 +15,6 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
 
-namespace lm::xy {
-
 namespace {
 
 // A thick cosmetic pen as the contexts make it: round caps and joins.
@@ -31,7 +29,7 @@ void SetThickPen(QPainter& painter, int width) {
 // so a line moved by whole pixels sets the same pixels moved alike.
 constexpr int kSpan = 9;
 struct ThickProbe {
-    XyCoverage::Reach reach[6];
+    CLineCoverage::Reach reach[6];
     std::vector<std::pair<signed char, signed char>> pixels[6][2 * kSpan + 1][2 * kSpan + 1];
 };
 
@@ -41,7 +39,7 @@ const ThickProbe& Probe() {
         constexpr int kSize = 48, kMid = kSize / 2;
         QImage probe(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
         for (int w = 2; w <= 5; ++w) {
-            XyCoverage::Reach& reach = r.reach[w];
+            CLineCoverage::Reach& reach = r.reach[w];
             for (int dx = -kSpan; dx <= kSpan; ++dx)
                 for (int dy = -kSpan; dy <= kSpan; ++dy) {
                     if (dx == 0 && dy == 0)
@@ -77,45 +75,63 @@ const ThickProbe& Probe() {
 
 } // namespace
 
-XyCoverage::XyCoverage(const RECT& box, int penWidth)
+namespace {
+// The widest pen spans are drawn for (a 4-mm pen at 2540 dpi); wider ones draw this wide.
+constexpr int kMaxSpanWidth = 400;
+
+int CoveredPenWidth(int penWidth, CLineCoverage::ThickLines thick) {
+    if (thick == CLineCoverage::ThickLines::Spans)
+        return std::clamp(penWidth, 1, kMaxSpanWidth);
+    return penWidth >= 2 && penWidth <= 5 ? penWidth : 1;
+}
+} // namespace
+
+CLineCoverage::CLineCoverage(const RECT& box, int penWidth, ThickLines thick)
     : m_left(box.left), m_top(box.top), m_right(std::max(box.left, box.right)),
       m_bottom(std::max(box.top, box.bottom)), m_stride(static_cast<std::size_t>(m_right - m_left)),
       m_bits(m_stride * static_cast<std::size_t>(m_bottom - m_top)),
-      m_penWidth(penWidth >= 2 && penWidth <= 5 ? penWidth : 1) {}
+      m_penWidth(CoveredPenWidth(penWidth, thick)), m_spans(thick == ThickLines::Spans) {}
 
-XyCoverage::~XyCoverage() {
+CLineCoverage::~CLineCoverage() {
     if (m_painter) m_painter->end();
 }
 
-void XyCoverage::MoveTo(int x, int y) {
+void CLineCoverage::MoveTo(int x, int y) {
     m_x = x;
     m_y = y;
 }
 
-void XyCoverage::LineTo(int x, int y) {
+void CLineCoverage::LineTo(int x, int y) {
     if (m_skip && Covered(m_x, m_y, x, y)) {
         m_x = x;
         m_y = y;
         return;
     }
-    if (m_penWidth > 1) ThickLine(m_x, m_y, x, y);
-    else ThinLine(m_x, m_y, x, y);
+    long long drawn;
+    if (m_spans && m_penWidth > 1) {
+        drawn = SpanLine(m_x, m_y, x, y);
+    } else {
+        if (m_penWidth > 1) ThickLine(m_x, m_y, x, y);
+        else ThinLine(m_x, m_y, x, y);
+        drawn = (std::max(std::llabs(static_cast<long long>(x) - m_x),
+                          std::llabs(static_cast<long long>(y) - m_y)) +
+                 1) *
+                m_penWidth;
+    }
     if (m_skip) {
         // The refresh walks the open tiles: it waits for lines enough to pay for that walk.
-        m_sinceRefresh += (std::max(std::llabs(static_cast<long long>(x) - m_x),
-                                    std::llabs(static_cast<long long>(y) - m_y)) +
-                           1) *
-                          m_penWidth;
-        if (m_sinceRefresh >= 16 * (static_cast<long long>(m_openTiles.size()) + 16))
+        m_sinceRefresh += drawn;
+        if (m_sinceRefresh >=
+            16 * (static_cast<long long>(m_openTiles.size()) + 16) * m_refreshWait)
             Refresh();
     }
     m_x = x;
     m_y = y;
 }
 
-void XyCoverage::Pixel(int x, int y, COLORREF) { Set(x, y); }
+void CLineCoverage::Pixel(int x, int y, COLORREF) { Set(x, y); }
 
-void XyCoverage::Polyline(const POINT* points, int count) {
+void CLineCoverage::Polyline(const POINT* points, int count) {
     if (!points || count < 2) return;
     MoveTo(points[0].x, points[0].y);
     for (int i = 1; i < count; ++i) LineTo(points[i].x, points[i].y);
@@ -124,7 +140,7 @@ void XyCoverage::Polyline(const POINT* points, int count) {
 // The one-pixel line of the raster contexts: the major axis steps every pixel, the error
 // starts at half the major length and the minor axis steps when it falls below zero; the
 // end point is left out.
-void XyCoverage::ThinLine(int x0, int y0, int x1, int y1) {
+void CLineCoverage::ThinLine(int x0, int y0, int x1, int y1) {
     const long long dx = std::llabs(static_cast<long long>(x1) - x0), dy = std::llabs(static_cast<long long>(y1) - y0);
     const long long n = std::max(dx, dy);
     if (n == 0) return;
@@ -190,7 +206,7 @@ void XyCoverage::ThinLine(int x0, int y0, int x1, int y1) {
     }
 }
 
-void XyCoverage::ThickLine(int x0, int y0, int x1, int y1) {
+void CLineCoverage::ThickLine(int x0, int y0, int x1, int y1) {
     // A short line (a slow trace's step) sets the pixels measured for it: the toolkit's
     // stroking costs far more than the few pixels it sets.
     const long long dx = static_cast<long long>(x1) - x0, dy = static_cast<long long>(y1) - y0;
@@ -213,7 +229,139 @@ void XyCoverage::ThickLine(int x0, int y0, int x1, int y1) {
     m_painter->drawPolyline(seg, 2);
 }
 
-void XyCoverage::Settle() {
+long long CLineCoverage::Run(long long y, long long x0, long long x1) {
+    if (y < m_top || y >= m_bottom)
+        return 0;
+    x0 = std::max<long long>(x0, m_left);
+    x1 = std::min<long long>(x1, m_right - 1LL);
+    if (x0 > x1)
+        return 0;
+    std::uint8_t* row = m_bits.data() + static_cast<std::size_t>(y - m_top) * m_stride;
+    std::fill(row + (x0 - m_left), row + (x1 - m_left) + 1, m_ink);
+    return x1 - x0 + 1;
+}
+
+// A pen of width w about the line between the points (which lie on pixel corners): the pixels
+// whose centres lie within w / 2 of the line, so its ends are round. Each row takes the span
+// its centre line cuts from that shape, which is convex: the widest reach of the two end
+// discs and of the band along the line between them. With SkipCovered the line goes in
+// pieces of a tile along its longer axis, and a piece over tiles wholly covered is left out:
+// a long line across a covered square costs what its open ends cost.
+long long CLineCoverage::SpanLine(int x0, int y0, int x1, int y1) {
+    const double r = m_penWidth / 2.0;
+    const double ax = x0, ay = y0, bx = x1, by = y1;
+    const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+    const double length = std::sqrt(length2);
+    auto rowSpan = [&](long long y, long long& from, long long& to) {
+        const double yc = static_cast<double>(y) + 0.5;
+        double lo = HUGE_VAL, hi = -HUGE_VAL;
+        auto disc = [&](double cx, double cy) {
+            const double e = yc - cy;
+            if (std::fabs(e) > r)
+                return;
+            const double half = std::sqrt(r * r - e * e);
+            lo = std::min(lo, cx - half);
+            hi = std::max(hi, cx + half);
+        };
+        disc(ax, ay);
+        disc(bx, by);
+        if (length2 > 0) {
+            // Within r across the line and between its ends along it: two bands, each an
+            // interval of the row (or all of it, or none, when it runs along the row).
+            double a = -HUGE_VAL, b = HUGE_VAL;
+            auto band = [&](double mx, double my, double low, double high) {
+                const double c = (yc - ay) * my;
+                if (mx == 0) {
+                    if (c < low || c > high)
+                        a = HUGE_VAL;
+                    return;
+                }
+                double p = ax + (low - c) / mx, q = ax + (high - c) / mx;
+                if (p > q)
+                    std::swap(p, q);
+                a = std::max(a, p);
+                b = std::min(b, q);
+            };
+            band(-dy, dx, -r * length, r * length);
+            band(dx, dy, 0, length2);
+            if (a <= b) {
+                lo = std::min(lo, a);
+                hi = std::max(hi, b);
+            }
+        }
+        if (!(lo <= hi))
+            return false;
+        from = static_cast<long long>(std::ceil(lo - 0.5));
+        to = static_cast<long long>(std::floor(hi - 0.5));
+        return from <= to;
+    };
+    // Rows beyond the box are not walked (a line along an edge of a far larger picture).
+    const long long top =
+        std::max<long long>(static_cast<long long>(std::floor(std::min(ay, by) - r - 0.5)), m_top);
+    const long long bottom = std::min<long long>(
+        static_cast<long long>(std::ceil(std::max(ay, by) + r - 0.5)), m_bottom - 1LL);
+    long long drawn = 0;
+    auto fill = [&](long long y0, long long y1, long long left, long long right) {
+        for (long long y = std::max(y0, top), end = std::min(y1, bottom); y <= end; ++y) {
+            long long from, to;
+            if (rowSpan(y, from, to))
+                drawn += Run(y, std::max(from, left), std::min(to, right));
+        }
+    };
+    if (!m_skip) {
+        fill(top, bottom, m_left, m_right - 1LL);
+        return drawn;
+    }
+    // Pieces along the major axis, on the tiles' grid; across it, each reaches as far as the
+    // line does over the piece and its pen's reach either side. Halves wholly over covered
+    // tiles are left out, so a line open only at its ends costs a few looks and those ends.
+    const bool xMajor = std::fabs(dx) > std::fabs(dy);
+    const double am = xMajor ? ax : ay, dm = xMajor ? dx : dy;
+    const double an = xMajor ? ay : ax, dn = xMajor ? dy : dx;
+    const long long origin = xMajor ? m_left : m_top;
+    const long long first = static_cast<long long>(std::floor(std::min(am, am + dm) - r - 1));
+    const long long last = static_cast<long long>(std::ceil(std::max(am, am + dm) + r + 1));
+    const long long start = origin + ((first - origin) >> kTileShift) * kTile;
+    auto rel = [](long long v, long long o) {
+        return static_cast<int>(std::clamp<long long>(v - o, -1, 1 << 30));
+    };
+    // Pieces [i, j) from start: major pixels s0..s1, minor c0..c1.
+    auto pieces = [&](auto& self, long long i, long long j) -> void {
+        const long long s0 = start + i * kTile, s1 = start + j * kTile - 1;
+        double n0 = std::min(an, an + dn), n1 = std::max(an, an + dn);
+        if (dm != 0) {
+            const double t0 = std::clamp((static_cast<double>(s0) - r - 1 - am) / dm, 0.0, 1.0);
+            const double t1 = std::clamp((static_cast<double>(s1 + 1) + r + 1 - am) / dm, 0.0, 1.0);
+            n0 = std::min(an + dn * t0, an + dn * t1);
+            n1 = std::max(an + dn * t0, an + dn * t1);
+        }
+        const long long c0 = static_cast<long long>(std::floor(n0 - r - 1));
+        const long long c1 = static_cast<long long>(std::ceil(n1 + r + 1));
+        const bool covered =
+            xMajor ? TilesCovered(rel(s0, m_left), rel(c0, m_top), rel(s1, m_left), rel(c1, m_top))
+                   : TilesCovered(rel(c0, m_left), rel(s0, m_top), rel(c1, m_left), rel(s1, m_top));
+        if (covered)
+            return;
+        if (j - i > 1) {
+            const long long mid = i + (j - i) / 2;
+            self(self, i, mid);
+            self(self, mid, j);
+        } else if (xMajor) {
+            fill(c0, c1, s0, s1);
+        } else {
+            fill(s0, s1, m_left, m_right - 1LL);
+        }
+    };
+    pieces(pieces, 0, (last - start) / kTile + 1);
+    return drawn;
+}
+
+void CLineCoverage::Fill(const RECT& rect) {
+    for (long long y = rect.top; y < rect.bottom; ++y)
+        Run(y, rect.left, rect.right - 1LL);
+}
+
+void CLineCoverage::Settle() {
     if (!m_painter) return;
     m_painter->end();
     m_painter.reset();
@@ -226,13 +374,18 @@ void XyCoverage::Settle() {
     m_layer.reset();
 }
 
-XyCoverage::Reach XyCoverage::PenReach(int penWidth) {
-    // The thin walk stays inside the box of its ends.
-    return penWidth >= 2 && penWidth <= 5 ? Probe().reach[penWidth] : Reach{};
+CLineCoverage::Reach CLineCoverage::PenReach() const {
+    if (m_penWidth < 2)
+        return Reach{}; // the thin walk stays inside the box of its ends
+    if (m_spans) {
+        const int reach = m_penWidth / 2 + 1;
+        return Reach{reach, reach, reach, reach};
+    }
+    return Probe().reach[m_penWidth];
 }
 
-void XyCoverage::SkipCovered(const RECT& limit) {
-    m_reach = PenReach(m_penWidth);
+void CLineCoverage::SkipCovered(const RECT& limit) {
+    m_reach = PenReach();
     const int width = static_cast<int>(m_stride), height = m_bottom - m_top;
     m_needLeft = std::clamp(limit.left - m_reach.left - m_left, 0, width);
     m_needRight = std::clamp(limit.right + m_reach.right + 1 - m_left, 0, width);
@@ -251,7 +404,7 @@ void XyCoverage::SkipCovered(const RECT& limit) {
 
 // Every tile over box-relative pixels [x0, x1] x [y0, y1] wholly covered (pixels beyond the
 // drawable part are never drawn and count as covered).
-bool XyCoverage::TilesCovered(int x0, int y0, int x1, int y1) const {
+bool CLineCoverage::TilesCovered(int x0, int y0, int x1, int y1) const {
     x0 = std::max(x0, m_needLeft);
     y0 = std::max(y0, m_needTop);
     x1 = std::min(x1, m_needRight - 1);
@@ -267,7 +420,7 @@ bool XyCoverage::TilesCovered(int x0, int y0, int x1, int y1) const {
     return at(r1, c1) - at(r0, c1) - at(r1, c0) + at(r0, c0) == 0;
 }
 
-bool XyCoverage::Covered(int x0, int y0, int x1, int y1) const {
+bool CLineCoverage::Covered(int x0, int y0, int x1, int y1) const {
     // The box of the ends grown by the pen's reach holds every pixel the line draws.
     const long long ax0 = std::min(x0, x1) - static_cast<long long>(m_left),
                     ax1 = std::max(x0, x1) - static_cast<long long>(m_left);
@@ -282,8 +435,8 @@ bool XyCoverage::Covered(int x0, int y0, int x1, int y1) const {
     if (tiles(ax0 - m_reach.left, ay0 - m_reach.top, ax1 + m_reach.right, ay1 + m_reach.bottom))
         return true;
     const long long n = std::max(ax1 - ax0, ay1 - ay0);
-    if (m_penWidth == 1 || n == 0)
-        return false; // a thin line costs little more than the finer look
+    if (m_penWidth == 1 || n == 0 || m_spans)
+        return false; // a thin line costs little more than the finer look; spans look themselves
     // A long thick line: its pieces of a tile's length along the major axis, each in the box
     // of its stretch of the ideal line grown by the reach and a pixel for rounding.
     const bool xMajor = ax1 - ax0 >= ay1 - ay0;
@@ -308,7 +461,7 @@ bool XyCoverage::Covered(int x0, int y0, int x1, int y1) const {
     return true;
 }
 
-bool XyCoverage::PixelsCovered(long long x0, long long y0, long long x1, long long y1) const {
+bool CLineCoverage::PixelsCovered(long long x0, long long y0, long long x1, long long y1) const {
     x0 = std::max<long long>(x0, m_needLeft);
     y0 = std::max<long long>(y0, m_needTop);
     x1 = std::min<long long>(x1, m_needRight - 1);
@@ -325,8 +478,9 @@ bool XyCoverage::PixelsCovered(long long x0, long long y0, long long x1, long lo
     return true;
 }
 
-void XyCoverage::Refresh() {
+void CLineCoverage::Refresh() {
     m_sinceRefresh = 0;
+    const std::size_t wasOpen = m_openTiles.size();
     bool closed = m_openSum.empty();
     std::size_t keep = 0;
     for (const int t : m_openTiles) {
@@ -357,6 +511,9 @@ void XyCoverage::Refresh() {
             closed = true;
     }
     m_openTiles.resize(keep);
+    // Tiles that no line reaches (beyond an edge the trace never runs along) stay open: while
+    // a refresh closes none, the next one waits twice as long.
+    m_refreshWait = keep < wasOpen ? 1 : std::min<long long>(2 * m_refreshWait, 1 << 16);
     if (!closed)
         return;
     const std::size_t cols = static_cast<std::size_t>(m_tileCols) + 1;
@@ -371,13 +528,13 @@ void XyCoverage::Refresh() {
         }
 }
 
-void XyCoverage::SetInk(int ink) {
+void CLineCoverage::SetInk(int ink) {
     // The thick lines drawn so far take the ink they were drawn in.
     Settle();
     m_ink = static_cast<std::uint8_t>(std::clamp(ink, 1, 255));
 }
 
-void XyCoverage::Merge(XyCoverage& other) {
+void CLineCoverage::Merge(CLineCoverage& other) {
     Settle();
     other.Settle();
     if (other.m_bits.size() != m_bits.size()) return;
@@ -386,7 +543,7 @@ void XyCoverage::Merge(XyCoverage& other) {
     for (std::size_t i = 0, n = m_bits.size(); i < n; ++i) d[i] |= s[i];
 }
 
-int XyCoverage::Paint(CDC* dc, COLORREF colour) {
+int CLineCoverage::Paint(CDC* dc, COLORREF colour) {
     Settle();
     if (!dc || m_stride == 0) return 0;
     CPen pen(PS_SOLID, 1, colour);
@@ -411,7 +568,7 @@ int XyCoverage::Paint(CDC* dc, COLORREF colour) {
     return runs;
 }
 
-int XyCoverage::PaintRects(CDC* dc, const COLORREF* inks, int count) {
+int CLineCoverage::PaintRects(CDC* dc, const COLORREF* inks, int count) {
     Settle();
     if (!dc || !inks || count <= 0 || m_stride == 0) return 0;
     std::vector<CBrush> brushes(static_cast<std::size_t>(count));
@@ -458,4 +615,3 @@ int XyCoverage::PaintRects(CDC* dc, const COLORREF* inks, int count) {
     return rects;
 }
 
-}  // namespace lm::xy

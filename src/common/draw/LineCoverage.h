@@ -1,10 +1,15 @@
 #pragma once
-// XyCoverage: the pixels a one-colour trace covers inside a box of logical pixels, one byte
+// CLineCoverage: the pixels a one-colour trace covers inside a box of logical pixels, one byte
 // per pixel. It takes the same move, line, pixel and polyline calls a device context takes
 // and sets the pixels that context would draw with a solid pen of the given width (a thin
 // pen by its own line walk, a thick one through a painter on a layer of its own, or for a
 // short step by the pixels that painter was measured to set for it); Paint then puts the
 // covered pixels on a raster context in horizontal runs.
+//
+// A picture at a printer's resolution has many times the pixels of a screen's, and its pens
+// are many pixels wide: there a coverage strokes thick lines as spans of its own (the pixels
+// whose centres lie within half the width of the line, round at its ends), of any width,
+// straight into its bytes, a byte a pixel in all.
 //
 // As every covered pixel gets the one colour, the picture does not depend on the order of
 // the calls: each worker thread fills a coverage of its own and Merge joins them. One
@@ -29,26 +34,30 @@ class CDC;
 class QImage;
 class QPainter;
 
-namespace lm::xy {
-
-class XyCoverage {
+class CLineCoverage {
 public:
-    // box: left/top inclusive, right/bottom exclusive; penWidth 2..5 draws lines as a thick
-    // cosmetic pen of that width does, anything else as a one-pixel pen.
-    XyCoverage(const RECT& box, int penWidth);
+    // How thick lines are stroked: as the toolkit's painter strokes them (the screen's own
+    // pixels; widths 2..5), or as spans of the coverage's own (any width).
+    enum class ThickLines { Painter, Spans };
+    // box: left/top inclusive, right/bottom exclusive; penWidth 2..5 (any width above 1 with
+    // Spans) draws lines as a thick pen of that width with round ends, anything else as a
+    // one-pixel pen.
+    CLineCoverage(const RECT& box, int penWidth, ThickLines thick = ThickLines::Painter);
     // How far a pen's pixels reach beyond the box of a line's ends.
     struct Reach {
         int left = 0, top = 0, right = 0, bottom = 0;
     };
-    ~XyCoverage();
-    XyCoverage(const XyCoverage&) = delete;
-    XyCoverage& operator=(const XyCoverage&) = delete;
+    ~CLineCoverage();
+    CLineCoverage(const CLineCoverage&) = delete;
+    CLineCoverage& operator=(const CLineCoverage&) = delete;
 
     void MoveTo(int x, int y);
     // The line from the current position up to but excluding (x, y).
     void LineTo(int x, int y);
     void Pixel(int x, int y, COLORREF);
     void Polyline(const POINT* points, int count);
+    // The pixels of [left, right) x [top, bottom) (a filled square).
+    void Fill(const RECT& rect);
     // Every later line has its ends inside limit (inclusive), so no pixel beyond it and the
     // pen's reach is ever drawn: lines whose pixels are all covered may be dropped.
     void SkipCovered(const RECT& limit);
@@ -58,7 +67,7 @@ public:
     void SetInk(int ink);
 
     // Adds the other coverage's pixels (same box and pen).
-    void Merge(XyCoverage& other);
+    void Merge(CLineCoverage& other);
     // Draws the covered pixels on dc in colour (through its clip); returns the runs drawn.
     int Paint(CDC* dc, COLORREF colour);
     // Draws the covered pixels on a vector context as filled rectangles, ink k in colour
@@ -74,6 +83,10 @@ private:
     }
     void ThinLine(int x0, int y0, int x1, int y1);
     void ThickLine(int x0, int y0, int x1, int y1);
+    // Answers the pixels it set (some may have been set before).
+    long long SpanLine(int x0, int y0, int x1, int y1);
+    // Pixels x0..x1 (inclusive) of row y, cut to the box; answers how many.
+    long long Run(long long y, long long x0, long long x1);
     // Folds the thick lines' layer into the bytes.
     void Settle();
     // The tile map: whether every pixel a line between the two points may draw is covered,
@@ -83,12 +96,13 @@ private:
     bool PixelsCovered(long long x0, long long y0, long long x1, long long y1) const;
     void Refresh();
 
-    static Reach PenReach(int penWidth);
+    Reach PenReach() const;
 
     int m_left, m_top, m_right, m_bottom;
     std::size_t m_stride;
     std::vector<std::uint8_t> m_bits;
     int m_penWidth;
+    bool m_spans;
     std::uint8_t m_ink = 1;
     int m_x = 0, m_y = 0;
     std::unique_ptr<QImage> m_layer;
@@ -105,6 +119,6 @@ private:
     std::vector<int> m_openTiles;          // the tiles not yet wholly covered
     std::vector<int> m_openSum;            // their count over tiles [0, r) x [0, c)
     long long m_sinceRefresh = 0;          // pixels of lines drawn since the last refresh
+    long long m_refreshWait = 1;           // how many times the usual drawing it waits for
 };
 
-}  // namespace lm::xy
