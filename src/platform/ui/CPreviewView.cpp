@@ -1,6 +1,7 @@
 #include "platform/ui/CPreviewView.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QApplication>
 #include <QPageLayout>
@@ -36,12 +37,27 @@ constexpr UINT kButtonIds[6] = {AFX_ID_PREVIEW_PRINT, AFX_ID_PREVIEW_NEXT, AFX_I
                                 AFX_ID_PREVIEW_ZOOMIN, AFX_ID_PREVIEW_ZOOMOUT, AFX_ID_PREVIEW_CLOSE};
 constexpr int kButtonWidth = 84, kButtonHeight = 24, kBarHeight = 32, kGap = 10;
 
+// Closed previews not deleted yet: a run that ends before their deletion comes round
+// deletes them with its remaining windows.
+std::vector<CPreviewView*>& Closed() {
+    static std::vector<CPreviewView*> closed;
+    return closed;
+}
+
 // Deletes a window object after the event that ended it has been handled.
 void DeleteLater(CPreviewView* preview) {
-    if (qApp)
-        QMetaObject::invokeMethod(qApp, [preview] { delete preview; }, Qt::QueuedConnection);
-    else
+    if (!qApp) {
         delete preview;
+        return;
+    }
+    Closed().push_back(preview);
+    QMetaObject::invokeMethod(qApp, [preview] {
+        auto& closed = Closed();
+        const auto it = std::find(closed.begin(), closed.end(), preview);
+        if (it == closed.end()) return; // deleted as the run ended
+        closed.erase(it);
+        delete preview;
+    }, Qt::QueuedConnection);
 }
 
 } // namespace
@@ -67,6 +83,12 @@ CPreviewView* CPreviewView::Open(CView* view, std::unique_ptr<CPrintInfo> info) 
 }
 
 CPreviewView* CPreviewView::GetOpen() { return OpenPreview().get(); }
+
+void CPreviewView::DeleteClosed() {
+    std::vector<CPreviewView*> closed;
+    closed.swap(Closed());
+    for (CPreviewView* preview : closed) delete preview;
+}
 
 void EndPrintPreviewOf(CView* view, bool viewAlive) {
     CPreviewView* open = CPreviewView::GetOpen();

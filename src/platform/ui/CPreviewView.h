@@ -45,6 +45,8 @@ public:
     static CPreviewView* Open(CView* view, std::unique_ptr<CPrintInfo> info);
     // The open preview, or null.
     static CPreviewView* GetOpen();
+    // Deletes the closed previews whose deletion is still queued (the run is ending).
+    static void DeleteClosed();
     ~CPreviewView() override;
 
     // Ends the preview: the view's OnEndPrintPreview, then the window goes.

@@ -19,6 +19,7 @@
 #include "platform/ui/CCmdUI.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CMenu.h"
+#include "platform/ui/CPreviewView.h"
 #include "platform/ui/FrameworkIds.h"
 #include "platform/ui/ModalHooks.h"
 #include "platform/ui/NestedLoop.h"
@@ -54,6 +55,7 @@ void AfxDestroyRemainingWindows() {
                 wnd->DestroyWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    CPreviewView::DeleteClosed();
 }
 
 // ---- recent files --------------------------------------------------------------------------

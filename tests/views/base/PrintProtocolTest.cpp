@@ -1,6 +1,7 @@
 // The views' print and preview protocol on the test view: the print dialog through its
 // hook, the chosen pages on a PDF printer, open-ended jobs, and the preview that renders a
 // page only when it is shown.
+#include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -17,6 +18,7 @@
 #include "TestWaveView.h"
 #include "platform/ui/CPreviewView.h"
 #include "platform/ui/CPrintInfo.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/UiTestSupport.h"
 #include "platform/ui/ViewPrinting.h"
 
@@ -334,4 +336,22 @@ TEST(PrintProtocol, AViewThatGoesAwayEndsItsPreview) {
         EXPECT_EQ(CPreviewView::GetOpen(), nullptr);
     }
     PumpFor(10);
+}
+
+// A preview closed as the run ends (File > Exit with it open) is deleted with the run's
+// remaining windows, not by a queued call that no loop will run any more (the sanitiser
+// build's leak check fails this test without it).
+TEST(PrintProtocol, APreviewClosedAsTheRunEndsGoesWithIt) {
+    EnsureApplication();
+    auto v = std::make_unique<PagedView>();
+    ASSERT_TRUE(v->CreateShown(320, 200));
+    v->Layout(1);
+    v->OnFilePrintPreview();
+    ASSERT_NE(CPreviewView::GetOpen(), nullptr);
+    v->DestroyWindow();
+    EXPECT_EQ(CPreviewView::GetOpen(), nullptr);
+    v.reset();
+    AfxDestroyRemainingWindows();
+    // As the application object ends: what was posted and not yet delivered goes unrun.
+    QCoreApplication::removePostedEvents(nullptr);
 }
