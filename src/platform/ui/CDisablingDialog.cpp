@@ -10,9 +10,9 @@ CDisablingDialog::~CDisablingDialog() {
 BOOL CDisablingDialog::CreateDisabling(UINT templateId, CWnd* owner) {
     if (IsWindow())
         return TRUE;
-    m_owner = owner ? owner : AfxGetMainWnd();
+    m_owner = CWndWatch(owner ? owner : AfxGetMainWnd());
     DisableOwner();
-    if (!CDialog::Create(templateId, m_owner)) {
+    if (!CDialog::Create(templateId, m_owner.Get())) {
         ReleaseOwner();
         return FALSE;
     }
@@ -21,16 +21,17 @@ BOOL CDisablingDialog::CreateDisabling(UINT templateId, CWnd* owner) {
 
 void CDisablingDialog::DisableOwner() {
     if (!m_owner)
-        m_owner = AfxGetMainWnd();
-    if (m_owner && !m_ownerDisabled && m_owner->IsWindow() && m_owner->IsWindowEnabled()) {
-        m_owner->EnableWindow(FALSE);
+        m_owner = CWndWatch(AfxGetMainWnd());
+    CWnd* owner = m_owner.Get();
+    if (owner && !m_ownerDisabled && owner->IsWindow() && owner->IsWindowEnabled()) {
+        owner->EnableWindow(FALSE);
         m_ownerDisabled = true;
     }
 }
 
 void CDisablingDialog::ReleaseOwner() {
-    if (m_ownerDisabled && m_owner && m_owner->IsWindow())
-        m_owner->EnableWindow(TRUE);
+    if (CWnd* owner = m_owner.Get(); m_ownerDisabled && owner && owner->IsWindow())
+        owner->EnableWindow(TRUE);
     m_ownerDisabled = false;
 }
 

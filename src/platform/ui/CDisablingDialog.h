@@ -4,6 +4,7 @@
 // again when the dialog goes or lets it go (a preview the user must reach). Only an owner
 // this dialog disabled is enabled again. User-interface thread only.
 #include "platform/ui/CDialog.h"
+#include "platform/ui/NestedLoop.h"
 
 class CDisablingDialog : public CDialog {
 public:
@@ -21,6 +22,7 @@ public:
     BOOL DestroyWindow() override;
 
 private:
-    CWnd* m_owner = nullptr;
+    // Watched: the owner may go first (the main window closed as the session ends).
+    CWndWatch m_owner;
     bool m_ownerDisabled = false;
 };
