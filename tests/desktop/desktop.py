@@ -381,10 +381,13 @@ class Program:
     def wait_dialog(self, known):
         """A window of the program that was not among known and that the window manager
         frames (a dialog or a message box, never a menu or a tip), once it is the active one."""
-        dialog = self.wait("a new dialog", lambda: next(
-            (w for w in self.windows() if w not in known and self.is_framed(w)), None))
-        self.wait("the new dialog to be active", lambda: self.active() == dialog)
-        return dialog
+        def probe():
+            # The active window itself: another new one (a progress box still closing) is not
+            # the one asked for.
+            active = self.active()
+            return active if (active and active != self.main and active not in known
+                              and active in self.windows() and self.is_framed(active)) else None
+        return self.wait("a new dialog to be active", probe)
 
     def settle(self):
         """Waits until the program has handled the keys sent so far: the main window's File
