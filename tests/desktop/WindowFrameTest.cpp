@@ -5,13 +5,16 @@
 // same place at the same size, over any number of rounds.
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include "UiTestSupport.h"
 #include "platform/ui/CDialog.h"
@@ -23,25 +26,72 @@ namespace {
 
 constexpr int kSettleMs = 20000;
 
-// The frame as the window manager put it: the window's own place on the X server grown by
-// the frame margins it reports (_NET_FRAME_EXTENTS, as Qt reads them).
-QRect Framed(const QWidget* w) { return w->frameGeometry(); }
+xcb_connection_t* Connection() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The frame as the window manager put it, asked of the X server: the outermost window that
+// holds the widget's own (the manager's frame), on the root. Qt's readings are not used: a
+// widget's frame rectangle is only brought up to date by a move or a resize, and a window
+// shown again where it already stood gets neither. None while the window is not mapped or
+// not framed.
+std::optional<QRect> Framed(const QWidget* w) {
+    xcb_connection_t* c = Connection();
+    if (!c || !w->windowHandle())
+        return std::nullopt;
+    xcb_window_t win = static_cast<xcb_window_t>(w->winId());
+    xcb_get_window_attributes_reply_t* attrs =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, win), nullptr);
+    const bool viewable = attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attrs);
+    if (!viewable)
+        return std::nullopt;
+    const xcb_window_t own = win;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    for (;;) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, win), nullptr);
+        if (!tree)
+            return std::nullopt;
+        root = tree->root;
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE)
+            break;
+        win = parent;
+    }
+    if (win == own)
+        return std::nullopt;
+    xcb_get_geometry_reply_t* geo = xcb_get_geometry_reply(c, xcb_get_geometry(c, win), nullptr);
+    xcb_translate_coordinates_reply_t* at =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, win, root, 0, 0), nullptr);
+    std::optional<QRect> out;
+    if (geo && at)
+        out = QRect(at->dst_x - geo->border_width, at->dst_y - geo->border_width, geo->width + 2 * geo->border_width,
+                    geo->height + 2 * geo->border_width);
+    std::free(geo);
+    std::free(at);
+    return out;
+}
 
 CRect ToCRect(const QRect& r) { return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
 
-// Waits until the window is shown, framed and has kept its frame for a while.
+CRect FramedRect(const QWidget* w) { return ToCRect(Framed(w).value_or(QRect())); }
+
+// Waits until the window is shown inside the window manager's frame and the frame has stood
+// still for a while.
 bool Settle(const QWidget* w) {
     QElapsedTimer clock;
     clock.start();
-    QRect last;
+    std::optional<QRect> last;
     int same = 0;
     while (clock.elapsed() < kSettleMs) {
         PumpFor(50);
-        const QWindow* window = w->windowHandle();
-        if (!window || !window->isExposed() || w->frameGeometry() == w->geometry())
+        const std::optional<QRect> frame = Framed(w);
+        if (!frame || !w->windowHandle()->isExposed())
             continue;
-        same = w->frameGeometry() == last ? same + 1 : 0;
-        last = w->frameGeometry();
+        same = frame == last ? same + 1 : 0;
+        last = frame;
         if (same >= 4)
             return true;
     }
@@ -134,7 +184,7 @@ TEST_F(WindowFrame, DialogsComeBackWhereTheyWereOverReopenings) {
             PlacedDlg dlg([&](CDialog& d) { way.place(d, stored); });
             ASSERT_TRUE(dlg.CreateIndirect(SizableTemplate(), nullptr)) << way.name;
             ASSERT_TRUE(Settle(dlg.GetWidget())) << way.name;
-            const CRect shown = ToCRect(Framed(dlg.GetWidget()));
+            const CRect shown = FramedRect(dlg.GetWidget());
             EXPECT_EQ(stored.TopLeft(), shown.TopLeft()) << way.name << " round " << round;
             if (round == 0)
                 first = shown;
@@ -159,25 +209,25 @@ TEST_F(WindowFrame, EveryCallThatSetsARectangleSetsTheFrame) {
     EXPECT_TRUE(Near(WindowRect(wnd), created)) << "before it shows";
     wnd.ShowWindow(SW_SHOW);
     ASSERT_TRUE(Settle(wnd.GetWidget()));
-    EXPECT_TRUE(Near(ToCRect(Framed(wnd.GetWidget())), created)) << "shown";
+    EXPECT_TRUE(Near(FramedRect(wnd.GetWidget()), created)) << "shown";
     EXPECT_TRUE(Near(WindowRect(wnd), created));
 
     const CRect moved(300, 200, 300 + 500, 200 + 350);
     wnd.MoveWindow(moved);
     ASSERT_TRUE(Settle(wnd.GetWidget()));
-    EXPECT_TRUE(Near(ToCRect(Framed(wnd.GetWidget())), moved)) << "MoveWindow";
+    EXPECT_TRUE(Near(FramedRect(wnd.GetWidget()), moved)) << "MoveWindow";
     EXPECT_TRUE(Near(WindowRect(wnd), moved));
 
     wnd.SetWindowPos(nullptr, 260, 170, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     ASSERT_TRUE(Settle(wnd.GetWidget()));
     const CRect placed(260, 170, 260 + 500, 170 + 350);
-    EXPECT_TRUE(Near(ToCRect(Framed(wnd.GetWidget())), placed)) << "SetWindowPos without a size";
+    EXPECT_TRUE(Near(FramedRect(wnd.GetWidget()), placed)) << "SetWindowPos without a size";
     EXPECT_TRUE(Near(WindowRect(wnd), placed));
 
     wnd.SetWindowPos(nullptr, 0, 0, 460, 330, SWP_NOMOVE | SWP_NOZORDER);
     ASSERT_TRUE(Settle(wnd.GetWidget()));
     const CRect sized(260, 170, 260 + 460, 170 + 330);
-    EXPECT_TRUE(Near(ToCRect(Framed(wnd.GetWidget())), sized)) << "SetWindowPos without a place";
+    EXPECT_TRUE(Near(FramedRect(wnd.GetWidget()), sized)) << "SetWindowPos without a place";
     EXPECT_TRUE(Near(WindowRect(wnd), sized));
 
     wnd.ShowWindow(SW_HIDE);
@@ -186,7 +236,7 @@ TEST_F(WindowFrame, EveryCallThatSetsARectangleSetsTheFrame) {
     EXPECT_TRUE(Near(WindowRect(wnd), hidden)) << "hidden";
     wnd.ShowWindow(SW_SHOW);
     ASSERT_TRUE(Settle(wnd.GetWidget()));
-    EXPECT_TRUE(Near(ToCRect(Framed(wnd.GetWidget())), hidden)) << "moved while hidden";
+    EXPECT_TRUE(Near(FramedRect(wnd.GetWidget()), hidden)) << "moved while hidden";
 
     // Centred over another window: the frames' centres meet.
     CWnd over;
@@ -196,7 +246,7 @@ TEST_F(WindowFrame, EveryCallThatSetsARectangleSetsTheFrame) {
     ASSERT_TRUE(Settle(over.GetWidget()));
     wnd.CenterWindow(&over);
     ASSERT_TRUE(Settle(wnd.GetWidget()));
-    const CRect centred = ToCRect(Framed(wnd.GetWidget()));
+    const CRect centred = FramedRect(wnd.GetWidget());
     EXPECT_LE(std::abs(centred.CenterPoint().x - big.CenterPoint().x), 1);
     EXPECT_LE(std::abs(centred.CenterPoint().y - big.CenterPoint().y), 1);
     wnd.DestroyWindow();
@@ -226,7 +276,7 @@ TEST_F(WindowFrame, PlacementsComeBackAsTheyWere) {
             frame->SetWindowPlacement(&wp);
             ASSERT_TRUE(Settle(frame->GetWidget())) << show << " round " << round;
             if (show == SW_SHOWNORMAL) {
-                EXPECT_TRUE(Near(ToCRect(Framed(frame->GetWidget())), normal)) << "round " << round;
+                EXPECT_TRUE(Near(FramedRect(frame->GetWidget()), normal)) << "round " << round;
             }
             WINDOWPLACEMENT got;
             ASSERT_TRUE(frame->GetWindowPlacement(&got));
