@@ -422,6 +422,9 @@ private:
     double FullScaleValue(int channel, double v, bool pulse, double lower, double upper) const;
 
     bool PrepareTraceSource(const PrintDisplayItem* item, bool pulse, bool logic, int bit);
+    // A printer job (not a preview, not metafiles) shows the "Printing" box; between its
+    // pages the box's Cancel and the end of the run are seen.
+    void OpenPrintingBox(CPrintInfo* info);
     void ClosePrintingBox();
     void PrepareBlockSource(bool preview);
     bool FailBlockLayout();

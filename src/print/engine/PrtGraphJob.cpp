@@ -135,11 +135,30 @@ bool CPrtGraph::BeginPrint(CDC* dc, CPrintInfo* info, const CWaveHeadInfo* heade
         return fail(kPrintInvalidTemplate);
     if (info)
         info->SetMaxPage(static_cast<UINT>(m_pageCount));
-    if (m_host && !m_emfOutput && info && !info->m_bPreview && !m_printingBox) {
+    OpenPrintingBox(info);
+    return true;
+}
+
+void CPrtGraph::OpenPrintingBox(CPrintInfo* info) {
+    if (!m_host || m_emfOutput || !info || info->m_bPreview)
+        return;
+    if (!m_printingBox) {
         m_host->OpenPrintingBox();
         m_printingBox = true;
     }
-    return true;
+    // The job pumps events between its pages as inside them: what the user types reaches the
+    // box alone, so that no command starts another job or closes the document meanwhile.
+    info->m_continueJob = [this] {
+        const PrintAbortHooks& hooks = GetPrintAbortHooks();
+        if (!hooks.printerContinue)
+            return true;
+        if (m_host)
+            m_host->OnPageDrawing(true, false);
+        const bool go = hooks.printerContinue();
+        if (m_host)
+            m_host->OnPageDrawing(false, false);
+        return go;
+    };
 }
 
 void CPrtGraph::TurnPaper(CDC* dc, CPrintInfo* info, bool portrait) {

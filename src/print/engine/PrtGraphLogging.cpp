@@ -89,6 +89,8 @@ bool CPrtGraph::BeginLoggingPrint(CDC* dc, CPrintInfo* info, const ILoggingPrint
         if (pages == 0)
             info->SetFromToPages(1, 0);
     }
+    if (m_error == kPrintOk)
+        OpenPrintingBox(info);
     return m_error == kPrintOk;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,8 @@
 #include "print/engine/PrtGraph.h"
 #include "print/ui/DetailPrintSetDlg.h"
 #include "print/ui/LoggingPrintSetDlg.h"
+#include "print/ui/PrintUi.h"
+#include "print/engine/PrintSampleSource.h"
 #include "views/logging/LoggingIds.h"
 #include "views/logging/LoggingView.h"
 #include "views/logging/LoggingViewPrint.h"
@@ -204,6 +207,42 @@ TEST_F(LoggingViewPrint, ChannelsByTheFirstDisplayFlagAndRefusedJobs) {
     EXPECT_EQ(info.GetMaxPage(), 0u);
     EXPECT_GT(engine.GetLoggingLayout().pageCount, 0x7FFFFFFF);
     EXPECT_EQ(engine.GetErrorText(), "The logging list has more pages than a print job can hold.");
+}
+
+// A printed list of many pages shows the "Printing" box, and events are seen between its
+// pages: the box's Cancel ends the job after the page that was drawing, and the box goes with
+// the job.
+TEST_F(LoggingViewPrint, PrintingBoxCancelEndsAJobOfManyPages) {
+    auto doc = OpenFixture(1);
+    ASSERT_NE(doc, nullptr);
+    CPrtGraph engine;
+    EngineHost engineHost(&engine);
+    CPrintJobHostUi& host = InstallPrintUi(engine);
+    engine.SetLoggingSettings(Settings(0, 40, RECT{5, 60, 5, 60}));
+    CLoggingView view;
+    SetUpView(view, doc.get(), 1);
+    int pagesSeen = 0;
+    bool boxShown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        ++pagesSeen;
+        if (CWnd* box = host.GetPrintingBox()) {
+            boxShown = box->IsWindowVisible() != FALSE;
+            static_cast<CDialog*>(box)->ClickButton(IDCANCEL);
+        }
+    });
+    poll.start(0);
+    const std::string pdf = dir + "/cancelled.pdf";
+    EXPECT_FALSE(PrintToPdf(view, pdf));
+    poll.stop();
+    EXPECT_GT(pagesSeen, 0) << "no events between the pages";
+    EXPECT_TRUE(boxShown);
+    EXPECT_FALSE(host.GetPrintingBox());
+    const LoggingPrintLayout& l = engine.GetLoggingLayout();
+    EXPECT_GT(l.pageCount, 1) << "the cancel comes between two pages";
+    engine.SetJobHost(nullptr);
+    engine.SetSettingsUi(nullptr);
+    SetPrintAbortHooks(PrintAbortHooks{});
 }
 
 // The logging view's commands: print settings shows the engine's dialog for this view, its
