@@ -62,6 +62,23 @@
 #include "views/logging/LoggingView.h"
 
 namespace {
+
+// The show state kept from the last run, as the window first shows: a window that ended
+// hidden or minimised (a logout with the window in the task bar) starts shown, as does an
+// odd value; a program that runs with no window to be seen cannot be used or ended.
+int StartShowState(int stored) {
+    switch (stored) {
+    case SW_SHOWNORMAL:
+    case SW_SHOWMAXIMIZED:
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOW:
+    case SW_SHOWNA:
+    case SW_RESTORE:
+        return stored;
+    default:
+        return SW_SHOWNORMAL;
+    }
+}
 // The templates make the document's command table as they make a document.
 class CLmtrDocTemplate : public CMultiDocTemplate {
 public:
@@ -240,7 +257,7 @@ BOOL CLmtrApp::InitInstance() {
     }
 
     m_settings.Load();
-    m_nCmdShow = m_settings.nCmdShow;
+    m_nCmdShow = StartShowState(m_settings.nCmdShow);
     m_slide.m_nSortKind = m_settings.nSlideSortKind;
     m_slide.m_nSortDir = m_settings.nSlideSortDir;
     m_slide.m_nMenuNum = m_settings.nSlideMenuNum;

@@ -80,6 +80,23 @@ TEST(LmtrApp, PlainStartOpensNothingAndWritesTheSettingsBackOnce) {
     EXPECT_FALSE(Wrote(*s.store, "Main/HackMode"));
 }
 
+// The show state kept from the last run: maximised comes back; a run that ended hidden or
+// minimised, or an odd value, starts with its window shown.
+TEST(LmtrApp, AStartAlwaysShowsItsWindow) {
+    const struct {
+        const char* stored;
+        bool maximised;
+    } cases[] = {{"3", true}, {"1", false}, {"0", false}, {"2", false}, {"6", false},
+                 {"7", false}, {"11", false}, {"99", false}, {"-1", false}};
+    for (const auto& c : cases) {
+        StartedApp s({}, {{"Main/CmdShow", c.stored}});
+        ASSERT_TRUE(s.started) << c.stored;
+        EXPECT_TRUE(s.Frame()->IsWindowVisible()) << c.stored;
+        EXPECT_FALSE(s.Frame()->IsIconic()) << c.stored;
+        EXPECT_EQ(s.Frame()->IsZoomed() != FALSE, c.maximised) << c.stored;
+    }
+}
+
 TEST(LmtrApp, AStartThatNeverRanWritesNothing) {
     EnsureApplication();
     auto store = std::make_unique<CRecordingProfileStore>();
