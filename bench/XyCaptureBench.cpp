@@ -57,6 +57,7 @@
 #include "print/engine/PrintSettings.h"
 #include "print/engine/PrtGraph.h"
 #include "BenchData.h"
+#include "XyBenchView.h"
 #include "ViewPrintSource.h"
 #include "views/xy/XyView.h"
 
@@ -69,25 +70,11 @@ fs::path Dir() {
     return d;
 }
 
-struct Fixture {
-    CLmtrDoc doc;
-    CXyView view;
-    Fixture(bool noise, std::uint32_t samples) {
-        benchdata::EnsureScreen();
-        doc.OnOpenDocument(benchdata::XyRecording(Dir(), noise, samples).c_str());
-        view.AttachDocument(&doc);
-        view.Create(nullptr, "xy", WS_OVERLAPPED, CRect(0, 0, 1600, 900), nullptr, 0);
-        view.ShowWindow(SW_SHOW);
-        PumpFor(10);
-        view.OnInitialUpdate();
-        view.SetXyGraphCount(0, 1);
-        view.ShowGraph(0, true, false);
-        view.SetGraphPosition(0, 0);
+// One graph in line style, drawn once.
+struct Fixture : benchdata::XyBenchView {
+    Fixture(bool noise, std::uint32_t samples) : XyBenchView(Dir(), noise, samples) {
         view.SetGraphStyle(0, 1);
         view.DrawParts(kXyPartAll, 0);
-    }
-    ~Fixture() {
-        if (view.GetSafeHwnd()) view.DestroyWindow();
     }
 };
 

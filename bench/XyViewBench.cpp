@@ -24,6 +24,7 @@
 #include "views/xy/XyView.h"
 
 #include "BenchData.h"
+#include "XyBenchView.h"
 
 namespace {
 
@@ -35,24 +36,8 @@ fs::path Dir() {
     return d;
 }
 
-struct Fixture {
-    CLmtrDoc doc;
-    CXyView view;
-    explicit Fixture(bool noise) {
-        benchdata::EnsureScreen();
-        doc.OnOpenDocument(benchdata::XyRecording(Dir(), noise, kSamples).c_str());
-        view.AttachDocument(&doc);
-        view.Create(nullptr, "xy", WS_OVERLAPPED, CRect(0, 0, 1600, 900), nullptr, 0);
-        view.ShowWindow(SW_SHOW);
-        PumpFor(10);
-        view.OnInitialUpdate();
-        view.SetXyGraphCount(0, 1);
-        view.ShowGraph(0, true, false);
-        view.SetGraphPosition(0, 0);
-    }
-    ~Fixture() {
-        if (view.GetSafeHwnd()) view.DestroyWindow();
-    }
+struct Fixture : benchdata::XyBenchView {
+    explicit Fixture(bool noise) : XyBenchView(Dir(), noise, kSamples) {}
 };
 
 Fixture& Get(bool noise) {
