@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CWnd.h"
@@ -75,6 +76,9 @@ bool PrinterContinue() {
 
 bool Inside(QObject* target, CWnd* box) {
     QWidget* w = box ? box->GetWidget() : nullptr;
+    // Input reaches a window's platform window before its widgets.
+    if (w && target && target->isWindowType())
+        return target == w->window()->windowHandle();
     for (QObject* o = target; o && w; o = o->parent())
         if (o == w)
             return true;

@@ -1,6 +1,7 @@
 // Jobs on the window layer: a preview page rendered into a page image, the aborts of a
 // preview, a print and a metafile export, an X-Y view's print, preview and metafiles, and
 // screenshots of a preview page and of the detail print dialog.
+#include <QWindow>
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -260,8 +261,8 @@ struct KeyCounter : QWidget {
 };
 } // namespace
 
-// The application's ties: a print job shows the "Printing" box, whose Cancel interrupts the
-// page with its message; while a printed page draws (its abort procedure pumps events) input
+// The application's ties: a print job shows the "Printing" box, whose Cancel (Esc typed into
+// it while a page draws) interrupts the page with its message; while a printed page draws (its abort procedure pumps events) input
 // is held off; a preview page dispatches nothing and sees the Esc sent to the program.
 TEST(PrintUi, PrintingBoxCancelAndInputHeldOffWhileDrawing) {
     Doc d(false);
@@ -273,7 +274,15 @@ TEST(PrintUi, PrintingBoxCancelAndInputHeldOffWhileDrawing) {
     ASSERT_TRUE(d.engine.BeginPrint(dc.get(), &info, d.header.get(), 1));
     CWnd* box = host.GetPrintingBox();
     ASSERT_TRUE(box);
-    static_cast<CDialog*>(box)->ClickButton(IDCANCEL);
+    // Esc typed into the box while a page draws: input reaches a window's platform window
+    // before its widgets, and the box takes it.
+    box->GetWidget()->activateWindow();
+    PumpFor(10);
+    host.OnPageDrawing(true, false);
+    QKeyEvent cancel(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    ASSERT_TRUE(box->GetWidget()->windowHandle());
+    QCoreApplication::sendEvent(box->GetWidget()->windowHandle(), &cancel);
+    host.OnPageDrawing(false, false);
     EXPECT_TRUE(host.PrintingCancelled());
     ASSERT_GT(dc->StartPage(), 0);
     EXPECT_FALSE(d.engine.PrintGraph(dc.get(), &info, d.data.data(), nullptr));
