@@ -79,6 +79,7 @@ int StartShowState(int stored) {
         return SW_SHOWNORMAL;
     }
 }
+
 // The templates make the document's command table as they make a document.
 class CLmtrDocTemplate : public CMultiDocTemplate {
 public:

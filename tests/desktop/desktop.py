@@ -106,7 +106,8 @@ class Picture:
 
 
 class Xlib:
-    """The few calls of the X library that reading the screen's pixels takes."""
+    """A connection of the X library to the session's display, with the few calls that reading
+    the screen's pixels takes (the random-input driver adds its own)."""
 
     class Image(ctypes.Structure):
         _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),

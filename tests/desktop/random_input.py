@@ -118,7 +118,7 @@ def accelerators():
     return keys
 
 
-class X:
+class X(desktop.Xlib):
     """The session's X server as the driver sees it, in-process (an X client per query costs
     a tenth of a second on a loaded machine): the program's windows, their titles and
     frames, the focus, and input made with the XTEST extension as a keyboard and a mouse
@@ -146,15 +146,14 @@ class X:
     MODIFIERS = {"ctrl": "Control_L", "alt": "Alt_L", "shift": "Shift_L"}
     CHARACTERS = {" ": "space", ".": "period", ",": "comma", "-": "minus", "_": "minus",
                   "/": "slash"}
-    ON_ERROR = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
 
     def __init__(self, display):
-        x = self.x = ctypes.CDLL("libX11.so.6")
+        super().__init__(display)  # the display, its root, and errors answered as nulls
+        x = self.x
         self.t = ctypes.CDLL("libXtst.so.6")
         P, U, I, L = ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long
         ptr = ctypes.POINTER
         for name, res, args in [
-                ("XOpenDisplay", P, [ctypes.c_char_p]), ("XDefaultRootWindow", U, [P]),
                 ("XInternAtom", U, [P, ctypes.c_char_p, I]), ("XFree", I, [P]),
                 ("XGetWindowProperty", I, [P, U, U, L, L, I, U, ptr(U), ptr(I), ptr(U), ptr(U),
                                            ptr(P)]),
@@ -165,18 +164,11 @@ class X:
                                       ptr(ctypes.c_uint)]),
                 ("XSendEvent", I, [P, U, I, L, P]), ("XSync", I, [P, I]),
                 ("XIconifyWindow", I, [P, U, I]), ("XStringToKeysym", U, [ctypes.c_char_p]),
-                ("XKeysymToKeycode", ctypes.c_ubyte, [P, U]), ("XCloseDisplay", I, [P])]:
+                ("XKeysymToKeycode", ctypes.c_ubyte, [P, U])]:
             getattr(x, name).restype, getattr(x, name).argtypes = res, args
         self.t.XTestFakeKeyEvent.argtypes = [P, ctypes.c_uint, I, U]
         self.t.XTestFakeButtonEvent.argtypes = [P, ctypes.c_uint, I, U]
         self.t.XTestFakeMotionEvent.argtypes = [P, I, I, I, U]
-        # A window that went away meanwhile is no error of the run (Xlib's own handler exits).
-        self.on_error = self.ON_ERROR(lambda d, e: 0)
-        x.XSetErrorHandler(self.on_error)
-        self.d = x.XOpenDisplay(display.encode())
-        if not self.d:
-            raise CaseFailure("cannot open the display " + display)
-        self.root = x.XDefaultRootWindow(self.d)
         self.atoms = {}
 
     def atom(self, name):
@@ -309,8 +301,6 @@ class X:
         self.x.XIconifyWindow(self.d, w, 0)
         self.x.XSync(self.d, 0)
 
-    def close(self):
-        self.x.XCloseDisplay(self.d)
 
 
 class Fault(Exception):

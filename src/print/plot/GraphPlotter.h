@@ -5,9 +5,9 @@
 // and axis scales. An X-Y curve or its markers cost what their picture holds, not what
 // their pairs do: their distinct lines as polylines while their points and the pixels they
 // stroke stay within limits set by the graph's size in device pixels and the pen's width,
-// else the device pixels they cover as rectangles. Every operation maps its own record's graph first. A drawing can be
-// stopped from another thread through Abort, polled before every segment; one Abort stops
-// one drawing. Drawing runs on the printing thread only.
+// else the device pixels they cover as rectangles. Every operation maps its own record's
+// graph first. A drawing can be stopped from another thread through Abort, polled before
+// every segment; one Abort stops one drawing. Drawing runs on the printing thread only.
 #include <atomic>
 #include <cstddef>
 

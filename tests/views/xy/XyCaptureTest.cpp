@@ -28,11 +28,7 @@ struct Capture {
     XyHarness h;
     explicit Capture(const std::string& path) {
         EXPECT_TRUE(h.Open(path));
-        h.view.SetXyGraphCount(0, 1);
-        h.view.ShowGraph(0, true, false);
-        h.view.SetGraphPosition(0, 0);
-        h.view.SetGraphStyle(0, 1);
-        h.view.SetGraphColor(0, RGB(255, 255, 0));
+        h.ShowOneGraph(1, RGB(255, 255, 0));
         // The cursor lines in the trace's colour would count as trace.
         for (int axis : {0, 1})
             for (int cursor : {0, 1}) h.view.SetCursorVisible(axis, cursor, false, false);

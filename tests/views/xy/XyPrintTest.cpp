@@ -92,11 +92,7 @@ struct DetailPrint {
     DetailPrint(const std::string& recording, int width) {
         SetProfileStore(nullptr);
         EXPECT_TRUE(h.Open(recording));
-        h.view.SetXyGraphCount(0, 1);
-        h.view.ShowGraph(0, true, false);
-        h.view.SetGraphPosition(0, 0);
-        h.view.SetGraphStyle(0, 1);
-        h.view.SetGraphColor(0, RGB(0, 0, 255));
+        h.ShowOneGraph(1, RGB(0, 0, 255));
         h.view.SetGraphLineWidth(0, width);
         h.Composed();
         source.view = &h.view;

@@ -45,6 +45,14 @@ struct XyHarness {
         PumpFor(10);
         return true;
     }
+    // One graph of channels 0 and 1 at the first position, drawn in `style` and `colour`.
+    void ShowOneGraph(int style, COLORREF colour) {
+        view.SetXyGraphCount(0, 1);
+        view.ShowGraph(0, true, false);
+        view.SetGraphPosition(0, 0);
+        view.SetGraphStyle(0, style);
+        view.SetGraphColor(0, colour);
+    }
     // The off-screen image after a full composition (image coordinates = layout coordinates).
     QImage Composed() {
         view.RecalcLayout(true, false);
