@@ -17,7 +17,8 @@ LM_DESKTOP_WAIT sets the seconds of each wait (default 60), LM_DESKTOP_WRAPPER a
 runs the program, e.g. "valgrind --error-exitcode=99 --suppressions=tests/desktop/valgrind.supp"
 with LM_DESKTOP_WAIT=400: any error then fails the case.
 
-A case is a function below registered with @case; tests/desktop/CMakeLists.txt makes one CTest
+A case is a function registered with @case, below or in a module cases_*.py beside this file
+(which imports desktop and uses desktop.case); tests/desktop/CMakeLists.txt makes one CTest
 test of each name in its list.
 """
 
@@ -1532,6 +1533,19 @@ def resize_handles_drag_and_store(s, program, demo_writer):
 
 # ---- entry ---------------------------------------------------------------------------------
 
+def load_case_modules():
+    """Registers the cases of the modules cases_*.py beside this file. They import this module
+    by its name, so the script run as __main__ is made known under that name first."""
+    sys.modules.setdefault("desktop", sys.modules[__name__])
+    here = os.path.dirname(os.path.abspath(__file__))
+    sys.dont_write_bytecode = True  # the source tree stays free of compiled files
+    if here not in sys.path:
+        sys.path.insert(0, here)
+    for name in sorted(os.listdir(here)):
+        if name.startswith("cases_") and name.endswith(".py"):
+            __import__(name[:-3])
+
+
 def run_case(name, program, demo_writer, shots):
     s = Session()
     s.shots = shots
@@ -1559,6 +1573,7 @@ def run_session(command):
 
 
 def main():
+    load_case_modules()
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     sub = parser.add_subparsers(dest="what", required=True)
     c = sub.add_parser("case")
