@@ -219,13 +219,16 @@ BOOL CFileDialog::BuildWindow(CWnd* parent) {
     else
         QObject::connect(fd, &QFileDialog::currentChanged, fd,
                          [this](const QString&) { OnFileNameChange(); });
-    QObject::connect(fd, &QFileDialog::filterSelected, fd, [this](const QString& name) {
-        const std::vector<CString> list = ParseFilter(m_ofn.lpstrFilter);
-        for (size_t i = 0; i < list.size(); ++i)
-            if (ToQString(list[i]) == name)
-                m_ofn.nFilterIndex = static_cast<int>(i) + 1;
-        OnTypeChange();
-    });
+    // Every change of the type list (mouse, keys, a remembered entry selected again) reaches
+    // the type hook with that entry's filter index. The list shows the names alone, without
+    // the patterns that ParseFilter adds, so its row tells the entry, not its text.
+    if (auto* types = fd->findChild<QComboBox*>("fileTypeCombo"))
+        QObject::connect(types, &QComboBox::currentIndexChanged, fd, [this](int row) {
+            if (row < 0 || row >= FilterCount())
+                return;
+            m_ofn.nFilterIndex = row + 1;
+            OnTypeChange();
+        });
     QObject::connect(fd, &QFileDialog::directoryEntered, fd, [this](const QString& dir) {
         m_folder = PathFromQString(dir);
         OnFolderChange();

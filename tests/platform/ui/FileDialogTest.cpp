@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListView>
@@ -331,6 +332,49 @@ TEST_F(FileDialogTest, TheProgramsHandlerShowsTheDialogAndReadsTheUsersChoice) {
     EXPECT_TRUE(RunFileDialog(plain));
     EXPECT_EQ(plain.fileName, CString(dir.File("fresh.csv")));
     EXPECT_EQ(plain.filterIndex, 2);
+}
+
+// The type list as a user goes through it with the keys: every change reaches the type hook,
+// and the hook's filter index (1-based) is the entry now chosen, from the remembered entry
+// the dialog opened on to the last, which the dialog answers after OK. The list shows the
+// types' names without their patterns.
+TEST_F(FileDialogTest, TheTypeHookFollowsEveryChoiceInTheTypeList) {
+    FileDialogAnswer qt(&RunQtFileDialog);
+    HookedDialog dlg(FALSE, "CSV", nullptr, 0,
+                     "CSV(Comma separated)|*.csv|Text(Space separated)|*.txt|Comtrade file|*.cfg|"
+                     "Binary|*.$_$;*.mem;*.rec||");
+    dlg.m_ofn.lpstrInitialDir = dir.path().c_str();
+    dlg.SetFilterIndex(4);
+    const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_End, Qt::Key_Home,
+                            Qt::Key_Down};
+    std::vector<std::string> chosen; // the entry the list shows after each key
+    std::size_t step = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* types = fd && fd->isVisible() ? fd->findChild<QComboBox*>("fileTypeCombo") : nullptr;
+        if (!types)
+            return;
+        if (step < std::size(keys)) {
+            QKeyEvent press(QEvent::KeyPress, keys[step++], Qt::NoModifier);
+            QApplication::sendEvent(types, &press);
+            chosen.push_back("type:" + std::to_string(types->currentIndex() + 1));
+            return;
+        }
+        fd->findChild<QLineEdit*>("fileNameEdit")->setText("chosen");
+        QMetaObject::invokeMethod(fd, "accept");
+    });
+    timer.start(20);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(chosen, (std::vector<std::string>{"type:3", "type:2", "type:1", "type:2", "type:4", "type:1",
+                                                "type:2"}));
+    std::vector<std::string> hooked;
+    for (const std::string& call : dlg.calls)
+        if (call.rfind("type:", 0) == 0)
+            hooked.push_back(call);
+    EXPECT_EQ(hooked, chosen);
+    EXPECT_EQ(dlg.GetFilterIndex(), 2);
+    EXPECT_EQ(dlg.GetPathName(), CString(dir.File("chosen.txt")));
 }
 
 // A file clicked with the mouse is the one the name hook reads: the view makes the clicked
