@@ -20,17 +20,22 @@ bool Exists(const CString& path) {
 } // namespace
 
 ConvertOffer MakeConvertOffer(int code, bool hasGpsData, bool betweenCursors) {
-    ConvertOffer o;
-    o.gps = code == 14 && hasGpsData;
-    o.comtrade = code == 9 || code == 15;
     // Only these codes have a binary writer.
-    o.binary = betweenCursors && (code == 1 || code == 2 || code == 11);
-    if (code == 14)
-        o.filterId = o.gps ? 20420 : 20402;
-    else if (o.comtrade)
-        o.filterId = o.binary ? 20414 : 20413;
+    return ConvertOfferOf(code == 9 || code == 15, betweenCursors && (code == 1 || code == 2 || code == 11),
+                          code == 14 && hasGpsData);
+}
+
+ConvertOffer ConvertOfferOf(bool comtrade, bool binary, bool gps) {
+    ConvertOffer o;
+    o.comtrade = comtrade;
+    o.binary = binary;
+    o.gps = gps;
+    if (gps)
+        o.filterId = 20420;
+    else if (comtrade)
+        o.filterId = binary ? 20414 : 20413;
     else
-        o.filterId = o.binary ? 20403 : 20402;
+        o.filterId = binary ? 20403 : 20402;
     return o;
 }
 
@@ -66,6 +71,7 @@ ConvertDialogEnabling ConvertDialogEnablingOf(const ConvertOffer& o, int fi) {
     } else if (o.binary) {
         e.thinOutAndChannels = e.timeNotation = e.openAfter = fi < 4;
     }
+    e.everySample = ConvertWriterOf(o, fi) == ConvertWriter::Binary;
     return e;
 }
 

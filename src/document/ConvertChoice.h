@@ -19,6 +19,8 @@ struct ConvertOffer {
     bool gps = false;        // code 14 with GPS data
 };
 ConvertOffer MakeConvertOffer(int dataFormatCode, bool hasGpsData, bool betweenCursors);
+// The offer of the three flags that the options dialog carries, with the list they choose.
+ConvertOffer ConvertOfferOf(bool comtrade, bool binary, bool gps);
 
 // The writers, by the index c of the command's writer choice.
 enum class ConvertWriter { Text, Comtrade, Binary, Nmea, Kml, None };
@@ -26,11 +28,15 @@ enum class ConvertWriter { Text, Comtrade, Binary, Nmea, Kml, None };
 // (comma, blank, tab: `separatorIndex` gets 0..2).
 ConvertWriter ConvertWriterOf(const ConvertOffer& offer, int filterIndex, int* separatorIndex = nullptr);
 
-// Which controls of the options dialog are enabled for the 1-based file type index.
+// Which controls of the options dialog are enabled for the 1-based file type index, and
+// how its row count reads the thin-out.
 struct ConvertDialogEnabling {
     bool thinOutAndChannels = true; // thin-out label, edit, up-down, the tab and the lists
     bool timeNotation = true;
     bool openAfter = true;
+    // The binary extract copies every sample whatever its greyed thin-out holds: the count
+    // takes thin-out 1, wherever the type stands in the list.
+    bool everySample = false;
 };
 ConvertDialogEnabling ConvertDialogEnablingOf(const ConvertOffer& offer, int filterIndex);
 

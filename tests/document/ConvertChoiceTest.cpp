@@ -74,22 +74,29 @@ TEST(ConvertChoice, DialogEnablingByFlagsAndIndex) {
         ConvertOffer offer;
         int fi;
         bool thin, time, open;
+        bool every; // the count takes every sample
     } cases[] = {
-        {"none", MakeConvertOffer(1, false, false), 3, true, true, true},
-        {"gps, text", MakeConvertOffer(14, true, false), 3, true, true, true},
-        {"gps, NMEA", MakeConvertOffer(14, true, false), 4, false, false, true},
-        {"comtrade, text", MakeConvertOffer(9, false, false), 1, true, true, true},
-        {"comtrade, cfg", MakeConvertOffer(9, false, false), 4, true, false, false},
-        {"binary, text", MakeConvertOffer(2, false, true), 2, true, true, true},
-        {"binary, binary", MakeConvertOffer(2, false, true), 4, false, false, false},
-        {"both, cfg", {20414, true, true, false}, 4, true, false, false},
-        {"both, binary", {20414, true, true, false}, 5, false, false, false},
+        {"none", MakeConvertOffer(1, false, false), 3, true, true, true, false},
+        {"gps, text", MakeConvertOffer(14, true, false), 3, true, true, true, false},
+        {"gps, NMEA", MakeConvertOffer(14, true, false), 4, false, false, true, false},
+        {"comtrade, text", MakeConvertOffer(9, false, false), 1, true, true, true, false},
+        {"comtrade, cfg", MakeConvertOffer(9, false, false), 4, true, false, false, false},
+        {"binary, text", MakeConvertOffer(2, false, true), 2, true, true, true, false},
+        {"binary, binary", MakeConvertOffer(2, false, true), 4, false, false, false, true},
+        {"both, cfg", {20414, true, true, false}, 4, true, false, false, false},
+        {"both, binary", {20414, true, true, false}, 5, false, false, false, true},
     };
     for (const auto& c : cases) {
         const ConvertDialogEnabling e = ConvertDialogEnablingOf(c.offer, c.fi);
         EXPECT_EQ(e.thinOutAndChannels, c.thin) << c.name;
         EXPECT_EQ(e.timeNotation, c.time) << c.name;
         EXPECT_EQ(e.openAfter, c.open) << c.name;
+        EXPECT_EQ(e.everySample, c.every) << c.name;
+    }
+    // The dialog's three flags choose the list the command offered with them.
+    for (const auto& c : cases) {
+        const ConvertOffer o = ConvertOfferOf(c.offer.comtrade, c.offer.binary, c.offer.gps);
+        EXPECT_EQ(o.filterId, c.offer.filterId) << c.name;
     }
 }
 

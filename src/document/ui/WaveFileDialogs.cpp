@@ -124,9 +124,7 @@ INT_PTR CWaveFileSaveDlg::DoModal() {
 
 void CWaveFileSaveDlg::OnInitDone() {
     CFileDlg::OnInitDone();
-    m_offer.comtrade = m_opts.offerComtrade;
-    m_offer.binary = m_opts.offerBinary;
-    m_offer.gps = m_opts.offerGps;
+    m_offer = ConvertOfferOf(m_opts.offerComtrade, m_opts.offerBinary, m_opts.offerGps);
     m_spin.SubclassDlgItem(IDC_THIN_SPIN, this);
     m_spin.SetRange32(1, kMaxThinOut);
     SetDlgItemInt(IDC_THIN, static_cast<UINT>(m_opts.thinOut), TRUE);
@@ -206,8 +204,7 @@ std::uint32_t CWaveFileSaveDlg::ThinOutOfEdit() const {
 }
 
 void CWaveFileSaveDlg::UpdateRowCount() {
-    // The binary extract (index 5 of the list with both) copies every sample.
-    const std::uint32_t t = GetFilterIndex() == 5 ? 1 : ThinOutOfEdit();
+    const std::uint32_t t = ConvertDialogEnablingOf(m_offer, GetFilterIndex()).everySample ? 1 : ThinOutOfEdit();
     if (t == 0) {
         AfxMessageBox(kIdsThinOutRange, MB_OK | MB_ICONEXCLAMATION);
         return;

@@ -3,7 +3,13 @@
 // describe; the conversion options (row count, enabling by file type, check marks across
 // tab switches written back only at close, the thin-out test at OK); the batch options,
 // Browse and a selection of many files.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLayout>
@@ -298,6 +304,151 @@ TEST(WaveFileDialogs, RowCountAndEnablingByFileType) {
     });
     ASSERT_FALSE(messages.texts.empty());
     EXPECT_EQ(messages.texts.back(), "Enter any value from 1 to 10000 for thinout count.");
+}
+
+// The conversion dialog on screen, through the program's own file-dialog handler; `user` runs
+// once while it shows, with the dialog, its type list and its Qt dialog, and ends it.
+using SaveDialogUser = std::function<void(CWaveFileSaveDlg&, QComboBox&, QFileDialog&)>;
+bool RunSaveDialogOnScreen(ConvertOptions& o, const ConvertOffer& offer, bool& openAfter, int& filterIndex,
+                           const SaveDialogUser& user) {
+    CWaveFileSaveDlg* shown = nullptr;
+    FileDialogHandler previous = SetFileDialogHandler([&](FileDialogRequest& r) {
+        shown = static_cast<CWaveFileSaveDlg*>(static_cast<CFileDialog*>(r.preparedDialog));
+        return RunQtFileDialog(r);
+    });
+    bool ran = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* types = fd && fd->isVisible() ? fd->findChild<QComboBox*>("fileTypeCombo") : nullptr;
+        if (ran || !shown || !types)
+            return;
+        ran = true;
+        user(*shown, *types, *fd);
+        if (fd->isVisible()) {
+            ADD_FAILURE() << "the user left the dialog open";
+            fd->reject();
+        }
+    });
+    timer.start(20);
+    CString folder = Dir().c_str();
+    const bool ok = RunWaveFileSaveDlg(o, offer, openAfter, filterIndex, folder, nullptr);
+    SetFileDialogHandler(previous);
+    EXPECT_TRUE(ran);
+    return ok;
+}
+
+// Chooses entry `fi` (1-based) of the type list as a user does with the arrow keys.
+void ChooseType(QComboBox& types, int fi) {
+    while (types.currentIndex() + 1 != fi) {
+        const int before = types.currentIndex();
+        QKeyEvent key(QEvent::KeyPress, before + 1 < fi ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+        QApplication::sendEvent(&types, &key);
+        if (types.currentIndex() == before) {
+            ADD_FAILURE() << "the type list does not move to " << fi;
+            return;
+        }
+    }
+}
+
+// Every list the command offers, opened on each of its types and then taken through all of
+// them by the type list, as a user does: the controls enabled and the row count of each type
+// as the enabling table has them (the binary extract counts every sample wherever it stands),
+// and after OK the options the dialog shows, the chosen type and its extension.
+TEST(WaveFileDialogs, EveryTypeOfEveryListSetsTheControlsAndTheCountOnScreen) {
+    EnsureApplication();
+    Messages messages;
+    struct Type {
+        const char* ext;
+        bool thin, time, open;
+        const char* rows;
+    };
+    // Samples 10..4989 with thin-out 10: 498 rows thinned out, 4980 for every sample.
+    const Type text[] = {{"csv", true, true, true, "Saved data num. : 498 "},
+                         {"txt", true, true, true, "Saved data num. : 498 "},
+                         {"txt", true, true, true, "Saved data num. : 498 "}};
+    const Type nmea = {"nmea", false, false, true, "Saved data num. : 498 "};
+    const Type comtrade = {"cfg", true, false, false, "Saved data num. : 498 "};
+    const Type binary = {"$_$", false, false, false, "Saved data num. : 4980 "};
+    const struct List {
+        const char* name;
+        bool comtrade, binary, gps;
+        std::vector<Type> types;
+    } lists[] = {
+        {"text only", false, false, false, {text[0], text[1], text[2]}},
+        {"GPS", false, false, true, {text[0], text[1], text[2], nmea}},
+        {"COMTRADE", true, false, false, {text[0], text[1], text[2], comtrade}},
+        {"COMTRADE and binary", true, true, false, {text[0], text[1], text[2], comtrade, binary}},
+        {"binary", false, true, false, {text[0], text[1], text[2], binary}},
+    };
+    for (const List& list : lists) {
+        const ConvertOffer offer = ConvertOfferOf(list.comtrade, list.binary, list.gps);
+        const int count = static_cast<int>(list.types.size());
+        ASSERT_EQ(CFileDialog::ParseFilter(LoadStringResource(offer.filterId)).size(), list.types.size()) << list.name;
+        for (int chosen = 1; chosen <= count; ++chosen) {
+            const int opened = count + 1 - chosen; // every type is also the one it opens on
+            SCOPED_TRACE(std::string(list.name) + ": opened on " + std::to_string(opened) + ", chosen " +
+                         std::to_string(chosen));
+            ConvertOptions o = Request(5000);
+            o.start = 10;
+            o.end = 4989;
+            o.thinOut = 10;
+            o.timeNotation = 1;
+            o.offerComtrade = list.comtrade;
+            o.offerBinary = list.binary;
+            o.offerGps = list.gps;
+            o.outputPath = "REC";
+            bool openAfter = false;
+            int filterIndex = opened;
+            auto expectType = [&](CWaveFileSaveDlg& d, int fi, const char* when) {
+                const Type& t = list.types[static_cast<std::size_t>(fi - 1)];
+                SCOPED_TRACE(std::string(when) + " type " + std::to_string(fi));
+                EXPECT_EQ(d.GetFilterIndex(), fi);
+                for (int id : {CWaveFileSaveDlg::IDC_THIN_LABEL, CWaveFileSaveDlg::IDC_THIN,
+                               CWaveFileSaveDlg::IDC_THIN_SPIN, CWaveFileSaveDlg::IDC_TAB,
+                               CWaveFileSaveDlg::IDC_LIST_ANALOG, CWaveFileSaveDlg::IDC_LIST_PULSE,
+                               CWaveFileSaveDlg::IDC_LIST_LOGIC})
+                    EXPECT_EQ(d.GetDlgItem(id)->IsWindowEnabled() != 0, t.thin) << "control " << id;
+                for (int id : {CWaveFileSaveDlg::IDC_TIME_LABEL, CWaveFileSaveDlg::IDC_TIME})
+                    EXPECT_EQ(d.GetDlgItem(id)->IsWindowEnabled() != 0, t.time) << "control " << id;
+                EXPECT_EQ(d.GetDlgItem(CWaveFileSaveDlg::IDC_OPEN_AFTER)->IsWindowEnabled() != 0, t.open);
+                EXPECT_STREQ(Text(d, CWaveFileSaveDlg::IDC_ROWS).GetString(), t.rows);
+            };
+            const bool ok = RunSaveDialogOnScreen(
+                o, offer, openAfter, filterIndex, [&](CWaveFileSaveDlg& d, QComboBox& types, QFileDialog& fd) {
+                    EXPECT_EQ(types.currentIndex() + 1, opened);
+                    expectType(d, opened, "opened on");
+                    for (int fi = 1; fi <= count; ++fi) {
+                        ChooseType(types, fi);
+                        expectType(d, fi, "chosen");
+                    }
+                    // On the CSV type every option can be changed: the user changes each.
+                    ChooseType(types, 1);
+                    qobject_cast<QComboBox*>(d.GetDlgItem(CWaveFileSaveDlg::IDC_TIME)->GetWidget())->setCurrentIndex(3);
+                    qobject_cast<QAbstractButton*>(d.GetDlgItem(CWaveFileSaveDlg::IDC_OPEN_AFTER)->GetWidget())->click();
+                    qobject_cast<QListWidget*>(d.GetDlgItem(CWaveFileSaveDlg::IDC_LIST_ANALOG)->GetWidget())
+                        ->item(1)
+                        ->setCheckState(Qt::Checked);
+                    ChooseType(types, chosen);
+                    expectType(d, chosen, "at OK");
+                    fd.findChild<QLineEdit*>("fileNameEdit")->setText("OUT");
+                    QMetaObject::invokeMethod(&fd, "accept");
+                });
+            ASSERT_TRUE(ok);
+            EXPECT_EQ(filterIndex, chosen);
+            EXPECT_EQ(o.outputPath, CString((Dir() + "/OUT." + list.types[chosen - 1].ext).c_str()));
+            EXPECT_EQ(o.thinOut, 10); // greyed or not, the edit's count
+            EXPECT_EQ(o.timeNotation, 3);
+            EXPECT_TRUE(openAfter);
+            EXPECT_TRUE(o.Analog(0).checked);
+            EXPECT_TRUE(o.Analog(1).checked);
+            EXPECT_TRUE(o.Analog(2).checked);
+            EXPECT_FALSE(o.Analog(3).checked);
+            EXPECT_EQ(o.start, 10);
+            EXPECT_EQ(o.end, 4989);
+        }
+    }
+    EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
 }
 
 TEST(WaveFileDialogs, CheckMarksSurviveTabsAndAreWrittenBackAtClose) {
