@@ -11,15 +11,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
 #include "TestPaths.h"
+#include "UiTestSupport.h"
 #include "app/ConvertCommands.h"
 #include "host/AppSettings.h"
 #include "common/AppServices.h"
 #include "common/controls/ShellFunctions.h"
 #include "document/LmtrDoc.h"
+#include "document/ui/WaveFileDialogs.h"
 #include "fixtures/WaveFileWriter.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/base/FileDialog.h"
 #include "platform/base/MessageBox.h"
+#include "platform/ui/CFileDialog.h"
 
 namespace fs = std::filesystem;
 
@@ -353,4 +364,136 @@ TEST(ConvertCommands, ConvertAllFromTheMenuToCsv) {
     // Cancel in the dialog writes nothing; a record without rows never opens it.
     EXPECT_FALSE(RunConvertCommand(doc, false, HeaderViewSource(doc.GetHead(0)), s,
                                    [](ConvertOptions&, const ConvertOffer&, bool&, int&, CString&) { return false; }));
+}
+
+namespace {
+// The options dialog on screen, as the command runs it: `choose` picks the file type with
+// the keys as a user does, the count the dialog then shows is kept, and the name typed.
+struct ScreenUser {
+    int type = 1;
+    std::string name;
+    std::string shownRows; // the count text at OK
+    bool ran = false;
+};
+
+bool RunDialogAsUser(ScreenUser& user, ConvertOptions& o, const ConvertOffer& offer, bool& openAfter, int& fi,
+                     CString& folder) {
+    CWnd* shown = nullptr;
+    FileDialogHandler previous = SetFileDialogHandler([&](FileDialogRequest& r) {
+        shown = static_cast<CFileDialog*>(r.preparedDialog);
+        return RunQtFileDialog(r);
+    });
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* types = fd && fd->isVisible() ? fd->findChild<QComboBox*>("fileTypeCombo") : nullptr;
+        if (user.ran || !shown || !types)
+            return;
+        user.ran = true;
+        while (types->currentIndex() + 1 != user.type) {
+            const int before = types->currentIndex();
+            QKeyEvent key(QEvent::KeyPress, before + 1 < user.type ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+            QApplication::sendEvent(types, &key);
+            if (types->currentIndex() == before)
+                break;
+        }
+        CString rows;
+        shown->GetDlgItemText(CWaveFileSaveDlg::IDC_ROWS, rows);
+        user.shownRows = rows.GetString();
+        fd->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(user.name));
+        QMetaObject::invokeMethod(fd, "accept");
+    });
+    timer.start(20);
+    const bool ok = RunWaveFileSaveDlg(o, offer, openAfter, fi, folder, nullptr);
+    SetFileDialogHandler(previous);
+    return ok;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The rows of a COMTRADE data file: "row,sample,..." lines, not the closing 0x1A line.
+int ComtradeRows(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    int rows = 0;
+    while (std::getline(in, line))
+        rows += !line.empty() && line[0] >= '0' && line[0] <= '9';
+    return rows;
+}
+} // namespace
+
+// Convert Between Cursors with each type of the list chosen in the dialog, samples 10..4989
+// and a thin-out of 10 remembered: the file written holds the count the dialog showed. The
+// binary extract copies every sample (its thin-out greyed, wherever it stands in the list):
+// its records, found from the file's bytes, are the source's from sample 10 on.
+TEST(ConvertCommands, TheFileWrittenHoldsTheCountTheDialogShows) {
+    EnsureApplication();
+    Services services;
+    Messages messages;
+    Opens opens;
+    const std::string dir = Dir("shown");
+    wavefix::Code1Options code1;
+    code1.dataCount = 5000;
+    const std::string mem = Write(dir + "/REC.MEM", wavefix::WriteCode1File(code1));
+    wavefix::Code9Options code9;
+    code9.dataCount = 5000;
+    const std::string chunked = Write(dir + "/CHUNK.MEM", wavefix::WriteCode9File(code9));
+    enum Kind { TextRows, Binary, Comtrade };
+    const struct Case {
+        const std::string* source;
+        int type;
+        Kind kind;
+        const char* written; // the file that holds the rows
+        int rows;
+    } cases[] = {
+        {&mem, 1, TextRows, "A1.csv", 498},       {&mem, 2, TextRows, "A2.txt", 498},
+        {&mem, 3, TextRows, "A3.txt", 498},       {&mem, 4, Binary, "A4.MEM", 4980},
+        {&chunked, 1, TextRows, "B1.csv", 498},   {&chunked, 4, Comtrade, "B4.dat", 498},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.source + " type " + std::to_string(c.type));
+        CLmtrDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(c.source->c_str()));
+        ConvertViewSource view = HeaderViewSource(doc.GetHead(0));
+        view.start = 10;
+        view.end = 4989;
+        CAppSettings s;
+        s.nCsvSaveThinOut = 10;
+        s.nCsvSaveTimeNotation = 3;
+        s.nCsvSaveFormat = 4 - c.type; // the dialog opens on another type than the one chosen
+        s.strCsvSaveFolder = dir.c_str();
+        ScreenUser user;
+        user.type = c.type;
+        user.name = std::string(c.written).substr(0, 2);
+        const bool ok = RunConvertCommand(doc, true, view, s,
+                                          [&](ConvertOptions& o, const ConvertOffer& offer, bool& openAfter, int& fi,
+                                              CString& folder) {
+                                              return RunDialogAsUser(user, o, offer, openAfter, fi, folder);
+                                          });
+        ASSERT_TRUE(ok) << (messages.texts.empty() ? std::string() : messages.texts.back());
+        ASSERT_TRUE(user.ran);
+        EXPECT_EQ(user.shownRows, "Saved data num. : " + std::to_string(c.rows) + " ");
+        const std::string out = dir + "/" + c.written;
+        ASSERT_TRUE(fs::exists(out));
+        if (c.kind == TextRows) {
+            EXPECT_EQ(DataRows(out), c.rows);
+        } else if (c.kind == Comtrade) {
+            EXPECT_EQ(ComtradeRows(out), c.rows);
+        } else {
+            // The header is what the source holds ahead of its 5000 records.
+            const std::string source = ReadAll(mem), extract = ReadAll(out);
+            const std::size_t record = static_cast<std::size_t>(wavefix::Code1RecordSize(code1));
+            const std::size_t header = source.size() - 5000 * record;
+            ASSERT_GE(extract.size(), header);
+            EXPECT_EQ((extract.size() - header) % record, 0u);
+            EXPECT_EQ(static_cast<int>((extract.size() - header) / record), c.rows);
+            EXPECT_EQ(std::string(extract.c_str() + 72), std::to_string(c.rows)) << "field 6 of the first block";
+            EXPECT_EQ(extract.compare(header, std::string::npos, source, header + 10 * record, c.rows * record), 0);
+        }
+        EXPECT_EQ(s.nCsvSaveThinOut, 10) << "the greyed thin-out is kept for the next time";
+    }
+    EXPECT_TRUE(opens.files.empty());
 }
