@@ -204,7 +204,8 @@ std::uint32_t CWaveFileSaveDlg::ThinOutOfEdit() const {
 }
 
 void CWaveFileSaveDlg::UpdateRowCount() {
-    const std::uint32_t t = ConvertDialogEnablingOf(m_offer, GetFilterIndex()).everySample ? 1 : ThinOutOfEdit();
+    const bool everySample = ConvertDialogEnablingOf(m_offer, GetFilterIndex()).everySample;
+    const std::uint32_t t = everySample ? 1 : ThinOutOfEdit();
     if (t == 0) {
         AfxMessageBox(kIdsThinOutRange, MB_OK | MB_ICONEXCLAMATION);
         return;

@@ -219,9 +219,9 @@ BOOL CFileDialog::BuildWindow(CWnd* parent) {
     else
         QObject::connect(fd, &QFileDialog::currentChanged, fd,
                          [this](const QString&) { OnFileNameChange(); });
-    // Every change of the type list (mouse, keys, a remembered entry selected again) reaches
-    // the type hook with that entry's filter index. The list shows the names alone, without
-    // the patterns that ParseFilter adds, so its row tells the entry, not its text.
+    // Every change of the type list (by mouse, by keys, by selectNameFilter) reaches the type
+    // hook with the chosen entry's filter index. The list shows the names alone, without the
+    // patterns that ParseFilter adds: its row tells the entry, its text would not.
     if (auto* types = fd->findChild<QComboBox*>("fileTypeCombo"))
         QObject::connect(types, &QComboBox::currentIndexChanged, fd, [this](int row) {
             if (row < 0 || row >= FilterCount())
