@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "ChannelScene.h"
@@ -12,6 +13,7 @@
 #include "fixtures/DemoFolder.h"
 #include "header/WaveHeadInfo.h"
 #include "host/RecordingAppHost.h"
+#include "platform/base/Profile.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/UiTestSupport.h"
 #include "tooldialogs/channel/ChSetDlg.h"
@@ -51,6 +53,12 @@ CString Plain(double v) {
 
 struct XyScene {
     int app = (EnsureApplication(), 0);
+    // The view and the dialog read and write their settings in a profile of the test's own,
+    // given back after the view's destructor has written to it.
+    struct OwnProfile {
+        std::unique_ptr<CProfileStore> old = SetProfileStore(std::make_unique<CMemoryProfileStore>());
+        ~OwnProfile() { SetProfileStore(std::move(old)); }
+    } profile;
     CRecordingAppHost host;
     IAppHost* previous = SetAppHost(&host);
     CLmtrDoc doc;
@@ -80,6 +88,7 @@ struct XyScene {
         if (view.GetSafeHwnd()) view.DestroyWindow();
         SetAppHost(previous);
     }
+
     CString Cell(int row, int column) { return dlg.XyList().GetItemText(row, column); }
     CString PageText(int id) {
         CString t;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,13 @@ QRect BoxOf(const QImage& img, const QRect& region, Fn pass, int* count = nullpt
 
 bool TextInk(const QColor& c) { return c.value() < 110 && c.hsvSaturation() < 80; }
 
+// The view reads and writes its settings in a profile of the test's own, given back after
+// the view's destructor has written to it.
+struct OwnProfile {
+    std::unique_ptr<CProfileStore> old = SetProfileStore(std::make_unique<CMemoryProfileStore>());
+    ~OwnProfile() { SetProfileStore(std::move(old)); }
+};
+
 // A page of the preview: the printable area of an A4 sheet at 100 dpi.
 struct Page {
     static constexpr int kDpi = 100;
@@ -90,7 +98,7 @@ void PrintOnto(CWaveView& view, Page& page) {
 // T in colour and in the grey of yellow (30 % red, 59 % green, 11 % blue) with the grey
 // setting.
 TEST(WaveScreenPrint, TextsAndTheTriggerMarkerKeepTheirShapeOnThePage) {
-    SetProfileStore(nullptr);
+    const OwnProfile profile;
     wavetest::ViewHarness h;
     ASSERT_TRUE(h.Open(ShortRecording(), 900, 520));
     ASSERT_GE(h.doc.GetHead(0).m_nTriggerSample, 0);
@@ -101,6 +109,13 @@ TEST(WaveScreenPrint, TextsAndTheTriggerMarkerKeepTheirShapeOnThePage) {
     source.view = &h.view;
     engine.SetViewSource(&source);
     CWaveView::SetPrintEngine(&engine);
+    // The engine and the screen print settings are let go however the test ends.
+    struct PrintHooks {
+        ~PrintHooks() {
+            SetScreenPrintSettingsAccess(nullptr);
+            CWaveView::SetPrintEngine(nullptr);
+        }
+    } hooks;
 
     const QImage screen = h.Composed();
     const lm::wave::LayoutResult layout = h.view.Layout();
@@ -128,7 +143,6 @@ TEST(WaveScreenPrint, TextsAndTheTriggerMarkerKeepTheirShapeOnThePage) {
         });
         Page page(c.portrait);
         PrintOnto(h.view, page);
-        SetScreenPrintSettingsAccess(nullptr);
         page.image.save(QString::fromStdString(wavetest::OutputPath(
             c.portrait ? (c.colourMode ? "wave-screen-shapes-portrait-grey.png" : "wave-screen-shapes-portrait.png")
                        : "wave-screen-shapes-landscape.png")));
@@ -172,5 +186,4 @@ TEST(WaveScreenPrint, TextsAndTheTriggerMarkerKeepTheirShapeOnThePage) {
               &white);
         EXPECT_GT(white, 3) << "no T on the flag";
     }
-    CWaveView::SetPrintEngine(nullptr);
 }
