@@ -186,11 +186,15 @@ namespace {
 class GlyphSpace {
 public:
     GlyphSpace(CDC* dc, int& x, int& y) : m_dc(dc) {
-        if (dc->GetMapMode() != MM_ANISOTROPIC) return;
+        if (dc->GetMapMode() != MM_ANISOTROPIC)
+            return;
         const CSize w = dc->GetWindowExt(), v = dc->GetViewportExt();
-        if (w.cx == 0 || w.cy == 0) return;
-        const double sx = std::abs(static_cast<double>(v.cx) / w.cx), sy = std::abs(static_cast<double>(v.cy) / w.cy);
-        if (sx == sy || !(sx > 0) || !(sy > 0)) return;
+        if (w.cx == 0 || w.cy == 0)
+            return;
+        const double sx = std::abs(static_cast<double>(v.cx) / w.cx);
+        const double sy = std::abs(static_cast<double>(v.cy) / w.cy);
+        if (sx == sy || !(sx > 0) || !(sy > 0))
+            return;
         POINT anchor{x, y};
         dc->LPtoDP(&anchor, 1);
         m_level = dc->SaveDC();
@@ -202,7 +206,8 @@ public:
         m_scale = std::min(sx, sy);
     }
     ~GlyphSpace() {
-        if (m_level) m_dc->RestoreDC(m_level);
+        if (m_level)
+            m_dc->RestoreDC(m_level);
     }
     GlyphSpace(const GlyphSpace&) = delete;
     GlyphSpace& operator=(const GlyphSpace&) = delete;
@@ -215,9 +220,11 @@ private:
     double m_scale = 1.0;
 };
 
-void FillPolygon(CDC* dc, const GlyphSpace& s, int x, int y, const POINT* pts, int n, COLORREF fill) {
+void FillPolygon(CDC* dc, const GlyphSpace& s, int x, int y, const POINT* pts, int n,
+                 COLORREF fill) {
     POINT abs[16];
-    for (int i = 0; i < n; ++i) abs[i] = {x + s(pts[i].x), y + s(pts[i].y)};
+    for (int i = 0; i < n; ++i)
+        abs[i] = {x + s(pts[i].x), y + s(pts[i].y)};
     CPen pen(PS_SOLID, 0, kBlack);
     CBrush brush(fill);
     CPen* oldPen = dc->SelectObject(&pen);

@@ -28,7 +28,8 @@ constexpr double kVoltsPerDiv[4] = {5.0, 2.0, 1.0, 0.5};
 
 std::string ShortRecording() {
     for (const wavefix::DemoFile& f : wavefix::BuildDemoFiles())
-        if (f.name == "DEMO_SHORT.MEM") return channeltest::WriteFixture(f.name, f.bytes);
+        if (f.name == "DEMO_SHORT.MEM")
+            return channeltest::WriteFixture(f.name, f.bytes);
     return {};
 }
 
@@ -41,8 +42,9 @@ struct Expected {
 };
 Expected Axis(const char* zoom, double factor, int position, double voltsPerDiv, int divisions) {
     const double half = divisions / 2.0;
-    const double shift = (position - 50) / 50.0 * half;  // divisions the zero line moves up
-    return {zoom, position, (half - shift) * voltsPerDiv / factor, (-half - shift) * voltsPerDiv / factor};
+    const double shift = (position - 50) / 50.0 * half; // divisions the zero line moves up
+    return {zoom, position, (half - shift) * voltsPerDiv / factor,
+            (-half - shift) * voltsPerDiv / factor};
 }
 
 CString Plain(double v) {
@@ -56,7 +58,8 @@ struct XyScene {
     // The view and the dialog read and write their settings in a profile of the test's own,
     // given back after the view's destructor has written to it.
     struct OwnProfile {
-        std::unique_ptr<CProfileStore> old = SetProfileStore(std::make_unique<CMemoryProfileStore>());
+        std::unique_ptr<CProfileStore> old =
+            SetProfileStore(std::make_unique<CMemoryProfileStore>());
         ~OwnProfile() { SetProfileStore(std::move(old)); }
     } profile;
     CRecordingAppHost host;
@@ -84,8 +87,10 @@ struct XyScene {
         dlg.UpdateList(true);
     }
     ~XyScene() {
-        if (dlg.IsWindow()) dlg.DestroyWindow();
-        if (view.GetSafeHwnd()) view.DestroyWindow();
+        if (dlg.IsWindow())
+            dlg.DestroyWindow();
+        if (view.GetSafeHwnd())
+            view.DestroyWindow();
         SetAppHost(previous);
     }
 
@@ -126,7 +131,7 @@ struct XyScene {
     }
 };
 
-}  // namespace
+} // namespace
 
 // The view opens at x1 with the zero line in the middle; the page then chooses x1/2 at 0 %
 // for the Y axis and x2 at 75 % for the X axis, and the gauges follow.
@@ -142,14 +147,16 @@ TEST(ChSetXyScale, PageRowsAndGaugesShowOneScaleAtOpeningAndAfterAChange) {
 
     struct Step {
         const char* what;
-        int axis;            // the row chosen on the page, -1 for none
-        int magIndex;        // table index of the factor chosen
-        int position;        // per cent typed
+        int axis;     // the row chosen on the page, -1 for none
+        int magIndex; // table index of the factor chosen
+        int position; // per cent typed
         Expected xAxis, yAxis;
     } steps[] = {
         {"at opening", -1, 0, 0, Axis("x1", 1, 50, x, divisions), Axis("x1", 1, 50, y, divisions)},
-        {"Y axis x1/2 at 0 %", 1, 0, 0, Axis("x1", 1, 50, x, divisions), Axis("x1/2", 0.5, 0, y, divisions)},
-        {"X axis x2 at 75 %", 0, 2, 75, Axis("x2", 2, 75, x, divisions), Axis("x1/2", 0.5, 0, y, divisions)},
+        {"Y axis x1/2 at 0 %", 1, 0, 0, Axis("x1", 1, 50, x, divisions),
+         Axis("x1/2", 0.5, 0, y, divisions)},
+        {"X axis x2 at 75 %", 0, 2, 75, Axis("x2", 2, 75, x, divisions),
+         Axis("x1/2", 0.5, 0, y, divisions)},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

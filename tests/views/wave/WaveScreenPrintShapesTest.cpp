@@ -23,7 +23,8 @@ namespace {
 
 std::string ShortRecording() {
     for (const wavefix::DemoFile& f : wavefix::BuildDemoFiles())
-        if (f.name == "DEMO_SHORT.MEM") return wavetest::WriteFixture(f.name, f.bytes);
+        if (f.name == "DEMO_SHORT.MEM")
+            return wavetest::WriteFixture(f.name, f.bytes);
     return {};
 }
 
@@ -33,12 +34,15 @@ QRect GraphBox(const QImage& img) {
     std::vector<int> rows(img.height()), cols(img.width());
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if (img.pixelColor(x, y).value() < 60) ++rows[y], ++cols[x];
-    const int rMax = *std::max_element(rows.begin(), rows.end()), cMax = *std::max_element(cols.begin(), cols.end());
+            if (img.pixelColor(x, y).value() < 60)
+                ++rows[y], ++cols[x];
+    const int rMax = *std::max_element(rows.begin(), rows.end()),
+              cMax = *std::max_element(cols.begin(), cols.end());
     QRect box;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
-            if (rMax > 0 && rows[y] * 2 >= rMax && cols[x] * 2 >= cMax) box |= QRect(x, y, 1, 1);
+            if (rMax > 0 && rows[y] * 2 >= rMax && cols[x] * 2 >= cMax)
+                box |= QRect(x, y, 1, 1);
     return box;
 }
 
@@ -50,12 +54,16 @@ QRect BoxOf(const QImage& img, const QRect& region, Fn pass, int* count = nullpt
     const QRect r = region.intersected(img.rect());
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x)
-            if (pass(img.pixelColor(x, y))) box |= QRect(x, y, 1, 1), ++n;
-    if (count) *count = n;
+            if (pass(img.pixelColor(x, y)))
+                box |= QRect(x, y, 1, 1), ++n;
+    if (count)
+        *count = n;
     return box;
 }
 
-bool TextInk(const QColor& c) { return c.value() < 110 && c.hsvSaturation() < 80; }
+bool TextInk(const QColor& c) {
+    return c.value() < 110 && c.hsvSaturation() < 80;
+}
 
 // The view reads and writes its settings in a profile of the test's own, given back after
 // the view's destructor has written to it.
@@ -71,7 +79,7 @@ struct Page {
     CRect printable;
     CSize sheet;
     explicit Page(bool portrait) {
-        const int w = 827, h = 1169, edge = 25;  // 210 x 297 mm, 6.35 mm unprintable
+        const int w = 827, h = 1169, edge = 25; // 210 x 297 mm, 6.35 mm unprintable
         sheet = portrait ? CSize(w, h) : CSize(h, w);
         printable = CRect(edge, edge, sheet.cx - edge, sheet.cy - edge);
         image = QImage(printable.Width(), printable.Height(), QImage::Format_RGB32);
@@ -90,7 +98,7 @@ void PrintOnto(CWaveView& view, Page& page) {
     view.OnEndPrinting(&dc, &info);
 }
 
-}  // namespace
+} // namespace
 
 // Ctrl+V of DEMO_SHORT.MEM: on either page the title keeps its shape (as wide against its
 // height as on the screen, at the smaller of the picture's two scales), and the trigger
@@ -132,20 +140,24 @@ TEST(WaveScreenPrint, TextsAndTheTriggerMarkerKeepTheirShapeOnThePage) {
         bool portrait;
         int colourMode;
         const char* name;
-    } cases[] = {{true, 0, "portrait, colour"}, {true, 1, "portrait, grey"}, {false, 0, "landscape, colour"}};
+    } cases[] = {{true, 0, "portrait, colour"},
+                 {true, 1, "portrait, grey"},
+                 {false, 0, "landscape, colour"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetScreenPrintSettingsAccess([&c] {
             ScreenPrintSettings s;
-            for (int& m : s.margins) m = 10;
+            for (int& m : s.margins)
+                m = 10;
             s.colourMode = c.colourMode;
             return s;
         });
         Page page(c.portrait);
         PrintOnto(h.view, page);
-        page.image.save(QString::fromStdString(wavetest::OutputPath(
-            c.portrait ? (c.colourMode ? "wave-screen-shapes-portrait-grey.png" : "wave-screen-shapes-portrait.png")
-                       : "wave-screen-shapes-landscape.png")));
+        page.image.save(QString::fromStdString(
+            wavetest::OutputPath(c.portrait ? (c.colourMode ? "wave-screen-shapes-portrait-grey.png"
+                                                            : "wave-screen-shapes-portrait.png")
+                                            : "wave-screen-shapes-landscape.png")));
 
         // The picture's two scales, from where its graphs land.
         const QRect graphs = GraphBox(page.image);
@@ -154,10 +166,15 @@ TEST(WaveScreenPrint, TextsAndTheTriggerMarkerKeepTheirShapeOnThePage) {
         const double sy = static_cast<double>(graphs.height()) / screenGraphs.height();
         const double smaller = std::min(sx, sy);
         auto onPage = [&](const QRect& r) {
-            return QRect(QPoint(graphs.left() + static_cast<int>(std::floor((r.left() - screenGraphs.left()) * sx)),
-                                graphs.top() + static_cast<int>(std::floor((r.top() - screenGraphs.top()) * sy))),
-                         QPoint(graphs.left() + static_cast<int>(std::ceil((r.right() - screenGraphs.left()) * sx)),
-                                graphs.top() + static_cast<int>(std::ceil((r.bottom() - screenGraphs.top()) * sy))));
+            return QRect(
+                QPoint(graphs.left() +
+                           static_cast<int>(std::floor((r.left() - screenGraphs.left()) * sx)),
+                       graphs.top() +
+                           static_cast<int>(std::floor((r.top() - screenGraphs.top()) * sy))),
+                QPoint(graphs.left() +
+                           static_cast<int>(std::ceil((r.right() - screenGraphs.left()) * sx)),
+                       graphs.top() +
+                           static_cast<int>(std::ceil((r.bottom() - screenGraphs.top()) * sy))));
         };
         if (c.portrait) {
             ASSERT_GT(sy / sx, 1.5) << "the page does not stretch the picture enough to tell";
@@ -165,16 +182,21 @@ TEST(WaveScreenPrint, TextsAndTheTriggerMarkerKeepTheirShapeOnThePage) {
 
         const QRect title = BoxOf(page.image, onPage(titleInside), TextInk);
         ASSERT_GT(title.height(), 3);
-        EXPECT_NEAR(static_cast<double>(title.width()) / title.height(), titleAspect, titleAspect * 0.15);
-        EXPECT_NEAR(title.height(), screenTitle.height() * smaller, screenTitle.height() * smaller * 0.25 + 1);
+        EXPECT_NEAR(static_cast<double>(title.width()) / title.height(), titleAspect,
+                    titleAspect * 0.15);
+        EXPECT_NEAR(title.height(), screenTitle.height() * smaller,
+                    screenTitle.height() * smaller * 0.25 + 1);
 
         // The trigger marker stands on the upper marker strip's bottom at the first graph's
         // left edge (the first sample); look in the strip around it.
         const CRect& strip = layout.upperMarkers;
-        const QRect around = onPage(QRect(QPoint(strip.left, strip.top - 4), QPoint(strip.left + 40, strip.bottom)));
+        const QRect around =
+            onPage(QRect(QPoint(strip.left, strip.top - 4), QPoint(strip.left + 40, strip.bottom)));
         auto fill = [&](const QColor& p) {
-            if (c.colourMode == 0) return p.red() > 220 && p.green() > 220 && p.blue() < 60;
-            return std::abs(p.red() - grey) <= 2 && std::abs(p.green() - grey) <= 2 && std::abs(p.blue() - grey) <= 2;
+            if (c.colourMode == 0)
+                return p.red() > 220 && p.green() > 220 && p.blue() < 60;
+            return std::abs(p.red() - grey) <= 2 && std::abs(p.green() - grey) <= 2 &&
+                   std::abs(p.blue() - grey) <= 2;
         };
         int filled = 0;
         const QRect flag = BoxOf(page.image, around, fill, &filled);
@@ -182,8 +204,10 @@ TEST(WaveScreenPrint, TextsAndTheTriggerMarkerKeepTheirShapeOnThePage) {
         EXPECT_NEAR(static_cast<double>(flag.width()) / flag.height(), 10.0 / 13.0, 0.15);
         EXPECT_NEAR(flag.height(), 13 * smaller, 13 * smaller * 0.25 + 1);
         int white = 0;
-        BoxOf(page.image, flag, [](const QColor& p) { return p.red() > 245 && p.green() > 245 && p.blue() > 245; },
-              &white);
+        BoxOf(
+            page.image, flag,
+            [](const QColor& p) { return p.red() > 245 && p.green() > 245 && p.blue() > 245; },
+            &white);
         EXPECT_GT(white, 3) << "no T on the flag";
     }
 }
