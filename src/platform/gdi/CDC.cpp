@@ -77,16 +77,11 @@ double CDcImpl::TextScaleAcross() const {
 
 const QFont& CDcImpl::Font() {
     if (!fontValid) {
-        const double across = TextScaleAcross(), along = TextScaleAlong();
-        fontEm = GdiText::EmPixels(st.font, across);
+        // A mapping with unequal scales (a picture stretched over a page) does not stretch
+        // its texts: a glyph keeps its shape at the smaller of the two scales, so that a
+        // text still fits the room the picture gives it in both directions.
+        fontEm = GdiText::EmPixels(st.font, std::min(TextScaleAcross(), TextScaleAlong()));
         qfont = GdiText::MakeFont(st.font, fontEm);
-        // A mapping with unequal scales (a picture stretched over a page) stretches its texts
-        // with it, so that they keep their share of the picture in both directions.
-        if (across > 0 && along > 0) {
-            const int stretch = static_cast<int>(std::lround(100.0 * along / across));
-            if (stretch != 100)
-                qfont.setStretch(std::clamp(stretch, 1, 4000));
-        }
         fontValid = true;
     }
     return qfont;

@@ -74,7 +74,7 @@ struct CDcImpl {
     double ScaleY() const { return static_cast<double>(st.viewportExt.cy) / st.windowExt.cy; }
     // Scales of the current font's text along its baseline and across it (device pixels per
     // logical unit): a text runs along x, or along y when its escapement is near a quarter
-    // turn. Under unequal scales a text is stretched like the rest of the picture.
+    // turn. Under unequal scales a text keeps its shape at the smaller of the two.
     bool TextRunsVertically() const;
     double TextScaleAlong() const;
     double TextScaleAcross() const;

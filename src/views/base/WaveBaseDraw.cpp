@@ -179,9 +179,52 @@ void CWaveBaseView::DrawComment(CDC* dc) {
 
 namespace {
 
-void FillPolygon(CDC* dc, int x, int y, const POINT* pts, int n, COLORREF fill) {
+// A glyph's own space. Where the mapping stretches the picture more one way than the other
+// (a screen print fitted to its page), the glyph is drawn in device pixels at the smaller of
+// the two scales, so that it keeps the shape it has on the screen; anywhere else it is drawn
+// in the context's own units. The anchor (x, y) is moved into that space.
+class GlyphSpace {
+public:
+    GlyphSpace(CDC* dc, int& x, int& y) : m_dc(dc) {
+        if (dc->GetMapMode() != MM_ANISOTROPIC)
+            return;
+        const CSize w = dc->GetWindowExt(), v = dc->GetViewportExt();
+        if (w.cx == 0 || w.cy == 0)
+            return;
+        const double sx = std::abs(static_cast<double>(v.cx) / w.cx);
+        const double sy = std::abs(static_cast<double>(v.cy) / w.cy);
+        if (sx == sy || !(sx > 0) || !(sy > 0))
+            return;
+        POINT anchor{x, y};
+        dc->LPtoDP(&anchor, 1);
+        m_level = dc->SaveDC();
+        dc->SetMapMode(MM_TEXT);
+        dc->SetWindowOrg(0, 0);
+        dc->SetViewportOrg(0, 0);
+        x = anchor.x;
+        y = anchor.y;
+        m_scale = std::min(sx, sy);
+    }
+    ~GlyphSpace() {
+        if (m_level)
+            m_dc->RestoreDC(m_level);
+    }
+    GlyphSpace(const GlyphSpace&) = delete;
+    GlyphSpace& operator=(const GlyphSpace&) = delete;
+    // A length of the glyph's design (screen pixels) in this space.
+    int operator()(int length) const { return static_cast<int>(std::lround(length * m_scale)); }
+
+private:
+    CDC* m_dc;
+    int m_level = 0;
+    double m_scale = 1.0;
+};
+
+void FillPolygon(CDC* dc, const GlyphSpace& s, int x, int y, const POINT* pts, int n,
+                 COLORREF fill) {
     POINT abs[16];
-    for (int i = 0; i < n; ++i) abs[i] = {x + pts[i].x, y + pts[i].y};
+    for (int i = 0; i < n; ++i)
+        abs[i] = {x + s(pts[i].x), y + s(pts[i].y)};
     CPen pen(PS_SOLID, 0, kBlack);
     CBrush brush(fill);
     CPen* oldPen = dc->SelectObject(&pen);
@@ -196,16 +239,19 @@ void FillPolygon(CDC* dc, int x, int y, const POINT* pts, int n, COLORREF fill) 
 void CWaveBaseView::DrawMarker(CDC* dc, int x, int y, COLORREF colour1, COLORREF colour2) {
     static const POINT flag[] = {{0, 0}, {2, -2}, {10, -2}, {10, -13}, {0, -13}};
     static const POINT tee[] = {{4, -4}, {6, -4}, {6, -9}, {8, -9}, {8, -11}, {2, -11}, {2, -9}, {4, -9}};
-    FillPolygon(dc, x, y, flag, 5, ConvertColor(colour1, false));
-    FillPolygon(dc, x, y, tee, 8, ConvertColor(colour2, false));
+    const GlyphSpace s(dc, x, y);
+    FillPolygon(dc, s, x, y, flag, 5, ConvertColor(colour1, false));
+    FillPolygon(dc, s, x, y, tee, 8, ConvertColor(colour2, false));
 }
 
 void CWaveBaseView::DrawCursorLabel(CDC* dc, int x, int y, int index, COLORREF colour) {
     static const POINT box[] = {{-5, 0}, {5, 0}, {5, -11}, {-5, -11}};
-    FillPolygon(dc, x, y, box, 4, ConvertColor(colour, false));
+    const GlyphSpace s(dc, x, y);
+    FillPolygon(dc, s, x, y, box, 4, ConvertColor(colour, false));
     SavedDC saved(dc);
     LOGFONT lf;
     InitLogFont(&lf, 10, FW_NORMAL);
+    lf.lfHeight = std::max(1, s(lf.lfHeight));
     CFont font;
     font.CreateFontIndirect(&lf);
     dc->SelectObject(&font);
@@ -213,8 +259,8 @@ void CWaveBaseView::DrawCursorLabel(CDC* dc, int x, int y, int index, COLORREF c
     dc->SetBkMode(TRANSPARENT);
     CString letter;
     letter.Format("%c", 'A' + index);
-    CRect r(x - 5, y - 11, x + 5, y);
-    r.DeflateRect(1, 1);
+    CRect r(x - s(5), y - s(11), x + s(5), y);
+    r.DeflateRect(s(1), s(1));
     dc->DrawText(letter, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
@@ -222,21 +268,23 @@ void CWaveBaseView::DrawTriangleMark(CDC* dc, int x, int y, bool dark) {
     static const POINT tri[] = {{0, 0}, {6, -10}, {-6, -10}};
     const COLORREF yellow = RGB(255, 255, 0);
     const COLORREF fill = m_colourMode == kColourModeMono ? (dark ? kBlack : kWhite) : ConvertColor(yellow, false);
-    FillPolygon(dc, x, y, tri, 3, fill);
+    const GlyphSpace s(dc, x, y);
+    FillPolygon(dc, s, x, y, tri, 3, fill);
 }
 
 void CWaveBaseView::DrawEventMark(CDC* dc, int x, int y) {
     static const POINT outline[] = {{0, 0}, {1, -2}, {1, -4}, {10, -4}, {10, -10}, {0, -10}};
-    FillPolygon(dc, x, y, outline, 6, ConvertColor(RGB(255, 255, 0), false));
+    const GlyphSpace s(dc, x, y);
+    FillPolygon(dc, s, x, y, outline, 6, ConvertColor(RGB(255, 255, 0), false));
     CPen pen(PS_SOLID, 0, kBlack);
     CPen* old = dc->SelectObject(&pen);
     for (int dy : {8, 6, 4}) {
-        dc->MoveTo(x, y - dy);
-        dc->LineTo(x + 10, y - dy);
+        dc->MoveTo(x, y - s(dy));
+        dc->LineTo(x + s(10), y - s(dy));
     }
     for (int dx : {2, 4, 6, 8}) {
-        dc->MoveTo(x + dx, y - 10);
-        dc->LineTo(x + dx, y - 4);
+        dc->MoveTo(x + s(dx), y - s(10));
+        dc->LineTo(x + s(dx), y - s(4));
     }
     dc->SelectObject(old);
 }

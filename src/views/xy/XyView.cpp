@@ -231,6 +231,11 @@ void CXyView::FillSheets(const CWaveHeadInfo& head) {
         }
         // The graph records of the sheet.
         SetCurrentSheet(sheet);
+        // The scale page and the XY rows read an item's magnification index and position:
+        // they start at the 1:1, centred scale the view draws, not at the records' blanks.
+        for (int kind : {kAnaKind, kPlsKind})
+            for (int n = 0; n < GetItemCount(kind, sheet); ++n)
+                ConvertItemPos(n, kind);
         int count = std::min(head.CountAssignedOfGroup(sheet), kXyGraphsPerSheet);
         SetXyGraphCount(sheet, count);
         for (int k = 0; k < count; ++k) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -87,14 +88,15 @@ TEST(Text, Escapement900DrawsUpward) {
     EXPECT_LE(ink.right, 61);  // the glyphs stand on the left of the baseline
 }
 
-// A mapping with unequal scales stretches a text like everything else it maps: drawn, the
-// text covers its plain size times the x scale across and the y scale down, upright text as
-// well as level text, and its extent in logical units stays what it is without the mapping.
-TEST(Text, UnequalScalesStretchTheTextWithThePicture) {
+// A mapping with unequal scales (a picture fitted to a page) places a text by both scales but
+// keeps its glyphs' shape: drawn, the text covers its plain size times the smaller scale in
+// both directions, upright text as well as level text, and its extent in logical units is
+// that size taken back through the scale along and across its baseline.
+TEST(Text, UnequalScalesKeepTheTextsShapeAtTheSmallerScale) {
     struct Case {
         int escapement, sx, sy;
-    } cases[] = {{0, 1, 3}, {0, 3, 1}, {900, 1, 3}, {900, 3, 1}};
-    const char* text = "Stretch 10ms";
+    } cases[] = {{0, 1, 3}, {0, 3, 1}, {900, 1, 3}, {900, 3, 1}, {0, 3, 2}};
+    const char* text = "Shape 10ms";
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.escapement << " " << c.sx << "x" << c.sy);
         auto draw = [&](MemDC& m, CRect& ink, CSize& extent) {
@@ -118,10 +120,12 @@ TEST(Text, UnequalScalesStretchTheTextWithThePicture) {
         CSize extent;
         draw(mapped, ink, extent);
         ASSERT_GT(plainInk.Width(), 5);
-        EXPECT_NEAR(ink.Width(), plainInk.Width() * c.sx, plainInk.Width() * c.sx * 0.1);
-        EXPECT_NEAR(ink.Height(), plainInk.Height() * c.sy, plainInk.Height() * c.sy * 0.1);
-        EXPECT_NEAR(extent.cx, plainExtent.cx, plainExtent.cx * 0.05);
-        EXPECT_NEAR(extent.cy, plainExtent.cy, 1);
+        const double smaller = std::min(c.sx, c.sy);
+        const double along = c.escapement ? c.sy : c.sx, across = c.escapement ? c.sx : c.sy;
+        EXPECT_NEAR(ink.Width(), plainInk.Width() * smaller, plainInk.Width() * smaller * 0.1);
+        EXPECT_NEAR(ink.Height(), plainInk.Height() * smaller, plainInk.Height() * smaller * 0.1);
+        EXPECT_NEAR(extent.cx, plainExtent.cx * smaller / along, plainExtent.cx * 0.05 + 1);
+        EXPECT_NEAR(extent.cy, plainExtent.cy * smaller / across, 1);
     }
 }
 

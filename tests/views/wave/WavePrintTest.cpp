@@ -364,10 +364,11 @@ TextInk MeasureTextInk(const QImage& img, const QRect& region) {
 } // namespace
 
 // Ctrl+P stretching a wide view over portrait paper: every text (title, time labels, legend,
-// gauge values and the gauge's upright caption) takes the same share of the picture's width
-// and height on the page as on the screen, so that it is stretched with the picture and
-// neither runs into its neighbours nor out of its box.
-TEST(WavePrint, ScreenPrintStretchedOverThePageKeepsTheTextsShareOfThePicture) {
+// gauge values and the gauge's upright caption) keeps its shape at the smaller of the
+// picture's two scales: it covers as many columns and rows of the page, taken back through
+// that one scale, as on the screen, so that it is not stretched and, no larger than its share
+// of the picture either way, runs neither into its neighbours nor out of its box.
+TEST(WavePrint, ScreenPrintStretchedOverThePageKeepsItsTextsShapeWithinTheirShare) {
     PrintFixture f(780, 520);
     // The view's composed picture, whole inside the off-screen image.
     const lm::wave::LayoutResult layout = f.h.view.Layout();
@@ -407,12 +408,19 @@ TEST(WavePrint, ScreenPrintStretchedOverThePageKeepsTheTextsShareOfThePicture) {
                      QPoint(gp.left() + static_cast<int>((r.right() - gs.left()) * sx),
                             gp.top() + static_cast<int>((r.bottom() - gs.top()) * sy)));
     };
+    // The legend's labels: right of the colour swatches (filled with the trace colours), which
+    // are drawn shapes of the picture, not text.
+    CRect labels = layout.remarkRect;
+    for (int y = labels.top; y < labels.bottom; ++y)
+        for (int x = labels.left; x < labels.right; ++x)
+            if (screen.valid(x, y) && screen.pixelColor(x, y).hsvSaturation() > 120)
+                labels.left = std::max<LONG>(labels.left, x + 1);
     const struct {
         const char* name;
         CRect rect;
     } regions[] = {{"title", layout.titleRect},
                    {"time labels", layout.timeAxis},
-                   {"legend", layout.remarkRect},
+                   {"legend", labels},
                    {"gauge", layout.gauge[0]}};
     for (const auto& region : regions) {
         SCOPED_TRACE(region.name);
@@ -422,8 +430,9 @@ TEST(WavePrint, ScreenPrintStretchedOverThePageKeepsTheTextsShareOfThePicture) {
         const TextInk s = MeasureTextInk(screen, r), p = MeasureTextInk(page, onPage(r));
         ASSERT_GT(s.columns, 10);
         ASSERT_GT(s.rows, 5);
-        EXPECT_NEAR(p.columns / sx, s.columns, s.columns * 0.2);
-        EXPECT_NEAR(p.rows / sy, s.rows, s.rows * 0.2);
+        const double smaller = std::min(sx, sy);
+        EXPECT_NEAR(p.columns / smaller, s.columns, s.columns * 0.2);
+        EXPECT_NEAR(p.rows / smaller, s.rows, s.rows * 0.2);
     }
 }
 
