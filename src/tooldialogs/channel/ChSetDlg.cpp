@@ -351,6 +351,8 @@ void CChSetDlg::FillWaveList(CWaveView* view) {
     int sel = it == m_rowOfView.end() ? 0 : it->second;
     if (sel < 0 || sel >= m_nWaveRows)
         sel = 0;
+    if (CWnd* b = GetDlgItem(IDC_CAPTION))
+        b->EnableWindow(TRUE);
     SelectRow(*m_pWaveList, sel);
 }
 

@@ -140,12 +140,14 @@ void ExpectDialogShowsSheet(SheetScene& s, const std::string& how) {
     if (want.empty()) {
         EXPECT_EQ(row, -1) << how;
         EXPECT_STREQ(caption->GetWindowText().GetString(), "") << how;
+        EXPECT_FALSE(caption->IsWindowEnabled()) << how;
         EXPECT_FALSE(s.dlg.LogicPage().IsWindowVisible() && s.dlg.LogicPage().IsWindowEnabled()) << how;
         EXPECT_NE(s.dlg.WavePage().GetKind(), 0) << how << ": the scale page still edits a channel";
         return;
     }
     ASSERT_GE(row, 0) << how;
     ASSERT_LT(row, static_cast<int>(want.size())) << how;
+    EXPECT_TRUE(caption->IsWindowEnabled()) << how;
     const CWaveHeadInfo& h = s.Head();
     const int ch = want[static_cast<size_t>(row)].channel;
     if (want[static_cast<size_t>(row)].kind == kColorListLogic) {
