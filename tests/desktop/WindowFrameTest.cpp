@@ -4,6 +4,7 @@
 // window first shows as after: what a window reports is what, set again, puts it back in the
 // same place at the same size, over any number of rounds.
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -74,6 +75,54 @@ std::optional<QRect> Framed(const QWidget* w) {
     return out;
 }
 
+xcb_atom_t Atom(const char* name) {
+    xcb_connection_t* c = Connection();
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(r);
+    return atom;
+}
+
+// Whether the window manager has the window maximised both ways (_NET_WM_STATE on the server).
+bool MaximizedOnServer(const QWidget* w) {
+    xcb_connection_t* c = Connection();
+    if (!c || !w->windowHandle())
+        return false;
+    const xcb_atom_t vert = Atom("_NET_WM_STATE_MAXIMIZED_VERT"), horz = Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, static_cast<xcb_window_t>(w->winId()), Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+        nullptr);
+    int found = 0;
+    if (r && r->type == XCB_ATOM_ATOM && r->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+        for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i)
+            found += atoms[i] == vert || atoms[i] == horz;
+    }
+    std::free(r);
+    return found == 2;
+}
+
+// Asks the window manager to restore a maximised window as a user's double click on its title
+// bar does: the program only hears of it.
+void RestoreByWindowManager(const QWidget* w) {
+    xcb_connection_t* c = Connection();
+    xcb_client_message_event_t e;
+    std::memset(&e, 0, sizeof e);
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = static_cast<xcb_window_t>(w->winId());
+    e.type = Atom("_NET_WM_STATE");
+    e.data.data32[0] = 0; // remove
+    e.data.data32[1] = Atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    e.data.data32[2] = Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    e.data.data32[3] = 2; // from the user's side
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+}
+
 CRect ToCRect(const QRect& r) { return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
 
 CRect FramedRect(const QWidget* w) { return ToCRect(Framed(w).value_or(QRect())); }
@@ -96,6 +145,18 @@ bool Settle(const QWidget* w) {
             return true;
     }
     return false;
+}
+
+// Waits until the window manager has the window maximised (or not), then until it settles.
+bool SettleMaximized(const QWidget* w, bool maximized) {
+    QElapsedTimer clock;
+    clock.start();
+    while (MaximizedOnServer(w) != maximized || w->isMaximized() != maximized) {
+        if (clock.elapsed() > kSettleMs)
+            return false;
+        PumpFor(50);
+    }
+    return Settle(w);
 }
 
 // Rectangles equal within a pixel on every side.
@@ -283,6 +344,71 @@ TEST_F(WindowFrame, PlacementsComeBackAsTheyWere) {
             EXPECT_EQ(got.showCmd, show);
             EXPECT_TRUE(Near(CRect(got.rcNormalPosition), normal)) << show << " round " << round;
             stored = got.rcNormalPosition;
+            frame->DestroyWindow();
+        }
+    }
+}
+
+// A frame window that first shows maximised comes back to the frame rectangle it was given
+// when it is restored, by the user through the window manager or by ShowWindow(SW_RESTORE):
+// the rectangle it was created with, or the one SetWindowPlacement gave it before it showed.
+// Its placement reports that rectangle while it is maximised and after. desktop.py runs it
+// in a process of its own, where no other window's frame can stand in for its own.
+TEST_F(WindowFrame, MaximizedStartRestoresToItsFrame) {
+    const CRect want(230, 140, 230 + 1100, 140 + 700);
+    struct Start {
+        const char* name;
+        std::function<void(CFrameWnd&)> show;
+        CRect created;
+    } starts[] = {
+        {"created there, SW_SHOWMAXIMIZED", [](CFrameWnd& f) { f.ShowWindow(SW_SHOWMAXIMIZED); }, want},
+        {"SetWindowPlacement",
+         [&want](CFrameWnd& f) {
+             WINDOWPLACEMENT wp;
+             wp.showCmd = SW_SHOWMAXIMIZED;
+             wp.rcNormalPosition = want;
+             f.SetWindowPlacement(&wp);
+         },
+         CRect(40, 30, 40 + 300, 30 + 200)},
+        {"SetWindowPlacement while maximised",
+         [&want](CFrameWnd& f) {
+             f.ShowWindow(SW_SHOWMAXIMIZED);
+             ASSERT_TRUE(SettleMaximized(f.GetWidget(), true));
+             WINDOWPLACEMENT wp;
+             wp.showCmd = SW_SHOWMAXIMIZED;
+             wp.rcNormalPosition = want;
+             f.SetWindowPlacement(&wp);
+         },
+         CRect(40, 30, 40 + 300, 30 + 200)},
+    };
+    for (const Start& start : starts) {
+        for (const bool byManager : {true, false}) {
+            const std::string name = std::string(start.name) + (byManager ? ", restored by the user" : ", SW_RESTORE");
+            auto* frame = new CFrameWnd; // deletes itself with its window
+            CREATESTRUCT cs;
+            cs.x = start.created.left;
+            cs.y = start.created.top;
+            cs.cx = start.created.Width();
+            cs.cy = start.created.Height();
+            cs.style = WS_OVERLAPPEDWINDOW;
+            cs.lpszName = "maximised first";
+            ASSERT_TRUE(frame->CreateFrame(cs, nullptr, nullptr)) << name;
+            start.show(*frame);
+            ASSERT_TRUE(SettleMaximized(frame->GetWidget(), true)) << name;
+            WINDOWPLACEMENT wp;
+            ASSERT_TRUE(frame->GetWindowPlacement(&wp));
+            EXPECT_EQ(wp.showCmd, SW_SHOWMAXIMIZED) << name;
+            EXPECT_TRUE(Near(CRect(wp.rcNormalPosition), want)) << name << ", maximised";
+            if (byManager)
+                RestoreByWindowManager(frame->GetWidget());
+            else
+                frame->ShowWindow(SW_RESTORE);
+            ASSERT_TRUE(SettleMaximized(frame->GetWidget(), false)) << name;
+            EXPECT_TRUE(Near(FramedRect(frame->GetWidget()), want)) << name;
+            EXPECT_TRUE(Near(WindowRect(*frame), want)) << name;
+            ASSERT_TRUE(frame->GetWindowPlacement(&wp));
+            EXPECT_EQ(wp.showCmd, SW_SHOWNORMAL) << name;
+            EXPECT_TRUE(Near(CRect(wp.rcNormalPosition), want)) << name << ", restored";
             frame->DestroyWindow();
         }
     }

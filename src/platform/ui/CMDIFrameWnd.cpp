@@ -832,9 +832,13 @@ bool CMDIChildWnd::HandleSubWindowEvent(QEvent* event) {
         m_mousePressed = false;
         EndSizeMove();
         return false;
+    case QEvent::WindowStateChange:
+        if (m_subWindow)
+            m_subNotNormal = m_subWindow->isMaximized() || m_subWindow->isMinimized();
+        return false;
     case QEvent::Move:
     case QEvent::Resize: {
-        if (m_subWindow && !m_subWindow->isMaximized() && !m_subWindow->isMinimized())
+        if (m_subWindow && !m_subNotNormal && !m_subWindow->isMaximized() && !m_subWindow->isMinimized())
             m_normalRect = CRect(m_subWindow->x(), m_subWindow->y(),
                                  m_subWindow->x() + m_subWindow->width(),
                                  m_subWindow->y() + m_subWindow->height());

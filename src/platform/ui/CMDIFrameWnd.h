@@ -127,6 +127,9 @@ protected:
     CMDIFrameWnd* m_pMDIFrame = nullptr;
     QMdiSubWindow* m_subWindow = nullptr;
     CRect m_normalRect;
+    // The sub-window is maximised or minimised, as its last state change said: the window
+    // system drops the flag for the moment a maximised sub-window is resized to its area.
+    bool m_subNotNormal = false;
     bool m_mousePressed = false;
     // The child opens at the next cascade step unless it was given a position of its own.
     bool m_cascadeOnShow = true;

@@ -956,9 +956,13 @@ BOOL CWnd::ShowWindow(int cmd) {
         return wasVisible;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
+        if (ow->isWindow() && HasWindowFrame())
+            KeepNormalFrame(ow);
         ow->showMinimized();
         break;
     case SW_SHOWMAXIMIZED:
+        if (ow->isWindow() && HasWindowFrame())
+            KeepNormalFrame(ow);
         ow->showMaximized();
         break;
     case SW_SHOWNOACTIVATE:
@@ -969,7 +973,8 @@ BOOL CWnd::ShowWindow(int cmd) {
         break;
     case SW_RESTORE:
     case SW_SHOWNORMAL:
-        if (ow->isWindow())
+        // A top-level window, or an MDI child's sub-window that is maximised or minimised.
+        if (ow->isWindow() || (ow->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
             ow->showNormal();
         else
             ow->show();

@@ -1,8 +1,11 @@
 #include "platform/ui/WindowFrame.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <thread>
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -46,6 +49,32 @@ xcb_connection_t* X11Connection() {
     return c && !xcb_connection_has_error(c) ? c : nullptr;
 }
 
+// The atoms this file uses, interned once per connection.
+struct Atoms {
+    xcb_atom_t frameExtents = XCB_ATOM_NONE;   // _NET_FRAME_EXTENTS
+    xcb_atom_t requestExtents = XCB_ATOM_NONE; // _NET_REQUEST_FRAME_EXTENTS
+    xcb_atom_t supported = XCB_ATOM_NONE;      // _NET_SUPPORTED
+};
+
+const Atoms& AtomsOf(xcb_connection_t* c) {
+    static xcb_connection_t* atomsFor = nullptr;
+    static Atoms atoms;
+    if (atomsFor != c) {
+        auto intern = [c](const char* name) {
+            xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+                c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+            const xcb_atom_t atom = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+            std::free(r);
+            return atom;
+        };
+        atoms.frameExtents = intern("_NET_FRAME_EXTENTS");
+        atoms.requestExtents = intern("_NET_REQUEST_FRAME_EXTENTS");
+        atoms.supported = intern("_NET_SUPPORTED");
+        atomsFor = c;
+    }
+    return atoms;
+}
+
 // The frame extents that the window manager announces on the window (_NET_FRAME_EXTENTS),
 // asked of the X server: Qt's own reading may come from a frame still being built when the
 // window first shows. None without them (another platform, no such window manager).
@@ -53,16 +82,7 @@ std::optional<QMargins> AnnouncedMargins(const QWindow* window) {
     xcb_connection_t* c = window && window->handle() ? X11Connection() : nullptr;
     if (!c)
         return std::nullopt;
-    static xcb_connection_t* atomFor = nullptr;
-    static xcb_atom_t atom = XCB_ATOM_NONE;
-    if (atomFor != c) {
-        constexpr char kName[] = "_NET_FRAME_EXTENTS";
-        xcb_intern_atom_reply_t* r =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr);
-        atom = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-        std::free(r);
-        atomFor = c;
-    }
+    const xcb_atom_t atom = AtomsOf(c).frameExtents;
     if (atom == XCB_ATOM_NONE)
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(window->winId());
@@ -78,6 +98,63 @@ std::optional<QMargins> AnnouncedMargins(const QWindow* window) {
     }
     std::free(r);
     return out;
+}
+
+// Whether the window manager answers _NET_REQUEST_FRAME_EXTENTS: it lists it among the
+// hints it supports on the root window.
+bool ManagerTellsExtents(xcb_connection_t* c, xcb_window_t root) {
+    const Atoms& a = AtomsOf(c);
+    if (a.supported == XCB_ATOM_NONE || a.requestExtents == XCB_ATOM_NONE)
+        return false;
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, a.supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+    bool listed = false;
+    if (r && r->type == XCB_ATOM_ATOM && r->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+        const int n = xcb_get_property_value_length(r) / 4;
+        for (int i = 0; i < n && !listed; ++i)
+            listed = atoms[i] == a.requestExtents;
+    }
+    std::free(r);
+    return listed;
+}
+
+// The frame extents that the window manager would give a window not mapped yet, asked for
+// with _NET_REQUEST_FRAME_EXTENTS: a window that first shows maximised is framed in the
+// normal state only when the user restores it, and the window manager restores its inner
+// geometry, which must lie inside the frame by these margins. The manager answers by setting
+// the property; it is read back until it comes, for a moment at most. None without a window
+// manager that answers.
+std::optional<QMargins> RequestedMargins(QWidget* top) {
+    xcb_connection_t* c = X11Connection();
+    if (!c || !IsDecorated(top))
+        return std::nullopt;
+    const auto id = static_cast<xcb_window_t>(top->winId());
+    const QWindow* window = top->windowHandle();
+    xcb_get_geometry_reply_t* geo = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
+    const xcb_window_t root = geo ? geo->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+    std::free(geo);
+    if (!window || root == XCB_WINDOW_NONE || !ManagerTellsExtents(c, root))
+        return std::nullopt;
+    // An answer left from an earlier request or mapping is not this one.
+    xcb_delete_property(c, id, AtomsOf(c).frameExtents);
+    xcb_client_message_event_t ask;
+    std::memset(&ask, 0, sizeof ask);
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = id;
+    ask.type = AtomsOf(c).requestExtents;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&ask));
+    xcb_flush(c);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    for (;;) {
+        if (std::optional<QMargins> m = AnnouncedMargins(window))
+            return m;
+        if (std::chrono::steady_clock::now() > deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 // Without X (the offscreen platform of the tests, another desktop) the platform window
@@ -153,8 +230,19 @@ public:
             m_wantSize = size;
     }
 
+    // The margins that stand for the frame: the window's own once learnt, else those the
+    // window manager gave when asked before it was mapped, else the stand-in.
+    QMargins Margins() const {
+        if (m_known)
+            return m_margins;
+        if (m_requested)
+            return *m_requested;
+        return m_top ? Estimate(m_top) : QMargins();
+    }
+
     bool m_known = false;
     QMargins m_margins;
+    std::optional<QMargins> m_requested;
     std::optional<QPoint> m_wantPos;
     std::optional<QSize> m_wantSize;
 
@@ -231,7 +319,7 @@ private:
     void Apply() {
         if (!m_top || !IsNormal(m_top))
             return;
-        const QMargins margins = m_known ? m_margins : Estimate(m_top);
+        const QMargins margins = Margins();
         const QRect inner = m_top->geometry();
         // Code that placed or sized the widget itself since (or the window manager) wins.
         if (m_wantPos && inner.topLeft() != m_setInner.topLeft())
@@ -282,8 +370,8 @@ QMargins GetWindowFrameMargins(const QWidget* top) {
         return QMargins();
     if (!X11Connection())
         return PlatformMargins(top);
-    if (const FrameKeeper* k = FrameKeeper::Of(top); k && k->m_known)
-        return k->m_margins;
+    if (const FrameKeeper* k = FrameKeeper::Of(top))
+        return k->Margins();
     return Estimate(top);
 }
 
@@ -330,4 +418,20 @@ void SetWindowFrameRect(QWidget* top, const QRect& frame, bool move, bool size) 
     if (k)
         k->Want(move ? std::optional<QPoint>(pos) : std::nullopt,
                 sizing ? std::optional<QSize>(frame.size()) : std::nullopt, top->geometry());
+}
+
+void KeepNormalFrame(QWidget* top) {
+    FrameKeeper* k = top && top->isWindow() && X11Connection() ? Keeper(top) : nullptr;
+    // Only a window not mapped yet asks: one shown has its frame, or has it on the way.
+    if (!k || k->m_known || k->m_requested || !IsNormal(top) || top->isVisible())
+        return;
+    const QRect frame = GetWindowFrameRect(top);
+    const std::optional<QMargins> m = RequestedMargins(top);
+    if (!m)
+        return;
+    k->m_requested = m;
+    const QRect inner(frame.topLeft() + QPoint(m->left(), m->top()), Shrunk(frame.size(), *m));
+    if (inner != top->geometry())
+        top->setGeometry(inner);
+    k->Want(frame.topLeft(), frame.size(), top->geometry());
 }

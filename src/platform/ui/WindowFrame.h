@@ -8,7 +8,9 @@
 // Qt learns a window's frame only when the window manager has framed it, once it is shown.
 // Until then the margins last seen on a framed window in the normal state stand in (none
 // before the first), and a place or size set meanwhile is set again, with the window's own
-// margins, as soon as it shows: unless other code has placed or sized the widget since.
+// margins, as soon as it shows: unless other code has placed or sized the widget since. A
+// window that first shows maximised or minimised is framed in the normal state only when it
+// is restored: it asks the window manager for its margins before it shows (KeepNormalFrame).
 // User-interface thread only.
 #include <QMargins>
 #include <QRect>
@@ -23,6 +25,11 @@ QRect GetWindowFrameRect(const QWidget* top);
 // Places a top-level widget by its frame rectangle: its position when `move`, its size when
 // `size`. A size equal to the frame size that GetWindowFrameRect reports keeps the inner size.
 void SetWindowFrameRect(QWidget* top, const QRect& frame, bool move = true, bool size = true);
+// Before a top-level widget leaves the normal state (maximised or minimised): the window
+// manager brings back the inner geometry it has then when the window is restored. A window
+// not mapped yet has it from margins that only stand in; it asks the window manager for its
+// own and sets the frame rectangle asked for last (or the one it reports) around them.
+void KeepNormalFrame(QWidget* top);
 // The frame rectangle around the window's normal inner geometry: where a maximised or
 // minimised window goes back to.
 QRect GetNormalFrameRect(const QWidget* top);

@@ -336,12 +336,36 @@ void CChSetDlg::FillWaveList(CWaveView* view) {
     if (m_fitWaveColumns)
         m_pWaveList->GrowColumnsToTexts();
     m_pWaveList->SetRedraw(TRUE);
+    if (m_nWaveRows == 0) {
+        // A sheet without channels: no page edits one of another sheet.
+        m_wavePage.Clear();
+        m_logicPage.EnableControls(false);
+        ShowPageFor(0);
+        if (CWnd* b = GetDlgItem(IDC_CAPTION)) {
+            b->SetWindowText("");
+            b->EnableWindow(FALSE);
+        }
+        return;
+    }
     auto it = m_rowOfView.find(view);
     int sel = it == m_rowOfView.end() ? 0 : it->second;
     if (sel < 0 || sel >= m_nWaveRows)
         sel = 0;
-    if (m_nWaveRows > 0)
-        SelectRow(*m_pWaveList, sel);
+    if (CWnd* b = GetDlgItem(IDC_CAPTION))
+        b->EnableWindow(TRUE);
+    SelectRow(*m_pWaveList, sel);
+}
+
+bool CChSetDlg::RowsMatchSheet(CWaveView* view) const {
+    const int sheet = view->GetCurrentSheet();
+    int row = 0;
+    for (const auto& [ik, rowKind] : {std::pair{kAnaKind, kColorListAnalog}, std::pair{kPlsKind, kColorListPulse},
+                                     std::pair{kLogKind, kColorListLogic}})
+        for (int i = 0; i < view->GetItemCount(ik, sheet); ++i, ++row)
+            if (row >= m_pWaveList->GetItemCount() || m_pWaveList->GetItemKind(row) != rowKind ||
+                m_pWaveList->GetItemChannel(row) != static_cast<int>(view->GetItem(ik, sheet, i)->channel))
+                return false;
+    return row == m_pWaveList->GetItemCount();
 }
 
 void CChSetDlg::FillXyList(CWaveBaseView* view) {
@@ -517,6 +541,11 @@ void CChSetDlg::RefreshLogicRow(int ch) { RefreshRow(kColorListLogic, ch); }
 void CChSetDlg::RefreshItems() {
     if (!IsWindow() || m_bXy)
         return;
+    // The view switched to a sheet of other channels: its rows, not the old sheet's.
+    if (CWaveView* view = GetWaveView(); view && !m_bCleared && !RowsMatchSheet(view)) {
+        FillWaveList(view);
+        return;
+    }
     for (int r = 0; r < m_pWaveList->GetItemCount(); ++r)
         RefreshRow(m_pWaveList->GetItemKind(r), m_pWaveList->GetItemChannel(r));
 }

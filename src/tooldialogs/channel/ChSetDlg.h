@@ -148,6 +148,8 @@ private:
     void SelectRow(CColorListCtrl& list, int row);
     void UpdateCaptionButton(int kind, int ch);
     void FillWaveList(CWaveView* view);
+    // Whether the wave list's rows are the items of the view's current sheet, in order.
+    bool RowsMatchSheet(CWaveView* view) const;
     void FillXyList(CWaveBaseView* view);
     bool PasteOnto(int kind, int ch);
     bool CanEditComment(int kind, int ch) const;

@@ -749,3 +749,69 @@ TEST_F(FrameBars, ASplitterClearsEachPaneSlotAsThePaneGoes) {
     EXPECT_EQ(gone.size(), 4u);
     EXPECT_EQ(counts, (std::vector<int>{3, 2, 1, 0}));
 }
+
+namespace {
+// A child frame that takes its frame rectangle from a stored one, as the document windows
+// take theirs from the profile.
+class CPlacedChild : public CMDIChildWnd {
+public:
+    explicit CPlacedChild(const CRect& r) : m_rect(r) {}
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override {
+        cs.x = m_rect.left;
+        cs.y = m_rect.top;
+        cs.cx = m_rect.Width();
+        cs.cy = m_rect.Height();
+        return CMDIChildWnd::PreCreateWindow(cs);
+    }
+    CRect m_rect;
+};
+
+std::string Text(const CRect& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.Width()) + "x" +
+           std::to_string(r.Height());
+}
+std::string Text(const QRect& r) { return Text(CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height())); }
+} // namespace
+
+// A child frame that first shows maximised comes back to the frame rectangle it was created
+// with when it is restored: by the user (the sub-window's own restore), by ShowWindow
+// (SW_RESTORE) or by the main frame's MDIRestore; also when it was made while the main window
+// was still hidden (a maximised start with a file), whose area is sized as it first shows.
+// Its placement holds that rectangle while it is maximised and after.
+TEST_F(FrameBars, MaximizedChildRestoresToItsFrame) {
+    const CRect want(24, 16, 24 + 420, 16 + 300);
+    struct Restore {
+        const char* name;
+        std::function<void(CMDIFrameWnd&, CMDIChildWnd&)> run;
+    } restores[] = {
+        {"by the user", [](CMDIFrameWnd&, CMDIChildWnd& c) { c.GetSubWindow()->showNormal(); }},
+        {"SW_RESTORE", [](CMDIFrameWnd&, CMDIChildWnd& c) { c.ShowWindow(SW_RESTORE); }},
+        {"MDIRestore", [](CMDIFrameWnd& m, CMDIChildWnd& c) { m.MDIRestore(&c); }},
+    };
+    for (const bool mainShown : {true, false}) {
+        for (const Restore& r : restores) {
+            const std::string name = std::string(r.name) + (mainShown ? "" : ", made before the main window showed");
+            if (!mainShown)
+                main->ShowWindow(SW_HIDE);
+            auto* child = new CPlacedChild(want); // deletes itself with its window
+            ASSERT_TRUE(child->LoadFrame(91, WS_OVERLAPPEDWINDOW, main, nullptr)) << name;
+            child->ActivateFrame(SW_SHOWMAXIMIZED);
+            if (!mainShown)
+                main->ShowWindow(SW_SHOWMAXIMIZED);
+            PumpFor(5);
+            ASSERT_TRUE(child->IsZoomed()) << name;
+            WINDOWPLACEMENT wp;
+            ASSERT_TRUE(child->GetWindowPlacement(&wp));
+            EXPECT_EQ(Text(CRect(wp.rcNormalPosition)), Text(want)) << name << ", maximised";
+            r.run(*main, *child);
+            PumpFor(5);
+            EXPECT_FALSE(child->IsZoomed()) << name;
+            EXPECT_EQ(Text(child->GetSubWindow()->geometry()), Text(want)) << name;
+            ASSERT_TRUE(child->GetWindowPlacement(&wp));
+            EXPECT_EQ(Text(CRect(wp.rcNormalPosition)), Text(want)) << name << ", restored";
+            child->DestroyWindow();
+            main->ShowWindow(SW_RESTORE);
+            PumpFor(5);
+        }
+    }
+}

@@ -197,6 +197,7 @@ TEST(ChSetDlg, RowAndPageFollowATemplateLoad) {
 }
 
 TEST(ChSetDlg, VariableModeUpperLowerRangeAndReset) {
+    WriteProfileInt("ChSetDlg", "Exp", 1);  // cells in exponent form (another test may have left fixed)
     Scene s;
     CChSetWavePage& page = s.dlg.WavePage();
     page.CheckRadioButton(CChSetWavePage::IDC_MODE_MAG, CChSetWavePage::IDC_MODE_VAR, CChSetWavePage::IDC_MODE_VAR);
