@@ -1,7 +1,8 @@
-"""Where the main window comes back over starts with one profile: a window that started
+"""Where windows come back over starts with one profile: the main window that started
 maximized and is then restored by the user (a double click on its title bar) returns to the
-frame it had, within a pixel. Every rectangle is read from the X server: the window's own
-window grown by the frame extents that the window manager announces on it."""
+frame it had, within a pixel, and a maximized document window keeps its normal rectangle.
+Every frame is read from the X server: the window's own window grown by the frame extents
+that the window manager announces on it."""
 
 import os
 import re
@@ -49,10 +50,9 @@ def stored_main(s):
 
 @desktop.case
 def maximized_start_restores_to_its_place(s, program, demo_writer):
-    """The repro of a window that came back 1 px left, 20 px up, 2 px wider and 25 px taller:
-    a normal start at the stored place; maximized, exit; the next start shows it maximized
-    and a double click restores it where it was. Restored and left normal, the start after
-    that is at the same place again."""
+    """A normal start at the stored place; maximized by a double click, exit; the next start
+    shows it maximized and a double click restores it where it was (not a title bar's height
+    higher and that much taller); left normal, the start after that is at the same place."""
     s.seed_settings("[Main]\nWindowRect=%s\nCmdShow=1\n" % STORED)
     frames = []
     for start in range(3):
@@ -84,7 +84,8 @@ def maximized_document_window_keeps_its_place(s, program, demo_writer):
     made before the main window showed and was then sized to the main window's area."""
     demo = desktop.write_demo(s, demo_writer)[3]  # DEMO_SHORT.MEM
     wave = "0 0 640 420"
-    s.seed_settings("[Main]\nWindowRect=%s\nCmdShow=3\n[Wave]\nWindowRect=%s\nCmdShow=3\n" % (STORED, wave))
+    s.seed_settings("[Main]\nWindowRect=%s\nCmdShow=3\n[Wave]\nWindowRect=%s\nCmdShow=3\n"
+                    % (STORED, wave))
     for start in range(2):
         p = Program(s, program, [demo])
         p.wait_main(re.escape(os.path.basename(demo)))  # the maximized child's caption follows
