@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -126,12 +128,32 @@ TEST(ActiveChild, ToolDialogsFollowTheActiveWindowHoweverItBecomesActive) {
 
 namespace {
 
-// A key pressed and let go in a window, through the application's key handling.
+// A key pressed and let go in a window through the application's key handling, as a user
+// types it: the modifiers go down before it and come up after it (in the window's top-level
+// window when the key closed the window).
 void Press(QWidget* w, int key, Qt::KeyboardModifiers mods) {
+    const std::pair<int, Qt::KeyboardModifier> modifierKeys[] = {
+        {Qt::Key_Control, Qt::ControlModifier}, {Qt::Key_Shift, Qt::ShiftModifier}};
+    QPointer<QWidget> target = w;
+    QPointer<QWidget> top = w->window();
+    Qt::KeyboardModifiers held;
+    for (const auto& [modKey, mod] : modifierKeys)
+        if (mods & mod) {
+            held |= mod;
+            QKeyEvent down(QEvent::KeyPress, modKey, held);
+            QCoreApplication::sendEvent(w, &down);
+        }
     QKeyEvent down(QEvent::KeyPress, key, mods);
     QCoreApplication::sendEvent(w, &down);
     QKeyEvent up(QEvent::KeyRelease, key, mods);
     QCoreApplication::sendEvent(w, &up);
+    for (const auto& [modKey, mod] : modifierKeys)
+        if (held & mod) {
+            held &= ~mod;
+            QKeyEvent release(QEvent::KeyRelease, modKey, held);
+            if (QWidget* to = target ? target.data() : top.data())
+                QCoreApplication::sendEvent(to, &release);
+        }
     Settle();
 }
 

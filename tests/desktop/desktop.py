@@ -13,7 +13,9 @@ X library itself.
     desktop.py session -- COMMAND [ARGS...]   runs COMMAND in a fresh session (in-process tests)
     desktop.py list                           the case names
 
-LM_DESKTOP_WAIT sets the seconds of each wait (default 60), LM_DESKTOP_WRAPPER a command that
+LM_DESKTOP_WAIT sets the seconds of each wait (default 60), LM_DESKTOP_CASE_SECONDS those of
+the whole case (its CTest time-out: a wait then ends in time to say what it waited for and save
+the screen), LM_DESKTOP_WRAPPER a command that
 runs the program, e.g. "valgrind --error-exitcode=99 --suppressions=tests/desktop/valgrind.supp"
 with LM_DESKTOP_WAIT=400: any error then fails the case.
 
@@ -61,10 +63,18 @@ def _die_with_parent():
 longest_wait = [0.0, ""]
 
 
+# When the case as a whole must have ended (time.monotonic()), or None: a wait ends there
+# at the latest, so that a case that runs out of time says what it waited for and saves the
+# screen before CTest's time-out kills it without a word.
+case_deadline = [None]
+
+
 def wait_until(what, probe, timeout=WAIT, interval=0.05):
     """Polls probe until it answers something true; returns that answer."""
     start = time.monotonic()
     deadline = start + timeout
+    if case_deadline[0] is not None:
+        deadline = min(deadline, case_deadline[0])
     while True:
         answer = probe()
         if answer:
@@ -72,7 +82,10 @@ def wait_until(what, probe, timeout=WAIT, interval=0.05):
                 longest_wait[:] = [time.monotonic() - start, what]
             return answer
         if time.monotonic() > deadline:
-            raise CaseFailure("timed out waiting for " + what)
+            ran_out = case_deadline[0] is not None and deadline == case_deadline[0]
+            raise CaseFailure("timed out after %.0f s waiting for %s%s"
+                              % (time.monotonic() - start, what,
+                                 " (the case's time ran out)" if ran_out else ""))
         time.sleep(interval)
 
 
@@ -315,6 +328,12 @@ class Program:
         out = self.s.x("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid))
         return [w for w in out.split()]
 
+    def all_windows(self):
+        """The program's top-level windows, also those not shown (yet): a window the program
+        has mapped shows only once the window manager has framed it."""
+        out = self.s.x("xdotool", "search", "--pid", str(self.process.pid))
+        return [w for w in out.split()]
+
     def title(self, window):
         return self.s.x("xdotool", "getwindowname", window).strip()
 
@@ -405,8 +424,10 @@ class Program:
                              None)
                 if popup:
                     return popup
+                # Any other window of the program, also one that was there already (a window
+                # the program showed just before and the window manager activated only now).
                 active = self.active()
-                taken = active != self.main and active not in known and active in self.windows()
+                taken = active and active != self.main and active in self.windows()
                 return "taken" if taken else None
             popup = self.wait("the File menu", menu_or_taken)
             if popup == "taken":
@@ -754,6 +775,24 @@ def close_by_escape(p, preview):
     raise CaseFailure("the preview stayed open after five Esc presses")
 
 
+def shown_or_gone(p, all_known):
+    """The program's new framed window (not among all_known) once the window manager shows
+    it, or None when there is none: a window the program has mapped but the window manager
+    not yet framed is waited for, however late it comes."""
+    def probe():
+        new = [w for w in p.all_windows() if w not in all_known]
+        shown = p.windows()
+        if any(w in shown and p.is_framed(w) for w in new):
+            return next(w for w in new if w in shown and p.is_framed(w))
+        # A menu or a tip is no window the program waits to be framed; a window that went
+        # meanwhile answers neither.
+        waiting = [w for w in new if w not in shown and "Override Redirect State: no" in
+                   p.s.x("xwininfo", "-id", w)]
+        return None if waiting else "none"
+    answer = p.wait("the new window to show or go", probe)
+    return None if answer == "none" else answer
+
+
 def preview_escape(s, program, demo_writer, portrait):
     """Ten waveform print previews of the demo recording, fit to one page. Right after each is
     asked for, a key goes to it while its page renders: every other one Esc, which breaks the
@@ -768,7 +807,7 @@ def preview_escape(s, program, demo_writer, portrait):
     for i in range(10):
         escape = i % 2 == 1
         p.activate()
-        known = p.windows()
+        known, all_known = p.windows(), p.all_windows()
         p.key("ctrl+shift+v", "Escape" if escape else "a")  # Print > Preview, then the key
         if not escape:
             preview = p.wait_new_window(known)
@@ -776,7 +815,7 @@ def preview_escape(s, program, demo_writer, portrait):
                    "the preview is titled '%s'" % p.title(preview))
         else:
             p.settle()
-            preview = next((w for w in p.windows() if w not in known), None)
+            preview = shown_or_gone(p, all_known)
             stayed += preview is not None
         if preview:
             close_by_escape(p, preview)
@@ -1434,8 +1473,10 @@ def show_tracker(p, area, name, at):
     relative to the graph, then R): the tracker's rectangle on the screen, and the graph's
     rectangle before it showed."""
     p.s.x("xdotool", "mousemove", *PARKED)
-    before = settled_picture(p, area)
-    graph = p.wait("the graph", lambda: graph_rect(before))
+    # Grabbed again until it shows a graph: a view that has yet to draw can look settled.
+    before = p.wait("the graph", lambda: (lambda pic: graph_rect(pic) and pic)(
+        settled_picture(p, area)))
+    graph = graph_rect(before)
     x, y = at(graph)
     known = p.windows()
     p.s.x("xdotool", "mousemove", str(x), str(y), "click", "3")
@@ -1519,9 +1560,12 @@ def resize_handles_drag_and_store(s, program, demo_writer):
     for row in RESIZES:
         if row[0] != view:  # the X-Y view's rows: View > X-Y (Return chooses it of two)
             view = row[0]
+            shown = graph_rect(settled_picture(p, area))
             p.menu("v", "x")
             p.key("Return")
             p.settle()
+            p.wait("the X-Y view's graph", lambda: graph_rect(settled_picture(p, area))
+                   not in (None, shown))
         sizes[row[1]] = drag_resize_handle(p, area, row)
     expect_clean_exit(s, p, p.exit_by_menu(), [demo])
     settings = s.settings()
@@ -1547,6 +1591,11 @@ def load_case_modules():
 
 
 def run_case(name, program, demo_writer, shots):
+    # The case's time (CTest's time-out, given in LM_DESKTOP_CASE_SECONDS) less what saving
+    # the screen and ending the session take.
+    limit = float(os.environ.get("LM_DESKTOP_CASE_SECONDS", "0"))
+    if limit > 0:
+        case_deadline[0] = time.monotonic() + limit - min(20.0, limit / 4)
     s = Session()
     s.shots = shots
     ok = False

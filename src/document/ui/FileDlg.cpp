@@ -61,6 +61,8 @@ void CFileDlg::SetFilterFromResource(UINT id) { m_ofn.lpstrFilter = LoadStringRe
 
 CString CFileDlg::GetCurrentDir() { return g_currentDir; }
 
+void CFileDlg::SetCurrentDir(const CString& dir) { g_currentDir = dir; }
+
 CTemplateFileDlg::CTemplateFileDlg(CWnd* parent)
     : CFileDlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                "Template Files|*.TPT|ALL|*.*||", parent) {

@@ -27,8 +27,10 @@ public:
     DWORD GetFlags() const { return m_ofn.Flags; }
     void SetFlags(DWORD flags) { m_ofn.Flags = flags; }
 
-    // The folder the user was in when a file dialog last ended with OK.
+    // The folder the user was in when a file dialog last ended with OK; set, where the next
+    // dialog without a folder of its own opens (empty: as after start).
     static CString GetCurrentDir();
+    static void SetCurrentDir(const CString& dir);
 };
 
 class CTemplateFileDlg : public CFileDlg {

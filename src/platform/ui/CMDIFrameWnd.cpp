@@ -30,6 +30,23 @@ IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 
 namespace {
+// The client area. Qt's area watches every key of the application through a filter of its
+// own and takes Ctrl+Tab for its own window switching (activated when Ctrl comes up). The
+// window layer translates the document windows' keys itself (TranslateMDIKey), so the area
+// lets every key go on: otherwise the application filter installed last, the area's in a
+// main window made after other windows, would decide whose switching runs.
+class MdiClientArea : public QMdiArea {
+public:
+    using QMdiArea::QMdiArea;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            return false;
+        return QMdiArea::eventFilter(watched, event);
+    }
+};
+
 // A child frame without a size of its own gets two thirds of the client area. Frames made
 // before the main window shows (files of the command line) would take the size of a
 // client area not laid out yet: they get theirs when the area first shows, unless
@@ -320,7 +337,7 @@ CMDIFrameWnd::~CMDIFrameWnd() { delete m_activation; }
 
 QWidget* CMDIFrameWnd::CreateWidget(QWidget* qtParent) {
     auto* w = static_cast<QMainWindow*>(CFrameWnd::CreateWidget(qtParent));
-    auto* area = new QMdiArea(w);
+    auto* area = new MdiClientArea(w);
     area->setObjectName(QStringLiteral("mdiClient"));
     w->setCentralWidget(area);
     return w;

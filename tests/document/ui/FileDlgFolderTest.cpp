@@ -19,8 +19,10 @@ namespace fs = std::filesystem;
 
 TEST(FileDlgFolder, FirstDialogOpensInTheRecordingsFolderThenWhereTheLastOneWasLeft) {
     EnsureApplication();
-    // Each test runs in a process of its own: no dialog has been left yet.
-    ASSERT_TRUE(CFileDlg::GetCurrentDir().IsEmpty());
+    // As after start: no dialog has been left yet (the folder of the run so far comes back
+    // at the end).
+    const CString leftBefore = CFileDlg::GetCurrentDir();
+    CFileDlg::SetCurrentDir("");
     const fs::path base = fs::path(TestOutputDir()) / "filedlgfolder";
     const fs::path recordings = base / "recordings";
     const fs::path elsewhere = base / "elsewhere";
@@ -58,6 +60,7 @@ TEST(FileDlgFolder, FirstDialogOpensInTheRecordingsFolderThenWhereTheLastOneWasL
         load.DoModal();
     }
     SetFileDialogHandler(previous);
+    CFileDlg::SetCurrentDir(leftBefore);
 
     ASSERT_EQ(folders.size(), 5u);
     EXPECT_EQ(fs::path(folders[0]), recordings);

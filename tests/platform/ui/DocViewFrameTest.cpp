@@ -3,6 +3,7 @@
 // with its last frame; a document's second frame is numbered in its title.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <new>
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -494,6 +496,49 @@ TEST_F(DocViewFrame, AFrameOpenedBeforeTheMainWindowShowsTakesTheShownClientArea
     const QSize room = child->GetSubWindow()->mdiArea()->viewport()->size();
     ASSERT_GT(room.width(), 900);
     EXPECT_EQ(child->GetSubWindow()->size(), QSize(room.width() * 2 / 3, room.height() * 2 / 3));
+}
+} // namespace
+
+namespace {
+// Ctrl+Tab and Ctrl+Shift+Tab in a document window go to the next and the previous window,
+// also in a main window made when other windows were made before it in the run (a second
+// start of the main window in one process): the window layer's key handling comes before
+// the multi-document area's own, whichever was there first.
+TEST_F(DocViewFrame, CtrlTabStepsThroughTheWindowsOfAMainWindowMadeAfterOthers) {
+    main->DestroyWindow();
+    main = new CTestMainFrame;
+    ASSERT_TRUE(main->LoadFrame(90));
+    app->m_pMainWnd = main;
+    main->ShowWindow(SW_SHOW);
+    for (const char* path : {"/data/one.mem", "/data/two.mem", "/data/three.mem"})
+        ASSERT_NE(app->OpenDocumentFile(path), nullptr);
+    const std::vector<CMDIChildWnd*> children = main->GetChildFrames();
+    ASSERT_EQ(children.size(), 3u);
+    const auto index = [&] {
+        return std::find(children.begin(), children.end(), main->MDIGetActive()) - children.begin();
+    };
+    // Ctrl down, Tab pressed and let go, Ctrl up: as a user types it.
+    const auto ctrlTab = [&](int key, Qt::KeyboardModifiers mods) {
+        QWidget* view = main->MDIGetActive()->GetActiveView()->GetWidget();
+        QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QCoreApplication::sendEvent(view, &ctrl);
+        QKeyEvent down(QEvent::KeyPress, key, mods);
+        QCoreApplication::sendEvent(view, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, mods);
+        QCoreApplication::sendEvent(view, &up);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &release);
+        PumpFor(5);
+    };
+    const long first = index();
+    for (int step = 1; step <= 3; ++step) {
+        ctrlTab(Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(index(), (first + step) % 3) << "Ctrl+Tab " << step;
+    }
+    for (int step = 1; step <= 3; ++step) {
+        ctrlTab(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(index(), (first + 3 - step) % 3) << "Ctrl+Shift+Tab " << step;
+    }
 }
 } // namespace
 

@@ -9,8 +9,12 @@
 #include <QWidget>
 
 #include <thread>
+#include <utility>
 
 #include "UiTestSupport.h"
+#include "platform/base/CommonDialogs.h"
+#include "platform/base/FileDialog.h"
+#include "platform/base/MessageBox.h"
 #include "platform/ui/CPaintDC.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/EscapeKey.h"
@@ -121,7 +125,11 @@ struct BoxInPaint : CWnd {
 // once the paint has returned.
 TEST(NoModalScope, MessageBoxOfAPaintShowsAfterIt) {
     EnsureApplication();
-    const MessageBoxHandler old = SetMessageBoxHandler(nullptr);
+    // The program's own handlers for the test's time; the test's given back at its end.
+    MessageBoxHandler old = SetMessageBoxHandler(nullptr);
+    FileDialogHandler oldFile = SetFileDialogHandler(nullptr);
+    ColorDialogHandler oldColour = SetColorDialogHandler(nullptr);
+    FontDialogHandler oldFont = SetFontDialogHandler(nullptr);
     InstallQtModalHandlers();
     BoxInPaint wnd;
     ASSERT_TRUE(
@@ -147,7 +155,10 @@ TEST(NoModalScope, MessageBoxOfAPaintShowsAfterIt) {
     EXPECT_FALSE(AfxIsModalForbidden());
     closer.stop();
     wnd.DestroyWindow();
-    SetMessageBoxHandler(old);
+    SetMessageBoxHandler(std::move(old));
+    SetFileDialogHandler(std::move(oldFile));
+    SetColorDialogHandler(std::move(oldColour));
+    SetFontDialogHandler(std::move(oldFont));
 }
 
 namespace {

@@ -7,7 +7,11 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
+// TestIsolation.cpp: each test of the program starts alone.
+void InstallTestIsolation();
+
 void EnsureApplication() {
+    InstallTestIsolation();
     if (QCoreApplication::instance())
         return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,7 +1,8 @@
 #pragma once
 // Test support for the window layer: one offscreen QApplication for the whole program, a
 // message-box recorder and a modal-dialog answerer installed for a scope. The tests of the
-// controls built on this layer use it too.
+// controls built on this layer use it too. Every test of a program that links it starts
+// alone and must end what it made (TestIsolation.cpp).
 #include <cstddef>
 #include <functional>
 #include <string>

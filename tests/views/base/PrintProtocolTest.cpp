@@ -1,9 +1,11 @@
 // The views' print and preview protocol on the test view: the print dialog through its
 // hook, the chosen pages on a PDF printer, open-ended jobs, and the preview that renders a
 // page only when it is shown.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWidget>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -343,6 +346,7 @@ TEST(PrintProtocol, AViewThatGoesAwayEndsItsPreview) {
 // build's leak check fails this test without it).
 TEST(PrintProtocol, APreviewClosedAsTheRunEndsGoesWithIt) {
     EnsureApplication();
+    const QWidgetList before = QApplication::topLevelWidgets();
     auto v = std::make_unique<PagedView>();
     ASSERT_TRUE(v->CreateShown(320, 200));
     v->Layout(1);
@@ -354,4 +358,11 @@ TEST(PrintProtocol, APreviewClosedAsTheRunEndsGoesWithIt) {
     AfxDestroyRemainingWindows();
     // As the application object ends: what was posted and not yet delivered goes unrun.
     QCoreApplication::removePostedEvents(nullptr);
+    // The run goes on for the next test: the widgets whose deletion was posted go now.
+    std::vector<QPointer<QWidget>> left;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!before.contains(w) && !w->parentWidget())
+            left.emplace_back(w);
+    for (const QPointer<QWidget>& w : left)
+        delete w.data();
 }
