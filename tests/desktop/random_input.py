@@ -636,6 +636,7 @@ class Driver:
         """Starts work from the main window: its keys, then its dialog's answer (a file of the
         session typed into a file dialog, keys and a file of the session in the program's own)."""
         spec = WORK[e["what"]]
+        self.clear(6)  # what a user closes before starting work
         shown = self.windows()
         if not self.keys_to_main(spec["keys"]):
             return
@@ -905,13 +906,9 @@ class Driver:
               % (n, self.events, first, why), flush=True)
         self.p = self.other = None
 
-    def finish(self):
-        """Ends the program as a user does: menus and dialogs closed with Esc, then File >
-        Exit and Return to its question (SIGTERM where that does not come through)."""
-        self.release()
-        if not self.p or not self.p.alive():
-            return
-        for _ in range(20):
+    def clear(self, rounds):
+        """Closes menus and dialogs with Esc until the main window is the active one."""
+        for _ in range(rounds):
             shown = self.windows()
             unsafe = self.unsafe(shown)
             if unsafe:
@@ -924,6 +921,14 @@ class Driver:
             else:
                 break
             self.check()
+
+    def finish(self):
+        """Ends the program as a user does: menus and dialogs closed with Esc, then File >
+        Exit and Return to its question (SIGTERM where that does not come through)."""
+        self.release()
+        if not self.p or not self.p.alive():
+            return
+        self.clear(20)
         try:
             self.p.main = str(self.main)
             self.p.exit_by_menu()
