@@ -1,7 +1,8 @@
 #pragma once
 // CHandOverQueue: the paths that second starts hand over, opened one at a time from the
 // main event loop. A hand-over only joins the queue; the queue is worked off when the
-// program is not inside a modal loop (a message box, a dialog) and never re-entered, so a
+// program is not inside a modal loop (a message box, a dialog) nor inside work that shows a
+// wait box (it is carried out once the work has ended), and never re-entered, so a
 // flood of hand-overs cannot nest one message box in the event loop of the last. The
 // refusals of paths that cannot be opened are not shown one box each: they are folded into
 // one notice that stays open beside the program (at most one at a time) and grows while it

@@ -171,8 +171,11 @@ bool CLmtrApp::ClaimSingleInstance() {
 CHandOverQueue::Hooks CLmtrApp::HandOverHooks() {
     CHandOverQueue::Hooks h;
     h.canRunNow = [this] {
-        return m_bStarted && ::GetMainFrame() && QThread::currentThread()->loopLevel() <= 1 &&
-               !QApplication::activeModalWidget();
+        // Not while work runs with its box open either (its pumping is no loop of Qt's): the
+        // box keeps the main window disabled, and an open may replace what the work reads.
+        CMainFrame* main = ::GetMainFrame();
+        return m_bStarted && main && main->IsWindowEnabled() && !CNestedLoop::AnyOpen() &&
+               QThread::currentThread()->loopLevel() <= 1 && !QApplication::activeModalWidget();
     };
     h.schedule = [this](int delayMs) {
         if (!QCoreApplication::instance())

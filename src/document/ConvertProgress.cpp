@@ -21,6 +21,10 @@ bool ServiceConvertProgress(unsigned& rowCounter) {
         rowCounter = 0;
         IConvertProgress& p = GetConvertProgress();
         p.StepIt();
+        // A question asked while the run ends is answered Cancel, which would go on with
+        // every remaining row before the program may end.
+        if (p.MustEnd())
+            return true;
         if (p.CheckCancelButton() && AfxMessageBox(kIdsInterrupt, MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
             return true;
     }

@@ -18,6 +18,9 @@ public:
     virtual void StepIt() {}
     // True when Cancel was pressed since the last call.
     virtual bool CheckCancelButton() { return false; }
+    // True when the work must end now without asking the user: the run is ending (a
+    // signal), or the window the work is for has gone.
+    virtual bool MustEnd() { return false; }
 };
 
 // Installs (nullptr: the no-op default) and returns the previous one.
@@ -34,5 +37,6 @@ public:
 };
 
 // The row loop's service every 1000 rows: steps the bar and, when Cancel was pressed,
-// asks "Interrupt processing?". True when the user confirmed the interruption.
+// asks "Interrupt processing?". True when the user confirmed the interruption, or at once
+// when the work must end (MustEnd).
 bool ServiceConvertProgress(unsigned& rowCounter);

@@ -24,6 +24,7 @@
 #include "app/MainFrame.h"
 #include "host/RecordingProfileStore.h"
 #include "app/StartedApp.h"
+#include "common/controls/CWaitProgressDlg.h"
 #include "fixtures/DemoFolder.h"
 #include "fixtures/WaveFileWriter.h"
 #include "document/LmtrDoc.h"
@@ -304,6 +305,22 @@ TEST(LmtrApp, AHandedOverFolderIsRefusedInANoticeOfTheProgramsTitle) {
     EXPECT_EQ(notice->windowTitle().toStdString(), std::string(s.Frame()->GetTitle().GetString()));
     EXPECT_TRUE(s.boxes.texts.empty()) << "no box of its own besides the notice";
     notice->close();
+}
+
+// A file handed over while work runs with its wait box open (a conversion's, whose pumping
+// runs the program's timers) waits for the work: it opens once the box has closed.
+TEST(LmtrApp, AFileHandedOverDuringWorkOpensOnceItsWaitBoxHasClosed) {
+    const fs::path d = Folder("handover_work");
+    const std::string mem = WriteRecording(d, "W.MEM", "MEM");
+    StartedApp s;
+    ASSERT_TRUE(s.started);
+    ASSERT_TRUE(theWaitProgressDlg.Create(s.Frame()));
+    s.app.QueueHandOver(mem.c_str());
+    PumpFor(600); // the queue looks again every 200 ms
+    EXPECT_EQ(s.app.GetOpenDocumentCount(), 0) << "opened while the work ran";
+    theWaitProgressDlg.Destroy();
+    EXPECT_TRUE(PumpUntil([&] { return s.app.GetOpenDocumentCount() == 1; }));
+    EXPECT_TRUE(s.boxes.texts.empty());
 }
 
 TEST(DemoFolder, SameBytesTwiceAndEveryFileOpens) {

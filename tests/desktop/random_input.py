@@ -2,7 +2,11 @@
 """Random input as users give it, in a session of the desktop tier (desktop.py): keys of the
 accelerator table, menu letters, clicks, drags and wheel turns anywhere in the program's
 windows (frames and their decorations included), window commands, files handed over by a
-second start, dialogs opened and dismissed, now and then the session's end (a signal). The
+second start, dialogs opened and dismissed, now and then the session's end (a signal). Work is
+started now and then (a conversion, a print, metafile output, a preview, a calculation, a
+search) and the mouse button held across other input; within two seconds of such a start a
+close of one kind or another comes (the kind given least so far), so that closes land while the
+work runs. The
 program is started again whenever it ends. Any sanitiser report, end by a signal, non-zero exit
 code, hang (the window thread neither back in its event loop nor blocking and waking again
 within the deadline) or runaway memory is a fault: it is recorded with the number of the input
@@ -84,6 +88,25 @@ VIEW_KEYS = [["w"], ["l"], ["x", "Return"], ["f"]]
 WINDOW_KEYS = [["Return"], ["a", "Return"], ["c", "c", "Return"], ["t"], ["a", "a", "Return"],
                ["p"], ["s"]]
 TOOL_KEYS = ["ctrl+t", "ctrl+u", "ctrl+r", "ctrl+i", "ctrl+f", "ctrl+m", "ctrl+n", "ctrl+y"]
+# Work that shows a box while it runs (the titles), and how it starts: keys to the main window,
+# then what its dialog takes (a file of the session's home typed into a file dialog, or keys and
+# a file of the session's home in one of the program's own dialogs).
+WORK_TITLES = ("Please wait...", "Printing", "Enhanced-Format Metafile")
+WORK = {
+    "convert": dict(keys=["ctrl+s"], file="out%d.csv"),
+    "convert between cursors": dict(keys=["alt+f", "b"], file="out%d.csv"),
+    "batch": dict(keys=["ctrl+b"], file="recording"),
+    "detail print": dict(keys=["ctrl+shift+p"], then=["Tab", "Tab", "ctrl+a"], name="print%d.pdf"),
+    "metafile": dict(keys=["ctrl+shift+p"], then=["alt+m"], file="page%d.emf"),
+    "preview": dict(keys=["ctrl+shift+v"]),
+    "calculation": dict(keys=["ctrl+m"], then=["alt+c"]),
+    "search": dict(keys=["ctrl+f"], then=["Return"]),
+}
+# The closes given while work runs or the mouse button is held.
+# The caption's close button is clicked where it was before the work started (a disabled
+# window draws its captions grey); a held button gives every other kind.
+CLOSES = ["ctrl+F4", "caption close button", "alt+F4", "task bar", "Window > Close All",
+          "File > Exit", "forward button", "hand-over", "signal"]
 # poll, ppoll, epoll_wait, epoll_pwait (x86-64): where an event loop waits.
 POLL_CALLS = {"7", "271", "232", "281"}
 SIGNALS = {"TERM": signal.SIGTERM, "HUP": signal.SIGHUP, "INT": signal.SIGINT}
@@ -331,9 +354,17 @@ class Driver:
                   "run in the session's folder", flush=True)
             self.sandbox = []
         self.accels = accelerators()
+        # Conversions write into the session's home, batch conversions too (which have no
+        # folder of their own to write into before one is chosen).
+        set_setting(session, "Save", "CsvSaveFolder", self.home)
         self.p = self.other = None
         self.main = 0
         self.starts = self.events = self.handovers = 0
+        self.held = False  # the mouse button, held across other input
+        self.caption = None  # the active document window's caption close button, last seen
+        self.closes = {kind: 0 for kind in CLOSES}  # given while work ran
+        self.runs = {what: 0 for what in WORK}  # work seen running, per kind
+        self.holds = 0  # the mouse button pressed and held, with a drag begun
         self.faults = []
         self.unknown = set()
         self.log = open(log_path, "w")
@@ -383,14 +414,19 @@ class Driver:
             return dict(do="start", files=files, frame=rng.choice([None, None, 0, 1, 2, 3]))
         shown = self.windows()
         unsafe = self.unsafe(shown)
+        if self.held and rng.random() < 0.3:
+            return dict(do="release")
         if unsafe:
             how = rng.choices(["escape", "return", "path"], [6, 1, 3])[0]
             name = rng.choice(self.names + ["out%d.csv" % rng.randrange(10),
                                             "out%d.pdf" % rng.randrange(10)])
             return dict(do="answer", how=how, path=name, title=unsafe[-1][1])
         kinds = ["accel", "menu", "click", "drag", "wheel", "type", "key", "view", "window",
-                 "tool", "wm", "handover", "signal"]
-        weights = [18, 16, 22, 4, 4, 4, 10, 5, 5, 5, 3, 1, 0.2]
+                 "tool", "wm", "handover", "signal", "work", "press"]
+        weights = [18, 16, 22, 4, 4, 4, 10, 5, 5, 5, 3, 1, 0.2, 5, 2]
+        if self.held:  # the button stays down: no other button meanwhile
+            weights = [w if k not in ("click", "drag", "wheel", "press") else 0
+                       for k, w in zip(kinds, weights)]
         kind = rng.choices(kinds, weights)[0]
         if any(p for _, _, p in shown) and rng.random() < 0.5:
             kind = rng.choice(["click", "key", "key"])  # a menu is open: mostly at it
@@ -428,6 +464,20 @@ class Driver:
                         x=fx)
         if kind == "handover":
             return dict(do="handover", files=rng.sample(self.names, rng.randint(1, 2)))
+        # Work, and the mouse button held now and then, with a close of the kind given least
+        # so far while it runs (for a hold: mostly).
+        def least(kinds):
+            fewest = min(self.closes[k] for k in kinds)
+            return rng.choice([k for k in kinds if self.closes[k] == fewest])
+        if kind == "work":
+            return dict(do="work", what=rng.choice(sorted(WORK)), number=rng.randrange(10),
+                        file=rng.choice(self.names), close=least(CLOSES))
+        if kind == "press":
+            close = least([k for k in CLOSES if k != "caption close button"])
+            return dict(do="press", where=where, x=fx, y=fy,
+                        x2=round(min(1, max(0, fx + rng.uniform(-0.1, 0.1))), 4),
+                        y2=round(min(1, max(0, fy + rng.uniform(-0.1, 0.1))), 4),
+                        close=close if rng.random() < 0.7 else None)
         return dict(do="signal", signal=rng.choice(sorted(SIGNALS)))
 
     def perform(self, e):
@@ -448,6 +498,8 @@ class Driver:
             return
         if do == "handover":
             return self.handover(e["files"])
+        if do == "release":
+            return self.release()
         if unsafe:  # such a window gets nothing more than an answer
             return self.answer(unsafe[-1][0], e if do == "answer" else dict(how="escape"))
         if do == "answer":
@@ -460,6 +512,20 @@ class Driver:
                 self.x.key(k)
                 time.sleep(0.08 if i == 0 and k.startswith("alt+") else 0.02)
             return
+        if do == "work":
+            self.caption = None
+            if e["close"] == "caption close button":
+                self.caption = self.caption_close_button(shown)
+            started = time.monotonic()
+            self.work(e)
+            # The close within two seconds of the start, once the work shows that it runs.
+            while time.monotonic() < started + 2 and self.p.alive():
+                shown = self.windows()
+                if self.working(shown):
+                    self.runs[e["what"]] += 1
+                    return self.close(e["close"], shown)
+                time.sleep(0.02)
+            return
         target = self.target(e["where"], shown)
         rect = target and self.x.frame(*target)
         if not rect:
@@ -467,6 +533,17 @@ class Driver:
         x, y, width, height = rect
         px, py = int(x + e["x"] * (width - 1)), int(y + e["y"] * (height - 1))
         if not self.ours(px, py, shown):
+            return
+        if do == "press":  # a drag begun and held, the close within a second
+            self.x.button(1, True)
+            self.held = True
+            self.holds += 1
+            qx, qy = int(x + e["x2"] * (width - 1)), int(y + e["y2"] * (height - 1))
+            for i in range(1, 4):
+                self.x.move(px + (qx - px) * i // 3, py + (qy - py) * i // 3)
+                time.sleep(0.02)
+            if e.get("close"):
+                self.close(e["close"], self.windows())
             return
         if do == "click":
             for _ in range(e["count"]):
@@ -548,6 +625,143 @@ class Driver:
             self.focus(shown)
             self.x.key("alt+F4")
 
+    # ---- work and the closes that come while it runs ----------------------------------------
+
+    def working(self, shown):
+        """Work runs with its box, a preview page draws, or the mouse button is held."""
+        return self.held or any(not popup and (title in WORK_TITLES or "Press Esc key" in title)
+                                for _, title, popup in shown)
+
+    def work(self, e):
+        """Starts work from the main window: its keys, then its dialog's answer (a file of the
+        session typed into a file dialog, keys and a file of the session in the program's own)."""
+        spec = WORK[e["what"]]
+        self.clear(6)  # what a user closes before starting work
+        shown = self.windows()
+        if not self.keys_to_main(spec["keys"]):
+            return
+
+        def dialog():
+            """A window of the program that was not there before the keys, once active."""
+            known = {w for w, _, _ in shown}
+            deadline = time.monotonic() + 3
+            while time.monotonic() < deadline and self.p.alive():
+                active = self.x.active()
+                if active not in known and any(w == active and not popup
+                                               for w, _, popup in self.windows()):
+                    return True
+                time.sleep(0.02)
+            return False
+        if ("then" in spec or "file" in spec) and not dialog():
+            return
+        if "then" in spec:
+            shown = self.windows()
+            self.keys(spec["then"])
+        if "name" in spec:  # the print dialog's output file, in the session's home
+            self.x.type(os.path.join(self.home, spec["name"] % e["number"]))
+            self.x.key("Return")
+        elif "file" in spec:
+            if "then" in spec and not dialog():
+                return
+            unsafe = self.unsafe(self.windows())
+            if unsafe:
+                name = e["file"] if spec["file"] == "recording" else spec["file"] % e["number"]
+                self.answer(unsafe[-1][0], dict(how="path", path=name))
+
+    def keys(self, keys):
+        for k in keys:
+            self.x.key(k)
+            time.sleep(0.08 if k.startswith("alt+") else 0.02)
+
+    def keys_to_main(self, keys):
+        """Keys to the main window once it is the active one; none when another window keeps
+        the focus (a dialog of the program's that is modal, which such keys must not reach)."""
+        if not self.main:
+            return False
+        self.activate(self.main)
+        if self.x.active() != self.main:
+            return False
+        self.keys(keys)
+        return True
+
+    def close(self, how, shown):
+        """A close of one kind; counted when it is given while work runs or the button is
+        held."""
+        if self.give_close(how, shown) and self.working(shown):
+            self.closes[how] += 1
+
+    def give_close(self, how, shown):
+        """Gives a close; whether it could be given."""
+        if how == "signal":
+            self.p.process.send_signal(signal.SIGTERM)
+            try:
+                self.p.process.wait(timeout=WAIT)
+            except subprocess.TimeoutExpired:
+                raise Fault("%s did not end after SIGTERM during work" % self.p.name)
+            return True
+        if how == "hand-over":
+            self.handover([self.names[-1]])
+            return True
+        if not self.main:
+            return False
+        if how == "task bar":
+            self.x.message(self.main, "_NET_CLOSE_WINDOW", 0, 2)
+            return True
+        if how in ("forward button", "caption close button"):
+            rect = self.x.frame(self.main, False)
+            at = self.caption if how == "caption close button" else \
+                rect and (rect[0] + rect[2] // 6, rect[1] + rect[3] // 2)
+            if not at or not self.ours(at[0], at[1], shown) \
+                    or self.x.under_pointer() != self.x.top(self.main):
+                return False
+            button = 9 if how == "forward button" else 1
+            self.x.button(button, True)
+            self.x.button(button, False)
+            return True
+        # Typed into the main window, which may be made the active one while work runs.
+        return self.keys_to_main({"ctrl+F4": ["ctrl+F4"], "alt+F4": ["alt+F4"],
+                                  "Window > Close All": ["alt+w", "a", "Return"],
+                                  "File > Exit": ["alt+f", "x"]}[how])
+
+    def caption_close_button(self, shown):
+        """The close button of the active document window's caption, while the main window
+        is enabled: the right end of the topmost rows of the main window that hold a long run
+        of the active caption's blue (None when no such caption shows, e.g. a maximised
+        document window)."""
+        rect = self.main and self.x.frame(self.main, False)
+        if not rect or self.unsafe(shown):
+            return None
+        x, y, width, height = rect
+        x, y = max(0, x), max(0, y)
+        width, height = min(width, desktop.SCREEN_SIZE[0] - x), min(height, desktop.SCREEN_SIZE[1] - y)
+        if width < 200 or height < 50:
+            return None
+        pic = self.x.grab(x, y, width, height)
+
+        def blue(px, py):
+            r, _, b = pic.rgb(px, py)
+            return b > 150 and b - r > 60
+
+        rows = []
+        for py in range(y, y + height):
+            run = best = 0
+            for px in range(x, x + width, 2):
+                run = run + 2 if blue(px, py) else 0
+                best = max(best, run)
+            if best >= 150:
+                rows.append(py)
+            elif rows:
+                break
+        if not rows:
+            return None
+        right = max(px for px in range(x, x + width) if blue(px, rows[0]))
+        return right - 10, (rows[0] + rows[-1]) // 2
+
+    def release(self):
+        if self.held:
+            self.x.button(1, False)
+            self.held = False
+
     def wait_main(self, p):
         def probe():
             if p.process.poll() is not None:
@@ -559,6 +773,7 @@ class Driver:
     def start(self, files, frame):
         if self.p and self.p.alive():
             return
+        self.release()
         if frame is not None:
             set_setting(self.s, "Main", "FrameType", frame)
         self.starts += 1
@@ -682,6 +897,7 @@ class Driver:
                                            text=True, timeout=300).stdout
                     open(base + "-" + p.name + "-stack.txt", "w").write(stack)
                 os.remove(core)
+        self.release()
         first = self.p.start_event if self.p else 0
         self.faults.append(dict(n=n, why=why, event=self.events, start=first))
         self.log.write(json.dumps(dict(fault=n, why=why, after=self.events)) + "\n")
@@ -690,12 +906,9 @@ class Driver:
               % (n, self.events, first, why), flush=True)
         self.p = self.other = None
 
-    def finish(self):
-        """Ends the program as a user does: menus and dialogs closed with Esc, then File >
-        Exit and Return to its question (SIGTERM where that does not come through)."""
-        if not self.p or not self.p.alive():
-            return
-        for _ in range(20):
+    def clear(self, rounds):
+        """Closes menus and dialogs with Esc until the main window is the active one."""
+        for _ in range(rounds):
             shown = self.windows()
             unsafe = self.unsafe(shown)
             if unsafe:
@@ -708,6 +921,14 @@ class Driver:
             else:
                 break
             self.check()
+
+    def finish(self):
+        """Ends the program as a user does: menus and dialogs closed with Esc, then File >
+        Exit and Return to its question (SIGTERM where that does not come through)."""
+        self.release()
+        if not self.p or not self.p.alive():
+            return
+        self.clear(20)
         try:
             self.p.main = str(self.main)
             self.p.exit_by_menu()
@@ -773,6 +994,12 @@ def drive(a, events):
     print("inputs %d, starts %d (restarts %d), hand-overs %d, faults %d; input log %s"
           % (driver.events, driver.starts, max(0, driver.starts - 1), driver.handovers,
              len(driver.faults), os.path.join(a.out, "input.jsonl")))
+    print("work seen running %d (%s); button held with a drag begun %d"
+          % (sum(driver.runs.values()), ", ".join("%s %d" % kv for kv in driver.runs.items()),
+             driver.holds))
+    print("closes during work %d (%s)"
+          % (sum(driver.closes.values()),
+             ", ".join("%s %d" % kv for kv in driver.closes.items())))
     if driver.unknown:
         print("windows answered with keys only: %s" % sorted(driver.unknown))
     for f in driver.faults:

@@ -73,6 +73,8 @@ bool CWaitBoxBase::TakeCancel() {
     return cancelled;
 }
 
+bool CWaitBoxBase::IsLost() const { return m_loop && m_loop->Lost(); }
+
 void CWaitBoxBase::PumpMessages() {
     AfxPumpMessages();
 }

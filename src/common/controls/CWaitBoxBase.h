@@ -16,6 +16,8 @@ class CWaitBoxBase : public CDialog {
 public:
     // Dispatches pending messages, so the interface stays alive and a Cancel click arrives.
     void PumpMessages();
+    // The window the work runs for has gone, or the run is ending: the work ends now.
+    bool IsLost() const;
 
     BOOL OnInitDialog() override;
     void OnOK() override;

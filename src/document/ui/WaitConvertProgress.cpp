@@ -22,3 +22,4 @@ void CWaitConvertProgress::SetRange(int low, int high) { theWaitProgressDlg.SetR
 void CWaitConvertProgress::SetPos(int pos) { theWaitProgressDlg.SetPos(pos); }
 void CWaitConvertProgress::StepIt() { theWaitProgressDlg.StepIt(); }
 bool CWaitConvertProgress::CheckCancelButton() { return theWaitProgressDlg.CheckCancelButton(); }
+bool CWaitConvertProgress::MustEnd() { return theWaitProgressDlg.IsLost(); }

@@ -19,6 +19,7 @@ public:
     void SetPos(int pos) override;
     void StepIt() override;
     bool CheckCancelButton() override;
+    bool MustEnd() override;
 
 private:
     CWnd* m_owner = nullptr;

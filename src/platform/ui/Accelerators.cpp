@@ -10,6 +10,7 @@
 #include "platform/base/CmdUI.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/WndEventFilter.h"
 
 namespace {
 bool FocusIsTextInput() {
@@ -35,6 +36,16 @@ bool CommandEnabled(CWnd* wnd, UINT id) {
         if (auto* dialog = dynamic_cast<CDialog*>(wnd))
             dialog->RouteBeyondDialog(id, CN_UPDATE_COMMAND_UI, &ui);
     return ui.m_enabled.value_or(true);
+}
+
+// The keys of a window run no commands while it takes no input, nor while the window that
+// owns it takes none: a tool dialog forwards the main window's keys, and while a wait box
+// keeps the main window disabled they would reach the documents the work uses.
+bool KeysRefused(const CWnd* wnd) {
+    if (!TakesInput(wnd))
+        return true;
+    const CWnd* owner = wnd->GetTopLevelParent()->GetOwner();
+    return owner && owner->GetSafeHwnd() && !TakesInput(owner);
 }
 } // namespace
 
@@ -75,7 +86,7 @@ int TranslateAccelerator(CWnd* wnd, HACCEL table, MSG* msg) {
             return 0;
         // A command its update handler disables (its menu item greyed) does not run from the
         // keyboard either; the key is still the accelerator's and goes nowhere else.
-        if (CommandEnabled(wnd, a.cmd))
+        if (!KeysRefused(wnd) && CommandEnabled(wnd, a.cmd))
             wnd->SendMessage(WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
         return 1;
     }

@@ -2,7 +2,7 @@
 // Accelerator tables: keys that become commands. A table comes from a resource
 // (LoadAccelerators); TranslateAccelerator turns a matching key-down into WM_COMMAND
 // (code 1) to the window, unless the command's update handler, asked along the command's
-// own route, disables it. While an edit box has the focus the editing keys stay with it
+// own route, disables it, or the window or the one that owns it takes no input (disabled). While an edit box has the focus the editing keys stay with it
 // (Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z, Delete, plain typing), so tool dialogs can forward the
 // main window's table without breaking their edit boxes.
 #include "platform/ui/MenuResource.h"

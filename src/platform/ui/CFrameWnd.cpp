@@ -30,6 +30,7 @@
 #include "platform/ui/StatusBarWidget.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/WindowFrame.h"
+#include "platform/ui/WndEventFilter.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -95,6 +96,10 @@ public:
             auto* w = qobject_cast<QWidget*>(watched);
             if (!w || w->window() != frameWidget->window())
                 return false;
+            // The buttons turn the slide's pages, which closes documents: not in a disabled
+            // frame.
+            if (!TakesInput(m_frame))
+                return true;
             const UINT cmd = me->button() == Qt::BackButton ? APPCOMMAND_BROWSER_BACKWARD
                                                             : APPCOMMAND_BROWSER_FORWARD;
             m_frame->SendMessage(WM_APPCOMMAND, reinterpret_cast<WPARAM>(m_frame),

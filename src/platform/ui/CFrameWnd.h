@@ -10,7 +10,7 @@
 // steps and end of a move or resize (WM_ENTERSIZEMOVE, WM_MOVE/WM_SIZE, WM_EXITSIZEMOVE): the
 // window system reports only the steps, so a pause without moves ends it. It takes dropped
 // files (DragAcceptFiles) and turns the mouse's back and forward buttons pressed anywhere in
-// it into WM_APPCOMMAND. User-interface thread only.
+// it into WM_APPCOMMAND, neither while it is disabled. User-interface thread only.
 #include <vector>
 
 #include "platform/base/CString.h"

@@ -25,6 +25,7 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/UiText.h"
+#include "platform/ui/WndEventFilter.h"
 
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
@@ -563,7 +564,7 @@ BOOL CMDIFrameWnd::TranslateMDIKey(MSG* pMsg) {
     if (pMsg->message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0)
         return FALSE;
     CMDIChildWnd* child = MDIGetActive();
-    if (!child || !child->IsWindowEnabled())
+    if (!child || !TakesInput(child))
         return FALSE;
     switch (pMsg->wParam) {
     case VK_F6:
@@ -866,8 +867,11 @@ bool CMDIChildWnd::HandleSubWindowEvent(QEvent* event) {
         return false;
     }
     case QEvent::Close:
-        // The frame decides, as a top-level frame does.
         event->ignore();
+        // Inside a disabled main window the child refuses it, as the main window does.
+        if (!TakesInput(this))
+            return true;
+        // The frame decides, as a top-level frame does.
         SendMessage(WM_CLOSE);
         return true;
     default:

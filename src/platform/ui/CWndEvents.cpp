@@ -41,6 +41,22 @@ UINT MouseMessage(QEvent::Type type, Qt::MouseButton button) {
     }
 }
 
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void CWnd::DrawItem(DRAWITEMSTRUCT*) {}
@@ -48,6 +64,10 @@ void CWnd::MeasureItem(MEASUREITEMSTRUCT*) {}
 
 bool CWnd::HandleQtEvent(QWidget* source, QEvent* event) {
     const bool custom = m_kind == WndKind::Custom || m_kind == WndKind::Dialog;
+    // A disabled window (or one inside a disabled window) takes no input: its handlers see
+    // none of it, and Qt's own handling of a disabled widget drops it too.
+    if (IsUserInput(event->type()) && !TakesInput(this))
+        return true;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -161,8 +181,12 @@ bool CWnd::HandleQtEvent(QWidget* source, QEvent* event) {
     case QEvent::Close:
         if (source != m_widget || !m_widget->isWindow())
             return false;
-        // The window decides: OnClose destroys it by default, a dialog cancels.
         event->ignore();
+        // A disabled window refuses the close of the window manager or the task bar: the
+        // work that disabled it (a wait box's) still uses what the window holds.
+        if (!TakesInput(this))
+            return true;
+        // The window decides: OnClose destroys it by default, a dialog cancels.
         SendMessage(WM_CLOSE);
         return true;
     case QEvent::Paint: {

@@ -215,6 +215,10 @@ bool WndEventFilter::PreTranslateKey(QObject* watched, QEvent* event) {
     CWnd* target = Exact(watched);
     if (!target)
         return false;
+    // A disabled window takes no keys, nor do the accelerators of the windows it sits in
+    // (Ctrl+F4 in a main window that a wait box disabled would close what the work reads).
+    if (!TakesInput(target))
+        return true;
     MSG msg;
     msg.hwnd = target;
     const bool alt = key->modifiers() & Qt::AltModifier;
@@ -308,6 +312,8 @@ void WndEventFilter::Deliver(CWnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 }
 
 short GetKeyState(int vk) { return WndEventFilter::KeyState(vk); }
+
+bool TakesInput(const CWnd* wnd) { return wnd && wnd->GetWidget() && wnd->GetWidget()->isEnabled(); }
 
 UINT VirtualKeyFromQt(int key, Qt::KeyboardModifiers mods, quint32 native) {
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {

@@ -31,6 +31,11 @@ private:
     static WndEventFilter* Instance();
 };
 
+// Whether a window takes the user's input: it and every window it sits in are enabled. One
+// that does not takes no clicks, keys, wheel turns or closes from the window manager, and
+// its accelerators run nothing: what disabled it (a wait box) still works on what it holds.
+bool TakesInput(const CWnd* wnd);
+
 // Virtual-key code of a Qt key event, and back.
 UINT VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeKey);
 int QtKeyFromVirtualKey(UINT vk);

@@ -148,6 +148,10 @@ CString CPrintJobHostUi::GetAppTitle() const {
 }
 
 void CPrintJobHostUi::OpenEmfProgress() {
+    // The export pumps events while its pages draw: the end of the run (a signal) comes in
+    // there, and must neither close the document under it nor wait for every page.
+    m_export = std::make_unique<CNestedLoop>();
+    m_export->SetEnd([] { GetPrintSampleSource().cancelRequested = 1; });
     m_progress = std::make_unique<CEmfProgressDlg>();
     if (!m_progress->Create(AfxGetMainWnd())) {
         m_progress.reset();
@@ -165,6 +169,7 @@ void CPrintJobHostUi::CloseEmfProgress() {
     if (m_progress && m_progress->GetSafeHwnd())
         m_progress->DestroyWindow();
     m_progress.reset();
+    m_export.reset();
 }
 
 CPrintJobHostUi& InstallPrintUi(CPrtGraph& engine) {

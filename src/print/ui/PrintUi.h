@@ -11,6 +11,7 @@
 
 class CEmfProgressDlg;
 class CEscapeWatch;
+class CNestedLoop;
 class CPrintingDlg;
 class QObject;
 class CWnd;
@@ -35,6 +36,8 @@ public:
 
 private:
     std::unique_ptr<CEmfProgressDlg> m_progress;
+    // While a metafile export runs: the end of the run waits for it and stops it at its page.
+    std::unique_ptr<CNestedLoop> m_export;
     std::unique_ptr<CPrintingDlg> m_printing;
     std::unique_ptr<QObject> m_filter;
     std::unique_ptr<CEscapeWatch> m_escapeWatch; // while a preview page draws

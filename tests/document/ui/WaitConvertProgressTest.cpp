@@ -1,7 +1,7 @@
 // A conversion started with the wait dialog installed as its progress: the dialog exists
 // while the rows are written (its owner disabled), the window keeps dispatching events,
 // and a Cancel click followed by OK in "Interrupt processing?" ends the rows early with a
-// well-formed file.
+// well-formed file; so does the end of the run, without the question.
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
@@ -18,6 +18,7 @@
 #include "document/ui/WaitConvertProgress.h"
 #include "fixtures/WaveFileWriter.h"
 #include "platform/base/MessageBox.h"
+#include "platform/ui/NestedLoop.h"
 
 namespace {
 std::string Write(const std::string& name, const wavefix::Bytes& bytes) {
@@ -74,6 +75,40 @@ TEST(WaitConvertProgress, ShowsTheDialogAndCancelEndsTheRows) {
     EXPECT_TRUE(sawDialog);
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(theWaitProgressDlg.GetSafeHwnd(), nullptr) << "the dialog is gone after the conversion";
+    const int rows = DataRows(out);
+    EXPECT_GT(rows, 0);
+    EXPECT_LT(rows, 20000);
+    EXPECT_EQ(rows % 1000, 1) << "rows end after a whole step of the bar";
+}
+
+// The run ends (a signal) while the rows are written: they end at the next step of the bar
+// without "Interrupt processing?", which the end of the run would answer Cancel, going on
+// with every row left; the file keeps the rows written.
+TEST(WaitConvertProgress, TheEndOfTheRunEndsTheRowsWithoutAQuestion) {
+    EnsureApplication();
+    wavefix::Code1Options fixture;
+    fixture.dataCount = 20000;
+    CLmtrDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Write("ENDING.MEM", wavefix::WriteCode1File(fixture)).c_str()));
+
+    CWaitConvertProgress progress;
+    IConvertProgress* previous = SetConvertProgress(&progress);
+    int questions = 0;
+    MessageBoxHandler oldBox = SetMessageBoxHandler([&](const MessageBoxRequest& r) {
+        questions += r.text == "Interrupt processing?" ? 1 : 0;
+        return CancelMessageBoxAnswer(r.type);
+    });
+    QTimer::singleShot(0, [] { AfxSetEnding(true); });
+    ConvertOptions o;
+    const std::string out = Write("ENDING.csv", {});
+    o.outputPath = out.c_str();
+    o.CheckAll(true);
+    EXPECT_TRUE(DoCsvConvert(doc, o));
+    AfxSetEnding(false);
+    SetMessageBoxHandler(oldBox);
+    SetConvertProgress(previous);
+
+    EXPECT_EQ(questions, 0);
     const int rows = DataRows(out);
     EXPECT_GT(rows, 0);
     EXPECT_LT(rows, 20000);

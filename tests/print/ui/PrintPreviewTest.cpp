@@ -22,6 +22,7 @@
 #include "fixtures/HeadRecord.h"
 #include "platform/base/Profile.h"
 #include "platform/gdi/CPrinterDC.h"
+#include "platform/ui/NestedLoop.h"
 #include "platform/ui/ViewPrinting.h"
 #include "print/engine/PrintSampleSource.h"
 #include "print/engine/PrtGraph.h"
@@ -183,6 +184,35 @@ TEST(PrintPreview, MetafileCancelStopsTheExport) {
     EXPECT_GT(g_pumps, 0);
     SetPrintAbortHooks(PrintAbortHooks{});
     g_host = nullptr;
+}
+
+// The end of the run (a signal) while the application's metafile export draws a page: the
+// export ends at that page, and until it has ended a nested loop is open (the end of the
+// run waits for it before it closes the windows and documents the export reads).
+TEST(PrintUi, TheEndOfTheRunEndsAMetafileExportAtItsPage) {
+    const fs::path dir = fs::path(TestOutputDir()) / "emf-ending";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Doc d(false);
+    InstallPrintUi(d.engine);
+    bool waitedFor = false;
+    QTimer::singleShot(0, [&waitedFor] {
+        AfxSetEnding(true);
+        waitedFor = CNestedLoop::AnyOpen();
+    });
+    PreviewPage ref;
+    CPrintInfo info;
+    info.m_pd.orientation = 2;
+    d.engine.SetEmfOutput((dir / "wave.emf").string().c_str());
+    const bool whole = d.engine.ExportEmfPages(ref.dc.get(), &info, d.header.get(), d.data.data(), 1);
+    AfxSetEnding(false);
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(d.engine.GetError(), kPrintInterrupted);
+    EXPECT_TRUE(waitedFor);
+    EXPECT_FALSE(CNestedLoop::AnyOpen());
+    EXPECT_FALSE(fs::exists(dir / "wave(2).emf"));
+    d.engine.SetJobHost(nullptr);
+    SetPrintAbortHooks(PrintAbortHooks{});
 }
 
 // An X-Y view prints (one page of the built-in layout), previews and writes its metafile.

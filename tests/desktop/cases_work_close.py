@@ -1,0 +1,443 @@
+"""Closes that come while work runs: a conversion (Convert All, Convert Between Cursors, batch
+conversion), a print to PDF (a waveform detail print, a logging print) and metafile output,
+each with its wait or progress box open; and the work that shows no box and takes no input
+until it is done (the print preview's page, Overwrite, the two-timebase copy).
+
+While a box shows, the main window is disabled, and a disabled window refuses every close:
+Ctrl+F4, the close button of the document window's caption, the mouse's forward button (the
+slide's next file), the window manager's close of the main window (Alt+F4 in openbox, with the
+exit question on and off) and a task bar's (_NET_CLOSE_WINDOW), Window > Close All and File >
+Exit. A file handed over meanwhile opens once the work has ended. The program is stopped
+(SIGSTOP) while the closes are given, so that it finds them all waiting at its next step of
+the work, in the order given; the key that the box answers last (Esc) shows that they came
+while the work ran. The work then completes, or the box's own Cancel ends it. The session's end
+(SIGTERM) during the work ends it at its next step and the program with 0. No run may leave a
+sanitiser report; File > Exit afterwards ends the program with 0 and writes the settings.
+"""
+
+import os
+import re
+import signal
+import subprocess
+
+import desktop
+from desktop import Program, expect, expect_clean_exit, title_of, wait_until
+
+# The demo recording's samples (tests/fixtures/DemoFolder): the rows of a whole conversion.
+DEMO_SAMPLES = 1000000
+
+
+def demo_files(s, demo_writer):
+    """The demo folder, a two-timebase recording beside it and a folder for the outputs."""
+    two = os.path.join(s.files, "TWO.MEM")
+    main = subprocess.run([demo_writer, s.files, two], capture_output=True, text=True,
+                          check=True, timeout=desktop.WAIT).stdout.strip()
+    out = os.path.join(s.files, "out")
+    os.makedirs(out)
+    return dict(demo=main, short=os.path.join(os.path.dirname(main), "DEMO_SHORT.MEM"), two=two,
+                out=out)
+
+
+def csv_rows(path):
+    """The data rows of a CSV conversion: the lines after the one that names the columns."""
+    rows, data = 0, False
+    with open(path, "rb") as f:
+        for line in f:
+            rows += data
+            data = data or line.startswith(b'"Time')
+    return rows
+
+
+class Run:
+    """One start of the program on the demo recording, and what the cases give it."""
+
+    def __init__(self, s, program, files, name, settings):
+        self.s, self.program, self.files = s, program, files
+        for f in os.listdir(files["out"]):  # each run's output is its own
+            os.remove(os.path.join(files["out"], f))
+        s.seed_settings(settings)
+        self.p = Program(s, program, [files["demo"]], name=name)
+        self.p.wait_main(title_of(files["demo"]))
+        self.p.settle()
+        self.other = None
+
+    def wait_box(self, title):
+        return self.p.wait("the '%s' box" % title, lambda: next(
+            (w for w in self.p.windows() if self.p.title(w) == title), None))
+
+    def in_main(self, *keys):
+        """Keys typed into the main window, made the active one (also while disabled)."""
+        self.p.activate()
+        self.p.key(*keys)
+
+    def stop(self):
+        self.p.process.send_signal(signal.SIGSTOP)
+
+    def resume(self):
+        self.p.process.send_signal(signal.SIGCONT)
+
+    def click(self, at, button=1):
+        self.s.x("xdotool", "mousemove", str(at[0]), str(at[1]), "click", str(button))
+
+    def caption_close_button(self):
+        """The close button of the active document window's caption: at the right end of the
+        topmost rows of the main window that hold a long run of the active caption's blue
+        (found while the main window is enabled; a disabled one draws its captions grey)."""
+        x, y, w, h = desktop.geometry(self.p, self.p.main)
+        pic = self.s.grab(x, y, w, h)
+
+        def blue(px, py):
+            r, _, b = pic.rgb(px, py)
+            return b > 150 and b - r > 60
+
+        rows = []
+        for py in range(y, y + h):
+            run = best = 0
+            for px in range(x, x + w, 2):
+                run = run + 2 if blue(px, py) else 0
+                best = max(best, run)
+            if best >= 150:
+                rows.append(py)
+            elif rows:
+                break
+        expect(rows, "no document window's caption shows")
+        right = max(px for px in range(x, x + w) if blue(px, rows[0]))
+        return right - 10, (rows[0] + rows[-1]) // 2
+
+    def forward_button(self):
+        """The mouse's forward button over the main window, left of where a box shows."""
+        x, y, w, h = desktop.geometry(self.p, self.p.main)
+        self.click((x + w // 6, y + h // 2), 9)
+
+    def task_bar_close(self):
+        """The close a task bar asks the window manager for (_NET_CLOSE_WINDOW)."""
+        import random_input  # its X connection sends client messages
+        x = random_input.X(self.s.env["DISPLAY"])
+        try:
+            x.message(int(self.p.main), "_NET_CLOSE_WINDOW", 0, 2)
+        finally:
+            x.close()
+
+    def hand_over(self):
+        """A second start with DEMO_SHORT.MEM: it hands the file over and ends."""
+        self.other = Program(self.s, self.program, [self.files["short"]], name="hand-over")
+
+    def handed_over(self):
+        if self.other:
+            expect(self.other.wait_end() == 0, "the second start did not end with 0")
+
+    def escape_in(self, window):
+        self.p.activate(window)
+        self.p.key("Escape")
+
+
+# ---- the work ------------------------------------------------------------------------------
+
+class Conversion:
+    """A conversion of the demo recording to CSV. Esc in its box asks "Interrupt
+    processing?", which Esc answers: the rows go on."""
+    box = "Please wait..."
+
+    def __init__(self, keys, name):
+        self.keys, self.name = keys, name
+
+    def settings(self, files, confirm):
+        return ("[Main]\nConfirmExit=%d\n[Save]\nCsvSaveFormat=0\nCsvSaveFolder=%s\n"
+                "CsvExecute=0\n" % (confirm, files["out"]))
+
+    def output(self, files):
+        return os.path.join(files["out"], self.name)
+
+    def start(self, r):
+        r.in_main(*self.keys)
+        r.p.wait_active_other_than(r.p.main)  # the save dialog
+        r.p.key("ctrl+a")
+        r.p.type(self.output(r.files))
+        r.p.key("Return")
+        return r.wait_box(self.box)
+
+    def probe(self, r, box):
+        r.escape_in(box)
+
+    def finish(self, r, box):
+        question = r.p.wait_dialog([box])
+        r.p.key("Escape")
+        r.p.wait("the question to close", lambda: question not in r.p.windows())
+        r.p.wait("the conversion to end", lambda: box not in r.p.windows())
+        self.check(r, True)
+
+    def after_signal(self, r):
+        self.check(r, False)
+
+    def check(self, r, whole):
+        path = wait_until("the conversion's file",
+                          lambda: os.path.exists(self.output(r.files)) and self.output(r.files))
+        rows = csv_rows(path)
+        if whole:
+            expect(rows == DEMO_SAMPLES, "%s holds %d rows of %d" % (path, rows, DEMO_SAMPLES))
+        else:
+            expect(0 < rows < DEMO_SAMPLES, "the session's end left %d rows in %s" % (rows, path))
+
+
+class Batch(Conversion):
+    """Batch conversion of the demo recording into the output folder."""
+
+    def output(self, files):
+        written = os.listdir(files["out"])  # named by the program after the recording
+        return os.path.join(files["out"], written[0]) if len(written) == 1 else ""
+
+    def start(self, r):
+        r.in_main("ctrl+b")
+        r.p.wait_active_other_than(r.p.main)  # the batch dialog: the file to convert
+        r.p.key("ctrl+a")
+        r.p.type(r.files["demo"])
+        r.p.key("Return")
+        return r.wait_box(self.box)
+
+
+class Printing:
+    """A print to a PDF file of every sample, over as many pages as that takes (minutes): Esc
+    in the Printing box cancels the job."""
+    box = "Printing"
+
+    def __init__(self, frame, keys):
+        self.frame, self.keys = frame, keys
+
+    def settings(self, files, confirm):
+        return ("[Main]\nConfirmExit=%d\nFrameType=%d\n[Print]\nPrtSection=1\nFit1Page=0\n"
+                % (confirm, self.frame))
+
+    def start(self, r):
+        r.in_main(*self.keys)
+        r.p.wait_active_other_than(r.p.main)  # the print dialog: the PDF file's name
+        self.name_output(r)
+        return r.wait_box(self.box)
+
+    def name_output(self, r):
+        r.p.key("Tab", "Tab", "ctrl+a")
+        r.p.type(os.path.join(r.files["out"], "print.pdf"))
+        r.p.key("Return")
+
+    def probe(self, r, box):
+        r.escape_in(box)
+
+    def finish(self, r, box):
+        # "Print processing has been interrupted." comes before the box goes.
+        answer_boxes_until(r, "Esc to cancel the job", lambda: box not in r.p.windows())
+
+    def after_signal(self, r):
+        pass
+
+
+class Metafiles(Printing):
+    """Metafile output of every page (Meta files... in the detail print dialog); Esc in its box
+    cancels it."""
+    box = "Enhanced-Format Metafile"
+
+    def name_output(self, r):
+        r.p.key("alt+m")
+        r.p.wait_active_other_than(r.p.main)  # its save dialog
+        r.p.key("ctrl+a")
+        r.p.type(os.path.join(r.files["out"], "page.emf"))
+        r.p.key("Return")
+
+
+BOXED = {
+    "convert_all": Conversion(["ctrl+s"], "all.csv"),
+    "convert_between_cursors": Conversion(["alt+f", "b"], "cursors.csv"),
+    "batch_conversion": Batch(None, None),
+    "detail_print_to_pdf": Printing(0, ["ctrl+shift+p"]),
+    "logging_print_to_pdf": Printing(1, ["alt+f", "p"]),
+    "metafile_output": Metafiles(0, ["ctrl+shift+p"]),
+}
+
+
+def boxed_closes(r, caption, confirm):
+    """Every close a user has: (name, how)."""
+    return [("Ctrl+F4", lambda: r.in_main("ctrl+F4")),
+            ("the caption's close button", lambda: r.click(caption)),
+            ("the mouse's forward button", r.forward_button),
+            ("Alt+F4 (exit question %s)" % ("on" if confirm else "off"),
+             lambda: r.in_main("alt+F4")),
+            ("a task bar's close", r.task_bar_close),
+            ("Window > Close All", lambda: r.in_main("alt+w", "a", "Return")),
+            ("File > Exit", lambda: r.in_main("alt+f", "x")),
+            ("a hand-over", r.hand_over)]
+
+
+def close_during_boxed_work(s, program, demo_writer, work):
+    files = demo_files(s, demo_writer)
+    # The exit question on: every close refused while the box shows and the hand-over opened
+    # after the work; the caption's button closes that document then, File > Exit asks.
+    r = Run(s, program, files, "question-on", work.settings(files, 1))
+    caption = r.caption_close_button()
+    box = work.start(r)
+    r.stop()
+    try:
+        for name, give in boxed_closes(r, caption, True):
+            give()
+        work.probe(r, box)
+    finally:
+        r.resume()
+    r.handed_over()
+    work.finish(r, box)
+    # A box that tells the end of a cancelled job may come after its progress box went.
+    answer_boxes_until(r, "the handed-over file to open",
+                       lambda: re.search(title_of(files["short"]), r.p.title(r.p.main)))
+    r.p.settle()
+    r.click(r.caption_close_button())
+    r.p.wait_title(title_of(files["demo"]))
+    expect_clean_exit(s, r.p, r.p.exit_by_menu(), [files["short"], files["demo"]])
+    # The exit question off: Alt+F4 refused as well; the session's end ends the work and the
+    # program.
+    r = Run(s, program, files, "question-off", work.settings(files, 0))
+    box = work.start(r)
+    r.stop()
+    try:
+        r.in_main("alt+F4")
+        r.p.process.send_signal(signal.SIGTERM)
+    finally:
+        r.resume()
+    expect_clean_exit(s, r.p, r.p.wait_end(), [files["demo"]])
+    work.after_signal(r)
+
+
+# ---- the work without a box ------------------------------------------------------------------
+
+class Followed:
+    """Work that shows no box: the files recently opened once it has run and the handed-over
+    file has opened."""
+
+    def recent(self, r):
+        return [r.files["short"], r.files["demo"]]
+
+
+class Preview(Followed):
+    """The detail print preview of one page of every sample: its page is drawn before the
+    program takes the next input."""
+    settings = staticmethod(lambda files, confirm: "[Main]\nConfirmExit=%d\n[Print]\n"
+                            "PrtSection=1\nFit1Page=1\n" % confirm)
+
+    def prepare(self, r):
+        pass
+
+    def begin(self, r):
+        r.in_main("ctrl+shift+v")
+
+    def after(self, r):
+        pass
+
+
+class Overwrite(Followed):
+    """File > Overwrite..., its question answered: the header is rewritten in place."""
+    settings = staticmethod(lambda files, confirm: "[Main]\nConfirmExit=%d\n" % confirm)
+
+    def prepare(self, r):
+        r.in_main("alt+f", "v")
+        r.p.wait_active_other_than(r.p.main)
+
+    def begin(self, r):
+        r.p.key("Return")
+
+    def after(self, r):
+        pass
+
+
+class TwoTimebaseCopy(Followed):
+    """The two-timebase recording opened: the program says it must be copied, its save dialog
+    takes the copy's name, and the copy is written and opened."""
+    settings = staticmethod(lambda files, confirm: "[Main]\nConfirmExit=%d\n" % confirm)
+
+    def prepare(self, r):
+        r.in_main("ctrl+o")
+        r.p.wait_active_other_than(r.p.main)
+        r.p.key("ctrl+a")
+        r.p.type(r.files["two"])
+        known = r.p.windows()
+        r.p.key("Return")
+        box = r.p.wait_dialog(known)  # "... You must convert this file."
+        r.p.key("Return")
+        r.p.wait("the box to close", lambda: box not in r.p.windows())
+        r.p.wait_active_other_than(r.p.main)  # the copy's save dialog
+        r.p.key("ctrl+a")
+        r.p.type(self.copy(r))
+
+    def begin(self, r):
+        r.p.key("Return")
+
+    def copy(self, r):
+        return os.path.join(r.files["out"], "COPY.MEM")
+
+    def after(self, r):
+        r.p.wait("the copy", lambda: os.path.exists(self.copy(r))
+                 and os.path.getsize(self.copy(r)) > 0)
+
+    def recent(self, r):
+        return [r.files["short"], self.copy(r), r.files["demo"]]
+
+
+FOLLOWED = {
+    "print_preview": Preview(),
+    "overwrite": Overwrite(),
+    "two_timebase_copy": TwoTimebaseCopy(),
+}
+
+
+def answer_boxes_until(r, what, done):
+    """Waits for done(), answering with Return any box the program shows meanwhile."""
+    def probe():
+        if done():
+            return True
+        active = r.p.active()
+        if active and active != r.p.main and active in r.p.windows() and r.p.is_framed(active):
+            r.p.key("Return")
+        return False
+    r.p.wait(what, probe)
+
+
+def close_after_unboxed_work(s, program, demo_writer, work):
+    files = demo_files(s, demo_writer)
+    # The caption's close button clicked and a file handed over as the work starts: the
+    # document's window closes once the work is done (a click needs no focus, which a dialog
+    # of the work may hold), and the handed-over file opens.
+    r = Run(s, program, files, "question-on", work.settings(files, 1))
+    caption = r.caption_close_button()
+    work.prepare(r)
+    r.stop()
+    try:
+        work.begin(r)
+        r.click(caption)
+        r.hand_over()
+    finally:
+        r.resume()
+    r.handed_over()
+    work.after(r)
+    answer_boxes_until(r, "the handed-over file to be the only one open",
+                       lambda: r.p.title(r.p.main) == os.path.basename(files["short"])
+                       + " - 5849 Lumetra" and len(r.p.windows()) == 1)
+    r.p.settle()
+    expect_clean_exit(s, r.p, r.p.exit_by_menu(), work.recent(r))
+    # The session's end as the work starts: the program ends with 0 once it is done.
+    r = Run(s, program, files, "question-off", work.settings(files, 0))
+    work.prepare(r)
+    r.stop()
+    try:
+        work.begin(r)
+        r.p.process.send_signal(signal.SIGTERM)
+    finally:
+        r.resume()
+    expect_clean_exit(s, r.p, r.p.wait_end(), [files["demo"]])
+
+
+def register(name, run, work, doc):
+    def case(s, program, demo_writer):
+        run(s, program, demo_writer, work)
+    case.__name__ = "close_during_" + name
+    case.__doc__ = doc
+    desktop.case(case)
+
+
+for _name, _work in BOXED.items():
+    register(_name, close_during_boxed_work, _work, _work.__doc__)
+for _name, _work in FOLLOWED.items():
+    register(_name, close_after_unboxed_work, _work, _work.__doc__)
