@@ -87,6 +87,16 @@ CDialogScene::CDialogScene(const std::string& name, const SceneFile& file) : m(s
     m->previous = SetAppHost(&m->host);
 }
 
+CDialogScene::CDialogScene(const std::string& name, const SceneLongFile& file)
+    : m(std::make_unique<Impl>()) {
+    const std::string path = antest::OutDir() + "/" + name;
+    auto doc = std::make_unique<CLmtrDoc>();
+    if (wavefix::WriteSparseCode1File(path, wavefix::Code1Options{}, file.count) &&
+        doc->OnOpenDocument(path.c_str()))
+        m->Show(std::move(doc));
+    m->previous = SetAppHost(&m->host);
+}
+
 CDialogScene::~CDialogScene() { SetAppHost(m->previous); }
 
 bool CDialogScene::Ok() const { return m->doc != nullptr; }
@@ -99,6 +109,15 @@ void CDialogScene::SwitchTo(const std::string& name, const std::vector<std::int1
 
 void CDialogScene::NoView() {
     m->host.wave = nullptr;
+}
+
+void CDialogScene::CloseView(bool document) {
+    m->host.wave = nullptr;
+    m->view.reset();
+    if (document) {
+        m->host.doc = nullptr;
+        m->doc.reset();
+    }
 }
 
 void CDialogScene::AddEventMark(std::uint32_t sample, const char* text) {
