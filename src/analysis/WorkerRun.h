@@ -19,7 +19,8 @@ class IWaitBox {
 public:
     virtual ~IWaitBox() = default;
     virtual void SetPos(std::int64_t pos) = 0;
-    // True once when Cancel was pressed since the last call.
+    // True once when Cancel was pressed since the last call. A box whose run is for a view
+    // answers true as well once that view has gone, so that nothing after the run reaches it.
     virtual bool CheckCancelButton() = 0;
 };
 
