@@ -8,6 +8,7 @@
 // worker can end on its own before the close.
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include "analysis/ui/SrchLevelPage.h"
 #include "analysis/ui/SrchMaxPage.h"
 #include "common/controls/CColorListCtrl.h"
+#include "platform/base/Profile.h"
 #include "platform/ui/UiTestSupport.h"
 
 namespace {
@@ -68,6 +70,16 @@ private:
     std::chrono::steady_clock::time_point m_closedAt;
 };
 
+// The dialogs keep their pages and conditions in the profile: a store of the test's own.
+class OwnProfile {
+public:
+    OwnProfile() { m_old = SetProfileStore(nullptr); }
+    ~OwnProfile() { SetProfileStore(std::move(m_old)); }
+
+private:
+    std::unique_ptr<CProfileStore> m_old;
+};
+
 bool NeverEsc() {
     return false;
 }
@@ -80,6 +92,7 @@ struct Work {
 
 TEST(WorkerCloseUi, AViewClosedDuringARunEndsItAndIsNotTouchedAgain) {
     EnsureApplication();
+    OwnProfile profile;
     const Work works[] = {
         {"calculation",
          [](CDialogScene&) {
