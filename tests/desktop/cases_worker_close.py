@@ -11,7 +11,8 @@ close itself or by File > Exit afterwards.
 
 The work runs over a recording of two hundred million samples (the demo's samples, then zeros
 in a sparse file), so it is still running when the close comes however fast the machine is.
-The date-time search has no worker and no box: nothing runs that a close could land in.
+The date-time search has no worker and no box: its close comes right after its start, while
+what it brings up (the mark, the cursor dialog, a message) comes.
 """
 
 import os
@@ -143,12 +144,21 @@ def terminate(p):
     p.process.send_signal(signal.SIGTERM)
 
 
+def hand_over(p):
+    """A second start with the recording: it hands the file to the running program and ends.
+    The program opens the file once no box of its own is modal, as a window of its own."""
+    p.hand_over()
+
+
 # (what, close, the exit question on)
+# A close of the main window ends the start: the next one starts again with its own setting.
 CLOSES = [
     ("Ctrl+F4", ctrl_f4, True),
     ("the close button of the document window", title_bar_close, True),
     ("Window > Close All", close_all, True),
+    ("a hand-over", hand_over, True),
     ("the window manager's close of the main window", main_close, True),
+    ("the close button of the document window, no exit question", title_bar_close, False),
     ("the window manager's close of the main window, no exit question", main_close, False),
     ("File > Exit", file_exit, True),
     ("SIGTERM", terminate, True),
@@ -221,18 +231,23 @@ def run_closes(s, program, demo_writer, open_work):
     that closed it."""
     path = long_recording(write_demo(s, demo_writer)[0])
     set_setting(s, "SrchDlg", "AnalogSetting1", LEVEL_CONDITION)
-    p, starts, handovers = None, 0, 0
+    p, starts, handovers = None, 0, [0]
+
+    def handing_over():
+        handovers[0] += 1
+        other = Program(s, program, [path], name="handover-%d" % handovers[0])
+        expect(other.wait_end() == 0, "the hand-over did not end with 0")
+
     for what, close, question in CLOSES:
         if p is None or not p.alive():
             set_setting(s, "Main", "ConfirmExit", 1 if question else 0)
             starts += 1
             p = Program(s, program, [path], name="lumetra-%d" % starts)
+            p.hand_over = handing_over
             p.wait_main(title_of(path))
             p.settle()
         elif not re.search(title_of(path), p.title(p.main)):
-            handovers += 1
-            other = Program(s, program, [path], name="handover-%d" % handovers)
-            expect(other.wait_end() == 0, "the hand-over did not end with 0")
+            handing_over()
             p.wait_title(title_of(path))
             p.settle()
         p.activate()
@@ -240,14 +255,17 @@ def run_closes(s, program, demo_writer, open_work):
         start = open_work(p)
         known = p.windows()
         start()
-        box = p.wait("the box of the work", lambda: next(
-            (w for w in p.windows() if w not in known and p.title(w) == WAIT_BOX), None))
-        x, y, width, height = client_rect(p, box)
-        cancel = (x + width - 52, y + height - 23)  # the box's Cancel, at its lower right
-        close(p)
-        if close is not terminate:
-            click(p, cancel)
-        p.wait("the box to go after " + what, lambda: not p.alive() or box not in p.windows())
+        if getattr(start, "box", True):
+            box = p.wait("the box of the work", lambda: next(
+                (w for w in p.windows() if w not in known and p.title(w) == WAIT_BOX), None))
+            x, y, width, height = client_rect(p, box)
+            cancel = (x + width - 52, y + height - 23)  # the box's Cancel, at its lower right
+            close(p)
+            if close is not terminate:
+                click(p, cancel)
+            p.wait("the box to go after " + what, lambda: not p.alive() or box not in p.windows())
+        else:
+            close(p)  # at once: what the work brings up (a box, a dialog) may be up or coming
         print("%s: %s" % (what, "the program ended" if not p.alive() else
                           "the recording stays open" if re.search(title_of(path), p.title(p.main))
                           else "the recording closed"))
@@ -275,9 +293,9 @@ def calculation(p):
     return start
 
 
-def search(tab_x):
+def search(tab_x, box=True):
     """The Search dialog (Ctrl+F) opened on the tab whose header is tab_x from its left; what
-    presses its Next button (it has no key)."""
+    presses its Next button (it has no key). box: the search shows the wait box."""
     def opened(p):
         dialog = window_titled(p, r"^Search")
         if not dialog:
@@ -288,7 +306,11 @@ def search(tab_x):
         p.activate(dialog)
         x, y, _, _ = client_rect(p, dialog)
         click(p, (x + tab_x, y + 90))
-        return lambda: click(p, (x + 50, y + 40))
+
+        def start():
+            click(p, (x + 50, y + 40))
+        start.box = box
+        return start
     return opened
 
 
@@ -305,3 +327,9 @@ def closes_during_the_maximum_search(s, program, demo_writer):
 @case
 def closes_during_the_level_search(s, program, demo_writer):
     run_closes(s, program, demo_writer, search(207))  # LEVEL, CH1 above 1000 V
+
+
+@case
+def closes_right_after_the_date_time_search(s, program, demo_writer):
+    # DATE/TIME at the recording's start: found at once, without a worker or a wait box.
+    run_closes(s, program, demo_writer, search(55, box=False))
