@@ -96,6 +96,7 @@ TEST(WorkerClose, AClosedDocumentStopsTheWorkerAndEndsTheRunAtOnce) {
         {"minimum search", search(CSearchRunner::kMaxTab, 1)},
         {"peak search", search(CSearchRunner::kMaxTab, 2)},
         {"valley search", search(CSearchRunner::kMaxTab, 3)},
+        {"peak or valley search", search(CSearchRunner::kMaxTab, 4)},
         {"level search", search(CSearchRunner::kLevelTab, 0)},
     };
     const Close closes[] = {
