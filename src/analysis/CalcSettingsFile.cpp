@@ -1,7 +1,6 @@
 #include "analysis/CalcSettingsFile.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/base/MessageBox.h"
+#include "platform/base/ReplaceFile.h"
 
 namespace fs = std::filesystem;
 
@@ -68,25 +68,15 @@ int MakeSettingsPath(const CString& folder, CString& name) {
 
 bool SaveSettingsFile(const CString& path, const CalcSettings& s) {
     const std::vector<std::uint8_t> image = EncodeFile(s);
-    CString temp = path;
-    temp += ".tmp~";
-    bool ok = false;
-    {
-        std::FILE* f = std::fopen(temp.GetString(), "wb");
-        if (f) {
-            ok = std::fwrite(image.data(), 1, image.size(), f) == image.size();
-            ok = (std::fflush(f) == 0) && ok;
-            ok = (std::fclose(f) == 0) && ok;
-        }
-    }
-    if (ok)
-        ok = std::rename(temp.GetString(), path.GetString()) == 0;
-    if (!ok) {
-        std::remove(temp.GetString());
-        std::remove(path.GetString());
-        AfxMessageBox(kIdsSaveFailed);
-    }
-    return ok;
+    // The file takes its name only when it is whole.
+    if (ReplaceFileContents(path.GetString(), image.data(), image.size()))
+        return true;
+    // The empty file that reserved the name (MakeSettingsPath) is no settings.
+    std::error_code ec;
+    if (fs::is_regular_file(fs::path(path.GetString()), ec) && fs::file_size(fs::path(path.GetString()), ec) == 0)
+        fs::remove(fs::path(path.GetString()), ec);
+    AfxMessageBox(kIdsSaveFailed);
+    return false;
 }
 
 bool ParseSettingsImage(const std::uint8_t* p, std::size_t n, CalcSettings& s) {
@@ -130,8 +120,10 @@ std::vector<CString> ListSettingsNames(const CString& folder) {
     std::error_code ec;
     for (fs::directory_iterator it(fs::path(folder.GetString()), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        // Temporary files of a save in progress are not settings.
-        if (name == "." || name == ".." || (name.size() > 5 && name.compare(name.size() - 5, 5, ".tmp~") == 0))
+        // Temporary files of a save in progress (or of one an earlier version left) are not
+        // settings.
+        if (name == "." || name == ".." || IsReplaceTemporaryName(name.c_str()) ||
+            (name.size() > 5 && name.compare(name.size() - 5, 5, ".tmp~") == 0))
             continue;
         names.emplace_back(name.c_str());
     }

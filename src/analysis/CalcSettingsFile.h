@@ -30,8 +30,9 @@ bool IsValidSettingsName(const CString& name);
 // the name again (it exists, or it is invalid; the message was shown); 2: saving is
 // impossible (the folder cannot be created; message shown).
 int MakeSettingsPath(const CString& folder, CString& name);
-// Writes `s` as a version-3 file over the reservation at `path`; on failure both the
-// reservation and any temporary file are removed and 15122 is shown.
+// Writes `s` as a version-3 file over the reservation at `path`, taking the name only when
+// whole; on failure no temporary file is left, an empty reservation is removed (a file with
+// content stays as it was) and 15122 is shown.
 bool SaveSettingsFile(const CString& path, const CalcSettings& s);
 // Reads a file of version 0 to 3 into `s`; on a bad magic, a version above 3 or a short
 // file `s` is untouched and 15126 is shown (unless quiet).
@@ -39,7 +40,8 @@ bool LoadSettingsFile(const CString& path, CalcSettings& s, bool quiet = false);
 // Parses a whole file image; false (s untouched) on any fault.
 bool ParseSettingsImage(const std::uint8_t* p, std::size_t n, CalcSettings& s);
 
-// The saved names of the folder (its entries except "." and ".."), sorted.
+// The saved names of the folder (its entries except "." and ".." and the temporaries of a
+// save), sorted.
 std::vector<CString> ListSettingsNames(const CString& folder);
 CString JoinSettingsPath(const CString& folder, const CString& name);
 

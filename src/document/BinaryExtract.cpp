@@ -143,8 +143,8 @@ bool CanExtractBinary(const CWaveHeadInfo& h) {
     return (code == 1 && !h.m_bRealMem) || code == 2 || code == 11;
 }
 
-void WriteBinaryExtract(const CWaveHeadInfo& h, const CString& sourcePath, const CString& outputPath,
-                        std::uint64_t first, std::uint64_t last, bool& cancelled) {
+void WriteBinaryExtract(const CWaveHeadInfo& h, const CString& sourcePath, CFile& out, std::uint64_t first,
+                        std::uint64_t last, bool& cancelled) {
     cancelled = false;
     const int code = h.m_nDataFormat;
     const std::uint64_t sampleCount = h.m_nSampleCount > 0 ? static_cast<std::uint64_t>(h.m_nSampleCount) : 0;
@@ -160,7 +160,6 @@ void WriteBinaryExtract(const CWaveHeadInfo& h, const CString& sourcePath, const
     const int headerBlocks = std::max(1, h.GetHeaderBlockCount());
 
     CFile in(sourcePath, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary);
-    CFile out(outputPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
     std::vector<BYTE> buf(kPiece + kBlock);
 
     // A block count that the file cannot hold is a short read, not an allocation.
@@ -246,6 +245,5 @@ void WriteBinaryExtract(const CWaveHeadInfo& h, const CString& sourcePath, const
             break;
         }
     }
-    out.Close();
     in.Close();
 }

@@ -7,11 +7,13 @@
 
 #include "platform/base/CString.h"
 
+class CFile;
 class CWaveHeadInfo;
 
 // True for the codes that have an extract.
 bool CanExtractBinary(const CWaveHeadInfo& head);
-// Writes the extract; a file error (also a short read of the source) propagates as
-// CFileException. `cancelled` is set when the user interrupted.
-void WriteBinaryExtract(const CWaveHeadInfo& head, const CString& sourcePath, const CString& outputPath,
-                        std::uint64_t first, std::uint64_t last, bool& cancelled);
+// Writes the extract into `out`, open for writing at its start; a file error (also a short
+// read of the source) propagates as CFileException. `cancelled` is set when the user
+// interrupted. The caller closes `out`.
+void WriteBinaryExtract(const CWaveHeadInfo& head, const CString& sourcePath, CFile& out, std::uint64_t first,
+                        std::uint64_t last, bool& cancelled);

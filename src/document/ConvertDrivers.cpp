@@ -1,11 +1,9 @@
 #include "document/ConvertDrivers.h"
 
 #include <exception>
-#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "common/AppServices.h"
 #include "document/BinaryExtract.h"
@@ -24,6 +22,7 @@
 #include "platform/base/File.h"
 #include "platform/base/FileException.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/ReplaceFile.h"
 #include "platform/base/StringTable.h"
 
 namespace {
@@ -74,24 +73,17 @@ void TellShortRecording(const CLmtrDoc& doc, UINT record, bool showErrors) {
                   MB_OK | MB_ICONINFORMATION);
 }
 
-// The end of a driver that wrote `paths`: they are removed when the recording changed on
-// disk while it was read; otherwise a short recording is told.
-bool FinishOutput(CLmtrDoc& doc, UINT record, bool showErrors, std::initializer_list<CString> paths) {
-    if (SourceChanged(doc, showErrors)) {
-        for (const CString& p : paths)
-            ::unlink(p);
-        return false;
-    }
-    TellShortRecording(doc, record, showErrors);
-    return true;
-}
+// The end of a driver whose outputs are written but not yet in place: an output of a
+// recording that changed on disk while it was read is dropped, and the files of those names
+// stay as they were.
+bool SourceStillAsRead(CLmtrDoc& doc, bool showErrors) { return !SourceChanged(doc, showErrors); }
 
 CWaveHeadInfo& HeadOf(CLmtrDoc& doc, UINT record, CWaveHeadInfo* head) {
     return head ? *head : doc.GetHead(static_cast<int>(record));
 }
 
 // An output that is the recording being read (by file identity) is refused before
-// anything is opened for writing: opening it would truncate the source.
+// anything is opened for writing.
 bool IsSourceOf(const CString& path, const CString& source, bool showErrors) {
     if (!IsSameFile(path, source))
         return false;
@@ -99,7 +91,10 @@ bool IsSourceOf(const CString& path, const CString& source, bool showErrors) {
     return true;
 }
 
-bool OpenOutput(CFile& f, const CString& path, const CString& source, bool showErrors) {
+// Every output is written beside its target under a temporary name and takes the name only
+// when it is whole (CReplaceFile): a failure, a Cancel that keeps nothing, or an end of the
+// run in the middle leaves the earlier file of that name as it was.
+bool OpenOutput(CReplaceFile& f, const CString& path, const CString& source, bool showErrors) {
     if (IsSourceOf(path, source, showErrors))
         return false;
     CFileException error;
@@ -110,21 +105,18 @@ bool OpenOutput(CFile& f, const CString& path, const CString& source, bool showE
     return false;
 }
 
-// An incomplete output is not left behind to be taken for a whole one.
-void RemoveOutput(CFile& f, const CString& path) {
-    f.Abort();
-    ::unlink(path);
-}
+// An incomplete output is dropped: its temporary goes, the target stays as it was.
+void RemoveOutput(CReplaceFile& f) { f.Abort(); }
 
-// Closes a finished output; a failure to write the last bytes is a file error too.
-bool CloseOutput(CFile& f, const CString& path, bool showErrors) {
+// Puts a finished output in its place; a failure to write the last bytes is a file error too.
+bool CloseOutput(CReplaceFile& f, bool showErrors) {
     try {
         f.Close();
         return true;
     } catch (const CFileException& e) {
         if (showErrors)
             ReportConvertFileError(e);
-        RemoveOutput(f, path);
+        RemoveOutput(f);
         return false;
     }
 }
@@ -142,10 +134,11 @@ bool HasBlockData(const CLmtrDoc& doc, const CWaveHeadInfo& h) {
     return false;
 }
 
-// Runs `write` on a buffered output at `path`; removes the file on any failure.
+// Runs `write` on a buffered output `f` opened at `path`; drops it on any failure. The
+// output is left open for the caller to put in place.
 template <typename Write>
-bool WriteOutput(CLmtrDoc& doc, const CString& path, const CString& source, bool showErrors, Write write) {
-    CFile f;
+bool WriteOutput(CLmtrDoc& doc, CReplaceFile& f, const CString& path, const CString& source, bool showErrors,
+                 Write write) {
     if (!OpenOutput(f, path, source, showErrors))
         return false;
     doc.m_bConvertFailed = 0;
@@ -169,10 +162,22 @@ bool WriteOutput(CLmtrDoc& doc, const CString& path, const CString& source, bool
     }
     if (!ok) {
         doc.m_bConvertFailed = 1;
-        RemoveOutput(f, path);
+        RemoveOutput(f);
         return false;
     }
-    return CloseOutput(f, path, showErrors);
+    return true;
+}
+
+// Writes one output and puts it in place once the recording is known to be as it was read.
+template <typename Write>
+bool WriteSingleOutput(CLmtrDoc& doc, UINT record, const CString& path, bool showErrors, Write write) {
+    CReplaceFile f;
+    if (!WriteOutput(doc, f, path, doc.GetWavePath(static_cast<int>(record)), showErrors, write))
+        return false;
+    if (!SourceStillAsRead(doc, showErrors) || !CloseOutput(f, showErrors))
+        return false;
+    TellShortRecording(doc, record, showErrors);
+    return true;
 }
 } // namespace
 
@@ -243,7 +248,7 @@ bool DoCsvConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveH
         return false;
     }
     ApplyConvertRequest(doc, h, opts, true, true);
-    CFile f;
+    CReplaceFile f;
     const CString& path = opts.outputPath;
     if (!OpenOutput(f, path, doc.GetWavePath(static_cast<int>(record)), showErrors))
         return false;
@@ -268,10 +273,13 @@ bool DoCsvConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveH
     }
     if (!ok || doc.m_bConvertFailed) {
         doc.m_bConvertFailed = 1;
-        RemoveOutput(f, path);
+        RemoveOutput(f);
         return false;
     }
-    return CloseOutput(f, path, showErrors) && FinishOutput(doc, record, showErrors, {path});
+    if (!SourceStillAsRead(doc, showErrors) || !CloseOutput(f, showErrors))
+        return false;
+    TellShortRecording(doc, record, showErrors);
+    return true;
 }
 
 bool DoComtradeConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveHeadInfo* head,
@@ -292,16 +300,14 @@ bool DoComtradeConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, C
     if (IsSourceOf(datPath, source, showErrors))
         return false;
     // The data first: the configuration then declares the rows that were written.
-    CFile cfg;
+    CReplaceFile cfg, dat;
     if (!OpenOutput(cfg, cfgPath, source, showErrors))
         return false;
-    const bool dataOk = WriteOutput(doc, datPath, source, showErrors, [&](COutputBuffer& out) {
+    const bool dataOk = WriteOutput(doc, dat, datPath, source, showErrors, [&](COutputBuffer& out) {
         return WriteComtradeData(doc, h, layout, out);
     });
-    if (!dataOk) {
-        RemoveOutput(cfg, cfgPath);
+    if (!dataOk)
         return false;
-    }
     try {
         COutputBuffer out(&cfg, '.');
         WriteComtradeConfig(doc, h, layout, out);
@@ -309,15 +315,14 @@ bool DoComtradeConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, C
     } catch (const CFileException& e) {
         if (showErrors)
             ReportConvertFileError(e);
-        RemoveOutput(cfg, cfgPath);
-        ::unlink(datPath);
         return false;
     }
-    if (!CloseOutput(cfg, cfgPath, showErrors)) {
-        ::unlink(datPath);
+    // Both files are whole before either takes its name; the data goes first, so that a
+    // configuration never declares rows its data file does not hold.
+    if (!SourceStillAsRead(doc, showErrors) || !CloseOutput(dat, showErrors) || !CloseOutput(cfg, showErrors))
         return false;
-    }
-    return FinishOutput(doc, record, showErrors, {cfgPath, datPath});
+    TellShortRecording(doc, record, showErrors);
+    return true;
 }
 
 bool DoExtractBinaryFile(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveHeadInfo* head,
@@ -346,32 +351,33 @@ bool DoExtractBinaryFile(CLmtrDoc& doc, const ConvertOptions& opts, UINT record,
             return false;
         }
     }
-    {
-        CFile probe;
-        if (!OpenOutput(probe, path, source, showErrors))
-            return false;
-    }
+    CReplaceFile out;
+    if (!OpenOutput(out, path, source, showErrors))
+        return false;
     doc.m_bConvertFailed = 0;
     bool cancelled = false;
     try {
         CConvertProgressScope scope;
         GetConvertProgress().SetStatus(path);
         GetConvertProgress().SetSubStatus(doc.ProgressText());
-        WriteBinaryExtract(h, source, path, first, last, cancelled);
+        WriteBinaryExtract(h, source, out, first, last, cancelled);
     } catch (const CFileException& e) {
         doc.m_bConvertFailed = 1;
         if (showErrors)
             ReportConvertFileError(e);
-        ::unlink(path);
+        RemoveOutput(out);
         return false;
     }
     if (cancelled) {
         // A cut-off extract would not match its patched header: it is not kept.
-        ::unlink(path);
+        RemoveOutput(out);
         doc.m_bConvertCancelled = 1;
         return false;
     }
-    return FinishOutput(doc, record, showErrors, {path});
+    if (!SourceStillAsRead(doc, showErrors) || !CloseOutput(out, showErrors))
+        return false;
+    TellShortRecording(doc, record, showErrors);
+    return true;
 }
 
 bool DoNmeaConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveHeadInfo* head, bool showErrors) {
@@ -383,9 +389,9 @@ bool DoNmeaConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWave
         return false;
     }
     ApplyConvertRequest(doc, h, opts, false, false);
-    return WriteOutput(doc, opts.outputPath, doc.GetWavePath(static_cast<int>(record)), showErrors,
-                       [&](COutputBuffer& out) { return WriteNmeaFile(doc, h, out, static_cast<int>(record)); }) &&
-           FinishOutput(doc, record, showErrors, {opts.outputPath});
+    return WriteSingleOutput(doc, record, opts.outputPath, showErrors, [&](COutputBuffer& out) {
+        return WriteNmeaFile(doc, h, out, static_cast<int>(record));
+    });
 }
 
 bool DoKmlConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveHeadInfo* head, bool showErrors) {
@@ -397,9 +403,8 @@ bool DoKmlConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveH
         return false;
     }
     ApplyConvertRequest(doc, h, opts, false, false);
-    return WriteOutput(doc, opts.outputPath, doc.GetWavePath(static_cast<int>(record)), showErrors,
-                       [&](COutputBuffer& out) { return WriteKmlFile(doc, h, out); }) &&
-           FinishOutput(doc, record, showErrors, {opts.outputPath});
+    return WriteSingleOutput(doc, record, opts.outputPath, showErrors,
+                             [&](COutputBuffer& out) { return WriteKmlFile(doc, h, out); });
 }
 
 bool BatchConvertFile(CLmtrDoc& doc, ConvertOptions& opts, bool showErrors) {

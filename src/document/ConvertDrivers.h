@@ -2,9 +2,11 @@
 // The conversion drivers: they take a ConvertOptions request, check that the record can
 // give the chosen output at all (a refusal creates no file), apply the request to the
 // header record (range, thinning, time notation, each channel's output flag), open the
-// output, show the progress and let the writers fill it. Any file error is reported with
-// its message and the incomplete output is removed; Cancel keeps the rows written so far
-// in a well-formed file. Every driver runs on the UI thread; every caller passes record 0.
+// output, show the progress and let the writers fill it. An output is written under a
+// temporary name beside its target and takes the name only when it is whole: any file error
+// is reported with its message and the file of that name stays as it was; Cancel keeps the
+// rows written so far in a well-formed file. Every driver runs on the UI thread; every caller
+// passes record 0.
 #include <functional>
 
 #include "document/ConvertOptions.h"

@@ -16,6 +16,10 @@
 
 IMPLEMENT_DYNCREATE(CLmtrDoc, CDocument)
 
+namespace {
+constexpr UINT kIdsSaveFailed = 20120; // "Failed to save."
+} // namespace
+
 CLmtrDoc::CLmtrDoc() {
     // The records are large fixed blocks: on the heap, never on a caller's stack.
     for (auto& h : m_head)
@@ -162,5 +166,12 @@ bool CLmtrDoc::LoadSettingFile(const CString& settingPath, const CString& wavePa
 }
 
 bool CLmtrDoc::SaveSettingFile(const CString& settingPath) {
-    return m_head[0]->WriteWaveSettingFile(settingPath, false);
+    bool told = false;
+    if (m_head[0]->WriteWaveSettingFile(settingPath, false, &told))
+        return true;
+    // Not dropped without a word (an image too large for the file's buffer, a write that
+    // failed): the settings changed since the open are not kept, and the earlier file stays.
+    if (!told)
+        AfxMessageBox(LoadStringResource(kIdsSaveFailed) + "\n\n" + settingPath, MB_OK | MB_ICONEXCLAMATION);
+    return false;
 }

@@ -16,6 +16,7 @@
 #include "platform/base/FileDialog.h"
 #include "platform/base/FileException.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/ReplaceFile.h"
 #include "platform/base/StringTable.h"
 
 namespace {
@@ -180,14 +181,10 @@ void WalkSubSections(CSourceWindow& src, std::uint64_t chunk, CopyGroup (&groups
 
 void Say(const CString& message) { AfxMessageBox(message, MB_OK); }
 
-void Fail(CFile& src, CFile& dst, const CString& newPath, const CString& message) {
+// The copy is dropped: a file of the chosen name stays as it was.
+void Fail(CFile& src, CReplaceFile& dst, const CString& message) {
     src.Abort();
     dst.Abort();
-    try {
-        CFile::Remove(newPath);
-    } catch (const CFileException&) {
-        // Nothing more can be done about a copy that cannot be removed.
-    }
     Say(message);
 }
 } // namespace
@@ -230,7 +227,8 @@ CString CLmtrDoc::AskConvertedFileName(const CString& sourcePath) {
 int CLmtrDoc::ConvertTwoTimebaseFile(const CString& sourcePath, const CString& newPath) {
     if (IsSameFile(newPath, sourcePath))
         return 1; // creating the copy would truncate the source before it is read
-    CFile src, dst;
+    CFile src;
+    CReplaceFile dst;
     CFileException error;
     if (!src.Open(sourcePath, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, &error)) {
         Say(error.GetErrorMessage());
@@ -316,20 +314,18 @@ int CLmtrDoc::ConvertTwoTimebaseFile(const CString& sourcePath, const CString& n
             out.Zeros(g.padded - g.bytes);
         }
         out.Flush();
+        // A copy that still holds a timebase group twice (its directory names the data
+        // chunk more than once) would be offered for conversion again, without end.
+        if (GetTimebaseCount(dst.GetWritePath()) != 1)
+            throw DamagedChunk{};
         dst.Close();
         src.Close();
     } catch (const CFileException& e) {
-        Fail(src, dst, newPath, e.GetErrorMessage());
+        Fail(src, dst, e.GetErrorMessage());
         return 2;
     } catch (const DamagedChunk&) {
-        // The source changed while it was copied.
-        Fail(src, dst, newPath, damaged);
-        return 2;
-    }
-    // A copy that still holds a timebase group twice (its directory names the data chunk
-    // more than once) would be offered for conversion again, without end.
-    if (GetTimebaseCount(newPath) != 1) {
-        Fail(src, dst, newPath, damaged);
+        // The source changed while it was copied, or the copy is no single-timebase file.
+        Fail(src, dst, damaged);
         return 2;
     }
     return 0;

@@ -2,11 +2,9 @@
 // and typed blocks, little-endian. Writing builds the whole image first and replaces
 // the old file only when the new one is complete; reading validates the whole image
 // before any block is applied, so a damaged file leaves the record as it was.
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -18,6 +16,7 @@
 #include "formats/WaveSettingLayout.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/ReplaceFile.h"
 #include "platform/base/StringTable.h"
 
 using namespace settingsfile;
@@ -203,25 +202,25 @@ void CWaveHeadInfo::FreeWaveCommentBuf(int i) {
     m_nCommentBufLen[i] = 0;
 }
 
-bool CWaveHeadInfo::WriteWaveSettingFile(const char* path, bool tpt) const {
+bool CWaveHeadInfo::WriteWaveSettingFile(const char* path, bool tpt, bool* told) const {
+    if (told) *told = false;
     std::vector<BYTE> image(kImageSize);
     const int n = PrepareFileBuffer(image.data(), kImageSize, tpt);
     if (n < 0) return false;
-    // The new image goes to a temporary file beside the old one, which it replaces only
-    // when it was written whole: a failed write keeps the user's previous settings.
-    const std::string tmp = std::string(path) + ".tmp~";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        ShowWriteOpenFailed(path, errno);
+    // The new image replaces the old file only when it was written whole: a failed write
+    // keeps the user's previous settings.
+    CReplaceFile f;
+    CFileException error;
+    if (!f.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &error)) {
+        ShowWriteOpenFailed(path, static_cast<int>(error.m_lOsError));
+        if (told) *told = true;
         return false;
     }
-    bool ok = std::fwrite(image.data(), 1, static_cast<std::size_t>(n), f) == static_cast<std::size_t>(n);
-    ok = std::fflush(f) == 0 && ok;
-    if (ok) ok = fsync(fileno(f)) == 0;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path) == 0;
-    if (!ok) {
-        std::remove(tmp.c_str());
+    try {
+        f.Write(image.data(), static_cast<UINT>(n));
+        f.Close();
+    } catch (const CFileException&) {
+        f.Abort();
         return false;
     }
     return true;

@@ -697,7 +697,9 @@ public:
     bool ExtractFileMeasureBuffer(const BYTE* content, int length, int rev);
     bool SetWaveCommentBuf(int i, char* data, DWORD length, bool copy);
     void FreeWaveCommentBuf(int i);
-    bool WriteWaveSettingFile(const char* path, bool tpt) const;
+    // False when the file could not be written whole (the file of that name then stays as
+    // it was); *told is set when the writer has already said why (a file it cannot create).
+    bool WriteWaveSettingFile(const char* path, bool tpt, bool* told = nullptr) const;
     bool ReadWaveSettingFile(const char* path, bool tpt);
     bool CheckWaveSettingFile(const char* path);
 

@@ -82,22 +82,23 @@ struct QjCommentFlags {
 
 // Values of the settings file's wave-view, search and measure blocks: the order and the
 // widths are the file's; their meaning belongs to the views, the search and the
-// calculation that read them.
+// calculation that read them. A channel entry nothing was stored in is all zero, as the
+// file's builders lay out an empty entry.
 struct WaveViewChannelValues {
-    BYTE flags[2] = {1, 1};
+    BYTE flags[2] = {};
     DWORD words[3] = {};
     BYTE bytes[2] = {};
     DWORD w1 = 0;
     BYTE b1 = 0;
     DWORD w2 = 0;
     BYTE b2 = 0;
-    double values[5] = {1.0, 0.0, 1.0, 0.0, 0.0};
+    double values[5] = {};
     BYTE last = 0;
 };
 struct WaveViewLogicValues {
     BYTE divBytes[16] = {};
     BYTE posBytes[16] = {};
-    BYTE flags[4] = {1, 1, 1, 1};
+    BYTE flags[4] = {};
     DWORD words[4] = {};
 };
 struct WaveViewGraphValues {

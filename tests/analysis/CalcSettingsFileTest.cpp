@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AnalysisTestSupport.h"
+#include "platform/base/ReplaceFile.h"
 
 namespace {
 
@@ -125,18 +128,41 @@ TEST(CalcSettingsFile, AFolderThatCannotBeMadeEndsTheSave) {
     EXPECT_EQ(msgs.texts[0], "Failed to save settings.");
 }
 
-TEST(CalcSettingsFile, AFailedWriteRemovesTheReservation) {
+// The disk fills part way through the file: the reservation goes (an empty file is no
+// settings), a file of the name that holds settings stays as it was, and no temporary is
+// left beside either or listed as a name.
+TEST(CalcSettingsFile, AFailedWriteRemovesTheReservationAndKeepsAFile) {
     antest::MessageRecorder msgs;
     const std::string folder = antest::OutDir() + "/CalcSet";
     std::filesystem::remove_all(folder);
+    CString kept = "kept";
+    ASSERT_EQ(calcsetfile::MakeSettingsPath(folder.c_str(), kept), 0);
+    ASSERT_TRUE(calcsetfile::SaveSettingsFile(kept, Sample()));
+    std::ifstream in(kept.GetString(), std::ios::binary);
+    const std::vector<char> before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     CString name = "gone";
     ASSERT_EQ(calcsetfile::MakeSettingsPath(folder.c_str(), name), 0);
-    // The temporary file cannot be created where a folder of its name stands.
-    std::filesystem::create_directories(std::string(name.GetString()) + ".tmp~");
+    const std::int64_t room = CReplaceFile::SetWriteLimit(1000);
     EXPECT_FALSE(calcsetfile::SaveSettingsFile(name, Sample()));
+    EXPECT_FALSE(calcsetfile::SaveSettingsFile(kept, MakeDefaultCalcSettings()));
+    CReplaceFile::SetWriteLimit(room);
     EXPECT_FALSE(std::filesystem::exists(name.GetString()));
-    ASSERT_EQ(msgs.texts.size(), 1u);
+    std::ifstream again(kept.GetString(), std::ios::binary);
+    EXPECT_EQ(std::vector<char>((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), before);
+    ASSERT_EQ(msgs.texts.size(), 2u);
     EXPECT_EQ(msgs.texts[0], "Failed to save settings.");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(calcsetfile::ListSettingsNames(folder.c_str()), std::vector<CString>{"kept"});
+}
+
+// A temporary that a save broken off by the end of the process left is not a name.
+TEST(CalcSettingsFile, ATemporaryLeftBehindIsNotListed) {
+    const std::string folder = antest::OutDir() + "/CalcSet";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    WriteBytes(folder + "/.Mine.a1b2c3.part", {1, 2, 3});
+    WriteBytes(folder + "/Mine", {1, 2, 3});
+    EXPECT_EQ(calcsetfile::ListSettingsNames(folder.c_str()), std::vector<CString>{"Mine"});
 }
 
 TEST(CalcSettingsLayout, BlockTableOfEveryVersion) {

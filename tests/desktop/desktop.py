@@ -1010,8 +1010,10 @@ def wave_view_settings(path):
             for key in (0, 1):
                 entry = 25 + 48 * 9 + 12 + 4 + 83 * key
                 colour = struct.unpack_from("<I", view, entry + 2)[0]
+                # An entry never stored is zero apart from its graph bytes (16 at 16).
+                stored = any(view[entry:entry + 16] + view[entry + 32:entry + 83])
                 channels.append((tuple(colour >> shift & 0xFF for shift in (0, 8, 16))
-                                 if colour & 0x01000000 else None,
+                                 if stored else None,
                                  struct.unpack_from("<d", view, entry + 42)[0],
                                  struct.unpack_from("<i", view, entry + 32)[0]))
             return {"time zoom": struct.unpack_from("<I", view, 3)[0], "CH1": channels[0],

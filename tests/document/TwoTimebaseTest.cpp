@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 
 #include "DocTestSupport.h"
 #include "common/ByteOrder.h"
@@ -9,6 +11,7 @@
 #include "document/LmtrDoc.h"
 #include "fixtures/TwoTimebaseWriter.h"
 #include "platform/base/FileDialog.h"
+#include "platform/base/ReplaceFile.h"
 
 using doctest::MessageRecorder;
 using wavefix::Bytes;
@@ -97,6 +100,30 @@ TEST(TwoTimebase, ConversionRegroupsEachTimebaseGroup) {
     at += 80;
     EXPECT_EQ(out.size(), at);
     EXPECT_EQ(GetLE32(out.data() + kChunk + 12), 96u + 80u + 80u + 32u);
+    EXPECT_EQ(CLmtrDoc::GetTimebaseCount(dst.c_str()), 1);
+}
+
+// The disk fills while the copy is written over a file the user chose to replace: that file
+// stays byte for byte and no temporary is left beside it; with room the copy replaces it.
+TEST(TwoTimebase, ACopyCutShortKeepsTheFileItWouldReplace) {
+    const auto src = doctest::WriteTemp("full.MEM", ChunkedFile({{0, 0, 4, 3, 0xA1}, {1, 0, 2, 3, 0xB1},
+                                                                  {0, 0, 4, 2, 0xA2}, {1, 0, 2, 2, 0xB2}}));
+    const std::filesystem::path dir = std::filesystem::path(doctest::OutPath("full-copy"));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string dst = (dir / "full_0.MEM").string();
+    const Bytes old = {'o', 'l', 'd'};
+    wavefix::WriteBytesToFile(dst, old);
+    {
+        MessageRecorder rec;
+        const std::int64_t room = CReplaceFile::SetWriteLimit(600);
+        EXPECT_EQ(CLmtrDoc::ConvertTwoTimebaseFile(src.c_str(), dst.c_str()), 2);
+        CReplaceFile::SetWriteLimit(room);
+        EXPECT_EQ(rec.texts.size(), 1u);
+    }
+    EXPECT_EQ(doctest::ReadAll(dst), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+    ASSERT_EQ(CLmtrDoc::ConvertTwoTimebaseFile(src.c_str(), dst.c_str()), 0);
     EXPECT_EQ(CLmtrDoc::GetTimebaseCount(dst.c_str()), 1);
 }
 

@@ -2,9 +2,12 @@
 // older revisions, and damaged images that must leave the record as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "formats/WaveSettingLayout.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/ReplaceFile.h"
 #include "TestPaths.h"
 
 using namespace settingsfile;
@@ -280,6 +284,46 @@ TEST(WaveSettingFile, FailedWriteKeepsThePreviousFile) {
     SetMessageBoxHandler(old);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], CString("Failed to open the file.\n\n/nonexistent-folder/x.TPS"));
+}
+
+// The disk fills part way through the image, of a settings file and of a template: the
+// write answers false without a word of its own (the caller tells the user), the previous
+// file stays byte for byte and nothing is left beside it. A folder it cannot write in is
+// told by the writer itself.
+TEST(WaveSettingFile, AWriteThatFailsPartWayKeepsThePreviousFile) {
+    auto a = SampleRecord();
+    const std::string dir = OutPath("settings-full");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (bool tpt : {false, true}) {
+        SCOPED_TRACE(tpt ? "template" : "settings file");
+        const std::string path = dir + (tpt ? "/keep.TPT" : "/keep.TPS");
+        ASSERT_TRUE(a->WriteWaveSettingFile(path.c_str(), tpt));
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<char> before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<CString> shown;
+        auto old = SetMessageBoxHandler([&](const MessageBoxRequest& r) {
+            shown.push_back(r.text);
+            return IDOK;
+        });
+        bool told = true;
+        const std::int64_t room = CReplaceFile::SetWriteLimit(static_cast<std::int64_t>(before.size() / 2));
+        EXPECT_FALSE(a->WriteWaveSettingFile(path.c_str(), tpt, &told));
+        CReplaceFile::SetWriteLimit(room);
+        EXPECT_FALSE(told);
+        EXPECT_TRUE(shown.empty());
+        std::ifstream again(path, std::ios::binary);
+        const std::vector<char> after((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(before, after);
+        EXPECT_FALSE(a->WriteWaveSettingFile((dir + "/no-folder/x.TPS").c_str(), tpt, &told));
+        EXPECT_TRUE(told);
+        EXPECT_EQ(shown.size(), 1u);
+        SetMessageBoxHandler(old);
+    }
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"keep.TPS", "keep.TPT"}));
 }
 
 TEST(WaveSettingFile, CheckComparesTheBaseBlock) {

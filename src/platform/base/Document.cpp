@@ -12,6 +12,7 @@
 #include "platform/base/FileException.h"
 #include "platform/base/MappedFile.h"
 #include "platform/base/MessageBox.h"
+#include "platform/base/ReplaceFile.h"
 #include "platform/base/StringTable.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
@@ -133,10 +134,11 @@ BOOL CDocument::OnOpenDocument(const char* path) {
 }
 
 BOOL CDocument::OnSaveDocument(const char* path) {
-    CFile file;
+    // The document takes the name only when it is written whole: a failed save leaves the
+    // file of that name as it was.
+    CReplaceFile file;
     CFileException error;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary,
-                   &error)) {
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &error)) {
         ReportSaveLoadException(path, error.GetErrorMessage(), true);
         return FALSE;
     }
@@ -147,11 +149,6 @@ BOOL CDocument::OnSaveDocument(const char* path) {
         file.Close();
     } catch (const std::exception& e) {
         file.Abort();
-        try {
-            CFile::Remove(path);
-        } catch (const CFileException&) {
-            // The partial file stays; the save is reported as failed either way.
-        }
         ReportSaveLoadException(path, CString(e.what()), true);
         return FALSE;
     }

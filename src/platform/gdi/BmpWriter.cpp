@@ -1,9 +1,10 @@
 #include "platform/gdi/BmpWriter.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include <QImage>
+
+#include "platform/base/ReplaceFile.h"
 
 namespace BmpWriter {
 namespace {
@@ -62,26 +63,28 @@ bool WriteRows24(const char* path, std::uint32_t width, std::uint32_t height,
     // a write per row, or a copy through the stream's buffer, would cost more than the pixels.
     const std::size_t rowsPerBlock = std::max<std::size_t>(1, (std::size_t(1) << 20) / rowBytes);
     std::vector<std::uint8_t> block(rowsPerBlock * rowBytes);
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
-    std::setvbuf(f, nullptr, _IONBF, 0);
-    const std::vector<std::uint8_t> header = Header24(width, height);
-    bool ok = std::fwrite(header.data(), 1, header.size(), f) == header.size();
-    int y = static_cast<int>(height) - 1;
-    while (ok && y >= 0) {
-        std::size_t rows = 0;
-        for (; rows < rowsPerBlock && y >= 0; ++rows, --y) {
-            std::uint8_t* row = block.data() + rows * rowBytes;
-            std::fill(row, row + rowBytes, std::uint8_t(0));
-            fillRow(y, row);
+    // A capture cut short must not look like a picture: the file takes its name when whole.
+    CReplaceFile f;
+    if (!f.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return false;
+    try {
+        const std::vector<std::uint8_t> header = Header24(width, height);
+        f.Write(header.data(), static_cast<UINT>(header.size()));
+        int y = static_cast<int>(height) - 1;
+        while (y >= 0) {
+            std::size_t rows = 0;
+            for (; rows < rowsPerBlock && y >= 0; ++rows, --y) {
+                std::uint8_t* row = block.data() + rows * rowBytes;
+                std::fill(row, row + rowBytes, std::uint8_t(0));
+                fillRow(y, row);
+            }
+            f.Write(block.data(), static_cast<UINT>(rows * rowBytes));
         }
-        ok = std::fwrite(block.data(), 1, rows * rowBytes, f) == rows * rowBytes;
+        f.Close();
+    } catch (const CFileException&) {
+        f.Abort();
+        return false;
     }
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    // A capture cut short must not look like a picture.
-    if (!ok) std::remove(path);
-    return ok;
+    return true;
 }
 
 bool Write24(const QImage& image, const char* path) {

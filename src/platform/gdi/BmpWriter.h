@@ -17,12 +17,13 @@ std::vector<std::uint8_t> Header24(std::uint32_t width, std::uint32_t height);
 
 std::vector<std::uint8_t> Encode24(const QImage& image);
 // Streams the file: the header, then for y = height-1 down to 0 one row that fillRow fills
-// (RowBytes(width) bytes, zeroed before the call; blue, green, red per pixel). Every write
-// is checked: a failure or a short write removes the file and gives false.
+// (RowBytes(width) bytes, zeroed before the call; blue, green, red per pixel). The file takes
+// its name only when whole: a failed write gives false and leaves a file of that name as it
+// was.
 bool WriteRows24(const char* path, std::uint32_t width, std::uint32_t height,
                  const std::function<void(int y, std::uint8_t* row)>& fillRow);
 // The image, a scanline at a time through WriteRows24. False when the image is empty or the
-// file cannot be written completely (no file is left behind then).
+// file cannot be written completely (a file of that name then stays as it was).
 bool Write24(const QImage& image, const char* path);
 
 }  // namespace BmpWriter

@@ -1,7 +1,8 @@
 #include "platform/gdi/CMetaFileDC.h"
 
-#include <cstdio>
+#include <algorithm>
 
+#include "platform/base/ReplaceFile.h"
 #include "platform/gdi/CDcDevice.h"
 #include "platform/gdi/EmfWriter.h"
 
@@ -32,17 +33,21 @@ BOOL CMetaFileDC::CreateEnhanced(CDC* refDC, const char* fileName, const RECT* f
     return TRUE;
 }
 
+void CMetaFileDC::AbortEnhanced() {
+    if (!m_writer) return;
+    SetSink(nullptr);
+    m_writer.reset();
+    m_hDC = nullptr;
+}
+
 std::vector<std::uint8_t> CMetaFileDC::CloseEnhanced() {
     if (!m_writer) return {};
     SetSink(nullptr);
     std::vector<std::uint8_t> bytes = m_writer->Finish();
     m_writer.reset();
     m_hDC = nullptr;
-    if (!m_fileName.empty()) {
-        std::FILE* f = std::fopen(m_fileName.c_str(), "wb");
-        if (!f) return {};
-        const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        if (std::fclose(f) != 0 || !ok) return {};
-    }
+    // The file takes its name only when whole: a failed write leaves a file of that name as
+    // it was.
+    if (!m_fileName.empty() && !ReplaceFileContents(m_fileName.c_str(), bytes.data(), bytes.size())) return {};
     return bytes;
 }

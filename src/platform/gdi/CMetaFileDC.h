@@ -20,9 +20,12 @@ public:
     // fileName may be null (the metafile stays in memory); frame is in 0.01 mm, or null to
     // take it from what is drawn. description is ignored. False when already recording.
     BOOL CreateEnhanced(CDC* refDC, const char* fileName, const RECT* frame, const char* description);
-    // Ends the recording and writes the file when a name was given; the metafile's bytes,
-    // empty on failure (not recording, or the file could not be written).
+    // Ends the recording and writes the file when a name was given (it takes its name only
+    // when whole); the metafile's bytes, empty on failure (not recording, or the file could
+    // not be written).
     std::vector<std::uint8_t> CloseEnhanced();
+    // Ends the recording and writes nothing: a drawing broken off is not kept as a file.
+    void AbortEnhanced();
 
 private:
     std::unique_ptr<CDcDevice> m_device;

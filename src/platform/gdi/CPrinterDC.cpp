@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include <QFile>
 #include <QPainter>
 #include <QPageLayout>
 #include <QPrinter>
 
+#include "platform/base/ReplaceFile.h"
 #include "platform/gdi/CDcDevice.h"
 #include "platform/gdi/GdiText.h"
 
@@ -29,6 +31,8 @@ std::unique_ptr<CPrinterDC> CPrinterDC::ForPdf(const char* path) {
 
 CPrinterDC::~CPrinterDC() {
     if (m_painter && m_painter->isActive()) m_painter->end();
+    // A job that did not reach EndDoc is not kept.
+    m_pdf.reset();
 }
 
 void CPrinterDC::ResetDC() {
@@ -44,11 +48,35 @@ void CPrinterDC::ResetDC() {
     m_device->numColors = -1;
 }
 
+struct CPrinterDC::PdfOutput {
+    ~PdfOutput() {
+        if (printer) printer->setOutputFileName(target);
+    }
+    CReplaceFile file;
+    QPrinter* printer = nullptr;
+    QString target;
+};
+
 int CPrinterDC::StartDoc(const char* docName) {
     if (!m_printer || m_painter->isActive()) return -1;
     if (docName) m_printer->setDocName(GdiText::ToQString(docName, static_cast<int>(std::strlen(docName))));
     ResetDC();
-    if (!m_painter->begin(m_printer)) return -1;
+    // A PDF file is written under a temporary name beside it and takes its name at EndDoc: a
+    // job that is aborted, fails or never ends leaves a file of that name as it was.
+    m_pdf.reset();
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty()) {
+        auto pdf = std::make_unique<PdfOutput>();
+        const QByteArray target = QFile::encodeName(m_printer->outputFileName());
+        if (!pdf->file.Open(target.constData(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return -1;
+        pdf->printer = m_printer;
+        pdf->target = m_printer->outputFileName();
+        m_printer->setOutputFileName(QFile::decodeName(pdf->file.GetWritePath().GetString()));
+        m_pdf = std::move(pdf);
+    }
+    if (!m_painter->begin(m_printer)) {
+        m_pdf.reset();
+        return -1;
+    }
     m_pages = 0;
     return 1;
 }
@@ -73,7 +101,16 @@ int CPrinterDC::EndPage() {
 int CPrinterDC::EndDoc() {
     if (!m_painter->isActive()) return -1;
     m_inPage = false;
-    return m_painter->end() ? 1 : -1;
+    bool ok = m_painter->end();
+    if (m_pdf) {
+        try {
+            if (ok) m_pdf->file.Close();
+        } catch (const CFileException&) {
+            ok = false;
+        }
+        m_pdf.reset();
+    }
+    return ok ? 1 : -1;
 }
 
 int CPrinterDC::AbortDoc() {
@@ -81,5 +118,6 @@ int CPrinterDC::AbortDoc() {
     m_printer->abort();
     m_painter->end();
     m_inPage = false;
+    m_pdf.reset();
     return 1;
 }

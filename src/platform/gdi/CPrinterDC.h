@@ -2,7 +2,10 @@
 // CPrinterDC: a device context on a printer or a PDF file through QPrinter. Device units are
 // the printer's dots; the origin is the corner of the printable area, whose size is HORZRES
 // x VERTRES, inside the sheet of PHYSICALWIDTH x PHYSICALHEIGHT at PHYSICALOFFSETX/Y.
-// Pages are framed by StartDoc/StartPage/EndPage/EndDoc as the print loop does.
+// Pages are framed by StartDoc/StartPage/EndPage/EndDoc as the print loop does. A PDF file
+// is written under a temporary name beside it and takes its name at a successful EndDoc;
+// AbortDoc, a failed end or a context destroyed before EndDoc leave a file of that name as
+// it was.
 #include <memory>
 
 #include "platform/gdi/CDC.h"
@@ -34,6 +37,9 @@ private:
     QPrinter* m_printer = nullptr;
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<CDcDevice> m_device;
+    // The PDF being written: its temporary file, and the name the printer is given back.
+    struct PdfOutput;
+    std::unique_ptr<PdfOutput> m_pdf;
     int m_pages = 0;
     bool m_inPage = false;
 };

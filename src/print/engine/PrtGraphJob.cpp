@@ -326,7 +326,10 @@ bool CPrtGraph::ExportEmfPages(CDC* dc, CPrintInfo* info, const CWaveHeadInfo* h
         bool pageOk = PrintGraph(dc, info, dataBase, file.GetString());
         if (m_metaOpen) {
             m_metaOpen = false;
-            if (m_metaDC->CloseEnhanced().empty() && pageOk) {
+            // A page broken off (Cancel, an error while drawing) is not kept as a file.
+            if (!pageOk) {
+                m_metaDC->AbortEnhanced();
+            } else if (m_metaDC->CloseEnhanced().empty()) {
                 m_error = kPrintMetafile;
                 pageOk = false;
             }

@@ -1,30 +1,16 @@
 // Captures of CWaveBaseView: the view drawn afresh as an enhanced metafile (file) or as SVG
 // with its PNG rendering (clipboard), and the client area's pixels as a 24-bit bitmap
-// (file) or an image (clipboard). Every write is checked; a capture that fails or is cut
-// short leaves no file behind and answers false.
+// (file) or an image (clipboard). A file takes its name only when whole: a capture that fails
+// or is cut short answers false and leaves a file of that name as it was.
 #include <QImage>
-#include <cstdio>
 
+#include "platform/base/ReplaceFile.h"
 #include "platform/gdi/BmpWriter.h"
 #include "platform/gdi/CSvgDC.h"
 #include "platform/ui/CClientDC.h"
 #include "platform/ui/CWaitCursor.h"
 #include "platform/ui/ClipboardImage.h"
 #include "views/base/WaveBaseView.h"
-
-namespace {
-
-bool WriteWholeFile(const char* path, const std::vector<std::uint8_t>& bytes) {
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) std::remove(path);
-    return ok;
-}
-
-} // namespace
 
 CDC* CWaveBaseView::PrepareMetaFile(const CString& path) {
     if (!IsWindow()) return nullptr;
@@ -53,7 +39,7 @@ bool CWaveBaseView::CopyAsMetafile(const CString& path) {
         m_metafileCapture = false;
         const std::vector<std::uint8_t> bytes = m_metaDC.CloseEnhanced();
         if (bytes.empty()) return false;
-        return WriteWholeFile(path, bytes);
+        return ReplaceFileContents(path, bytes.data(), bytes.size());
     }
 
     // The clipboard has no metafile format here: the same drawing as SVG and as PNG (a

@@ -1,7 +1,5 @@
 // Commands the time-axis and X-Y views share: the two colour schemes, the capture command,
 // the template files with their messages, the tool-tip hook and the header's polarity flags.
-#include <unistd.h>
-
 #include <cstdio>
 
 #include <QEvent>
@@ -16,7 +14,6 @@
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/ui/NestedLoop.h"
-#include "platform/base/FileDialog.h"
 #include "platform/base/StringTable.h"
 #include "platform/ui/CWaitCursor.h"
 #include "platform/base/MessageBox.h"
@@ -121,12 +118,12 @@ bool CWaveBaseView::ReadTemplateFile(CWaveHeadInfo& head, const CString& path) {
 
 bool CWaveBaseView::WriteTemplateFile(CWaveHeadInfo& head, const CString& path) {
     CWaitCursor wait;
-    // The writer reports a file it cannot create (an unwritable folder); a write that fails
-    // later it passes over silently, so that one is reported here.
-    const CString folder = FolderOfPath(path);
-    const bool creatable = access(folder.IsEmpty() ? "." : folder.GetString(), W_OK) == 0;
-    const bool ok = head.WriteWaveSettingFile(path.GetString(), true);
-    if (!ok && creatable) ShowFailure(kIdsSaveFailed, path);
+    // The writer reports a file it cannot create (an unwritable folder); an image too large
+    // for its buffer or a write that fails later it passes over silently, so those are
+    // reported here.
+    bool told = false;
+    const bool ok = head.WriteWaveSettingFile(path.GetString(), true, &told);
+    if (!ok && !told) ShowFailure(kIdsSaveFailed, path);
     return ok;
 }
 

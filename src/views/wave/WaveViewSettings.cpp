@@ -15,17 +15,22 @@
 // The channel entries hold the display items of every sheet (a channel is on one sheet, its
 // group): analog[unit x 288 + channel], pulse[unit x 16 + channel], and logic[unit x 128 +
 // logic channel] for its four bits.
-//   Analog and pulse: flags[0] shown, flags[1] the gauge's flag, words[0] the colour with
-//   bit 24 set (an entry without it was never stored and is not applied), words[1] the line
-//   width, words[2] the magnification index, bytes[0] the scale mode, w1 the position
-//   (percent, signed), w2 the drawing order (signed), values[0..3] the magnification, offset,
-//   upper and lower value; the graph of each graph count is the channel record's
-//   m_nGraphOfDivide, which the file keeps in the entry.
-//   Logic: flags[b] and words[b] bit b's shown flag and colour (bit 24 as above),
-//   divBytes[n - 1] and posBytes[n - 1] the channel's graph and position for n graphs.
+//   Analog and pulse: flags[0] shown, flags[1] the gauge's flag, words[0] the colour,
+//   words[1] the line width, words[2] the magnification index, bytes[0] the scale mode, w1
+//   the position (percent, signed), w2 the drawing order (signed), values[0..3] the
+//   magnification, offset, upper and lower value; the graph of each graph count is the
+//   channel record's m_nGraphOfDivide, which the file keeps in the entry.
+//   Logic: flags[b] and words[b] bit b's shown flag and colour, divBytes[n - 1] and
+//   posBytes[n - 1] the channel's graph and position for n graphs.
+// An entry nothing was stored in is all zero and is not applied. Earlier versions marked a
+// stored colour word with 0x01 in its top byte and left an entry never stored with their
+// defaults (shown, ratio 1, upper 1, colour 0 without the mark): a colour is read without its
+// top byte, and such an untouched entry is not applied either.
 // Positions are 32-bit fields: every value read back is taken only inside the data.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "host/AppHost.h"
@@ -43,14 +48,38 @@ constexpr DWORD kNone = 0xFFFFFFFFu;
 
 DWORD Clamp32(std::int64_t v) { return v < 0 ? kNone : static_cast<DWORD>(std::min<std::int64_t>(v, 0xFFFFFFFEll)); }
 
-constexpr DWORD kEntryStored = 0x01000000u;
 constexpr double kScaleLimit = 1.0e9;  // past this a ratio or an offset is no display setting
 constexpr std::int32_t kPositionLimit = 1000000000;
+
+constexpr DWORD kColourBits = 0xFFFFFFu;
+
+bool IsZero(double v) { return std::bit_cast<std::uint64_t>(v) == 0; }
+
+bool IsUnstored(const WaveViewChannelValues& e) {
+    const bool zeroRest = e.words[1] == 0 && e.words[2] == 0 && e.bytes[0] == 0 && e.bytes[1] == 0 && e.w1 == 0 &&
+                          e.b1 == 0 && e.w2 == 0 && e.b2 == 0 && e.last == 0 && IsZero(e.values[1]) &&
+                          IsZero(e.values[3]) && IsZero(e.values[4]) && e.words[0] == 0;
+    if (!zeroRest) return false;
+    if (e.flags[0] == 0 && e.flags[1] == 0 && IsZero(e.values[0]) && IsZero(e.values[2])) return true;
+    return e.flags[0] == 1 && e.flags[1] == 1 && e.values[0] == 1.0 && e.values[2] == 1.0;
+}
+
+bool IsUnstored(const WaveViewLogicValues& e) {
+    for (int n = 0; n < 16; ++n)
+        if (e.divBytes[n] != 0 || e.posBytes[n] != 0) return false;
+    bool zero = true, untouched = true;
+    for (int b = 0; b < 4; ++b) {
+        if (e.words[b] != 0) return false;
+        zero = zero && e.flags[b] == 0;
+        untouched = untouched && e.flags[b] == 1;
+    }
+    return zero || untouched;
+}
 
 void PutScaleEntry(WaveViewChannelValues& e, const DisplayItem& it) {
     e.flags[0] = it.shown ? 1 : 0;
     e.flags[1] = it.flag2 ? 1 : 0;
-    e.words[0] = kEntryStored | (it.colour & 0xFFFFFFu);
+    e.words[0] = it.colour & kColourBits;
     e.words[1] = static_cast<DWORD>(std::max(0, it.width));
     e.words[2] = static_cast<DWORD>(std::max(0, it.magIndex));
     e.bytes[0] = it.scaleMode ? 1 : 0;
@@ -64,10 +93,10 @@ void PutScaleEntry(WaveViewChannelValues& e, const DisplayItem& it) {
 
 // A stored entry onto its item; values out of their ranges leave the item's own.
 bool TakeScaleEntry(DisplayItem& it, const WaveViewChannelValues& e) {
-    if (!(e.words[0] & kEntryStored)) return false;
+    if (IsUnstored(e)) return false;
     it.shown = e.flags[0] ? 1 : 0;
     it.flag2 = e.flags[1] ? 1 : 0;
-    it.colour = e.words[0] & 0xFFFFFFu;
+    it.colour = e.words[0] & kColourBits;
     if (e.words[1] <= 5) it.width = static_cast<int>(e.words[1]);
     if (e.words[2] < static_cast<DWORD>(kMagTableSize)) it.magIndex = static_cast<int>(e.words[2]);
     it.scaleMode = e.bytes[0] ? 1 : 0;
@@ -154,7 +183,7 @@ void CWaveView::StoreChannelEntries(CWaveHeadInfo& head, WaveViewSettings& r) co
             WaveViewLogicValues& e = r.logic[key];
             const int bit = static_cast<int>(it.channel % 4);
             e.flags[bit] = it.shown ? 1 : 0;
-            e.words[bit] = kEntryStored | (it.colour & 0xFFFFFFu);
+            e.words[bit] = it.colour & kColourBits;
             for (int n = 1; n <= kMaxGraphs; ++n) {
                 const int graph = n == graphs ? it.graph : it.layoutGraphs[n - 1];
                 e.divBytes[n - 1] = static_cast<BYTE>(std::clamp(graph, 0, n - 1));
@@ -186,9 +215,9 @@ void CWaveView::ApplyChannelEntries(const CWaveHeadInfo& head, const WaveViewSet
             if (key >= static_cast<std::size_t>(kLogicSlots)) continue;
             const WaveViewLogicValues& e = r.logic[key];
             const int bit = static_cast<int>(it.channel % 4);
-            if (!(e.words[bit] & kEntryStored)) continue;
+            if (IsUnstored(e)) continue;
             it.shown = e.flags[bit] ? 1 : 0;
-            it.colour = e.words[bit] & 0xFFFFFFu;
+            it.colour = e.words[bit] & kColourBits;
             for (int n = 1; n <= kMaxGraphs; ++n) {
                 if (e.divBytes[n - 1] < n) it.layoutGraphs[n - 1] = e.divBytes[n - 1];
                 const int rows = GetLogicPositionCountFor(GetLogicHeight(), n);

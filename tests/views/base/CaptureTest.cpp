@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/resource.h>
 
@@ -16,6 +17,7 @@
 
 #include "TestPaths.h"
 #include "TestWaveView.h"
+#include "platform/base/ReplaceFile.h"
 #include "platform/gdi/CPrinterDC.h"
 #include "platform/ui/CPrintInfo.h"
 #include "platform/ui/ClipboardImage.h"
@@ -147,6 +149,43 @@ TEST(Capture, FailedWritesLeaveNoFile) {
     EXPECT_FALSE(emfOk);
     EXPECT_FALSE(fs::exists(bmp));
     EXPECT_FALSE(fs::exists(emf));
+    v.DestroyWindow();
+}
+
+// A capture over a file of its name: a write that fails part way (the disk full after 2000
+// bytes) leaves that file byte for byte and nothing beside it; a whole capture replaces it.
+TEST(Capture, AFailedWriteKeepsTheEarlierFile) {
+    EnsureApplication();
+    TestWaveView v;
+    ASSERT_TRUE(v.CreateShown(320, 200));
+    Decorate(v, 2);
+    const fs::path dir = Out("capture_keep");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string earlier = "an earlier capture";
+    const struct {
+        const char* name;
+        std::function<bool(const std::string&)> capture;
+    } cases[] = {
+        {"shot.bmp", [&v](const std::string& p) { return v.CaptureToBitmap(p.c_str()); }},
+        {"shot.emf", [&v](const std::string& p) { return v.CopyAsMetafile(p.c_str()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / c.name;
+        std::ofstream(file, std::ios::binary) << earlier;
+        {
+            const std::int64_t old = CReplaceFile::SetWriteLimit(2000);
+            EXPECT_FALSE(c.capture(file.string()));
+            CReplaceFile::SetWriteLimit(old);
+        }
+        const std::vector<unsigned char> kept = ReadFile(file);
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), earlier);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary";
+        ASSERT_TRUE(c.capture(file.string()));
+        EXPECT_GT(ReadFile(file).size(), 2000u);
+        fs::remove(file);
+    }
     v.DestroyWindow();
 }
 

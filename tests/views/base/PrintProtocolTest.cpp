@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +176,52 @@ TEST(PrintProtocol, AnOpenEndedJobPrintsWhatTheViewContinues) {
     EXPECT_FALSE(RunPrintJob(&v, &info, "aborted"));
     EXPECT_EQ(v.printed, (std::vector<UINT>{1, 2}));
     EXPECT_EQ(v.ends, endsBefore + 1);
+    v.DestroyWindow();
+}
+
+// A PDF job over a file of its name: the file is replaced only by a job that ends whole. A
+// job its abort procedure stops (after the first page, after the second) leaves the earlier
+// file byte for byte and no temporary beside it.
+TEST(PrintProtocol, APdfTakesItsNameOnlyWhenTheJobEnds) {
+    EnsureApplication();
+    PagedView v;
+    ASSERT_TRUE(v.CreateShown(320, 200));
+    v.Layout(1);
+    v.pages = 3;
+    const fs::path dir = Out("print_protocol_keep");
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path pdf = dir / "job.pdf";
+    const std::string earlier = "an earlier PDF of this name";
+    auto names = [&dir] {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir))
+            out.push_back(e.path().filename().string());
+        return out;
+    };
+    auto read = [&pdf] {
+        std::ifstream in(pdf, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    // The pages the abort procedure lets through (3: all of them).
+    for (int through : {1, 2, 3}) {
+        SCOPED_TRACE(through);
+        std::ofstream(pdf, std::ios::binary) << earlier;
+        CPrintInfo info;
+        info.SetMaxPage(3);
+        info.m_pd.pdfPath = pdf.c_str();
+        info.m_strPdfReplaceAsked = info.m_pd.pdfPath;
+        int asked = 0;
+        info.m_continueJob = [&asked, through] { return ++asked < through || through == 3; };
+        EXPECT_EQ(RunPrintJob(&v, &info, "keep"), through == 3);
+        EXPECT_EQ(names(), std::vector<std::string>{"job.pdf"});
+        if (through < 3) {
+            EXPECT_EQ(read(), earlier);
+        } else {
+            EXPECT_EQ(read().rfind("%PDF", 0), 0u);
+            EXPECT_EQ(PdfPages(pdf), 3);
+        }
+    }
     v.DestroyWindow();
 }
 

@@ -27,6 +27,7 @@
 #include "platform/base/CommonDialogs.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
+#include "platform/base/ReplaceFile.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CScrollBar.h"
@@ -304,14 +305,24 @@ TEST(MenuCommands, TemplateSaveLoadAndTheirFailures) {
         EXPECT_NE(t.messages[0].Find(bad.c_str()), -1);
     }
 
-    // A save that fails after the file was created (the target is a folder) reports
-    // "Failed to save." once; an unwritable folder only the writer's message.
+    // A save that fails after the file was created (the disk full part way) reports
+    // "Failed to save." once; a target that cannot be created (a folder of its name, a
+    // folder that does not exist) only the writer's message.
+    const std::filesystem::path full = TempDir() / "full.tpt";
+    t.messages.clear();
+    const std::int64_t room = CReplaceFile::SetWriteLimit(100);
+    EXPECT_FALSE(v.SaveTemplate(full.string().c_str()));
+    CReplaceFile::SetWriteLimit(room);
+    ASSERT_EQ(t.messages.size(), 1u);
+    EXPECT_NE(t.messages[0].Find("Failed to save."), -1);
+    EXPECT_NE(t.messages[0].Find(full.string().c_str()), -1);
+    EXPECT_FALSE(std::filesystem::exists(full));
     const std::filesystem::path folder = TempDir() / "is_a_folder.tpt";
     std::filesystem::create_directories(folder / "inside");
     t.messages.clear();
     EXPECT_FALSE(v.SaveTemplate(folder.string().c_str()));
     ASSERT_EQ(t.messages.size(), 1u);
-    EXPECT_NE(t.messages[0].Find("Failed to save."), -1);
+    EXPECT_NE(t.messages[0].Find("Failed to open the file."), -1);
     t.messages.clear();
     EXPECT_FALSE(v.SaveTemplate((TempDir() / "no" / "such" / "x.tpt").string().c_str()));
     EXPECT_EQ(t.messages.size(), 1u);

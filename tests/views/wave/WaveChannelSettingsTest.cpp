@@ -4,6 +4,7 @@
 // from the files' layout; the values expected are the ones the test set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -206,20 +207,45 @@ void ExpectStored(const std::vector<unsigned char>& b, const ViewBlock& v, const
         EXPECT_EQ(b[e + 2], c.graphOfThree);  // three graphs
         EXPECT_EQ(b[e + 16 + 1], c.position);
         EXPECT_EQ(b[e + 32 + 5], c.shown ? 1 : 0);
-        EXPECT_EQ(U32(b, e + 32 + 5 + 1) & 0xFFFFFF, c.colour);
+        EXPECT_EQ(U32(b, e + 32 + 5 + 1), c.colour) << "the colour alone, no mark above it";
         return;
     }
     const std::size_t e = c.kind == kAnaKind ? v.analog + 83 * static_cast<std::size_t>(c.ch)
                                              : v.pulse + 74 * static_cast<std::size_t>(c.ch);
     ASSERT_LE(e + 74, b.size());
     EXPECT_EQ(b[e], c.shown ? 1 : 0);
-    EXPECT_EQ(U32(b, e + 2) & 0xFFFFFF, c.colour);
+    EXPECT_EQ(U32(b, e + 2), c.colour) << "the colour alone, no mark above it";
     EXPECT_EQ(U32(b, e + 10), static_cast<std::uint32_t>(c.magIndex));
     EXPECT_EQ(b[e + 16 + 1], c.graph);
     EXPECT_EQ(b[e + 16 + 2], c.graphOfThree);
     EXPECT_EQ(static_cast<std::int32_t>(U32(b, e + 32)), c.position);
     EXPECT_DOUBLE_EQ(F64(b, e + 42), c.ratio);
     EXPECT_DOUBLE_EQ(F64(b, e + 50), c.offset);
+}
+
+// Entries of channels the recording does not have were never stored: every byte zero but
+// the graph bytes of analog and pulse entries (16 at 16), which are the channel record's.
+void ExpectEmptyEntries(const std::vector<unsigned char>& b, const ViewBlock& v) {
+    ASSERT_NE(v.analog, 0u);
+    const struct {
+        std::size_t at;
+        std::size_t size;
+        bool graphBytes;
+        const char* what;
+    } entries[] = {
+        {v.analog + 83 * 5, 83, true, "analog channel 5"},
+        {v.analog + 83 * 287, 83, true, "analog entry 287"},
+        {v.pulse + 74 * 7, 74, true, "pulse channel 7"},
+        {v.logic + 52 * 9, 52, false, "logic channel 9"},
+    };
+    for (const auto& e : entries) {
+        ASSERT_LE(e.at + e.size, b.size()) << e.what;
+        for (std::size_t k = 0; k < e.size; ++k) {
+            if (!e.graphBytes || k < 16 || k >= 32) {
+                EXPECT_EQ(b[e.at + k], 0) << e.what << " byte " << k;
+            }
+        }
+    }
 }
 
 // A view with every change made, two graphs, on a two-sheet file.
@@ -255,6 +281,7 @@ TEST(WaveChannelSettings, SettingsFileKeepsEveryItemOfEverySheet) {
     const std::vector<unsigned char> bytes = ReadAll(tps);
     const ViewBlock block = FindViewBlock(bytes, "TPS");
     for (const Change& c : kChanges) ExpectStored(bytes, block, c);
+    ExpectEmptyEntries(bytes, block);
 
     ViewHarness b;
     ASSERT_TRUE(b.Open(path, 900, 500));
@@ -277,6 +304,7 @@ TEST(WaveChannelSettings, TemplateKeepsEveryItemOfEverySheet) {
     const std::vector<unsigned char> bytes = ReadAll(tpt);
     const ViewBlock block = FindViewBlock(bytes, "TPT");
     for (const Change& c : kChanges) ExpectStored(bytes, block, c);
+    ExpectEmptyEntries(bytes, block);
 
     ViewHarness b;
     ASSERT_TRUE(b.Open(Fixture("chtemplate_b.mem"), 900, 500));
@@ -326,4 +354,138 @@ TEST(WaveChannelSettings, HostileEntriesKeepTheItemsOwnValues) {
     EXPECT_EQ(bit->graph, logicGraph);
     EXPECT_LT(bit->position, v.GetLogicPositionCountFor(v.GetLogicHeight(), 2));
     a.Composed();
+}
+
+namespace {
+
+// A display-condition template laid out byte by byte as the file's layout gives it: the
+// identifier, a base block of a template (two leading 1 bytes, the rest zero), the wave-view
+// block of layout 6 and the end block. The view's head stores a record of one graph with
+// no zoom, origin, range or search mark (all words "none").
+struct TemplateBytes {
+    static constexpr std::size_t kHead = 25, kCursors = 48 * 9, kViewWords = 12;
+    static constexpr std::size_t kAnalog = kHead + kCursors + kViewWords + 4;  // first analog entry
+    static constexpr std::size_t kPulse = kAnalog + 288 * 83 + 4;
+    static constexpr std::size_t kLogic = kPulse + 16 * 74 + 3;
+    static constexpr std::size_t kContent = kLogic + 128 * 52 + 1 + 16 * 54 + 4 * 116;
+
+    std::vector<unsigned char> view = std::vector<unsigned char>(kContent, 0);
+
+    TemplateBytes() {
+        view[0] = 1;  // one graph
+        view[2] = 1;  // the record was stored
+        for (std::size_t at : {3u, 7u, 11u, 16u, 20u}) Put32(at, 0xFFFFFFFFu);
+        Put32(kAnalog - 4, 288);
+        Put32(kPulse - 4, 16);
+        view[kLogic - 3] = 128;
+        view[kLogic - 2] = 4;
+        view[kLogic + 128 * 52] = 16;  // graphs
+    }
+    void Put32(std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) view[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(v >> (8 * i));
+    }
+    void PutF64(std::size_t at, double d) {
+        std::uint64_t u;
+        std::memcpy(&u, &d, 8);
+        for (int i = 0; i < 8; ++i) view[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(u >> (8 * i));
+    }
+    // An analog (83 bytes) or pulse (74 bytes) entry: shown flag, colour word, magnification
+    // index, position, ratio, offset, upper and lower value.
+    void Scale(std::size_t e, std::uint32_t colourWord, int magIndex, int position, double ratio, double offset) {
+        view[e] = 1;
+        Put32(e + 2, colourWord);
+        Put32(e + 6, 1);  // line width
+        Put32(e + 10, static_cast<std::uint32_t>(magIndex));
+        Put32(e + 32, static_cast<std::uint32_t>(position));
+        PutF64(e + 42, ratio);
+        PutF64(e + 50, offset);
+        PutF64(e + 58, 10.0);
+        PutF64(e + 66, -10.0);
+    }
+    // A logic entry: every bit shown, bit b's colour word colourWord + b.
+    void Logic(std::size_t e, std::uint32_t colourWord) {
+        for (std::size_t b = 0; b < 4; ++b) {
+            view[e + 32 + 5 * b] = 1;
+            Put32(e + 32 + 5 * b + 1, colourWord + static_cast<std::uint32_t>(b));
+        }
+    }
+    std::vector<unsigned char> File() const {
+        std::vector<unsigned char> f = {'T', 'P', 'T', 0};
+        auto head = [&f](int type, std::uint32_t length) {
+            f.push_back(static_cast<unsigned char>(type));
+            f.push_back(type == 5 ? 6 : 0);
+            for (int i = 0; i < 4; ++i) f.push_back(static_cast<unsigned char>(length >> (8 * i)));
+            for (int i = 0; i < 4; ++i) f.push_back(0);
+        };
+        head(1, 10 + 302);
+        f.push_back(1);
+        f.push_back(1);
+        f.insert(f.end(), 300, 0);
+        head(5, static_cast<std::uint32_t>(10 + view.size()));
+        f.insert(f.end(), view.begin(), view.end());
+        head(255, 10);
+        return f;
+    }
+};
+
+}  // namespace
+
+// A template as the layout lays it out, read by a view: an entry's colour word is the colour
+// (one an earlier version wrote with 0x01 above it is read as its colour too), and an entry
+// of every byte zero holds nothing, so its channel keeps its own settings.
+TEST(WaveChannelSettings, EntriesOfAFileLaidOutByteByByte) {
+    const std::string recording = Fixture("chbytes.mem");
+    // What the channels show without a template: the values an empty entry must leave.
+    COLORREF ownPulse = 0, ownLogic4 = 0;
+    double ownPulseRatio = 0;
+    {
+        ViewHarness plain;
+        ASSERT_TRUE(plain.Open(recording, 900, 500));
+        ownPulse = Find(plain.view, kPlsKind, 0, 1)->colour;
+        ownPulseRatio = Find(plain.view, kPlsKind, 0, 1)->magnification;
+        ownLogic4 = Find(plain.view, kLogKind, 0, 4)->colour;
+    }
+    TemplateBytes t;
+    t.Scale(TemplateBytes::kAnalog + 83 * 0, 0x00305070u, 3, 25, 4.0, 0.5);  // as laid out
+    t.Scale(TemplateBytes::kAnalog + 83 * 1, 0x01C0A080u, 2, 60, 0.5, -1.0);  // an earlier version's mark
+    t.Scale(TemplateBytes::kPulse + 74 * 0, 0x00112233u, 1, 45, 2.0, 0.0);
+    // pulse channel 1 and logic channel 1: every byte zero
+    t.Logic(TemplateBytes::kLogic + 52 * 0, 0x01445566u);
+    const std::string path = (wavetest::ProcessTempDir("lm_waveview_test") / "bytes.tpt").string();
+    {
+        const std::vector<unsigned char> bytes = t.File();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+    }
+    ViewHarness h;
+    ASSERT_TRUE(h.Open(recording, 900, 500));
+    ASSERT_TRUE(h.view.LoadTemplate(path.c_str()));
+    CWaveView& v = h.view;
+    const DisplayItem* a0 = Find(v, kAnaKind, 0, 0);
+    const DisplayItem* a1 = Find(v, kAnaKind, 0, 1);
+    const DisplayItem* p0 = Find(v, kPlsKind, 0, 0);
+    const DisplayItem* p1 = Find(v, kPlsKind, 0, 1);
+    ASSERT_TRUE(a0 && a1 && p0 && p1);
+    EXPECT_EQ(a0->colour, 0x305070u);
+    EXPECT_EQ(a0->magIndex, 3);
+    EXPECT_EQ(a0->position, 25);
+    EXPECT_DOUBLE_EQ(a0->magnification, 4.0);
+    EXPECT_DOUBLE_EQ(a0->offset, 0.5);
+    EXPECT_EQ(a1->colour, 0xC0A080u);
+    EXPECT_EQ(a1->position, 60);
+    EXPECT_DOUBLE_EQ(a1->magnification, 0.5);
+    EXPECT_EQ(p0->colour, 0x112233u);
+    EXPECT_DOUBLE_EQ(p0->magnification, 2.0);
+    EXPECT_EQ(p1->colour, ownPulse) << "an empty entry is not applied";
+    EXPECT_DOUBLE_EQ(p1->magnification, ownPulseRatio);
+    for (int b = 0; b < 4; ++b) {
+        const DisplayItem* bit = Find(v, kLogKind, 0, b);
+        ASSERT_NE(bit, nullptr);
+        EXPECT_EQ(bit->colour, 0x445566u + static_cast<COLORREF>(b)) << b;
+        EXPECT_TRUE(bit->shown) << b;
+    }
+    const DisplayItem* bit4 = Find(v, kLogKind, 0, 4);
+    ASSERT_NE(bit4, nullptr);
+    EXPECT_EQ(bit4->colour, ownLogic4) << "an empty logic entry is not applied";
+    h.Composed();
 }

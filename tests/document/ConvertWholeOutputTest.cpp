@@ -1,0 +1,233 @@
+// A conversion's output takes its name only when it is whole. Written over files of the same
+// names: a full disk in the middle of the rows, and a recording that changes on disk while it
+// is read, leave those files byte for byte and no other file beside them; a finished
+// conversion replaces them; a confirmed Cancel keeps the rows written so far under the
+// name, except for the binary extract, whose cut-off copy would not match its header.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ConvertTestSupport.h"
+#include "DocTestSupport.h"
+#include "document/ConvertDrivers.h"
+#include "platform/base/ReplaceFile.h"
+
+using namespace convtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kEarlier = "an earlier output of this name";
+
+using Driver = std::function<bool(CLmtrDoc&, const ConvertOptions&)>;
+
+struct Writer {
+    const char* name;
+    bool gps; // the GPS fixture (NMEA, KML) or the code-1 recording
+    Driver run;
+    std::vector<const char*> outputs;
+    bool rows;            // written row by row (KML holds the trigger position alone)
+    bool cancelKeepsRows;
+};
+
+const std::vector<Writer>& Writers() {
+    static const std::vector<Writer> writers = {
+        {"CSV", false, [](CLmtrDoc& d, const ConvertOptions& o) { return DoCsvConvert(d, o); }, {"out.csv"}, true, true},
+        {"COMTRADE", false, [](CLmtrDoc& d, const ConvertOptions& o) { return DoComtradeConvert(d, o); },
+         {"out.cfg", "out.dat"}, true, true},
+        {"binary extract", false, [](CLmtrDoc& d, const ConvertOptions& o) { return DoExtractBinaryFile(d, o); },
+         {"out.mem"}, true, false},
+        {"NMEA", true, [](CLmtrDoc& d, const ConvertOptions& o) { return DoNmeaConvert(d, o); }, {"out.nmea"}, true, true},
+        {"KML", true, [](CLmtrDoc& d, const ConvertOptions& o) { return DoKmlConvert(d, o); }, {"out.kml"}, false, false},
+    };
+    return writers;
+}
+
+std::set<std::string> Names(const fs::path& dir) {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        out.insert(e.path().filename().string());
+    return out;
+}
+
+std::string Text(const fs::path& p) {
+    const auto b = doctest::ReadAll(p.string());
+    return {b.begin(), b.end()};
+}
+
+// A recording of 3000 samples (code 1, or code 14 with GPS words) alone in a folder of its
+// own, opened; outputs go beside it.
+struct Recording {
+    doctest::TestHost host;
+    Services services;
+    std::unique_ptr<CLmtrDoc> doc;
+    fs::path dir;
+    std::string source;
+
+    Recording(const Writer& w, const std::string& tag) {
+        host.autoLoad = false;
+        dir = fs::path(doctest::OutPath(tag));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        wavefix::Code1Options o;
+        o.dataCount = 3000;
+        const wavefix::Bytes bytes = w.gps ? GpsFile(3000, 10) : wavefix::WriteCode1File(o);
+        source = (dir / "rec.bin").string();
+        wavefix::WriteBytesToFile(source, bytes);
+        doc = std::make_unique<CLmtrDoc>();
+        if (!doc->OnOpenDocument(source.c_str()))
+            doc.reset();
+    }
+    ConvertOptions Options(const Writer& w) const {
+        ConvertOptions o;
+        o.outputPath = (dir / w.outputs[0]).string().c_str();
+        o.CheckAll(true);
+        return o;
+    }
+    void WriteEarlier(const Writer& w) const {
+        for (const char* out : w.outputs)
+            wavefix::WriteBytesToFile((dir / out).string(), wavefix::Bytes(kEarlier.begin(), kEarlier.end()));
+    }
+    std::set<std::string> Expected(const Writer& w) const {
+        std::set<std::string> names{"rec.bin"};
+        names.insert(w.outputs.begin(), w.outputs.end());
+        return names;
+    }
+};
+
+class WriteLimit {
+public:
+    explicit WriteLimit(std::int64_t bytes) : m_old(CReplaceFile::SetWriteLimit(bytes)) {}
+    ~WriteLimit() { CReplaceFile::SetWriteLimit(m_old); }
+
+private:
+    std::int64_t m_old;
+};
+
+} // namespace
+
+// The disk fills in the middle of the rows (every output file takes at most 64 bytes): the
+// user is told, and the files of the outputs' names are as they were.
+TEST(ConvertWholeOutput, AFullDiskInTheMiddleLeavesTheEarlierFiles) {
+    for (const Writer& w : Writers()) {
+        SCOPED_TRACE(w.name);
+        Recording s(w, std::string("full-") + w.name);
+        ASSERT_TRUE(s.doc);
+        s.WriteEarlier(w);
+        doctest::MessageRecorder messages;
+        {
+            WriteLimit limit(64);
+            EXPECT_FALSE(w.run(*s.doc, s.Options(w)));
+        }
+        ASSERT_EQ(messages.texts.size(), 1u);
+        for (const char* out : w.outputs)
+            EXPECT_EQ(Text(s.dir / out), kEarlier) << out;
+        EXPECT_EQ(Names(s.dir), s.Expected(w)) << "no temporary and no cut file";
+    }
+}
+
+// Without a fault every output replaces its earlier file and nothing else stays behind.
+TEST(ConvertWholeOutput, AFinishedConversionReplacesTheEarlierFiles) {
+    for (const Writer& w : Writers()) {
+        SCOPED_TRACE(w.name);
+        Recording s(w, std::string("done-") + w.name);
+        ASSERT_TRUE(s.doc);
+        s.WriteEarlier(w);
+        doctest::MessageRecorder messages;
+        EXPECT_TRUE(w.run(*s.doc, s.Options(w)));
+        EXPECT_TRUE(messages.texts.empty());
+        for (const char* out : w.outputs) {
+            const std::string text = Text(s.dir / out);
+            EXPECT_NE(text, kEarlier) << out;
+            EXPECT_GT(text.size(), 64u) << out;
+        }
+        EXPECT_EQ(Names(s.dir), s.Expected(w));
+    }
+}
+
+// A confirmed Cancel (at the first look, after 1001 rows) keeps the rows written under the
+// output's name: the text file is the start of the whole conversion. The binary extract is
+// not kept, and its earlier file stays.
+TEST(ConvertWholeOutput, ACancelKeepsTheRowsUnderTheName) {
+    for (const Writer& w : Writers()) {
+        if (!w.rows)
+            continue;
+        SCOPED_TRACE(w.name);
+        Recording s(w, std::string("cancel-") + w.name);
+        ASSERT_TRUE(s.doc);
+        std::vector<std::string> whole;
+        {
+            doctest::MessageRecorder messages;
+            ASSERT_TRUE(w.run(*s.doc, s.Options(w)));
+            for (const char* out : w.outputs)
+                whole.push_back(Text(s.dir / out));
+        }
+        s.WriteEarlier(w);
+        FakeProgress progress;
+        progress.cancelAtCheck = 1;
+        doctest::MessageRecorder messages;
+        EXPECT_EQ(w.run(*s.doc, s.Options(w)), w.cancelKeepsRows);
+        EXPECT_TRUE(s.doc->m_bConvertCancelled);
+        EXPECT_EQ(Names(s.dir), s.Expected(w));
+        for (std::size_t k = 0; k < w.outputs.size(); ++k) {
+            const std::string kept = Text(s.dir / w.outputs[k]);
+            if (!w.cancelKeepsRows) {
+                EXPECT_EQ(kept, kEarlier);
+                continue;
+            }
+            EXPECT_NE(kept, kEarlier) << w.outputs[k];
+            EXPECT_NE(kept, whole[k]) << w.outputs[k];
+            // The rows' file (COMTRADE's data after its configuration) is shorter.
+            if (k + 1 == w.outputs.size()) {
+                EXPECT_LT(kept.size(), whole[k].size()) << w.outputs[k];
+            }
+        }
+        if (std::string(w.name) == "CSV") {
+            const std::string kept = Text(s.dir / "out.csv");
+            EXPECT_EQ(whole[0].compare(0, kept.size(), kept), 0) << "the rows written, as written";
+            EXPECT_EQ(kept.substr(kept.size() - 2), "\r\n") << "whole rows only";
+        }
+    }
+}
+
+// The recording is cut on disk while its rows are written: the rows would read zeros past
+// the cut, so nothing of them takes the output's name, and the earlier file stays.
+TEST(ConvertWholeOutput, ARecordingChangedWhileReadLeavesTheEarlierFiles) {
+    class CutOnFirstCheck : public FakeProgress {
+    public:
+        bool CheckCancelButton() override {
+            if (checks++ == 0) {
+                const int fd = ::open(path.c_str(), O_WRONLY);
+                if (fd >= 0) {
+                    (void)::ftruncate(fd, 4096);
+                    ::close(fd);
+                }
+            }
+            return false;
+        }
+        std::string path;
+    };
+    for (const Writer& w : Writers()) {
+        if (w.gps)
+            continue;
+        SCOPED_TRACE(w.name);
+        Recording s(w, std::string("changed-") + w.name);
+        ASSERT_TRUE(s.doc);
+        s.WriteEarlier(w);
+        CutOnFirstCheck progress;
+        progress.path = s.source;
+        doctest::MessageRecorder messages;
+        EXPECT_FALSE(w.run(*s.doc, s.Options(w)));
+        EXPECT_GT(progress.checks, 0);
+        for (const char* out : w.outputs)
+            EXPECT_EQ(Text(s.dir / out), kEarlier) << out;
+        EXPECT_EQ(Names(s.dir), s.Expected(w));
+    }
+}
