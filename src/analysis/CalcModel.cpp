@@ -221,16 +221,19 @@ bool CCalcModel::Calculate(IAnalysisView& view, IWaitBox& box) {
         return n * (g[0] + g[1] + g[2] + g[3]);
     };
     std::int64_t done = 0;
-    bool cancelled = false;
+    bool cancelled = false, closed = false;
     auto runOne = [&](int kind, int ch, const CalcChannelSetting* cs, const CalcLogicSetting* ls, CalcResult& r) {
         CCalcThread t;
         t.m_pDoc = doc;
         const std::uint32_t slope = SetUpThread(t, slot.settings, kind, ch, first, last, cs, ls);
-        RunWorkerWithWait(t, THREAD_PRIORITY_NORMAL, box, [&] { return done + t.GetProgress(); },
-                          [&] {
-                              t.Cancel();
-                              cancelled = true;
-                          });
+        const WorkerEnd end = RunWorkerWithWait(t, doc, THREAD_PRIORITY_NORMAL, box,
+                                                [&] { return done + t.GetProgress(); },
+                                                [&] {
+                                                    t.Cancel();
+                                                    cancelled = true;
+                                                });
+        if (end == WorkerEnd::DocumentClosed)
+            closed = cancelled = true;
         if (!cancelled)
             StoreResults(t, kind, slot.settings, slope, interval, trigger, areaIntegral, r);
         done += work(kind);
@@ -244,6 +247,11 @@ bool CCalcModel::Calculate(IAnalysisView& view, IWaitBox& box) {
     for (int b = 0; b < kCalcLogicCount && !cancelled; ++b)
         if (LogicPresent(h, b) && slot.settings.logic[b].enabled)
             runOne(kCalcLogic, b, nullptr, &slot.settings.logic[b], slot.logic[b]);
+    if (closed) {
+        // The document, its header and its views went during the run.
+        slot.hasResults = false;
+        return false;
+    }
     slot.startOffset = first - trigger;
     slot.endOffset = last - trigger;
     slot.title = doc->GetTitle();

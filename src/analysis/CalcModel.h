@@ -59,7 +59,9 @@ public:
     // First and last sample of the current range in the view, in order.
     void GetCalcRange(const IAnalysisView& view, std::int64_t& first, std::int64_t& last) const;
     // Calculates every enabled present channel into the current slot; false when the
-    // run was cancelled (channels finished before keep their results).
+    // run was cancelled (channels finished before keep their results). When the document
+    // closes during the run the slot has no results, and neither the document nor the view
+    // is touched again.
     bool Calculate(IAnalysisView& view, IWaitBox& box);
     // The wait box's range for the view's settings and the current range: the work of
     // every enabled present channel (samples / 1000 times its worker groups), at least 1.

@@ -35,8 +35,12 @@ bool CSearchRunner::RunThread(IAnalysisView& view, IWaitBox& box, std::int64_t s
     if (backMark >= 0)
         t.SetBackward(backMark);
     t.SetPosition(start);
-    if (!RunWorkerWithWait(t, THREAD_PRIORITY_BELOW_NORMAL, box, [&] { return t.GetPosition() / 1000; },
-                           [&] { t.Stop(); }))
+    const WorkerEnd ended = RunWorkerWithWait(t, doc, THREAD_PRIORITY_BELOW_NORMAL, box,
+                                              [&] { return t.GetPosition() / 1000; },
+                                              [&] { t.Stop(); });
+    if (ended == WorkerEnd::DocumentClosed)
+        documentClosed = true;
+    if (ended != WorkerEnd::Ended)
         return false;
     if (!t.IsFound() || t.IsStopped())
         return false;
@@ -45,6 +49,7 @@ bool CSearchRunner::RunThread(IAnalysisView& view, IWaitBox& box, std::int64_t s
 }
 
 bool CSearchRunner::SearchOnce(IAnalysisView& view, IWaitBox& box, bool backward, std::int64_t& hit) {
+    documentClosed = false;
     if (tab == kTimeTab) {
         if (backward || !timeSample)
             return false;
@@ -76,8 +81,11 @@ bool CSearchRunner::Search(IAnalysisView& view, IWaitBox& box, bool backward, bo
     std::int64_t hit = 0, previous = -1;
     do {
         // A repeated search that stands still (an extreme of the whole range) ends.
-        if (!SearchOnce(view, box, repeat ? false : backward, hit) || hit == previous)
+        if (!SearchOnce(view, box, repeat ? false : backward, hit) || hit == previous) {
+            if (documentClosed)
+                return false;  // the view went with its document: nothing to mark or tell
             break;
+        }
         view.SetSearchMark(hit);
         view.JumpTo(hit, 1);
         any = true;

@@ -26,11 +26,14 @@ public:
     std::function<std::int64_t()> timeSample;
     // Tested after each hit of a repeated search: true while Esc is held down.
     std::function<bool()> escHeld;
+    // The last run ended because its document closed meanwhile (and the view with it).
+    bool documentClosed = false;
 
     // One search (or the repeated one); true when at least one hit was made the mark.
     // Shows "No search results were found." otherwise.
     bool Search(IAnalysisView& view, IWaitBox& box, bool backward, bool repeat);
-    // One run; the hit when found.
+    // One run; the hit when found. A false answer with documentClosed set means the view
+    // is gone as well.
     bool SearchOnce(IAnalysisView& view, IWaitBox& box, bool backward, std::int64_t& hit);
 
 private:

@@ -221,6 +221,9 @@ CSrchThread::CSrchThread(const CLmtrDoc* doc, IAnalysisView* view) : m_pDoc(doc)
 
 void CSrchThread::SetSearch(std::uint32_t key, std::int64_t start, std::int64_t end) {
     m_nKey = key;
+    // Asked here, on the owner's thread: the worker never reaches into the view.
+    const int ch = static_cast<int>(key & 0xFFFF);
+    m_bShownInverted = m_pView && (key >> 16) == 0 && m_pView->IsAnalogShownInverted(ch);
     m_nStart = start;
     m_nEnd = end;
     m_nMethod = kMax;
@@ -275,7 +278,7 @@ int CSrchThread::MappedMethod() const {
     const int kind = static_cast<int>(m_nKey >> 16);
     const int ch = static_cast<int>(m_nKey & 0xFFFF);
     if (kind == 0) {
-        if (m_pView->IsAnalogShownInverted(ch))
+        if (m_bShownInverted)
             m = MirrorMethod(m);
         const AnalogChannelRecord& c = h.AnalogCh(0, ch);
         if (c.m_nScalingMode != 0 && c.m_dScalingGain < 0)

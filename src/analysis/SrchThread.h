@@ -7,8 +7,9 @@
 // before a mark, found by restarting the forward scan at every hit in one pass.
 //
 // Threads: set-up before the resume, results after the end; while it runs the owner only
-// calls Stop and GetPosition (atomics). The condition records belong to the Level page;
-// the worker writes their armed and held fields. The document must stay open.
+// calls Stop and GetPosition (atomics). The view is asked during the set-up only, never by
+// the worker. The condition records belong to the Level page; the worker writes their armed
+// and held fields. The document must stay open (see CDocumentWork).
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -76,6 +77,7 @@ private:
     std::int64_t m_nResult = 0;
     int m_nMethod = kNone;
     std::uint32_t m_nKey = 0;
+    bool m_bShownInverted = false;  // the key's analog channel is shown inverted in the view
     std::int64_t m_nStart = 0, m_nEnd = 0;
     bool m_bAnd = false;
     std::int64_t m_nWindow = 0;

@@ -5,6 +5,7 @@
 
 #include "common/AppServices.h"
 #include "document/DocumentHost.h"
+#include "document/DocumentWork.h"
 #include "document/RowWriters.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/Archive.h"
@@ -22,6 +23,7 @@ CLmtrDoc::CLmtrDoc() {
 }
 
 CLmtrDoc::~CLmtrDoc() {
+    EndDocumentWork(this);
     for (int s = 0; s < kRecordSlots; ++s)
         UnmappingWaveFile(s);
 }
@@ -121,6 +123,8 @@ bool CLmtrDoc::OpenForConversion(const char* path) {
 }
 
 void CLmtrDoc::OnCloseDocument() {
+    // The workers go before the mapping and the header they read.
+    EndDocumentWork(this);
     UnmappingWaveFile(0);
     IDocumentHost& host = GetDocumentHost();
     if (!host.IsShiftKeyDown() && host.GetAutoSaveSetting() && !m_strSettingPath.IsEmpty())

@@ -53,7 +53,18 @@ void CWaitBox::SetPos(std::int64_t pos) {
 
 bool CWaitBox::CheckCancelButton() {
     const bool cancel = m_dlg.CheckCancelButton();
-    return cancel || (m_inert && m_inert->CloseRequested());
+    return cancel || (m_inert && m_inert->CloseRequested()) || (m_view && !m_view->Lives());
+}
+
+CViewWatch::CViewWatch(IAnalysisView* view) {
+    const CView* v = view ? AsView(view) : nullptr;
+    m_watching = v != nullptr;
+    m_watch = CWndWatch(v);
+    m_hadWindow = v && v->IsWindow();
+}
+
+bool CViewWatch::Lives() const {
+    return !m_watching || (m_watch.Lives() && (!m_hadWindow || m_watch.Get()));
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "analysis/WorkerRun.h"
 #include "platform/base/CString.h"
 #include "platform/base/Geometry.h"
+#include "platform/ui/NestedLoop.h"
 
 class CView;
 class CWaitProgressDlg;
@@ -30,17 +31,36 @@ CRect PlaceClearOf(const CRect& moving, const CRect& keep, const CRect& area);
 
 class CInertWindows;
 
+// Whether the view a run was started on still stands once the run's loop has returned: the
+// object not deleted and, when it had a window, the window not destroyed (the adapter that
+// stands for a time-axis view goes with its window). A view that is no window object cannot
+// be watched and counts as living.
+class CViewWatch {
+public:
+    explicit CViewWatch(IAnalysisView* view);
+    bool Lives() const;
+
+private:
+    CWndWatch m_watch;
+    bool m_watching = false;
+    bool m_hadWindow = false;
+};
+
 // The wait-progress box as the runner's box; positions beyond int are held at its ends. A
-// close of the main window while the box is up counts as its Cancel.
+// close of the main window while the box is up counts as its Cancel, and so does the end of
+// the view the run is for.
 class CWaitBox : public IWaitBox {
 public:
-    explicit CWaitBox(CWaitProgressDlg& dlg, const CInertWindows* inert = nullptr) : m_dlg(dlg), m_inert(inert) {}
+    explicit CWaitBox(CWaitProgressDlg& dlg, const CInertWindows* inert = nullptr,
+                      const CViewWatch* view = nullptr)
+        : m_dlg(dlg), m_inert(inert), m_view(view) {}
     void SetPos(std::int64_t pos) override;
     bool CheckCancelButton() override;
 
 private:
     CWaitProgressDlg& m_dlg;
     const CInertWindows* m_inert;
+    const CViewWatch* m_view;
 };
 
 // While it lives, the main window and every open tool dialog but `keep` take no input, so

@@ -312,11 +312,16 @@ void CCalcDlg::OnCalc() {
         m_wait.SetRange(0, static_cast<int>(std::min<std::int64_t>(m_model.ProgressTotal(*view), INT_MAX)));
         m_wait.Create(this);
         m_wait.SetStatusId(kIdsCalculating);
-        analysisui::CWaitBox box(m_wait, &inert);
+        // The run lets the program go on: a close of the view ends it as Cancel, a close of
+        // the document stops its worker first (the model then touches neither again).
+        const analysisui::CViewWatch viewWatch(view);
+        analysisui::CWaitBox box(m_wait, &inert, &viewWatch);
         m_model.Calculate(*view, box);
         m_wait.Destroy();
     }
-    FillResultList(true);
+    // The list follows whichever view is active now.
+    if (IsWindow())
+        FillResultList(true);
 }
 
 void CCalcDlg::OnSet() {

@@ -299,6 +299,8 @@ bool CSrchDlg::Search(bool backward, bool repeat) {
     runner.timeSample = [this] { return m_pTime->GetWaveSample(); };
     const std::int64_t start = m_nRange == 1 ? view->GetSelectionStart() : view->GetDataStart();
     const std::int64_t end = m_nRange == 1 ? view->GetSelectionEnd() : view->GetDataEnd();
+    // A run lets the program go on: the view (and its document) may close meanwhile.
+    const analysisui::CViewWatch viewWatch(view);
     bool any = false;
     std::int64_t previous = -1;
     for (;;) {
@@ -315,10 +317,12 @@ bool CSrchDlg::Search(bool backward, bool repeat) {
             m_wait.Create(this);
             m_wait.SetStatus(LoadStringResource(kIdsSearching));
             m_wait.SetSubStatus("");
-            analysisui::CWaitBox box(m_wait, &inert);
+            analysisui::CWaitBox box(m_wait, &inert, &viewWatch);
             found = runner.SearchOnce(*view, box, backward && !repeat, hit);
             m_wait.Destroy();
-            if (inert.CloseRequested())
+            // A search cut short by a close has nothing to show and no one to tell.
+            if (inert.CloseRequested() || runner.documentClosed || !viewWatch.Lives() ||
+                !IsWindow())
                 return false;
         }
         // A repeat that stands still (an extreme of the whole range) ends there.
@@ -358,7 +362,8 @@ bool CSrchDlg::Search(bool backward, bool repeat) {
                 csr->SetWindowPos(nullptr, to.left, to.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         }
     }
-    analysisui::RebuildLoggingViews(view->GetAnalysisDocument());
+    if (viewWatch.Lives())
+        analysisui::RebuildLoggingViews(view->GetAnalysisDocument());
     host.RefreshToolDialog(ToolDlgRefresh::CsrRefresh, false);
     return true;
 }

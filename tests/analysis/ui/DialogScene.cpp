@@ -1,5 +1,7 @@
 #include "DialogScene.h"
 
+#include <filesystem>
+
 #include "analysis/AnalysisTestSupport.h"
 #include "analysis/ChannelReader.h"
 #include "host/AppHost.h"
@@ -56,6 +58,7 @@ struct CDialogScene::Impl {
     std::unique_ptr<SceneWaveView> view;
     SceneHost host;
     IAppHost* previous = nullptr;
+    std::string longFile;  // removed at the end: its size is all hole
 
     void Open(const std::string& name, const std::vector<std::int16_t>& samples,
               const std::vector<std::uint8_t>& nibbles) {
@@ -87,7 +90,24 @@ CDialogScene::CDialogScene(const std::string& name, const SceneFile& file) : m(s
     m->previous = SetAppHost(&m->host);
 }
 
-CDialogScene::~CDialogScene() { SetAppHost(m->previous); }
+CDialogScene::CDialogScene(const std::string& name, const SceneLongFile& file)
+    : m(std::make_unique<Impl>()) {
+    m->longFile = antest::OutDir() + "/" + name;
+    auto doc = std::make_unique<CLmtrDoc>();
+    if (wavefix::WriteSparseCode1File(m->longFile, wavefix::Code1Options{}, file.count) &&
+        doc->OnOpenDocument(m->longFile.c_str()))
+        m->Show(std::move(doc));
+    m->previous = SetAppHost(&m->host);
+}
+
+CDialogScene::~CDialogScene() {
+    SetAppHost(m->previous);
+    if (!m->longFile.empty()) {
+        m->view.reset();
+        m->doc.reset();
+        std::filesystem::remove(m->longFile);
+    }
+}
 
 bool CDialogScene::Ok() const { return m->doc != nullptr; }
 SceneView& CDialogScene::State() { return m->state; }
@@ -99,6 +119,15 @@ void CDialogScene::SwitchTo(const std::string& name, const std::vector<std::int1
 
 void CDialogScene::NoView() {
     m->host.wave = nullptr;
+}
+
+void CDialogScene::CloseView(bool document) {
+    m->host.wave = nullptr;
+    m->view.reset();
+    if (document) {
+        m->host.doc = nullptr;
+        m->doc.reset();
+    }
 }
 
 void CDialogScene::AddEventMark(std::uint32_t sample, const char* text) {

@@ -26,12 +26,18 @@ struct SceneFile {
     std::vector<std::uint8_t> bytes;
 };
 
+// A code 1 recording of `count` samples that read as zeros (a sparse file: no disk).
+struct SceneLongFile {
+    std::uint64_t count = 0;
+};
+
 class CDialogScene {
 public:
     // A one-channel code-1 file of the samples (and logic nibbles); the view shows all of it.
     CDialogScene(const std::string& name, const std::vector<std::int16_t>& samples,
                  const std::vector<std::uint8_t>& nibbles = {});
     CDialogScene(const std::string& name, const SceneFile& file);
+    CDialogScene(const std::string& name, const SceneLongFile& file);
     ~CDialogScene();
     bool Ok() const;
     SceneView& State();
@@ -39,6 +45,9 @@ public:
     // Another file's view becomes active (or none with an empty name).
     void SwitchTo(const std::string& name, const std::vector<std::int16_t>& samples);
     void NoView();
+    // The view goes (deleted, as when its window closes); with `document` its document is
+    // deleted after it, as the close of its last view does.
+    void CloseView(bool document);
     void AddEventMark(std::uint32_t sample, const char* text);
     double SampleInterval() const;
     std::int64_t TriggerSample() const;

@@ -1,6 +1,8 @@
 // The search dialog and its pages driven headless: Ctrl+Next walking every level hit,
 // Back, the extremes, the time search, the buttons' enabling per tab and method, the Level
 // page's rows, edits and filters, and Ctrl+Tab.
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "DialogScene.h"
@@ -29,11 +31,20 @@ bool NeverEsc() { return false; }
 
 class SrchDlgTest : public ::testing::Test {
 protected:
-    void SetUp() override { EnsureApplication(); }
+    // The dialog keeps its conditions, pages and columns in the profile: each test starts
+    // from an empty one of its own, whatever ran before it.
+    void SetUp() override {
+        EnsureApplication();
+        m_profile = SetProfileStore(nullptr);
+    }
+    void TearDown() override { SetProfileStore(std::move(m_profile)); }
     void Open(CSrchDlg& dlg) {
         ASSERT_TRUE(dlg.Create(nullptr));
         dlg.m_pEscHeld = &NeverEsc;
     }
+
+private:
+    std::unique_ptr<CProfileStore> m_profile;
 };
 
 TEST_F(SrchDlgTest, CtrlNextWalksEveryLevelHitAndBackStepsBefore) {
