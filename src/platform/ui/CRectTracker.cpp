@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 
@@ -23,14 +24,25 @@ TrackerHandler& Handler() {
     return handler;
 }
 
-// Ends the tracking loop on button release or Esc, recording the last mouse point.
+// Ends the tracking loop on button release or Esc, recording the last mouse point. While it
+// runs it takes the mouse's moves and releases and every key from the whole application; a
+// window that takes the input meanwhile (a modal box, a menu or another popup, opened by a
+// key, a timer or a close) ends the tracking as cancelled and gets its input from then on.
 class TrackFilter : public QObject {
 public:
-    TrackFilter(CWnd* wnd, QEventLoop* loop, const CNestedLoop& nested, std::function<void(CPoint)> moved)
-        : m_wnd(wnd), m_loop(loop), m_nested(nested), m_moved(std::move(moved)) {}
+    TrackFilter(CWnd* wnd, QEventLoop* loop, const CNestedLoop& nested, std::function<void(CPoint)> moved,
+                std::function<void()> yielded)
+        : m_wnd(wnd), m_loop(loop), m_nested(nested), m_moved(std::move(moved)), m_yielded(std::move(yielded)),
+          m_modal(QApplication::activeModalWidget()), m_popup(QApplication::activePopupWidget()) {}
     bool eventFilter(QObject*, QEvent* e) override {
         // The window went: the loop is ending, and nothing reaches the window.
-        if (m_nested.Lost()) return false;
+        if (m_nested.Lost() || yielded) return false;
+        if (QApplication::activeModalWidget() != m_modal || QApplication::activePopupWidget() != m_popup) {
+            yielded = cancelled = true;
+            if (m_yielded) m_yielded();
+            m_loop->quit();
+            return false;
+        }
         switch (e->type()) {
         case QEvent::MouseMove:
         case QEvent::MouseButtonRelease: {
@@ -58,12 +70,18 @@ public:
     CPoint last;
     bool done = false;
     bool cancelled = false;
+    // Another window took the input: from then on every event goes its own way.
+    bool yielded = false;
 
 private:
     CWnd* m_wnd;
     QEventLoop* m_loop;
     const CNestedLoop& m_nested;
     std::function<void(CPoint)> m_moved;
+    std::function<void()> m_yielded;
+    // The modal window and the popup open when the tracking began (usually none).
+    QPointer<QWidget> m_modal;
+    QPointer<QWidget> m_popup;
 };
 
 } // namespace
@@ -184,7 +202,10 @@ BOOL CRectTracker::RunTracking(CWnd* wnd, POINT pt, int hit, bool rubberBand, bo
             if (!shown.IsRectEmpty()) dc.DrawFocusRect(&shown);
         };
         QEventLoop loop;
-        TrackFilter filter(wnd, &loop, nested, [&](CPoint at) { showFrame(candidate(at)); });
+        // The frame goes at once when another window takes the input: that window's drawing
+        // must not meet it.
+        TrackFilter filter(wnd, &loop, nested, [&](CPoint at) { showFrame(candidate(at)); },
+                           [&] { showFrame(CRect()); });
         filter.last = CPoint(pt);
         nested.SetEnd([&loop] { loop.quit(); });
         qApp->installEventFilter(&filter);

@@ -32,7 +32,10 @@ public:
     // Which handle, edge or the middle a client point hits; hitNothing outside.
     int HitTest(POINT pt) const;
     // Moves or resizes the rectangle with the mouse from pt (client coordinates of wnd)
-    // until the left button is released; true when the rectangle changed. Esc cancels.
+    // until the left button is released; true when the rectangle changed. Esc cancels, and
+    // so does another window that takes the input meanwhile (a modal box, a menu). The loop
+    // lets the rest of the program run: when it answers false, wnd (and the tracker, when it
+    // is wnd's) may be deleted; the window's own code asks a CWndWatch taken before.
     BOOL Track(CWnd* wnd, POINT pt, BOOL allowInvert = FALSE, CWnd* clipTo = nullptr);
     // Draws a new rectangle from pt; true when it is not empty.
     BOOL TrackRubberBand(CWnd* wnd, POINT pt, BOOL allowInvert = TRUE);

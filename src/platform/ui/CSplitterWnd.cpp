@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QSplitter>
 #include <QStyle>
 #include <qdrawutil.h>
@@ -71,6 +72,12 @@ class SplitterHost : public QWidget {
 public:
     SplitterHost(CSplitterWnd* owner, QWidget* parent) : QWidget(parent), m_owner(owner) {}
     void Forget() { m_owner = nullptr; }
+    // Tracking begins: the modal window and the popup open now (usually none). One that opens
+    // later (a message box, a menu) takes the input and ends the tracking.
+    void TrackingStarted() {
+        m_modal = QApplication::activeModalWidget();
+        m_popup = QApplication::activePopupWidget();
+    }
     void BoxPressed(bool row, const QPoint& global) {
         if (m_owner)
             m_owner->StartTracking(
@@ -93,12 +100,30 @@ protected:
                 m_owner->TrackTo(m_owner->GetTrackPos());
         }
     }
+    // The splitter's window goes (or hides) while an outline is tracked: the tracking ends
+    // then, while the splitter object still lives; a window already destroyed leaves this
+    // widget to its deletion, with nothing of the object to reach.
+    void hideEvent(QHideEvent*) override {
+        qApp->removeEventFilter(this);
+        if (m_owner && m_owner->IsTracking())
+            m_owner->StopTracking(false);
+        if (m_owner && m_owner->GetWidget() != this)
+            Forget();
+    }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        return m_owner && m_owner->IsTracking() && m_owner->TrackEvent(watched, event);
+        if (!m_owner || !m_owner->IsTracking())
+            return false;
+        if (QApplication::activeModalWidget() != m_modal || QApplication::activePopupWidget() != m_popup) {
+            m_owner->StopTracking(false);
+            return false;
+        }
+        return m_owner->TrackEvent(watched, event);
     }
 
 private:
     CSplitterWnd* m_owner;
+    QPointer<QWidget> m_modal;
+    QPointer<QWidget> m_popup;
 };
 
 namespace {
@@ -440,6 +465,7 @@ void CSplitterWnd::StartTracking(Track mode, const QPoint& globalPos) {
     m_track = mode;
     m_trackPressed = false;
     qApp->installEventFilter(host);
+    host->TrackingStarted();
     QApplication::setOverrideCursor(m_trackRow && m_trackColumn ? Qt::SizeAllCursor
                                     : m_trackRow                ? Qt::SplitVCursor
                                                                 : Qt::SplitHCursor);

@@ -15,6 +15,7 @@
 #include "platform/ui/CClientDC.h"
 #include "views/wave/MarkerGeometry.h"
 #include "platform/ui/CRectTracker.h"
+#include "platform/ui/NestedLoop.h"
 #include "platform/ui/Pointer.h"
 #include "views/base/SideModifierKeys.h"
 #include "views/base/WaveComment.h"
@@ -654,6 +655,8 @@ bool CWaveView::OnResizeTrackerClick(const HitInfo& hit, CPoint pt) {
 }
 
 void CWaveView::OnLButtonDown(UINT flags, CPoint pt) {
+    // A tracker's drag runs a loop that may close the view: then nothing more is touched.
+    const CWndWatch alive(this);
     m_lastMouse = pt;
     HitInfo hit;
     HitTestPart(pt, &hit);
@@ -688,6 +691,7 @@ void CWaveView::OnLButtonDown(UINT flags, CPoint pt) {
         default: break;
         }
     }
+    if (!alive) return;
     CWaveBaseView::OnLButtonDown(flags, pt);
 }
 

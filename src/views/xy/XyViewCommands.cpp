@@ -12,6 +12,7 @@
 #include "platform/base/StringTable.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/MouseCursor.h"
+#include "platform/ui/NestedLoop.h"
 #include "platform/ui/FrameworkIds.h"
 #include "print/engine/PrtGraph.h"
 #include "views/base/ColourMenuTable.h"
@@ -251,6 +252,8 @@ bool CXyView::EditSynthesisRange(bool shift) {
 }
 
 LRESULT CXyView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+    // A handler below may run a nested loop (a tracker's drag, a dialog) that closes the view.
+    const CWndWatch alive(this);
     switch (msg) {
     case WM_XY_SET_RANGE:
         OnSetRange(static_cast<std::int64_t>(wParam), static_cast<std::int64_t>(lParam));
@@ -284,6 +287,7 @@ LRESULT CXyView::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     default: break;
     }
+    if (!alive) return 0;
     return CWaveBaseView::WindowProc(msg, wParam, lParam);
 }
 

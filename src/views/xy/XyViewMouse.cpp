@@ -13,6 +13,7 @@
 #include "platform/ui/CEdit.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/MouseCursor.h"
+#include "platform/ui/NestedLoop.h"
 #include "views/base/SideModifierKeys.h"
 #include "views/xy/XyView.h"
 
@@ -260,7 +261,10 @@ bool CXyView::TrackActiveTracker(CPoint pt) {
     CRect before;
     t->GetTrueRect(&before);
     if (GetSafeHwnd()) InvalidateRect(&before, TRUE);
+    // The drag's loop may close the view (and its trackers): then nothing more is touched.
+    const CWndWatch alive(this);
     const bool changed = t->HitTest(pt) != CRectTracker::hitNothing && t->Track(this, pt, FALSE, nullptr);
+    if (!alive) return true;
     CRect r = t->m_rect;
     r.NormalizeRect();
     if (changed) {

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSplitter>
@@ -20,6 +21,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "FreedMemoryPattern.h"
 #include "TestPaths.h"
 #include "UiTestSupport.h"
 #include "platform/base/DocTemplate.h"
@@ -623,6 +625,79 @@ TEST_F(FrameBars, ASplitBoxSplitsWhereItIsLetGo) {
             EXPECT_FALSE(s.GetSplitBoxRect(!c.rowBox).IsRectEmpty());
         }
         child->SendMessage(WM_CLOSE);
+        PumpFor(5);
+    }
+}
+
+// A split box dragged out while its frame closes (Ctrl+F4, the window manager's close) or a
+// box opens (the exit question): the tracking ends without a split and gives the pointer its
+// shape back; the input that follows reaches the box, and nothing of the closed frame.
+TEST_F(FrameBars, ASplitBoxDragEndsWhenItsFrameClosesOrABoxOpens) {
+    struct Tracked {
+        CSplitChild* child;
+        QWidget* w;
+    };
+    const auto trackRowBox = [&]() -> Tracked {
+        EXPECT_NE(app->OpenDocumentFile("/d/one.mem"), nullptr);
+        auto* child = dynamic_cast<CSplitChild*>(main->MDIGetActive());
+        if (!child) return {nullptr, nullptr};
+        child->GetSubWindow()->resize(860, 520);
+        PumpFor(5);
+        QWidget* w = child->splitter.GetWidget();
+        const CRect box = child->splitter.GetSplitBoxRect(TRUE);
+        MouseAt(w, QEvent::MouseButtonPress, QPoint(box.CenterPoint().x, box.CenterPoint().y), Qt::LeftButton,
+                Qt::LeftButton);
+        MouseAt(w, QEvent::MouseMove, QPoint(w->width() / 2, 250), Qt::NoButton, Qt::LeftButton);
+        EXPECT_TRUE(child->splitter.IsTracking());
+        return {child, w};
+    };
+    {
+        SCOPED_TRACE("the frame closed");
+        const Tracked t = trackRowBox();
+        ASSERT_NE(t.child, nullptr);
+        // The frame's memory, once freed, holds nothing that a use could take for its own.
+        const FreedMemoryPattern pattern;
+        t.child->SendMessage(WM_CLOSE);
+        EXPECT_EQ(main->MDIGetActive(), nullptr);
+        QWidget* m = main->GetWidget();
+        MouseAt(m, QEvent::MouseMove, QPoint(300, 300), Qt::NoButton, Qt::LeftButton);
+        TypeKey(m, Qt::Key_Return);
+        MouseAt(m, QEvent::MouseButtonRelease, QPoint(300, 300), Qt::LeftButton, Qt::NoButton);
+        PumpFor(5);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    {
+        SCOPED_TRACE("a box opened");
+        const Tracked t = trackRowBox();
+        ASSERT_NE(t.child, nullptr);
+        int answer = 0;
+        bool stuck = false;
+        QTimer::singleShot(0, main->GetWidget(), [&] {
+            QMessageBox box(QMessageBox::Question, "Bars", "Quit?", QMessageBox::Yes | QMessageBox::No,
+                            main->GetWidget());
+            box.setDefaultButton(QMessageBox::Yes);
+            QTimer::singleShot(0, &box, [&box] {
+                for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier);
+                    QApplication::sendEvent(&box, &key);
+                }
+            });
+            QTimer::singleShot(3000, &box, [&] {
+                stuck = true;
+                box.done(0);
+            });
+            answer = box.exec();
+        });
+        PumpUntil([&] { return answer != 0; }, 10000);
+        EXPECT_FALSE(stuck) << "the box did not get its Return";
+        EXPECT_EQ(answer, QMessageBox::Yes);
+        EXPECT_FALSE(t.child->splitter.IsTracking());
+        EXPECT_EQ(t.child->splitter.GetRowCount(), 1);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        MouseAt(t.w, QEvent::MouseButtonRelease, QPoint(t.w->width() / 2, 250), Qt::LeftButton, Qt::NoButton);
+        PumpFor(5);
+        EXPECT_EQ(t.child->splitter.GetRowCount(), 1);
+        t.child->SendMessage(WM_CLOSE);
         PumpFor(5);
     }
 }

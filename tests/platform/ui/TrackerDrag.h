@@ -3,13 +3,19 @@
 // with the mouse through the window's own event path. UI thread; the widget is shown.
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
+#include <functional>
+
+#include <gtest/gtest.h>
 
 #include "platform/base/Geometry.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/NestedLoop.h"
 
 // What the window shows of its client area, asking for no repaint.
 inline QImage ShownClientArea(CWnd& wnd) {
@@ -66,4 +72,43 @@ inline void DragOnWindow(CWnd& wnd, CPoint from, CSize by) {
         send(QEvent::MouseButtonRelease, end, Qt::NoButton);
     });
     send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+}
+
+// A left-button press at `from` (client coordinates) as the mouse makes it, and while the
+// button is still held (a move made) the window is closed by `close`, as a key, the window
+// manager or the end of the program closes it. Answers whether the close came while a nested
+// loop of the window layer ran (a tracker's drag); a drag that the press left to the window's
+// own capture has none. Moves and the release that come after the close go where the mouse
+// then is (here: the window's widget, while Qt still has it).
+inline bool CloseWhileButtonHeld(CWnd& wnd, CPoint from, const std::function<void()>& close) {
+    QPointer<QWidget> w = wnd.GetWidget();
+    const CPoint o = wnd.GetClientOrigin();
+    const QPoint start(from.x + o.x, from.y + o.y), moved = start + QPoint(7, 5);
+    auto send = [&w](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        if (!w) return;
+        QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    bool inLoop = false, closed = false;
+    QObject context;
+    auto closeNow = [&] {
+        if (closed) return;
+        closed = true;
+        send(QEvent::MouseMove, moved, Qt::LeftButton);
+        inLoop = CNestedLoop::AnyOpen();
+        close();
+    };
+    QTimer::singleShot(0, &context, closeNow);
+    // A loop that outlives its window is ended as the user's Esc would, so that the test fails
+    // rather than hangs.
+    QTimer::singleShot(10000, &context, [&context] {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&context, &esc);
+        ADD_FAILURE() << "a loop went on after its window closed";
+    });
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    closeNow(); // no loop ran: the close comes with the button held all the same
+    send(QEvent::MouseMove, moved + QPoint(3, 3), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, moved + QPoint(3, 3), Qt::NoButton);
+    return inLoop;
 }

@@ -1,16 +1,22 @@
 // The rectangle tracker of the title, legend and comments: hit testing of its handles,
 // its drawing, and tracking answered through the tracker hook or by the mouse itself.
+#include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "TestWaveView.h"
 #include "platform/ui/CImageDC.h"
 #include "platform/ui/CRectTracker.h"
+#include "platform/ui/NestedLoop.h"
 #include "platform/ui/UiTestSupport.h"
 
 namespace {
@@ -35,6 +41,38 @@ void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons button
     QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
+
+void SendKey(QObject* to, int key) {
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent e(type, key, Qt::NoModifier);
+        QApplication::sendEvent(to, &e);
+    }
+}
+
+// A click of the left button in the middle of a widget.
+void Click(QWidget* w) {
+    const QPoint at = w->rect().center();
+    SendMouse(w, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    SendMouse(w, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
+// Runs `during` once the tracking's loop runs, after a move of the mouse with the button held
+// (the frame shows). A tracking that goes on regardless is ended by Esc after a while, so that
+// a failing test does not hang; `overran` tells.
+struct DuringTracking {
+    QObject context;
+    bool overran = false;
+    DuringTracking(QWidget* w, QPoint moveTo, std::function<void()> during) {
+        QTimer::singleShot(0, &context, [=] {
+            SendMouse(w, QEvent::MouseMove, moveTo, Qt::LeftButton);
+            during();
+        });
+        QTimer::singleShot(8000, &context, [this] {
+            overran = true;
+            SendKey(&context, Qt::Key_Escape);
+        });
+    }
+};
 
 } // namespace
 
@@ -130,5 +168,95 @@ TEST(RectTracker, TheMouseMovesTheRectangleUntilReleasedAndEscCancels) {
     });
     EXPECT_FALSE(t.Track(&v, CPoint(150, 130), FALSE));
     EXPECT_EQ(t.m_rect, CRect(140, 120, 240, 180));
+    v.DestroyWindow();
+}
+
+TEST(RectTracker, TheWindowClosedDuringTrackingEndsItAsCancelled) {
+    EnsureApplication();
+    auto* v = new TestWaveView;
+    v->m_bAutoDelete = true;
+    ASSERT_TRUE(v->CreateShown(300, 250));
+    const CWndWatch alive(v);
+    const CPoint o = v->GetClientOrigin();
+    CRectTracker t = Tracker();
+    DuringTracking closing(v->GetWidget(), QPoint(150 + o.x + 30, 130 + o.y + 10), [v] { v->DestroyWindow(); });
+    EXPECT_FALSE(t.Track(v, CPoint(150, 130), FALSE));
+    EXPECT_FALSE(closing.overran);
+    EXPECT_FALSE(alive.Lives());
+    EXPECT_EQ(t.m_rect, CRect(100, 100, 200, 160));
+    EXPECT_FALSE(CNestedLoop::AnyOpen());
+}
+
+// A message box that opens while the button still holds the frame (the exit question of a
+// close by the window manager): the box answers to its keys and clicks, and the tracking
+// ends as cancelled with its frame gone from the window.
+TEST(RectTracker, ABoxOpenedDuringTrackingAnswersAndEndsItAsCancelled) {
+    EnsureApplication();
+    struct Case {
+        const char* name;
+        std::function<void(QMessageBox&)> answer;
+        int expected;
+    } const cases[] = {
+        {"Return", [](QMessageBox& box) { SendKey(&box, Qt::Key_Return); }, QMessageBox::Yes},
+        {"Esc", [](QMessageBox& box) { SendKey(&box, Qt::Key_Escape); }, QMessageBox::No},
+        {"a click on No", [](QMessageBox& box) { Click(box.button(QMessageBox::No)); }, QMessageBox::No},
+    };
+    for (const Case& c : cases) {
+        TestWaveView v;
+        ASSERT_TRUE(v.CreateShown(300, 250));
+        QWidget* w = v.GetWidget();
+        const CPoint o = v.GetClientOrigin();
+        CRectTracker t = Tracker();
+        const QImage before = v.GetSurface().copy();
+        int answer = 0;
+        bool boxStuck = false;
+        DuringTracking asking(w, QPoint(150 + o.x + 30, 130 + o.y + 10), [&] {
+            QMessageBox box(QMessageBox::Question, "Lumetra", "Quit?", QMessageBox::Yes | QMessageBox::No, w);
+            box.setDefaultButton(QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::No);
+            QTimer::singleShot(0, &box, [&] { c.answer(box); });
+            QTimer::singleShot(4000, &box, [&] {
+                boxStuck = true;
+                box.done(0);
+            });
+            answer = box.exec();
+        });
+        EXPECT_FALSE(t.Track(&v, CPoint(150, 130), FALSE)) << c.name;
+        EXPECT_FALSE(boxStuck) << c.name << ": the box did not get its answer";
+        EXPECT_EQ(answer, c.expected) << c.name;
+        EXPECT_FALSE(asking.overran) << c.name << ": the tracking went on after the box";
+        EXPECT_EQ(t.m_rect, CRect(100, 100, 200, 160)) << c.name;
+        EXPECT_EQ(v.GetSurface(), before) << c.name << ": the frame stayed";
+        v.DestroyWindow();
+    }
+}
+
+// A menu that opens while the button holds the frame (Alt+W, a context key) takes its keys,
+// and the tracking ends as cancelled.
+TEST(RectTracker, AMenuOpenedDuringTrackingTakesItsKeysAndEndsIt) {
+    EnsureApplication();
+    TestWaveView v;
+    ASSERT_TRUE(v.CreateShown(300, 250));
+    QWidget* w = v.GetWidget();
+    const CPoint o = v.GetClientOrigin();
+    CRectTracker t = Tracker();
+    QMenu menu;
+    menu.addAction("Close");
+    QAction* closeAll = menu.addAction("Close All");
+    QAction* chosen = nullptr;
+    QObject::connect(&menu, &QMenu::triggered, [&chosen](QAction* a) { chosen = a; });
+    DuringTracking choosing(w, QPoint(150 + o.x + 30, 130 + o.y + 10), [&] {
+        menu.popup(w->mapToGlobal(QPoint(10, 10)));
+        QTimer::singleShot(0, &menu, [&menu] {
+            for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}) SendKey(&menu, key);
+        });
+        QTimer::singleShot(4000, &menu, [&menu] { menu.close(); });
+    });
+    EXPECT_FALSE(t.Track(&v, CPoint(150, 130), FALSE));
+    EXPECT_FALSE(choosing.overran);
+    PumpUntil([&] { return chosen != nullptr || !menu.isVisible(); }, 5000);
+    EXPECT_EQ(chosen, closeAll);
+    EXPECT_EQ(t.m_rect, CRect(100, 100, 200, 160));
+    menu.close();
     v.DestroyWindow();
 }
