@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "TestPaths.h"
+#include "TestCaseDir.h"
 #include "app/AppIds.h"
 #include "app/StartedApp.h"
 #include "fixtures/WaveFileWriter.h"
@@ -29,10 +29,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// In the test's own folder: ctest runs these tests side by side, and a recording another
+// test is writing (its header first, then the length) does not open.
 std::string Recording(const char* name) {
-    const fs::path d = fs::path(TestOutputDir()) / "nestedloopends";
-    fs::create_directories(d);
-    const std::string p = (d / name).string();
+    const std::string p = (fs::path(TestCaseDir("nestedloopends")) / name).string();
     wavefix::Code1Options o;
     EXPECT_TRUE(wavefix::WriteSparseCode1File(p, o, 20'000));
     return p;

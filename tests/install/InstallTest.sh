@@ -19,6 +19,8 @@ check() { # check WHAT COMMAND...: one check, reported when it fails
   local what=$1
   shift
   checks=$((checks + 1))
+  # Said before it runs: a part that CTest ends for its time shows which step it was in.
+  echo "-- $what"
   if ! "$@"; then
     echo "FAILED: $what"
     fails=$((fails + 1))
@@ -197,6 +199,7 @@ open)
   ;;
 
 package)
+  echo "-- cpack"
   cpack --config "$build/CPackConfig.cmake" -B "$tmp/package" >"$tmp/cpack.log" 2>&1
   check "cpack builds the package" test $? -eq 0
   deb=$(ls "$tmp"/package/*.deb 2>/dev/null | head -1)
@@ -225,7 +228,8 @@ package)
   pids+=("$pid")
   check "the unpacked program starts" wait_for_instance
   check "the unpacked program ends when asked" terminate "$pid"
-  wait "$pid"
+  # Its code, once it has ended; a program that did not end fails here instead of hanging.
+  if wait_gone "$pid"; then wait "$pid"; else kill -KILL "$pid"; false; fi
   check "the unpacked program ends with 0" test $? -eq 0
   check "the unpacked program opened the recording" same "$(recent 1)" "$files/A.MEM"
   ;;
