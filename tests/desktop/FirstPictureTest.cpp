@@ -6,6 +6,7 @@
 // included.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -23,6 +24,9 @@
 #include "UiTestSupport.h"
 #include "app/LmtrApp.h"
 #include "app/MainFrame.h"
+#include "platform/base/CommonDialogs.h"
+#include "platform/base/FileDialog.h"
+#include "platform/base/MessageBox.h"
 #include "fixtures/WaveFileWriter.h"
 #include "views/wave/WaveChildFrame.h"
 #include "views/wave/WaveView.h"
@@ -48,6 +52,34 @@ void Save(const QImage& image, const char* name) {
     image.save(QString::fromStdString((fs::path(TestOutputDir()) / name).string()));
 }
 
+// The program's own services set the box and dialog hooks of the whole process; the test
+// gives them back as it found them, for the tests that run after it.
+class ModalHooksKept {
+public:
+    ModalHooksKept()
+        : m_box(SetMessageBoxHandler(nullptr)), m_file(SetFileDialogHandler(nullptr)),
+          m_colour(SetColorDialogHandler(nullptr)), m_font(SetFontDialogHandler(nullptr)) {
+        SetMessageBoxHandler(m_box);
+        SetFileDialogHandler(m_file);
+        SetColorDialogHandler(m_colour);
+        SetFontDialogHandler(m_font);
+    }
+    ~ModalHooksKept() {
+        SetMessageBoxHandler(std::move(m_box));
+        SetFileDialogHandler(std::move(m_file));
+        SetColorDialogHandler(std::move(m_colour));
+        SetFontDialogHandler(std::move(m_font));
+    }
+    ModalHooksKept(const ModalHooksKept&) = delete;
+    ModalHooksKept& operator=(const ModalHooksKept&) = delete;
+
+private:
+    MessageBoxHandler m_box;
+    FileDialogHandler m_file;
+    ColorDialogHandler m_colour;
+    FontDialogHandler m_font;
+};
+
 } // namespace
 
 TEST(FirstPicture, FreshProfileShowsTheTracesAsTheViewDrawsThemOffscreen) {
@@ -61,6 +93,7 @@ TEST(FirstPicture, FreshProfileShowsTheTracesAsTheViewDrawsThemOffscreen) {
     std::string file = (dir / "FIRST.MEM").string();
     wavefix::WriteBytesToFile(file, wavefix::WriteCode1File(wavefix::Code1Options{}));
 
+    const ModalHooksKept hooks;
     CLmtrApp app;
     app.m_bProgramServices = true; // the program's settings store, single instance and boxes
     std::vector<char*> argv{const_cast<char*>("lumetra"), file.data()};
