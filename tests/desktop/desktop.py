@@ -345,6 +345,10 @@ class Program:
         def checked():
             answer = probe()
             if not answer and not self.alive():
+                # Asked once more: the program may have ended between the probe and this
+                # look, and a probe may wait for just that.
+                answer = probe()
+            if not answer and not self.alive():
                 raise CaseFailure("the program ended (code %s) while waiting for %s"
                                   % (self.process.returncode, what))
             return answer
