@@ -180,17 +180,25 @@ def settle_after(p, what):
     """Until the program has ended or stands idle with its main window: a box that the end of
     the work brought (the exit question of a close that waited for the work, the message of a
     search that was cancelled) is answered with Return. True while the program runs on."""
+    def state():
+        if not p.alive():
+            return "ended"
+        return "box" if message_box(p) else None
+
     for _ in range(5):
-        def state():
-            if not p.alive():
-                return "ended"
-            return "box" if message_box(p) else None
+        # A box that comes at once is answered without a settle first: a settle activates the
+        # main window, which a modal box keeps from being active, and would wait out its time.
         try:
-            p.settle()
+            now = desktop.wait_until("a box or the end", state, timeout=3)
         except CaseFailure:
-            if p.alive() and not message_box(p):
-                raise
-        now = state()
+            now = None
+        if now is None:
+            try:
+                p.settle()
+            except CaseFailure:
+                if p.alive() and not message_box(p):
+                    raise
+            now = state()
         if now == "ended":
             return False
         if now != "box":
