@@ -84,25 +84,9 @@ class Run:
         topmost rows of the main window that hold a long run of the active caption's blue
         (found while the main window is enabled; a disabled one draws its captions grey)."""
         x, y, w, h = desktop.geometry(self.p, self.p.main)
-        pic = self.s.grab(x, y, w, h)
-
-        def blue(px, py):
-            r, _, b = pic.rgb(px, py)
-            return b > 150 and b - r > 60
-
-        rows = []
-        for py in range(y, y + h):
-            run = best = 0
-            for px in range(x, x + w, 2):
-                run = run + 2 if blue(px, py) else 0
-                best = max(best, run)
-            if best >= 150:
-                rows.append(py)
-            elif rows:
-                break
-        expect(rows, "no document window's caption shows")
-        right = max(px for px in range(x, x + w) if blue(px, rows[0]))
-        return right - 10, (rows[0] + rows[-1]) // 2
+        point = desktop.caption_close_point(self.s.grab(x, y, w, h))
+        expect(point, "no document window's caption shows")
+        return point
 
     def forward_button(self):
         """The mouse's forward button over the main window, left of where a box shows."""

@@ -20,7 +20,7 @@ import re
 import signal
 
 import desktop
-from desktop import CaseFailure, Program, case, expect, title_of, write_demo
+from desktop import CaseFailure, Program, case, expect, set_setting, title_of, write_demo
 
 WAIT_BOX = "Please wait..."
 LONG_SAMPLES = 200_000_000
@@ -47,32 +47,6 @@ def long_recording(demo):
     return path
 
 
-def set_setting(s, section, key, value):
-    """One key of the settings file, set while the program is not running."""
-    try:
-        lines = open(s.settings_path(), encoding="utf-8", errors="replace").read().splitlines()
-    except OSError:
-        lines = []
-    out, inside, done = [], False, False
-    for line in lines:
-        m = re.match(r"^\[(.*)\]$", line)
-        if m:
-            if inside and not done:
-                out.append("%s=%s" % (key, value))
-                done = True
-            inside = m.group(1) == section
-        elif inside and line.split("=", 1)[0].strip() == key:
-            line, done = "%s=%s" % (key, value), True
-        out.append(line)
-    if not done:
-        if not inside:
-            out.append("[%s]" % section)
-        out.append("%s=%s" % (key, value))
-    os.makedirs(os.path.dirname(s.settings_path()), exist_ok=True)
-    with open(s.settings_path(), "w") as f:
-        f.write("\n".join(out) + "\n")
-
-
 def client_rect(p, window):
     """A window's own rectangle on the screen (x, y, width, height), without the frame."""
     info = p.s.x("xwininfo", "-id", window)
@@ -89,24 +63,11 @@ def window_titled(p, pattern):
 
 def title_bar_close_point(p):
     """The close button on the title bar of the active document window. The document windows
-    are drawn inside the main window, where the window manager does not see them: the button
-    ends the topmost long band of the active title colour there."""
-    x0, y0, width, height = client_rect(p, p.main)
-    pic = p.s.grab(x0, y0, width, height)
-
-    def active_title(rgb):
-        r, g, b = rgb
-        return b > 150 and b > r + 80 and g > r + 40
-
-    for y in range(y0, y0 + height):
-        run, longest, end = 0, 0, 0
-        for x in range(x0, x0 + width):
-            run = run + 1 if active_title(pic.rgb(x, y)) else 0
-            if run > longest:
-                longest, end = run, x
-        if longest > 200:
-            return end - 10, y + 10  # the last button, below the band's first row
-    raise CaseFailure("no active document window in the main window")
+    are drawn inside the main window, where the window manager does not see them."""
+    point = desktop.caption_close_point(p.s.grab(*client_rect(p, p.main)))
+    if not point:
+        raise CaseFailure("no active document window in the main window")
+    return point
 
 
 def click(p, point):

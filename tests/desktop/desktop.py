@@ -893,6 +893,58 @@ def geometry(p, window):
     return tuple(int(values.get(k, -1)) for k in ("X", "Y", "WIDTH", "HEIGHT"))
 
 
+def caption_close_point(pic):
+    """The close button of the active document window's caption in a picture of the main
+    window: the right end of its topmost rows that hold a long run of the active caption's
+    blue (None when no such caption shows, e.g. a maximised document window or a disabled
+    main window, which draws its captions grey)."""
+    def blue(px, py):
+        r, _, b = pic.rgb(px, py)
+        return b > 150 and b - r > 60
+
+    x, y, width, height = pic.x, pic.y, pic.width, pic.height
+    rows = []
+    for py in range(y, y + height):
+        run = best = 0
+        for px in range(x, x + width, 2):
+            run = run + 2 if blue(px, py) else 0
+            best = max(best, run)
+        if best >= 150:
+            rows.append(py)
+        elif rows:
+            break
+    if not rows:
+        return None
+    right = max(px for px in range(x, x + width) if blue(px, rows[0]))
+    return right - 10, (rows[0] + rows[-1]) // 2
+
+
+def set_setting(session, section, key, value):
+    """Sets one key of the settings file while the program is not running, keeping the rest."""
+    path = session.settings_path()
+    try:
+        lines = open(path, encoding="utf-8", errors="replace").read().splitlines()
+    except OSError:
+        lines = []
+    out, inside, done = [], False, False
+    for line in lines:
+        if re.match(r"^\[.*\]$", line):
+            if inside and not done:
+                out.append("%s=%s" % (key, value))
+                done = True
+            inside = line == "[%s]" % section
+        elif inside and line.split("=", 1)[0].strip() == key:
+            line, done = "%s=%s" % (key, value), True
+        out.append(line)
+    if not done:
+        if not inside:
+            out.append("[%s]" % section)
+        out.append("%s=%s" % (key, value))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
 def open_tool_dialog(p, keys):
     """Opens a tool dialog from the main window by its View key; its window."""
     p.activate()

@@ -51,7 +51,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
-from desktop import CaseFailure, Program, Session, wait_until, write_demo  # noqa: E402
+from desktop import CaseFailure, Program, Session, set_setting, wait_until, write_demo  # noqa: E402
 
 WAIT = desktop.WAIT
 MEMORY_MB = int(os.environ.get("LM_RANDOM_MEMORY_MB", "6000"))
@@ -736,26 +736,7 @@ class Driver:
         width, height = min(width, desktop.SCREEN_SIZE[0] - x), min(height, desktop.SCREEN_SIZE[1] - y)
         if width < 200 or height < 50:
             return None
-        pic = self.x.grab(x, y, width, height)
-
-        def blue(px, py):
-            r, _, b = pic.rgb(px, py)
-            return b > 150 and b - r > 60
-
-        rows = []
-        for py in range(y, y + height):
-            run = best = 0
-            for px in range(x, x + width, 2):
-                run = run + 2 if blue(px, py) else 0
-                best = max(best, run)
-            if best >= 150:
-                rows.append(py)
-            elif rows:
-                break
-        if not rows:
-            return None
-        right = max(px for px in range(x, x + width) if blue(px, rows[0]))
-        return right - 10, (rows[0] + rows[-1]) // 2
+        return desktop.caption_close_point(self.x.grab(x, y, width, height))
 
     def release(self):
         if self.held:
@@ -937,31 +918,6 @@ class Driver:
                 self.p.process.send_signal(signal.SIGTERM)
                 self.p.wait_end()
         self.check_end(self.p, self.p.process.returncode)
-
-
-def set_setting(session, section, key, value):
-    """Sets one key of the settings file, keeping the rest."""
-    path = session.settings_path()
-    try:
-        lines = open(path, encoding="utf-8", errors="replace").read().splitlines()
-    except OSError:
-        lines = []
-    out, inside, done = [], False, False
-    for line in lines:
-        if re.match(r"^\[.*\]$", line):
-            if inside and not done:
-                out.append("%s=%s" % (key, value))
-                done = True
-            inside = line == "[%s]" % section
-        elif inside and line.split("=", 1)[0].strip() == key:
-            line, done = "%s=%s" % (key, value), True
-        out.append(line)
-    if not done:
-        if not inside:
-            out.append("[%s]" % section)
-        out.append("%s=%s" % (key, value))
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    open(path, "w").write("\n".join(out) + "\n")
 
 
 def drive(a, events):
