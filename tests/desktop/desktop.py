@@ -418,7 +418,8 @@ class Program:
         """Waits until the program has handled the keys sent so far: the main window's File
         menu opens only after them. A dialog that showed meanwhile and took the focus from the
         main window took the Alt+F too: it is sent again once the main window is active."""
-        for _ in range(3):
+        tries = 4
+        for attempt in range(tries):
             self.activate()
             known = self.windows()
             self.key("alt+f")
@@ -433,7 +434,15 @@ class Program:
                 active = self.active()
                 taken = active and active != self.main and active in self.windows()
                 return "taken" if taken else None
-            popup = self.wait("the File menu", menu_or_taken)
+            # A key that a window showing meanwhile swallowed is sent again, well before the
+            # wait's own time runs out; the last try has all of it.
+            try:
+                popup = self.wait("the File menu", menu_or_taken,
+                                  WAIT if attempt == tries - 1 else min(WAIT, 15))
+            except CaseFailure:
+                if attempt == tries - 1 or not self.alive():
+                    raise
+                continue
             if popup == "taken":
                 continue
             self.key("Escape")
