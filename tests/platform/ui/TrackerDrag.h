@@ -10,9 +10,12 @@
 #include <QWidget>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "FreedMemoryPattern.h"
+#include "UiTestSupport.h"
 #include "platform/base/Geometry.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/NestedLoop.h"
@@ -111,4 +114,35 @@ inline bool CloseWhileButtonHeld(CWnd& wnd, CPoint from, const std::function<voi
     send(QEvent::MouseMove, moved + QPoint(3, 3), Qt::LeftButton);
     send(QEvent::MouseButtonRelease, moved + QPoint(3, 3), Qt::NoButton);
     return inLoop;
+}
+
+// A drag of a view that its window's close ends: `setup` makes the drag ready and answers the
+// point to press; `tracker` says whether a tracker's loop runs the drag (else the view's
+// capture).
+template <class View>
+struct DragCloseCase {
+    const char* name;
+    std::function<CPoint(View&)> setup;
+    bool tracker;
+};
+
+// Each case's drag held while its view is destroyed (the view deletes itself with its window,
+// as a frame makes it): the view goes, and nothing is left holding the pointer or a loop.
+// `Closing` opens a fresh view (`Open()`) and watches it (`view`, `alive`).
+template <class Closing, class View>
+void ExpectDragsEndWithTheirView(const std::vector<DragCloseCase<View>>& cases) {
+    for (const DragCloseCase<View>& c : cases) {
+        Closing t;
+        ASSERT_TRUE(t.Open()) << c.name;
+        const CPoint press = c.setup(*t.view);
+        // The view's memory, once freed, holds nothing that a use could take for its own.
+        const FreedMemoryPattern pattern;
+        const bool inLoop = CloseWhileButtonHeld(*t.view, press, [&] { t.view->DestroyWindow(); });
+        EXPECT_EQ(inLoop, c.tracker) << c.name;
+        EXPECT_FALSE(t.alive.Lives()) << c.name;
+        EXPECT_EQ(CWnd::GetCapture(), nullptr) << c.name;
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << c.name;
+        EXPECT_FALSE(CNestedLoop::AnyOpen()) << c.name;
+        PumpFor(20);
+    }
 }

@@ -7,9 +7,9 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <set>
 
-#include "FreedMemoryPattern.h"
 #include "TrackerDrag.h"
 #include "WaveViewHarness.h"
 #include "platform/ui/NestedLoop.h"
@@ -67,11 +67,7 @@ TEST(DragClose, TheViewClosedDuringADragIsLeftAloneAndLetsTheCaptureGo) {
             return v.ResizeTrackerRect(which).CenterPoint();
         };
     };
-    struct Case {
-        const char* name;
-        Setup setup;  // makes the drag ready; the point to press
-        bool tracker; // a tracker's loop runs the drag (else the view's capture)
-    } const cases[] = {
+    const std::vector<DragCloseCase<CWaveView>> cases = {
         {"remark list tracker", resize(0, 33078), true},
         {"CH-marker strip tracker", resize(1, 33510), true},
         {"time-axis strip tracker", resize(2, 33494), true},
@@ -100,20 +96,5 @@ TEST(DragClose, TheViewClosedDuringADragIsLeftAloneAndLetsTheCaptureGo) {
          },
          false},
     };
-    for (const Case& c : cases) {
-        ClosingView t;
-        ASSERT_TRUE(t.Open()) << c.name;
-        const CPoint press = c.setup(*t.view);
-        {
-            // The view's memory, once freed, holds nothing that a use could take for its own.
-            const FreedMemoryPattern pattern;
-            const bool inLoop = CloseWhileButtonHeld(*t.view, press, [&] { t.view->DestroyWindow(); });
-            EXPECT_EQ(inLoop, c.tracker) << c.name;
-            EXPECT_FALSE(t.alive.Lives()) << c.name;
-            EXPECT_EQ(CWnd::GetCapture(), nullptr) << c.name;
-            EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << c.name;
-            EXPECT_FALSE(CNestedLoop::AnyOpen()) << c.name;
-            PumpFor(20);
-        }
-    }
+    ExpectDragsEndWithTheirView<ClosingView>(cases);
 }

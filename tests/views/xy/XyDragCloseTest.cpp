@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
-#include "FreedMemoryPattern.h"
 #include "TrackerDrag.h"
 #include "XyViewHarness.h"
 #include "platform/base/Profile.h"
@@ -66,11 +66,7 @@ TEST(XyDragClose, TheViewClosedDuringADragIsLeftAloneAndLetsTheCaptureGo) {
             return (axis == 0 ? v.GetPanel(0).xGauge : v.GetPanel(0).yGauge).CenterPoint();
         };
     };
-    struct Case {
-        const char* name;
-        Setup setup;  // makes the drag ready; the point to press
-        bool tracker; // a tracker's loop runs the drag (else the view's capture)
-    } const cases[] = {
+    const std::vector<DragCloseCase<CXyView>> cases = {
         {"title tracker",
          [=](CXyView& v) {
              run(v, ID_TITLE_RESIZE);
@@ -98,20 +94,5 @@ TEST(XyDragClose, TheViewClosedDuringADragIsLeftAloneAndLetsTheCaptureGo) {
          },
          false},
     };
-    for (const Case& c : cases) {
-        ClosingXyView t;
-        ASSERT_TRUE(t.Open()) << c.name;
-        const CPoint press = c.setup(*t.view);
-        {
-            // The view's memory, once freed, holds nothing that a use could take for its own.
-            const FreedMemoryPattern pattern;
-            const bool inLoop = CloseWhileButtonHeld(*t.view, press, [&] { t.view->DestroyWindow(); });
-            EXPECT_EQ(inLoop, c.tracker) << c.name;
-            EXPECT_FALSE(t.alive.Lives()) << c.name;
-            EXPECT_EQ(CWnd::GetCapture(), nullptr) << c.name;
-            EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << c.name;
-            EXPECT_FALSE(CNestedLoop::AnyOpen()) << c.name;
-            PumpFor(20);
-        }
-    }
+    ExpectDragsEndWithTheirView<ClosingXyView>(cases);
 }
