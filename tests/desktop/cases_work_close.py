@@ -219,8 +219,9 @@ class Metafiles(Printing):
     box = "Enhanced-Format Metafile"
 
     def name_output(self, r):
+        known = r.p.windows()
         r.p.key("alt+m")
-        r.p.wait_active_other_than(r.p.main)  # its save dialog
+        r.p.wait_dialog(known)  # its save dialog, over the print dialog that is active now
         r.p.key("ctrl+a")
         r.p.type(os.path.join(r.files["out"], "page.emf"))
         r.p.key("Return")
@@ -295,6 +296,10 @@ class Followed:
     def recent(self, r):
         return [r.files["short"], r.files["demo"]]
 
+    def recent_after_signal(self, r):
+        """The recent files a signal as the work starts may leave, newest first."""
+        return [[r.files["demo"]]]
+
 
 class Preview(Followed):
     """The detail print preview of one page of every sample: its page is drawn before the
@@ -359,6 +364,11 @@ class TwoTimebaseCopy(Followed):
     def recent(self, r):
         return [r.files["short"], self.copy(r), r.files["demo"]]
 
+    def recent_after_signal(self, r):
+        # The copy runs without a loop that would take the signal: on a slow machine it may be
+        # written whole and opened before the run ends.
+        return [[r.files["demo"]], [self.copy(r), r.files["demo"]]]
+
 
 FOLLOWED = {
     "print_preview": Preview(),
@@ -410,7 +420,10 @@ def close_after_unboxed_work(s, program, demo_writer, work):
         r.p.process.send_signal(signal.SIGTERM)
     finally:
         r.resume()
-    expect_clean_exit(s, r.p, r.p.wait_end(), [files["demo"]])
+    code = r.p.wait_end()
+    first = s.settings().get("Recent File List", {}).get("File1")
+    lists = work.recent_after_signal(r)
+    expect_clean_exit(s, r.p, code, next((l for l in lists if l[0] == first), lists[0]))
 
 
 def register(name, run, work, doc):
