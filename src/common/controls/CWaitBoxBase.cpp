@@ -15,6 +15,9 @@ CWaitBoxBase::~CWaitBoxBase() = default;
 BOOL CWaitBoxBase::CreateBox(CWnd* parent) {
     if (IsWindow())
         return FALSE;
+    // One box object serves every run: it is made for the window given now, never for the one
+    // of its last showing, which may have gone since.
+    m_pParentWnd = parent;
     m_owner = parent ? parent->GetTopLevelParent() : AfxGetMainWnd();
     m_disabledOwner = false;
     if (m_owner && m_owner->IsWindow() && m_owner->IsWindowEnabled()) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ControlsTestSupport.h"
+#include "FreedMemoryPattern.h"
 #include "common/controls/CDensityDlg.h"
 #include "common/controls/CInputBoxDlg.h"
 #include "common/controls/CInputNumberDlg.h"
@@ -95,6 +98,21 @@ TEST_F(DialogsTest, WaitDialogLeavesAnAlreadyDisabledOwnerDisabled) {
         // Destroyed with its object: the owner comes back too.
     }
     EXPECT_TRUE(owner.IsWindowEnabled());
+}
+
+// One wait dialog serves every run of the program: shown again without a parent, it is made
+// for the main window, never for the window it was last shown over, which may have gone.
+TEST_F(DialogsTest, AWaitDialogShownWithoutAParentLeavesTheParentOfItsLastShowing) {
+    CWaitProgressDlg dlg;
+    {
+        const FreedMemoryPattern pattern;
+        auto owner = std::make_unique<RecordingParent>(0, 0);
+        ASSERT_TRUE(dlg.Create(owner.get()));
+        dlg.Destroy();
+    }
+    ASSERT_TRUE(dlg.Create(nullptr));
+    EXPECT_EQ(dlg.GetOwner(), AfxGetMainWnd());
+    dlg.Destroy();
 }
 
 TEST_F(DialogsTest, TwoBarDialogKeepsBarsApartAndCancelOnce) {
