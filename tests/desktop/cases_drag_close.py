@@ -180,7 +180,9 @@ class Run:
 
 
 def drag_and_close(s, program, demo_writer, n, close, asking=True):
-    demo = write_demo(s, demo_writer)[0]
+    # The short recording: its X-Y picture is drawn at once also on a slow machine, where the
+    # long one's drawing is still running (and is aborted by the press) when the drag begins.
+    demo = write_demo(s, demo_writer)[3]
     run = Run(s, program, demo, asking)
     for name, section, ready, tracker in drags(n):
         started = time.monotonic()
