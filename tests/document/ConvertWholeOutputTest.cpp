@@ -16,6 +16,7 @@
 
 #include "ConvertTestSupport.h"
 #include "DocTestSupport.h"
+#include "WriteLimit.h"
 #include "document/ConvertDrivers.h"
 #include "platform/base/ReplaceFile.h"
 
@@ -100,15 +101,6 @@ struct Recording {
         names.insert(w.outputs.begin(), w.outputs.end());
         return names;
     }
-};
-
-class WriteLimit {
-public:
-    explicit WriteLimit(std::int64_t bytes) : m_old(CReplaceFile::SetWriteLimit(bytes)) {}
-    ~WriteLimit() { CReplaceFile::SetWriteLimit(m_old); }
-
-private:
-    std::int64_t m_old;
 };
 
 } // namespace

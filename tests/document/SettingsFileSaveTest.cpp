@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "DocTestSupport.h"
+#include "WriteLimit.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/ReplaceFile.h"
@@ -24,15 +25,6 @@ std::set<std::string> Names(const fs::path& dir) {
         out.insert(e.path().filename().string());
     return out;
 }
-
-class WriteLimit {
-public:
-    explicit WriteLimit(std::int64_t bytes) : m_old(CReplaceFile::SetWriteLimit(bytes)) {}
-    ~WriteLimit() { CReplaceFile::SetWriteLimit(m_old); }
-
-private:
-    std::int64_t m_old;
-};
 
 } // namespace
 

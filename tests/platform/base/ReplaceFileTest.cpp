@@ -15,6 +15,7 @@
 
 #include "OtherUser.h"
 #include "TempDir.h"
+#include "WriteLimit.h"
 #include "platform/base/ReplaceFile.h"
 
 namespace {
@@ -41,16 +42,6 @@ mode_t ModeOf(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
 }
-
-// The write limit for the life of the object.
-class WriteLimit {
-public:
-    explicit WriteLimit(std::int64_t bytes) : m_old(CReplaceFile::SetWriteLimit(bytes)) {}
-    ~WriteLimit() { CReplaceFile::SetWriteLimit(m_old); }
-
-private:
-    std::int64_t m_old;
-};
 
 class Umask {
 public:
