@@ -1,6 +1,6 @@
 // Writes the demo folder that `make run` opens: lm_write_demo FOLDER. A file that already
 // holds the demo's bytes is left as it is; one of an older demo is written again. A second
-// argument also writes a two-timebase recording (its timebase groups in pieces, so that
+// argument also writes a two-timebase recording (its timebase groups split up, so that
 // opening it offers a copy in which each group is whole) under that path, for the desktop
 // tests.
 #include <cstdio>
@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (argc == 3) {
-        // Timebase 0 in two pieces around timebase 1: about 3 MB to copy.
+        // Timebase 0 split in two around timebase 1: about 3 MB to copy.
         const std::vector<wavefix::TimebaseSection> sections = {
             {0, 0, 16, 100000, 0xA1}, {1, 0, 8, 50000, 0xB1}, {0, 0, 16, 50000, 0xA2}};
         if (!wavefix::WriteBytesToFile(argv[2], wavefix::WriteTwoTimebaseFile(sections))) {

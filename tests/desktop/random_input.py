@@ -635,10 +635,10 @@ class Driver:
     def work(self, e):
         """Starts work from the main window: its keys, then its dialog's answer (a file of the
         session typed into a file dialog, keys and a file of the session in the program's own)."""
-        spec = WORK[e["what"]]
+        work = WORK[e["what"]]
         self.clear(6)  # what a user closes before starting work
         shown = self.windows()
-        if not self.keys_to_main(spec["keys"]):
+        if not self.keys_to_main(work["keys"]):
             return
 
         def dialog():
@@ -652,20 +652,20 @@ class Driver:
                     return True
                 time.sleep(0.02)
             return False
-        if ("then" in spec or "file" in spec) and not dialog():
+        if ("then" in work or "file" in work) and not dialog():
             return
-        if "then" in spec:
+        if "then" in work:
             shown = self.windows()
-            self.keys(spec["then"])
-        if "name" in spec:  # the print dialog's output file, in the session's home
-            self.x.type(os.path.join(self.home, spec["name"] % e["number"]))
+            self.keys(work["then"])
+        if "name" in work:  # the print dialog's output file, in the session's home
+            self.x.type(os.path.join(self.home, work["name"] % e["number"]))
             self.x.key("Return")
-        elif "file" in spec:
-            if "then" in spec and not dialog():
+        elif "file" in work:
+            if "then" in work and not dialog():
                 return
             unsafe = self.unsafe(self.windows())
             if unsafe:
-                name = e["file"] if spec["file"] == "recording" else spec["file"] % e["number"]
+                name = e["file"] if work["file"] == "recording" else work["file"] % e["number"]
                 self.answer(unsafe[-1][0], dict(how="path", path=name))
 
     def keys(self, keys):

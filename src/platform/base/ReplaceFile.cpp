@@ -203,10 +203,10 @@ bool ReplaceFileContents(const char* path, const void* data, std::size_t size, i
     try {
         CReplaceFile f(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
         const auto* p = static_cast<const char*>(data);
-        // In pieces: one write takes no more than 32 bits of length.
-        constexpr std::size_t kPiece = std::size_t{1} << 30;
-        for (std::size_t at = 0; at < size; at += kPiece)
-            f.Write(p + at, static_cast<UINT>(std::min(kPiece, size - at)));
+        // In chunks: one write takes no more than 32 bits of length.
+        constexpr std::size_t kChunk = std::size_t{1} << 30;
+        for (std::size_t at = 0; at < size; at += kChunk)
+            f.Write(p + at, static_cast<UINT>(std::min(kChunk, size - at)));
         f.Close();
         return true;
     } catch (const CFileException& e) {
