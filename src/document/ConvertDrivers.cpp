@@ -121,6 +121,21 @@ bool CloseOutput(CReplaceFile& f, bool showErrors) {
     }
 }
 
+// Puts two finished outputs in place together; when either cannot take its name, both files
+// of those names stay as they were.
+bool CloseOutputs(CReplaceFile& first, CReplaceFile& second, bool showErrors) {
+    try {
+        CReplaceFile::CloseTogether(first, second);
+        return true;
+    } catch (const CFileException& e) {
+        if (showErrors)
+            ReportConvertFileError(e);
+        RemoveOutput(first);
+        RemoveOutput(second);
+        return false;
+    }
+}
+
 // A code-9 record whose samples cannot be found (no data chunk or no record layout).
 bool HasBlockData(const CLmtrDoc& doc, const CWaveHeadInfo& h) {
     if (h.m_nDataFormat != 9)
@@ -317,9 +332,9 @@ bool DoComtradeConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, C
             ReportConvertFileError(e);
         return false;
     }
-    // Both files are whole before either takes its name; the data goes first, so that a
-    // configuration never declares rows its data file does not hold.
-    if (!SourceStillAsRead(doc, showErrors) || !CloseOutput(dat, showErrors) || !CloseOutput(cfg, showErrors))
+    // The two take their names together: a configuration never stands beside a data file
+    // whose rows it does not declare.
+    if (!SourceStillAsRead(doc, showErrors) || !CloseOutputs(dat, cfg, showErrors))
         return false;
     TellShortRecording(doc, record, showErrors);
     return true;

@@ -223,3 +223,30 @@ TEST(ConvertWholeOutput, ARecordingChangedWhileReadLeavesTheEarlierFiles) {
         EXPECT_EQ(Names(s.dir), s.Expected(w));
     }
 }
+
+// The COMTRADE pair takes its names together: when the configuration cannot take its name
+// after the data file has taken its own, the data file is put back, so the earlier pair
+// stays as it was (or no file is left when there was none) and the user is told.
+TEST(ConvertWholeOutput, AComtradePairWhoseConfigurationCannotTakeItsNameLeavesBoth) {
+    const Writer& w = Writers()[1];
+    ASSERT_STREQ(w.name, "COMTRADE");
+    for (bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier ? "over an earlier pair" : "no earlier pair");
+        Recording s(w, std::string("pair-") + (earlier ? "earlier" : "new"));
+        ASSERT_TRUE(s.doc);
+        if (earlier)
+            s.WriteEarlier(w);
+        const std::set<std::string> before = Names(s.dir);
+        doctest::MessageRecorder messages;
+        CReplaceFile::RefuseRenameTo((s.dir / "out.cfg").string().c_str());
+        const bool converted = w.run(*s.doc, s.Options(w));
+        CReplaceFile::RefuseRenameTo(CString());
+        EXPECT_FALSE(converted);
+        EXPECT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(Names(s.dir), before);
+        if (earlier) {
+            for (const char* out : w.outputs)
+                EXPECT_EQ(Text(s.dir / out), kEarlier) << out;
+        }
+    }
+}

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include <fcntl.h>
@@ -68,6 +69,70 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
+// The group a file made in `folder` gets: the folder's own where it passes its group on.
+gid_t NewFileGroup(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0 && (st.st_mode & S_ISGID))
+        return st.st_gid;
+    return ::getegid();
+}
+
+// A file put in the place of `st` would be what `st` is but for its bytes and mode.
+bool ReplaceKeepsIdentity(const struct stat& st, const std::string& folder) {
+    return st.st_uid == ::geteuid() && st.st_gid == NewFileGroup(folder) && st.st_nlink == 1;
+}
+
+// The test hook's target whose rename is refused.
+class CRefusedRename {
+public:
+    void Set(const CString& path) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_path = path;
+    }
+    bool Refuses(const CString& path) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return !m_path.IsEmpty() && m_path == path;
+    }
+
+private:
+    std::mutex m_mutex;
+    CString m_path;
+};
+CRefusedRename g_refusedRename;
+
+// Gives the file at `target` a second, hidden name beside it (a hard link; where the file
+// system has none, the file is moved there). `kept` is that name, empty when there was no
+// file; `existed` tells whether there was. Returns 0 or the errno of the failure.
+int KeepEarlier(const std::string& target, std::string& kept, bool& existed) {
+    kept.clear();
+    struct stat st {};
+    existed = ::lstat(target.c_str(), &st) == 0;
+    if (!existed)
+        return errno == ENOENT ? 0 : errno;
+    std::string name = NameOf(target);
+    if (name.size() > kNameRoom)
+        name.resize(kNameRoom);
+    const std::string folder = FolderOf(target);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string tmpl = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX" + kSuffix;
+        const int fd = ::mkostemps(tmpl.data(), kSuffixLength, O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        ::close(fd);
+        ::unlink(tmpl.c_str());
+        if (::link(target.c_str(), tmpl.c_str()) != 0) {
+            if (errno == EEXIST)
+                continue; // the name was taken meanwhile
+            // A file system without hard links: the earlier file moves aside instead.
+            if (::rename(target.c_str(), tmpl.c_str()) != 0)
+                return errno;
+        }
+        kept = tmpl;
+        return 0;
+    }
+    return EEXIST;
+}
+
 } // namespace
 
 CReplaceFile::CReplaceFile(const char* path, UINT openFlags) {
@@ -86,7 +151,7 @@ bool CReplaceFile::Open(const char* path, UINT openFlags, CFileException* error)
     std::string final = target;
     struct stat st {};
     bool exists = ::lstat(target.c_str(), &st) == 0;
-    bool direct = false;
+    bool dangling = false;
     if (exists && S_ISLNK(st.st_mode)) {
         // The file the link names is replaced and the link stays; a link that names nothing
         // yet is written through, as a plain open would.
@@ -95,38 +160,45 @@ bool CReplaceFile::Open(const char* path, UINT openFlags, CFileException* error)
             final = resolved;
             exists = ::stat(final.c_str(), &st) == 0;
         } else {
-            direct = true;
+            dangling = true;
         }
     }
     if (exists && S_ISDIR(st.st_mode)) {
         Fill(error, EISDIR, path);
         return false;
     }
-    if (direct || (exists && !S_ISREG(st.st_mode))) {
+    if (dangling || (exists && !S_ISREG(st.st_mode))) {
         // A device or a FIFO has no folder entry to replace (nor a length to cut): it takes
         // the bytes as they come.
         const UINT flags = CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::typeBinary |
                            (openFlags & CFile::modeNoInherit);
-        if (!CFile::Open(path, flags, error))
-            return false;
-        m_direct = true;
-        m_writePath = path;
-        return true;
+        return OpenInPlace(path, flags, false, error);
     }
     if (exists && ::faccessat(AT_FDCWD, final.c_str(), W_OK, AT_EACCESS) != 0) {
         // A file the user may not write is not replaced behind its back.
         Fill(error, errno, path);
         return false;
     }
+    const UINT inPlace = CFile::modeWrite | CFile::typeBinary | (openFlags & CFile::modeNoInherit);
+    const std::string folder = FolderOf(final);
+    // The new file would be the user's, of the group a new file gets, with one name: a file
+    // of another owner or group, or one with further names, would not stay what it was. It
+    // is written in place, as a plain open writes it.
+    if (exists && !ReplaceKeepsIdentity(st, folder))
+        return OpenInPlace(path, inPlace, true, error);
     const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~ProcessUmask());
     std::string name = NameOf(final);
     if (name.size() > kNameRoom)
         name.resize(kNameRoom);
-    const std::string folder = FolderOf(final);
     std::string tmpl = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX" + kSuffix;
     const int fd = ::mkostemps(tmpl.data(), kSuffixLength, O_CLOEXEC);
     if (fd < 0) {
-        Fill(error, errno, path);
+        const int err = errno;
+        // A folder the user may not create files in (a shared one, another user's) can still
+        // hold a file the user may write.
+        if (exists)
+            return OpenInPlace(path, inPlace, true, error);
+        Fill(error, err, path);
         return false;
     }
     // Best effort: a file system without modes keeps its own.
@@ -135,6 +207,20 @@ bool CReplaceFile::Open(const char* path, UINT openFlags, CFileException* error)
     m_direct = false;
     m_writePath = tmpl.c_str();
     m_finalPath = final.c_str();
+    return true;
+}
+
+bool CReplaceFile::OpenInPlace(const char* path, UINT flags, bool truncate, CFileException* error) {
+    if (!CFile::Open(path, flags, error))
+        return false;
+    // Cut only once the file is open: a refused open leaves it as it was.
+    if (truncate && ::ftruncate(m_hFile, 0) != 0) {
+        Fill(error, errno, path);
+        CFile::Abort();
+        return false;
+    }
+    m_direct = true;
+    m_writePath = path;
     return true;
 }
 
@@ -156,6 +242,11 @@ void CReplaceFile::Write(const void* buffer, UINT count) {
 void CReplaceFile::Close() {
     if (!IsOpen())
         return;
+    Finish();
+    PutInPlace();
+}
+
+void CReplaceFile::Finish() {
     if (m_direct) {
         m_writePath.Empty();
         m_direct = false;
@@ -171,8 +262,18 @@ void CReplaceFile::Close() {
     m_hFile = hFileNull;
     if (::close(fd) != 0 && errno != EINTR && err == 0)
         err = errno;
-    if (err == 0 && ::rename(m_writePath.GetString(), m_finalPath.GetString()) != 0)
-        err = errno;
+    if (err != 0) {
+        RemoveTemporary();
+        CFileException::ThrowOsError(err, m_strFileName);
+    }
+}
+
+void CReplaceFile::PutInPlace() {
+    if (m_writePath.IsEmpty())
+        return; // written in place, or nothing to put
+    const int err = g_refusedRename.Refuses(m_finalPath)                                 ? EACCES
+                    : ::rename(m_writePath.GetString(), m_finalPath.GetString()) != 0 ? errno
+                                                                                         : 0;
     if (err != 0) {
         RemoveTemporary();
         CFileException::ThrowOsError(err, m_strFileName);
@@ -180,6 +281,59 @@ void CReplaceFile::Close() {
     SyncFolder(FolderOf(m_finalPath.GetString()));
     m_writePath.Empty();
     m_finalPath.Empty();
+}
+
+void CReplaceFile::CloseTogether(CReplaceFile& first, CReplaceFile& second) {
+    // Both are whole on the disk before either takes its name.
+    try {
+        first.Finish();
+    } catch (const CFileException&) {
+        second.Abort();
+        throw;
+    }
+    try {
+        second.Finish();
+    } catch (const CFileException&) {
+        first.Abort();
+        throw;
+    }
+    // The earlier first file keeps a second name until the second file has taken its own, so
+    // that it can be put back.
+    const std::string target = first.m_finalPath.GetString();
+    std::string kept;
+    bool hadEarlier = false;
+    const auto putBack = [&] {
+        if (!kept.empty()) {
+            ::rename(kept.c_str(), target.c_str());
+            // A rename between two names of one file leaves both.
+            ::unlink(kept.c_str());
+        } else if (!target.empty() && !hadEarlier) {
+            ::unlink(target.c_str());
+        }
+    };
+    if (!first.m_writePath.IsEmpty()) {
+        const int err = KeepEarlier(target, kept, hadEarlier);
+        try {
+            if (err != 0) {
+                first.RemoveTemporary();
+                CFileException::ThrowOsError(err, first.m_strFileName);
+            }
+            first.PutInPlace();
+        } catch (const CFileException&) {
+            hadEarlier = true; // nothing of the first was put in place
+            putBack();
+            second.Abort();
+            throw;
+        }
+    }
+    try {
+        second.PutInPlace();
+    } catch (const CFileException&) {
+        putBack();
+        throw;
+    }
+    if (!kept.empty())
+        ::unlink(kept.c_str());
 }
 
 void CReplaceFile::Abort() {
@@ -198,6 +352,8 @@ void CReplaceFile::RemoveTemporary() {
 }
 
 std::int64_t CReplaceFile::SetWriteLimit(std::int64_t bytes) { return g_writeLimit.exchange(bytes < 0 ? -1 : bytes); }
+
+void CReplaceFile::RefuseRenameTo(const CString& path) { g_refusedRename.Set(path); }
 
 bool ReplaceFileContents(const char* path, const void* data, std::size_t size, int* osError) {
     try {

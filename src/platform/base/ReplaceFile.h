@@ -9,8 +9,13 @@
 // The new file takes the permissions of the file it replaces (a new one those of a plain
 // create under the process's umask); a link is followed, so the file it names is replaced
 // and the link stays. A target the user may not write is refused as a plain open refuses it.
-// A target that is no regular file (a device, a FIFO) cannot be replaced and is written
-// directly. Share modes do not apply. A CReplaceFile belongs to one thread at a time.
+//
+// Where a replace cannot be made or would change more than the bytes, the target is written
+// in place as a plain open writes it (cut to nothing at Open, a write broken off leaves what
+// was written): a device or a FIFO; a file in a folder where the user may not create the
+// temporary; a file whose owner or group is not what a new file gets (another user's file in
+// a shared or sticky folder); a file with further hard links. Share modes do not apply. A
+// CReplaceFile belongs to one thread at a time.
 #include <cstddef>
 #include <cstdint>
 
@@ -34,19 +39,34 @@ public:
     // Drops what was written: the temporary goes, the target stays as it was.
     void Abort() override;
 
+    // Puts two outputs in their places together, so that the two never stand mismatched: both
+    // are flushed and closed first, then `first` takes its name and `second` its own. When
+    // any step fails, what was put in place is put back (the earlier `first`, or no file of
+    // its name when there was none) and the CFileException of the failure is thrown: both
+    // targets are then as they were, but for one written in place.
+    static void CloseTogether(CReplaceFile& first, CReplaceFile& second);
+
     // Where the bytes go while the file is open: the temporary, or the target itself when
-    // it is written directly. Empty when closed.
+    // it is written in place. Empty when closed.
     CString GetWritePath() const { return m_writePath; }
 
     // For tests: every replacing write fails as a full disk fails once a file holds
     // `bytes` bytes (what fits is written first); a negative value turns that off. Returns
     // the previous limit. Applies to all threads.
     static std::int64_t SetWriteLimit(std::int64_t bytes);
+    // For tests: the rename onto `path` (as the target was given, or the file a link names) is
+    // refused as a folder the user may not write refuses it; an empty path turns that off.
+    static void RefuseRenameTo(const CString& path);
 
 private:
+    bool OpenInPlace(const char* path, UINT flags, bool truncate, CFileException* error);
+    // Flushes and closes: the target written in place is done, a temporary waits for its name.
+    void Finish();
+    // Renames a finished temporary over the target.
+    void PutInPlace();
     void RemoveTemporary();
 
-    CString m_writePath;  // the temporary (empty when the target is written directly)
+    CString m_writePath;  // the temporary, or the target written in place
     CString m_finalPath;  // the file the temporary is renamed to (a link's target)
     bool m_direct = false;
     std::uint64_t m_written = 0;

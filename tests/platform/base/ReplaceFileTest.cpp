@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -213,6 +214,168 @@ TEST(ReplaceFile, RefusalsLeaveTheTargetAlone) {
     EXPECT_EQ(e.m_cause, CFileException::accessDenied);
     EXPECT_EQ(Read(locked), kEarlier);
     EXPECT_EQ(Names(shared.Path()), std::set<std::string>{"locked.csv"});
+}
+
+// A replace would make a new file of the user's, of the group a new file gets, with one name.
+// A file the user may write that a replace cannot be made for, or would not keep as it was,
+// is written in place as a plain open writes it. Cases that need another user run as
+// "nobody" where the tests run as root.
+struct InPlaceCase {
+    const char* name;
+    bool asOtherUser;  // written as "nobody" where root
+    mode_t folderMode; // of a folder "nobody" reaches; 0: a private folder
+    uid_t owner;       // of the file; -1: whoever writes it
+    gid_t group;       // -1: the group of whoever writes it
+    bool secondName;
+};
+
+void ExpectWrittenInPlace(const InPlaceCase& c) {
+    SCOPED_TRACE(c.name);
+    constexpr uid_t kNobody = 65534;
+    TempDir privateDir;
+    OtherUserFolder shared;
+    const bool sharedFolder = c.folderMode != 0;
+    ASSERT_FALSE(sharedFolder && shared.Path().empty()) << "no folder that another user reaches";
+    const std::string folder = sharedFolder ? shared.Path() : privateDir.path();
+    const std::string path = folder + "/out.csv";
+    WriteBytes(path, kEarlier);
+    // The writer: nobody (with root's group) where root, else this user.
+    const uid_t writer = c.asOtherUser && ::geteuid() == 0 ? kNobody : ::geteuid();
+    ASSERT_EQ(::lchown(path.c_str(), c.owner == uid_t(-1) ? writer : c.owner, c.group), 0);
+    ASSERT_EQ(::chmod(path.c_str(), c.owner != uid_t(-1) || c.asOtherUser ? 0666 : 0664), 0);
+    if (c.secondName) {
+        ASSERT_EQ(::link(path.c_str(), (folder + "/second-name.csv").c_str()), 0);
+    }
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    if (sharedFolder) {
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+    }
+    const std::set<std::string> names = Names(folder);
+    {
+        std::unique_ptr<ScopedOtherUser> other;
+        if (c.asOtherUser)
+            other = std::make_unique<ScopedOtherUser>();
+        CReplaceFile f;
+        CFileException e;
+        ASSERT_TRUE(f.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite, &e)) << "errno " << e.m_lOsError;
+        f.Write("new,rows\r\n", 10);
+        EXPECT_NO_THROW(f.Close());
+    }
+    if (sharedFolder) {
+        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    }
+    EXPECT_EQ(Read(path), "new,rows\r\n");
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the file itself is written";
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_nlink, before.st_nlink);
+    if (c.secondName) {
+        EXPECT_EQ(Read(folder + "/second-name.csv"), "new,rows\r\n");
+    }
+    EXPECT_EQ(Names(folder), names) << "no temporary is left";
+}
+
+TEST(ReplaceFile, AFileAReplaceCannotBeMadeForOrWouldChangeIsWrittenInPlace) {
+    const InPlaceCase cases[] = {
+        {"a folder without the right to create files", true, 0555, uid_t(-1), gid_t(-1), false},
+        {"a file with a second name", false, 0, uid_t(-1), gid_t(-1), true},
+    };
+    for (const InPlaceCase& c : cases)
+        ExpectWrittenInPlace(c);
+}
+
+// Another user's file that this user may write: a new file would have another owner or
+// group, and in a sticky folder the rename over it is refused.
+TEST(ReplaceFile, AnotherUsersFileIsWrittenInPlace) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root makes a file of another owner";
+    const InPlaceCase cases[] = {
+        {"a file of another owner", false, 0, 65534, gid_t(-1), false},
+        {"a file of another group", false, 0, uid_t(-1), 65534, false},
+        {"another owner's file in a sticky folder", true, 01777, 0, gid_t(-1), false},
+    };
+    for (const InPlaceCase& c : cases)
+        ExpectWrittenInPlace(c);
+}
+
+// Where nothing of the file would change, the replace stays: a file of the user's own in a
+// sticky folder of another owner is replaced whole, so a write broken off leaves it as it was.
+TEST(ReplaceFile, TheUsersOwnFileInASharedStickyFolderIsStillReplaced) {
+    OtherUserFolder shared;
+    if (shared.Path().empty())
+        GTEST_SKIP() << "no folder that another user reaches";
+    ASSERT_EQ(::chmod(shared.Path().c_str(), 01777), 0);
+    const std::string path = shared.File("out.csv");
+    {
+        ScopedOtherUser other;
+        WriteBytes(path, kEarlier);
+        CReplaceFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        EXPECT_NE(f.GetWritePath(), CString(path.c_str()));
+        f.Write("half a ro", 9);
+        f.Abort();
+        EXPECT_EQ(Read(path), kEarlier);
+        CReplaceFile g(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        g.Write("new", 3);
+        g.Close();
+        EXPECT_EQ(Read(path), "new");
+    }
+    EXPECT_EQ(Names(shared.Path()), std::set<std::string>{"out.csv"});
+}
+
+// Two outputs that belong together take their names together: when the second cannot take
+// its name, the first is put back as it was (or removed when it is new), so the two never
+// stand mismatched.
+TEST(ReplaceFile, APairTakesItsNamesTogether) {
+    struct RefusedRename {
+        explicit RefusedRename(const std::string& path) { CReplaceFile::RefuseRenameTo(path.c_str()); }
+        ~RefusedRename() { CReplaceFile::RefuseRenameTo(CString()); }
+    };
+    for (const char* refused : {"", "b.cfg", "a.dat"}) {
+        for (bool earlier : {true, false}) {
+            SCOPED_TRACE(std::string("refused: ") + refused + (earlier ? ", over earlier files" : ", new files"));
+            TempDir dir;
+            const std::string a = dir.File("a.dat"), b = dir.File("b.cfg");
+            if (earlier) {
+                WriteBytes(a, "earlier data");
+                WriteBytes(b, "earlier configuration");
+            }
+            const std::set<std::string> names = Names(dir.path());
+            CReplaceFile first(a.c_str(), CFile::modeCreate | CFile::modeWrite);
+            CReplaceFile second(b.c_str(), CFile::modeCreate | CFile::modeWrite);
+            first.Write("new data", 8);
+            second.Write("new configuration", 17);
+            bool threw = false;
+            {
+                RefusedRename refuse(*refused ? dir.File(refused) : std::string());
+                try {
+                    CReplaceFile::CloseTogether(first, second);
+                } catch (const CFileException& e) {
+                    threw = true;
+                    EXPECT_EQ(e.m_cause, CFileException::accessDenied);
+                    EXPECT_EQ(e.m_strFileName, CString(dir.File(refused).c_str()));
+                }
+            }
+            EXPECT_EQ(threw, *refused != '\0');
+            if (!threw) {
+                EXPECT_EQ(Read(a), "new data");
+                EXPECT_EQ(Read(b), "new configuration");
+                EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"a.dat", "b.cfg"}));
+                continue;
+            }
+            EXPECT_EQ(Names(dir.path()), names) << "both as they were, no temporary left";
+            if (earlier) {
+                EXPECT_EQ(Read(a), "earlier data");
+                EXPECT_EQ(Read(b), "earlier configuration");
+                struct stat st {};
+                ASSERT_EQ(::stat(a.c_str(), &st), 0);
+                EXPECT_EQ(st.st_nlink, 1u) << "the earlier file's second name is gone";
+            }
+        }
+    }
 }
 
 // A device has no entry to replace: it takes the bytes directly.
