@@ -42,8 +42,10 @@ public:
     void End() override { ++ends; }
     void StepIt() override { ++steps; }
     bool CheckCancelButton() override { return ++checks >= cancelAtCheck && cancelAtCheck > 0; }
-    int begins = 0, ends = 0, steps = 0, checks = 0;
+    bool MustEnd() override { return ++endAsks >= mustEndAt && mustEndAt > 0; }
+    int begins = 0, ends = 0, steps = 0, checks = 0, endAsks = 0;
     int cancelAtCheck = 0; // 0: never
+    int mustEndAt = 0;     // the ask of MustEnd from which on the work must end; 0: never
 private:
     IConvertProgress* m_previous = nullptr;
 };
