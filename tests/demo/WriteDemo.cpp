@@ -3,7 +3,7 @@
 // desktop tests it also writes, each under the path given:
 //   TWO_TIMEBASE_FILE  a two-timebase recording (its timebase groups split up, so that
 //                      opening it offers a copy in which each group is whole);
-//   --gps FILE         a recording of a million GPS fixes (NMEA and KML output);
+//   --gps FILE         a recording of a million GPS fixes (NMEA output);
 //   --chunked FILE     a "5813" recording of a million samples of two channels (COMTRADE).
 #include <cstdio>
 #include <cstring>

@@ -5,12 +5,15 @@ and no temporary is left beside it.
 
 The outputs whose writing shows its box long enough (a conversion's rows, a batch, a print to
 PDF, metafile pages) get the signal while the box shows: the program is stopped as the box is
-seen, given the signal and let go on, so that its next step of the work takes the signal. Those
-written in one go without taking input (the trigger position as KML, the binary extract of the
-section's samples, the two-timebase copy) get the signal as the work is started: the program
-takes it once the output is whole, or before it begins, so the name holds the earlier file or
-the whole new one, never a cut one. Metafile pages are written one file a page, each under a
-name of its own: a page broken off is not written, the pages before it are whole.
+seen, given the signal and let go on, so that its next step of the work takes the signal. The
+two-timebase copy is written in one go without taking input, and the binary extract of the
+section's samples is done before its box can be seen: they get the signal as the work is
+started, and the program takes it before the work begins, at a step of the extract (which is
+then dropped) or once the output is whole. The name then holds the earlier file or the whole
+new one, never a cut one. Metafile pages are written one file a page, each under a name of its
+own: a page broken off is not written, the pages before it are whole.
+
+KML has no case: the conversion dialog offers GPS recordings the text types and NMEA only.
 """
 
 import os
@@ -130,7 +133,7 @@ class Converted:
 
 
 class OneGo(Converted):
-    """A conversion written in one go (no box that stays): the signal comes as it starts."""
+    """A conversion done before its box can be seen: the signal comes as it starts."""
     box = None
 
     def __init__(self, source, fmt, names, keys, whole, doc):
@@ -145,10 +148,6 @@ class OneGo(Converted):
 
     def whole(self, path, files):
         return self.is_whole(path, files)
-
-
-def whole_kml(path, files):
-    return open(path, "rb").read().endswith(b"</kml>\r\n")
 
 
 def whole_extract(path, files):
@@ -268,8 +267,6 @@ OUTPUTS = {
                           "Convert All of a long chunked recording to COMTRADE: the data file "
                           "is written first, the configuration after it."),
     "nmea": Converted("gps", 3, ["gps.nmea"], "Convert All of a long GPS recording to NMEA."),
-    "kml": OneGo("gps", 4, ["gps.kml"], ["ctrl+s"], whole_kml,
-                 "The trigger position of a GPS recording as KML."),
     "binary_extract": OneGo("demo", 3, ["cut.MEM"], ["alt+f", "b"], whole_extract,
                             "Convert Between Cursors of the demo recording as a binary extract "
                             "(a copy of the section's records behind the patched header)."),
