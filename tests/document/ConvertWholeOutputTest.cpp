@@ -233,7 +233,7 @@ TEST(ConvertWholeOutput, AnInterruptionLeavesTheEarlierFilesOrNone) {
                 EXPECT_EQ(ok, !w.rows);
                 EXPECT_FALSE(s.doc->m_bConvertCancelled) << "no user's Cancel";
                 if (w.rows) {
-                    EXPECT_GT(progress.endAsks, 0) << "the writer asked whether the work must end";
+                    EXPECT_EQ(progress.steps, 1) << "ended at the look that found the end, not a look later";
                 }
                 const std::vector<std::string> expectQuestion =
                     way.cancelAtCheck ? std::vector<std::string>{"Interrupt processing?"} : std::vector<std::string>{};
