@@ -6,6 +6,7 @@
 #include "common/controls/PathFunctions.h"
 #include "common/controls/ShellFunctions.h"
 #include "document/ConvertDrivers.h"
+#include "document/ConvertProgress.h"
 #include "document/CsvColumns.h"
 #include "document/LmtrDoc.h"
 #include "document/RowWriters.h"
@@ -23,6 +24,44 @@ constexpr UINT kIdsNameExists = 20113;      // "A file with the same name exists
 constexpr UINT kIdsNoMemory = 20114;        // "Memory is insufficient."
 constexpr UINT kIdsCannotConvert = 20160;   // "This file cannot be converted to the chosen file type."
 constexpr int kShowNormal = 1;
+
+// The installed progress, for the files of one batch: once the work must end (MustEnd: the
+// run is ending), the file under way is dropped (or was whole already) and no further one is
+// begun. Each file's box is gone when its file is done, so the end is remembered here; it is
+// also looked for as a box opens and before it closes, since a file of fewer rows than the
+// row loop's look may never ask.
+class CBatchProgress : public IConvertProgress {
+public:
+    CBatchProgress() : m_inner(GetConvertProgress()), m_previous(SetConvertProgress(this)) {}
+    ~CBatchProgress() override { SetConvertProgress(m_previous); }
+    CBatchProgress(const CBatchProgress&) = delete;
+    CBatchProgress& operator=(const CBatchProgress&) = delete;
+
+    void Begin() override {
+        m_inner.Begin();
+        MustEnd();
+    }
+    void End() override {
+        MustEnd();
+        m_inner.End();
+    }
+    void SetStatus(const CString& text) override { m_inner.SetStatus(text); }
+    void SetSubStatus(const CString& text) override { m_inner.SetSubStatus(text); }
+    void SetRange(int low, int high) override { m_inner.SetRange(low, high); }
+    void SetPos(int pos) override { m_inner.SetPos(pos); }
+    void StepIt() override { m_inner.StepIt(); }
+    bool CheckCancelButton() override { return m_inner.CheckCancelButton(); }
+    bool MustEnd() override {
+        m_ended = m_ended || m_inner.MustEnd();
+        return m_ended;
+    }
+    bool Ended() const { return m_ended; }
+
+private:
+    IConvertProgress& m_inner;
+    IConvertProgress* m_previous = nullptr;
+    bool m_ended = false;
+};
 
 void OpenResult(const CString& path) {
     if (!ShellOpen(path, "", GetDirPart(path), kShowNormal))
@@ -174,6 +213,7 @@ bool RunBatchConversion(const BatchRequest& r) {
         folder += '/';
     const int count = static_cast<int>(r.files.size());
     bool allOk = true;
+    CBatchProgress progress;
     for (int index = 0; index < count; ++index) {
         const CString& source = r.files[static_cast<std::size_t>(index)];
         const CString output = MakeBatchOutputName(folder, PathFileTitle(source), ext);
@@ -198,6 +238,9 @@ bool RunBatchConversion(const BatchRequest& r) {
         o.fileCount = count;
         if (!BatchConvertFile(*doc, o, false))
             allOk = false;
+        // An interruption is no failure to announce: the run is ending.
+        if (progress.Ended())
+            return false;
     }
     if (!allOk)
         AfxMessageBox(kIdsBatchFailed, MB_OK | MB_ICONERROR);

@@ -62,7 +62,8 @@ void CopyBytes(CFile& in, CFile& out, std::uint64_t n, bool padTo512, std::vecto
         out.Write(buf.data(), size);
         n -= piece;
         progress.StepIt();
-        if (progress.CheckCancelButton()) {
+        // A cut-off extract is dropped, whether the user cancelled or the work must end.
+        if (progress.MustEnd() || progress.CheckCancelButton()) {
             cancelled = true;
             return;
         }

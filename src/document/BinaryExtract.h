@@ -14,6 +14,7 @@ class CWaveHeadInfo;
 bool CanExtractBinary(const CWaveHeadInfo& head);
 // Writes the extract into `out`, open for writing at its start; a file error (also a short
 // read of the source) propagates as CFileException. `cancelled` is set when the user
-// interrupted. The caller closes `out`.
+// cancelled or the work must end (MustEnd): either way the cut-off extract is not kept. The
+// caller closes `out`.
 void WriteBinaryExtract(const CWaveHeadInfo& head, const CString& sourcePath, CFile& out, std::uint64_t first,
                         std::uint64_t last, bool& cancelled);

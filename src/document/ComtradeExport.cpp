@@ -145,7 +145,9 @@ bool WriteComtradeData(CLmtrDoc& doc, const CWaveHeadInfo& h, ComtradeLayout& l,
             out.Put(static_cast<char>('0' + reader.LogicBit(u, bit, index, 0)));
         }
         out.Put("\r\n", 2);
-        if (ServiceConvertProgress(counter)) {
+        if (const ConvertStep next = ServiceConvertProgress(counter); next != ConvertStep::Go) {
+            if (next == ConvertStep::Interrupted)
+                return false; // nothing is kept
             doc.m_bConvertCancelled = 1;
             l.rows = row;
             out.Put("\x1a\r\n");

@@ -23,7 +23,8 @@ struct ComtradeLayout {
 ComtradeLayout BuildComtradeLayout(const CWaveHeadInfo& head);
 void WriteComtradeConfig(const CLmtrDoc& doc, const CWaveHeadInfo& head, const ComtradeLayout& layout,
                          COutputBuffer& out);
-// False when the user interrupted (doc.m_bConvertCancelled set). File errors propagate.
+// False when the user confirmed Cancel (doc.m_bConvertCancelled set), or when the work must
+// end without asking (not set: nothing is kept). File errors propagate.
 // On Cancel layout.rows becomes the rows written, so the configuration written after
 // the data declares them.
 bool WriteComtradeData(CLmtrDoc& doc, const CWaveHeadInfo& head, ComtradeLayout& layout, COutputBuffer& out);

@@ -164,6 +164,8 @@ bool WriteOutput(CLmtrDoc& doc, CReplaceFile& f, const CString& path, const CStr
         GetConvertProgress().SetStatus(doc.ConvertMessageText(path));
         COutputBuffer out(&f, '.');
         ok = write(out);
+        // A confirmed Cancel keeps the rows written; an end of the work without asking
+        // (the writer answers false, not cancelled) keeps nothing.
         if (ok || doc.m_bConvertCancelled) {
             out.Flush();
             ok = true;
@@ -370,12 +372,14 @@ bool DoExtractBinaryFile(CLmtrDoc& doc, const ConvertOptions& opts, UINT record,
     if (!OpenOutput(out, path, source, showErrors))
         return false;
     doc.m_bConvertFailed = 0;
-    bool cancelled = false;
+    bool cancelled = false, userCancelled = false;
     try {
         CConvertProgressScope scope;
         GetConvertProgress().SetStatus(path);
         GetConvertProgress().SetSubStatus(doc.ProgressText());
         WriteBinaryExtract(h, source, out, first, last, cancelled);
+        // Asked while the box still shows: an end of the work is no user's Cancel.
+        userCancelled = cancelled && !GetConvertProgress().MustEnd();
     } catch (const CFileException& e) {
         doc.m_bConvertFailed = 1;
         if (showErrors)
@@ -386,7 +390,7 @@ bool DoExtractBinaryFile(CLmtrDoc& doc, const ConvertOptions& opts, UINT record,
     if (cancelled) {
         // A cut-off extract would not match its patched header: it is not kept.
         RemoveOutput(out);
-        doc.m_bConvertCancelled = 1;
+        doc.m_bConvertCancelled = userCancelled ? 1 : 0;
         return false;
     }
     if (!SourceStillAsRead(doc, showErrors) || !CloseOutput(out, showErrors))

@@ -16,18 +16,24 @@ IConvertProgress* SetConvertProgress(IConvertProgress* progress) {
 
 IConvertProgress& GetConvertProgress() { return g_progress ? *g_progress : g_noProgress; }
 
-bool ServiceConvertProgress(unsigned& rowCounter) {
+ConvertStep ServiceConvertProgress(unsigned& rowCounter) {
     if (rowCounter >= 1000) {
         rowCounter = 0;
         IConvertProgress& p = GetConvertProgress();
         p.StepIt();
-        // A question asked while the run ends is answered Cancel, which would go on with
-        // every remaining row before the program may end.
+        // Not asked while the run ends: the question would be answered Cancel, and the rows
+        // would go on to the last before the program may end.
         if (p.MustEnd())
-            return true;
-        if (p.CheckCancelButton() && AfxMessageBox(kIdsInterrupt, MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
-            return true;
+            return ConvertStep::Interrupted;
+        if (p.CheckCancelButton()) {
+            const bool confirmed = AfxMessageBox(kIdsInterrupt, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+            // The run may have ended while the question was up; it answered Cancel then.
+            if (p.MustEnd())
+                return ConvertStep::Interrupted;
+            if (confirmed)
+                return ConvertStep::Cancelled;
+        }
     }
     ++rowCounter;
-    return false;
+    return ConvertStep::Go;
 }

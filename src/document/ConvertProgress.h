@@ -19,7 +19,8 @@ public:
     // True when Cancel was pressed since the last call.
     virtual bool CheckCancelButton() { return false; }
     // True when the work must end now without asking the user: the run is ending (a
-    // signal), or the window the work is for has gone.
+    // signal), or the window the work is for has gone. Unlike a confirmed Cancel, such an
+    // end keeps nothing of the work's output.
     virtual bool MustEnd() { return false; }
 };
 
@@ -36,7 +37,16 @@ public:
     CConvertProgressScope& operator=(const CConvertProgressScope&) = delete;
 };
 
+// How a row loop goes on after its service.
+enum class ConvertStep {
+    Go,
+    // The user confirmed Cancel: the rows written so far are kept under the output's name.
+    Cancelled,
+    // The work must end without asking (MustEnd): the run is ending or the work's window
+    // went. The output is dropped, and a file of its name stays as it was.
+    Interrupted,
+};
+
 // The row loop's service every 1000 rows: steps the bar and, when Cancel was pressed,
-// asks "Interrupt processing?". True when the user confirmed the interruption, or at once
-// when the work must end (MustEnd).
-bool ServiceConvertProgress(unsigned& rowCounter);
+// asks "Interrupt processing?".
+ConvertStep ServiceConvertProgress(unsigned& rowCounter);

@@ -225,7 +225,11 @@ void SerializeStoreRows(CLmtrDoc& doc, CArchive& ar, CWaveHeadInfo& h, const BYT
             }
             out.PutReserved('\r');
             out.PutReserved('\n');
-            if (ServiceConvertProgress(counter)) {
+            if (const ConvertStep next = ServiceConvertProgress(counter); next != ConvertStep::Go) {
+                if (next == ConvertStep::Interrupted) {
+                    doc.m_bConvertFailed = 1; // the driver drops the output
+                    return;
+                }
                 doc.m_bConvertCancelled = 1;
                 out.Flush(); // the rows so far stay
                 return;

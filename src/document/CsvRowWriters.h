@@ -12,8 +12,8 @@ class CLmtrDoc;
 class CWaveHeadInfo;
 
 // The row writer in the document's dispatch shape. Sets doc.m_bConvertCancelled when the
-// user interrupts (the rows so far stay) and doc.m_bConvertFailed when the output fails
-// (its message shown).
+// user confirms Cancel (the rows so far stay) and doc.m_bConvertFailed when the output fails
+// (its message shown) or the work must end without asking (nothing shown, nothing kept).
 void SerializeStoreRows(CLmtrDoc& doc, CArchive& ar, CWaveHeadInfo& head, const BYTE* data);
 
 // Output failure of any writer: the file error's message (20118 for a full disk).

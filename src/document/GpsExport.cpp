@@ -234,8 +234,9 @@ bool WriteNmeaFile(CLmtrDoc& doc, CWaveHeadInfo& h, COutputBuffer& out, int slot
             }
         }
         previous = fix.toggle;
-        if (ServiceConvertProgress(counter)) {
-            doc.m_bConvertCancelled = 1;
+        if (const ConvertStep next = ServiceConvertProgress(counter); next != ConvertStep::Go) {
+            // Only a confirmed Cancel keeps the sentences written so far.
+            doc.m_bConvertCancelled = next == ConvertStep::Cancelled ? 1 : 0;
             return false;
         }
     }

@@ -39,7 +39,9 @@ BYTE NmeaChecksum(const char* sentence);
 // exactly eight GPS words in a row.
 int FindGpsWords(const CWaveHeadInfo& head);
 
-// The writers: false after a file error (reported) or Cancel (doc.m_bConvertCancelled).
+// The writers: false after a file error (reported), a confirmed Cancel
+// (doc.m_bConvertCancelled: the sentences so far are kept) or an end of the work without
+// asking (nothing is kept).
 bool WriteNmeaFile(CLmtrDoc& doc, CWaveHeadInfo& head, COutputBuffer& out, int slot);
 bool WriteKmlFile(CLmtrDoc& doc, CWaveHeadInfo& head, COutputBuffer& out);
 

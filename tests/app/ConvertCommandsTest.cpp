@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "host/AppSettings.h"
 #include "common/AppServices.h"
 #include "common/controls/ShellFunctions.h"
+#include "document/ConvertProgress.h"
 #include "document/LmtrDoc.h"
 #include "document/ui/WaveFileDialogs.h"
 #include "fixtures/WaveFileWriter.h"
@@ -319,6 +321,66 @@ TEST(ConvertCommands, BatchNamesRefusalsAndManyFiles) {
         EXPECT_TRUE(messages.texts.empty());
         EXPECT_TRUE(fs::exists(out + "/F0.TXT"));
         EXPECT_TRUE(fs::exists(out + "/F499.TXT"));
+    }
+}
+
+// The run ends during a batch (the work must end from the box of the n-th file on): the file
+// under way is dropped when its rows look (one of fewer rows than the first look is written
+// whole), no further file is begun, and the batch's failure is not announced, also after
+// a file that could not be converted.
+TEST(ConvertCommands, BatchEndsWithTheRun) {
+    class EndingProgress : public IConvertProgress {
+    public:
+        explicit EndingProgress(int fromBox) : m_fromBox(fromBox) { m_previous = SetConvertProgress(this); }
+        ~EndingProgress() override { SetConvertProgress(m_previous); }
+        void Begin() override { ++m_boxes; }
+        bool MustEnd() override { return m_boxes >= m_fromBox; }
+
+    private:
+        int m_fromBox = 0, m_boxes = 0;
+        IConvertProgress* m_previous = nullptr;
+    };
+    struct Source {
+        const char* name;
+        int rows; // 0: not a recording
+    };
+    struct Case {
+        const char* name;
+        std::vector<Source> sources;
+        int fromBox;
+        std::vector<int> rowsWritten; // per source; -1: no output
+    };
+    const Case cases[] = {
+        {"in the rows of the second recording", {{"BAD", 0}, {"X", 3000}, {"Y", 3000}, {"Z", 500}}, 2, {-1, 3000, -1, -1}},
+        {"in a short recording", {{"X", 500}, {"Y", 500}, {"Z", 3000}}, 1, {500, -1, -1}},
+    };
+    Services services;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string in = Dir("batch-ending-in"), out = Dir("batch-ending-out");
+        BatchRequest r;
+        for (const Source& source : c.sources)
+            r.files.emplace_back(
+                Write(in + "/" + source.name + ".MEM", source.rows ? Code1(static_cast<std::uint32_t>(source.rows))
+                                                                   : wavefix::Bytes{'n', 'o', 't'})
+                    .c_str());
+        r.folder = out.c_str();
+        Messages messages;
+        EndingProgress progress(c.fromBox);
+        EXPECT_FALSE(RunBatchConversion(r));
+        EXPECT_TRUE(messages.texts.empty()) << messages.texts[0];
+        std::size_t outputs = 0;
+        for (std::size_t k = 0; k < c.sources.size(); ++k) {
+            const std::string csv = out + "/" + c.sources[k].name + ".CSV";
+            if (c.rowsWritten[k] < 0) {
+                EXPECT_FALSE(fs::exists(csv)) << csv;
+                continue;
+            }
+            EXPECT_EQ(DataRows(csv), c.rowsWritten[k]) << csv;
+            ++outputs;
+        }
+        EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(out), fs::directory_iterator())), outputs)
+            << "no temporary left";
     }
 }
 

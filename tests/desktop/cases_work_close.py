@@ -11,8 +11,9 @@ Exit. A file handed over meanwhile opens once the work has ended. The program is
 (SIGSTOP) while the closes are given, so that it finds them all waiting at its next step of
 the work, in the order given; the key that the box answers last (Esc) shows that they came
 while the work ran. The work then completes, or the box's own Cancel ends it. The session's end
-(SIGTERM) during the work ends it at its next step and the program with 0. No run may leave a
-sanitiser report; File > Exit afterwards ends the program with 0 and writes the settings.
+(SIGTERM) during the work ends it at its next step and the program with 0, and a conversion
+under way leaves no file. No run may leave a sanitiser report; File > Exit afterwards ends the
+program with 0 and writes the settings.
 """
 
 import os
@@ -148,19 +149,16 @@ class Conversion:
         r.p.key("Escape")
         r.p.wait("the question to close", lambda: question not in r.p.windows())
         r.p.wait("the conversion to end", lambda: box not in r.p.windows())
-        self.check(r, True)
-
-    def after_signal(self, r):
-        self.check(r, False)
-
-    def check(self, r, whole):
         path = wait_until("the conversion's file",
                           lambda: os.path.exists(self.output(r.files)) and self.output(r.files))
         rows = csv_rows(path)
-        if whole:
-            expect(rows == DEMO_SAMPLES, "%s holds %d rows of %d" % (path, rows, DEMO_SAMPLES))
-        else:
-            expect(0 < rows < DEMO_SAMPLES, "the session's end left %d rows in %s" % (rows, path))
+        expect(rows == DEMO_SAMPLES, "%s holds %d rows of %d" % (path, rows, DEMO_SAMPLES))
+
+    def after_signal(self, r):
+        # The end of the run is no Cancel: the rows under way are dropped, and the output
+        # folder, empty before the run, holds neither a file of the name nor a temporary.
+        left = os.listdir(r.files["out"])
+        expect(not left, "the session's end left %s" % sorted(left))
 
 
 class Batch(Conversion):

@@ -41,25 +41,4 @@ std::unique_ptr<CLmtrDoc> OpenFixture(const std::string& name, const wavefix::By
     return doc;
 }
 
-wavefix::Bytes GpsFile(int samples, int toggleEvery) {
-    wavefix::Code14Options o;
-    o.usedAnalog = "0000";
-    o.dataCount = static_cast<std::uint32_t>(samples);
-    wavefix::Bytes bytes = wavefix::WriteCode14File(o);
-    for (std::size_t at = 0; at + 512 <= bytes.size(); at += 512) {
-        if (std::memcmp(bytes.data() + at, "HX01", 5) != 0)
-            continue;
-        for (int g = 0; g < 8; ++g) {
-            char text[13] = {};
-            std::snprintf(text, sizeof text, "1G0%d%02d   %02d", g / 2, g % 2 + 2, 2 * g);
-            std::memcpy(bytes.data() + at + 12 * (g + 2), text, 12);
-        }
-    }
-    for (int i = 0; i < samples; ++i) {
-        const GpsWords w(35.25 + i * 0.001, 139.5 - i * 0.001, true, (i / toggleEvery) % 2 == 1);
-        bytes.insert(bytes.end(), w.b, w.b + 32);
-    }
-    return bytes;
-}
-
 } // namespace convtest

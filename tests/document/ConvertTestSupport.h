@@ -11,6 +11,7 @@
 #include "common/ByteOrder.h"
 #include "document/ConvertProgress.h"
 #include "document/LmtrDoc.h"
+#include "fixtures/GpsRecordingWriter.h"
 #include "fixtures/WaveFileWriter.h"
 
 namespace convtest {
@@ -42,8 +43,10 @@ public:
     void End() override { ++ends; }
     void StepIt() override { ++steps; }
     bool CheckCancelButton() override { return ++checks >= cancelAtCheck && cancelAtCheck > 0; }
-    int begins = 0, ends = 0, steps = 0, checks = 0;
+    bool MustEnd() override { return ++endAsks >= mustEndAt && mustEndAt > 0; }
+    int begins = 0, ends = 0, steps = 0, checks = 0, endAsks = 0;
     int cancelAtCheck = 0; // 0: never
+    int mustEndAt = 0;     // the ask of MustEnd from which on the work must end; 0: never
 private:
     IConvertProgress* m_previous = nullptr;
 };
@@ -51,30 +54,9 @@ private:
 // Opens `bytes` written to a file named `name` in the test's folder.
 std::unique_ptr<CLmtrDoc> OpenFixture(const std::string& name, const wavefix::Bytes& bytes);
 
-// Eight big-endian words of one fix.
-struct GpsWords {
-    std::uint8_t b[32] = {};
-    GpsWords(double lat, double lon, bool valid, bool toggle, bool south = false, bool west = false) {
-        auto put = [&](int k, std::uint32_t v) { PutBE32(b + 4 * k, v); };
-        put(0, static_cast<std::uint32_t>(std::llround(lat * 1e6) + 2147483648LL));
-        put(1, static_cast<std::uint32_t>(std::llround(lon * 1e6) + 2147483648LL));
-        put(2, static_cast<std::uint32_t>(1234 + 2147483648LL)); // 123.4 m
-        put(3, 9000);                                         // 90 degrees
-        put(4, 3600);                                         // 36 km/h
-        put(6, 12);                                           // HDOP 1.2
-        std::uint32_t s = 131072 + 300;                       // geoid separation 30 m
-        s |= 7u << 18;                                        // seven satellites
-        s |= (valid ? 1u : 0u) << 24;
-        s |= (valid ? 1u : 0u) << 27;
-        s |= (west ? 1u : 0u) << 29;
-        s |= (south ? 1u : 0u) << 30;
-        s |= (toggle ? 1u : 0u) << 31;
-        put(7, s);
-    }
-};
-
-// A code-14 file whose records hold the eight GPS words (slots of kind 8): `samples` fixes
-// walking north-west, the toggle bit flipping every `toggleEvery` samples.
-wavefix::Bytes GpsFile(int samples, int toggleEvery);
+// Eight big-endian words of one fix, and a code-14 file of `samples` of them (the fixture
+// writer's).
+using GpsWords = wavefix::GpsFixWords;
+inline wavefix::Bytes GpsFile(int samples, int toggleEvery) { return wavefix::WriteGpsRecording(samples, toggleEvery); }
 
 } // namespace convtest

@@ -2,7 +2,8 @@
 // names: a full disk in the middle of the rows, and a recording that changes on disk while it
 // is read, leave those files byte for byte and no other file beside them; a finished
 // conversion replaces them; a confirmed Cancel keeps the rows written so far under the
-// name, except for the binary extract, whose cut-off copy would not match its header.
+// name, except for the binary extract, whose cut-off copy would not match its header; an end
+// of the work without asking (the run ends) keeps nothing of the rows.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "DocTestSupport.h"
 #include "WriteLimit.h"
 #include "document/ConvertDrivers.h"
+#include "platform/base/MessageBox.h"
 #include "platform/base/ReplaceFile.h"
 
 using namespace convtest;
@@ -185,6 +187,72 @@ TEST(ConvertWholeOutput, ACancelKeepsTheRowsUnderTheName) {
             const std::string kept = Text(s.dir / "out.csv");
             EXPECT_EQ(whole[0].compare(0, kept.size(), kept), 0) << "the rows written, as written";
             EXPECT_EQ(kept.substr(kept.size() - 2), "\r\n") << "whole rows only";
+        }
+    }
+}
+
+// The work must end in the middle (the run ends: MustEnd), at the first look after 1001
+// rows, or while the question of a pressed Cancel is up (which the end answers Cancel): no
+// row is kept. The earlier files stay byte for byte, and without them no file takes the
+// outputs' names. KML is written without a look, so it is whole or not written at all.
+TEST(ConvertWholeOutput, AnInterruptionLeavesTheEarlierFilesOrNone) {
+    struct Way {
+        const char* name;
+        int mustEndAt, cancelAtCheck;
+    };
+    const Way ways[] = {{"at a look", 1, 0}, {"during the question", 2, 1}};
+    for (const Writer& w : Writers()) {
+        for (const Way& way : ways) {
+            if (way.cancelAtCheck && !w.cancelKeepsRows)
+                continue; // no question: a Cancel there keeps nothing anyway
+            for (const bool earlier : {true, false}) {
+                SCOPED_TRACE(std::string(w.name) + ", " + way.name + (earlier ? ", over earlier files" : ", no earlier file"));
+                Recording s(w, std::string("interrupted-") + w.name);
+                ASSERT_TRUE(s.doc);
+                std::vector<std::string> whole;
+                {
+                    doctest::MessageRecorder messages;
+                    ASSERT_TRUE(w.run(*s.doc, s.Options(w)));
+                    for (const char* out : w.outputs) {
+                        whole.push_back(Text(s.dir / out));
+                        fs::remove(s.dir / out);
+                    }
+                }
+                if (earlier)
+                    s.WriteEarlier(w);
+                FakeProgress progress;
+                progress.mustEndAt = way.mustEndAt;
+                progress.cancelAtCheck = way.cancelAtCheck;
+                std::vector<std::string> asked;
+                const MessageBoxHandler previous = SetMessageBoxHandler([&](const MessageBoxRequest& r) {
+                    asked.emplace_back(r.text.GetString());
+                    return IDCANCEL; // as every box answers while the run ends
+                });
+                const bool ok = w.run(*s.doc, s.Options(w));
+                SetMessageBoxHandler(previous);
+                EXPECT_EQ(ok, !w.rows);
+                EXPECT_FALSE(s.doc->m_bConvertCancelled) << "no user's Cancel";
+                if (w.rows) {
+                    EXPECT_EQ(progress.steps, 1) << "ended at the look that found the end, not a look later";
+                }
+                const std::vector<std::string> expectQuestion =
+                    way.cancelAtCheck ? std::vector<std::string>{"Interrupt processing?"} : std::vector<std::string>{};
+                EXPECT_EQ(asked, expectQuestion) << "nothing else said";
+                std::set<std::string> names{"rec.bin"};
+                for (std::size_t k = 0; k < w.outputs.size(); ++k) {
+                    const fs::path out = s.dir / w.outputs[k];
+                    if (!w.rows) {
+                        EXPECT_EQ(Text(out), whole[k]) << out << ": written whole";
+                    } else if (earlier) {
+                        EXPECT_EQ(Text(out), kEarlier) << out;
+                    } else {
+                        EXPECT_FALSE(fs::exists(out)) << out;
+                    }
+                    if (earlier || !w.rows)
+                        names.insert(w.outputs[k]);
+                }
+                EXPECT_EQ(Names(s.dir), names) << "no temporary and no cut file";
+            }
         }
     }
 }

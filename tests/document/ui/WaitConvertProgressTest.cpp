@@ -1,11 +1,12 @@
 // A conversion started with the wait dialog installed as its progress: the dialog exists
 // while the rows are written (its owner disabled), the window keeps dispatching events,
 // and a Cancel click followed by OK in "Interrupt processing?" ends the rows early with a
-// well-formed file; so does the end of the run, without the question.
+// well-formed file. The end of the run ends them without the question and keeps none of them.
 #include <QTimer>
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -83,7 +84,8 @@ TEST(WaitConvertProgress, ShowsTheDialogAndCancelEndsTheRows) {
 
 // The run ends (a signal) while the rows are written: they end at the next step of the bar
 // without "Interrupt processing?", which the end of the run would answer Cancel, going on
-// with every row left; the file keeps the rows written.
+// with every row left. The end is no Cancel: the earlier file of the name stays as it was,
+// and no temporary is left beside it.
 TEST(WaitConvertProgress, TheEndOfTheRunEndsTheRowsWithoutAQuestion) {
     EnsureApplication();
     wavefix::Code1Options fixture;
@@ -98,21 +100,27 @@ TEST(WaitConvertProgress, TheEndOfTheRunEndsTheRowsWithoutAQuestion) {
         questions += r.text == "Interrupt processing?" ? 1 : 0;
         return CancelMessageBoxAnswer(r.type);
     });
-    QTimer::singleShot(0, [] { AfxSetEnding(true); });
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+        sawDialog = theWaitProgressDlg.GetSafeHwnd() != nullptr;
+        AfxSetEnding(true);
+    });
     ConvertOptions o;
-    const std::string out = Write("ENDING.csv", {});
+    const std::string earlier = "an earlier conversion\r\n";
+    const std::string out = Write("ENDING.csv", wavefix::Bytes(earlier.begin(), earlier.end()));
     o.outputPath = out.c_str();
     o.CheckAll(true);
-    EXPECT_TRUE(DoCsvConvert(doc, o));
+    EXPECT_FALSE(DoCsvConvert(doc, o));
     AfxSetEnding(false);
     SetMessageBoxHandler(oldBox);
     SetConvertProgress(previous);
 
+    EXPECT_TRUE(sawDialog) << "the end came while the rows were written";
     EXPECT_EQ(questions, 0);
-    const int rows = DataRows(out);
-    EXPECT_GT(rows, 0);
-    EXPECT_LT(rows, 20000);
-    EXPECT_EQ(rows % 1000, 1) << "rows end after a whole step of the bar";
+    std::ifstream in(out, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), earlier);
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(out).parent_path()))
+        EXPECT_EQ(e.path().filename().string().find(".ENDING.csv."), std::string::npos) << e.path();
 }
 
 TEST(WaitConvertProgress, NestedScopesShareOneDialog) {
