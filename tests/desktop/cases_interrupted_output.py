@@ -1,5 +1,5 @@
-"""The session's end while an output is written: SIGTERM over an earlier file of each output's
-name, SIGHUP with no file of that name. The end of the run is no Cancel: the program ends with
+"""The session's end while an output is written: SIGTERM and SIGHUP, each over an earlier file
+of each output's name and with no file of that name. The end of the run is no Cancel: the program ends with
 0 and writes its settings, the earlier file stays byte for byte (or no file takes the name),
 and no temporary is left beside it.
 
@@ -327,11 +327,10 @@ def end_while_written(s, program, output, files, sig, earlier):
 
 def register(name, output):
     def case(s, program, demo_writer):
-        # Each signal once, one over earlier files and one without: the program takes both
-        # the same way, and the output's name is what differs.
         files = recordings(s, demo_writer, output.needs)
-        end_while_written(s, program, output, files, signal.SIGTERM, True)
-        end_while_written(s, program, output, files, signal.SIGHUP, False)
+        for sig in (signal.SIGTERM, signal.SIGHUP):
+            for earlier in (True, False):
+                end_while_written(s, program, output, files, sig, earlier)
     case.__name__ = "end_of_run_during_" + name
     case.__doc__ = output.__doc__
     desktop.case(case)
