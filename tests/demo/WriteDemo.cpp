@@ -4,7 +4,7 @@
 //   TWO_TIMEBASE_FILE  a two-timebase recording (its timebase groups split up, so that
 //                      opening it offers a copy in which each group is whole);
 //   --gps FILE         a recording of a million GPS fixes (NMEA output);
-//   --chunked FILE     a "5813" recording of a million samples of two channels (COMTRADE).
+//   --chunked FILE     a "5813" recording of four million samples of four channels (COMTRADE).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,8 +31,8 @@ bool Write(const std::string& path, const wavefix::Bytes& bytes) {
 wavefix::Bytes LongChunkedRecording() {
     wavefix::Code9Options c;
     c.model = "5813";
-    c.usedAnalog = "11";
-    c.dataCount = 1000000;
+    c.usedAnalog = "1111";
+    c.dataCount = 4000000;
     c.title = "Long 5813";
     c.value16 = [](int ch, std::int64_t i) { return static_cast<std::uint16_t>(32768 + (i * (ch + 1)) % 8192); };
     return wavefix::WriteCode9File(c);
