@@ -1,10 +1,9 @@
 #include "platform/ui/CDisablingDialog.h"
 
 CDisablingDialog::~CDisablingDialog() {
+    // The owner comes back with the dialog's end; m_disabled's own end sees to it without one.
     if (IsWindow())
         CDisablingDialog::DestroyWindow();
-    else
-        ReleaseOwner();
 }
 
 BOOL CDisablingDialog::CreateDisabling(UINT templateId, CWnd* owner) {
@@ -22,18 +21,11 @@ BOOL CDisablingDialog::CreateDisabling(UINT templateId, CWnd* owner) {
 void CDisablingDialog::DisableOwner() {
     if (!m_owner)
         m_owner = CWndWatch(AfxGetMainWnd());
-    CWnd* owner = m_owner.Get();
-    if (owner && !m_ownerDisabled && owner->IsWindow() && owner->IsWindowEnabled()) {
-        owner->EnableWindow(FALSE);
-        m_ownerDisabled = true;
-    }
+    if (CWnd* owner = m_owner.Get())
+        m_disabled.Disable(owner);
 }
 
-void CDisablingDialog::ReleaseOwner() {
-    if (CWnd* owner = m_owner.Get(); m_ownerDisabled && owner && owner->IsWindow())
-        owner->EnableWindow(TRUE);
-    m_ownerDisabled = false;
-}
+void CDisablingDialog::ReleaseOwner() { m_disabled.Release(); }
 
 BOOL CDisablingDialog::DestroyWindow() {
     ReleaseOwner();

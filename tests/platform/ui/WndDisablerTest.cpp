@@ -12,7 +12,7 @@
 namespace {
 
 std::unique_ptr<CWnd> TopWindow() {
-    auto wnd = std::make_unique<CWnd>();
+    auto wnd = std::make_unique<Ballasted<CWnd>>();
     if (!wnd->CreateEx(0, nullptr, "window", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr, 0))
         return nullptr;
     return wnd;
