@@ -1,7 +1,7 @@
 #include "platform/ui/CDisablingDialog.h"
 
 CDisablingDialog::~CDisablingDialog() {
-    // The owner comes back with the dialog's end; m_disabled's own end sees to it without one.
+    // Without a window, m_disabled gives the owner back as it ends.
     if (IsWindow())
         CDisablingDialog::DestroyWindow();
 }
