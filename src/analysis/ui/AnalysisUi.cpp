@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 
-#include <QVariant>
 #include <QWidget>
 
 #include "host/AppHost.h"
@@ -19,7 +18,6 @@
 #include "platform/base/StringTable.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/UiText.h"
-#include "platform/ui/Messages.h"
 
 namespace analysisui {
 
@@ -53,7 +51,7 @@ void CWaitBox::SetPos(std::int64_t pos) {
 
 bool CWaitBox::CheckCancelButton() {
     const bool cancel = m_dlg.CheckCancelButton();
-    return cancel || (m_inert && m_inert->CloseRequested()) || (m_view && !m_view->Lives());
+    return cancel || (m_view && !m_view->Lives());
 }
 
 CViewWatch::CViewWatch(IAnalysisView* view) {
@@ -67,54 +65,14 @@ bool CViewWatch::Lives() const {
     return !m_watching || (m_watch.Lives() && (!m_hadWindow || m_watch.Get()));
 }
 
-namespace {
-int g_runs = 0;            // runs in progress (nested runs count each)
-bool g_closeHeld = false;  // a close of the main window waits for their end
-
-// The main window's close goes through here once a run has started: during a run it is
-// only noted; otherwise it is the window's own close.
-void GuardMainClose(CWnd* main) {
-    QWidget* w = main->GetWidget();
-    if (!w || w->property("lmAnalysisCloseGuard").toBool())
-        return;
-    w->setProperty("lmAnalysisCloseGuard", true);
-    main->MapMessage(WM_CLOSE, [main](WPARAM, LPARAM) -> LRESULT {
-        if (g_runs > 0)
-            g_closeHeld = true;
-        else
-            main->OnClose();
-        return 0;
-    });
-}
-} // namespace
-
-bool CInertWindows::CloseRequested() const { return g_closeHeld; }
-
 CInertWindows::CInertWindows(CWnd* keep) {
-    ++g_runs;
-    if (CWnd* main = AfxGetMainWnd())
-        GuardMainClose(main);
     auto inert = [&](CWnd* w) {
-        if (w && w != keep && w->IsWindow() && w->IsWindowEnabled()) {
-            w->EnableWindow(FALSE);
-            m_disabled.push_back(w);
-        }
+        if (w && w != keep)
+            m_disabled.emplace_back(w);
     };
     inert(AfxGetMainWnd());
     for (int slot = 0; slot < kToolDialogSlots; ++slot)
         inert(GetAppHost().GetToolDlg(slot));
-}
-
-CInertWindows::~CInertWindows() {
-    for (CWnd* w : m_disabled)
-        if (w->IsWindow())
-            w->EnableWindow(TRUE);
-    if (--g_runs > 0 || !g_closeHeld)
-        return;
-    g_closeHeld = false;
-    // The worker has ended: the close held back may go ahead now.
-    if (CWnd* main = AfxGetMainWnd())
-        main->PostMessage(WM_CLOSE);
 }
 
 CString DocPathName(const CLmtrDoc* doc) { return doc ? doc->GetPathName() : CString(); }

@@ -2,6 +2,7 @@
 // What the calculation and search dialogs share: the active views as the analysis sees
 // them (through the host's active-view queries), the wait box as the workers' runner
 // expects it, and the windows a run makes inert.
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "analysis/WorkerRun.h"
 #include "platform/base/CString.h"
 #include "platform/base/Geometry.h"
+#include "platform/ui/CWndDisabler.h"
 #include "platform/ui/NestedLoop.h"
 
 class CView;
@@ -29,8 +31,6 @@ CView* AsView(IXySearchView* v);
 // the left, else below, else above, within area; moving itself when none of these fits.
 CRect PlaceClearOf(const CRect& moving, const CRect& keep, const CRect& area);
 
-class CInertWindows;
-
 // Whether the view a run was started on still stands once the run's loop has returned: the
 // object not deleted and, when it had a window, the window not destroyed (the adapter that
 // stands for a time-axis view goes with its window). A view that is no window object cannot
@@ -46,38 +46,35 @@ private:
     bool m_hadWindow = false;
 };
 
-// The wait-progress box as the runner's box; positions beyond int are held at its ends. A
-// close of the main window while the box is up counts as its Cancel, and so does the end of
-// the view the run is for.
+// The wait-progress box as the runner's box; positions beyond int are held at its ends. The
+// run is cancelled by the box's Cancel, by the box's loop when it is lost (the window the
+// box runs for has gone, or the run of the program ends: the end of the session waits for
+// the box and closes the main window after it), and by the end of the view the run is for.
+// A close of the view's document stops the worker itself.
 class CWaitBox : public IWaitBox {
 public:
-    explicit CWaitBox(CWaitProgressDlg& dlg, const CInertWindows* inert = nullptr,
-                      const CViewWatch* view = nullptr)
-        : m_dlg(dlg), m_inert(inert), m_view(view) {}
+    explicit CWaitBox(CWaitProgressDlg& dlg, const CViewWatch* view = nullptr)
+        : m_dlg(dlg), m_view(view) {}
     void SetPos(std::int64_t pos) override;
     bool CheckCancelButton() override;
 
 private:
     CWaitProgressDlg& m_dlg;
-    const CInertWindows* m_inert;
     const CViewWatch* m_view;
 };
 
 // While it lives, the main window and every open tool dialog but `keep` take no input, so
-// nothing closes the document or its view under a running worker. The wait box disables
-// `keep` (its owner) itself. A close of the main window meanwhile (its close box, the end
-// of the session) is held back: it stops the run (CloseRequested) and is made again once
-// the worker has ended.
+// that nothing the user does closes the document or its view under a running worker: a
+// disabled window refuses its keys, its menus and the close of the window manager or the
+// task bar. The wait box disables `keep` (its owner) itself.
 class CInertWindows {
 public:
     explicit CInertWindows(CWnd* keep);
-    ~CInertWindows();
     CInertWindows(const CInertWindows&) = delete;
     CInertWindows& operator=(const CInertWindows&) = delete;
-    bool CloseRequested() const;
 
 private:
-    std::vector<CWnd*> m_disabled;
+    std::deque<CWndDisabler> m_disabled;
 };
 
 // Document queries for the translation units that cannot see the document's header (the

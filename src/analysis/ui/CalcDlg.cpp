@@ -315,7 +315,7 @@ void CCalcDlg::OnCalc() {
         // The run lets the program go on: a close of the view ends it as Cancel, a close of
         // the document stops its worker first (the model then touches neither again).
         const analysisui::CViewWatch viewWatch(view);
-        analysisui::CWaitBox box(m_wait, &inert, &viewWatch);
+        analysisui::CWaitBox box(m_wait, &viewWatch);
         m_model.Calculate(*view, box);
         m_wait.Destroy();
     }

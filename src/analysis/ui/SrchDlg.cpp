@@ -317,12 +317,11 @@ bool CSrchDlg::Search(bool backward, bool repeat) {
             m_wait.Create(this);
             m_wait.SetStatus(LoadStringResource(kIdsSearching));
             m_wait.SetSubStatus("");
-            analysisui::CWaitBox box(m_wait, &inert, &viewWatch);
+            analysisui::CWaitBox box(m_wait, &viewWatch);
             found = runner.SearchOnce(*view, box, backward && !repeat, hit);
             m_wait.Destroy();
             // A search cut short by a close has nothing to show and no one to tell.
-            if (inert.CloseRequested() || runner.documentClosed || !viewWatch.Lives() ||
-                !IsWindow())
+            if (runner.documentClosed || !viewWatch.Lives() || !IsWindow())
                 return false;
         }
         // A repeat that stands still (an extreme of the whole range) ends there.

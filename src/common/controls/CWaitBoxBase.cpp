@@ -18,12 +18,7 @@ BOOL CWaitBoxBase::CreateBox(CWnd* parent) {
     // One box object serves every run: it is made for the window given now, never for the one
     // of its last showing, which may have gone since.
     m_pParentWnd = parent;
-    m_owner = parent ? parent->GetTopLevelParent() : AfxGetMainWnd();
-    m_disabledOwner = false;
-    if (m_owner && m_owner->IsWindow() && m_owner->IsWindowEnabled()) {
-        m_owner->EnableWindow(FALSE);
-        m_disabledOwner = true;
-    }
+    m_owner.Disable(parent ? parent->GetTopLevelParent() : AfxGetMainWnd());
     m_cancelled = false;
     // The work pumps messages while the box shows: the windows it runs for (the parent, the
     // handlers beneath) may go meanwhile, and then it must stop as on Cancel.
@@ -37,11 +32,7 @@ BOOL CWaitBoxBase::CreateBox(CWnd* parent) {
     return TRUE;
 }
 
-void CWaitBoxBase::ReleaseOwner() {
-    if (m_disabledOwner && m_owner && m_owner->IsWindow())
-        m_owner->EnableWindow(TRUE);
-    m_disabledOwner = false;
-}
+void CWaitBoxBase::ReleaseOwner() { m_owner.Release(); }
 
 void CWaitBoxBase::CloseBox() {
     ReleaseOwner();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CWndDisabler.h"
 
 class CNestedLoop;
 class CProgressCtrl;
@@ -51,8 +52,8 @@ protected:
     };
 
 private:
-    CWnd* m_owner = nullptr;
-    bool m_disabledOwner = false;
+    // The owner, disabled while the box shows.
+    CWndDisabler m_owner;
     bool m_cancelled = false;
     std::unique_ptr<CNestedLoop> m_loop;
 };

@@ -47,7 +47,7 @@ public:
     int CompareNoCase(const char* s) const;
     int Collate(const char* s) const { return Compare(s); }
 
-    // Extraction; counts are clamped to the text, as the window library does.
+    // Extraction; counts are clamped to the text.
     CString Left(int count) const;
     CString Right(int count) const;
     CString Mid(int first) const;

@@ -1,6 +1,7 @@
 #pragma once
-// CPoint, CSize and CRect with the window library's semantics: a rectangle includes its
-// left and top edges and excludes its right and bottom edges; it may be unnormalised.
+// CPoint, CSize and CRect as the window layer and the drawing code use them: a rectangle
+// includes its left and top edges and excludes its right and bottom edges; it may be
+// unnormalised.
 #include <algorithm>
 
 #include "platform/base/Types.h"

@@ -13,7 +13,7 @@ inline constexpr UINT SW_MINIMIZE = 6;
 inline constexpr UINT SW_RESTORE = 9;
 
 struct WINDOWPLACEMENT {
-    UINT length = 44; // the size of the record on the original platform, kept for the profile
+    UINT length = 44; // the record's size in bytes: eleven 32-bit fields
     UINT flags = 0;
     UINT showCmd = SW_SHOWNORMAL;
     POINT ptMinPosition;

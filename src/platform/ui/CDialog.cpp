@@ -180,7 +180,7 @@ void CDialog::OnOK() {
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 void CDialog::OnClose() {
-    // Closing the window is the Cancel command, as the window library's dialogs have it.
+    // Closing a dialog's window is its Cancel command.
     SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 

@@ -1,10 +1,9 @@
 #include "platform/ui/CDisablingDialog.h"
 
 CDisablingDialog::~CDisablingDialog() {
+    // Without a window, m_disabled gives the owner back as it ends.
     if (IsWindow())
         CDisablingDialog::DestroyWindow();
-    else
-        ReleaseOwner();
 }
 
 BOOL CDisablingDialog::CreateDisabling(UINT templateId, CWnd* owner) {
@@ -22,18 +21,11 @@ BOOL CDisablingDialog::CreateDisabling(UINT templateId, CWnd* owner) {
 void CDisablingDialog::DisableOwner() {
     if (!m_owner)
         m_owner = CWndWatch(AfxGetMainWnd());
-    CWnd* owner = m_owner.Get();
-    if (owner && !m_ownerDisabled && owner->IsWindow() && owner->IsWindowEnabled()) {
-        owner->EnableWindow(FALSE);
-        m_ownerDisabled = true;
-    }
+    if (CWnd* owner = m_owner.Get())
+        m_disabled.Disable(owner);
 }
 
-void CDisablingDialog::ReleaseOwner() {
-    if (CWnd* owner = m_owner.Get(); m_ownerDisabled && owner && owner->IsWindow())
-        owner->EnableWindow(TRUE);
-    m_ownerDisabled = false;
-}
+void CDisablingDialog::ReleaseOwner() { m_disabled.Release(); }
 
 BOOL CDisablingDialog::DestroyWindow() {
     ReleaseOwner();

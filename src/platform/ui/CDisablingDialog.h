@@ -4,6 +4,7 @@
 // again when the dialog goes or lets it go (a preview the user must reach). Only an owner
 // this dialog disabled is enabled again. User-interface thread only.
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CWndDisabler.h"
 #include "platform/ui/NestedLoop.h"
 
 class CDisablingDialog : public CDialog {
@@ -18,11 +19,12 @@ public:
     void DisableOwner();
     // Enables the owner and forgets that it was disabled.
     void ReleaseOwner();
-    bool OwnerDisabled() const { return m_ownerDisabled; }
+    bool OwnerDisabled() const { return m_disabled.Holds(); }
     BOOL DestroyWindow() override;
 
 private:
-    // Watched: the owner may go first (the main window closed as the session ends).
+    // Watched: the owner may go first (the main window closed as the session ends). Kept
+    // while the dialog lets it go, for DisableOwner after a preview.
     CWndWatch m_owner;
-    bool m_ownerDisabled = false;
+    CWndDisabler m_disabled;
 };

@@ -73,7 +73,7 @@ void CEdit::SetSel(int start, int end, BOOL noScroll) {
     const int s = std::clamp(ByteToChar(text, start, multi), 0, len);
     const int e = end < 0 ? len : std::clamp(ByteToChar(text, end, multi), 0, len);
     if (auto* l = Line(this)) {
-        // The caret ends at 'end', as the window library has it.
+        // The caret ends at 'end', also when 'end' lies before 'start'.
         if (s == e)
             l->setCursorPosition(s);
         else

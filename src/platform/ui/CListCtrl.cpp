@@ -308,8 +308,7 @@ BOOL CListCtrl::SetItemState(int row, UINT state, UINT mask) {
     if (!v)
         return FALSE;
     if (row == -1) {
-        // -1: every row, as the window library allows; an owner-data list changes its
-        // selection as one range.
+        // -1: every row; an owner-data list changes its selection as one range.
         if (v->Model()->ownerData && (mask & ~(LVIS_SELECTED | LVIS_FOCUSED)) == 0) {
             if (mask & LVIS_SELECTED)
                 v->SetRangeSelected(0, v->Model()->Count() - 1, (state & LVIS_SELECTED) != 0);

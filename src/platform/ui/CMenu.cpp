@@ -300,7 +300,7 @@ QAction* CMenu::Find(UINT item, UINT flags, QMenu** owner) const {
             *owner = m_menu;
         return static_cast<int>(item) >= 0 && static_cast<int>(item) < actions.size() ? actions[static_cast<int>(item)] : nullptr;
     }
-    // By command: this menu first, then its popups, as the window library searches.
+    // By command: this menu first, then its popups, breadth first.
     std::vector<QMenu*> pending{m_menu};
     while (!pending.empty()) {
         QMenu* m = pending.front();

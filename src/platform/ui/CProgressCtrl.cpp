@@ -6,8 +6,8 @@ namespace {
 QProgressBar* Bar(const CWnd* w) { return qobject_cast<QProgressBar*>(w->GetWidget()); }
 constexpr const char* kStep = "lmStep";
 
-// The bar keeps the position it was given, as the window library's does, even outside
-// the range: Qt would refuse such a value.
+// The bar keeps the position it was given, even outside the range: Qt would refuse such a
+// value.
 int Clamp(const QProgressBar* b, long long pos) {
     return static_cast<int>(std::clamp<long long>(pos, b->minimum(), b->maximum()));
 }

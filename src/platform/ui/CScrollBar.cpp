@@ -17,8 +17,8 @@ BOOL CScrollBar::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return CreateControl(WndKind::ScrollBar, nullptr, style, rect, parent, id);
 }
 
-// Qt's maximum is the last position the thumb can take (max - page + 1 of ours); the
-// window library's maximum is the last position the page covers.
+// Qt's maximum is the last position the thumb can take (max - page + 1 of ours); our
+// maximum is the last position the page covers.
 void CScrollBar::SetScrollRange(int minPos, int maxPos, BOOL) {
     auto* b = Bar(this);
     if (!b) return;

@@ -320,7 +320,7 @@ BOOL CTreeCtrl::SelectItem(HTREEITEM h) {
     QTreeWidgetItem* item = Valid(t, h);
     if (h && !item)
         return FALSE;
-    // A selection by code is reported too, as the window library does (action unknown).
+    // A selection by code is reported too (action unknown).
     t->setCurrentItem(item);
     return TRUE;
 }

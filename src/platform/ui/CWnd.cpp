@@ -1001,8 +1001,8 @@ BOOL CWnd::EnableWindow(BOOL enable) {
     return wasDisabled;
 }
 
-// A window's own enabled state, as the window library has it: a control inside a
-// disabled dialog still counts as enabled.
+// A window's own enabled state, not its widget's: a control inside a disabled dialog still
+// counts as enabled.
 BOOL CWnd::IsWindowEnabled() const {
     return m_widget && !m_widget->testAttribute(Qt::WA_ForceDisabled);
 }

@@ -141,7 +141,7 @@ QWidget* MakeButton(DWORD style, QWidget* parent) {
     }
     QObject::connect(b, &QAbstractButton::clicked, b, [b]() {
         // Template radio groups keep their exclusivity themselves (Qt's own groups are per
-        // parent widget, the window library's run from one WS_GROUP control to the next).
+        // parent widget, ours run from one WS_GROUP control to the next).
         auto* r = qobject_cast<QRadioButton*>(b);
         if (r && !r->autoExclusive()) {
             r->setChecked(true);
@@ -372,8 +372,8 @@ void SetButtonCheck(QAbstractButton* button, int check) {
     }
     if (!button->isCheckable())
         return;
-    // Unchecking one radio button of an exclusive group must be possible, as it is in the
-    // window library; Qt refuses it while the button is exclusive.
+    // Unchecking one radio button of an exclusive group by code must be possible; Qt refuses
+    // it while the button is exclusive.
     const bool exclusive = button->autoExclusive();
     button->setAutoExclusive(false);
     button->setChecked(check != 0);

@@ -703,7 +703,7 @@ void ListCtrlWidget::keyPressEvent(QKeyEvent* event) {
             QTreeView::keyPressEvent(event);
         return;
     }
-    // Space toggles the check box of the focused row, as in the window library.
+    // Space toggles the check box of the focused row.
     if (event->key() == Qt::Key_Space && (m_exStyle & LVS_EX_CHECKBOXES)) {
         const int row = currentIndex().row();
         if (row >= 0) {

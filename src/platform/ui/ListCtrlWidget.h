@@ -112,7 +112,7 @@ public:
     // After the count or the size changed: the window and the scroll bar follow.
     void UpdateWindow();
     // Selects or clears a range of rows of an owner-data list with one LVN_ITEMCHANGED
-    // (item -1), as the window library reports range changes of such lists.
+    // (item -1), as range changes of such lists are reported.
     void SetRangeSelected(int first, int last, bool selected);
 
     // In-place label editing (see CListCtrl::EditLabel).

@@ -355,7 +355,7 @@ void CPrintPlotter::LineWithEndPixel(CPoint a, CPoint b, int pen) {
     SelectPen(pen);
     m_out->MoveTo(a);
     m_out->LineTo(b);
-    // GDI leaves the last pixel out of a line.
+    // LineTo leaves the last pixel out of a line.
     m_out->SetPixel(b, m_penColour);
 }
 

@@ -367,16 +367,9 @@ void CWavePageSetupDlg::OnOK() {
 // --- the metafile progress box ------------------------------------------------------------------
 
 BOOL CEmfProgressDlg::Create(CWnd* parent) {
-    m_owner = parent;
-    m_ownerDisabled = false;
-    if (m_owner && m_owner->IsWindowEnabled()) {
-        m_owner->EnableWindow(FALSE);
-        m_ownerDisabled = true;
-    }
+    m_owner.Disable(parent);
     if (!CDialog::Create(IDD, parent)) {
-        if (m_ownerDisabled)
-            m_owner->EnableWindow(TRUE);
-        m_ownerDisabled = false;
+        m_owner.Release();
         return FALSE;
     }
     ShowWindow(SW_SHOW);
@@ -390,9 +383,7 @@ void CEmfProgressDlg::SetPage(int page) {
 }
 
 BOOL CEmfProgressDlg::DestroyWindow() {
-    if (m_ownerDisabled && m_owner)
-        m_owner->EnableWindow(TRUE);
-    m_ownerDisabled = false;
+    m_owner.Release();
     return CDialog::DestroyWindow();
 }
 

@@ -17,6 +17,7 @@
 
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CPrintInfo.h"
+#include "platform/ui/CWndDisabler.h"
 #include "print/engine/PrintRangeChoice.h"
 #include "print/engine/PrintSettings.h"
 
@@ -141,7 +142,7 @@ public:
     enum : UINT { IDD = 307 };
     enum : int { IDC_TEXT = 1164 };
     CEmfProgressDlg() = default;
-    // Disables the owner (remembering it) and shows the box; false when it cannot be made.
+    // Disables the parent when it is enabled and shows the box; false when it cannot be made.
     BOOL Create(CWnd* parent);
     void SetPage(int page);
     // Armed: OK and Cancel stop the export; unarmed they only close the box.
@@ -153,8 +154,8 @@ public:
 private:
     // The dialog is made by Create(parent) alone; the template form stays hidden.
     using CDialog::Create;
-    CWnd* m_owner = nullptr;
-    bool m_ownerDisabled = false;
+    // The parent, disabled while the box shows.
+    CWndDisabler m_owner;
     bool m_armed = false;
 };
 

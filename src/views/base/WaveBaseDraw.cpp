@@ -388,10 +388,12 @@ void CWaveBaseView::PrintView(CDC* dc, CPrintInfo* info) {
     draw.right -= right;
     draw.bottom -= bottom;
     if (draw.Width() <= 0 || draw.Height() <= 0) return;
-    // The picture fills the printable area; its texts, sized in the view's own units, are
-    // stretched with it by the context. With the keep-aspect flag (the page setup's centring)
-    // it keeps the screen's proportion instead, at one scale in millimetres for both axes
-    // (printer pixels need not be square), and is centred in the area.
+    // The picture fills the printable area. Its texts, sized in the view's own units, are
+    // placed by the mapping but not stretched with it: the context draws their glyphs at the
+    // smaller of its two scales, so that each keeps its shape and fits the room the picture
+    // gives it. With the keep-aspect flag (the page setup's centring) the picture keeps the
+    // screen's proportion instead, at one scale in millimetres for both axes (printer pixels
+    // need not be square), and is centred in the area.
     int viewW = draw.Width(), viewH = draw.Height(), offX = 0, offY = 0;
     if (m_keepAspect) {
         const double widthMm = draw.Width() * mmX, heightMm = draw.Height() * mmY;

@@ -2,15 +2,20 @@
 // cells, the value formats, Copy All, the label, double-click jumps, and the stored results
 // surviving a closed window and another file's view.
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 
 #include <gtest/gtest.h>
 
 #include "DialogScene.h"
+#include "FreedMemoryPattern.h"
 #include "analysis/ui/AnalysisUi.h"
 #include "analysis/ui/CalcDlg.h"
 #include "common/controls/CColorListCtrl.h"
@@ -18,6 +23,7 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/ModalHooks.h"
+#include "platform/ui/NestedLoop.h"
 #include "platform/ui/UiTestSupport.h"
 #include "common/controls/ControlsTestSupport.h"
 #include "fixtures/WaveFileWriter.h"
@@ -517,35 +523,71 @@ TEST(CalcDlg, EveryItemOfAPulseChannelAgainstTheGenerator) {
 } // namespace
 
 namespace {
-// While a worker runs, the main window takes no input and its close waits for the run:
-// the close stops the run (the wait box reports Cancel) and is made again afterwards.
-TEST(AnalysisRun, TheMainWindowsCloseWaitsForTheWorker) {
+// While a worker runs, the main window takes no input (the window manager's close is refused
+// before it reaches the program) and it is enabled again after the run. The run's box is
+// stopped by its Cancel, the end of the view the run is for and the end of the program's run,
+// and by nothing else that happens meanwhile.
+TEST(AnalysisRun, TheMainWindowIsInertForTheRunThatOnlyCancelTheViewOrTheEndStop) {
     EnsureApplication();
+    CDialogScene scene("inert.mem", Square(100));
+    ASSERT_TRUE(scene.Ok());
     CWnd main;
     ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_CAPTION, CRect(0, 0, 100, 100), nullptr, 0));
     AfxSetMainWnd(&main);
-    CWaitProgressDlg wait;
+    const struct {
+        const char* what;
+        std::function<void(CWaitProgressDlg&)> happen;
+        bool stops;
+    } cases[] = {
+        {"nothing", [](CWaitProgressDlg&) {}, false},
+        {"the window manager's close of the main window",
+         [&](CWaitProgressDlg&) {
+             QCloseEvent close;
+             QCoreApplication::sendEvent(main.GetWidget(), &close);
+         },
+         false},
+        {"the box's Cancel", [](CWaitProgressDlg& wait) { wait.ClickButton(IDCANCEL); }, true},
+        {"the end of the program's run", [](CWaitProgressDlg&) { AfxSetEnding(true); }, true},
+        // Last: the scene has no view afterwards.
+        {"the end of the view", [&](CWaitProgressDlg&) { scene.CloseView(false); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            analysisui::CInertWindows inert(nullptr);
+            EXPECT_FALSE(main.IsWindowEnabled());
+            CWaitProgressDlg wait;
+            ASSERT_TRUE(wait.Create(nullptr));
+            const analysisui::CViewWatch view(scene.View());
+            analysisui::CWaitBox box(wait, &view);
+            c.happen(wait);
+            PumpFor(20);
+            EXPECT_EQ(box.CheckCancelButton(), c.stops);
+            AfxSetEnding(false);
+            wait.Destroy();
+            EXPECT_TRUE(main.IsWindow());
+            EXPECT_FALSE(main.IsWindowEnabled());
+        }
+        EXPECT_TRUE(main.IsWindowEnabled());
+    }
+    AfxSetMainWnd(nullptr);
+}
+
+// A window that goes while a run keeps it disabled (the main window deleted as the run of the
+// program ends) is not touched at the run's end.
+TEST(AnalysisRun, AWindowThatGoesDuringTheRunIsNotTouchedAfterIt) {
+    EnsureApplication();
+    const FreedMemoryPattern pattern;
+    auto main = std::make_unique<Ballasted<CWnd>>();
+    ASSERT_TRUE(main->CreateEx(0, nullptr, "main", WS_POPUP | WS_CAPTION, CRect(0, 0, 100, 100), nullptr, 0));
+    AfxSetMainWnd(main.get());
     {
         analysisui::CInertWindows inert(nullptr);
-        EXPECT_FALSE(main.IsWindowEnabled());
-        analysisui::CWaitBox box(wait, &inert);
-        EXPECT_FALSE(box.CheckCancelButton());
-        main.SendMessage(WM_CLOSE);
-        EXPECT_TRUE(main.IsWindow());
-        EXPECT_TRUE(inert.CloseRequested());
-        EXPECT_TRUE(box.CheckCancelButton());
+        EXPECT_FALSE(main->IsWindowEnabled());
+        main.reset();
+        PumpFor(10);
     }
-    EXPECT_TRUE(main.IsWindowEnabled());
-    PumpFor(50);
-    EXPECT_FALSE(main.IsWindow());
-    // Without a run the close is the window's own at once.
-    CWnd other;
-    ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_POPUP | WS_CAPTION, CRect(0, 0, 100, 100), nullptr, 0));
-    AfxSetMainWnd(&other);
-    { analysisui::CInertWindows inert(nullptr); }
-    other.SendMessage(WM_CLOSE);
-    EXPECT_FALSE(other.IsWindow());
-    AfxSetMainWnd(nullptr);
+    EXPECT_EQ(AfxGetMainWnd(), nullptr);
 }
 } // namespace
 

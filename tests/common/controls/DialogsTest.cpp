@@ -115,6 +115,21 @@ TEST_F(DialogsTest, AWaitDialogShownWithoutAParentLeavesTheParentOfItsLastShowin
     dlg.Destroy();
 }
 
+// An owner that goes while the box shows (the main window deleted as the run of the program
+// ends) is not touched when the box closes.
+TEST_F(DialogsTest, AWaitDialogWhoseOwnerGoesFirstClosesWithoutIt) {
+    const FreedMemoryPattern pattern;
+    CWaitProgressDlg dlg;
+    auto owner = std::make_unique<Ballasted<RecordingParent>>(0, 0);
+    ASSERT_TRUE(dlg.Create(owner.get()));
+    EXPECT_FALSE(owner->IsWindowEnabled());
+    owner.reset();
+    PumpFor(5);
+    EXPECT_TRUE(dlg.IsLost());
+    dlg.Destroy();
+    EXPECT_FALSE(dlg.IsWindow());
+}
+
 TEST_F(DialogsTest, TwoBarDialogKeepsBarsApartAndCancelOnce) {
     RecordingParent owner(0, 0);
     CProgressDlg dlg;

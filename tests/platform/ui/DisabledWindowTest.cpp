@@ -1,8 +1,8 @@
 // A main window that is disabled (as a wait box disables it while work reads its documents)
-// takes none of the user's input, as on the platform the program was designed for: no close
-// of the window manager or of a child's caption, no key (the frame's Ctrl+F4, its
-// accelerators, the main window's keys a dialog it owns passes on), no click, no mouse back
-// button. Enabled again, each of them reaches the window as before.
+// takes none of the user's input: no close of the window manager or of a child's caption, no
+// key (the frame's Ctrl+F4, its accelerators, the main window's keys a dialog it owns passes
+// on), no click, no mouse back button. Enabled again, each of them reaches the window as
+// before.
 #include <gtest/gtest.h>
 
 #include <functional>

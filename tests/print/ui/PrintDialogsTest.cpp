@@ -1,13 +1,15 @@
 // The print dialogs: the range section of the detail print (what it offers and selects
 // for the cursors and the stored range, how it keeps start before end, what it stores),
-// "&Meta files...", and the metafile progress box's Cancel.
+// "&Meta files...", and the metafile progress box's Cancel and its parent.
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include <QWidget>
 
+#include "FreedMemoryPattern.h"
 #include "TestPaths.h"
 #include "UiTestSupport.h"
 #include "platform/base/Profile.h"
@@ -159,6 +161,31 @@ TEST(EmfProgressDlg, CancelStopsAnArmedExport) {
     armed.OnCancel();
     EXPECT_EQ(GetPrintSampleSource().cancelRequested, 1);
     ResetPrintSampleSource();
+}
+
+// The box takes the input of its parent while it shows and gives it back at its close, also
+// to a parent its object outlives; a parent that goes first is not touched.
+TEST(EmfProgressDlg, DisablesItsParentWhileItShows) {
+    EnsureApplication();
+    const FreedMemoryPattern pattern;
+    auto parent = std::make_unique<Ballasted<CWnd>>();
+    ASSERT_TRUE(parent->CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr, 0));
+    {
+        CEmfProgressDlg box;
+        ASSERT_TRUE(box.Create(parent.get()));
+        EXPECT_FALSE(parent->IsWindowEnabled());
+        box.OnCancel();
+        EXPECT_TRUE(parent->IsWindowEnabled());
+        ASSERT_TRUE(box.Create(parent.get()));
+        EXPECT_FALSE(parent->IsWindowEnabled());
+    }
+    EXPECT_TRUE(parent->IsWindowEnabled());
+    CEmfProgressDlg box;
+    ASSERT_TRUE(box.Create(parent.get()));
+    parent.reset();
+    PumpFor(5);
+    box.DestroyWindow();
+    EXPECT_FALSE(box.IsWindow());
 }
 
 // The printer setup of the application's record: it opens on the record's PDF file, paper
