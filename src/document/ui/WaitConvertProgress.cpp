@@ -3,7 +3,7 @@
 #include "common/controls/CWaitProgressDlg.h"
 
 void CWaitConvertProgress::Begin() {
-    // COMTRADE writes its data inside the driver's own scope: one dialog serves both.
+    // A scope opened inside another shows no second dialog: the outer one serves both.
     if (m_depth++ == 0) {
         theWaitProgressDlg.Create(m_owner);
         theWaitProgressDlg.SetRange(0, 100);

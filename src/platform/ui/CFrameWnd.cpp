@@ -84,6 +84,18 @@ public:
                 return true;
             }
             return false;
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress: {
+            // Qt can lose the window's activation when focus events come in a burst after a
+            // stall (a box answered, then a busy moment): the window manager still gives the
+            // window the keys, but no shortcut and no menu key would work until a click. A key
+            // typed into the frame while Qt counts no window active makes it the active one.
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && frameWidget->isWindow() && w->window() == frameWidget && !QApplication::activeWindow() &&
+                frameWidget->isVisible() && frameWidget->isEnabled())
+                QApplication::setActiveWindow(frameWidget);
+            return false;
+        }
         case QEvent::Move:
         case QEvent::Resize:
             if (watched == frameWidget && frameWidget->isWindow() && frameWidget->isVisible())

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -217,5 +218,25 @@ TEST(DisabledWindow, TakesNoInputAndNoCloseUntilEnabledAgain) {
         input.give(d);
         PumpFor(5);
         EXPECT_TRUE(input.took(d)) << "not taken once the main window is enabled again";
+    }
+}
+
+// Qt can lose a window's activation when focus events come in a burst after a stall, while the
+// window manager still gives the window the keys: a key typed into the main window then makes
+// it the active one again, so that its menu keys and shortcuts work without a click. A
+// disabled window stays as it is.
+TEST(DisabledWindow, AKeyTypedIntoAMainWindowQtCountsInactiveMakesItActive) {
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        OpenDocument d;
+        ASSERT_TRUE(d.watch.Get());
+        ASSERT_NE(d.View(), nullptr);
+        d.main->EnableWindow(enabled);
+        QApplication::setActiveWindow(nullptr);
+        ASSERT_EQ(QApplication::activeWindow(), nullptr);
+        QKeyEvent key(QEvent::ShortcutOverride, Qt::Key_F, Qt::AltModifier);
+        QCoreApplication::sendEvent(d.View(), &key);
+        EXPECT_EQ(QApplication::activeWindow(), enabled ? d.main->GetWidget() : nullptr);
+        d.main->EnableWindow(TRUE);
     }
 }
