@@ -69,6 +69,15 @@ void SyncFolder(const std::string& folder) {
     }
 }
 
+// The mkostemps template of a hidden name beside `path`: ".name.XXXXXX.part" in its folder.
+std::string HiddenNameTemplate(const std::string& path) {
+    std::string name = NameOf(path);
+    if (name.size() > kNameRoom)
+        name.resize(kNameRoom);
+    const std::string folder = FolderOf(path);
+    return (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX" + kSuffix;
+}
+
 // The group a file made in `folder` gets: the folder's own where it passes its group on.
 gid_t NewFileGroup(const std::string& folder) {
     struct stat st {};
@@ -109,12 +118,8 @@ int KeepEarlier(const std::string& target, std::string& kept, bool& existed) {
     existed = ::lstat(target.c_str(), &st) == 0;
     if (!existed)
         return errno == ENOENT ? 0 : errno;
-    std::string name = NameOf(target);
-    if (name.size() > kNameRoom)
-        name.resize(kNameRoom);
-    const std::string folder = FolderOf(target);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        std::string tmpl = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX" + kSuffix;
+        std::string tmpl = HiddenNameTemplate(target);
         const int fd = ::mkostemps(tmpl.data(), kSuffixLength, O_CLOEXEC);
         if (fd < 0)
             return errno;
@@ -187,10 +192,7 @@ bool CReplaceFile::Open(const char* path, UINT openFlags, CFileException* error)
     if (exists && !ReplaceKeepsIdentity(st, folder))
         return OpenInPlace(path, inPlace, true, error);
     const mode_t mode = exists ? (st.st_mode & 07777) : (0666 & ~ProcessUmask());
-    std::string name = NameOf(final);
-    if (name.size() > kNameRoom)
-        name.resize(kNameRoom);
-    std::string tmpl = (folder == "/" ? "" : folder) + "/." + name + ".XXXXXX" + kSuffix;
+    std::string tmpl = HiddenNameTemplate(final);
     const int fd = ::mkostemps(tmpl.data(), kSuffixLength, O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
@@ -271,9 +273,11 @@ void CReplaceFile::Finish() {
 void CReplaceFile::PutInPlace() {
     if (m_writePath.IsEmpty())
         return; // written in place, or nothing to put
-    const int err = g_refusedRename.Refuses(m_finalPath)                                 ? EACCES
-                    : ::rename(m_writePath.GetString(), m_finalPath.GetString()) != 0 ? errno
-                                                                                         : 0;
+    int err = 0;
+    if (g_refusedRename.Refuses(m_finalPath))
+        err = EACCES;
+    else if (::rename(m_writePath.GetString(), m_finalPath.GetString()) != 0)
+        err = errno;
     if (err != 0) {
         RemoveTemporary();
         CFileException::ThrowOsError(err, m_strFileName);
@@ -302,12 +306,13 @@ void CReplaceFile::CloseTogether(CReplaceFile& first, CReplaceFile& second) {
     const std::string target = first.m_finalPath.GetString();
     std::string kept;
     bool hadEarlier = false;
-    const auto putBack = [&] {
+    // The earlier first file back under its name; a new first file that took its name goes.
+    const auto putBack = [&](bool firstPlaced) {
         if (!kept.empty()) {
             ::rename(kept.c_str(), target.c_str());
             // A rename between two names of one file leaves both.
             ::unlink(kept.c_str());
-        } else if (!target.empty() && !hadEarlier) {
+        } else if (firstPlaced && !hadEarlier) {
             ::unlink(target.c_str());
         }
     };
@@ -320,8 +325,7 @@ void CReplaceFile::CloseTogether(CReplaceFile& first, CReplaceFile& second) {
             }
             first.PutInPlace();
         } catch (const CFileException&) {
-            hadEarlier = true; // nothing of the first was put in place
-            putBack();
+            putBack(false);
             second.Abort();
             throw;
         }
@@ -329,7 +333,7 @@ void CReplaceFile::CloseTogether(CReplaceFile& first, CReplaceFile& second) {
     try {
         second.PutInPlace();
     } catch (const CFileException&) {
-        putBack();
+        putBack(!target.empty()); // a first written in place stands as written
         throw;
     }
     if (!kept.empty())
