@@ -60,6 +60,13 @@ CString CFileException::GetErrorMessage() const {
     case lockViolation: text.Format("A locking violation occurred while accessing %s.", name); break;
     case diskFull: text.Format("The disk is full while writing %s.", name); break;
     case endOfFile: text.Format("An attempt was made to access %s past its end.", name); break;
+    case readOnly: text.Format("%s is read-only and cannot be written.", name); break;
+    case linkRefused:
+        text.Format("%s is a link that another user placed in a shared folder; it is not followed.", name);
+        break;
+    case protectedFile:
+        text.Format("%s belongs to another user in a shared folder and cannot be written over.", name);
+        break;
     default: text.Format("An unexpected error occurred while accessing %s.", name); break;
     }
     return text;

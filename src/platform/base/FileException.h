@@ -24,6 +24,12 @@ public:
         lockViolation,
         diskFull,
         endOfFile,
+        // Causes of our own write layer: the file's mode forbids writing it; a link that the
+        // kernel's rule for sticky shared folders forbids following; another user's file in
+        // a sticky shared folder, which that rule forbids writing over.
+        readOnly,
+        linkRefused,
+        protectedFile,
     };
 
     CFileException(int cause = none, long osError = -1, const char* fileName = nullptr);

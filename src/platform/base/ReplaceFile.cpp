@@ -357,6 +357,8 @@ void CReplaceFile::RemoveTemporary() {
 
 std::int64_t CReplaceFile::SetWriteLimit(std::int64_t bytes) { return g_writeLimit.exchange(bytes < 0 ? -1 : bytes); }
 
+void CReplaceFile::RemoveAllTemporaries() {}
+
 void CReplaceFile::RefuseRenameTo(const CString& path) { g_refusedRename.Set(path); }
 
 bool ReplaceFileContents(const char* path, const void* data, std::size_t size, int* osError) {

@@ -49,6 +49,15 @@ public:
     // Where the bytes go while the file is open: the temporary, or the target itself when
     // it is written in place. Empty when closed.
     CString GetWritePath() const { return m_writePath; }
+    // True while the target itself is written (in place), not a temporary beside it.
+    bool IsInPlace() const { return m_direct; }
+    // True once a target written in place has been cut: its earlier bytes are gone, and a
+    // write broken off leaves it short.
+    bool IsTargetCut() const { return m_direct; }
+
+    // Removes the temporary of every CReplaceFile open in the process: the end of the run
+    // at a lost display, which ends the process without unwinding. Callable from any thread.
+    static void RemoveAllTemporaries();
 
     // For tests: every replacing write fails as a full disk fails once a file holds
     // `bytes` bytes (what fits is written first); a negative value turns that off. Returns
