@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs for a goal, and only what is missing:
-# when everything is present no apt command runs at all.
+# when everything is present no apt command runs at all. Packages are named as every
+# supported release names them; an entry "NAME?FILE" stands for a file that some releases
+# ship in a package of its own: it is missing while no installed package holds FILE, and is
+# then installed as NAME where the release has NAME (elsewhere a package already in the list
+# brings FILE).
 #   scripts/install-deps.sh [build|package|test]
 #     build    the program's build, and what it needs to run and look right (make run,
 #              make install)
@@ -16,6 +20,9 @@ BUILD=(
   g++ cmake ninja-build ccache pkg-config make
   # Qt 6 (platform layer)
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev
+  # Qt's SVG icon engine and image reader, which draw the pictures of the buttons and menus:
+  # a package of their own where the release splits them from the SVG library
+  'qt6-svg-plugins?qt6/plugins/iconengines/libqsvgicon.so'
   # the X server's key map (the Esc poll of long drawings)
   libxcb1-dev
   # the sans face of the program's look (gauges, remarks, dialogs)
@@ -39,8 +46,8 @@ TEST=(
   # the install tier: the desktop entry's checker, the file-type and desktop databases, and
   # the file type as gio and as xdg-utils outside a desktop (mimetype) name it
   shared-mime-info libglib2.0-bin xdg-utils libfile-mimeinfo-perl
-  # fuzzing (libFuzzer with AddressSanitizer)
-  clang libclang-rt-14-dev
+  # fuzzing (libFuzzer with AddressSanitizer): the default clang and its run-time libraries
+  clang libclang-rt-dev
   # the desktop tier: an X server, a window manager and the X clients that drive them
   xvfb openbox xdotool x11-utils
 )
@@ -56,16 +63,24 @@ test) PACKAGES=("${BUILD[@]}" "${PACKAGE[@]}" "${TEST[@]}") ;;
 esac
 
 missing=()
+optional=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+  if [[ $p == *\?* ]]; then
+    # dpkg-query -S finds the file whichever package installed it.
+    dpkg-query -S "*/${p#*\?}" >/dev/null 2>&1 || optional+=("${p%%\?*}")
+  elif ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ ${#optional[@]} -eq 0 ] && exit 0
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
+for p in "${optional[@]}"; do
+  if apt-cache show "$p" >/dev/null 2>&1; then missing+=("$p"); fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
 $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
