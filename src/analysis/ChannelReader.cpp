@@ -191,7 +191,8 @@ void CChannelReader::Raws(std::int64_t first, int n, int side, double* out) cons
 }
 
 double CChannelReader::Raw(std::int64_t i, int side) const {
-    double v;
+    // Raws writes every form it knows; a form it does not reads as zero, as None does.
+    double v = 0.0;
     Raws(i, 1, side, &v);
     return v;
 }
