@@ -1,6 +1,7 @@
 // COMTRADE read back by a small reader written from the standard's text, the binary
 // extract opened again through our own parser, and the hostile cases of the drivers:
 // refusals, a full disk, Cancel and a truncated source.
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <sstream>

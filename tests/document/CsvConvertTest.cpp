@@ -1,6 +1,7 @@
 // Text conversions of every family, read back by Python's csv module: every row has as
 // many cells as the title row, every value is a number and equals the document's own
 // physical value of that sample within the printed precision.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
