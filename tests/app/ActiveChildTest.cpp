@@ -54,7 +54,6 @@ std::string NameOf(const std::string& path) { return path.substr(path.rfind('/')
 bool FocusMainWindow(CMainFrame* f) {
     QWidget* w = f->GetWidget();
     w->activateWindow();
-    QApplication::setActiveWindow(w);
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     return QApplication::activeWindow() == w;
@@ -113,7 +112,6 @@ TEST(ActiveChild, ToolDialogsFollowTheActiveWindowHoweverItBecomesActive) {
         }
         // The focus in a tool dialog while another window becomes active.
         csr->GetWidget()->activateWindow();
-        QApplication::setActiveWindow(csr->GetWidget());
         Settle();
         f->MDIActivate(children[1]);
         Settle();

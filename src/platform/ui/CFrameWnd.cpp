@@ -93,7 +93,7 @@ public:
             auto* w = qobject_cast<QWidget*>(watched);
             if (w && frameWidget->isWindow() && w->window() == frameWidget && !QApplication::activeWindow() &&
                 frameWidget->isVisible() && frameWidget->isEnabled())
-                QApplication::setActiveWindow(frameWidget);
+                frameWidget->activateWindow();
             return false;
         }
         case QEvent::Move:

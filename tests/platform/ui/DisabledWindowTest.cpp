@@ -232,11 +232,24 @@ TEST(DisabledWindow, AKeyTypedIntoAMainWindowQtCountsInactiveMakesItActive) {
         ASSERT_TRUE(d.watch.Get());
         ASSERT_NE(d.View(), nullptr);
         d.main->EnableWindow(enabled);
-        QApplication::setActiveWindow(nullptr);
+        // Another window takes the activation and goes: Qt then counts no window active.
+        {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            PumpUntil([&] { return QApplication::activeWindow() == &other; }, 5000);
+        }
+        PumpFor(5);
         ASSERT_EQ(QApplication::activeWindow(), nullptr);
         QKeyEvent key(QEvent::ShortcutOverride, Qt::Key_F, Qt::AltModifier);
         QCoreApplication::sendEvent(d.View(), &key);
-        EXPECT_EQ(QApplication::activeWindow(), enabled ? d.main->GetWidget() : nullptr);
+        // The window system answers an activation with an event of its own.
+        QWidget* const expected = enabled ? d.main->GetWidget() : nullptr;
+        if (expected)
+            PumpUntil([&] { return QApplication::activeWindow() == expected; }, 5000);
+        else
+            PumpFor(50);
+        EXPECT_EQ(QApplication::activeWindow(), expected);
         d.main->EnableWindow(TRUE);
     }
 }
