@@ -29,6 +29,24 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Lumetra opens the waveform files that memo
 (analog, pulse and logic inputs) and lets you view, measure, search, annotate,
 print and convert them.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt draws the pictures of the buttons and menus with its SVG icon engine, a plugin that no
+# shared-library dependency names. Some releases ship it apart from the SVG library that the
+# program links: the package that holds it here is then a dependency of its own.
+function(lm_package_of path out)
+  execute_process(COMMAND dpkg-query -S "${path}" OUTPUT_VARIABLE owner ERROR_QUIET RESULT_VARIABLE rc)
+  if(rc EQUAL 0 AND owner MATCHES "^([a-z0-9][a-z0-9.+-]*)[:,]")
+    set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+get_target_property(lm_qtsvg_library Qt6::Svg LOCATION)
+get_filename_component(lm_qtsvg_library "${lm_qtsvg_library}" REALPATH)
+lm_package_of("${lm_qtsvg_library}" lm_qtsvg_package)
+lm_package_of("*/qt6/plugins/iconengines/libqsvgicon.so" lm_svg_plugin_package)
+if(lm_svg_plugin_package AND NOT lm_svg_plugin_package STREQUAL lm_qtsvg_package)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${lm_svg_plugin_package}")
+endif()
 # The sans face of the program's look, the faces whose sizes its fonts name, and Japanese
 # glyphs for the comments.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, fonts-liberation2, fonts-urw-base35, fonts-ipafont-gothic")

@@ -220,6 +220,9 @@ package)
     grep -q '^\.TH LUMETRA 1 ' <(zcat "$tmp/staged/usr/share/man/man1/lumetra.1.gz")
   check "the package depends on the Qt libraries the program links" \
     grep -q 'libqt6widgets6' <<<"$(dpkg-deb -f "$deb" Depends)"
+  svg_owner=$(dpkg-query -S '*/qt6/plugins/iconengines/libqsvgicon.so' 2>/dev/null | sed -n '1s/[:,].*//p')
+  check "the package depends on the package of Qt's SVG icon engine ($svg_owner)" \
+    grep -qE "(^|, )${svg_owner:-none}( |,|\$)" <<<"$(dpkg-deb -f "$deb" Depends)"
   check "the package unpacks" dpkg -x "$deb" "$root"
   # The unpacked program opens a recording and keeps it in its recent files.
   "$write_families" "$files" >/dev/null || { echo "cannot write the fixtures"; finish; }
