@@ -2,6 +2,7 @@
 // bounds of every read, and the abort procedures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -29,10 +30,9 @@ struct Buffer {
         std::memcpy(&v, &f, 4);
         Be32(at, v);
     }
-    void Grow(size_t n) {
-        if (bytes.size() < n)
-            bytes.resize(n);
-    }
+    // One resize whichever size the buffer has: GCC 14 follows a conditional one into a write
+    // past the old size that can never happen.
+    void Grow(size_t n) { bytes.resize(std::max(bytes.size(), n)); }
 };
 
 // A source over the buffer: `count` rows of `stride` bytes (unit block 0).
