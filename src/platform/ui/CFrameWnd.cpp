@@ -518,8 +518,14 @@ BOOL CFrameWnd::SetWindowPlacement(const WINDOWPLACEMENT* wp) {
     if (!wp || !w)
         return FALSE;
     const CRect r(wp->rcNormalPosition);
-    if (!r.IsRectEmpty())
+    if (!r.IsRectEmpty()) {
+        // A shown window takes its normal rectangle in the normal state: set while it is
+        // maximised, newer Qt leaves the window manager the rectangle it kept, and the window
+        // would be restored there.
+        if (w->isWindow() && IsWindowVisible() && IsZoomed())
+            ShowWindow(SW_RESTORE);
         MoveWindow(r, TRUE);
+    }
     if (wp->showCmd != SW_HIDE || IsWindowVisible())
         ShowWindow(static_cast<int>(wp->showCmd));
     return TRUE;
