@@ -69,7 +69,19 @@ CString CFileException::GetErrorMessage() const {
         break;
     default: text.Format("An unexpected error occurred while accessing %s.", name); break;
     }
+    if (!m_strKeptName.IsEmpty()) {
+        CString kept;
+        kept.Format(" The earlier %s could not be put back under its name; it is kept as %s.",
+                    m_strKeptFile.GetString(), m_strKeptName.GetString());
+        text += kept;
+    }
     return text;
+}
+
+void CFileException::NoteEarlierKept(const char* fileName, const char* keptPath) {
+    m_strKeptFile = fileName;
+    m_strKeptName = keptPath;
+    m_message = GetErrorMessage();
 }
 
 const char* CFileException::what() const noexcept { return m_message.GetString(); }

@@ -40,11 +40,17 @@ public:
 
     // A sentence for the user naming the file, e.g. "The disk is full while writing x.MEM."
     CString GetErrorMessage() const;
+    // The earlier `fileName` that a failed write could not put back under its name stays as
+    // `keptPath`: the message then says so, after the failure's own sentence.
+    void NoteEarlierKept(const char* fileName, const char* keptPath);
     const char* what() const noexcept override;
 
     int m_cause;
     long m_lOsError;
     CString m_strFileName;
+    // An earlier file that could not be put back, and where it stays; empty otherwise.
+    CString m_strKeptFile;
+    CString m_strKeptName;
 
 private:
     CString m_message;

@@ -1,21 +1,36 @@
 #pragma once
-// CReplaceFile: an output file that takes its name only when it is whole. Open creates a
-// temporary file beside the target, under a hidden name of the form ".name.XXXXXX.part" in
-// the same folder; the writes go there; Close flushes it to the disk and renames it over the
+// CReplaceFile: an output file that takes its name only when it is whole, or, where a replace
+// would not keep the file as it was, the file itself written as a plain write writes it.
+//
+// Open follows the name as the kernel would with its rule for sticky folders that everyone
+// may write on (fs.protected_symlinks, fs.protected_regular), whatever the machine's
+// setting: there a link is followed only when its owner is the user or the folder's owner,
+// and another user's file is not written over unless that user owns the folder (refused as
+// linkRefused and protectedFile). The folder reached is held open, so the create, rename and
+// unlink below act where the checks looked. The target is then opened as a plain write opens
+// it, and what the kernel answers decides:
+// - no file: a temporary is created beside it, under a hidden name ".name.XXXXXX.part", as a
+//   plain create makes a file (mode 0666 under the umask or the folder's default access
+//   list, the group a new file gets there);
+// - refused: refused as a plain open refuses it (a file whose mode forbids writing it as
+//   readOnly); a folder: refused;
+// - a device or a FIFO: written in place, never cut;
+// - a regular file: replaced when a temporary made beside it has its owner and group and
+//   takes its mode and every extended attribute (its access list among them) and no other.
+//   Otherwise it is written in place: a file with further hard links, a mount of its own or
+//   on another device than its folder, a folder where the user may not create the temporary
+//   (EACCES, EPERM), a temporary of another owner or group, attributes that cannot be
+//   carried. Any other failure to make the temporary (a full disk, no free inode, a quota)
+//   is told, and the file stays as it was.
+//
+// A replace writes the temporary; Close flushes it to the disk and renames it over the
 // target. Abort, a failed Close and the destructor remove the temporary, so a write that
-// fails, is broken off or never ends leaves the earlier file of that name as it was and no
-// file cut short under it; a process killed meanwhile leaves only the hidden temporary.
-//
-// The new file takes the permissions of the file it replaces (a new one those of a plain
-// create under the process's umask); a link is followed, so the file it names is replaced
-// and the link stays. A target the user may not write is refused as a plain open refuses it.
-//
-// Where a replace cannot be made or would change more than the bytes, the target is written
-// in place as a plain open writes it (cut to nothing at Open, a write broken off leaves what
-// was written): a device or a FIFO; a file in a folder where the user may not create the
-// temporary; a file whose owner or group is not what a new file gets (another user's file in
-// a shared or sticky folder); a file with further hard links. Share modes do not apply. A
-// CReplaceFile belongs to one thread at a time.
+// fails, is broken off or never ends leaves the earlier file as it was; a process killed
+// meanwhile leaves only the hidden temporary, which RemoveAllTemporaries removes at an end
+// that does not unwind. A file written in place is cut only when its new bytes start (the
+// first Write, or Close when nothing was written): one dropped before that stays byte for
+// byte, one broken off later is left cut short. Share modes do not apply. A CReplaceFile
+// belongs to one thread at a time.
 #include <cstddef>
 #include <cstdint>
 
@@ -29,61 +44,88 @@ public:
     // Removes the temporary of a file that was not closed.
     ~CReplaceFile() override;
 
-    // Creates the temporary for `path`; modeCreate and modeWrite are implied. False (and
-    // *error filled when given) when it cannot be made or the target may not be written.
+    // Opens `path` for a new whole content; modeCreate and modeWrite are implied. False (and
+    // *error filled when given) when the target may not be written or the temporary cannot be
+    // made; the target is then as it was.
     bool Open(const char* path, UINT openFlags, CFileException* error = nullptr) override;
     void Write(const void* buffer, UINT count) override;
+    // Positions and lengths are those of the new file: a file written in place and not yet
+    // cut is of length 0, and a seek from its end or a new length cuts it.
+    ULONGLONG Seek(LONGLONG offset, UINT from) override;
+    ULONGLONG GetLength() const override;
+    void SetLength(ULONGLONG newLength) override;
     // Puts the written file in the target's place; throws CFileException when that fails,
     // the temporary then removed and the target as it was.
     void Close() override;
-    // Drops what was written: the temporary goes, the target stays as it was.
+    // Drops what was written: the temporary goes, the target stays as it was; a file written
+    // in place stays as it was when not yet cut, else as far as it was written.
     void Abort() override;
 
-    // Puts two outputs in their places together, so that the two never stand mismatched: both
-    // are flushed and closed first, then `first` takes its name and `second` its own. When
-    // any step fails, what was put in place is put back (the earlier `first`, or no file of
-    // its name when there was none) and the CFileException of the failure is thrown: both
-    // targets are then as they were, but for one written in place.
+    // Puts two outputs in their places together: both are flushed and closed first, then
+    // `first` takes its name and `second` its own. When any step fails, what was put in place
+    // is put back (the earlier `first`, or no file of its name when there was none) and the
+    // CFileException of the failure is thrown: both targets are then as they were, but for one
+    // written in place. Where the earlier `first` cannot be put back, it stays under its
+    // hidden name and the exception names it (NoteEarlierKept). A process killed between the
+    // two renames leaves the new `first` beside the earlier `second`.
     static void CloseTogether(CReplaceFile& first, CReplaceFile& second);
 
     // Where the bytes go while the file is open: the temporary, or the target itself when
     // it is written in place. Empty when closed.
     CString GetWritePath() const { return m_writePath; }
-    // True while the target itself is written (in place), not a temporary beside it.
-    bool IsInPlace() const { return m_direct; }
+    // True when the target itself is written (in place), not a temporary beside it. Both
+    // answers stay after Close or Abort until the next Open, for the message of a failure.
+    bool IsInPlace() const { return m_inPlace; }
     // True once a target written in place has been cut: its earlier bytes are gone, and a
     // write broken off leaves it short.
-    bool IsTargetCut() const { return m_direct; }
+    bool IsTargetCut() const { return m_cut; }
 
     // Removes the temporary of every CReplaceFile open in the process: the end of the run
-    // at a lost display, which ends the process without unwinding. Callable from any thread.
+    // at a lost display, which ends the process without unwinding. Callable from any thread,
+    // whatever the writers are doing: it takes no lock and waits for none of them.
     static void RemoveAllTemporaries();
 
     // For tests: every replacing write fails as a full disk fails once a file holds
     // `bytes` bytes (what fits is written first); a negative value turns that off. Returns
     // the previous limit. Applies to all threads.
     static std::int64_t SetWriteLimit(std::int64_t bytes);
-    // For tests: the rename onto `path` (as the target was given, or the file a link names) is
-    // refused as a folder the user may not write refuses it; an empty path turns that off.
-    static void RefuseRenameTo(const CString& path);
+    // For tests: renames onto `path` (as the target was given, or the file a link names) are
+    // refused as a folder the user may not write refuses them, from the `fromAttempt`-th
+    // rename onto it on; an empty path turns every refusal off.
+    static void RefuseRenameTo(const CString& path, int fromAttempt = 1);
+    // For tests: the file system is taken to have no hard links, as some have none.
+    static void RefuseHardLinks(bool refuse);
 
 private:
-    bool OpenInPlace(const char* path, UINT flags, bool truncate, CFileException* error);
+    // Writes the opened target `fd` itself; `regular`: it has a length to cut.
+    bool TakeInPlace(int fd, bool regular);
+    // Cuts a target written in place when its new bytes start.
+    void CutTarget();
     // Flushes and closes: the target written in place is done, a temporary waits for its name.
     void Finish();
     // Renames a finished temporary over the target.
     void PutInPlace();
     void RemoveTemporary();
+    void ReleaseFolder();
+    // The pair's second name of the earlier target, and its way back; see CloseTogether.
+    bool KeepEarlier(CString& kept, bool& existed);
+    bool PutEarlierBack(const CString& kept);
 
     CString m_writePath;  // the temporary, or the target written in place
     CString m_finalPath;  // the file the temporary is renamed to (a link's target)
-    bool m_direct = false;
+    int m_dirFd = -1;     // the target's folder, held while a temporary waits there
+    CString m_tempName;   // the temporary's name in that folder
+    CString m_finalName;  // the target's name in that folder
+    int m_slot = -1;      // the temporary's place in the table of open temporaries
+    bool m_inPlace = false;
+    bool m_mayCut = false; // a regular file written in place
+    bool m_cut = false;
     std::uint64_t m_written = 0;
 };
 
 // Writes `size` bytes as the whole new content of `path` through a CReplaceFile. False when
 // any step fails, with the errno behind it in *osError when given; the earlier file then
-// stays as it was.
+// stays as it was, but for one written in place.
 bool ReplaceFileContents(const char* path, const void* data, std::size_t size, int* osError = nullptr);
 
 // True for the name of a temporary that a CReplaceFile makes (".name.XXXXXX.part"), so that a
