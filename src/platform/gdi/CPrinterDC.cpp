@@ -5,11 +5,12 @@
 #include <QFile>
 #include <QPainter>
 #include <QPageLayout>
+#include <QPdfWriter>
 #include <QPrinter>
 
-#include "platform/base/ReplaceFile.h"
 #include "platform/gdi/CDcDevice.h"
 #include "platform/gdi/GdiText.h"
+#include "platform/gdi/ReplaceFileDevice.h"
 
 CPrinterDC::CPrinterDC(QPrinter* printer) : m_printer(printer), m_painter(std::make_unique<QPainter>()) {
     m_device = CDcDevice::ForPainter(printer, m_painter.get());
@@ -48,32 +49,37 @@ void CPrinterDC::ResetDC() {
     m_device->numColors = -1;
 }
 
+// The printer's own PDF output writes through a file of Qt's whose write errors nobody sees
+// (its engine ends "successfully" whatever its writes did). The same engine on a writer of
+// our own, over a device of the write layer, makes the same file and lets the errors be seen.
 struct CPrinterDC::PdfOutput {
-    ~PdfOutput() {
-        if (printer) printer->setOutputFileName(target);
-    }
-    CReplaceFile file;
-    QPrinter* printer = nullptr;
-    QString target;
+    CReplaceFileDevice file;
+    // Declared after the file: the writer, which writes into it, goes first.
+    std::unique_ptr<QPdfWriter> writer;
 };
 
 int CPrinterDC::StartDoc(const char* docName) {
     if (!m_printer || m_painter->isActive()) return -1;
     if (docName) m_printer->setDocName(GdiText::ToQString(docName, static_cast<int>(std::strlen(docName))));
     ResetDC();
-    // A PDF file is written under a temporary name beside it and takes its name at EndDoc: a
-    // job that is aborted, fails or never ends leaves a file of that name as it was.
     m_pdf.reset();
+    m_lastFileError.reset();
+    m_lastFileCut = false;
     if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty()) {
         auto pdf = std::make_unique<PdfOutput>();
-        const QByteArray target = QFile::encodeName(m_printer->outputFileName());
-        if (!pdf->file.Open(target.constData(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return -1;
-        pdf->printer = m_printer;
-        pdf->target = m_printer->outputFileName();
-        m_printer->setOutputFileName(QFile::decodeName(pdf->file.GetWritePath().GetString()));
+        if (!pdf->file.Open(QFile::encodeName(m_printer->outputFileName()).constData())) {
+            m_lastFileError = *pdf->file.GetError();
+            return -1;
+        }
+        pdf->writer = std::make_unique<QPdfWriter>(&pdf->file);
+        pdf->writer->setResolution(m_printer->resolution());
+        pdf->writer->setPageLayout(m_printer->pageLayout());
+        pdf->writer->setTitle(m_printer->docName());
+        pdf->writer->setCreator(m_printer->creator());
+        pdf->writer->setPdfVersion(m_printer->pdfVersion());
         m_pdf = std::move(pdf);
     }
-    if (!m_painter->begin(m_printer)) {
+    if (!m_painter->begin(m_pdf ? static_cast<QPaintDevice*>(m_pdf->writer.get()) : m_printer)) {
         m_pdf.reset();
         return -1;
     }
@@ -81,9 +87,17 @@ int CPrinterDC::StartDoc(const char* docName) {
     return 1;
 }
 
+bool CPrinterDC::NewPage() {
+    if (!m_pdf) return m_printer->newPage();
+    // A page takes the layout the printer has when it begins (the detail print turns the
+    // paper between pages), as on the printer's own PDF output.
+    m_pdf->writer->setPageLayout(m_printer->pageLayout());
+    return m_pdf->writer->newPage();
+}
+
 int CPrinterDC::StartPage() {
     if (!m_painter->isActive() || m_inPage) return -1;
-    if (m_pages > 0 && !m_printer->newPage()) return -1;
+    if (m_pages > 0 && !NewPage()) return -1;
     ++m_pages;
     m_inPage = true;
     // Every page starts from the default attributes, as a printer context does.
@@ -103,10 +117,14 @@ int CPrinterDC::EndDoc() {
     m_inPage = false;
     bool ok = m_painter->end();
     if (m_pdf) {
-        try {
-            if (ok) m_pdf->file.Close();
-        } catch (const CFileException&) {
+        // The file takes its name only when every byte of it was written; otherwise its
+        // temporary is gone before the caller tells of the failure.
+        if (ok && !m_pdf->file.Commit()) {
             ok = false;
+            if (const CFileException* e = m_pdf->file.GetError()) {
+                m_lastFileError = *e;
+                m_lastFileCut = m_pdf->file.IsTargetCut();
+            }
         }
         m_pdf.reset();
     }
@@ -115,7 +133,7 @@ int CPrinterDC::EndDoc() {
 
 int CPrinterDC::AbortDoc() {
     if (!m_painter->isActive()) return -1;
-    m_printer->abort();
+    if (!m_pdf) m_printer->abort();
     m_painter->end();
     m_inPage = false;
     m_pdf.reset();

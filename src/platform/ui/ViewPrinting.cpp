@@ -9,6 +9,7 @@
 #include <QPrinterInfo>
 
 #include "platform/base/Document.h"
+#include "platform/base/MessageBox.h"
 #include "platform/base/ReplaceQuestion.h"
 #include "platform/gdi/CDcDevice.h"
 #include "platform/gdi/CPrinterDC.h"
@@ -26,6 +27,17 @@ PrintDialogHandler& Handler() {
 }
 
 QString ToQ(const CString& s) { return GdiText::ToQString(s, s.GetLength()); }
+
+// A PDF file that could not be opened or written is told as a failed write of any output is,
+// by the write's own message; its temporary is gone by then and the earlier file stands, but
+// for one written in place.
+void ReportFileError(const CPrinterDC& dc) {
+    const CFileException* e = dc.GetLastFileError();
+    if (!e) return;
+    CString text = e->GetErrorMessage();
+    if (dc.IsLastFileCut()) text += "\n\nThe file was overwritten in place and is now cut short.";
+    AfxMessageBox(text, MB_OK | MB_ICONERROR);
+}
 
 QPageSize::PageSizeId PageSizeOf(int paper) {
     switch (paper) {
@@ -131,7 +143,10 @@ bool RunPrintJob(CView* view, CPrintInfo* info, const char* docName) {
     if (loop.Lost()) return false;
     std::unique_ptr<QPrinter> printer = MakePrinter(info->m_pd);
     CPrinterDC dc(printer.get());
-    if (dc.StartDoc(docName ? docName : "") <= 0) return false;
+    if (dc.StartDoc(docName ? docName : "") <= 0) {
+        ReportFileError(dc);
+        return false;
+    }
     view->OnBeginPrinting(&dc, info);
     bool ok = true;
     const UINT from = info->GetFromPage(), to = info->GetToPage();
@@ -167,7 +182,11 @@ bool RunPrintJob(CView* view, CPrintInfo* info, const char* docName) {
         dc.AbortDoc();
         return false;
     }
-    return dc.EndDoc() > 0;
+    if (dc.EndDoc() <= 0) {
+        ReportFileError(dc);
+        return false;
+    }
+    return true;
 }
 
 // ---- the preview context ----------------------------------------------------------------

@@ -34,7 +34,8 @@ std::unique_ptr<QPrinter> MakePrinter(const CPrintDialogData& data);
 // GetFromPage to GetToPage (an open-ended job stops after its first page unless the view's
 // OnPrepareDC keeps m_bContinuePrinting set), OnEndPrinting. False when the printer cannot
 // start, a page cannot be begun or info->m_continueJob says stop; the document is aborted
-// then.
+// then. A PDF file that cannot be opened or written fails the job too, and its error is told
+// in a message box once its temporary is gone.
 bool RunPrintJob(CView* view, CPrintInfo* info, const char* docName);
 
 // A context on a page image for the preview: the device capabilities of a printer (paper,

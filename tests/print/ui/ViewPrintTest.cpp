@@ -11,12 +11,17 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "CommandOutput.h"
 #include "ViewPrintSource.h"
+#include "WriteLimit.h"
 #include "header/WaveHeadInfo.h"
+#include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CPreviewView.h"
@@ -226,6 +231,73 @@ TEST(ViewPrint, TimeAxisPrintsPreviewsAndWritesMetafilesThroughTheEngineDialogs)
     EXPECT_FALSE(h.view.IsPrintJob());
     EXPECT_FALSE(h.view.IsPrintPreview());
     CWaveView::SetPrintEngine(nullptr);
+}
+
+// A detail print to a PDF on a disk that fills: the job tells it with the write's own
+// message, shown once the temporary is gone, and the earlier PDF stays byte for byte.
+TEST(ViewPrint, APdfOnAFullDiskIsToldAndKeepsTheEarlierFile) {
+    SetProfileStore(nullptr);
+    wavetest::ViewHarness h;
+    wavefix::Code1Options o;
+    o.usedAnalog = "1111000000000000";
+    o.dataCount = 4000;
+    o.pattern = wavefix::Pattern::Sine;
+    ASSERT_TRUE(h.Open(wavetest::WriteFixture("viewprint-full.mem", wavefix::WriteCode1File(o)), 1000, 600));
+    h.Composed();
+    CPrtGraph engine;
+    ViewPrintSource<CWaveView> source;
+    source.view = &h.view;
+    engine.SetViewSource(&source);
+    CWaveView::SetPrintEngine(&engine);
+
+    const fs::path dir = wavetest::ProcessTempDir("lm_viewprint_full") / "out";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string pdf = (dir / "print.pdf").string();
+    std::string earlier;
+    for (int i = 0; earlier.size() < 100000; ++i)
+        earlier += "earlier page " + std::to_string(i) + "\n";
+    std::ofstream(pdf, std::ios::binary) << earlier;
+    const auto names = [&dir] {
+        std::set<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir))
+            out.insert(e.path().filename().string());
+        return out;
+    };
+    struct Box {
+        std::string text;
+        UINT type;
+        std::set<std::string> names;  // the folder while the box shows
+    };
+    std::vector<Box> boxes;
+    struct Boxes {
+        MessageBoxHandler old;
+        ~Boxes() { SetMessageBoxHandler(old); }
+    } restore{SetMessageBoxHandler([&](const MessageBoxRequest& r) {
+        boxes.push_back({r.text.GetString(), r.type, names()});
+        return (r.type & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+    })};
+    EngineDialogs dialogs(pdf, (dir / "wave").string());
+    DialogSeen seen;
+    {
+        WriteLimit full(1000);
+        ModalAnswer answer = AnswerDetail(seen, false);
+        h.view.SendMessage(WM_COMMAND, 33409, 0);
+    }
+    EXPECT_EQ(seen.opened, 1);
+    EXPECT_FALSE(h.view.IsPrintJob());
+    CWaveView::SetPrintEngine(nullptr);
+    EXPECT_EQ(names(), std::set<std::string>{"print.pdf"});
+    std::ifstream in(pdf, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == earlier)
+        << "the earlier PDF was replaced";
+    std::vector<Box> errors;
+    for (const Box& b : boxes)
+        if ((b.type & MB_ICONMASK) == MB_ICONERROR) errors.push_back(b);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].text.find("disk is full"), std::string::npos) << errors[0].text;
+    EXPECT_NE(errors[0].text.find(pdf), std::string::npos) << errors[0].text;
+    EXPECT_EQ(errors[0].names, std::set<std::string>{"print.pdf"}) << "the temporary is gone before the message";
 }
 
 // The X-Y view: the detail dialog greys its range section (a built-in layout prints the
