@@ -53,6 +53,11 @@ class CaseFailure(Exception):
     pass
 
 
+class CaseSkipped(Exception):
+    """A case that cannot run here (it needs root, or a kernel feature): its reason is printed
+    and CTest counts it skipped (exit code 77)."""
+
+
 def _die_with_parent():
     # A killed harness (CTest's time-out) takes its X server, window manager and programs along.
     ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
@@ -1669,6 +1674,9 @@ def run_case(name, program, demo_writer, shots):
     try:
         CASES[name](s, program, demo_writer)
         ok = True
+    except CaseSkipped as e:
+        print("skipped %s: %s" % (name, e))
+        return 77
     except (CaseFailure, subprocess.SubprocessError) as e:
         print("FAILED %s: %s" % (name, e))
         s.save_screen(os.path.join(shots, "desktop_" + name + ".png"))
