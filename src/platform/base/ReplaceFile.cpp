@@ -485,11 +485,11 @@ bool CReplaceFile::Open(const char* path, UINT openFlags, CFileException* error)
         return false;
     };
 
-    // The target as a plain write opens it: whatever the kernel refuses is refused.
-    int fd = ::openat(m_dirFd, walk.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     struct stat folder {};
     if (::fstat(m_dirFd, &folder) != 0)
         return refuse(errno);
+    // The target as a plain write opens it: whatever the kernel refuses is refused.
+    const int fd = ::openat(m_dirFd, walk.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
         if (err != ENOENT) {
@@ -508,8 +508,8 @@ bool CReplaceFile::Open(const char* path, UINT openFlags, CFileException* error)
             return refuse(errno);
         m_hFile = temp;
         m_tempName = hidden.c_str();
-        m_writePath = JoinPath(folderText, hidden).c_str();
         m_slot = RegisterTemporary(m_dirFd, hidden);
+        m_writePath = JoinPath(folderText, hidden).c_str();
         return true;
     }
     struct stat st {};
@@ -544,16 +544,16 @@ bool CReplaceFile::Open(const char* path, UINT openFlags, CFileException* error)
         ::close(fd);
         return refuse(err);
     }
+    m_tempName = hidden.c_str();
+    m_slot = RegisterTemporary(m_dirFd, hidden);
     if (!CarryIdentity(fd, temp, st)) {
-        ::unlinkat(m_dirFd, hidden.c_str(), 0);
+        RemoveTemporary();
         ::close(temp);
         return TakeInPlace(fd, true);
     }
     ::close(fd);
     m_hFile = temp;
-    m_tempName = hidden.c_str();
     m_writePath = JoinPath(folderText, hidden).c_str();
-    m_slot = RegisterTemporary(m_dirFd, hidden);
     return true;
 }
 
