@@ -12,9 +12,13 @@ constexpr qint64 kChunk = qint64{1} << 30;
 
 } // namespace
 
-CReplaceFileDevice::CReplaceFileDevice() { m_gathered.reserve(kGather); }
+CReplaceFileDevice::CReplaceFileDevice() {
+    m_gathered.reserve(kGather);
+}
 
-CReplaceFileDevice::~CReplaceFileDevice() { Abort(); }
+CReplaceFileDevice::~CReplaceFileDevice() {
+    Abort();
+}
 
 bool CReplaceFileDevice::Open(const char* path) {
     Abort();
@@ -53,7 +57,9 @@ void CReplaceFileDevice::Abort() {
         QIODevice::close();
 }
 
-qint64 CReplaceFileDevice::readData(char*, qint64) { return -1; }
+qint64 CReplaceFileDevice::readData(char*, qint64) {
+    return -1;
+}
 
 qint64 CReplaceFileDevice::writeData(const char* data, qint64 size) {
     if (m_error)

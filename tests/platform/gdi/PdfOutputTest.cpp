@@ -5,6 +5,7 @@
 // read back with poppler's pdfinfo and pdftoppm and compared with a PDF that a QPainter
 // draws straight on a QPrinter.
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,14 +20,15 @@
 #include <vector>
 
 #include <QImage>
-#include <QPainter>
 #include <QPageLayout>
 #include <QPageRanges>
+#include <QPainter>
 #include <QPrinter>
 #include <gtest/gtest.h>
 
 #include "CommandOutput.h"
 #include "GdiTestUtil.h"
+#include "OtherUser.h"
 #include "WriteLimit.h"
 #include "platform/base/FileException.h"
 #include "platform/gdi/CPrinterDC.h"
@@ -77,8 +79,9 @@ std::string Read(const std::string& path) {
     const std::string now = Read(path);
     if (now == bytes)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << path << " holds " << now.size() << " bytes beginning \""
-                                         << now.substr(0, 8) << "\", not the " << bytes.size() << " it held";
+    return ::testing::AssertionFailure()
+           << path << " holds " << now.size() << " bytes beginning \"" << now.substr(0, 8)
+           << "\", not the " << bytes.size() << " it held";
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
@@ -165,8 +168,8 @@ class SmallFileSystem {
 public:
     SmallFileSystem(const std::string& where, const char* size) : m_where(where) {
         fs::create_directories(where);
-        m_mounted = ::geteuid() == 0 &&
-                    ::mount("tmpfs", where.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+        m_mounted = ::geteuid() == 0 && ::mount("tmpfs", where.c_str(), "tmpfs", 0,
+                                                (std::string("size=") + size).c_str()) == 0;
     }
     ~SmallFileSystem() {
         if (m_mounted)
@@ -202,7 +205,9 @@ TEST(PdfOutput, AWriteThatFailsKeepsTheEarlierFile) {
     const struct {
         const char* when;
         std::int64_t limit;
-    } cases[] = {{"at the first byte", 0}, {"in the middle of the pages", size / 2}, {"at the end", size - 1}};
+    } cases[] = {{"at the first byte", 0},
+                 {"in the middle of the pages", size / 2},
+                 {"at the end", size - 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
         WriteBytes(pdf, earlier);
@@ -245,7 +250,34 @@ TEST(PdfOutput, AFullFileSystemKeepsTheEarlierFile) {
     const CFileException* e = dc->GetLastFileError();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->m_cause, CFileException::diskFull);
-    EXPECT_NE(std::string(e->GetErrorMessage().GetString()).find("disk is full"), std::string::npos);
+    EXPECT_NE(std::string(e->GetErrorMessage().GetString()).find("disk is full"),
+              std::string::npos);
+}
+
+// A PDF written in place (a folder where the user may not create the temporary) that the
+// disk cuts short: the job fails and says that the file is cut, for the caller's message.
+// Root writes as "nobody", whom the folder's mode holds back as it holds back its owner.
+TEST(PdfOutput, AFileWrittenInPlaceAndCutShortIsSaidToBeCut) {
+    EnsureGuiApp();
+    OtherUserFolder shared;
+    if (shared.Path().empty())
+        GTEST_SKIP() << "no folder that another user reaches";
+    const std::string pdf = shared.File("print.pdf");
+    WriteBytes(pdf, EarlierBytes());
+    ASSERT_EQ(::chmod(pdf.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(shared.Path().c_str(), 0555), 0);
+    auto dc = CPrinterDC::ForPdf(pdf.c_str());
+    {
+        ScopedOtherUser other;
+        WriteLimit limit(1000);
+        EXPECT_LE(PrintPages(*dc, 1, 10), 0);
+    }
+    const CFileException* e = dc->GetLastFileError();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->m_cause, CFileException::diskFull);
+    EXPECT_TRUE(dc->IsLastFileCut());
+    EXPECT_EQ(fs::file_size(pdf), 1000u) << "written in place as far as the disk took it";
+    EXPECT_EQ(Names(shared.Path()), std::set<std::string>{"print.pdf"});
 }
 
 // A file the layer refuses fails StartDoc with the refusal at hand, and writes nothing.
@@ -338,8 +370,8 @@ TEST(PdfOutput, AWholePdfIsWhatThePrintersOwnOutputDrew) {
     const std::vector<std::string> sizes = PageSizes(pdf);
     EXPECT_EQ(sizes, PageSizes(reference));
     ASSERT_EQ(sizes.size(), 3u);
-    EXPECT_EQ(sizes[0], "595 x 842 pts (A4)");  // 210 x 297 mm in whole points
-    EXPECT_EQ(sizes[1], "595 x 842 pts (A4)");  // turned inside the page
+    EXPECT_EQ(sizes[0], "595 x 842 pts (A4)"); // 210 x 297 mm in whole points
+    EXPECT_EQ(sizes[1], "595 x 842 pts (A4)"); // turned inside the page
     EXPECT_EQ(sizes[2], "842 x 595 pts (A4)");
     EXPECT_EQ(InfoField(pdf, "Title"), "job title");
     EXPECT_EQ(InfoField(pdf, "Title"), InfoField(reference, "Title"));
