@@ -9,8 +9,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "formats/FileWriteMessage.h"
+#include "platform/base/FileException.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ReplaceFile.h"
+#include "platform/base/StringTable.h"
 
 namespace fs = std::filesystem;
 
@@ -68,14 +71,30 @@ int MakeSettingsPath(const CString& folder, CString& name) {
 
 bool SaveSettingsFile(const CString& path, const CalcSettings& s) {
     const std::vector<std::uint8_t> image = EncodeFile(s);
-    // The file takes its name only when it is whole.
-    if (ReplaceFileContents(path.GetString(), image.data(), image.size()))
-        return true;
+    // The file takes its name only when it is whole; one that has to be written in place
+    // is cut short by a failed write, which the message says.
+    bool cut = false;
+    {
+        CReplaceFile f;
+        if (f.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) {
+            try {
+                f.Write(image.data(), static_cast<UINT>(image.size()));
+                f.Close();
+                return true;
+            } catch (const CFileException&) {
+                cut = f.IsOpen() && f.IsTargetCut();
+                f.Abort();
+            }
+        }
+    }
     // The empty file that reserved the name (MakeSettingsPath) is no settings.
     std::error_code ec;
     if (fs::is_regular_file(fs::path(path.GetString()), ec) && fs::file_size(fs::path(path.GetString()), ec) == 0)
         fs::remove(fs::path(path.GetString()), ec);
-    AfxMessageBox(kIdsSaveFailed);
+    CString text = LoadStringResource(kIdsSaveFailed);
+    if (cut)
+        text += CutShortText(path);
+    AfxMessageBox(text);
     return false;
 }
 

@@ -32,7 +32,8 @@ bool IsValidSettingsName(const CString& name);
 int MakeSettingsPath(const CString& folder, CString& name);
 // Writes `s` as a version-3 file over the reservation at `path`, taking the name only when
 // whole; on failure no temporary file is left, an empty reservation is removed (a file with
-// content stays as it was) and 15122 is shown.
+// content stays as it was, but for one written in place: cut short, and named so after the
+// message) and 15122 is shown.
 bool SaveSettingsFile(const CString& path, const CalcSettings& s);
 // Reads a file of version 0 to 3 into `s`; on a bad magic, a version above 3 or a short
 // file `s` is untouched and 15126 is shown (unless quiet).

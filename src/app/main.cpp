@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -13,6 +12,7 @@
 #include <QIcon>
 #include <QSocketNotifier>
 
+#include "app/AbruptEnds.h"
 #include "app/LmtrApp.h"
 #include "common/controls/CProgressDlg.h"
 #include "platform/ui/NonClientMetrics.h"
@@ -34,19 +34,19 @@ void OnTerminate(int) {
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
 }
 
+void WriteBackAtExit() { theApp.EndAtExit(); }
+
 // exit() from inside the run: Xlib's and Qt's answer to a display that went away (the X
 // server ended or its connection broke). No window may be touched any more: any call on one
 // may reach the dead connection and crash. So the run ends on its data alone (the documents'
-// settings files and the program's settings written, CLmtrApp::EndAtExit), and the process
-// ends with exit()'s code 1 without the static teardown, whose objects hold windows.
+// settings files and the program's settings written, CLmtrApp::EndAtExit), after the hidden
+// temporaries of the outputs under way are removed, without the static teardown
+// (EndRunAtExit). The write-back is the main thread's: another thread's exit() leaves it.
 void EndAtExit() {
     if (g_runEnded)
         return;
     g_runEnded = true;
-    if (pthread_equal(pthread_self(), g_mainThread))
-        theApp.EndAtExit();
-    std::fflush(nullptr);
-    ::_exit(1);
+    EndRunAtExit(pthread_equal(pthread_self(), g_mainThread) ? &WriteBackAtExit : nullptr);
 }
 } // namespace
 
@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     g_mainThread = pthread_self();
+    InstallAbruptEnds();
     // The system colours follow the desktop's palette, now and whenever it changes.
     SyncSysColorsFromPalette();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/lumetra.svg")));

@@ -16,6 +16,7 @@
 #include "document/SameFile.h"
 #include "document/RowWriters.h"
 #include "document/TextExportHeader.h"
+#include "formats/FileWriteMessage.h"
 #include "formats/WaveFileLoader.h"
 #include "header/WaveHeadInfo.h"
 #include "platform/base/Archive.h"
@@ -74,9 +75,18 @@ void TellShortRecording(const CLmtrDoc& doc, UINT record, bool showErrors) {
 }
 
 // The end of a driver whose outputs are written but not yet in place: an output of a
-// recording that changed on disk while it was read is dropped, and the files of those names
-// stay as they were.
-bool SourceStillAsRead(CLmtrDoc& doc, bool showErrors) { return !SourceChanged(doc, showErrors); }
+// recording that changed on disk while it was read is dropped before the user is told, and
+// the files of those names stay as they were (one written in place holds what was written).
+bool SourceStillAsRead(CLmtrDoc& doc, bool showErrors, CReplaceFile& output, CReplaceFile* other = nullptr) {
+    if (!doc.SeeFileChanged())
+        return true;
+    output.Abort();
+    if (other)
+        other->Abort();
+    if (showErrors)
+        doc.RefuseIfFileChanged();
+    return false;
+}
 
 CWaveHeadInfo& HeadOf(CLmtrDoc& doc, UINT record, CWaveHeadInfo* head) {
     return head ? *head : doc.GetHead(static_cast<int>(record));
@@ -91,22 +101,45 @@ bool IsSourceOf(const CString& path, const CString& source, bool showErrors) {
     return true;
 }
 
+// An incomplete output is dropped: its temporary goes, and a target that was replaced (not
+// written in place) stays as it was.
+void RemoveOutput(CReplaceFile& f) { f.Abort(); }
+
+// Drops a failed output, and the other one of a pair that is still open, before the user
+// reads `text` (when asked): a temporary that filled the disk is gone by then. A target that
+// was written in place and cut is named after the failure's own sentences, as it is now cut
+// short.
+void DropOutput(CReplaceFile& failed, CString text, bool showErrors, CReplaceFile* other = nullptr) {
+    if (failed.IsOpen() && failed.IsTargetCut())
+        text += CutShortText(failed.GetFilePath());
+    RemoveOutput(failed);
+    if (other)
+        RemoveOutput(*other);
+    if (showErrors && !text.IsEmpty())
+        AfxMessageBox(text, MB_OK | MB_ICONERROR);
+}
+
 // Every output is written beside its target under a temporary name and takes the name only
 // when it is whole (CReplaceFile): a failure, a Cancel that keeps nothing, or an end of the
-// run in the middle leaves the earlier file of that name as it was.
-bool OpenOutput(CReplaceFile& f, const CString& path, const CString& source, bool showErrors) {
-    if (IsSourceOf(path, source, showErrors))
+// run in the middle leaves the earlier file of that name as it was. A target that cannot be
+// replaced so (a folder without create rights, another user's file, a file with further
+// links) is written in place: it is cut once its new bytes start, and a failure after that
+// leaves it cut short. `opened`, an output of the same conversion opened before, is dropped
+// when this one cannot be opened.
+bool OpenOutput(CReplaceFile& f, const CString& path, const CString& source, bool showErrors,
+                CReplaceFile* opened = nullptr) {
+    if (IsSameFile(path, source)) {
+        DropOutput(f, LoadStringResource(kIdsSameFile), showErrors, opened);
         return false;
+    }
     CFileException error;
     if (f.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &error))
         return true;
-    if (showErrors)
-        ShowPathMessage(kIdsOpenFailed, path);
+    // The cause where the user can act on it (a read-only file, a folder that refuses new
+    // files, a protected link or file), else the plain open failure.
+    DropOutput(f, OutputOpenFailedText(path, error), showErrors, opened);
     return false;
 }
-
-// An incomplete output is dropped: its temporary goes, the target stays as it was.
-void RemoveOutput(CReplaceFile& f) { f.Abort(); }
 
 // Puts a finished output in its place; a failure to write the last bytes is a file error too.
 bool CloseOutput(CReplaceFile& f, bool showErrors) {
@@ -114,24 +147,19 @@ bool CloseOutput(CReplaceFile& f, bool showErrors) {
         f.Close();
         return true;
     } catch (const CFileException& e) {
-        if (showErrors)
-            ReportConvertFileError(e);
-        RemoveOutput(f);
+        DropOutput(f, ConvertFileErrorText(e), showErrors);
         return false;
     }
 }
 
 // Puts two finished outputs in place together; when either cannot take its name, both files
-// of those names stay as they were.
+// of those names stay as they were (but for one written in place).
 bool CloseOutputs(CReplaceFile& first, CReplaceFile& second, bool showErrors) {
     try {
         CReplaceFile::CloseTogether(first, second);
         return true;
     } catch (const CFileException& e) {
-        if (showErrors)
-            ReportConvertFileError(e);
-        RemoveOutput(first);
-        RemoveOutput(second);
+        DropOutput(first, ConvertFileErrorText(e), showErrors, &second);
         return false;
     }
 }
@@ -149,16 +177,15 @@ bool HasBlockData(const CLmtrDoc& doc, const CWaveHeadInfo& h) {
     return false;
 }
 
-// Runs `write` on a buffered output `f` opened at `path`; drops it on any failure. The
-// output is left open for the caller to put in place.
+// Runs `write` on a buffered output `f` open at `path`; drops it (and `other`, the other
+// output of a pair) on any failure. The output is left open for the caller to put in place.
 template <typename Write>
-bool WriteOutput(CLmtrDoc& doc, CReplaceFile& f, const CString& path, const CString& source, bool showErrors,
-                 Write write) {
-    if (!OpenOutput(f, path, source, showErrors))
-        return false;
+bool WriteOpenedOutput(CLmtrDoc& doc, CReplaceFile& f, const CString& path, bool showErrors, Write write,
+                       CReplaceFile* other = nullptr) {
     doc.m_bConvertFailed = 0;
     doc.m_bConvertCancelled = 0;
     bool ok = false;
+    CString failure;
     try {
         CConvertProgressScope scope;
         GetConvertProgress().SetStatus(doc.ConvertMessageText(path));
@@ -171,15 +198,14 @@ bool WriteOutput(CLmtrDoc& doc, CReplaceFile& f, const CString& path, const CStr
             ok = true;
         }
     } catch (const CFileException& e) {
-        if (showErrors)
-            ReportConvertFileError(e);
+        failure = ConvertFileErrorText(e);
         ok = false;
     } catch (const std::exception&) {
         ok = false;
     }
     if (!ok) {
         doc.m_bConvertFailed = 1;
-        RemoveOutput(f);
+        DropOutput(f, failure, showErrors, other);
         return false;
     }
     return true;
@@ -189,9 +215,10 @@ bool WriteOutput(CLmtrDoc& doc, CReplaceFile& f, const CString& path, const CStr
 template <typename Write>
 bool WriteSingleOutput(CLmtrDoc& doc, UINT record, const CString& path, bool showErrors, Write write) {
     CReplaceFile f;
-    if (!WriteOutput(doc, f, path, doc.GetWavePath(static_cast<int>(record)), showErrors, write))
+    if (!OpenOutput(f, path, doc.GetWavePath(static_cast<int>(record)), showErrors) ||
+        !WriteOpenedOutput(doc, f, path, showErrors, write))
         return false;
-    if (!SourceStillAsRead(doc, showErrors) || !CloseOutput(f, showErrors))
+    if (!SourceStillAsRead(doc, showErrors, f) || !CloseOutput(f, showErrors))
         return false;
     TellShortRecording(doc, record, showErrors);
     return true;
@@ -271,6 +298,7 @@ bool DoCsvConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveH
         return false;
     doc.m_bConvertFailed = 0;
     bool ok = true;
+    CString failure;
     {
         CConvertProgressScope scope;
         try {
@@ -281,8 +309,7 @@ bool DoCsvConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveH
             else
                 ar.Close();
         } catch (const CFileException& e) {
-            if (showErrors)
-                ReportConvertFileError(e);
+            failure = ConvertFileErrorText(e);
             ok = false;
         } catch (const std::exception&) {
             ok = false;
@@ -290,10 +317,10 @@ bool DoCsvConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, CWaveH
     }
     if (!ok || doc.m_bConvertFailed) {
         doc.m_bConvertFailed = 1;
-        RemoveOutput(f);
+        DropOutput(f, failure, showErrors);
         return false;
     }
-    if (!SourceStillAsRead(doc, showErrors) || !CloseOutput(f, showErrors))
+    if (!SourceStillAsRead(doc, showErrors, f) || !CloseOutput(f, showErrors))
         return false;
     TellShortRecording(doc, record, showErrors);
     return true;
@@ -316,13 +343,15 @@ bool DoComtradeConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, C
     // Neither file may be the source: both are checked before either is created.
     if (IsSourceOf(datPath, source, showErrors))
         return false;
-    // The data first: the configuration then declares the rows that were written.
+    // Both are open before either is cut (a file written in place is cut at its first
+    // write): a data file that cannot be opened leaves an earlier configuration as it was.
     CReplaceFile cfg, dat;
-    if (!OpenOutput(cfg, cfgPath, source, showErrors))
+    if (!OpenOutput(cfg, cfgPath, source, showErrors) || !OpenOutput(dat, datPath, source, showErrors, &cfg))
         return false;
-    const bool dataOk = WriteOutput(doc, dat, datPath, source, showErrors, [&](COutputBuffer& out) {
-        return WriteComtradeData(doc, h, layout, out);
-    });
+    // The data first: the configuration then declares the rows that were written.
+    const bool dataOk = WriteOpenedOutput(
+        doc, dat, datPath, showErrors, [&](COutputBuffer& out) { return WriteComtradeData(doc, h, layout, out); },
+        &cfg);
     if (!dataOk)
         return false;
     try {
@@ -330,13 +359,12 @@ bool DoComtradeConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, C
         WriteComtradeConfig(doc, h, layout, out);
         out.Flush();
     } catch (const CFileException& e) {
-        if (showErrors)
-            ReportConvertFileError(e);
+        DropOutput(cfg, ConvertFileErrorText(e), showErrors, &dat);
         return false;
     }
     // The two take their names together: a configuration never stands beside a data file
     // whose rows it does not declare.
-    if (!SourceStillAsRead(doc, showErrors) || !CloseOutputs(dat, cfg, showErrors))
+    if (!SourceStillAsRead(doc, showErrors, dat, &cfg) || !CloseOutputs(dat, cfg, showErrors))
         return false;
     TellShortRecording(doc, record, showErrors);
     return true;
@@ -382,9 +410,7 @@ bool DoExtractBinaryFile(CLmtrDoc& doc, const ConvertOptions& opts, UINT record,
         userCancelled = cancelled && !GetConvertProgress().MustEnd();
     } catch (const CFileException& e) {
         doc.m_bConvertFailed = 1;
-        if (showErrors)
-            ReportConvertFileError(e);
-        RemoveOutput(out);
+        DropOutput(out, ConvertFileErrorText(e), showErrors);
         return false;
     }
     if (cancelled) {
@@ -393,7 +419,7 @@ bool DoExtractBinaryFile(CLmtrDoc& doc, const ConvertOptions& opts, UINT record,
         doc.m_bConvertCancelled = userCancelled ? 1 : 0;
         return false;
     }
-    if (!SourceStillAsRead(doc, showErrors) || !CloseOutput(out, showErrors))
+    if (!SourceStillAsRead(doc, showErrors, out) || !CloseOutput(out, showErrors))
         return false;
     TellShortRecording(doc, record, showErrors);
     return true;

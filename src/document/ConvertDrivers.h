@@ -4,9 +4,12 @@
 // header record (range, thinning, time notation, each channel's output flag), open the
 // output, show the progress and let the writers fill it. An output is written under a
 // temporary name beside its target and takes the name only when it is whole: any file error
-// is reported with its message and the file of that name stays as it was; Cancel keeps the
-// rows written so far in a well-formed file. Every driver runs on the UI thread; every caller
-// passes record 0.
+// is reported with its message once the temporary is gone, and the file of that name stays
+// as it was. A target that cannot be replaced so (a folder without create rights, another
+// user's file, a file with further links) is written in place, cut once its new bytes
+// start: a file error after that leaves it cut short, and the message says so. Cancel keeps
+// the rows written so far in a well-formed file. Every driver runs on the UI thread; every
+// caller passes record 0.
 #include <functional>
 
 #include "document/ConvertOptions.h"

@@ -43,7 +43,8 @@ enum class ConvertStep {
     // The user confirmed Cancel: the rows written so far are kept under the output's name.
     Cancelled,
     // The work must end without asking (MustEnd): the run is ending or the work's window
-    // went. The output is dropped, and a file of its name stays as it was.
+    // went. The output is dropped, and a file of its name stays as it was (one written in
+    // place keeps what was written: it is cut short).
     Interrupted,
 };
 

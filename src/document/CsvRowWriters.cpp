@@ -16,7 +16,7 @@
 #include "platform/base/Archive.h"
 #include "platform/base/File.h"
 #include "platform/base/FileException.h"
-#include "platform/base/MessageBox.h"
+#include "platform/base/StringTable.h"
 
 namespace {
 constexpr UINT kIdsDiskFull = 20118; // "The disk is full."
@@ -116,11 +116,8 @@ std::vector<PreparedColumn> Prepare(const CWaveHeadInfo& h) {
 }
 } // namespace
 
-void ReportConvertFileError(const CFileException& e) {
-    if (e.m_cause == CFileException::diskFull)
-        AfxMessageBox(kIdsDiskFull, MB_OK | MB_ICONERROR);
-    else
-        AfxMessageBox(e.GetErrorMessage(), MB_OK | MB_ICONERROR);
+CString ConvertFileErrorText(const CFileException& e) {
+    return e.m_cause == CFileException::diskFull ? LoadStringResource(kIdsDiskFull) : e.GetErrorMessage();
 }
 
 void SerializeStoreRows(CLmtrDoc& doc, CArchive& ar, CWaveHeadInfo& h, const BYTE* data) {
@@ -238,10 +235,11 @@ void SerializeStoreRows(CLmtrDoc& doc, CArchive& ar, CWaveHeadInfo& h, const BYT
                 break; // the next step would pass the last sample (and maybe 2^32)
         }
         out.Flush();
-    } catch (const CFileException& e) {
-        ReportConvertFileError(e);
+    } catch (const CFileException&) {
+        // Told by the driver once the output is dropped, so that its temporary is gone
+        // when the user reads of the failure.
         doc.m_bConvertFailed = 1;
-        return;
+        throw;
     }
     progress.SetPos(static_cast<int>(rows / 1000 + 1));
 }

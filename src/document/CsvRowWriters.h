@@ -5,6 +5,7 @@
 // uses this one writer: the families differ in where a value lies, which the readers
 // know, not in how a row is written. Rows are thinned by plain decimation, the wait
 // dialog steps every 1000 rows and Cancel is looked at then. UI thread.
+#include "platform/base/CString.h"
 #include "platform/base/Types.h"
 
 class CArchive;
@@ -13,9 +14,12 @@ class CWaveHeadInfo;
 
 // The row writer in the document's dispatch shape. Sets doc.m_bConvertCancelled when the
 // user confirms Cancel (the rows so far stay) and doc.m_bConvertFailed when the output fails
-// (its message shown) or the work must end without asking (nothing shown, nothing kept).
+// (the file's CFileException then goes on to the caller, which tells it) or the work must
+// end without asking (nothing shown, nothing kept).
 void SerializeStoreRows(CLmtrDoc& doc, CArchive& ar, CWaveHeadInfo& head, const BYTE* data);
 
-// Output failure of any writer: the file error's message (20118 for a full disk).
+// The message of an output's failure in any writer: the file error's (20118 for a full
+// disk). The drivers show it once the output is dropped, followed by the sentence of a
+// target cut short (FileWriteMessage.h).
 class CFileException;
-void ReportConvertFileError(const CFileException& e);
+CString ConvertFileErrorText(const CFileException& e);

@@ -39,9 +39,11 @@ BYTE NmeaChecksum(const char* sentence);
 // exactly eight GPS words in a row.
 int FindGpsWords(const CWaveHeadInfo& head);
 
-// The writers: false after a file error (reported), a confirmed Cancel
-// (doc.m_bConvertCancelled: the sentences so far are kept) or an end of the work without
-// asking (nothing is kept).
+// The writers. A file error leaves them as the output's CFileException, which the driver
+// tells. The NMEA writer looks at the progress every 1000 samples and answers false at a
+// confirmed Cancel (doc.m_bConvertCancelled: the sentences so far are kept), at an end of
+// the work without asking (nothing is kept), or without GPS words or samples. The KML
+// writer's few lines are written without a look: false only without GPS words.
 bool WriteNmeaFile(CLmtrDoc& doc, CWaveHeadInfo& head, COutputBuffer& out, int slot);
 bool WriteKmlFile(CLmtrDoc& doc, CWaveHeadInfo& head, COutputBuffer& out);
 

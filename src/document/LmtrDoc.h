@@ -73,7 +73,8 @@ public:
     static CString MakeSettingFilePath(const CString& wavePath);
     bool LoadSettingFile(const CString& settingPath, const CString& wavePath, bool check);
     // The writer's result: false when the settings file could not be written, which the user
-    // is told of (the file of that name stays as it was).
+    // is told of (the file of that name stays as it was, but for one written in place, which
+    // is cut short and named so).
     bool SaveSettingFile(const CString& settingPath);
     // The member list of a combined document; fills nothing.
     BOOL ReturnTrue(void* names, int count) { (void)names; (void)count; return TRUE; }
@@ -89,7 +90,8 @@ public:
     static CString AskConvertedFileName(const CString& sourcePath);
     // 0 done; 1 a file cannot be opened; 2 a file error (or a damaged data chunk) ended
     // the copy; 3 there was nothing to copy. On 2 and 3 no new file is made (a file of that
-    // name stays as it was) and the user is told.
+    // name stays as it was, but for one written in place, which is cut short and named so)
+    // and the user is told.
     static int ConvertTwoTimebaseFile(const CString& sourcePath, const CString& newPath);
 
     // --- mapping ---------------------------------------------------------------------

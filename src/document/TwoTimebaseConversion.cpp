@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/ByteOrder.h"
+#include "formats/FileWriteMessage.h"
 #include "formats/LwbbChunks.h"
 #include "platform/base/File.h"
 #include "platform/base/FileDialog.h"
@@ -181,8 +182,11 @@ void WalkSubSections(CSourceWindow& src, std::uint64_t chunk, CopyGroup (&groups
 
 void Say(const CString& message) { AfxMessageBox(message, MB_OK); }
 
-// The copy is dropped: a file of the chosen name stays as it was.
-void Fail(CFile& src, CReplaceFile& dst, const CString& message) {
+// The copy is dropped before the user reads why (its temporary gone): a file of the chosen
+// name stays as it was, but for one written in place, which is cut short and named so.
+void Fail(CFile& src, CReplaceFile& dst, CString message) {
+    if (dst.IsOpen() && dst.IsTargetCut())
+        message += CutShortText(dst.GetFilePath());
     src.Abort();
     dst.Abort();
     Say(message);
@@ -235,8 +239,8 @@ int CLmtrDoc::ConvertTwoTimebaseFile(const CString& sourcePath, const CString& n
         return 1;
     }
     const CString damaged = LoadStringResource(20104) + "\n\n" + sourcePath;
-    // The whole source is walked and checked before the new file is created: a damaged file
-    // leaves no copy, and a file of the chosen name stays as it was.
+    // The whole source is walked and checked before the new file is opened: a damaged file
+    // leaves no copy, and a file of the chosen name is not touched.
     std::uint32_t chunk = 0;
     CopyGroup groups[4];
     std::uint64_t total = 0;

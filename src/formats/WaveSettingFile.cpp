@@ -22,6 +22,8 @@
 using namespace settingsfile;
 
 namespace {
+constexpr UINT kIdsSaveFailed = 20120; // "Failed to save."
+
 struct BlockHead {
     int type = 0, rev = 0;
     std::uint32_t length = 0, index = 0;
@@ -208,11 +210,11 @@ bool CWaveHeadInfo::WriteWaveSettingFile(const char* path, bool tpt, bool* told)
     const int n = PrepareFileBuffer(image.data(), kImageSize, tpt);
     if (n < 0) return false;
     // The new image replaces the old file only when it was written whole: a failed write
-    // keeps the user's previous settings.
+    // keeps the user's previous settings, unless the file had to be written in place.
     CReplaceFile f;
     CFileException error;
     if (!f.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &error)) {
-        ShowWriteOpenFailed(path, static_cast<int>(error.m_lOsError));
+        ShowOutputOpenFailed(path, error);
         if (told) *told = true;
         return false;
     }
@@ -220,7 +222,15 @@ bool CWaveHeadInfo::WriteWaveSettingFile(const char* path, bool tpt, bool* told)
         f.Write(image.data(), static_cast<UINT>(n));
         f.Close();
     } catch (const CFileException&) {
+        // A file written in place is cut short now, which only the writer knows: it says so
+        // with the save's failure, once the file is closed.
+        const bool cut = f.IsOpen() && f.IsTargetCut();
         f.Abort();
+        if (cut) {
+            AfxMessageBox(LoadStringResource(kIdsSaveFailed) + "\n\n" + path + CutShortText(path),
+                          MB_OK | MB_ICONEXCLAMATION);
+            if (told) *told = true;
+        }
         return false;
     }
     return true;

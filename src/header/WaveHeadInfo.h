@@ -698,7 +698,8 @@ public:
     bool SetWaveCommentBuf(int i, char* data, DWORD length, bool copy);
     void FreeWaveCommentBuf(int i);
     // False when the file could not be written whole (the file of that name then stays as
-    // it was); *told is set when the writer has already said why (a file it cannot create).
+    // it was, but for one written in place, which is cut short); *told is set when the
+    // writer has already said why (a file it cannot create, one written in place and cut).
     bool WriteWaveSettingFile(const char* path, bool tpt, bool* told = nullptr) const;
     bool ReadWaveSettingFile(const char* path, bool tpt);
     bool CheckWaveSettingFile(const char* path);

@@ -155,6 +155,31 @@ TEST(CalcSettingsFile, AFailedWriteRemovesTheReservationAndKeepsAFile) {
     EXPECT_EQ(calcsetfile::ListSettingsNames(folder.c_str()), std::vector<CString>{"kept"});
 }
 
+// A settings file with a second name elsewhere is written in place (a replace would part the
+// names): the full disk leaves it cut short, which the message says after the save's failure.
+TEST(CalcSettingsFile, AFileWrittenInPlaceThatTheDiskCutIsToldCutShort) {
+    antest::MessageRecorder msgs;
+    const std::string folder = antest::OutDir() + "/CalcSet";
+    const std::string links = antest::OutDir() + "/CalcSetLinks";
+    for (const std::string& d : {folder, links}) {
+        std::filesystem::remove_all(d);
+        std::filesystem::create_directories(d);
+    }
+    CString kept = "kept";
+    ASSERT_EQ(calcsetfile::MakeSettingsPath(folder.c_str(), kept), 0);
+    ASSERT_TRUE(calcsetfile::SaveSettingsFile(kept, Sample()));
+    std::filesystem::create_hard_link(kept.GetString(), links + "/kept");
+    const std::int64_t room = CReplaceFile::SetWriteLimit(1000);
+    EXPECT_FALSE(calcsetfile::SaveSettingsFile(kept, MakeDefaultCalcSettings()));
+    CReplaceFile::SetWriteLimit(room);
+    ASSERT_EQ(msgs.texts.size(), 1u);
+    EXPECT_EQ(msgs.texts[0], std::string("Failed to save settings.\n\n") + kept.GetString() +
+                                 " was overwritten and is now cut short: what it held before is lost.");
+    EXPECT_EQ(std::filesystem::file_size(kept.GetString()), 1000u) << "what fitted, in the file itself";
+    EXPECT_EQ(calcsetfile::ListSettingsNames(folder.c_str()), std::vector<CString>{"kept"});
+    std::filesystem::remove_all(links);
+}
+
 // A temporary that a save broken off by the end of the process left is not a name.
 TEST(CalcSettingsFile, ATemporaryLeftBehindIsNotListed) {
     const std::string folder = antest::OutDir() + "/CalcSet";

@@ -4,7 +4,14 @@
 // conversion replaces them; a confirmed Cancel keeps the rows written so far under the
 // name, except for the binary extract, whose cut-off copy would not match its header; an end
 // of the work without asking (the run ends) keeps nothing of the rows.
+//
+// What the user is told: the temporary of a failed output is gone while the message shows; a
+// target written in place that the full disk cut short is named so after "The disk is full.";
+// a read-only target is named read-only; and a COMTRADE pair opens both files before either
+// is cut, so a data file that cannot be made leaves the configuration written in place as it
+// was.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -17,6 +24,7 @@
 
 #include "ConvertTestSupport.h"
 #include "DocTestSupport.h"
+#include "OtherUser.h"
 #include "WriteLimit.h"
 #include "document/ConvertDrivers.h"
 #include "platform/base/MessageBox.h"
@@ -74,9 +82,10 @@ struct Recording {
     fs::path dir;
     std::string source;
 
-    Recording(const Writer& w, const std::string& tag) {
+    // In the test's own folder, or below `base` (a folder another user reaches).
+    Recording(const Writer& w, const std::string& tag, const std::string& base = {}) {
         host.autoLoad = false;
-        dir = fs::path(doctest::OutPath(tag));
+        dir = base.empty() ? fs::path(doctest::OutPath(tag)) : fs::path(base) / tag;
         fs::remove_all(dir);
         fs::create_directories(dir);
         wavefix::Code1Options o;
@@ -84,6 +93,11 @@ struct Recording {
         const wavefix::Bytes bytes = w.gps ? GpsFile(3000, 10) : wavefix::WriteCode1File(o);
         source = (dir / "rec.bin").string();
         wavefix::WriteBytesToFile(source, bytes);
+        if (!base.empty()) {
+            // The other user reads the recording whatever the umask.
+            ::chmod(dir.c_str(), 0755);
+            ::chmod(source.c_str(), 0644);
+        }
         doc = std::make_unique<CLmtrDoc>();
         if (!doc->OnOpenDocument(source.c_str()))
             doc.reset();
@@ -108,22 +122,98 @@ struct Recording {
 } // namespace
 
 // The disk fills in the middle of the rows (every output file takes at most 64 bytes): the
-// user is told, and the files of the outputs' names are as they were.
+// user is told once the temporaries are gone (a full disk is not kept full while the message
+// waits), and the files of the outputs' names are as they were.
 TEST(ConvertWholeOutput, AFullDiskInTheMiddleLeavesTheEarlierFiles) {
     for (const Writer& w : Writers()) {
         SCOPED_TRACE(w.name);
         Recording s(w, std::string("full-") + w.name);
         ASSERT_TRUE(s.doc);
         s.WriteEarlier(w);
-        doctest::MessageRecorder messages;
+        doctest::MessageRecorder messages(s.dir.string());
         {
             WriteLimit limit(64);
             EXPECT_FALSE(w.run(*s.doc, s.Options(w)));
         }
         ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0], "The disk is full.");
+        EXPECT_EQ(messages.temporariesSeen, std::vector<std::string>{}) << "temporaries while the message shows";
         for (const char* out : w.outputs)
             EXPECT_EQ(Text(s.dir / out), kEarlier) << out;
         EXPECT_EQ(Names(s.dir), s.Expected(w)) << "no temporary and no cut file";
+    }
+}
+
+// The earlier files have a second name elsewhere, which a replace would part from them, so
+// each is written in place. The disk fills in the middle of the first output written (the
+// data file of a pair): after "The disk is full." the message names that file as cut short.
+TEST(ConvertWholeOutput, AFullDiskCuttingATargetWrittenInPlaceSaysItIsCutShort) {
+    for (const Writer& w : Writers()) {
+        SCOPED_TRACE(w.name);
+        Recording s(w, std::string("in-place-") + w.name);
+        ASSERT_TRUE(s.doc);
+        s.WriteEarlier(w);
+        const fs::path links = s.dir.string() + "-links";
+        fs::remove_all(links);
+        fs::create_directories(links);
+        for (const char* out : w.outputs)
+            fs::create_hard_link(s.dir / out, links / out);
+        doctest::MessageRecorder messages(s.dir.string());
+        {
+            WriteLimit limit(64);
+            EXPECT_FALSE(w.run(*s.doc, s.Options(w)));
+        }
+        const fs::path cut = s.dir / w.outputs.back();
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0], "The disk is full.\n\n" + cut.string() +
+                                         " was overwritten and is now cut short: what it held before is lost.");
+        EXPECT_EQ(Text(cut).size(), 64u) << "what fitted";
+        EXPECT_EQ(Text(links / w.outputs.back()), Text(cut)) << "the file itself was written";
+        EXPECT_EQ(Names(s.dir), s.Expected(w)) << "no temporary";
+        fs::remove_all(links);
+    }
+}
+
+// A read-only output (mode 444, not the user's to change) is refused with a message that says
+// so, before anything is written. The data file of a COMTRADE pair is the one refused, after
+// the configuration was opened: that one's temporary is gone too while the message shows.
+TEST(ConvertWholeOutput, AReadOnlyTargetIsRefusedAsReadOnly) {
+    {
+        ScopedOtherUser user;
+        if (::geteuid() == 0)
+            GTEST_SKIP() << "root cannot act as another user here, and root writes a read-only file";
+    }
+    const OtherUserFolder other;
+    ASSERT_FALSE(other.Path().empty());
+    for (const Writer& w : Writers()) {
+        SCOPED_TRACE(w.name);
+        Recording s(w, std::string("read-only-") + w.name, other.Path());
+        ASSERT_TRUE(s.doc);
+        // The other outputs are replaced beside their files: the other user may make files here.
+        ASSERT_EQ(::chmod(s.dir.c_str(), 0777), 0);
+        s.WriteEarlier(w);
+        const fs::path refused = s.dir / w.outputs.back();
+        for (const char* out : w.outputs) {
+            if (::geteuid() == 0 && s.dir / out != refused) {
+                ASSERT_EQ(::chown((s.dir / out).c_str(), 65534, static_cast<gid_t>(-1)), 0);
+            }
+        }
+        ASSERT_EQ(::chmod(refused.c_str(), 0444), 0);
+        doctest::MessageRecorder messages(s.dir.string());
+        bool converted = true;
+        {
+            ScopedOtherUser user;
+            converted = w.run(*s.doc, s.Options(w));
+        }
+        EXPECT_FALSE(converted);
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0],
+                  "The file cannot be written: it is read-only, or you have no permission to change it.\n\n" +
+                      refused.string());
+        EXPECT_EQ(messages.temporariesSeen, std::vector<std::string>{}) << "temporaries while the message shows";
+        for (const char* out : w.outputs)
+            EXPECT_EQ(Text(s.dir / out), kEarlier) << out;
+        EXPECT_EQ(Names(s.dir), s.Expected(w));
     }
 }
 
@@ -258,7 +348,8 @@ TEST(ConvertWholeOutput, AnInterruptionLeavesTheEarlierFilesOrNone) {
 }
 
 // The recording is cut on disk while its rows are written: the rows would read zeros past
-// the cut, so nothing of them takes the output's name, and the earlier file stays.
+// the cut, so nothing of them takes the output's name, and the earlier file stays. The
+// temporaries are gone while the change is told.
 TEST(ConvertWholeOutput, ARecordingChangedWhileReadLeavesTheEarlierFiles) {
     class CutOnFirstCheck : public FakeProgress {
     public:
@@ -283,9 +374,11 @@ TEST(ConvertWholeOutput, ARecordingChangedWhileReadLeavesTheEarlierFiles) {
         s.WriteEarlier(w);
         CutOnFirstCheck progress;
         progress.path = s.source;
-        doctest::MessageRecorder messages;
+        doctest::MessageRecorder messages(s.dir.string());
         EXPECT_FALSE(w.run(*s.doc, s.Options(w)));
         EXPECT_GT(progress.checks, 0);
+        EXPECT_FALSE(messages.texts.empty()) << "the change is told";
+        EXPECT_EQ(messages.temporariesSeen, std::vector<std::string>{}) << "temporaries while the message shows";
         for (const char* out : w.outputs)
             EXPECT_EQ(Text(s.dir / out), kEarlier) << out;
         EXPECT_EQ(Names(s.dir), s.Expected(w));
@@ -317,4 +410,46 @@ TEST(ConvertWholeOutput, AComtradePairWhoseConfigurationCannotTakeItsNameLeavesB
                 EXPECT_EQ(Text(s.dir / out), kEarlier) << out;
         }
     }
+}
+
+// As another user, in a folder where no file may be created that holds only that user's
+// x.cfg: both files of the pair are open before either is cut, so the data file that cannot
+// be made leaves x.cfg (written in place) byte for byte, and the user is told which file
+// could not be made and why.
+TEST(ConvertWholeOutput, AComtradePairWhoseDataFileCannotBeMadeLeavesTheConfiguration) {
+    {
+        ScopedOtherUser user;
+        if (::geteuid() == 0)
+            GTEST_SKIP() << "root cannot act as another user here, and root may create files anywhere";
+    }
+    const Writer& w = Writers()[1];
+    ASSERT_STREQ(w.name, "COMTRADE");
+    const OtherUserFolder recordings, outputs;
+    ASSERT_FALSE(recordings.Path().empty());
+    ASSERT_FALSE(outputs.Path().empty());
+    Recording s(w, "pair-source", recordings.Path());
+    ASSERT_TRUE(s.doc);
+    const fs::path dir = fs::path(outputs.Path()) / "out";
+    fs::create_directories(dir);
+    const fs::path cfg = dir / "x.cfg";
+    wavefix::WriteBytesToFile(cfg.string(), wavefix::Bytes(kEarlier.begin(), kEarlier.end()));
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(cfg.c_str(), 65534, static_cast<gid_t>(-1)), 0);
+    }
+    ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+    ConvertOptions o = s.Options(w);
+    o.outputPath = cfg.string().c_str();
+    doctest::MessageRecorder messages;
+    bool converted = true;
+    {
+        ScopedOtherUser user;
+        converted = DoComtradeConvert(*s.doc, o);
+    }
+    ::chmod(dir.c_str(), 0755);
+    EXPECT_FALSE(converted);
+    EXPECT_EQ(Text(cfg), kEarlier) << "the configuration is cut only when its new bytes start";
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], "The file cannot be created: you have no permission to create files in the folder " +
+                                     dir.string() + ".\n\n" + (dir / "x.dat").string());
+    EXPECT_EQ(Names(dir), std::set<std::string>{"x.cfg"});
 }

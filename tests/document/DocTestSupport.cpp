@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include "TestCaseDir.h"
@@ -27,9 +29,17 @@ wavefix::Bytes ReadAll(const std::string& path) {
     return wavefix::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-MessageRecorder::MessageRecorder() {
-    m_previous = SetMessageBoxHandler([this](const MessageBoxRequest& r) {
+MessageRecorder::MessageRecorder(std::string watchedFolder) {
+    m_previous = SetMessageBoxHandler([this, folder = std::move(watchedFolder)](const MessageBoxRequest& r) {
         texts.push_back(r.text.GetString());
+        if (!folder.empty()) {
+            std::error_code ec;
+            for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+                const std::string name = e.path().filename().string();
+                if (name.size() > 5 && name[0] == '.' && name.compare(name.size() - 5, 5, ".part") == 0)
+                    temporariesSeen.push_back(name);
+            }
+        }
         return DefaultMessageBoxAnswer(r.type);
     });
 }

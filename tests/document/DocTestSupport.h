@@ -17,12 +17,15 @@ std::string WriteTemp(const std::string& name, const wavefix::Bytes& bytes);
 bool FileExists(const std::string& path);
 wavefix::Bytes ReadAll(const std::string& path);
 
-// Records every message box while alive and answers with its default button.
+// Records every message box while alive and answers with its default button. Given a
+// folder, it also notes the hidden temporaries of outputs (".name.XXXXXX.part") that lie
+// there while a box shows.
 class MessageRecorder {
 public:
-    MessageRecorder();
+    explicit MessageRecorder(std::string watchedFolder = {});
     ~MessageRecorder();
     std::vector<std::string> texts;
+    std::vector<std::string> temporariesSeen;
     bool Saw(const std::string& part) const;
 
 private:

@@ -137,8 +137,9 @@ TEST(OverwriteFailure, ValuesFromTheSettingsFileSurviveAFailedOverwriteAndTheClo
     EXPECT_STREQ(plain.GetHead(0).GetChannelComment(0, 0, false).GetString(), "Pressure");
 }
 
-// The settings file beside a recording in a folder that cannot be written: one message at
-// close, naming the cause and the settings file.
+// The settings file beside a recording in a folder where no file may be created: one
+// message at close, naming the folder that refuses it and the settings file (not "read-only":
+// there is no file yet).
 TEST(OverwriteFailure, ASettingsFileThatCannotBeWrittenAtCloseIsNamedWithItsCause) {
     doctest::TestHost host;
     host.autoLoad = false;
@@ -160,6 +161,8 @@ TEST(OverwriteFailure, ASettingsFileThatCannotBeWrittenAtCloseIsNamedWithItsCaus
     }
     ::chmod(folder.c_str(), 0755);
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0], WithPath(20163, settings));
+    EXPECT_EQ(messages.texts[0],
+              "The file cannot be created: you have no permission to create files in the folder " + folder + ".\n\n" +
+                  settings);
     EXPECT_FALSE(doctest::FileExists(settings));
 }

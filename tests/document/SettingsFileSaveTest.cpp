@@ -101,3 +101,35 @@ TEST(SettingsFileSave, AWrittenOrSkippedFileIsNotTold) {
     ASSERT_GT(written.size(), 100u * 1024);
     EXPECT_EQ(std::string(written.begin(), written.begin() + 3), "TPS");
 }
+
+// A settings file with a second name elsewhere is written in place (a replace would part
+// the names). The disk fills part way: the message says the save failed and that the file
+// is now cut short, as the caller could not know.
+TEST(SettingsFileSave, AFileWrittenInPlaceThatTheDiskCutIsToldCutShort) {
+    doctest::TestHost host;
+    host.autoLoad = false;
+    const fs::path dir = fs::path(doctest::OutPath("tps-in-place"));
+    const fs::path links = dir.string() + "-links";
+    for (const fs::path& d : {dir, links}) {
+        fs::remove_all(d);
+        fs::create_directories(d);
+    }
+    const std::string path = (dir / "REC.MEM").string();
+    wavefix::WriteBytesToFile(path, wavefix::WriteCode1File(wavefix::Code1Options{}));
+    const std::string tps = (dir / "REC_MEM.TPS").string();
+    wavefix::WriteBytesToFile(tps, {'T', 'P', 'S', 0, 'e', 'a', 'r', 'l', 'i', 'e', 'r'});
+    fs::create_hard_link(tps, links / "REC_MEM.TPS");
+    doctest::MessageRecorder messages;
+    {
+        CLmtrDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+        WriteLimit limit(1000);
+        doc.OnCloseDocument();
+    }
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], "Failed to save.\n\n" + tps + "\n\n" + tps +
+                                     " was overwritten and is now cut short: what it held before is lost.");
+    EXPECT_EQ(doctest::ReadAll(tps).size(), 1000u) << "what fitted, in the file itself";
+    EXPECT_EQ(Names(dir), (std::set<std::string>{"REC.MEM", "REC_MEM.TPS"}));
+    fs::remove_all(links);
+}

@@ -127,6 +127,32 @@ TEST(TwoTimebase, ACopyCutShortKeepsTheFileItWouldReplace) {
     EXPECT_EQ(CLmtrDoc::GetTimebaseCount(dst.c_str()), 1);
 }
 
+// A copy over a file with a second name elsewhere is written in place (a replace would part
+// the names): the full disk leaves it cut short, and the message says so after its cause.
+TEST(TwoTimebase, ACopyCutShortInPlaceIsToldCutShort) {
+    const auto src = doctest::WriteTemp("full-in-place.MEM", ChunkedFile({{0, 0, 4, 3, 0xA1}, {1, 0, 2, 3, 0xB1},
+                                                                           {0, 0, 4, 2, 0xA2}, {1, 0, 2, 2, 0xB2}}));
+    const std::filesystem::path dir = std::filesystem::path(doctest::OutPath("full-copy-in-place"));
+    const std::filesystem::path links = dir.string() + "-links";
+    for (const std::filesystem::path& d : {dir, links}) {
+        std::filesystem::remove_all(d);
+        std::filesystem::create_directories(d);
+    }
+    const std::string dst = (dir / "full_0.MEM").string();
+    wavefix::WriteBytesToFile(dst, {'o', 'l', 'd'});
+    std::filesystem::create_hard_link(dst, links / "full_0.MEM");
+    MessageRecorder rec;
+    const std::int64_t room = CReplaceFile::SetWriteLimit(600);
+    EXPECT_EQ(CLmtrDoc::ConvertTwoTimebaseFile(src.c_str(), dst.c_str()), 2);
+    CReplaceFile::SetWriteLimit(room);
+    ASSERT_EQ(rec.texts.size(), 1u);
+    EXPECT_EQ(rec.texts[0], "The disk is full while writing " + dst + ".\n\n" + dst +
+                                " was overwritten and is now cut short: what it held before is lost.");
+    EXPECT_EQ(doctest::ReadAll(dst).size(), 600u) << "what fitted, in the file itself";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+    std::filesystem::remove_all(links);
+}
+
 TEST(TwoTimebase, DamagedOrEmptyChunksFailAndLeaveNoFile) {
     struct Bad {
         const char* name;
