@@ -620,6 +620,7 @@ struct PagePrint {
         info.m_nCurPage = 1;
         if (!engine.PrintGraph(&dc, &info, doc.GetDataBase(0, 1), nullptr))
             return "page: " + std::string(engine.GetErrorText().GetString());
+        markBox = MarkBox();
         return {};
     }
     // The block whose layout holds the trace (kind 0 analog, 1 pulse) or the logic line.
@@ -652,13 +653,27 @@ struct PagePrint {
         return qRed(p) == GetRValue(kTraceColour) && qGreen(p) == GetGValue(kTraceColour) &&
                qBlue(p) == GetBValue(kTraceColour);
     }
-    // The trigger's time mark, drawn over the traces at the frame's corner.
+    // The trigger's time mark, drawn over the traces at the frame's corner: a yellow box with
+    // a border and a letter, whose size follows the font. Its box is taken from the page: the
+    // yellow pixels' bounds and the border round them (none when the yellow is not one small box).
+    static bool Yellow(QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 100; }
+    QRect MarkBox() const {
+        QRect box;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (Yellow(line[x]))
+                    box |= QRect(x, y, 1, 1);
+        }
+        box = box.adjusted(-1, -1, 1, 1);
+        return box.width() <= 80 && box.height() <= 80 ? box : QRect();
+    }
     bool UnderMark(int x, int y) const {
         if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
             return false;
-        const QRgb p = image.pixel(x, y);
-        return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 100;
+        return markBox.contains(x, y) || Yellow(image.pixel(x, y));
     }
+    QRect markBox;
     // Lit (or under the mark) within a pixel across and two along the value axis.
     bool LitNear(int x, int y) const {
         for (int dx = -1; dx <= 1; ++dx)
