@@ -1,17 +1,25 @@
 """The session's end while an output is written: SIGTERM and SIGHUP, each over an earlier file
-of each output's name and with no file of that name. The end of the run is no Cancel: the program ends with
-0 and writes its settings, the earlier file stays byte for byte (or no file takes the name),
-and no temporary is left beside it.
+of each output's name and with no file of that name. The end of the run is no Cancel: the
+program ends with 0 and writes its settings, and no temporary is left. An output the signal
+broke off leaves the earlier file byte for byte (or no file of its name); one that was whole
+before the program took the signal is whole, every row and record of it, beside the earlier
+files it does not replace; nothing in between is ever left.
 
-The outputs whose writing shows its box long enough (a conversion's rows, a batch, a print to
-PDF, metafile pages) get the signal while the box shows: the program is stopped as the box is
-seen, given the signal and let go on, so that its next step of the work takes the signal. The
-two-timebase copy is written in one go without taking input, and the binary extract of the
-section's samples is done before its box can be seen: they get the signal as the work is
-started, and the program takes it before the work begins, at a step of the extract (which is
-then dropped) or once the output is whole. The name then holds the earlier file or the whole
-new one, never a cut one. Metafile pages are written one file a page, each under a name of its
-own: a page broken off is not written, the pages before it are whole.
+The outputs whose writing shows its box (a conversion's rows, a batch, a print to PDF,
+metafile pages) get the signal while the box shows: the program is stopped as the box is seen,
+given the signal and let go on, so that its next step of the work takes the signal. A
+conversion is done in a second or two, so on a loaded machine it may end between the box's
+showing and the stop, or before its box could be seen at all: the signal then ends a program
+whose output is whole. The two-timebase copy is written in one go without taking input, and
+the binary extract of the section's samples is done before its box can be seen: they get the
+signal as the work is started, and the program takes it before the work begins, at a step of
+the extract (which is then dropped) or once the output is whole. Metafile pages are written
+one file a page, each under a name of its own: a page broken off is not written, the pages
+before it are whole.
+
+Each run says which way it went. A case none of whose four runs the signal broke off runs
+again, up to four more times, and fails when none is broken off: the interruption would go
+untested.
 
 KML has no case: the conversion dialog offers GPS recordings the text types and NMEA only.
 """
@@ -21,15 +29,22 @@ import re
 import signal
 import struct
 import subprocess
+import time
 
 import desktop
-from desktop import CaseFailure, Program, expect, expect_clean_exit, title_of, wait_until
+from desktop import (CaseFailure, Program, expect, expect_clean_exit, folder_state, title_of,
+                     wait_until)
 
 EARLIER = b"an earlier output of this name\r\n"
 # The hidden temporary of an output: ".name.XXXXXX.part" beside it.
 TEMPORARY = re.compile(r"^\..+\.[A-Za-z0-9]{6}\.part$")
 # The demo recording's samples (tests/fixtures/DemoFolder).
 DEMO_SAMPLES = 1000000
+# The chunked recording's samples and analog channels (tests/demo: "--chunked").
+CHUNKED_SAMPLES, CHUNKED_CHANNELS = 4000000, 4
+# The GPS recording's fixes (tests/demo: "--gps", a million samples, a new fix every second
+# one); NMEA gives each fix a GGA, an RMC and a VTG sentence.
+GPS_FIXES, SENTENCES_A_FIX = 500000, 3
 
 
 def recordings(s, demo_writer, needed):
@@ -47,10 +62,6 @@ def recordings(s, demo_writer, needed):
     out = os.path.join(s.files, "out")
     os.makedirs(out)
     return dict(extra, demo=main, out=out)
-
-
-def box_of(p, title):
-    return next((w for w in p.windows() if p.title(w) == title), None)
 
 
 def give_name(p, path):
@@ -73,21 +84,30 @@ def give_name(p, path):
     raise CaseFailure("the dialog did not take " + path)
 
 
-def answer_until_box(p, title, known):
-    """Yes to each question about an existing file until the work's box shows; the box."""
-    answered = set(known)
+def answer_until_box(p, title, known, out, before):
+    """Yes to each question about an existing file until the work's box shows: the box. None
+    when the work ended before its box was seen: the output folder, as it was before (before),
+    holds new files and no temporary. A Yes that went astray (typed while the question still
+    set itself up) is typed again while the question stays. Waited for while the folder
+    changes, as the work writes."""
+    answered = {}
 
     def probe():
-        box = box_of(p, title)
+        box = p.shown(title)
         if box:
             return box
+        state = folder_state(out)
+        if state != before and not any(TEMPORARY.match(n) for n, _ in state):
+            return "ended"
         active = p.active()
-        if (active and active not in answered and active in p.windows() and p.is_framed(active)
-                and p.title(active) != title):
-            answered.add(active)
+        if (active and active not in known and active in p.windows() and p.is_framed(active)
+                and p.title(active) != title
+                and time.monotonic() - answered.get(active, -desktop.WAIT) > desktop.WAIT / 4):
+            answered[active] = time.monotonic()
             p.key("alt+y")
         return None
-    return p.wait("the '%s' box" % title, probe)
+    box = p.wait("the '%s' box" % title, probe, progress=lambda: folder_state(out))
+    return None if box == "ended" else box
 
 
 def answer_questions(p, count, known):
@@ -102,6 +122,94 @@ def le32(data, at):
     return struct.unpack_from("<I", data, at)[0]
 
 
+# ---- whole outputs, judged from their bytes -------------------------------------------------
+
+def line_at(data, at):
+    """The line that starts at byte at (without its end)."""
+    return data[at:data.index(b"\r\n", at)]
+
+
+def last_line(data):
+    """The last line of data that ends with a line end (without its end)."""
+    return data[data.rfind(b"\r\n", 0, len(data) - 2) + 2:-2]
+
+
+def whole_csv(path, files):
+    """A conversion of the demo recording to CSV: after its column line ("Time[s]", ...) a row
+    for each of the recording's samples, each with a field for each column and ended, the
+    times one sample interval apart from 0 on (the first two rows give the interval)."""
+    data = open(path, "rb").read()
+    at = data.find(b'\r\n"Time') + 2
+    if at < 2 or not data.endswith(b"\r\n"):
+        return False
+    columns = line_at(data, at)
+    first = line_at(data, at + len(columns) + 2)
+    rows = [first, line_at(data, at + len(columns) + len(first) + 4), last_line(data)]
+    if (data.count(b"\r\n", at) - 1 != DEMO_SAMPLES
+            or any(r.count(b",") != columns.count(b",") for r in rows)):
+        return False
+    t0, t1, last = (float(r.split(b",")[0]) for r in rows)
+    return t0 == 0 and abs(last - (DEMO_SAMPLES - 1) * t1) < t1 / 2
+
+
+def whole_comtrade(path, files):
+    """A COMTRADE pair of the chunked recording, both files new and agreeing: its
+    configuration names the recording's analog channels and no digital one, ASCII data and
+    the recording's samples as its last sample number; its data file holds one line for each
+    sample, numbered from 1 to that one, each with the sample number, a time stamp and a
+    value for each channel, and then at most an end mark (Ctrl+Z)."""
+    folder = os.path.dirname(path)
+    cfg = open(os.path.join(folder, "long.cfg"), "rb").read().split(b"\r\n")
+    total, analog, digital = cfg[1].split(b",")
+    channels = int(total)
+    if (int(analog.rstrip(b"A")), int(digital.rstrip(b"D"))) != (CHUNKED_CHANNELS, 0) \
+            or channels != CHUNKED_CHANNELS:
+        return False
+    rates = 3 + channels  # after the line frequency: the number of rates, then each rate
+    last_sample = int(cfg[rates + int(cfg[rates])].split(b",")[1])
+    if last_sample != CHUNKED_SAMPLES or cfg[rates + int(cfg[rates]) + 3] != b"ASCII":
+        return False
+    data = open(os.path.join(folder, "long.dat"), "rb").read()
+    if data.endswith(b"\x1a\r\n"):
+        data = data[:-3]
+    if not data.endswith(b"\r\n"):
+        return False
+    ends = [line_at(data, 0), last_line(data)]
+    return (data.count(b"\r\n") == last_sample
+            and [e.split(b",")[0] for e in ends] == [b"1", str(last_sample).encode()]
+            and all(e.count(b",") == 1 + channels for e in ends))
+
+
+def nmea_sentence_sound(line):
+    """An NMEA sentence: $, its body, * and the XOR of the body's bytes in hex."""
+    if not line.startswith(b"$") or b"*" not in line:
+        return False
+    body, check = line[1:].rsplit(b"*", 1)
+    x = 0
+    for b in body:
+        x ^= b
+    return check == b"%02X" % x
+
+
+def whole_nmea(path, files):
+    """NMEA of the GPS recording: the sentences of every fix, each on a line of its own and
+    each line ended, the first and the last fix's sentences with their checksums."""
+    data = open(path, "rb").read()
+    sentences = GPS_FIXES * SENTENCES_A_FIX
+    if (not data.startswith(b"$GP") or not data.endswith(b"\r\n")
+            or data.count(b"\r\n") != sentences or data.count(b"\r\n$GP") != sentences - 1):
+        return False
+    head = data[:data.index(b"\r\n", 1000)].split(b"\r\n")[:SENTENCES_A_FIX]
+    tail = data[data.rfind(b"\r\n", 0, len(data) - 1000):-2].split(b"\r\n")[-SENTENCES_A_FIX:]
+    return all(nmea_sentence_sound(line) for line in head + tail)
+
+
+def whole_pdf(path, files):
+    """A PDF file ends with its end-of-file comment."""
+    data = open(path, "rb").read()
+    return data.startswith(b"%PDF-") and data.rstrip().endswith(b"%%EOF")
+
+
 # ---- the outputs -----------------------------------------------------------------------------
 
 class Converted:
@@ -110,8 +218,9 @@ class Converted:
     box = "Please wait..."
     keys = ["ctrl+s"]
 
-    def __init__(self, source, fmt, names, doc):
-        self.source, self.fmt, self.names, self.__doc__ = source, fmt, names, doc
+    def __init__(self, source, fmt, names, whole, doc):
+        self.source, self.fmt, self.names, self.is_whole, self.__doc__ = (source, fmt, names,
+                                                                          whole, doc)
         self.needs = source
 
     def settings(self, files):
@@ -121,15 +230,20 @@ class Converted:
     def recent(self, files):
         return [files[self.source]]
 
-    def start(self, p, files, earlier):
+    def start(self, p, files, earlier, before):
+        """Starts the work; its box once it shows, or None when the work ended before."""
         p.activate()
         p.key(*self.keys)
         give_name(p, os.path.join(files["out"], self.names[0]))
         # COMTRADE asks about its data file after the dialog asked about the configuration.
-        return answer_until_box(p, self.box, [p.main])
+        return answer_until_box(p, self.box, [p.main], files["out"], before)
 
     def whole(self, path, files):
-        return False  # long enough that the signal always breaks it off
+        return self.is_whole(path, files)
+
+    def completed(self, new):
+        """Whether the work ran to its end, given the whole new files it left."""
+        return bool(new)
 
 
 class OneGo(Converted):
@@ -137,17 +251,14 @@ class OneGo(Converted):
     box = None
 
     def __init__(self, source, fmt, names, keys, whole, doc):
-        Converted.__init__(self, source, fmt, names, doc)
-        self.keys, self.is_whole = keys, whole
+        Converted.__init__(self, source, fmt, names, whole, doc)
+        self.keys = keys
 
-    def start(self, p, files, earlier):
+    def start(self, p, files, earlier, before):
         p.activate()
         p.key(*self.keys)
         dialog = give_name(p, os.path.join(files["out"], self.names[0]))
         answer_questions(p, 1 if earlier else 0, [p.main, dialog])
-
-    def whole(self, path, files):
-        return self.is_whole(path, files)
 
 
 def whole_extract(path, files):
@@ -164,17 +275,16 @@ def whole_extract(path, files):
 
 class Batch(Converted):
     """Batch conversion of the demo recording into the output folder as CSV: over an earlier
-    DEMO.CSV the new file takes another name (DEMO-000.CSV), which the end of the run leaves
-    unwritten."""
+    DEMO.CSV the new file takes another name (DEMO-000.CSV), and DEMO.CSV stays as it was."""
 
     def __init__(self):
-        Converted.__init__(self, "demo", 0, ["DEMO.CSV"], Batch.__doc__)
+        Converted.__init__(self, "demo", 0, ["DEMO.CSV"], whole_csv, Batch.__doc__)
 
-    def start(self, p, files, earlier):
+    def start(self, p, files, earlier, before):
         p.activate()
         p.key("ctrl+b")
         give_name(p, files["demo"])
-        return answer_until_box(p, self.box, [p.main])
+        return answer_until_box(p, self.box, [p.main], files["out"], before)
 
 
 class Printed:
@@ -190,16 +300,19 @@ class Printed:
     def recent(self, files):
         return [files["demo"]]
 
-    def start(self, p, files, earlier):
+    def start(self, p, files, earlier, before):
         p.activate()
         p.key("ctrl+shift+p")
         p.wait_active_other_than(p.main)  # the print dialog: the PDF file's name
         p.key("Tab", "Tab")
         give_name(p, os.path.join(files["out"], self.names[0]))
-        return answer_until_box(p, self.box, [p.main])
+        return answer_until_box(p, self.box, [p.main], files["out"], before)
 
     def whole(self, path, files):
-        return False
+        return whole_pdf(path, files)
+
+    def completed(self, new):
+        return bool(new)
 
 
 class Metafiles(Printed):
@@ -209,7 +322,7 @@ class Metafiles(Printed):
     box = "Enhanced-Format Metafile"
     names = ["page(1).emf"]
 
-    def start(self, p, files, earlier):
+    def start(self, p, files, earlier, before):
         p.activate()
         p.key("ctrl+shift+p")
         printing = p.wait_active_other_than(p.main)
@@ -217,7 +330,7 @@ class Metafiles(Printed):
         p.key("alt+m")
         p.wait_dialog(known)  # its save dialog, over the print dialog
         give_name(p, os.path.join(files["out"], "page.emf"))
-        return answer_until_box(p, self.box, [p.main, printing])
+        return answer_until_box(p, self.box, [p.main, printing], files["out"], before)
 
     def whole(self, path, files):
         """A page's file is whole: its header record (type 1) states the file's length (at
@@ -225,6 +338,12 @@ class Metafiles(Printed):
         data = open(path, "rb").read()
         return (len(data) >= 88 and le32(data, 0) == 1 and le32(data, 48) == len(data)
                 and le32(data, len(data) - 20) == 14)
+
+    def completed(self, new):
+        # Every page of a million samples is hundreds of pages, minutes of work: the signal,
+        # which comes while the box shows, always breaks the job off; the pages before are
+        # whole (checked above).
+        return False
 
 
 class TwoTimebaseCopy:
@@ -244,7 +363,7 @@ class TwoTimebaseCopy:
             return [copy, files["demo"]]
         return [files["demo"]]
 
-    def start(self, p, files, earlier):
+    def start(self, p, files, earlier, before):
         p.activate()
         p.key("ctrl+o")
         give_name(p, files["two"])
@@ -260,13 +379,18 @@ class TwoTimebaseCopy:
         data = open(path, "rb").read()
         return len(data) > 1040 and 1024 + le32(data, 1024 + 12) == len(data)
 
+    def completed(self, new):
+        return bool(new)
+
 
 OUTPUTS = {
-    "csv": Converted("demo", 0, ["all.csv"], "Convert All of the demo recording to CSV."),
-    "comtrade": Converted("chunked", 3, ["long.cfg", "long.dat"],
+    "csv": Converted("demo", 0, ["all.csv"], whole_csv,
+                     "Convert All of the demo recording to CSV."),
+    "comtrade": Converted("chunked", 3, ["long.cfg", "long.dat"], whole_comtrade,
                           "Convert All of a long chunked recording to COMTRADE: the data file "
                           "is written first, the configuration after it."),
-    "nmea": Converted("gps", 3, ["gps.nmea"], "Convert All of a long GPS recording to NMEA."),
+    "nmea": Converted("gps", 3, ["gps.nmea"], whole_nmea,
+                      "Convert All of a long GPS recording to NMEA."),
     "binary_extract": OneGo("demo", 3, ["cut.MEM"], ["alt+f", "b"], whole_extract,
                             "Convert Between Cursors of the demo recording as a binary extract "
                             "(a copy of the section's records behind the patched header)."),
@@ -278,59 +402,92 @@ OUTPUTS = {
 
 
 def expect_outputs(output, files, earlier):
-    """The earlier files as they were (or no file of their names), no temporary, and beside
-    them only whole outputs of the ones written in one go."""
+    """The earlier files as they were (or no file of their names) or whole new outputs in
+    their place, no temporary, and beside them only whole outputs. Whether the work ran to its
+    end before the signal was taken."""
     out = files["out"]
     left = sorted(os.listdir(out))
     print("%s the program left %s" % ("over earlier files" if earlier else "without earlier files",
                                       ["%s (%d bytes)" % (n, os.path.getsize(os.path.join(out, n)))
                                        for n in left]))
     expect(not [n for n in left if TEMPORARY.match(n)], "a temporary is left: %s" % left)
+    new = []
     for name in left:
         path = os.path.join(out, name)
         if earlier and name in output.names and open(path, "rb").read() == EARLIER:
             continue
-        expect(output.whole(path, files),
-               "%s is %s" % (name, "no longer the earlier file" if earlier and name in
-                             output.names else "cut short or was not to be written"))
+        try:
+            whole = output.whole(path, files)
+        except (OSError, ValueError, IndexError):  # a file of a pair missing, a field unread
+            whole = False
+        expect(whole, "%s is %s" % (name, "neither the earlier file nor a whole output"
+                                    if earlier and name in output.names
+                                    else "cut short or was not to be written"))
+        new.append(name)
     if earlier:
         for name in output.names:
             expect(name in left, "%s is gone" % name)
+    return output.completed(new)
 
 
-def end_while_written(s, program, output, files, sig, earlier):
-    for name in os.listdir(files["out"]):  # each start's outputs are its own
-        os.remove(os.path.join(files["out"], name))
+def end_while_written(s, program, output, files, sig, earlier, run):
+    """One start of the program, ended by sig while the output is written; whether the signal
+    broke the work off (False: it was whole first)."""
+    out = files["out"]
+    for name in os.listdir(out):  # each start's outputs are its own
+        os.remove(os.path.join(out, name))
     if earlier:
         for name in output.names:
-            with open(os.path.join(files["out"], name), "wb") as f:
+            with open(os.path.join(out, name), "wb") as f:
                 f.write(EARLIER)
     s.seed_settings(output.settings(files))
-    p = Program(s, program, [files[output.source]], name="%s-%s" % (
-        signal.Signals(sig).name, "earlier" if earlier else "none"))
+    p = Program(s, program, [files[output.source]], name="%d-%s-%s" % (
+        run, signal.Signals(sig).name, "earlier" if earlier else "none"))
     p.wait_main(title_of(files[output.source]))
     p.settle()
-    if output.box:
-        output.start(p, files, earlier)
+    box = output.start(p, files, earlier, folder_state(out))
+    if box:
         p.process.send_signal(signal.SIGSTOP)
         try:
+            under_way = sorted(n for n in os.listdir(out) if TEMPORARY.match(n))
             p.process.send_signal(sig)
         finally:
             p.process.send_signal(signal.SIGCONT)
+        when = "while its box showed (under way: %s)" % (", ".join(under_way) or "nothing")
     else:
-        output.start(p, files, earlier)
         p.process.send_signal(sig)
-    code = p.wait_end()
+        when = "after the work had ended, before its box was seen" if output.box \
+            else "as the work started"
+    code = p.wait_end(progress=lambda: folder_state(out))
     expect_clean_exit(s, p, code, output.recent(files))
-    expect_outputs(output, files, earlier)
+    completed = expect_outputs(output, files, earlier)
+    print("run %d, %s %s: the signal came %s; %s" % (
+        run, signal.Signals(sig).name, "over earlier files" if earlier else "without earlier files",
+        when, "the output was whole before it was taken" if completed
+        else "it broke the work off"))
+    return not completed
+
+
+# Each signal over earlier files and without; the same again while no run was broken off.
+RUNS = [(signal.SIGTERM, True), (signal.SIGTERM, False), (signal.SIGHUP, True),
+        (signal.SIGHUP, False)]
+EXTRA_RUNS = 4
 
 
 def register(name, output):
     def case(s, program, demo_writer):
         files = recordings(s, demo_writer, output.needs)
-        for sig in (signal.SIGTERM, signal.SIGHUP):
-            for earlier in (True, False):
-                end_while_written(s, program, output, files, sig, earlier)
+        broken = runs = 0
+        for sig, earlier in RUNS + RUNS[:EXTRA_RUNS]:
+            if runs >= len(RUNS):
+                if broken:
+                    break
+                print("the work ended before the signal in every run so far: once more")
+            runs += 1
+            broken += end_while_written(s, program, output, files, sig, earlier, runs)
+        print("the signal broke the work off in %d of %d runs" % (broken, runs))
+        expect(broken, "the signal broke none of %d runs off: the work ended first every time, "
+               "and the end of the run during it went untested" % runs)
     case.__name__ = "end_of_run_during_" + name
     case.__doc__ = output.__doc__
     desktop.case(case)

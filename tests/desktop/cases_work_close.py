@@ -14,6 +14,12 @@ while the work ran. The work then completes, or the box's own Cancel ends it. Th
 (SIGTERM) during the work ends it at its next step and the program with 0, and a conversion
 under way leaves no file. No run may leave a sanitiser report; File > Exit afterwards ends the
 program with 0 and writes the settings.
+
+A conversion is done in a second or two: on a loaded machine it may end before the program is
+stopped. The closes would then meet no work, so such a start is ended and made again (each
+start says which way it went). While the program is stopped, the window manager's close of the
+main window goes unanswered, and the window manager asks whether to kill the program; that
+prompt is cancelled before the Esc meant for the box, which it would take.
 """
 
 import os
@@ -22,10 +28,15 @@ import signal
 import subprocess
 
 import desktop
-from desktop import Program, expect, expect_clean_exit, title_of, wait_until
+from desktop import (CaseFailure, Program, expect, expect_clean_exit, folder_state, title_of,
+                     wait_until)
 
 # The demo recording's samples (tests/fixtures/DemoFolder): the rows of a whole conversion.
 DEMO_SAMPLES = 1000000
+# The hidden temporary of an output: ".name.XXXXXX.part" beside it.
+TEMPORARY = re.compile(r"^\..+\.[A-Za-z0-9]{6}\.part$")
+# Starts made for one run whose work ended before the program was stopped.
+STARTS = 3
 
 
 def demo_files(s, demo_writer):
@@ -62,9 +73,14 @@ class Run:
         self.p.settle()
         self.other = None
 
-    def wait_box(self, title):
-        return self.p.wait("the '%s' box" % title, lambda: next(
-            (w for w in self.p.windows() if self.p.title(w) == title), None))
+    def wait_box(self, title, ended=lambda: False):
+        """The work's box once it shows; None when the work has ended (ended()) before it was
+        seen. Waited for while the output folder changes, as the work writes."""
+        def probe():
+            return self.p.shown(title) or (ended() and "ended")
+        box = self.p.wait("the '%s' box" % title, probe,
+                          progress=lambda: folder_state(self.files["out"]))
+        return None if box == "ended" else box
 
     def in_main(self, *keys):
         """Keys typed into the main window, made the active one (also while disabled)."""
@@ -115,6 +131,24 @@ class Run:
         self.p.activate(window)
         self.p.key("Escape")
 
+    def cancel_kill_prompt(self):
+        """Cancel in the window manager's prompt to kill the stopped program, once it shows.
+        openbox asks a window it was told to close for a sign of life (_NET_WM_PING); with none
+        for some seconds it marks the window "Not Responding" and asks, in a window of its own
+        that takes the focus, whether to kill the program. A window that asks for no sign of
+        life gets no prompt."""
+        if "_NET_WM_PING" not in self.s.x("xprop", "-id", self.p.main, "WM_PROTOCOLS"):
+            return
+
+        def prompt():
+            active = self.p.active()
+            return ("Not Responding" in self.s.x("xprop", "-id", self.p.main,
+                                                   "_NET_WM_VISIBLE_NAME")
+                    and active and active not in self.p.all_windows() and active)
+        shown = self.p.wait("the window manager's prompt to kill the stopped program", prompt)
+        self.p.key("Escape")
+        self.p.wait("the prompt to go", lambda: self.p.active() != shown)
+
 
 # ---- the work ------------------------------------------------------------------------------
 
@@ -139,7 +173,16 @@ class Conversion:
         r.p.key("ctrl+a")
         r.p.type(self.output(r.files))
         r.p.key("Return")
-        return r.wait_box(self.box)
+        return r.wait_box(self.box, lambda: self.ended(r))
+
+    def ended(self, r):
+        """The conversion's file has its name: the folder, empty before, holds no temporary."""
+        state = folder_state(r.files["out"])
+        return state and not any(TEMPORARY.match(n) for n, _ in state)
+
+    def under_way(self, r):
+        """Rows are being written (looked at while the program is stopped)."""
+        return any(TEMPORARY.match(n) for n in os.listdir(r.files["out"]))
 
     def probe(self, r, box):
         r.escape_in(box)
@@ -148,7 +191,8 @@ class Conversion:
         question = r.p.wait_dialog([box])
         r.p.key("Escape")
         r.p.wait("the question to close", lambda: question not in r.p.windows())
-        r.p.wait("the conversion to end", lambda: box not in r.p.windows())
+        r.p.wait("the conversion to end", lambda: box not in r.p.windows(),
+                 progress=lambda: folder_state(r.files["out"]))
         path = wait_until("the conversion's file",
                           lambda: os.path.exists(self.output(r.files)) and self.output(r.files))
         rows = csv_rows(path)
@@ -174,7 +218,7 @@ class Batch(Conversion):
         r.p.key("ctrl+a")
         r.p.type(r.files["demo"])
         r.p.key("Return")
-        return r.wait_box(self.box)
+        return r.wait_box(self.box, lambda: self.ended(r))
 
 
 class Printing:
@@ -199,6 +243,10 @@ class Printing:
         r.p.key("Tab", "Tab", "ctrl+a")
         r.p.type(os.path.join(r.files["out"], "print.pdf"))
         r.p.key("Return")
+
+    def under_way(self, r):
+        # Every sample over as many pages as it takes: minutes, under way while the box shows.
+        return True
 
     def probe(self, r, box):
         r.escape_in(box)
@@ -236,29 +284,51 @@ BOXED = {
 
 
 def boxed_closes(r, caption, confirm):
-    """Every close a user has: (name, how)."""
+    """Every close a user has: (name, how). The window manager's come last: some seconds after
+    the first, its prompt to kill the stopped program takes the focus from the keys of any
+    close still to come."""
     return [("Ctrl+F4", lambda: r.in_main("ctrl+F4")),
             ("the caption's close button", lambda: r.click(caption)),
             ("the mouse's forward button", r.forward_button),
-            ("Alt+F4 (exit question %s)" % ("on" if confirm else "off"),
-             lambda: r.in_main("alt+F4")),
-            ("a task bar's close", r.task_bar_close),
             ("Window > Close All", lambda: r.in_main("alt+w", "a", "Return")),
             ("File > Exit", lambda: r.in_main("alt+f", "x")),
-            ("a hand-over", r.hand_over)]
+            ("a hand-over", r.hand_over),
+            ("Alt+F4 (exit question %s)" % ("on" if confirm else "off"),
+             lambda: r.in_main("alt+F4")),
+            ("a task bar's close", r.task_bar_close)]
+
+
+def stopped_in_work(s, program, files, work, name, confirm):
+    """A start of the program (its Run) stopped with the work under way, the work's box, and
+    the close button of the document window's caption (found before the work disabled the
+    main window). A start whose work ended before it was stopped is ended and made again."""
+    for start in range(1, STARTS + 1):
+        r = Run(s, program, files, "%s-%d" % (name, start), work.settings(files, confirm))
+        caption = r.caption_close_button()
+        box = work.start(r)
+        if box:
+            r.stop()
+            if box in r.p.windows() and work.under_way(r):
+                print("%s, start %d: stopped with the work under way" % (name, start))
+                return r, box, caption
+            r.resume()
+        print("%s, start %d: the work ended before the program was stopped; it starts again"
+              % (name, start))
+        r.p.process.send_signal(signal.SIGTERM)
+        expect_clean_exit(s, r.p, r.p.wait_end(), [files["demo"]])
+    raise CaseFailure("the work ended before the program was stopped in each of %d starts"
+                      % STARTS)
 
 
 def close_during_boxed_work(s, program, demo_writer, work):
     files = demo_files(s, demo_writer)
     # The exit question on: every close refused while the box shows and the hand-over opened
     # after the work; the caption's button closes that document then, File > Exit asks.
-    r = Run(s, program, files, "question-on", work.settings(files, 1))
-    caption = r.caption_close_button()
-    box = work.start(r)
-    r.stop()
+    r, box, caption = stopped_in_work(s, program, files, work, "question-on", 1)
     try:
         for name, give in boxed_closes(r, caption, True):
             give()
+        r.cancel_kill_prompt()  # the window manager's closes went unanswered
         work.probe(r, box)
     finally:
         r.resume()
@@ -273,9 +343,7 @@ def close_during_boxed_work(s, program, demo_writer, work):
     expect_clean_exit(s, r.p, r.p.exit_by_menu(), [files["short"], files["demo"]])
     # The exit question off: Alt+F4 refused as well; the session's end ends the work and the
     # program.
-    r = Run(s, program, files, "question-off", work.settings(files, 0))
-    box = work.start(r)
-    r.stop()
+    r, box, _ = stopped_in_work(s, program, files, work, "question-off", 0)
     try:
         r.in_main("alt+F4")
         r.p.process.send_signal(signal.SIGTERM)

@@ -74,24 +74,52 @@ longest_wait = [0.0, ""]
 case_deadline = [None]
 
 
-def wait_until(what, probe, timeout=WAIT, interval=0.05):
-    """Polls probe until it answers something true; returns that answer."""
-    start = time.monotonic()
-    deadline = start + timeout
+def wait_until(what, probe, timeout=WAIT, interval=0.05, progress=None, bound=None):
+    """Polls probe until it answers something true; returns that answer.
+
+    With progress, a function whose answer changes while the awaited work goes on (an
+    output's files and sizes, the program's CPU time), the wait follows that work rather than
+    the clock: its timeout counts from the last change seen, so a loaded machine that does the
+    work slowly is waited for, and one that stands still is not. bound (seconds, default ten
+    timeouts) ends it in any case."""
+    start = last = time.monotonic()
+    limit = start + (timeout if progress is None else bound or 10 * timeout)
     if case_deadline[0] is not None:
-        deadline = min(deadline, case_deadline[0])
+        limit = min(limit, case_deadline[0])
+    seen = progress() if progress else None
     while True:
         answer = probe()
+        now = time.monotonic()
         if answer:
-            if time.monotonic() - start > longest_wait[0]:
-                longest_wait[:] = [time.monotonic() - start, what]
+            if now - start > longest_wait[0]:
+                longest_wait[:] = [now - start, what]
             return answer
-        if time.monotonic() > deadline:
-            ran_out = case_deadline[0] is not None and deadline == case_deadline[0]
-            raise CaseFailure("timed out after %.0f s waiting for %s%s"
-                              % (time.monotonic() - start, what,
-                                 " (the case's time ran out)" if ran_out else ""))
+        if progress is not None:
+            state = progress()
+            if state != seen:
+                seen, last = state, now
+        if now > min(last + timeout, limit):
+            if case_deadline[0] is not None and limit == case_deadline[0] and now > limit:
+                why = " (the case's time ran out)"
+            elif progress is None:
+                why = ""
+            elif now > limit:
+                why = " (the work went on for all of it)"
+            else:
+                why = " (the work stood still for the last %.0f s)" % (now - last)
+            raise CaseFailure("timed out after %.0f s waiting for %s%s" % (now - start, what, why))
         time.sleep(interval)
+
+
+def folder_state(folder):
+    """The names and sizes of a folder's files: it changes while an output is written."""
+    state = []
+    for name in sorted(os.listdir(folder)):
+        try:
+            state.append((name, os.path.getsize(os.path.join(folder, name))))
+        except OSError:  # gone meanwhile
+            pass
+    return state
 
 
 class Picture:
@@ -189,6 +217,7 @@ class Session:
         for d in (self.config, self.runtime, self.files):
             os.makedirs(d, mode=0o700)
         self.processes = []
+        self.programs = []  # every start of the program, for the report of a failure
         self.logs = []
         self.shots = None  # where the case's screens go (run_case sets it)
         self.env = dict(os.environ)
@@ -253,6 +282,25 @@ class Session:
             self.display_pipe = None
         if not keep:
             shutil.rmtree(self.root, ignore_errors=True)
+
+    def print_state(self):
+        """What a failed case left: each running start's windows (the active one marked) and
+        the session's files with their sizes."""
+        active = self.x("xdotool", "getactivewindow").strip() if self.xvfb.poll() is None else ""
+        for p in self.programs:
+            if not p.alive():
+                print("%s: ended with %s" % (p.name, p.process.returncode))
+                continue
+            print("%s: running, windows %s" % (p.name, ", ".join(
+                "%s%s '%s'" % ("*" if w == active else "", w, p.title(w)) for w in p.windows())))
+        for folder, _, names in sorted(os.walk(self.files)):
+            sizes = []
+            for n in sorted(names):
+                try:
+                    sizes.append("%s (%d)" % (n, os.path.getsize(os.path.join(folder, n))))
+                except OSError:
+                    sizes.append(n + " (gone)")
+            print("%s: %s" % (os.path.relpath(folder, self.root), ", ".join(sizes) or "empty"))
 
     def print_logs(self):
         for name, log in self.logs:
@@ -328,6 +376,7 @@ class Program:
         self.name = name
         self.process = session._spawn(WRAPPER + [program] + list(args), name + ".log")
         self.main = None
+        session.programs.append(self)
 
     def windows(self):
         out = self.s.x("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid))
@@ -345,7 +394,25 @@ class Program:
     def alive(self):
         return self.process.poll() is None
 
-    def wait(self, what, probe, timeout=WAIT):
+    def cpu_seconds(self):
+        """The CPU time the program has used so far; it grows while the program works (None
+        once it has gone)."""
+        try:
+            with open("/proc/%d/stat" % self.process.pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            return None
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def shown(self, title):
+        """The program's shown window titled title, or None. One X client call: quick enough
+        to catch a box that shows only for a moment on a loaded machine."""
+        pattern = "^" + re.sub(r"([][.(){}*+?|^$\\])", r"\\\1", title) + "$"
+        out = self.s.x("xdotool", "search", "--all", "--onlyvisible", "--pid",
+                       str(self.process.pid), "--name", pattern)
+        return next(iter(out.split()), None)
+
+    def wait(self, what, probe, timeout=WAIT, progress=None):
         """wait_until, failing at once when the program has ended meanwhile."""
         def checked():
             answer = probe()
@@ -357,7 +424,7 @@ class Program:
                 raise CaseFailure("the program ended (code %s) while waiting for %s"
                                   % (self.process.returncode, what))
             return answer
-        return wait_until(what, checked, timeout)
+        return wait_until(what, checked, timeout, progress=progress)
 
     def wait_main(self, pattern=r"5849 Lumetra$"):
         """The main window, once it shows a title that matches."""
@@ -499,11 +566,18 @@ class Program:
             self.wait("the box to close", lambda: set(self.windows()) <= set(known))
         raise CaseFailure("the file dialog did not take " + path)
 
-    def wait_end(self):
+    def wait_end(self, progress=None):
+        """The program's exit code once it has ended. Waited for while it works (its CPU time
+        grows, or what progress answers changes): the end of a long work under way comes at
+        its next step, which a loaded machine reaches late."""
+        def working():
+            return self.cpu_seconds(), progress() if progress else None
         try:
-            return self.process.wait(timeout=WAIT)
-        except subprocess.TimeoutExpired:
-            raise CaseFailure("the program did not end")
+            wait_until("the program to end", lambda: self.process.poll() is not None,
+                       progress=working)
+        except CaseFailure as e:
+            raise CaseFailure("the program did not end: %s" % e)
+        return self.process.returncode
 
 
 # ---- cases ---------------------------------------------------------------------------------
@@ -1680,6 +1754,7 @@ def run_case(name, program, demo_writer, shots):
     except (CaseFailure, subprocess.SubprocessError) as e:
         print("FAILED %s: %s" % (name, e))
         s.save_screen(os.path.join(shots, "desktop_" + name + ".png"))
+        s.print_state()
         s.print_logs()
     finally:
         s.close()
