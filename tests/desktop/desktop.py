@@ -6,14 +6,17 @@ Each case runs in a session of its own: its own X server and window manager, a f
 settings folder (XDG_CONFIG_HOME) and a private runtime folder (XDG_RUNTIME_DIR, which also
 keeps the single-instance hand-over to the session's own program), and a hard time-out.
 Every wait is a wait for a condition (a window, a title, the program's end, what the screen
-shows) with a deadline; nothing sleeps a fixed time. The screen's pixels are read through the
-X library itself.
+shows) with a deadline; nothing sleeps a fixed time. A wait for work (an output written, the
+end of a program that works on) follows the work: its deadline counts from the last progress
+seen (the output's files grow, the program uses CPU time), so a loaded machine is waited for
+as long as it gets on. The screen's pixels are read through the X library itself.
 
     desktop.py case NAME --program LUMETRA --demo-writer LM_WRITE_DEMO
     desktop.py session -- COMMAND [ARGS...]   runs COMMAND in a fresh session (in-process tests)
     desktop.py list                           the case names
 
-LM_DESKTOP_WAIT sets the seconds of each wait (default 60), LM_DESKTOP_CASE_SECONDS those of
+LM_DESKTOP_WAIT sets the seconds of each wait (default 60; for a wait for work, the seconds
+without progress, ten times that in all), LM_DESKTOP_CASE_SECONDS those of
 the whole case (its CTest time-out: a wait then ends in time to say what it waited for and save
 the screen), LM_DESKTOP_WRAPPER a command that
 runs the program, e.g. "valgrind --error-exitcode=99 --suppressions=tests/desktop/valgrind.supp"
