@@ -143,7 +143,7 @@ def wait_conversion_end(p, path):
     seen = [False]
 
     def done():
-        if interrupted.box_of(p, "Please wait..."):
+        if p.shown("Please wait..."):
             seen[0] = True
             return False
         try:
@@ -392,7 +392,7 @@ def display_lost_during(s, program, demo_writer, output):
                     name="display-lost-%s" % ("earlier" if earlier else "none"))
         p.wait_main(title_of(files[output.source]))
         p.settle()
-        output.start(p, files, earlier)
+        output.start(p, files, earlier, interrupted.folder_state(files["out"]))
         s.xvfb.kill()
         s.xvfb.wait()
         code = p.wait_end()
