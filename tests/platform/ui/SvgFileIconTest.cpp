@@ -24,6 +24,10 @@ QImage Painted(const QIcon& icon, const QRect& rect, QIcon::Mode mode) {
     return image;
 }
 
+QImage Pixels(const QPixmap& pm) {
+    return pm.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 TEST(SvgFileIcon, EveryShippedPictureLooksAsQIconDrawsIt) {
     EnsureApplication();
     const std::filesystem::path dir = std::filesystem::path(TestSourceDir()) / "resources/icons";
@@ -43,7 +47,9 @@ TEST(SvgFileIcon, EveryShippedPictureLooksAsQIconDrawsIt) {
                              std::to_string(size.height()));
                 const QPixmap want = eager.pixmap(size, mode), got = lazy.pixmap(size, mode);
                 ASSERT_FALSE(got.isNull());
-                EXPECT_EQ(got.toImage(), want.toImage());
+                // The pixels, not the pixmap's storage: a picture without a transparent
+                // pixel may be kept without alpha by one engine and with it by the other.
+                EXPECT_EQ(Pixels(got), Pixels(want));
                 EXPECT_EQ(lazy.actualSize(size, mode), eager.actualSize(size, mode));
             }
             EXPECT_EQ(Painted(lazy, QRect(3, 5, 16, 16), mode),
