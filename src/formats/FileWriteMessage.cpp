@@ -40,6 +40,7 @@ CString OutputOpenFailedText(const char* path, const CFileException& error) {
         return WithPath(LoadStringResource(kIdsNoWriteAccess), path);
     case CFileException::linkRefused:
     case CFileException::protectedFile:
+    case CFileException::diskFull: // no free block or inode, or the quota, for the new file
         return error.GetErrorMessage();
     default:
         break;

@@ -25,6 +25,7 @@
 #include "ConvertTestSupport.h"
 #include "DocTestSupport.h"
 #include "OtherUser.h"
+#include "ScopedMount.h"
 #include "WriteLimit.h"
 #include "document/ConvertDrivers.h"
 #include "platform/base/MessageBox.h"
@@ -214,6 +215,32 @@ TEST(ConvertWholeOutput, AReadOnlyTargetIsRefusedAsReadOnly) {
         for (const char* out : w.outputs)
             EXPECT_EQ(Text(s.dir / out), kEarlier) << out;
         EXPECT_EQ(Names(s.dir), s.Expected(w));
+    }
+}
+
+// On a file system without a free inode no temporary can be made beside the earlier files:
+// the user is told the disk is full, and the earlier files stay as they were, alone.
+TEST(ConvertWholeOutput, NoFreeInodeIsToldAsAFullDiskAndKeepsTheEarlierFiles) {
+    const SmallFileSystem fs(8 << 20, 64);
+    if (fs.Path().empty())
+        GTEST_SKIP() << fs.Why();
+    for (const Writer& w : Writers()) {
+        SCOPED_TRACE(w.name);
+        Recording s(w, std::string("no-inode-") + w.name, fs.Path());
+        ASSERT_TRUE(s.doc);
+        s.WriteEarlier(w);
+        ASSERT_TRUE(fs.FillInodes());
+        doctest::MessageRecorder messages(s.dir.string());
+        EXPECT_FALSE(w.run(*s.doc, s.Options(w)));
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0], "The disk is full while writing " + (s.dir / w.outputs[0]).string() + ".");
+        for (const char* out : w.outputs)
+            EXPECT_EQ(Text(s.dir / out), kEarlier) << out;
+        EXPECT_EQ(Names(s.dir), s.Expected(w));
+        s.doc.reset();
+        for (const auto& e : fs::directory_iterator(fs.Path()))
+            if (e.path().filename().string().rfind("inode-", 0) == 0)
+                fs::remove(e.path());
     }
 }
 
