@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FolderContents.h"
 #include "TestCaseDir.h"
 #include "platform/base/FileException.h"
 #include "platform/base/ReplaceFile.h"
@@ -30,17 +31,8 @@ namespace {
 
 const std::string kEarlier = "an earlier output of this name";
 
-std::set<std::string> Names(const fs::path& dir) {
-    std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        out.insert(e.path().filename().string());
-    return out;
-}
-
-std::string Text(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testfiles::Names;
+using testfiles::Read;
 
 // The test's folder holding only out.csv with the earlier text.
 fs::path EarlierOutput() {
@@ -113,7 +105,7 @@ TEST_F(AbruptEnds, AnExitFromInsideTheRunRemovesTheTemporaries) {
         },
         ::testing::ExitedWithCode(1), "");
     EXPECT_EQ(Names(dir), (std::set<std::string>{"out.csv", "settings.mark"})) << "no temporary";
-    EXPECT_EQ(Text(dir / "out.csv"), kEarlier);
+    EXPECT_EQ(Read(dir / "out.csv"), kEarlier);
 }
 
 // A write past the file-size limit fails as a full disk fails, where SIGXFSZ would end the
@@ -122,7 +114,7 @@ TEST_F(AbruptEnds, AWritePastTheFileSizeLimitFailsAsAFullDisk) {
     const fs::path dir = EarlierOutput();
     EXPECT_EXIT(WriteBeyondTheFileSizeLimit(dir), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(Names(dir), std::set<std::string>{"out.csv"}) << "no temporary";
-    EXPECT_EQ(Text(dir / "out.csv"), kEarlier);
+    EXPECT_EQ(Read(dir / "out.csv"), kEarlier);
 }
 
 // An uncaught exception: the temporaries go before the handler that was in place aborts.
@@ -136,5 +128,5 @@ TEST_F(AbruptEnds, AnUncaughtExceptionRemovesTheTemporaries) {
         },
         ::testing::KilledBySignal(SIGABRT), "");
     EXPECT_EQ(Names(dir), std::set<std::string>{"out.csv"}) << "no temporary";
-    EXPECT_EQ(Text(dir / "out.csv"), kEarlier);
+    EXPECT_EQ(Read(dir / "out.csv"), kEarlier);
 }

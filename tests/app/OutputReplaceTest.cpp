@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandOutput.h"
+#include "FolderContents.h"
 #include "StartedApp.h"
 #include "TestPaths.h"
 #include "UiTestSupport.h"
@@ -40,21 +41,12 @@ fs::path Folder(const std::string& name) {
     return d;
 }
 
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void WriteOld(const fs::path& p) {
     std::ofstream(p, std::ios::binary) << kOld;
 }
 
-std::set<std::string> Names(const fs::path& dir) {
-    std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        out.insert(e.path().filename().string());
-    return out;
-}
+using testfiles::Names;
+using testfiles::Read;
 
 class FileDialogAnswer {
 public:

@@ -24,6 +24,7 @@
 
 #include "ConvertTestSupport.h"
 #include "DocTestSupport.h"
+#include "FolderContents.h"
 #include "OtherUser.h"
 #include "ScopedMount.h"
 #include "WriteLimit.h"
@@ -62,12 +63,7 @@ const std::vector<Writer>& Writers() {
     return writers;
 }
 
-std::set<std::string> Names(const fs::path& dir) {
-    std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        out.insert(e.path().filename().string());
-    return out;
-}
+using testfiles::Names;
 
 std::string Text(const fs::path& p) {
     const auto b = doctest::ReadAll(p.string());

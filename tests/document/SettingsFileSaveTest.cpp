@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "DocTestSupport.h"
+#include "FolderContents.h"
 #include "WriteLimit.h"
 #include "document/LmtrDoc.h"
 #include "header/WaveHeadInfo.h"
@@ -19,12 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::set<std::string> Names(const fs::path& dir) {
-    std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        out.insert(e.path().filename().string());
-    return out;
-}
+using testfiles::Names;
 
 } // namespace
 

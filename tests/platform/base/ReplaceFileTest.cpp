@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FolderContents.h"
 #include "OtherUser.h"
 #include "ScopedMount.h"
 #include "TempDir.h"
@@ -37,17 +38,8 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::set<std::string> Names(const std::string& dir) {
-    std::set<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        out.insert(e.path().filename().string());
-    return out;
-}
+using testfiles::Names;
+using testfiles::Read;
 
 mode_t ModeOf(const std::string& path) {
     struct stat st {};

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandOutput.h"
+#include "FolderContents.h"
 #include "GdiTestUtil.h"
 #include "OtherUser.h"
 #include "WriteLimit.h"
@@ -62,17 +63,8 @@ private:
     std::string m_path;
 };
 
-std::set<std::string> Names(const std::string& dir) {
-    std::set<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        out.insert(e.path().filename().string());
-    return out;
-}
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testfiles::Names;
+using testfiles::Read;
 
 // Whether the file holds `bytes`, said without printing a hundred kilobytes when it does not.
 ::testing::AssertionResult Holds(const std::string& path, const std::string& bytes) {
