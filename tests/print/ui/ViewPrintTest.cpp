@@ -167,6 +167,15 @@ std::vector<double> FullScales(const std::string& pdf) {
     return out;
 }
 
+// Four sine channels of 4000 samples in a time-axis view of 1000 x 600.
+bool OpenFourSines(wavetest::ViewHarness& h, const char* name) {
+    wavefix::Code1Options o;
+    o.usedAnalog = "1111000000000000";
+    o.dataCount = 4000;
+    o.pattern = wavefix::Pattern::Sine;
+    return h.Open(wavetest::WriteFixture(name, wavefix::WriteCode1File(o)), 1000, 600);
+}
+
 } // namespace
 
 // The time-axis view: Ctrl+Shift+P asks CDetailPrintDlg, which starts from the printer
@@ -177,11 +186,7 @@ std::vector<double> FullScales(const std::string& pdf) {
 TEST(ViewPrint, TimeAxisPrintsPreviewsAndWritesMetafilesThroughTheEngineDialogs) {
     SetProfileStore(nullptr);
     wavetest::ViewHarness h;
-    wavefix::Code1Options o;
-    o.usedAnalog = "1111000000000000";
-    o.dataCount = 4000;
-    o.pattern = wavefix::Pattern::Sine;
-    ASSERT_TRUE(h.Open(wavetest::WriteFixture("viewprint.mem", wavefix::WriteCode1File(o)), 1000, 600));
+    ASSERT_TRUE(OpenFourSines(h, "viewprint.mem"));
     h.view.Marks().timeShown[1][0] = true;
     h.view.Marks().SetTimeCursor(0, 300);
     h.Composed();
@@ -238,11 +243,7 @@ TEST(ViewPrint, TimeAxisPrintsPreviewsAndWritesMetafilesThroughTheEngineDialogs)
 TEST(ViewPrint, APdfOnAFullDiskIsToldAndKeepsTheEarlierFile) {
     SetProfileStore(nullptr);
     wavetest::ViewHarness h;
-    wavefix::Code1Options o;
-    o.usedAnalog = "1111000000000000";
-    o.dataCount = 4000;
-    o.pattern = wavefix::Pattern::Sine;
-    ASSERT_TRUE(h.Open(wavetest::WriteFixture("viewprint-full.mem", wavefix::WriteCode1File(o)), 1000, 600));
+    ASSERT_TRUE(OpenFourSines(h, "viewprint-full.mem"));
     h.Composed();
     CPrtGraph engine;
     ViewPrintSource<CWaveView> source;
