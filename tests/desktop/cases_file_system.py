@@ -11,6 +11,7 @@ program runs as the unprivileged user "nobody" where a case is about what such a
 
 import os
 import re
+import shutil
 import signal
 import struct
 import subprocess
@@ -108,8 +109,24 @@ class ProgramAs(Program):
                     os.lchown(n, uid, uid)
         session.env["HOME"] = home
         self.s, self.name, self.main = session, name, None
-        self.process = session._spawn(desktop.WRAPPER + [program] + list(args), name + ".log",
+        self.process = session._spawn(desktop.WRAPPER + [reachable_program(session, program, uid)]
+                                      + list(args), name + ".log",
                                       user=uid, group=uid, extra_groups=[])
+
+
+def reachable_program(session, program, uid):
+    """The program at a path that the user may run: a build below a home folder that others
+    may not enter (root's clone in /root) is run as a copy in the session's folder."""
+    if subprocess.run(["test", "-x", program], user=uid, group=uid, extra_groups=[]).returncode == 0:
+        return program
+    folder = os.path.join(session.root, "program")
+    copy = os.path.join(folder, os.path.basename(program))
+    if not os.path.exists(copy):
+        os.makedirs(folder, exist_ok=True)
+        shutil.copy2(program, copy)
+        os.chmod(folder, 0o755)
+        os.chmod(copy, 0o755)
+    return copy
 
 
 def convert_all(p, folder, name, questions):
