@@ -75,6 +75,13 @@ xdg_type() {
     -u GNOME_DESKTOP_SESSION_ID -u MATE_DESKTOP_SESSION_ID xdg-mime query filetype "$1" 2>&1
 }
 
+# A type under the name the system's database gives it: releases rename types and keep the
+# old names as aliases (a .wav is audio/x-wav on one, audio/vnd.wave on the next).
+canonical() {
+  awk -v t="$1" '$1 == t { print $2; found = 1; exit } END { if (!found) print t }' \
+    /usr/share/mime/aliases 2>/dev/null || echo "$1"
+}
+
 # The settings file the program writes when it ends.
 profile() { cat "$tmp/config/Tavro Corporation/5849 Lumetra English.conf" 2>/dev/null; }
 recent() { profile | sed -n "s/^File$1=//p"; }
@@ -148,8 +155,8 @@ usr/share/mime/packages/lumetra.xml"
     same "$(sed -n 's/^MimeType=//p' "$entry" | tr ';' '\n' | sed '/^$/d' | sort)" "$types"
   check "mimetype is there for xdg-mime to ask" test -x "$(command -v mimetype)"
   while read -r name type; do
-    check "the file type of $name (gio)" same "$(content_type "$files/$name")" "$type"
-    check "the file type of $name (xdg-mime)" same "$(xdg_type "$files/$name")" "$type"
+    check "the file type of $name (gio)" same "$(canonical "$(content_type "$files/$name")")" "$(canonical "$type")"
+    check "the file type of $name (xdg-mime)" same "$(canonical "$(xdg_type "$files/$name")")" "$(canonical "$type")"
   done <"$tmp/families"
   ;;
 
