@@ -64,11 +64,7 @@ const std::vector<Writer>& Writers() {
 }
 
 using testfiles::Names;
-
-std::string Text(const fs::path& p) {
-    const auto b = doctest::ReadAll(p.string());
-    return {b.begin(), b.end()};
-}
+using testfiles::Read;
 
 // A recording of 3000 samples (code 1, or code 14 with GPS words) alone in a folder of its
 // own, opened; outputs go beside it.
@@ -136,7 +132,7 @@ TEST(ConvertWholeOutput, AFullDiskInTheMiddleLeavesTheEarlierFiles) {
         EXPECT_EQ(messages.texts[0], "The disk is full.");
         EXPECT_EQ(messages.temporariesSeen, std::vector<std::string>{}) << "temporaries while the message shows";
         for (const char* out : w.outputs)
-            EXPECT_EQ(Text(s.dir / out), kEarlier) << out;
+            EXPECT_EQ(Read(s.dir / out), kEarlier) << out;
         EXPECT_EQ(Names(s.dir), s.Expected(w)) << "no temporary and no cut file";
     }
 }
@@ -164,8 +160,8 @@ TEST(ConvertWholeOutput, AFullDiskCuttingATargetWrittenInPlaceSaysItIsCutShort) 
         ASSERT_EQ(messages.texts.size(), 1u);
         EXPECT_EQ(messages.texts[0], "The disk is full.\n\n" + cut.string() +
                                          " was overwritten and is now cut short: what it held before is lost.");
-        EXPECT_EQ(Text(cut).size(), 64u) << "what fitted";
-        EXPECT_EQ(Text(links / w.outputs.back()), Text(cut)) << "the file itself was written";
+        EXPECT_EQ(Read(cut).size(), 64u) << "what fitted";
+        EXPECT_EQ(Read(links / w.outputs.back()), Read(cut)) << "the file itself was written";
         EXPECT_EQ(Names(s.dir), s.Expected(w)) << "no temporary";
         fs::remove_all(links);
     }
@@ -209,7 +205,7 @@ TEST(ConvertWholeOutput, AReadOnlyTargetIsRefusedAsReadOnly) {
                       refused.string());
         EXPECT_EQ(messages.temporariesSeen, std::vector<std::string>{}) << "temporaries while the message shows";
         for (const char* out : w.outputs)
-            EXPECT_EQ(Text(s.dir / out), kEarlier) << out;
+            EXPECT_EQ(Read(s.dir / out), kEarlier) << out;
         EXPECT_EQ(Names(s.dir), s.Expected(w));
     }
 }
@@ -231,7 +227,7 @@ TEST(ConvertWholeOutput, NoFreeInodeIsToldAsAFullDiskAndKeepsTheEarlierFiles) {
         ASSERT_EQ(messages.texts.size(), 1u);
         EXPECT_EQ(messages.texts[0], "The disk is full while writing " + (s.dir / w.outputs[0]).string() + ".");
         for (const char* out : w.outputs)
-            EXPECT_EQ(Text(s.dir / out), kEarlier) << out;
+            EXPECT_EQ(Read(s.dir / out), kEarlier) << out;
         EXPECT_EQ(Names(s.dir), s.Expected(w));
         s.doc.reset();
         for (const auto& e : fs::directory_iterator(fs.Path()))
@@ -251,7 +247,7 @@ TEST(ConvertWholeOutput, AFinishedConversionReplacesTheEarlierFiles) {
         EXPECT_TRUE(w.run(*s.doc, s.Options(w)));
         EXPECT_TRUE(messages.texts.empty());
         for (const char* out : w.outputs) {
-            const std::string text = Text(s.dir / out);
+            const std::string text = Read(s.dir / out);
             EXPECT_NE(text, kEarlier) << out;
             EXPECT_GT(text.size(), 64u) << out;
         }
@@ -274,7 +270,7 @@ TEST(ConvertWholeOutput, ACancelKeepsTheRowsUnderTheName) {
             doctest::MessageRecorder messages;
             ASSERT_TRUE(w.run(*s.doc, s.Options(w)));
             for (const char* out : w.outputs)
-                whole.push_back(Text(s.dir / out));
+                whole.push_back(Read(s.dir / out));
         }
         s.WriteEarlier(w);
         FakeProgress progress;
@@ -284,7 +280,7 @@ TEST(ConvertWholeOutput, ACancelKeepsTheRowsUnderTheName) {
         EXPECT_TRUE(s.doc->m_bConvertCancelled);
         EXPECT_EQ(Names(s.dir), s.Expected(w));
         for (std::size_t k = 0; k < w.outputs.size(); ++k) {
-            const std::string kept = Text(s.dir / w.outputs[k]);
+            const std::string kept = Read(s.dir / w.outputs[k]);
             if (!w.cancelKeepsRows) {
                 EXPECT_EQ(kept, kEarlier);
                 continue;
@@ -297,7 +293,7 @@ TEST(ConvertWholeOutput, ACancelKeepsTheRowsUnderTheName) {
             }
         }
         if (std::string(w.name) == "CSV") {
-            const std::string kept = Text(s.dir / "out.csv");
+            const std::string kept = Read(s.dir / "out.csv");
             EXPECT_EQ(whole[0].compare(0, kept.size(), kept), 0) << "the rows written, as written";
             EXPECT_EQ(kept.substr(kept.size() - 2), "\r\n") << "whole rows only";
         }
@@ -327,7 +323,7 @@ TEST(ConvertWholeOutput, AnInterruptionLeavesTheEarlierFilesOrNone) {
                     doctest::MessageRecorder messages;
                     ASSERT_TRUE(w.run(*s.doc, s.Options(w)));
                     for (const char* out : w.outputs) {
-                        whole.push_back(Text(s.dir / out));
+                        whole.push_back(Read(s.dir / out));
                         fs::remove(s.dir / out);
                     }
                 }
@@ -355,9 +351,9 @@ TEST(ConvertWholeOutput, AnInterruptionLeavesTheEarlierFilesOrNone) {
                 for (std::size_t k = 0; k < w.outputs.size(); ++k) {
                     const fs::path out = s.dir / w.outputs[k];
                     if (!w.rows) {
-                        EXPECT_EQ(Text(out), whole[k]) << out << ": written whole";
+                        EXPECT_EQ(Read(out), whole[k]) << out << ": written whole";
                     } else if (earlier) {
-                        EXPECT_EQ(Text(out), kEarlier) << out;
+                        EXPECT_EQ(Read(out), kEarlier) << out;
                     } else {
                         EXPECT_FALSE(fs::exists(out)) << out;
                     }
@@ -403,7 +399,7 @@ TEST(ConvertWholeOutput, ARecordingChangedWhileReadLeavesTheEarlierFiles) {
         EXPECT_FALSE(messages.texts.empty()) << "the change is told";
         EXPECT_EQ(messages.temporariesSeen, std::vector<std::string>{}) << "temporaries while the message shows";
         for (const char* out : w.outputs)
-            EXPECT_EQ(Text(s.dir / out), kEarlier) << out;
+            EXPECT_EQ(Read(s.dir / out), kEarlier) << out;
         EXPECT_EQ(Names(s.dir), s.Expected(w));
     }
 }
@@ -430,7 +426,7 @@ TEST(ConvertWholeOutput, AComtradePairWhoseConfigurationCannotTakeItsNameLeavesB
         EXPECT_EQ(Names(s.dir), before);
         if (earlier) {
             for (const char* out : w.outputs)
-                EXPECT_EQ(Text(s.dir / out), kEarlier) << out;
+                EXPECT_EQ(Read(s.dir / out), kEarlier) << out;
         }
     }
 }
@@ -470,7 +466,7 @@ TEST(ConvertWholeOutput, AComtradePairWhoseDataFileCannotBeMadeLeavesTheConfigur
     }
     ::chmod(dir.c_str(), 0755);
     EXPECT_FALSE(converted);
-    EXPECT_EQ(Text(cfg), kEarlier) << "the configuration is cut only when its new bytes start";
+    EXPECT_EQ(Read(cfg), kEarlier) << "the configuration is cut only when its new bytes start";
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_EQ(messages.texts[0], "The file cannot be created: you have no permission to create files in the folder " +
                                      dir.string() + ".\n\n" + (dir / "x.dat").string());
