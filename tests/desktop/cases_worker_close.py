@@ -164,9 +164,14 @@ def settle_after(p, what):
             return False
         if now != "box":
             return True
+        box = message_box(p)
+        if box is None:  # gone meanwhile: look again
+            continue
         p.key("Return")
+        # This box going is the answer; another may come right after it (the exit question
+        # that waited for a search's message), answered in the next round.
         p.wait("the box to be answered after %s" % what,
-               lambda: not p.alive() or message_box(p) is None)
+               lambda: not p.alive() or message_box(p) != box)
     raise CaseFailure("boxes kept coming after " + what)
 
 

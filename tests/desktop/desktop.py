@@ -381,15 +381,26 @@ class Program:
         self.main = None
         session.programs.append(self)
 
+    def search(self, *options):
+        """The program's windows that xdotool's search finds with options. A window that goes
+        while the search walks the tree ends the search with an X error and no list, which
+        would read as no window at all: the search is made again."""
+        args = ("xdotool", "search", "--pid", str(self.process.pid)) + options
+        for _ in range(20):
+            r = subprocess.run(args, env=self.s.env, stdin=subprocess.DEVNULL,
+                               capture_output=True, text=True, timeout=WAIT)
+            if r.returncode == 0 or not r.stderr.strip():  # found, or none there
+                return r.stdout.split()
+            time.sleep(0.05)
+        raise CaseFailure("xdotool search %s keeps failing: %s" % (" ".join(options), r.stderr))
+
     def windows(self):
-        out = self.s.x("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid))
-        return [w for w in out.split()]
+        return self.search("--onlyvisible")
 
     def all_windows(self):
         """The program's top-level windows, also those not shown (yet): a window the program
         has mapped shows only once the window manager has framed it."""
-        out = self.s.x("xdotool", "search", "--pid", str(self.process.pid))
-        return [w for w in out.split()]
+        return self.search()
 
     def title(self, window):
         return self.s.x("xdotool", "getwindowname", window).strip()
@@ -411,9 +422,7 @@ class Program:
         """The program's shown window titled title, or None. One X client call: quick enough
         to catch a box that shows only for a moment on a loaded machine."""
         pattern = "^" + re.sub(r"([][.(){}*+?|^$\\])", r"\\\1", title) + "$"
-        out = self.s.x("xdotool", "search", "--all", "--onlyvisible", "--pid",
-                       str(self.process.pid), "--name", pattern)
-        return next(iter(out.split()), None)
+        return next(iter(self.search("--all", "--onlyvisible", "--name", pattern)), None)
 
     def wait(self, what, probe, timeout=WAIT, progress=None):
         """wait_until, failing at once when the program has ended meanwhile."""
