@@ -65,23 +65,11 @@ def recordings(s, demo_writer, needed):
 
 
 def give_name(p, path):
-    """Types path into the save or print dialog that has just opened, then Return. Keys typed
-    while the dialog still sets itself up can go astray: typed again while it stays open and
-    nothing new shows."""
+    """Types path into the save or print dialog that has just opened, then Return: the
+    dialog."""
     dialog = p.wait_active_other_than(p.main)
-    for _ in range(3):
-        known = p.windows()
-        p.key("ctrl+a")
-        p.type(path)
-        p.key("Return")
-        try:
-            wait_until("the dialog to take the name", lambda: dialog not in p.windows()
-                       or [w for w in p.windows() if w not in known], desktop.WAIT / 4)
-            return dialog
-        except CaseFailure:
-            if dialog not in p.windows() or not p.alive():
-                raise
-    raise CaseFailure("the dialog did not take " + path)
+    p.enter_name(dialog, path)
+    return dialog
 
 
 def answer_until_box(p, title, known, out, before):

@@ -169,10 +169,8 @@ class Conversion:
 
     def start(self, r):
         r.in_main(*self.keys)
-        r.p.wait_active_other_than(r.p.main)  # the save dialog
-        r.p.key("ctrl+a")
-        r.p.type(self.output(r.files))
-        r.p.key("Return")
+        dialog = r.p.wait_active_other_than(r.p.main)  # the save dialog
+        r.p.enter_name(dialog, self.output(r.files))
         return r.wait_box(self.box, lambda: self.ended(r))
 
     def ended(self, r):
@@ -214,10 +212,8 @@ class Batch(Conversion):
 
     def start(self, r):
         r.in_main("ctrl+b")
-        r.p.wait_active_other_than(r.p.main)  # the batch dialog: the file to convert
-        r.p.key("ctrl+a")
-        r.p.type(r.files["demo"])
-        r.p.key("Return")
+        dialog = r.p.wait_active_other_than(r.p.main)  # the batch dialog: the file to convert
+        r.p.enter_name(dialog, r.files["demo"])
         return r.wait_box(self.box, lambda: self.ended(r))
 
 
@@ -235,14 +231,13 @@ class Printing:
 
     def start(self, r):
         r.in_main(*self.keys)
-        r.p.wait_active_other_than(r.p.main)  # the print dialog: the PDF file's name
-        self.name_output(r)
+        dialog = r.p.wait_active_other_than(r.p.main)  # the print dialog: the PDF file's name
+        self.name_output(r, dialog)
         return r.wait_box(self.box)
 
-    def name_output(self, r):
-        r.p.key("Tab", "Tab", "ctrl+a")
-        r.p.type(os.path.join(r.files["out"], "print.pdf"))
-        r.p.key("Return")
+    def name_output(self, r, dialog):
+        r.p.key("Tab", "Tab")
+        r.p.enter_name(dialog, os.path.join(r.files["out"], "print.pdf"))
 
     def under_way(self, r):
         # Every sample over as many pages as it takes: minutes, under way while the box shows.
@@ -264,13 +259,11 @@ class Metafiles(Printing):
     cancels it."""
     box = "Enhanced-Format Metafile"
 
-    def name_output(self, r):
+    def name_output(self, r, dialog):
         known = r.p.windows()
         r.p.key("alt+m")
-        r.p.wait_dialog(known)  # its save dialog, over the print dialog that is active now
-        r.p.key("ctrl+a")
-        r.p.type(os.path.join(r.files["out"], "page.emf"))
-        r.p.key("Return")
+        saving = r.p.wait_dialog(known)  # its save dialog, over the print dialog
+        r.p.enter_name(saving, os.path.join(r.files["out"], "page.emf"))
 
 
 BOXED = {

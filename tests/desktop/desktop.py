@@ -558,25 +558,65 @@ class Program:
         self.answer_file_dialog(path)
 
     def answer_file_dialog(self, path):
-        """The file dialog that has just opened takes path in its name box, then Return. Keys
-        typed while the dialog still sets itself up can go astray: the name is typed again
-        (over what the box holds) while the dialog stays open."""
+        """The file dialog that has just opened takes path in its name box, then Return. A
+        box about a name that came out wrong (keys that went astray) is answered and the name
+        typed again."""
         dialog = self.wait_active_other_than(self.main)
         for _ in range(3):
             known = self.windows()
-            self.key("ctrl+a")
-            self.type(path)
-            self.key("Return")
-            try:
-                wait_until("the file dialog to close", lambda: dialog not in self.windows()
-                           or [w for w in self.windows() if w not in known], WAIT / 4)
-            except CaseFailure:
-                continue
+            self.enter_name(dialog, path)
             if dialog not in self.windows():
                 return
-            self.key("Return")  # a box about a name that came out wrong
+            self.key("Return")
             self.wait("the box to close", lambda: set(self.windows()) <= set(known))
         raise CaseFailure("the file dialog did not take " + path)
+
+    def idle(self, quiet=0.5, bound=10):
+        """Waits until the program has used no CPU time for quiet seconds (it has handled the
+        keys sent so far and what they started), at most bound seconds."""
+        seen = [None, 0.0]
+
+        def probe():
+            now = self.cpu_seconds()
+            if now != seen[0]:
+                seen[0], seen[1] = now, time.monotonic()
+            return time.monotonic() - seen[1] >= quiet
+        try:
+            wait_until("the program to be idle", probe, bound)
+        except CaseFailure:
+            pass  # a program that keeps a timer busy: the callers look again after the key
+
+    def enter_name(self, dialog, text):
+        """Types text into the focused name box of dialog (a file or print dialog) and presses
+        Return; once the dialog has taken it (it went, or a window of its own came: a question,
+        the work's box). The box's completion list, the folder's names that begin as the text
+        ends, takes a Return for itself while it shows and only closes: a list still shown once
+        the program has handled the typing is closed first, with Return as a user closes it.
+        Keys typed while the dialog still sets itself up can go astray: the name is typed again
+        while the dialog stays open and nothing new shows."""
+        for _ in range(3):
+            known = self.windows()
+
+            def taken():
+                return dialog not in self.windows() or any(
+                    w not in known and self.is_framed(w) for w in self.windows())
+            self.key("ctrl+a")
+            self.type(text)
+            self.idle()
+            listed = [w for w in self.windows() if self.is_popup(w)]
+            if listed:
+                self.key("Return")
+                if self.wait("the completion list to close", lambda: "taken" if taken() else
+                             not any(w in self.windows() for w in listed)) == "taken":
+                    return
+            self.key("Return")
+            try:
+                wait_until("the dialog to take the name", taken, WAIT / 4)
+                return
+            except CaseFailure:
+                if dialog not in self.windows() or not self.alive():
+                    raise
+        raise CaseFailure("the dialog did not take " + text)
 
     def wait_end(self, progress=None):
         """The program's exit code once it has ended. Waited for while it works (its CPU time
