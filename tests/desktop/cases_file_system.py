@@ -19,7 +19,7 @@ import subprocess
 import cases_interrupted_output as interrupted
 import desktop
 from cases_work_close import csv_rows
-from desktop import CaseSkipped, Program, expect, expect_clean_exit, title_of, wait_until
+from desktop import CaseSkipped, Program, expect, expect_clean_exit, title_of
 
 NOBODY = 65534
 # A third user: the owner of a planted link, neither the program's user nor the folder's owner.

@@ -32,8 +32,7 @@ import subprocess
 import time
 
 import desktop
-from desktop import (CaseFailure, Program, expect, expect_clean_exit, folder_state, title_of,
-                     wait_until)
+from desktop import Program, expect, expect_clean_exit, folder_state, title_of
 
 EARLIER = b"an earlier output of this name\r\n"
 # The hidden temporary of an output: ".name.XXXXXX.part" beside it.

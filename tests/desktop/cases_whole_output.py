@@ -8,7 +8,7 @@ import re
 import signal
 
 import desktop
-from desktop import CaseFailure, Program, expect, title_of, wait_until, write_demo
+from desktop import Program, expect, title_of, write_demo
 
 EARLIER = b"Time,CH1\r\n0,an earlier conversion of this name\r\n"
 # The hidden temporary of an output: ".name.XXXXXX.part" beside it.
@@ -32,21 +32,8 @@ def converting(s, program, demo_writer, name):
     p.activate()
     p.key("ctrl+s")
     dialog = p.wait_active_other_than(p.main)
-    for _ in range(3):  # keys typed while the dialog still sets itself up can go astray
-        known = p.windows()
-        p.key("ctrl+a")
-        p.type("DEMO.csv")
-        p.key("Return")
-        try:
-            question = wait_until("the question about the existing file", lambda: next(
-                (a for a in [p.active()] if a and a not in known and a in p.windows()), None),
-                desktop.WAIT / 4)
-            break
-        except CaseFailure:
-            if dialog not in p.windows():
-                raise
-    else:
-        raise CaseFailure("the file dialog did not take the name")
+    p.enter_name(dialog, "DEMO.csv")
+    question = p.wait_dialog([dialog])  # about the existing file
     p.key("alt+y")
     p.wait("the question to close", lambda: question not in p.windows())
 
