@@ -264,10 +264,14 @@ class Session:
         wait_until("the window manager", lambda: "window id" in self.x(
             "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
 
+    def run_x(self, *args):
+        """Runs an X client of the session: its completed process (code, output, errors)."""
+        return subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+                              text=True, timeout=WAIT)
+
     def x(self, *args):
         """Runs an X client of the session; its output (empty when it fails)."""
-        r = subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
-                           text=True, timeout=WAIT)
+        r = self.run_x(*args)
         return r.stdout if r.returncode == 0 else ""
 
     def close(self, keep=False):
@@ -385,10 +389,8 @@ class Program:
         """The program's windows that xdotool's search finds with options. A window that goes
         while the search walks the tree ends the search with an X error and no list, which
         would read as no window at all: the search is made again."""
-        args = ("xdotool", "search", "--pid", str(self.process.pid)) + options
         for _ in range(20):
-            r = subprocess.run(args, env=self.s.env, stdin=subprocess.DEVNULL,
-                               capture_output=True, text=True, timeout=WAIT)
+            r = self.s.run_x("xdotool", "search", "--pid", str(self.process.pid), *options)
             if r.returncode == 0 or not r.stderr.strip():  # found, or none there
                 return r.stdout.split()
             time.sleep(0.05)
