@@ -33,8 +33,11 @@
 // belongs to one thread at a time.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/base/File.h"
+
+struct stat;
 
 class CReplaceFile : public CFile {
 public:
@@ -97,8 +100,17 @@ public:
     static void RefuseHardLinks(bool refuse);
 
 private:
+    // The decisions of Open, once the name is walked to its folder: a refusal, a new file, a
+    // regular file replaced, the target itself written in place.
+    bool Refuse(CFileException* error, int osError, int cause = -1);
+    // The cause of a plain open's refusal `osError` that the user can act on, or -1.
+    int RefusalCause(const struct stat& folder, int osError) const;
+    bool StartNew(CFileException* error);
+    bool StartReplace(int fd, const struct stat& st, CFileException* error);
     // Writes the opened target `fd` itself; `regular`: it has a length to cut.
     bool TakeInPlace(int fd, bool regular);
+    // Writes the new temporary `temp`, named `hidden` in the target's folder.
+    void UseTemporary(int temp, const std::string& hidden);
     // Cuts a target written in place when its new bytes start.
     void CutTarget();
     // Flushes and closes: the target written in place is done, a temporary waits for its name.
@@ -116,6 +128,7 @@ private:
     int m_dirFd = -1;     // the target's folder, held while a temporary waits there
     CString m_tempName;   // the temporary's name in that folder
     CString m_finalName;  // the target's name in that folder
+    CString m_folderText; // that folder as the name given shows it, or as a link leads
     int m_slot = -1;      // the temporary's place in the table of open temporaries
     bool m_inPlace = false;
     bool m_mayCut = false; // a regular file written in place

@@ -1,0 +1,21 @@
+#pragma once
+// The write layer's seams for tests: a write limit that fails as a full disk, renames onto a
+// path refused as a folder the user may not write refuses them, a file system without hard
+// links. The public switches are CReplaceFile's static For-tests members; the layer asks
+// here. Any thread.
+#include <cstdint>
+#include <string>
+
+#include "platform/base/CString.h"
+
+namespace replace {
+
+// The byte count at which a replacing write fails as a full disk, or -1.
+std::int64_t WriteLimit();
+// The file system is taken to have no hard links.
+bool HardLinksRefused();
+// Renames `from` to `to` within folder `dirFd`; 0 or the errno. `toText` is the target as the
+// hook knows it (the name given, or the file a link names).
+int RenameIn(int dirFd, const std::string& from, const std::string& to, const CString& toText);
+
+} // namespace replace
