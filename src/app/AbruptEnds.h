@@ -7,12 +7,14 @@
 //  - a write past the process's file-size limit (RLIMIT_FSIZE), whose SIGXFSZ would end the
 //    process: taken, the write fails with EFBIG instead, which the write layer tells as a
 //    full disk and drops as any failed write;
+//  - a write into a pipe or socket whose reader has gone (SIGPIPE, which would end the
+//    process without a word): taken, the write fails with EPIPE;
 //  - an uncaught exception (std::terminate): the temporaries go before the terminate
 //    handler that was in place ends the process.
 // A fatal signal (a crash) is left alone: its handler could run only async-signal-safe
 // code, and the process's state is not to be trusted there.
 
-// Takes SIGXFSZ and std::terminate as above; once, on the main thread, before the run.
+// Takes SIGXFSZ, SIGPIPE and std::terminate as above; once, on the main thread, before the run.
 void InstallAbruptEnds();
 
 // The end at exit() from inside the run: the temporaries of the outputs under way go first,

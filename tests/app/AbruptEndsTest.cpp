@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
@@ -129,4 +130,26 @@ TEST_F(AbruptEnds, AnUncaughtExceptionRemovesTheTemporaries) {
         ::testing::KilledBySignal(SIGABRT), "");
     EXPECT_EQ(Names(dir), std::set<std::string>{"out.csv"}) << "no temporary";
     EXPECT_EQ(Read(dir / "out.csv"), kEarlier);
+}
+
+// A write into a pipe whose reader has gone fails with EPIPE, where SIGPIPE would end the
+// process without a word; the signal is caught, not ignored, so that the programs the run
+// starts get it back at its default.
+TEST_F(AbruptEnds, AWriteIntoAPipeWithoutReaderFailsAndTheRunGoesOn) {
+    EXPECT_EXIT(
+        {
+            InstallAbruptEnds();
+            int ends[2];
+            if (::pipe(ends) != 0)
+                std::_Exit(90);
+            ::close(ends[0]);
+            const char byte = 'x';
+            if (::write(ends[1], &byte, 1) != -1 || errno != EPIPE)
+                std::_Exit(91);
+            struct sigaction now {};
+            if (::sigaction(SIGPIPE, nullptr, &now) != 0 || now.sa_handler == SIG_IGN || now.sa_handler == SIG_DFL)
+                std::_Exit(92);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
