@@ -82,8 +82,8 @@ bool SaveSettingsFile(const CString& path, const CalcSettings& s) {
                 f.Close();
                 return true;
             } catch (const CFileException&) {
-                cut = f.IsOpen() && f.IsTargetCut();
                 f.Abort();
+                cut = f.IsTargetCut();
             }
         }
     }

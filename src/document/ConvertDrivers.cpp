@@ -105,16 +105,16 @@ bool IsSourceOf(const CString& path, const CString& source, bool showErrors) {
 // written in place) stays as it was.
 void RemoveOutput(CReplaceFile& f) { f.Abort(); }
 
-// Drops a failed output, and the other one of a pair that is still open, before the user
-// reads `text` (when asked): a temporary that filled the disk is gone by then. A target that
-// was written in place and cut is named after the failure's own sentences, as it is now cut
-// short.
+// Drops a failed output, and the other one of a pair, before the user reads `text` (when
+// asked): a temporary that filled the disk is gone by then. A target that was written in
+// place and cut is named after the failure's own sentences, as it is now cut short.
 void DropOutput(CReplaceFile& failed, CString text, bool showErrors, CReplaceFile* other = nullptr) {
-    if (failed.IsOpen() && failed.IsTargetCut())
-        text += CutShortText(failed.GetFilePath());
     RemoveOutput(failed);
     if (other)
         RemoveOutput(*other);
+    for (const CReplaceFile* f : {&failed, other})
+        if (f && f->IsTargetCut())
+            text += CutShortText(f->GetFilePath());
     if (showErrors && !text.IsEmpty())
         AfxMessageBox(text, MB_OK | MB_ICONERROR);
 }
@@ -348,6 +348,9 @@ bool DoComtradeConvert(CLmtrDoc& doc, const ConvertOptions& opts, UINT record, C
     CReplaceFile cfg, dat;
     if (!OpenOutput(cfg, cfgPath, source, showErrors) || !OpenOutput(dat, datPath, source, showErrors, &cfg))
         return false;
+    // A configuration written in place keeps its earlier bytes until the data file has its
+    // name: a new one never stands beside an earlier data file.
+    cfg.HoldUntilClose();
     // The data first: the configuration then declares the rows that were written.
     const bool dataOk = WriteOpenedOutput(
         doc, dat, datPath, showErrors, [&](COutputBuffer& out) { return WriteComtradeData(doc, h, layout, out); },

@@ -117,7 +117,9 @@ std::vector<PreparedColumn> Prepare(const CWaveHeadInfo& h) {
 } // namespace
 
 CString ConvertFileErrorText(const CFileException& e) {
-    return e.m_cause == CFileException::diskFull ? LoadStringResource(kIdsDiskFull) : e.GetErrorMessage();
+    // A full disk or a quota names the file, as every other failure does.
+    return e.m_cause == CFileException::diskFull && e.m_strFileName.IsEmpty() ? LoadStringResource(kIdsDiskFull)
+                                                                              : e.GetErrorMessage();
 }
 
 void SerializeStoreRows(CLmtrDoc& doc, CArchive& ar, CWaveHeadInfo& h, const BYTE* data) {

@@ -185,10 +185,10 @@ void Say(const CString& message) { AfxMessageBox(message, MB_OK); }
 // The copy is dropped before the user reads why (its temporary gone): a file of the chosen
 // name stays as it was, but for one written in place, which is cut short and named so.
 void Fail(CFile& src, CReplaceFile& dst, CString message) {
-    if (dst.IsOpen() && dst.IsTargetCut())
-        message += CutShortText(dst.GetFilePath());
     src.Abort();
     dst.Abort();
+    if (dst.IsTargetCut())
+        message += CutShortText(dst.GetFilePath());
     Say(message);
 }
 } // namespace

@@ -41,6 +41,8 @@ CString OutputOpenFailedText(const char* path, const CFileException& error) {
     case CFileException::linkRefused:
     case CFileException::protectedFile:
     case CFileException::diskFull: // no free block or inode, or the quota, for the new file
+    case CFileException::notRegular:
+    case CFileException::folderNotFound:
         return error.GetErrorMessage();
     default:
         break;

@@ -1,8 +1,9 @@
 #pragma once
 // The messages of a file that cannot be written. An open that fails names a cause the user
 // can act on where the system gives one (a read-only file or medium, no permission, a folder
-// where no file may be created, a link or file the shared-folder rule protects, a full disk
-// or one without a free inode), else it is the plain "Failed to open the file."; these are
+// where no file may be created, a link or file the shared-folder rule protects, a full disk,
+// one without a free inode or a quota, a target that is not a regular file, a folder of the
+// path that does not exist), else it is the plain "Failed to open the file."; these are
 // followed by two line breaks and the path.
 // A write that fails on a file written in place (CReplaceFile::IsTargetCut) adds that the
 // file is now cut short. UI thread.

@@ -224,8 +224,8 @@ bool CWaveHeadInfo::WriteWaveSettingFile(const char* path, bool tpt, bool* told)
     } catch (const CFileException&) {
         // A file written in place is cut short now, which only the writer knows: it says so
         // with the save's failure, once the file is closed.
-        const bool cut = f.IsOpen() && f.IsTargetCut();
         f.Abort();
+        const bool cut = f.IsTargetCut();
         if (cut) {
             AfxMessageBox(LoadStringResource(kIdsSaveFailed) + "\n\n" + path + CutShortText(path),
                           MB_OK | MB_ICONEXCLAMATION);

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include <sys/stat.h>
+
 CFileException::CFileException(int cause, long osError, const char* fileName)
     : m_cause(cause), m_lOsError(osError), m_strFileName(fileName) {
     m_message = GetErrorMessage();
@@ -58,7 +60,12 @@ CString CFileException::GetErrorMessage() const {
     case hardIO: text.Format("A hardware I/O error was reported while accessing %s.", name); break;
     case sharingViolation: text.Format("A sharing violation occurred while accessing %s.", name); break;
     case lockViolation: text.Format("A locking violation occurred while accessing %s.", name); break;
-    case diskFull: text.Format("The disk is full while writing %s.", name); break;
+    case diskFull:
+        if (m_lOsError == EDQUOT)
+            text.Format("The disk quota is exceeded while writing %s.", name);
+        else
+            text.Format("The disk is full while writing %s.", name);
+        break;
     case endOfFile: text.Format("An attempt was made to access %s past its end.", name); break;
     case readOnly: text.Format("%s is read-only and cannot be written.", name); break;
     case linkRefused:
@@ -67,6 +74,15 @@ CString CFileException::GetErrorMessage() const {
     case protectedFile:
         text.Format("%s belongs to another user in a shared folder and cannot be written over.", name);
         break;
+    case notRegular: {
+        const char* kind = S_ISFIFO(m_nFileType)   ? "a pipe"
+                           : S_ISSOCK(m_nFileType) ? "a socket"
+                           : S_ISCHR(m_nFileType) || S_ISBLK(m_nFileType) ? "a device"
+                                                                          : "not a file";
+        text.Format("%s is not a regular file (%s); nothing was written.", name, kind);
+        break;
+    }
+    case folderNotFound: text.Format("The folder %s does not exist.", name); break;
     default: text.Format("An unexpected error occurred while accessing %s.", name); break;
     }
     if (!m_strKeptName.IsEmpty()) {

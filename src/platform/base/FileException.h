@@ -26,10 +26,14 @@ public:
         endOfFile,
         // Causes of our own write layer: the file's mode forbids writing it; a link that the
         // kernel's rule for sticky shared folders forbids following; another user's file in
-        // a sticky shared folder, which that rule forbids writing over.
+        // a sticky shared folder, which that rule forbids writing over; an output whose
+        // target is a pipe, a socket or a device (m_nFileType says which); a folder of the
+        // path that does not exist (m_strFileName names it).
         readOnly,
         linkRefused,
         protectedFile,
+        notRegular,
+        folderNotFound,
     };
 
     CFileException(int cause = none, long osError = -1, const char* fileName = nullptr);
@@ -48,6 +52,8 @@ public:
     int m_cause;
     long m_lOsError;
     CString m_strFileName;
+    // The S_IFMT bits of a target that is not a regular file (notRegular); 0 otherwise.
+    unsigned m_nFileType = 0;
     // An earlier file that could not be put back, and where it stays; empty otherwise.
     CString m_strKeptFile;
     CString m_strKeptName;

@@ -52,12 +52,15 @@ bool CReplaceFile::Open(const char* path, UINT openFlags, CFileException* error)
     m_written = 0;
     m_inPlace = false;
     m_cut = false;
-    m_mayCut = false;
+    m_whole = false;
+    m_hold = false;
+    m_held.clear();
     const std::string given = path ? path : "";
     Walk walk;
     int cause = -1;
     if (const int err = WalkPath(given, walk, &cause); err != 0) {
-        Fill(error, err, path, cause);
+        // A refused link or a missing folder is named itself, not the whole name.
+        Fill(error, err, walk.failedAt.empty() ? path : walk.failedAt.c_str(), cause);
         return false;
     }
     m_dirFd = walk.dirFd;
@@ -65,6 +68,10 @@ bool CReplaceFile::Open(const char* path, UINT openFlags, CFileException* error)
     // Messages and the test hook know the target by the name given, or by the file a link names.
     m_folderText = walk.followedLink ? walk.folderText.c_str() : FolderOf(given).c_str();
     m_finalPath = walk.followedLink ? JoinPath(walk.folderText, walk.name).c_str() : path;
+    // A pipe, a socket or a device is not opened at all: an open alone wakes a pipe's reader
+    // or sets a device going.
+    if (walk.type != 0 && !S_ISREG(walk.type) && !S_ISDIR(walk.type))
+        return RefuseNotRegular(error, walk.type);
     struct stat folder {};
     if (::fstat(m_dirFd, &folder) != 0)
         return Refuse(error, errno);
@@ -72,7 +79,10 @@ bool CReplaceFile::Open(const char* path, UINT openFlags, CFileException* error)
     const int fd = ::openat(m_dirFd, walk.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
-        return err == ENOENT ? StartNew(error) : Refuse(error, err, RefusalCause(folder, err));
+        if (err == ENOENT)
+            return StartNew(error);
+        const int why = RefusalCause(folder, err);
+        return Refuse(error, err, why, why == CFileException::protectedFile ? m_finalPath.GetString() : nullptr);
     }
     struct stat st {};
     const int flags = ::fcntl(fd, F_GETFL);
@@ -81,18 +91,23 @@ bool CReplaceFile::Open(const char* path, UINT openFlags, CFileException* error)
         ::close(fd);
         return Refuse(error, err);
     }
-    if (S_ISDIR(st.st_mode)) {
+    if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return Refuse(error, EISDIR);
+        // Put there between the walk and the open.
+        return S_ISDIR(st.st_mode) ? Refuse(error, EISDIR) : RefuseNotRegular(error, st.st_mode & S_IFMT);
     }
-    // A device or a FIFO has no folder entry to replace, nor a length to cut.
-    if (!S_ISREG(st.st_mode))
-        return TakeInPlace(fd, false);
     if (PlacedByStranger(folder, st.st_uid)) {
         ::close(fd);
-        return Refuse(error, EACCES, CFileException::protectedFile);
+        return Refuse(error, EACCES, CFileException::protectedFile, m_finalPath.GetString());
     }
     return StartReplace(fd, st, error);
+}
+
+bool CReplaceFile::RefuseNotRegular(CFileException* error, unsigned type) {
+    Refuse(error, EINVAL, CFileException::notRegular);
+    if (error)
+        error->m_nFileType = type;
+    return false;
 }
 
 int CReplaceFile::RefusalCause(const struct stat& folder, int err) const {
@@ -105,8 +120,8 @@ int CReplaceFile::RefusalCause(const struct stat& folder, int err) const {
                                                : -1;
 }
 
-bool CReplaceFile::Refuse(CFileException* error, int err, int cause) {
-    Fill(error, err, m_strFileName, cause);
+bool CReplaceFile::Refuse(CFileException* error, int err, int cause, const char* name) {
+    Fill(error, err, name ? name : m_strFileName.GetString(), cause);
     ReleaseFolder();
     m_finalPath.Empty();
     return false;
@@ -125,7 +140,7 @@ bool CReplaceFile::StartNew(CFileException* error) {
 bool CReplaceFile::StartReplace(int fd, const struct stat& st, CFileException* error) {
     // A file with further names, or a mount of its own, would not stay what it is.
     if (st.st_nlink > 1 || IsMountedApart(fd, m_dirFd, st))
-        return TakeInPlace(fd, true);
+        return TakeInPlace(fd);
     std::string hidden;
     const int temp = CreateHidden(m_dirFd, m_finalName.GetString(), hidden);
     if (temp < 0) {
@@ -133,19 +148,26 @@ bool CReplaceFile::StartReplace(int fd, const struct stat& st, CFileException* e
         // A folder the user may not create files in can still hold a file the user may write.
         // Any other failure (a full disk, no free inode, a quota) is told: the file stays.
         if (err == EACCES || err == EPERM)
-            return TakeInPlace(fd, true);
+            return TakeInPlace(fd);
         ::close(fd);
         return Refuse(error, err);
     }
     UseTemporary(temp, hidden);
-    if (!CarryIdentity(fd, temp, st)) {
-        m_hFile = hFileNull;
-        RemoveTemporary();
-        ::close(temp);
-        return TakeInPlace(fd, true);
+    int err = 0;
+    const Carry carried = CarryIdentity(fd, temp, st, err);
+    if (carried == Carry::kept) {
+        ::close(fd);
+        return true;
     }
+    m_hFile = hFileNull;
+    RemoveTemporary();
+    ::close(temp);
+    // Only a file that a replace would change is written in place; a failure of a call is
+    // told, and the file stays as it was.
+    if (carried == Carry::wouldChange)
+        return TakeInPlace(fd);
     ::close(fd);
-    return true;
+    return Refuse(error, err);
 }
 
 void CReplaceFile::UseTemporary(int temp, const std::string& hidden) {
@@ -155,11 +177,9 @@ void CReplaceFile::UseTemporary(int temp, const std::string& hidden) {
     m_writePath = JoinPath(m_folderText.GetString(), hidden).c_str();
 }
 
-bool CReplaceFile::TakeInPlace(int fd, bool regular) {
+bool CReplaceFile::TakeInPlace(int fd) {
     m_hFile = fd;
     m_inPlace = true;
-    m_mayCut = regular;
-    m_cut = false;
     m_writePath = m_strFileName;
     m_finalPath.Empty();
     ReleaseFolder();
@@ -167,7 +187,7 @@ bool CReplaceFile::TakeInPlace(int fd, bool regular) {
 }
 
 void CReplaceFile::CutTarget() {
-    if (!m_inPlace || !m_mayCut || m_cut || !IsOpen())
+    if (!m_inPlace || m_cut || !IsOpen())
         return;
     // Only now do the earlier bytes go: an open that is dropped before leaves them.
     if (::ftruncate(m_hFile, 0) != 0)
@@ -176,8 +196,16 @@ void CReplaceFile::CutTarget() {
 }
 
 void CReplaceFile::Write(const void* buffer, UINT count) {
+    if (m_inPlace && m_hold && IsOpen()) {
+        m_held.append(static_cast<const char*>(buffer), count);
+        return;
+    }
     if (IsOpen())
         CutTarget();
+    WriteOut(buffer, count);
+}
+
+void CReplaceFile::WriteOut(const void* buffer, UINT count) {
     const std::int64_t limit = WriteLimit();
     if (limit >= 0 && IsOpen() && m_written + count > static_cast<std::uint64_t>(limit)) {
         const UINT room = m_written < static_cast<std::uint64_t>(limit)
@@ -192,19 +220,32 @@ void CReplaceFile::Write(const void* buffer, UINT count) {
     m_written += count;
 }
 
+void CReplaceFile::WriteHeld() {
+    if (!m_inPlace || !m_hold || !IsOpen())
+        return;
+    m_hold = false;
+    CutTarget();
+    const std::string held = std::move(m_held);
+    m_held.clear();
+    if (!held.empty())
+        WriteOut(held.data(), static_cast<UINT>(held.size()));
+}
+
 ULONGLONG CReplaceFile::Seek(LONGLONG offset, UINT from) {
+    WriteHeld(); // a position is one of the file itself
     if (from == end)
         CutTarget(); // the end of the new file, not of the earlier bytes
     return CFile::Seek(offset, from);
 }
 
 ULONGLONG CReplaceFile::GetLength() const {
-    if (m_inPlace && m_mayCut && !m_cut && IsOpen())
-        return 0; // the new file has no bytes yet
+    if (m_inPlace && !m_cut && IsOpen())
+        return m_held.size(); // the new file has no other bytes yet
     return CFile::GetLength();
 }
 
 void CReplaceFile::SetLength(ULONGLONG newLength) {
+    WriteHeld();
     CutTarget();
     CFile::SetLength(newLength);
 }
@@ -218,26 +259,34 @@ void CReplaceFile::Close() {
 }
 
 void CReplaceFile::Finish() {
+    // The bytes reach the disk before the name points at them, or before the write counts as
+    // done in place: a crash after the rename finds the whole new file, before it the earlier
+    // one; a file system that tells a lost write only at the sync or the close (a network
+    // file system) is heard.
+    int err = 0;
     if (m_inPlace) {
-        m_writePath.Empty();
         try {
+            WriteHeld();
             CutTarget(); // nothing was written: the new file is empty
         } catch (const CFileException&) {
+            m_writePath.Empty();
             CFile::Abort();
             throw;
         }
-        CFile::Close();
-        return;
     }
-    // The bytes reach the disk before the name points at them: a crash after the rename
-    // finds the whole new file, before it the earlier one.
-    int err = 0;
     if (::fsync(m_hFile) != 0 && errno != EINVAL && errno != EROFS)
         err = errno;
     const int fd = m_hFile;
     m_hFile = hFileNull;
     if (::close(fd) != 0 && errno != EINTR && err == 0)
         err = errno;
+    if (m_inPlace) {
+        m_writePath.Empty();
+        if (err != 0)
+            CFileException::ThrowOsError(err, m_strFileName);
+        m_whole = true;
+        return;
+    }
     if (err != 0) {
         RemoveTemporary();
         CFileException::ThrowOsError(err, m_strFileName);
@@ -260,6 +309,8 @@ void CReplaceFile::PutInPlace() {
 
 void CReplaceFile::Abort() {
     CFile::Abort();
+    m_held.clear();
+    m_hold = false;
     RemoveTemporary();
     ReleaseFolder();
     m_writePath.Empty();

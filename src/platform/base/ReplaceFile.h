@@ -2,26 +2,26 @@
 // CReplaceFile: an output file that takes its name only when it is whole, or, where a replace
 // would not keep the file as it was, the file itself written as a plain write writes it.
 //
-// Open follows the name as the kernel would with its rule for sticky folders that everyone
-// may write on (fs.protected_symlinks, fs.protected_regular), whatever the machine's
-// setting: there a link is followed only when its owner is the user or the folder's owner,
-// and another user's file is not written over unless that user owns the folder (refused as
-// linkRefused and protectedFile). The folder reached is held open, so the create, rename and
-// unlink below act where the checks looked. The target is then opened as a plain write opens
-// it, and what the kernel answers decides:
+// Open walks the name as the kernel would with its rule for sticky folders that everyone may
+// write on turned on (ReplacePathWalk.h): another user's link there is refused as
+// linkRefused, another user's file as protectedFile. The folder reached is held open, so the
+// create, rename and unlink below act where the checks looked. An output is a regular file:
+// a pipe, a socket or a device (or a link to one) is refused as notRegular before it is
+// opened, so no reader of a pipe gets a byte and no write blocks on one. The target is then
+// opened as a plain write opens it, and what the kernel answers decides:
 // - no file: a temporary is created beside it, under a hidden name ".name.XXXXXX.part", as a
 //   plain create makes a file (mode 0666 under the umask or the folder's default access
 //   list, the group a new file gets there);
 // - refused: refused as a plain open refuses it (a file whose mode forbids writing it as
 //   readOnly); a folder: refused;
-// - a device or a FIFO: written in place, never cut;
 // - a regular file: replaced when a temporary made beside it has its owner and group and
-//   takes its mode and every extended attribute (its access list among them) and no other.
-//   Otherwise it is written in place: a file with further hard links, a mount of its own or
-//   on another device than its folder, a folder where the user may not create the temporary
-//   (EACCES, EPERM), a temporary of another owner or group, attributes that cannot be
-//   carried. Any other failure to make the temporary (a full disk, no free inode, a quota)
-//   is told, and the file stays as it was.
+//   takes its mode and every extended attribute (its access list among them) and no other
+//   (ReplaceIdentity.h). It is written in place only where a replace would change the file:
+//   further hard links, a mount of its own or another device than its folder, a folder where
+//   the user may not create the temporary (EACCES, EPERM), a temporary of another owner or
+//   group, a mode or attributes that the file system refuses to give it. Any other failure
+//   (a full disk, no free inode, a quota, an I/O error, a call the file system does not
+//   support) is told, and the file stays as it was.
 //
 // A replace writes the temporary; Close flushes it to the disk and renames it over the
 // target. Abort, a failed Close and the destructor remove the temporary, so a write that
@@ -29,8 +29,9 @@
 // meanwhile leaves only the hidden temporary, which RemoveAllTemporaries removes at an end
 // that does not unwind. A file written in place is cut only when its new bytes start (the
 // first Write, or Close when nothing was written): one dropped before that stays byte for
-// byte, one broken off later is left cut short. Share modes do not apply. A CReplaceFile
-// belongs to one thread at a time.
+// byte, one broken off later is left cut short, which IsTargetCut tells. Close flushes it to
+// the disk and checks the close. Share modes do not apply. A CReplaceFile belongs to one
+// thread at a time.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -58,19 +59,26 @@ public:
     ULONGLONG GetLength() const override;
     void SetLength(ULONGLONG newLength) override;
     // Puts the written file in the target's place; throws CFileException when that fails,
-    // the temporary then removed and the target as it was.
+    // the temporary then removed and the target as it was (but for one written in place).
     void Close() override;
     // Drops what was written: the temporary goes, the target stays as it was; a file written
     // in place stays as it was when not yet cut, else as far as it was written.
     void Abort() override;
 
-    // Puts two outputs in their places together: both are flushed and closed first, then
-    // `first` takes its name and `second` its own. When any step fails, what was put in place
-    // is put back (the earlier `first`, or no file of its name when there was none) and the
-    // CFileException of the failure is thrown: both targets are then as they were, but for one
-    // written in place. Where the earlier `first` cannot be put back, it stays under its
-    // hidden name and the exception names it (NoteEarlierKept). A process killed between the
-    // two renames leaves the new `first` beside the earlier `second`.
+    // Where the target is written in place, what is written from now on is held in memory
+    // and written at Close (or CloseTogether), so that the target is cut only once the whole
+    // is at hand: for a small file that must not change before another takes its name.
+    void HoldUntilClose() { m_hold = true; }
+
+    // Puts two outputs in their places together: both are flushed first (a held `second`
+    // written in place excepted), then `first` takes its name and `second` its own. When any
+    // step fails, what was put in place is put back (the earlier `first`, or no file of its
+    // name when there was none) and the CFileException of the failure is thrown: both targets
+    // are then as they were, but for one written in place (IsTargetCut). Where the earlier
+    // `first` cannot be put back, it stays under its hidden name and the exception names it
+    // (NoteEarlierKept). A `second` written in place and held (HoldUntilClose) is cut only once
+    // `first` has its name; a process killed between the two leaves the new `first` beside
+    // the earlier `second`.
     static void CloseTogether(CReplaceFile& first, CReplaceFile& second);
 
     // Where the bytes go while the file is open: the temporary, or the target itself when
@@ -79,9 +87,10 @@ public:
     // True when the target itself is written (in place), not a temporary beside it. Both
     // answers stay after Close or Abort until the next Open, for the message of a failure.
     bool IsInPlace() const { return m_inPlace; }
-    // True once a target written in place has been cut: its earlier bytes are gone, and a
-    // write broken off leaves it short.
-    bool IsTargetCut() const { return m_cut; }
+    // True when the target, written in place, has been cut and does not hold the whole new
+    // file: after a failure or an Abort, it is left cut short. False once Close has written
+    // it whole, and for a target that was never cut.
+    bool IsTargetCut() const { return m_cut && !m_whole; }
 
     // Removes the temporary of every CReplaceFile open in the process: the end of the run
     // at a lost display, which ends the process without unwinding. Callable from any thread,
@@ -98,21 +107,32 @@ public:
     static void RefuseRenameTo(const CString& path, int fromAttempt = 1);
     // For tests: the file system is taken to have no hard links, as some have none.
     static void RefuseHardLinks(bool refuse);
+    // For tests: the calls that give a temporary the target's mode (fchmod) and its
+    // attributes (fsetxattr) fail with `osError`, as some file systems answer; 0 turns that
+    // off.
+    enum class IdentityCall { changeMode, setAttribute };
+    static void FailIdentityCall(IdentityCall call, int osError);
 
 private:
     // The decisions of Open, once the name is walked to its folder: a refusal, a new file, a
     // regular file replaced, the target itself written in place.
-    bool Refuse(CFileException* error, int osError, int cause = -1);
+    bool Refuse(CFileException* error, int osError, int cause = -1, const char* name = nullptr);
+    // A target that is not a regular file, of S_IFMT `type`.
+    bool RefuseNotRegular(CFileException* error, unsigned type);
     // The cause of a plain open's refusal `osError` that the user can act on, or -1.
     int RefusalCause(const struct stat& folder, int osError) const;
     bool StartNew(CFileException* error);
     bool StartReplace(int fd, const struct stat& st, CFileException* error);
-    // Writes the opened target `fd` itself; `regular`: it has a length to cut.
-    bool TakeInPlace(int fd, bool regular);
+    // Writes the opened regular target `fd` itself.
+    bool TakeInPlace(int fd);
     // Writes the new temporary `temp`, named `hidden` in the target's folder.
     void UseTemporary(int temp, const std::string& hidden);
     // Cuts a target written in place when its new bytes start.
     void CutTarget();
+    // Writes bytes to the open file, as far as the tests' write limit lets them.
+    void WriteOut(const void* buffer, UINT count);
+    // A target written in place takes the bytes held for it (HoldUntilClose).
+    void WriteHeld();
     // Flushes and closes: the target written in place is done, a temporary waits for its name.
     void Finish();
     // Renames a finished temporary over the target.
@@ -131,8 +151,10 @@ private:
     CString m_folderText; // that folder as the name given shows it, or as a link leads
     int m_slot = -1;      // the temporary's place in the table of open temporaries
     bool m_inPlace = false;
-    bool m_mayCut = false; // a regular file written in place
-    bool m_cut = false;
+    bool m_cut = false;   // the target written in place has been cut
+    bool m_whole = false; // ... and then written whole and closed
+    bool m_hold = false;  // HoldUntilClose
+    std::string m_held;   // the bytes held for a target written in place
     std::uint64_t m_written = 0;
 };
 

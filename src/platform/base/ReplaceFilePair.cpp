@@ -73,7 +73,9 @@ bool CReplaceFile::PutEarlierBack(const CString& kept) {
 }
 
 void CReplaceFile::CloseTogether(CReplaceFile& first, CReplaceFile& second) {
-    // Both are whole on the disk before either takes its name.
+    // Both are whole on the disk before either takes its name; a second written in place
+    // and held is cut and written only once the first has its name.
+    const bool secondHeld = second.m_inPlace && second.m_hold && second.IsOpen();
     try {
         first.Finish();
     } catch (const CFileException&) {
@@ -81,7 +83,8 @@ void CReplaceFile::CloseTogether(CReplaceFile& first, CReplaceFile& second) {
         throw;
     }
     try {
-        second.Finish();
+        if (!secondHeld)
+            second.Finish();
     } catch (const CFileException&) {
         first.Abort();
         throw;
@@ -118,6 +121,8 @@ void CReplaceFile::CloseTogether(CReplaceFile& first, CReplaceFile& second) {
         }
     }
     try {
+        if (secondHeld)
+            second.Finish();
         second.PutInPlace();
     } catch (CFileException& e) {
         putBack(e, firstReplaces); // a first written in place stands as written

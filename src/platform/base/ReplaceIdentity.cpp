@@ -10,9 +10,32 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "platform/base/ReplaceTestHooks.h"
+
 namespace replace {
 
 namespace {
+
+// The file system will not give the new file this mode or attribute (it cannot hold it, or
+// the user may not set it): the new file would not be what the earlier one was. Any other
+// answer (no space, a quota, an I/O error) is a failure of its own.
+bool IsRefusal(int err) {
+    switch (err) {
+    case EPERM:
+    case EACCES:
+    case ENOSYS:
+    case ENOTSUP:
+#if EOPNOTSUPP != ENOTSUP
+    case EOPNOTSUPP:
+#endif
+    case EINVAL:
+    case E2BIG:
+    case ERANGE:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // The names of a file's extended attributes; a file system without them has none.
 bool ListAttributes(int fd, std::vector<std::string>& names) {
@@ -58,31 +81,50 @@ bool ReadAttribute(int fd, const std::string& name, std::string& value) {
 
 } // namespace
 
-bool CarryIdentity(int target, int temp, const struct stat& st) {
+Carry CarryIdentity(int target, int temp, const struct stat& st, int& osError) {
+    osError = 0;
+    const auto failed = [&](int err) {
+        osError = err;
+        return Carry::failed;
+    };
     struct stat made {};
-    if (::fstat(temp, &made) != 0 || made.st_uid != st.st_uid || made.st_gid != st.st_gid)
-        return false;
-    if (::fchmod(temp, st.st_mode & 07777) != 0)
-        return false;
+    if (::fstat(temp, &made) != 0)
+        return failed(errno);
+    if (made.st_uid != st.st_uid || made.st_gid != st.st_gid)
+        return Carry::wouldChange;
+    // A call that would change nothing is not made: a file system that does not support it
+    // (a FAT driver answers ENOSYS) then never stands in the way.
+    if ((made.st_mode & 07777) != (st.st_mode & 07777)) {
+        const int hooked = IdentityCallFailure(kChangeMode);
+        if (hooked != 0 || ::fchmod(temp, st.st_mode & 07777) != 0) {
+            const int err = hooked != 0 ? hooked : errno;
+            return IsRefusal(err) ? Carry::wouldChange : failed(err);
+        }
+    }
     std::vector<std::string> wanted, present;
     if (!ListAttributes(target, wanted) || !ListAttributes(temp, present))
-        return false;
+        return failed(errno);
     std::string value, current;
     for (const std::string& name : wanted) {
         if (!ReadAttribute(target, name, value))
-            return false;
+            return failed(errno);
         // One the kernel gave the new file already (a security label) is left as it is.
         if (ReadAttribute(temp, name, current) && current == value)
             continue;
-        if (::fsetxattr(temp, name.c_str(), value.data(), value.size(), 0) != 0)
-            return false;
+        const int hooked = IdentityCallFailure(kSetAttribute);
+        if (hooked != 0 || ::fsetxattr(temp, name.c_str(), value.data(), value.size(), 0) != 0) {
+            const int err = hooked != 0 ? hooked : errno;
+            return IsRefusal(err) ? Carry::wouldChange : failed(err);
+        }
     }
     for (const std::string& name : present)
         if (std::find(wanted.begin(), wanted.end(), name) == wanted.end() &&
-            ::fremovexattr(temp, name.c_str()) != 0)
-            return false;
+            ::fremovexattr(temp, name.c_str()) != 0 && errno != ENODATA)
+            return IsRefusal(errno) ? Carry::wouldChange : failed(errno);
     // The set-group-id bit of a group the user is not in is dropped by fchmod.
-    return ::fstat(temp, &made) == 0 && (made.st_mode & 07777) == (st.st_mode & 07777);
+    if (::fstat(temp, &made) != 0)
+        return failed(errno);
+    return (made.st_mode & 07777) == (st.st_mode & 07777) ? Carry::kept : Carry::wouldChange;
 }
 
 bool IsMountedApart(int fd, int dirFd, const struct stat& st) {

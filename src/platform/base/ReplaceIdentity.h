@@ -7,10 +7,16 @@
 
 namespace replace {
 
+// What giving a temporary the target's identity came to: it has it; it cannot have it (another
+// owner or group, a mode or attribute the file system will not give it), so a replace would
+// change the file; or a call failed for another reason (no space, a quota, an I/O error),
+// which is told.
+enum class Carry { kept, wouldChange, failed };
+
 // Gives the temporary `temp` the mode and every extended attribute of `target` (of status
-// `st`), and takes from it any the target lacks (a folder's inherited default list). False
-// when the temporary would not then be the target but for its bytes.
-bool CarryIdentity(int target, int temp, const struct stat& st);
+// `st`), and takes from it any the target lacks (a folder's inherited default list). For
+// Carry::failed, `osError` is the errno.
+Carry CarryIdentity(int target, int temp, const struct stat& st, int& osError);
 
 // A file of its own mount (a bind-mounted file) or of another device than its folder: it has
 // no folder entry that a rename could replace.

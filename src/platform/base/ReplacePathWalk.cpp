@@ -111,13 +111,25 @@ int WalkPath(const std::string& path, Walk& out, int* cause) {
     std::string text = absolute ? "/" : "";
     std::deque<std::string> rest = Components(path);
     int links = 0;
+    const auto fail = [&](int err, const std::string& name, int why) {
+        CloseFd(dir);
+        out.failedAt = text;
+        AppendText(out.failedAt, name);
+        *cause = why;
+        return err;
+    };
     for (;;) {
         const std::string name = rest.front();
         rest.pop_front();
         const bool last = rest.empty();
         if (name == "." && !last)
             continue; // a link's trailing slash: the folder itself
-        int fd = ::openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        // A folder on the way is opened as a folder, which mounts an automount point there as
+        // a plain open does (a bare O_PATH open would stop at the empty point); a link or a
+        // file answers ENOTDIR and is looked at as it is.
+        int fd = last ? -1 : ::openat(dir, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 && (last || errno == ENOTDIR))
+            fd = ::openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
             const int err = errno;
             if (last && err == ENOENT) {
@@ -126,6 +138,8 @@ int WalkPath(const std::string& path, Walk& out, int* cause) {
                 out.folderText = text;
                 return 0;
             }
+            if (err == ENOENT)
+                return fail(err, name, CFileException::folderNotFound);
             CloseFd(dir);
             return err;
         }
@@ -140,8 +154,8 @@ int WalkPath(const std::string& path, Walk& out, int* cause) {
             struct stat folder {};
             int err = ::fstat(dir, &folder) != 0 ? errno : 0;
             if (err == 0 && PlacedByStranger(folder, st.st_uid)) {
-                err = EACCES;
-                *cause = CFileException::linkRefused;
+                CloseFd(fd);
+                return fail(EACCES, name, CFileException::linkRefused);
             }
             if (err == 0 && ++links > kMaxLinks)
                 err = ELOOP;
@@ -174,6 +188,7 @@ int WalkPath(const std::string& path, Walk& out, int* cause) {
             out.dirFd = dir;
             out.name = name;
             out.folderText = text;
+            out.type = st.st_mode & S_IFMT;
             return 0;
         }
         if (!S_ISDIR(st.st_mode)) {

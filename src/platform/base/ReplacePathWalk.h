@@ -18,10 +18,14 @@ struct Walk {
     std::string name;       // the last component, not a link; it need not exist
     std::string folderText; // the folder as text, links resolved
     bool followedLink = false;
+    unsigned type = 0;      // the S_IFMT bits of the last component, 0 where there is none
+    std::string failedAt;   // the link refused or the folder missing, as text
 };
 
-// Walks `path` a component at a time, following links. Returns 0 or the errno; *cause is set
-// (a CFileException cause) for a refused link.
+// Walks `path` a component at a time, following links, and mounting what a plain open mounts
+// on the way (automount points). Returns 0 or the errno; for a refused link (linkRefused) and
+// a folder of the path that does not exist (folderNotFound), *cause is set to that
+// CFileException cause and out.failedAt names it.
 int WalkPath(const std::string& path, Walk& out, int* cause);
 
 // The sticky folder rule: what another user placed in `folder` is followed or written over

@@ -14,6 +14,7 @@
 namespace {
 
 std::atomic<std::int64_t> g_writeLimit{-1};
+std::atomic<int> g_identityFailures[2] = {0, 0};
 
 // The tests' hooks: renames onto a path refused from their n-th attempt on; a file system
 // taken to have no hard links.
@@ -58,6 +59,8 @@ std::int64_t WriteLimit() { return g_writeLimit.load(); }
 
 bool HardLinksRefused() { return g_hooks.noHardLinks.load(); }
 
+int IdentityCallFailure(IdentityCallKind call) { return g_identityFailures[call].load(); }
+
 int RenameIn(int dirFd, const std::string& from, const std::string& to, const CString& toText) {
     if (g_hooks.RenameRefused(toText))
         return EACCES;
@@ -71,3 +74,7 @@ std::int64_t CReplaceFile::SetWriteLimit(std::int64_t bytes) { return g_writeLim
 void CReplaceFile::RefuseRenameTo(const CString& path, int fromAttempt) { g_hooks.RefuseRename(path, fromAttempt); }
 
 void CReplaceFile::RefuseHardLinks(bool refuse) { g_hooks.noHardLinks.store(refuse); }
+
+void CReplaceFile::FailIdentityCall(IdentityCall call, int osError) {
+    g_identityFailures[call == IdentityCall::changeMode ? replace::kChangeMode : replace::kSetAttribute].store(osError);
+}

@@ -1,8 +1,9 @@
 #pragma once
 // The write layer's seams for tests: a write limit that fails as a full disk, renames onto a
 // path refused as a folder the user may not write refuses them, a file system without hard
-// links. The public switches are CReplaceFile's static For-tests members; the layer asks
-// here. Any thread.
+// links, the calls that give a temporary the target's mode and attributes failing as some
+// file systems fail them. The public switches are CReplaceFile's static For-tests members;
+// the layer asks here. Any thread.
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,9 @@ namespace replace {
 std::int64_t WriteLimit();
 // The file system is taken to have no hard links.
 bool HardLinksRefused();
+// The errno with which a call of the identity (kChangeMode, kSetAttribute) is to fail, or 0.
+enum IdentityCallKind { kChangeMode, kSetAttribute };
+int IdentityCallFailure(IdentityCallKind call);
 // Renames `from` to `to` within folder `dirFd`; 0 or the errno. `toText` is the target as the
 // hook knows it (the name given, or the file a link names).
 int RenameIn(int dirFd, const std::string& from, const std::string& to, const CString& toText);

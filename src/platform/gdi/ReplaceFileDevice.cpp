@@ -36,13 +36,10 @@ bool CReplaceFileDevice::Commit() {
     if (!isOpen())
         return false;
     if (!m_error && FlushGathered()) {
-        // A target written in place is cut by then; the close may forget that it was.
-        const bool cut = m_file.IsTargetCut();
         try {
             m_file.Close();
         } catch (const CFileException& e) {
             Fail(e);
-            m_cut = m_cut || cut;
         }
     }
     const bool ok = !m_error;

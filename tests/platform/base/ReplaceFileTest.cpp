@@ -3,11 +3,16 @@
 // is dropped or never closed leaves the earlier file byte for byte and no temporary.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <iostream>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -197,7 +202,9 @@ TEST(ReplaceFile, RefusalsLeaveTheTargetAlone) {
     CReplaceFile f;
     CFileException e;
     EXPECT_FALSE(f.Open(dir.File("no/such/folder/x").c_str(), CFile::modeCreate | CFile::modeWrite, &e));
-    EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
+    EXPECT_EQ(e.m_cause, CFileException::folderNotFound);
+    EXPECT_EQ(e.m_strFileName, CString(dir.File("no").c_str())) << "the first folder that is missing";
+    EXPECT_EQ(e.GetErrorMessage(), CString(("The folder " + dir.File("no") + " does not exist.").c_str()));
     EXPECT_FALSE(f.Open(dir.path().c_str(), CFile::modeCreate | CFile::modeWrite, &e));
     EXPECT_EQ(e.m_cause, CFileException::accessDenied);
 
@@ -380,16 +387,6 @@ TEST(ReplaceFile, APairTakesItsNamesTogether) {
             }
         }
     }
-}
-
-// A device has no entry to replace: it takes the bytes directly.
-TEST(ReplaceFile, ADeviceIsWrittenDirectly) {
-    CReplaceFile f;
-    ASSERT_TRUE(f.Open("/dev/null", CFile::modeCreate | CFile::modeWrite));
-    EXPECT_EQ(f.GetWritePath(), CString("/dev/null"));
-    f.Write("gone", 4);
-    f.Close();
-    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 // A name at the file system's limit still gets its temporary beside it.
@@ -610,7 +607,11 @@ TEST(ReplaceFile, AFileWrittenInPlaceIsCutOnlyWhenItsNewBytesStart) {
              EXPECT_EQ(f.GetLength(), 0u) << "the new file has no bytes yet";
              f.Abort();
          }, kEarlier, false},
-        {"closed with nothing written", [](CReplaceFile& f) { f.Close(); }, "", true},
+        {"closed with nothing written", [](CReplaceFile& f) { f.Close(); }, "", false},
+        {"closed whole", [](CReplaceFile& f) {
+             f.Write("new", 3);
+             f.Close();
+         }, "new", false},
         {"broken off after a write", [](CReplaceFile& f) {
              f.Write("new", 3);
              f.Abort();
@@ -619,6 +620,19 @@ TEST(ReplaceFile, AFileWrittenInPlaceIsCutOnlyWhenItsNewBytesStart) {
              WriteLimit limit(2);
              EXPECT_THROW(f.Write("new", 3), CFileException);
          }, "ne", true},
+        {"held, and a full disk found at its close", [](CReplaceFile& f) {
+             f.HoldUntilClose();
+             f.Write("new", 3);
+             EXPECT_EQ(Read(f.GetFilePath().GetString()), kEarlier) << "held: nothing is cut yet";
+             WriteLimit limit(2);
+             EXPECT_THROW(f.Close(), CFileException);
+             EXPECT_FALSE(f.IsOpen());
+         }, "ne", true},
+        {"held, then dropped", [](CReplaceFile& f) {
+             f.HoldUntilClose();
+             f.Write("new", 3);
+             f.Abort();
+         }, kEarlier, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -903,7 +917,9 @@ TEST(ReplaceFile, TheStickyFolderRuleHoldsWhateverTheMachinesSetting) {
         if (c.refusedAs >= 0) {
             EXPECT_FALSE(opened);
             EXPECT_EQ(e.m_cause, c.refusedAs);
-            EXPECT_EQ(e.m_strFileName, CString(open.c_str())) << "the message names the file given";
+            // The message names the link refused (on the way, or the name itself), or the file.
+            const std::string named = c.kind == kLinkToFolder ? shared.File("dir") : open;
+            EXPECT_EQ(e.m_strFileName, CString(named.c_str()));
             if (c.kind == kDanglingLink) {
                 EXPECT_FALSE(std::filesystem::exists(target));
             } else {
@@ -998,6 +1014,19 @@ TEST(ReplaceFile, RemoveAllTemporariesRunsBesideWritersOnOtherThreads) {
     std::atomic<bool> stop{false};
     std::atomic<int> written{0};
     std::vector<std::thread> writers;
+    // One writer holds its output between a write and the close while the removal runs.
+    std::atomic<int> held{0}; // 1: written, its temporary named; 2: removal done
+    std::string heldTemporary;
+    writers.emplace_back([&] {
+        CReplaceFile f(dir.File("held.csv").c_str(), CFile::modeCreate | CFile::modeWrite);
+        f.Write("row\n", 4);
+        const CString writePath = f.GetWritePath();
+        heldTemporary = std::filesystem::path(writePath.GetString()).filename().string();
+        held = 1;
+        while (held.load() != 2)
+            std::this_thread::yield();
+        EXPECT_THROW(f.Close(), CFileException) << "its temporary is gone";
+    });
     for (int t = 0; t < 3; ++t)
         writers.emplace_back([&, t] {
             const std::string path = dir.File(("out" + std::to_string(t) + ".csv").c_str());
@@ -1014,11 +1043,227 @@ TEST(ReplaceFile, RemoveAllTemporariesRunsBesideWritersOnOtherThreads) {
                 }
             }
         });
+    while (held.load() != 1)
+        std::this_thread::yield();
+    ASSERT_TRUE(HiddenNames(dir.path()).count(heldTemporary));
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
     while (std::chrono::steady_clock::now() < until || written.load() < 10)
         CReplaceFile::RemoveAllTemporaries();
+    EXPECT_FALSE(HiddenNames(dir.path()).count(heldTemporary)) << "the held writer's temporary is removed";
+    held = 2;
     stop = true;
     for (std::thread& w : writers)
         w.join();
     EXPECT_TRUE(HiddenNames(dir.path()).empty());
+}
+
+// An output is a regular file. A pipe, a socket or a device (or a link to one) is refused
+// before it is opened: a pipe's reader gets no byte (another user's pipe in a shared folder
+// included), and nothing waits on a reader that never reads.
+TEST(ReplaceFile, ATargetThatIsNotARegularFileIsRefusedBeforeItIsOpened) {
+    enum Kind { kPipe, kOtherUsersPipe, kSocket, kDevice, kLinkToDevice };
+    const struct Case {
+        const char* name;
+        Kind kind;
+        unsigned type;
+        const char* said;
+    } cases[] = {
+        {"a pipe with a reader", kPipe, S_IFIFO, "(a pipe)"},
+        {"another user's pipe in a sticky shared folder", kOtherUsersPipe, S_IFIFO, "(a pipe)"},
+        {"a socket", kSocket, S_IFSOCK, "(a socket)"},
+        {"a device", kDevice, S_IFCHR, "(a device)"},
+        {"a link to a device", kLinkToDevice, S_IFCHR, "(a device)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        OtherUserFolder shared;
+        std::string path = dir.File("out.csv");
+        int reader = -1, socketFd = -1;
+        switch (c.kind) {
+        case kPipe:
+        case kOtherUsersPipe:
+            if (c.kind == kOtherUsersPipe) {
+                if (::geteuid() != 0 || shared.Path().empty()) {
+                    std::cout << "skipped: only root makes another user's pipe\n";
+                    continue;
+                }
+                path = shared.File("fifo.csv");
+            }
+            ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+            if (c.kind == kOtherUsersPipe) {
+                ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+                ASSERT_EQ(::lchown(path.c_str(), kNobody, kNobody), 0);
+                ASSERT_EQ(::chmod(shared.Path().c_str(), 01777), 0);
+            }
+            // A reader that keeps the pipe open and never reads: a write would block on it.
+            reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(reader, 0);
+            break;
+        case kSocket: {
+            socketFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(path.size(), sizeof address.sun_path);
+            std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+            ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+            ASSERT_EQ(::listen(socketFd, 1), 0);
+            break;
+        }
+        case kDevice: path = "/dev/null"; break;
+        case kLinkToDevice: ASSERT_EQ(::symlink("/dev/null", path.c_str()), 0); break;
+        }
+        CReplaceFile f;
+        CFileException e;
+        EXPECT_FALSE(f.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite, &e));
+        EXPECT_FALSE(f.IsOpen());
+        EXPECT_EQ(e.m_cause, CFileException::notRegular);
+        EXPECT_EQ(e.m_nFileType, c.type);
+        EXPECT_EQ(e.GetErrorMessage(),
+                  CString((path + " is not a regular file " + c.said + "; nothing was written.").c_str()));
+        if (reader >= 0) {
+            char byte = 0;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << "the reader got nothing";
+            ::close(reader);
+        }
+        if (socketFd >= 0) {
+            pollfd waiting {socketFd, POLLIN, 0};
+            EXPECT_EQ(::poll(&waiting, 1, 0), 0) << "nobody connected";
+            ::close(socketFd);
+        }
+        if (c.kind == kOtherUsersPipe) {
+            ASSERT_EQ(::chmod(shared.Path().c_str(), 0755), 0);
+        }
+    }
+}
+
+// Giving the temporary the target's mode or attributes can fail as a file system fails it
+// (here through the layer's test hook: a FAT driver answers fchmod with ENOSYS, a nearly full
+// disk fsetxattr with ENOSPC). A call that would change nothing is not made; a refusal to give
+// the new file what the earlier one had writes the file in place; any other failure is told,
+// and the earlier file stays byte for byte.
+TEST(ReplaceFile, AModeOrAttributeCallThatFailsIsToldOrWritesInPlaceButNeverCutsForNothing) {
+    enum Outcome { kReplaced, kInPlace, kRefused };
+    const struct Case {
+        const char* name;
+        CReplaceFile::IdentityCall call;
+        int osError;
+        mode_t mode;    // of the earlier file; the temporary gets 0644 under umask 022
+        bool attribute; // the earlier file has a user attribute
+        Outcome outcome;
+        int cause;      // of a refusal
+    } cases[] = {
+        {"fchmod unsupported, the mode already equal", CReplaceFile::IdentityCall::changeMode, ENOSYS, 0644, false,
+         kReplaced, 0},
+        {"fchmod refused where the mode differs", CReplaceFile::IdentityCall::changeMode, EPERM, 0600, false,
+         kInPlace, 0},
+        {"fchmod failing with an I/O error", CReplaceFile::IdentityCall::changeMode, EIO, 0600, false, kRefused,
+         CFileException::hardIO},
+        {"fsetxattr on a full disk", CReplaceFile::IdentityCall::setAttribute, ENOSPC, 0644, true, kRefused,
+         CFileException::diskFull},
+        {"fsetxattr over the quota", CReplaceFile::IdentityCall::setAttribute, EDQUOT, 0644, true, kRefused,
+         CFileException::diskFull},
+        {"fsetxattr failing with an I/O error", CReplaceFile::IdentityCall::setAttribute, EIO, 0644, true, kRefused,
+         CFileException::hardIO},
+        {"an attribute the file system cannot hold", CReplaceFile::IdentityCall::setAttribute, ENOTSUP, 0644, true,
+         kInPlace, 0},
+        {"fsetxattr failing, but no attribute to give", CReplaceFile::IdentityCall::setAttribute, EIO, 0644, false,
+         kReplaced, 0},
+    };
+    const Umask mask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        if (c.attribute) {
+            if (const std::string why = AttributesUnsupported(dir.path()); !why.empty())
+                GTEST_SKIP() << why;
+        }
+        const std::string path = dir.File("out.csv");
+        WriteBytes(path, kEarlier);
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        if (c.attribute) {
+            ASSERT_TRUE(SetAttribute(path, "user.origin", "instrument 7"));
+        }
+        const struct stat before = StatOf(path);
+        CReplaceFile::FailIdentityCall(c.call, c.osError);
+        CReplaceFile f;
+        CFileException e;
+        const bool opened = f.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite, &e);
+        CReplaceFile::FailIdentityCall(c.call, 0);
+        if (c.outcome == kRefused) {
+            EXPECT_FALSE(opened);
+            EXPECT_EQ(e.m_cause, c.cause);
+            EXPECT_EQ(e.m_lOsError, c.osError);
+            EXPECT_EQ(Read(path), kEarlier);
+            EXPECT_EQ(StatOf(path).st_ino, before.st_ino);
+        } else {
+            ASSERT_TRUE(opened) << "errno " << e.m_lOsError;
+            EXPECT_EQ(f.IsInPlace(), c.outcome == kInPlace);
+            f.Write("new", 3);
+            f.Close();
+            EXPECT_EQ(Read(path), "new");
+            EXPECT_EQ(StatOf(path).st_ino == before.st_ino, c.outcome == kInPlace);
+            EXPECT_EQ(StatOf(path).st_mode, before.st_mode);
+        }
+        EXPECT_EQ(Names(dir.path()), std::set<std::string>{"out.csv"}) << "no temporary is left";
+    }
+}
+
+// A pair whose second is written in place and held (a configuration beside its data file):
+// when the first cannot take its name, the second still holds its earlier bytes; when the
+// first takes it, the second is written whole.
+TEST(ReplaceFile, APairsHeldSecondIsCutOnlyOnceTheFirstHasItsName) {
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "the first's rename refused" : "both take their names");
+        TempDir dir;
+        const std::string dat = dir.File("x.dat"), cfg = dir.File("x.cfg");
+        WriteBytes(dat, "earlier data");
+        WriteBytes(cfg, "earlier configuration");
+        ASSERT_EQ(::link(cfg.c_str(), dir.File("second-name.cfg").c_str()), 0);
+        CReplaceFile first(dat.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CReplaceFile second(cfg.c_str(), CFile::modeCreate | CFile::modeWrite);
+        ASSERT_TRUE(second.IsInPlace());
+        second.HoldUntilClose();
+        first.Write("new data", 8);
+        second.Write("new configuration", 17);
+        EXPECT_EQ(Read(cfg), "earlier configuration") << "held";
+        EXPECT_EQ(second.GetLength(), 17u);
+        if (refused) {
+            CReplaceFile::RefuseRenameTo(dat.c_str());
+            EXPECT_THROW(CReplaceFile::CloseTogether(first, second), CFileException);
+            CReplaceFile::RefuseRenameTo("");
+            EXPECT_EQ(Read(dat), "earlier data");
+            EXPECT_EQ(Read(cfg), "earlier configuration");
+            EXPECT_FALSE(second.IsTargetCut());
+        } else {
+            CReplaceFile::CloseTogether(first, second);
+            EXPECT_EQ(Read(dat), "new data");
+            EXPECT_EQ(Read(cfg), "new configuration");
+            EXPECT_EQ(Read(dir.File("second-name.cfg")), "new configuration") << "written in place";
+        }
+        EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"second-name.cfg", "x.cfg", "x.dat"}));
+    }
+}
+
+// The user's own link to another user's file in a sticky shared folder: the refusal names
+// the file that is protected, not the link that led there.
+TEST(ReplaceFile, TheUsersOwnLinkToAProtectedFileNamesTheFile) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root makes a file of another user";
+    OtherUserFolder shared;
+    ASSERT_FALSE(shared.Path().empty());
+    TempDir own;
+    const std::string protectedFile = shared.File("theirs.csv"), link = own.File("mine.csv");
+    WriteBytes(protectedFile, kEarlier);
+    ASSERT_EQ(::chmod(protectedFile.c_str(), 0666), 0);
+    ASSERT_EQ(::lchown(protectedFile.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(shared.Path().c_str(), 01777), 0);
+    ASSERT_EQ(::symlink(protectedFile.c_str(), link.c_str()), 0);
+    CReplaceFile f;
+    CFileException e;
+    EXPECT_FALSE(f.Open(link.c_str(), CFile::modeCreate | CFile::modeWrite, &e));
+    ASSERT_EQ(::chmod(shared.Path().c_str(), 0755), 0);
+    EXPECT_EQ(e.m_cause, CFileException::protectedFile);
+    EXPECT_EQ(e.m_strFileName, CString(protectedFile.c_str()));
+    EXPECT_EQ(Read(protectedFile), kEarlier);
 }
