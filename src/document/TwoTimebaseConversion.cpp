@@ -291,7 +291,7 @@ int CLmtrDoc::ConvertTwoTimebaseFile(const CString& sourcePath, const CString& n
 
     if (!dst.Open(newPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &error)) {
         src.Abort();
-        Say(error.GetErrorMessage());
+        Say(OutputOpenFailedText(newPath, error));
         return 1;
     }
     try {

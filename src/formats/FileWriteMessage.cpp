@@ -42,8 +42,9 @@ CString OutputOpenFailedText(const char* path, const CFileException& error) {
     case CFileException::protectedFile:
     case CFileException::diskFull: // no free block or inode, or the quota, for the new file
     case CFileException::notRegular:
-    case CFileException::folderNotFound:
         return error.GetErrorMessage();
+    case CFileException::folderNotFound: // names the folder: the file follows
+        return WithPath(error.GetErrorMessage(), path);
     default:
         break;
     }

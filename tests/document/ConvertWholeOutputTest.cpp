@@ -129,7 +129,8 @@ TEST(ConvertWholeOutput, AFullDiskInTheMiddleLeavesTheEarlierFiles) {
             EXPECT_FALSE(w.run(*s.doc, s.Options(w)));
         }
         ASSERT_EQ(messages.texts.size(), 1u);
-        EXPECT_EQ(messages.texts[0], "The disk is full.");
+        // The file named is the one that filled: the data file of a pair, written first.
+        EXPECT_EQ(messages.texts[0], "The disk is full while writing " + (s.dir / w.outputs.back()).string() + ".");
         EXPECT_EQ(messages.temporariesSeen, std::vector<std::string>{}) << "temporaries while the message shows";
         for (const char* out : w.outputs)
             EXPECT_EQ(Read(s.dir / out), kEarlier) << out;
@@ -139,7 +140,8 @@ TEST(ConvertWholeOutput, AFullDiskInTheMiddleLeavesTheEarlierFiles) {
 
 // The earlier files have a second name elsewhere, which a replace would part from them, so
 // each is written in place. The disk fills in the middle of the first output written (the
-// data file of a pair): after "The disk is full." the message names that file as cut short.
+// data file of a pair): after "The disk is full while writing ..." the message names that
+// file as cut short.
 TEST(ConvertWholeOutput, AFullDiskCuttingATargetWrittenInPlaceSaysItIsCutShort) {
     for (const Writer& w : Writers()) {
         SCOPED_TRACE(w.name);
@@ -158,7 +160,7 @@ TEST(ConvertWholeOutput, AFullDiskCuttingATargetWrittenInPlaceSaysItIsCutShort) 
         }
         const fs::path cut = s.dir / w.outputs.back();
         ASSERT_EQ(messages.texts.size(), 1u);
-        EXPECT_EQ(messages.texts[0], "The disk is full.\n\n" + cut.string() +
+        EXPECT_EQ(messages.texts[0], "The disk is full while writing " + cut.string() + ".\n\n" + cut.string() +
                                          " was overwritten and is now cut short: what it held before is lost.");
         EXPECT_EQ(Read(cut).size(), 64u) << "what fitted";
         EXPECT_EQ(Read(links / w.outputs.back()), Read(cut)) << "the file itself was written";
@@ -471,4 +473,51 @@ TEST(ConvertWholeOutput, AComtradePairWhoseDataFileCannotBeMadeLeavesTheConfigur
     EXPECT_EQ(messages.texts[0], "The file cannot be created: you have no permission to create files in the folder " +
                                      dir.string() + ".\n\n" + (dir / "x.dat").string());
     EXPECT_EQ(Names(dir), std::set<std::string>{"x.cfg"});
+}
+
+// Every output into a pipe (a reader that keeps it open and never reads, who would hold the
+// conversion forever) is refused before a byte goes out: the user is told what the name is,
+// and the run goes on.
+TEST(ConvertWholeOutput, APipeAsTheTargetIsRefusedBeforeAByteIsWritten) {
+    for (const Writer& w : Writers()) {
+        SCOPED_TRACE(w.name);
+        Recording s(w, std::string("pipe-") + w.name);
+        ASSERT_TRUE(s.doc);
+        const fs::path fifo = s.dir / w.outputs[0];
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        doctest::MessageRecorder messages(s.dir.string());
+        EXPECT_FALSE(w.run(*s.doc, s.Options(w)));
+        char byte = 0;
+        EXPECT_LE(::read(reader, &byte, 1), 0) << "the reader got nothing";
+        ::close(reader);
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0], fifo.string() + " is not a regular file (a pipe); nothing was written.");
+        EXPECT_EQ(Names(s.dir), (std::set<std::string>{"rec.bin", w.outputs[0]})) << "nothing else made";
+    }
+}
+
+// The configuration of a pair is written in place (it has a second name) and the data file
+// cannot take its name: the configuration keeps its earlier bytes, so a new one never stands
+// beside the earlier data file.
+TEST(ConvertWholeOutput, AComtradeConfigurationWrittenInPlaceWaitsForItsDataFile) {
+    const Writer& w = Writers()[1];
+    ASSERT_STREQ(w.name, "COMTRADE");
+    Recording s(w, "held-configuration");
+    ASSERT_TRUE(s.doc);
+    s.WriteEarlier(w);
+    const fs::path links = s.dir.string() + "-links";
+    fs::remove_all(links);
+    fs::create_directories(links);
+    fs::create_hard_link(s.dir / "out.cfg", links / "out.cfg");
+    doctest::MessageRecorder messages(s.dir.string());
+    CReplaceFile::RefuseRenameTo((s.dir / "out.dat").string().c_str());
+    EXPECT_FALSE(w.run(*s.doc, s.Options(w)));
+    CReplaceFile::RefuseRenameTo("");
+    EXPECT_EQ(Read(s.dir / "out.cfg"), kEarlier);
+    EXPECT_EQ(Read(s.dir / "out.dat"), kEarlier);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0].find("cut short"), std::string::npos) << messages.texts[0];
+    EXPECT_EQ(Names(s.dir), s.Expected(w)) << "no temporary";
 }

@@ -438,7 +438,8 @@ TEST(CsvConvert, UncreatableOutputIsReportedOnlyWhenAsked) {
             EXPECT_FALSE(d.driver(*doc, o, 0, nullptr, showErrors)) << d.name;
             EXPECT_EQ(messages.texts.size(), showErrors ? 1u : 0u) << d.name << " showErrors " << showErrors;
             if (showErrors) {
-                EXPECT_TRUE(messages.Saw("Failed to open the file.")) << d.name;
+                EXPECT_TRUE(messages.Saw("The folder " + doctest::OutPath("no-such-folder") + " does not exist."))
+                    << d.name;
             }
         }
     }

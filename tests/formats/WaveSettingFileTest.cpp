@@ -273,7 +273,7 @@ TEST(WaveSettingFile, FailedWriteKeepsThePreviousFile) {
     std::ifstream again(path, std::ios::binary);
     const std::vector<char> after((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
     EXPECT_EQ(before, after);
-    // A folder that does not exist: the open fails with message 20100 and the path.
+    // A folder that does not exist: the message names it, then the path.
     std::vector<CString> shown;
     auto old = SetMessageBoxHandler([&](const MessageBoxRequest& r) {
         shown.push_back(r.text);
@@ -283,7 +283,7 @@ TEST(WaveSettingFile, FailedWriteKeepsThePreviousFile) {
     EXPECT_FALSE(a->WriteWaveSettingFile("/nonexistent-folder/x.TPS", false));
     SetMessageBoxHandler(old);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], CString("Failed to open the file.\n\n/nonexistent-folder/x.TPS"));
+    EXPECT_EQ(shown[0], CString("The folder /nonexistent-folder does not exist.\n\n/nonexistent-folder/x.TPS"));
 }
 
 // The disk fills part way through the image, of a settings file and of a template: the

@@ -281,8 +281,8 @@ TEST(PdfOutput, ARefusedFileFailsTheStartWithItsError) {
     EXPECT_LE(dc->StartDoc("refused"), 0);
     const CFileException* e = dc->GetLastFileError();
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->m_cause, CFileException::fileNotFound);
-    EXPECT_EQ(e->m_strFileName, CString(pdf.c_str()));
+    EXPECT_EQ(e->m_cause, CFileException::folderNotFound);
+    EXPECT_EQ(e->m_strFileName, CString(dir.File("no-such-folder").c_str()));
     EXPECT_TRUE(Names(dir.Path()).empty());
 }
 
