@@ -50,6 +50,8 @@ TEST=(
   clang libclang-rt-dev
   # the desktop tier: an X server, a window manager and the X clients that drive them
   xvfb openbox xdotool x11-utils
+  # a FAT volume through FUSE (its driver changes no mode), where the release has the driver
+  dosfstools fusefat?bin/fusefat
 )
 
 case $goal in
