@@ -1194,6 +1194,9 @@ TEST(ReplaceFile, AModeOrAttributeCallThatFailsIsToldOrWritesInPlaceButNeverCuts
             EXPECT_FALSE(opened);
             EXPECT_EQ(e.m_cause, c.cause);
             EXPECT_EQ(e.m_lOsError, c.osError);
+            if (c.osError == EDQUOT) {
+                EXPECT_EQ(e.GetErrorMessage(), CString(("The disk quota is exceeded while writing " + path + ".").c_str()));
+            }
             EXPECT_EQ(Read(path), kEarlier);
             EXPECT_EQ(StatOf(path).st_ino, before.st_ino);
         } else {
