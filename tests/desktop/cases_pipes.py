@@ -63,15 +63,21 @@ def reader_of(path, command, uid=None):
                             extra_groups=[] if uid is not None else None)
 
 
-@desktop.case
-def convert_all_into_a_pipe_whose_reader_quits(s, program, demo_writer):
-    """The reader of out.csv takes 1,000 bytes and quits (head -c 1000): a writer would be
-    killed by SIGPIPE after those. Nothing is written, the failure is told."""
+def own_pipe(s):
+    """out.csv, a pipe of the program's user in a folder of its own: the folder and the pipe."""
     folder = output_folder(s, "out")
     fifo = os.path.join(folder, "out.csv")
     os.mkfifo(fifo, 0o666)
     if ROOT:
         os.chown(fifo, NOBODY, NOBODY)
+    return folder, fifo
+
+
+@desktop.case
+def convert_all_into_a_pipe_whose_reader_quits(s, program, demo_writer):
+    """The reader of out.csv takes 1,000 bytes and quits (head -c 1000): a writer would be
+    killed by SIGPIPE after those. Nothing is written, the failure is told."""
+    folder, fifo = own_pipe(s)
     refuse_into(s, program, demo_writer, folder, "out.csv", "pipe_reader_quits",
                 reader_of(fifo, "head -c 1000"))
 
@@ -80,11 +86,7 @@ def convert_all_into_a_pipe_whose_reader_quits(s, program, demo_writer):
 def convert_all_into_a_pipe_that_is_never_read(s, program, demo_writer):
     """The reader keeps out.csv open and never reads: a writer would block once the pipe is
     full. Nothing is written, the failure is told."""
-    folder = output_folder(s, "out")
-    fifo = os.path.join(folder, "out.csv")
-    os.mkfifo(fifo, 0o666)
-    if ROOT:
-        os.chown(fifo, NOBODY, NOBODY)
+    folder, fifo = own_pipe(s)
     # Opened without waiting for a writer, held, never read.
     refuse_into(s, program, demo_writer, folder, "out.csv", "pipe_never_read",
                 subprocess.Popen(["python3", "-c", "import os, signal, sys\n"
