@@ -232,6 +232,9 @@ CHandOverQueue::Hooks CLmtrApp::HandOverHooks() {
 
 BOOL CLmtrApp::InitInstance() {
     CWinBaseApp::InitInstance();
+    // The program's name, the main window's title: every box is titled so, also once the
+    // main window has gone (the settings written at the end).
+    m_strAppName = LoadStringResource(IDR_MAINFRAME).SpanExcluding("\n");
     InitLayeredWindowApi();
 
     // A second start hands its file over and ends before it touches the profile.
