@@ -56,6 +56,9 @@ CString WriteSettingsFile(const CString& path, const QByteArray& text) {
 struct CQtProfileStore::Impl {
     CString path;
     QMap<QString, QVariant> values;
+    // What the organisation's and the system's settings files give (read, never written), for
+    // a key that the file has not.
+    QMap<QString, QVariant> fallbacks;
     // The errno of a file that is there but could not be read: it is never written over.
     int unreadable = 0;
     bool changed = false;
@@ -66,7 +69,7 @@ struct CQtProfileStore::Impl {
     std::unique_ptr<QObject> writer = std::make_unique<QObject>();
     mutable std::mutex mutex;
 
-    void Load(const QSettings& settings) {
+    void Load(QSettings& settings) {
         path = CString(QFile::encodeName(settings.fileName()).toStdString());
         const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
         if (fd >= 0)
@@ -74,12 +77,19 @@ struct CQtProfileStore::Impl {
         else if (errno != ENOENT)
             unreadable = errno;
         for (const QString& key : settings.allKeys())
-            values.insert(key, settings.value(key));
+            fallbacks.insert(key, settings.value(key));
+        settings.setFallbacksEnabled(false);
+        for (const QString& key : settings.allKeys())
+            values.insert(key, fallbacks.take(key));
     }
 
     const QVariant* Find(const char* section, const char* key) const {
-        auto it = values.constFind(KeyPath(section, key));
-        return it == values.constEnd() ? nullptr : &*it;
+        const QString path = KeyPath(section, key);
+        auto it = values.constFind(path);
+        if (it != values.constEnd())
+            return &*it;
+        it = fallbacks.constFind(path);
+        return it == fallbacks.constEnd() ? nullptr : &*it;
     }
 
     // Under the lock.
@@ -142,13 +152,13 @@ struct CQtProfileStore::Impl {
 };
 
 CQtProfileStore::CQtProfileStore() : m_impl(std::make_unique<Impl>()) {
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(kOrganisation),
-                             QString::fromUtf8(kApplication));
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(kOrganisation),
+                       QString::fromUtf8(kApplication));
     m_impl->Load(settings);
 }
 
 CQtProfileStore::CQtProfileStore(const char* iniPath) : m_impl(std::make_unique<Impl>()) {
-    const QSettings settings(QFile::decodeName(iniPath), QSettings::IniFormat);
+    QSettings settings(QFile::decodeName(iniPath), QSettings::IniFormat);
     m_impl->Load(settings);
 }
 

@@ -5,13 +5,14 @@
 // Texts that are valid UTF-8 are kept as text; other bytes (Shift-JIS comments) as byte
 // arrays, so every value reads back byte for byte.
 //
-// QSettings reads the file once, when the store is made; the store then keeps the values and
-// writes the whole file itself (IniText.h) through the write layer (CReplaceFile), so a write
-// that fails leaves the earlier file byte for byte and names its cause. A change is written
-// from the event loop soon after it, as QSettings would write it, and whatever is still
-// pending by Sync. A failed write is told once per store, the first time, through the failure
-// handler (a message box by default): the changes stay pending and every later write tries
-// again, but none tells again.
+// QSettings reads the file once, when the store is made (with the organisation's and the
+// system's settings files below it, which answer for keys the file lacks and are never
+// written). The store then keeps the values and writes the whole file itself (IniText.h)
+// through the write layer (CReplaceFile), so a write that fails leaves the earlier file byte
+// for byte and names its cause. A change is written from the event loop soon after it, as
+// QSettings wrote it, and whatever is still pending by Sync. A failed write is told once per
+// store, the first time, through the failure handler (a message box by default): the changes
+// stay pending and every later write tries again, but none tells again.
 //
 // Any thread may read and change values. The file is written by the thread that made the
 // store (its event loop) or by the caller of Sync; the failure handler runs there, with no

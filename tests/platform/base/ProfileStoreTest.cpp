@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <QVariant>
 
@@ -267,6 +269,43 @@ TEST(ProfileStore, AnEarlierSettingsFileReadsBackTheSame) {
     EXPECT_EQ(reread.value("Print/Font").toByteArray(), binary);
     EXPECT_EQ(reread.value("Top").toInt(), 7);
     EXPECT_EQ(reread.value("Deep/a/b").toString(), QStringLiteral("nested"));
+}
+
+// The user's settings file is where QSettings keeps it and the only one written: the
+// organisation's file below it answers for the keys the user's file lacks and stays as it is.
+TEST(ProfileStore, TheUsersFileIsWrittenAndTheOrganisationsFileOnlyRead) {
+    TempDir dir;
+    struct UserPath {
+        UserPath(const std::string& path) {
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(path));
+        }
+        ~UserPath() {
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                               QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        }
+    } userPath(dir.path());
+    const std::string organisation = dir.File("Tavro Corporation.conf");
+    const std::string own = dir.File("Tavro Corporation/5849 Lumetra English.conf");
+    std::filesystem::create_directory(dir.File("Tavro Corporation"));
+    const std::string organisationText = "[Main]\nFromOrganisation=5\nShared=organisation\n";
+    {
+        std::ofstream(organisation) << organisationText;
+        std::ofstream(own) << "[Main]\nShared=user\n";
+    }
+    {
+        CQtProfileStore store;
+        EXPECT_EQ(std::string(store.GetFilePath().GetString()), own);
+        int value = 0;
+        EXPECT_TRUE(store.ReadInt("Main", "FromOrganisation", value));
+        EXPECT_EQ(value, 5);
+        CString text;
+        EXPECT_TRUE(store.ReadString("Main", "Shared", text));
+        EXPECT_EQ(text, "user");
+        store.WriteInt("Main", "Zoom", 3);
+        EXPECT_TRUE(store.Sync());
+    }
+    EXPECT_EQ(testfiles::Read(own), "[Main]\nShared=user\nZoom=3\n");
+    EXPECT_EQ(testfiles::Read(organisation), organisationText);
 }
 
 } // namespace
