@@ -17,7 +17,9 @@ bool IsHexDigit(char16_t c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-char HexUpper(unsigned v) { return "0123456789ABCDEF"[v & 0xF]; }
+char HexUpper(unsigned v) {
+    return "0123456789ABCDEF"[v & 0xF];
+}
 
 // Letters, digits, '_', '-' and '.' stay; a slash within a key is a backslash; any other
 // character is %XX (Latin-1) or %UXXXX.
@@ -26,8 +28,8 @@ void AppendEscapedKey(const QString& key, QByteArray& out) {
         const char16_t c = qc.unicode();
         if (c == '/') {
             out += '\\';
-        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                   c == '-' || c == '.') {
+        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                   c == '_' || c == '-' || c == '.') {
             out += static_cast<char>(c);
         } else if (c <= 0xFF) {
             out += '%';
@@ -66,15 +68,33 @@ void AppendEscapedString(const QString& text, QByteArray& out) {
             out += "\\0";
             escapeNextIfDigit = true;
             break;
-        case '\a': out += "\\a"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\v': out += "\\v"; break;
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
+        case '\a':
+            out += "\\a";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\v':
+            out += "\\v";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
         default:
             if (c <= 0x1F || (c >= 0x7F && !asUtf8)) {
                 out += "\\x" + QByteArray::number(c, 16);
@@ -95,7 +115,8 @@ void AppendEscapedString(const QString& text, QByteArray& out) {
 
 QString ValueText(const QVariant& v) {
     switch (v.metaType().id()) {
-    case QMetaType::UnknownType: return QStringLiteral("@Invalid()");
+    case QMetaType::UnknownType:
+        return QStringLiteral("@Invalid()");
     case QMetaType::QByteArray: {
         const QByteArray bytes = v.toByteArray();
         return QStringLiteral("@ByteArray(") + QString::fromLatin1(bytes) + u')';
@@ -118,7 +139,11 @@ QString ValueText(const QVariant& v) {
     }
     case QMetaType::QRect: {
         const QRect r = v.toRect();
-        return QStringLiteral("@Rect(%1 %2 %3 %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        return QStringLiteral("@Rect(%1 %2 %3 %4)")
+            .arg(r.x())
+            .arg(r.y())
+            .arg(r.width())
+            .arg(r.height());
     }
     case QMetaType::QSize: {
         const QSize s = v.toSize();
@@ -137,7 +162,8 @@ QString ValueText(const QVariant& v) {
             s.setVersion(dateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
             s << v;
         }
-        return (dateTime ? QStringLiteral("@DateTime(") : QStringLiteral("@Variant(")) + QString::fromLatin1(bytes) + u')';
+        return (dateTime ? QStringLiteral("@DateTime(") : QStringLiteral("@Variant(")) +
+               QString::fromLatin1(bytes) + u')';
     }
     }
 }
@@ -145,7 +171,8 @@ QString ValueText(const QVariant& v) {
 void AppendValue(const QVariant& v, QByteArray& out) {
     const int type = v.metaType().id();
     // A list of one is a value of its own: QVariant's list of a plain text is empty.
-    if (type == QMetaType::QStringList || (type == QMetaType::QVariantList && v.toList().size() != 1)) {
+    if (type == QMetaType::QStringList ||
+        (type == QMetaType::QVariantList && v.toList().size() != 1)) {
         const QVariantList items = v.toList();
         if (items.isEmpty()) {
             out += "@Invalid()";

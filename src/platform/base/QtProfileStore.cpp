@@ -38,7 +38,8 @@ CString WriteSettingsFile(const CString& path, const QByteArray& text) {
     try {
         // The folder, as QSettings makes it for a first file.
         std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(path.GetString()).parent_path(), ec);
+        std::filesystem::create_directories(std::filesystem::path(path.GetString()).parent_path(),
+                                            ec);
         if (ec)
             CFileException::ThrowOsError(ec.value(), path);
         CReplaceFile file(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
@@ -129,7 +130,9 @@ struct CQtProfileStore::Impl {
             if (!changed)
                 return true;
             if (unreadable != 0)
-                failure = CFileException(CFileException::OsErrorToCause(unreadable), unreadable, path).GetErrorMessage();
+                failure =
+                    CFileException(CFileException::OsErrorToCause(unreadable), unreadable, path)
+                        .GetErrorMessage();
             else
                 failure = WriteSettingsFile(path, IniFileText(values));
             if (failure.IsEmpty()) {
@@ -152,8 +155,8 @@ struct CQtProfileStore::Impl {
 };
 
 CQtProfileStore::CQtProfileStore() : m_impl(std::make_unique<Impl>()) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QString::fromUtf8(kOrganisation),
-                       QString::fromUtf8(kApplication));
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromUtf8(kOrganisation), QString::fromUtf8(kApplication));
     m_impl->Load(settings);
 }
 
@@ -162,7 +165,9 @@ CQtProfileStore::CQtProfileStore(const char* iniPath) : m_impl(std::make_unique<
     m_impl->Load(settings);
 }
 
-CQtProfileStore::~CQtProfileStore() { m_impl->Write(); }
+CQtProfileStore::~CQtProfileStore() {
+    m_impl->Write();
+}
 
 bool CQtProfileStore::ReadInt(const char* section, const char* key, int& value) const {
     std::lock_guard lock(m_impl->mutex);
@@ -194,13 +199,15 @@ bool CQtProfileStore::ReadString(const char* section, const char* key, CString& 
     return true;
 }
 
-bool CQtProfileStore::ReadBinary(const char* section, const char* key, std::vector<BYTE>& value) const {
+bool CQtProfileStore::ReadBinary(const char* section, const char* key,
+                                 std::vector<BYTE>& value) const {
     std::lock_guard lock(m_impl->mutex);
     const QVariant* v = m_impl->Find(section, key);
     if (!v || v->typeId() != QMetaType::QByteArray)
         return false;
     QByteArray b = v->toByteArray();
-    value.assign(reinterpret_cast<const BYTE*>(b.constData()), reinterpret_cast<const BYTE*>(b.constData()) + b.size());
+    value.assign(reinterpret_cast<const BYTE*>(b.constData()),
+                 reinterpret_cast<const BYTE*>(b.constData()) + b.size());
     return true;
 }
 
@@ -222,9 +229,12 @@ bool CQtProfileStore::WriteString(const char* section, const char* key, const ch
     return true;
 }
 
-bool CQtProfileStore::WriteBinary(const char* section, const char* key, const void* data, UINT size) {
+bool CQtProfileStore::WriteBinary(const char* section, const char* key, const void* data,
+                                  UINT size) {
     std::lock_guard lock(m_impl->mutex);
-    m_impl->Set(section, key, QByteArray(static_cast<const char*>(data), data ? static_cast<qsizetype>(size) : 0));
+    m_impl->Set(
+        section, key,
+        QByteArray(static_cast<const char*>(data), data ? static_cast<qsizetype>(size) : 0));
     return true;
 }
 
@@ -247,9 +257,13 @@ bool CQtProfileStore::Remove(const char* section, const char* key) {
     return true;
 }
 
-bool CQtProfileStore::Sync() { return m_impl->Write(); }
+bool CQtProfileStore::Sync() {
+    return m_impl->Write();
+}
 
-CString CQtProfileStore::GetFilePath() const { return m_impl->path; }
+CString CQtProfileStore::GetFilePath() const {
+    return m_impl->path;
+}
 
 void CQtProfileStore::SetFailureHandler(FailureHandler handler) {
     std::lock_guard lock(m_impl->mutex);

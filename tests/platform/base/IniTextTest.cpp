@@ -72,13 +72,18 @@ TEST(IniText, TheTextIsWhatQSettingsWritesAndReadsBack) {
          {{"S/lead", " lead"},
           {"S/trail", "trail "},
           {"S/quote", "a\"b\\c"},
-          {"S/controls", QString::fromUtf8("a\tb\nc\x01" "1d\x7f" "e\x1f" "F\a\b\f\r\v")},
+          {"S/controls", QString::fromUtf8("a\tb\nc\x01"
+                                           "1d\x7f"
+                                           "e\x1f"
+                                           "F\a\b\f\r\v")},
           {"S/nul", QString(QChar(0)) + QStringLiteral("1a")},
           {"S/at", "@x"},
           {"S/atByteArray", "@ByteArray(x)"},
           {"S/unicode", QString::fromUtf8("caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80")}}},
         {"keys and sections to escape",
-         {{QString::fromUtf8("S\xc3\xa9" "c 2/k\xc3\xa9y %=;[]"), "v"},
+         {{QString::fromUtf8("S\xc3\xa9"
+                             "c 2/k\xc3\xa9y %=;[]"),
+           "v"},
           {QString::fromUtf8("\xe6\x97\xa5/\xe6\x9c\xac"), "v"},
           {"General/x", "in a section named General"},
           {"Deep/a/b/c", "nested"},
@@ -108,9 +113,14 @@ TEST(IniText, KeysAreNormalizedAsQSettingsStoresThem) {
     const struct {
         const char* given;
         const char* stored;
-    } cases[] = {{"/Main/Path", "Main/Path"}, {"Main//Path/", "Main/Path"}, {"Top", "Top"}, {"//", ""}, {"", ""}};
+    } cases[] = {{"/Main/Path", "Main/Path"},
+                 {"Main//Path/", "Main/Path"},
+                 {"Top", "Top"},
+                 {"//", ""},
+                 {"", ""}};
     for (const auto& c : cases)
-        EXPECT_EQ(NormalizedIniKey(QString::fromUtf8(c.given)), QString::fromUtf8(c.stored)) << c.given;
+        EXPECT_EQ(NormalizedIniKey(QString::fromUtf8(c.given)), QString::fromUtf8(c.stored))
+            << c.given;
 }
 
 } // namespace

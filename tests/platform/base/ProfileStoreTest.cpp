@@ -173,7 +173,8 @@ TEST(ProfileStore, AFullFileSystemKeepsTheEarlierSettingsFileAndSaysSo) {
         SetProfileStore(nullptr);
 
         ASSERT_EQ(boxes.texts.size(), 1u);
-        EXPECT_NE(boxes.texts[0].find("The disk is full while writing " + path + "."), std::string::npos)
+        EXPECT_NE(boxes.texts[0].find("The disk is full while writing " + path + "."),
+                  std::string::npos)
             << boxes.texts[0];
         EXPECT_EQ(testfiles::Read(path), earlier);
         EXPECT_EQ(testfiles::Names(fs.Path()), names) << "no temporary is left";
@@ -192,7 +193,9 @@ TEST(ProfileStore, ChangesAreWrittenFromTheEventLoopAndAFailureIsToldOnce) {
     SetProfileStore(std::make_unique<CQtProfileStore>(good.c_str()));
     WriteProfileInt("Wave", "Zoom", 12);
     loop.Run();
-    EXPECT_EQ(QSettings(QString::fromStdString(good), QSettings::IniFormat).value("Wave/Zoom").toInt(), 12);
+    EXPECT_EQ(
+        QSettings(QString::fromStdString(good), QSettings::IniFormat).value("Wave/Zoom").toInt(),
+        12);
 
     // A folder where the file should be: every write of it fails.
     const std::string bad = dir.File("bad.conf");
@@ -223,7 +226,8 @@ TEST(ProfileStore, AnEarlierSettingsFileReadsBackTheSame) {
         earlier.setValue("Main/Lead", "  spaced  ");
         earlier.setValue("Main/At", "@sign");
         earlier.setValue("Main/Negative", -3);
-        earlier.setValue(QString::fromUtf8("Main/Unicode \xc3\xa9"), QString::fromUtf8("\xe6\x97\xa5\xf0\x9f\x98\x80 \t\"q\""));
+        earlier.setValue(QString::fromUtf8("Main/Unicode \xc3\xa9"),
+                         QString::fromUtf8("\xe6\x97\xa5\xf0\x9f\x98\x80 \t\"q\""));
         earlier.setValue("History/Comment0", sjis);
         earlier.setValue("Print/Font", binary);
         earlier.setValue("Top", 7);
@@ -243,7 +247,9 @@ TEST(ProfileStore, AnEarlierSettingsFileReadsBackTheSame) {
     EXPECT_EQ(GetProfileString("History", "Comment0"), CString(sjis.constData()));
     std::vector<BYTE> font;
     ASSERT_TRUE(GetProfileBinary("Print", "Font", font));
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(font.data()), static_cast<qsizetype>(font.size())), binary);
+    EXPECT_EQ(
+        QByteArray(reinterpret_cast<const char*>(font.data()), static_cast<qsizetype>(font.size())),
+        binary);
     EXPECT_EQ(GetProfileInt(nullptr, "Top", 0), 7u);
     EXPECT_EQ(GetProfileString("Deep", "a/b"), "nested");
 
@@ -277,11 +283,13 @@ TEST(ProfileStore, TheUsersFileIsWrittenAndTheOrganisationsFileOnlyRead) {
     TempDir dir;
     struct UserPath {
         UserPath(const std::string& path) {
-            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(path));
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                               QString::fromStdString(path));
         }
         ~UserPath() {
-            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                               QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+            QSettings::setPath(
+                QSettings::NativeFormat, QSettings::UserScope,
+                QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
         }
     } userPath(dir.path());
     const std::string organisation = dir.File("Tavro Corporation.conf");
