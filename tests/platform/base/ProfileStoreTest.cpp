@@ -262,10 +262,12 @@ TEST(ProfileStore, AnEarlierSettingsFileReadsBackTheSame) {
     EXPECT_EQ(after.st_ino, before.st_ino) << "the file was written again";
     EXPECT_EQ(testfiles::Read(path), bytes);
 
-    WriteProfileInt("Main", "Negative", -4);
+    // A value of another length: QSettings in this process takes a file of the size and
+    // time (to the millisecond) that it read before for the same, and reads it no more.
+    WriteProfileInt("Main", "Negative", -40);
     SetProfileStore(nullptr);
     QSettings reread(QString::fromStdString(path), QSettings::IniFormat);
-    EXPECT_EQ(reread.value("Main/Negative").toInt(), -4);
+    EXPECT_EQ(reread.value("Main/Negative").toInt(), -40);
     EXPECT_EQ(reread.value("Main/Path").toString(), QStringLiteral("/home/u/a b, c; d=e.MEM"));
     EXPECT_EQ(reread.value("Main/Lead").toString(), QStringLiteral("  spaced  "));
     EXPECT_EQ(reread.value("Main/At").toString(), QStringLiteral("@sign"));
