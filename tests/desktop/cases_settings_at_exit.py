@@ -2,8 +2,9 @@
 tmpfs of the case's own with about 8 KB free, holding an earlier settings file larger than
 that. The main window is moved and the capture format changed, then the run ends: by File >
 Exit, which tells the failure in a message box (as root and as the unprivileged user
-"nobody"), or by SIGTERM, where no box can be answered and the failure goes to stderr. Either way the run ends with 0, the earlier settings file
-stays byte for byte and no temporary is left beside it.
+"nobody"), or by SIGTERM or a lost display, where no box can be answered and the failure goes
+to stderr. Each way the run ends by itself (with 0, but at the lost display), the earlier
+settings file stays byte for byte and no temporary is left beside it.
 
 Mounting needs root: as any other user each case is skipped with a message.
 """
@@ -98,6 +99,22 @@ def settings_on_a_full_disk_at_sigterm(s, program, demo_writer):
     p.process.send_signal(signal.SIGTERM)
     code = p.wait_end()
     expect(code == 0, "the program ended with %s" % code)
+    expect_earlier_settings(s)
+    told = told_on_stderr(s, p)
+    expect(told == 1, "the failure was told %d times on stderr" % told)
+
+
+@desktop.case
+def settings_on_a_full_disk_at_a_lost_display(s, program, demo_writer):
+    """The X server ends under the program: no box can be shown, the failure is told once on
+    stderr, the program ends without a signal, the earlier settings file kept."""
+    demo = settings_on_a_full_disk(s, demo_writer)
+    p = start(s, program, demo, "settings-display")
+    move_and_change_capture_format(p)
+    s.xvfb.kill()
+    s.xvfb.wait()
+    code = p.wait_end()
+    expect(code >= 0, "the program ended by signal %d" % -code)
     expect_earlier_settings(s)
     told = told_on_stderr(s, p)
     expect(told == 1, "the failure was told %d times on stderr" % told)
