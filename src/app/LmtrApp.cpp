@@ -1,6 +1,7 @@
 #include "app/LmtrApp.h"
 
 #include <clocale>
+#include <cstdio>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -100,6 +101,15 @@ QPointer<QMessageBox>& HandOverNotice() {
     static QPointer<QMessageBox> box;
     return box;
 }
+// A settings file that could not be written. At the run's end by a signal or a lost display
+// no box can be answered (each ends as it opens): the message goes to stderr then.
+void TellSettingsWriteFailed(const CString& message) {
+    if (AfxIsEnding()) {
+        std::fprintf(stderr, "%s\n", message.GetString());
+        return;
+    }
+    AfxMessageBox(message, MB_OK | MB_ICONWARNING);
+}
 constexpr const char* kDocStrings = "\nLumetra\nLumetra\n\n\nLMTR.Document\nLumetra Document";
 } // namespace
 
@@ -130,7 +140,9 @@ CLmtrApp::~CLmtrApp() {
 // --- start-up ---------------------------------------------------------------------------------
 
 void CLmtrApp::InstallProgramServices() {
-    SetProfileStore(std::make_unique<CQtProfileStore>());
+    auto store = std::make_unique<CQtProfileStore>();
+    store->SetFailureHandler(&TellSettingsWriteFailed);
+    SetProfileStore(std::move(store));
     InstallQtModalHandlers();
     InstallDesktopMetrics();
 }
@@ -220,6 +232,9 @@ CHandOverQueue::Hooks CLmtrApp::HandOverHooks() {
 
 BOOL CLmtrApp::InitInstance() {
     CWinBaseApp::InitInstance();
+    // The program's name, the main window's title: every box is titled so, also once the
+    // main window has gone (the settings written at the end).
+    m_strAppName = LoadStringResource(IDR_MAINFRAME).SpanExcluding("\n");
     InitLayeredWindowApi();
 
     // A second start hands its file over and ends before it touches the profile.

@@ -22,8 +22,9 @@ public:
     virtual bool WriteBinary(const char* section, const char* key, const void* data, UINT size) = 0;
     // Deletes one key, or the whole section when key is null.
     virtual bool Remove(const char* section, const char* key) = 0;
-    // Writes pending changes to permanent storage.
-    virtual void Sync() {}
+    // Writes pending changes to permanent storage. False when that failed; a store that
+    // tells the user of its failures has told this one (see CQtProfileStore).
+    virtual bool Sync() { return true; }
 };
 
 // Installs a store (null: a fresh in-memory store) and returns the previous one.
