@@ -596,13 +596,16 @@ class Program:
         return wait_until(what, checked, timeout, progress=progress)
 
     def wait_main(self, pattern=r"5849 Lumetra$"):
-        """The main window, once it shows a title that matches."""
+        """The main window: the window the program reports open whose title (as the program
+        sets it now) matches, once the X server shows it (the window manager can activate
+        it then)."""
         def probe():
-            for w in self.windows():
-                if re.search(pattern, self.title(w)):
-                    return w
-            return None
-        self.main = self.wait("a main window titled /%s/" % pattern, probe)
+            self.reports.poll()
+            return next((xid(w) for w in self.reports.windows.values()
+                         if w["kind"] == "window" and not w["end"]
+                         and re.search(pattern, self.title(xid(w)))
+                         and "IsViewable" in self.s.x("xwininfo", "-id", xid(w))), None)
+        self.main = self.reported("a main window titled /%s/" % pattern, probe)
         return self.main
 
     def wait_title(self, pattern):
@@ -900,7 +903,9 @@ class Program:
             return False
         tries = 4
         for attempt in range(tries):
-            if taking():
+            # A window the X server does not show yet cannot be activated: asked once it shows.
+            if self.wait("window %s to show" % window, lambda: "taking" if taking() else
+                         "IsViewable" in self.s.x("xwininfo", "-id", window)) == "taking":
                 return
             self.note("activate %s" % window)
             self.s.x("xdotool", "windowactivate", window)
@@ -913,21 +918,6 @@ class Program:
             except CaseFailure:
                 if attempt == tries - 1 or not self.alive():
                     raise
-
-    def wait_new_window(self, known):
-        """A window of the program that was not among known (a popup, a dialog), as the window
-        list shows it: for a window whose frame or place a case reads next."""
-        return self.wait("a new window", lambda: next(
-            (w for w in self.windows() if w not in known), None))
-
-    def is_popup(self, window):
-        """A menu or another popup: a window that the window manager does not frame."""
-        return "Override Redirect State: yes" in self.s.x("xwininfo", "-id", window)
-
-    def is_framed(self, window):
-        """A window that the window manager frames (a main window, a dialog, a message box);
-        not one that has gone meanwhile."""
-        return "Override Redirect State: no" in self.s.x("xwininfo", "-id", window)
 
     def open_window(self, keys, kinds=("window",), what="the new window"):
         """Keys given to the main window; the window of one of kinds that the program reports
