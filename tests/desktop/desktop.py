@@ -678,6 +678,7 @@ class Program:
         except CaseFailure:
             if not self.alive():
                 raise
+            self.note("activate %s (it did not get the focus)" % w["window"])
             self.s.x("xdotool", "windowactivate", str(w["window"]))
             self.reported("%s to take the keys" % Reports.label(w), probe, w["seq"])
 

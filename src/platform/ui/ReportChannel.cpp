@@ -171,8 +171,14 @@ protected:
                 const Entry* popup = FindId(m_popups.back());
                 if (popup && static_cast<QWidget*>(target)->window() == popup->widget) {
                     const auto* key = static_cast<QKeyEvent*>(event);
-                    const int mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
-                                                         Qt::AltModifier | Qt::MetaModifier);
+                    // A modifier pressed alone is named alone ("Alt", not "Alt+Alt").
+                    const bool alone = key->key() == Qt::Key_Shift ||
+                                       key->key() == Qt::Key_Control || key->key() == Qt::Key_Alt ||
+                                       key->key() == Qt::Key_Meta;
+                    const int mods =
+                        alone ? 0
+                              : key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
+                                                    Qt::AltModifier | Qt::MetaModifier);
                     m_popupKey = {
                         popup->id,
                         QKeySequence(mods | key->key()).toString(QKeySequence::PortableText)};
@@ -329,11 +335,16 @@ private:
     }
 
     // The window that takes the keys now: the popup on top, else the innermost modal loop's
-    // window once its loop runs and has the focus, else the window with the focus.
+    // window (or a window opened over it) once its loop runs and has the focus, else the
+    // window with the focus.
     unsigned Taker() {
         if (!m_popups.empty())
             return m_popups.back();
         if (!m_modal.empty()) {
+            // A box that a Qt dialog shows over itself, outside the hooks, takes the keys too.
+            for (const Entry& e : m_entries)
+                if (e.opened && e.id > m_modal.back() && HasFocus(e.widget))
+                    return e.id;
             const Entry* top = FindId(m_modal.back());
             return top && top->running && top->opened && HasFocus(top->widget) ? top->id : 0;
         }
