@@ -11,7 +11,6 @@ The child window's own close button cannot be pressed while the only pointer hol
 closes here are Ctrl+F4 and Window > Close All.
 """
 
-import os
 import re
 import signal
 import time
@@ -89,18 +88,16 @@ def drags(n):
 def close_child_by_key(p, tracker):
     """Ctrl+F4: a tracker's drag holds it back as it does every key but Esc; a cursor or a
     channel drag lets it close the window."""
-    p.s.x("xdotool", "key", "ctrl+F4")
+    p.raw_key("ctrl+F4")
     return "stays" if tracker else "closes"
 
 
 def close_all_by_menu(p, tracker):
     """Window > Close All, chosen with the arrow keys: the menu ends a tracker's drag first and
     has the keys from then on (the first item, Close, is current as the menu opens by key)."""
-    known = p.windows()
-    p.s.x("xdotool", "key", "alt+w")
-    menu = p.wait_new_window(known)
-    p.s.x("xdotool", "key", "Down", "Return")
-    p.wait("the Window menu to close", lambda: menu not in p.windows())
+    menu = p.popup(["alt+w"], "the Window menu", raw=True)
+    p.raw_key("Down", "Return")
+    p.wait_ended(menu, "the Window menu to close")
     return "closes"
 
 
@@ -108,23 +105,20 @@ def close_main_window(asking):
     """The window manager's close of the main window (Alt+F4 in openbox), the exit question
     answered by Return."""
     def close(p, tracker):
-        known = p.windows()
-        p.s.x("xdotool", "key", "alt+F4")
+        mark = p.mark()
+        p.raw_key("alt+F4")
         if asking:
-            p.wait_dialog(known)  # "Quit 5849 Lumetra?"
-            p.s.x("xdotool", "key", "Return")
+            p.answer_exit_question(mark, raw=True)
         return "ends"
     return close
 
 
 def close_by_menu_exit(p, tracker):
     """File > Exit, the exit question answered by Return."""
-    known = p.windows()
-    p.s.x("xdotool", "key", "alt+f")
-    p.wait_new_window(known)
-    p.s.x("xdotool", "key", "x")
-    p.wait_dialog(known)
-    p.s.x("xdotool", "key", "Return")
+    mark = p.mark()
+    p.popup(["alt+f"], "the File menu", raw=True)
+    p.raw_key("x")
+    p.answer_exit_question(mark, raw=True)
     return "ends"
 
 

@@ -12,7 +12,6 @@ program runs as the unprivileged user "nobody" where a case is about what such a
 import os
 import re
 import shutil
-import signal
 import struct
 import subprocess
 
@@ -108,10 +107,8 @@ class ProgramAs(Program):
                 for n in [folder] + [os.path.join(folder, x) for x in dirs + names]:
                     os.lchown(n, uid, uid)
         session.env["HOME"] = home
-        self.s, self.name, self.main = session, name, None
-        self.process = session._spawn(desktop.WRAPPER + [reachable_program(session, program, uid)]
-                                      + list(args), name + ".log",
-                                      user=uid, group=uid, extra_groups=[])
+        Program.__init__(self, session, reachable_program(session, program, uid), args, name,
+                         user=uid, group=uid, extra_groups=[])
 
 
 def reachable_program(session, program, uid):
@@ -131,47 +128,33 @@ def reachable_program(session, program, uid):
 
 def convert_all(p, folder, name, questions):
     """Convert All (Ctrl+S) into folder/name through the save dialog, Yes to each of
-    `questions` questions about an existing file."""
-    p.activate()
-    p.key("ctrl+s")
-    dialog = interrupted.give_name(p, os.path.join(folder, name))
-    interrupted.answer_questions(p, questions, [p.main, dialog])
+    `questions` questions about an existing file; the report mark from before the work."""
+    mark = p.mark()
+    p.give_name(["ctrl+s"], os.path.join(folder, name), questions)
+    return mark
 
 
-# The boxes of work under way, which are no message.
-WORK_BOXES = ("Please wait...", "Printing")
+def dismiss_message(p, text, since, what):
+    """The message box that tells the failure, known by its text (never a question or the
+    work's box), answered with Return once it takes the keys; a picture of it first. Waited
+    for while the program reports on, as the work goes."""
+    p.dismiss_message(text, since=since, picture=what, progress=p.mark)
 
 
-def dismiss_message(p, what):
-    """The message box that tells a failure, answered with Return; a picture of it first."""
-    def probe():
-        active = p.active()
-        return active if (active and active != p.main and active in p.windows()
-                          and p.is_framed(active) and p.title(active) not in WORK_BOXES) else None
-    box = p.wait("a message box", probe, desktop.WAIT * 4)
-    p.s.picture(what)
-    p.key("Return")
-    p.wait("the message box to close", lambda: box not in p.windows())
+def wait_conversion_end(p, since):
+    """Waits until the conversion's box, reported shown from the record since on, has gone:
+    the rows are then written."""
+    box = p.wait_work("Please wait...", since)
+    p.wait_ended(box, "the conversion to end", progress=lambda: folder_state_of(p))
 
 
-def wait_conversion_end(p, path):
-    """Waits until the conversion's box has shown and gone (or, had it gone before it was
-    seen, until the output at path is large): the rows are then written."""
-    seen = [False]
-
-    def done():
-        if p.shown("Please wait..."):
-            seen[0] = True
-            return False
-        try:
-            large = os.path.getsize(path) > 100 << 20
-        except OSError:
-            large = False
-        return (seen[0] or large) and not hidden_temporaries(os.path.dirname(path))
-    p.wait("the conversion to end", done, desktop.WAIT * 4)
+def folder_state_of(p):
+    """What changes while an output is written: the session's files and their sizes."""
+    return [desktop.folder_state(folder) for folder, _, _ in os.walk(p.s.files)]
 
 
 def exit_program(p):
+    """File > Exit without the exit question (ConfirmExit=0)."""
     p.menu("f", "x")
     return p.wait_end()
 
@@ -204,8 +187,8 @@ def no_free_inode_keeps_the_earlier_csv(s, program, demo_writer):
     fillers = fill_inodes(out)
     s.seed_settings(csv_settings(out))
     p = start(s, program, demo, "no-inode")
-    convert_all(p, out, "out.csv", 1)
-    dismiss_message(p, "no_free_inode")
+    mark = convert_all(p, out, "out.csv", 1)
+    dismiss_message(p, "disk is full while writing .*out.csv", mark, "no_free_inode")
     expect_clean_exit(s, p, exit_program(p), [demo])
     expect(open(os.path.join(out, "out.csv"), "rb").read() == earlier,
            "out.csv is no longer the earlier file (%d bytes)" % os.path.getsize(os.path.join(out, "out.csv")))
@@ -214,13 +197,11 @@ def no_free_inode_keeps_the_earlier_csv(s, program, demo_writer):
 
 
 def print_to_pdf(p, path, questions):
-    """A waveform detail print to a PDF file (Ctrl+Shift+P, the file's name in its box)."""
-    p.activate()
-    p.key("ctrl+shift+p")
-    p.wait_active_other_than(p.main)
-    p.key("Tab", "Tab")
-    dialog = interrupted.give_name(p, path)
-    interrupted.answer_questions(p, questions, [p.main, dialog])
+    """A waveform detail print to a PDF file (Ctrl+Shift+P, the file's name in its box), Yes
+    to each of `questions` questions about an existing file; the report mark from before."""
+    mark = p.mark()
+    p.give_name(["ctrl+shift+p"], path, questions, before=["Tab", "Tab"])
+    return mark
 
 
 @desktop.case
@@ -237,8 +218,8 @@ def full_disk_keeps_the_earlier_pdf(s, program, demo_writer):
     fill_space(out, 16 << 10)
     s.seed_settings("[Main]\nConfirmExit=0\nFrameType=0\n")
     p = start(s, program, demo, "pdf-full")
-    print_to_pdf(p, target, 1)
-    dismiss_message(p, "full_disk_pdf")
+    mark = print_to_pdf(p, target, 1)
+    dismiss_message(p, "disk is full while writing .*print.pdf", mark, "full_disk_pdf")
     expect_clean_exit(s, p, exit_program(p), [demo])
     expect(open(target, "rb").read() == earlier,
            "print.pdf is no longer the earlier file (%d bytes)" % os.path.getsize(target))
@@ -261,8 +242,9 @@ def comtrade_in_a_folder_without_create_rights_keeps_the_configuration(s, progra
     os.chown(cfg, NOBODY, NOBODY)
     s.seed_settings(csv_settings(out, 3))
     p = start(s, program, files["chunked"], "comtrade-no-create", NOBODY)
-    convert_all(p, out, "x.cfg", 1)
-    dismiss_message(p, "comtrade_no_create_rights")
+    mark = convert_all(p, out, "x.cfg", 1)
+    dismiss_message(p, "no permission to create files in the folder", mark,
+                    "comtrade_no_create_rights")
     expect_clean_exit(s, p, exit_program(p), [files["chunked"]])
     expect(open(cfg, "rb").read() == earlier,
            "x.cfg is no longer the earlier file (%d bytes)" % os.path.getsize(cfg))
@@ -309,8 +291,7 @@ def convert_all_keeps_the_access_list_and_attributes(s, program, demo_writer):
     mode = os.stat(target).st_mode & 0o7777
     s.seed_settings(csv_settings(out))
     p = start(s, program, demo, "acl")
-    convert_all(p, out, "out.csv", 1)
-    wait_conversion_end(p, target)
+    wait_conversion_end(p, convert_all(p, out, "out.csv", 1))
     expect_clean_exit(s, p, exit_program(p), [demo])
     expect(csv_rows(target) == DEMO_SAMPLES, "out.csv holds %d rows" % csv_rows(target))
     expect(attribute(target, "system.posix_acl_access") == acl,
@@ -348,8 +329,8 @@ def planted_link_in_a_sticky_folder_is_not_followed(s, program, demo_writer):
     os.lchown(link, DAEMON, DAEMON)
     s.seed_settings(csv_settings(shared))
     p = start(s, program, demo, "planted-link", NOBODY)
-    convert_all(p, shared, "out.csv", 1)
-    dismiss_message(p, "planted_link")
+    mark = convert_all(p, shared, "out.csv", 1)
+    dismiss_message(p, "link that another user placed in a shared folder", mark, "planted_link")
     expect_clean_exit(s, p, exit_program(p), [demo])
     expect(open(notes, "rb").read() == earlier,
            "notes.txt is no longer as it was (%d bytes)" % os.path.getsize(notes))
@@ -378,8 +359,7 @@ def bind_mounted_target_is_written_in_place(s, program, demo_writer):
     unmount_at_close(s, target)
     s.seed_settings(csv_settings(out))
     p = start(s, program, demo, "bind-mount")
-    convert_all(p, out, "out.csv", 1)
-    wait_conversion_end(p, source)
+    wait_conversion_end(p, convert_all(p, out, "out.csv", 1))
     expect(csv_rows(source) == DEMO_SAMPLES, "the mounted file holds %d rows" % csv_rows(source))
     expect_clean_exit(s, p, exit_program(p), [demo])
     expect(not hidden_temporaries(out), "a temporary is left: %s" % hidden_temporaries(out))

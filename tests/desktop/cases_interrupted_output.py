@@ -29,7 +29,6 @@ import re
 import signal
 import struct
 import subprocess
-import time
 
 import desktop
 from desktop import Program, expect, expect_clean_exit, folder_state, title_of
@@ -63,46 +62,27 @@ def recordings(s, demo_writer, needed):
     return dict(extra, demo=main, out=out)
 
 
-def give_name(p, path):
-    """Types path into the save or print dialog that has just opened, then Return: the
-    dialog."""
-    dialog = p.wait_active_other_than(p.main)
-    p.enter_name(dialog, path)
-    return dialog
-
-
-def answer_until_box(p, title, known, out, before):
-    """Yes to each question about an existing file until the work's box shows: the box. None
-    when the work ended before its box was seen: the output folder, as it was before (before),
-    holds new files and no temporary. A Yes that went astray (typed while the question still
-    set itself up) is typed again while the question stays. Waited for while the folder
-    changes, as the work writes."""
-    answered = {}
-
+def answer_until_box(p, title, since, out, before):
+    """Yes to each question about an existing file until the work's box shows (the program
+    reports it from the record since on): the box. None when the work ended without it: the
+    output folder, as it was before (before), holds new files and no temporary. Waited for
+    while the folder changes, as the work writes."""
     def probe():
-        box = p.shown(title)
+        p.reports.poll()
+        box = next((w for w in p.reports.windows.values() if w["seq"] >= since
+                    and w["kind"] == "work" and w["title"] == title), None)
         if box:
             return box
         state = folder_state(out)
         if state != before and not any(TEMPORARY.match(n) for n, _ in state):
             return "ended"
-        active = p.active()
-        if (active and active not in known and active in p.windows() and p.is_framed(active)
-                and p.title(active) != title
-                and time.monotonic() - answered.get(active, -desktop.WAIT) > desktop.WAIT / 4):
-            answered[active] = time.monotonic()
-            p.key("alt+y")
+        t = p.taker()
+        if (t is not None and t["seq"] >= since and t["kind"] == "message"
+                and "yes" in t.get("buttons", ()) and desktop.REPLACE in t["text"]):
+            p.answer(t, ["alt+y"], "yes")
         return None
-    box = p.wait("the '%s' box" % title, probe, progress=lambda: folder_state(out))
+    box = p.reported("the '%s' box" % title, probe, since, progress=lambda: folder_state(out))
     return None if box == "ended" else box
-
-
-def answer_questions(p, count, known):
-    """Yes to `count` questions about existing files, each once it is the active window."""
-    for _ in range(count):
-        question = p.wait_dialog(known)
-        known = known + [question]
-        p.key("alt+y")
 
 
 def le32(data, at):
@@ -219,11 +199,10 @@ class Converted:
 
     def start(self, p, files, earlier, before):
         """Starts the work; its box once it shows, or None when the work ended before."""
-        p.activate()
-        p.key(*self.keys)
-        give_name(p, os.path.join(files["out"], self.names[0]))
+        mark = p.mark()
+        p.give_name(self.keys, os.path.join(files["out"], self.names[0]))
         # COMTRADE asks about its data file after the dialog asked about the configuration.
-        return answer_until_box(p, self.box, [p.main], files["out"], before)
+        return answer_until_box(p, self.box, mark, files["out"], before)
 
     def whole(self, path, files):
         return self.is_whole(path, files)
@@ -242,10 +221,25 @@ class OneGo(Converted):
         self.keys = keys
 
     def start(self, p, files, earlier, before):
+        mark = p.mark()
         p.activate()
         p.key(*self.keys)
-        dialog = give_name(p, os.path.join(files["out"], self.names[0]))
-        answer_questions(p, 1 if earlier else 0, [p.main, dialog])
+        dialog = p.wait_box("the save dialog", since=mark)
+        start_in_one_go(p, dialog, os.path.join(files["out"], self.names[0]), earlier)
+
+
+def start_in_one_go(p, dialog, path, earlier):
+    """The name for work done in one go, given to its save dialog: the last answer (the
+    name's Return, or Yes to the question about the earlier file) is given once the window
+    takes the keys, but its end is not waited for: the signal comes as the work starts."""
+    if earlier:
+        how, question = p.enter_name(dialog, path)
+        expect(how == "box" and desktop.REPLACE in question.get("text", ""),
+               "no question about the earlier %s came" % path)
+        p.give(question, ["alt+y"])
+    else:
+        p.type_name(dialog, path)
+        p.give(dialog, ["Return"])
 
 
 def whole_extract(path, files):
@@ -268,10 +262,9 @@ class Batch(Converted):
         Converted.__init__(self, "demo", 0, ["DEMO.CSV"], whole_csv, Batch.__doc__)
 
     def start(self, p, files, earlier, before):
-        p.activate()
-        p.key("ctrl+b")
-        give_name(p, files["demo"])
-        return answer_until_box(p, self.box, [p.main], files["out"], before)
+        mark = p.mark()
+        p.give_name(["ctrl+b"], files["demo"])
+        return answer_until_box(p, self.box, mark, files["out"], before)
 
 
 class Printed:
@@ -288,12 +281,11 @@ class Printed:
         return [files["demo"]]
 
     def start(self, p, files, earlier, before):
-        p.activate()
-        p.key("ctrl+shift+p")
-        p.wait_active_other_than(p.main)  # the print dialog: the PDF file's name
-        p.key("Tab", "Tab")
-        give_name(p, os.path.join(files["out"], self.names[0]))
-        return answer_until_box(p, self.box, [p.main], files["out"], before)
+        mark = p.mark()
+        # The print dialog: the PDF file's name, two fields on.
+        p.give_name(["ctrl+shift+p"], os.path.join(files["out"], self.names[0]),
+                  before=["Tab", "Tab"])
+        return answer_until_box(p, self.box, mark, files["out"], before)
 
     def whole(self, path, files):
         return whole_pdf(path, files)
@@ -310,14 +302,11 @@ class Metafiles(Printed):
     names = ["page(1).emf"]
 
     def start(self, p, files, earlier, before):
-        p.activate()
-        p.key("ctrl+shift+p")
-        printing = p.wait_active_other_than(p.main)
-        known = p.windows()
-        p.key("alt+m")
-        p.wait_dialog(known)  # its save dialog, over the print dialog
-        give_name(p, os.path.join(files["out"], "page.emf"))
-        return answer_until_box(p, self.box, [p.main, printing], files["out"], before)
+        mark = p.mark()
+        open_print_dialog(p)
+        # Its save dialog, over the print dialog.
+        p.give_name([None, "alt+m"], os.path.join(files["out"], "page.emf"))
+        return answer_until_box(p, self.box, mark, files["out"], before)
 
     def whole(self, path, files):
         """A page's file is whole: its header record (type 1) states the file's length (at
@@ -331,6 +320,23 @@ class Metafiles(Printed):
         # which comes while the box shows, always breaks the job off; the pages before are
         # whole (checked above).
         return False
+
+
+def open_print_dialog(p):
+    """The detail print dialog (Ctrl+Shift+P), once it takes the keys."""
+    mark = p.mark()
+    p.activate()
+    p.key("ctrl+shift+p")
+    return p.wait_box("the print dialog", since=mark)
+
+
+def open_two_timebase(p, path):
+    """File > Open of a two-timebase recording: the box that says it must be copied is
+    answered, after which the copy's save dialog comes: the report mark from before it."""
+    mark = p.mark()
+    p.give_name(["ctrl+o"], path)
+    box = p.dismiss_message("You must convert this file", since=mark)
+    return box["end"]["seq"]
 
 
 class TwoTimebaseCopy:
@@ -351,14 +357,10 @@ class TwoTimebaseCopy:
         return [files["demo"]]
 
     def start(self, p, files, earlier, before):
-        p.activate()
-        p.key("ctrl+o")
-        give_name(p, files["two"])
-        box = p.wait_dialog([p.main])  # "... You must convert this file."
-        p.key("Return")
-        p.wait("the box to close", lambda: box not in p.windows())
-        dialog = give_name(p, os.path.join(files["out"], self.names[0]))
-        answer_questions(p, 1 if earlier else 0, [p.main, dialog])
+        # The copy's save dialog, which the program opens once the box is answered.
+        copying = open_two_timebase(p, files["two"])
+        dialog = p.wait_box("the copy's save dialog", since=copying)
+        start_in_one_go(p, dialog, os.path.join(files["out"], self.names[0]), earlier)
 
     def whole(self, path, files):
         """The copy's data chunk (at 1024) states its length at byte 12 of its head; the file

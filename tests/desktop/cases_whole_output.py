@@ -29,13 +29,7 @@ def converting(s, program, demo_writer, name):
     s.seed_settings("[Save]\nCsvSaveFormat=0\nCsvSaveFolder=%s\nCsvExecute=0\n" % out)
     p = Program(s, program, [demo], name=name)
     p.wait_main(title_of(demo))
-    p.activate()
-    p.key("ctrl+s")
-    dialog = p.wait_active_other_than(p.main)
-    p.enter_name(dialog, "DEMO.csv")
-    question = p.wait_dialog([dialog])  # about the existing file
-    p.key("alt+y")
-    p.wait("the question to close", lambda: question not in p.windows())
+    p.give_name(["ctrl+s"], "DEMO.csv", 1)  # Yes to the question about the existing file
 
     def rows_under_way():  # wherever they are written
         for n in os.listdir(out):

@@ -27,6 +27,7 @@ import re
 import signal
 import subprocess
 
+import cases_interrupted_output as interrupted
 import desktop
 from desktop import (CaseFailure, Program, expect, expect_clean_exit, folder_state, title_of,
                      wait_until)
@@ -37,6 +38,9 @@ DEMO_SAMPLES = 1000000
 TEMPORARY = re.compile(r"^\..+\.[A-Za-z0-9]{6}\.part$")
 # Starts made for one run whose work ended before the program was stopped.
 STARTS = 3
+# What a print job cancelled while a page was under way tells, once its box went or just
+# before: no other box may come of a cancel.
+JOB_ENDS = (r"^Print processing has been interrupted\.$",)
 
 
 def demo_files(s, demo_writer):
@@ -73,18 +77,18 @@ class Run:
         self.p.settle()
         self.other = None
 
-    def wait_box(self, title, ended=lambda: False):
-        """The work's box once it shows; None when the work has ended (ended()) before it was
-        seen. Waited for while the output folder changes, as the work writes."""
-        def probe():
-            return self.p.shown(title) or (ended() and "ended")
-        box = self.p.wait("the '%s' box" % title, probe,
-                          progress=lambda: folder_state(self.files["out"]))
-        return None if box == "ended" else box
+    def wait_box(self, title, since, ended=None):
+        """The work's box, reported shown from the record since on; None when the work has
+        ended (ended()) without it. Waited for while the output folder changes, as the work
+        writes."""
+        return self.p.wait_work(title, since, ended,
+                                progress=lambda: folder_state(self.files["out"]))
 
     def in_main(self, *keys):
-        """Keys typed into the main window, made the active one (also while disabled)."""
-        self.p.activate()
+        """Keys typed into the main window, made the active one (also while disabled). The
+        program is stopped: the window manager's word that the window is active is all there
+        is to wait for."""
+        self.p.activate_by_wm()
         self.p.key(*keys)
 
     def stop(self):
@@ -94,7 +98,7 @@ class Run:
         self.p.process.send_signal(signal.SIGCONT)
 
     def click(self, at, button=1):
-        self.s.x("xdotool", "mousemove", str(at[0]), str(at[1]), "click", str(button))
+        self.p.click(at, button)
 
     def caption_close_button(self):
         """The close button of the active document window's caption: at the right end of the
@@ -127,8 +131,10 @@ class Run:
         if self.other:
             expect(self.other.wait_end() == 0, "the second start did not end with 0")
 
-    def escape_in(self, window):
-        self.p.activate(window)
+    def escape_in(self, box):
+        """Esc in the work's box of a stopped program (activated as the window manager has
+        it)."""
+        self.p.activate_by_wm(desktop.xid(box))
         self.p.key("Escape")
 
     def cancel_kill_prompt(self):
@@ -168,10 +174,9 @@ class Conversion:
         return os.path.join(files["out"], self.name)
 
     def start(self, r):
-        r.in_main(*self.keys)
-        dialog = r.p.wait_active_other_than(r.p.main)  # the save dialog
-        r.p.enter_name(dialog, self.output(r.files))
-        return r.wait_box(self.box, lambda: self.ended(r))
+        mark = r.p.mark()
+        r.p.give_name(self.keys, self.output(r.files))  # the save dialog
+        return r.wait_box(self.box, mark, lambda: self.ended(r))
 
     def ended(self, r):
         """The conversion's file has its name: the folder, empty before, holds no temporary."""
@@ -186,11 +191,10 @@ class Conversion:
         r.escape_in(box)
 
     def finish(self, r, box):
-        question = r.p.wait_dialog([box])
-        r.p.key("Escape")
-        r.p.wait("the question to close", lambda: question not in r.p.windows())
-        r.p.wait("the conversion to end", lambda: box not in r.p.windows(),
-                 progress=lambda: folder_state(r.files["out"]))
+        question = r.p.wait_box("the question to interrupt", lambda w: w["kind"] == "message"
+                                and "Interrupt processing" in w["text"], since=box["seq"])
+        r.p.answer(question, ["Escape"], "cancel")
+        r.p.wait_ended(box, "the conversion to end", progress=lambda: folder_state(r.files["out"]))
         path = wait_until("the conversion's file",
                           lambda: os.path.exists(self.output(r.files)) and self.output(r.files))
         rows = csv_rows(path)
@@ -211,10 +215,9 @@ class Batch(Conversion):
         return os.path.join(files["out"], written[0]) if len(written) == 1 else ""
 
     def start(self, r):
-        r.in_main("ctrl+b")
-        dialog = r.p.wait_active_other_than(r.p.main)  # the batch dialog: the file to convert
-        r.p.enter_name(dialog, r.files["demo"])
-        return r.wait_box(self.box, lambda: self.ended(r))
+        mark = r.p.mark()
+        r.p.give_name(["ctrl+b"], r.files["demo"])  # the batch dialog: the file to convert
+        return r.wait_box(self.box, mark, lambda: self.ended(r))
 
 
 class Printing:
@@ -230,14 +233,13 @@ class Printing:
                 % (confirm, self.frame))
 
     def start(self, r):
-        r.in_main(*self.keys)
-        dialog = r.p.wait_active_other_than(r.p.main)  # the print dialog: the PDF file's name
-        self.name_output(r, dialog)
-        return r.wait_box(self.box)
+        mark = r.p.mark()
+        self.name_output(r)
+        return r.wait_box(self.box, mark)
 
-    def name_output(self, r, dialog):
-        r.p.key("Tab", "Tab")
-        r.p.enter_name(dialog, os.path.join(r.files["out"], "print.pdf"))
+    def name_output(self, r):
+        # The print dialog: the PDF file's name, two fields on.
+        r.p.give_name(self.keys, os.path.join(r.files["out"], "print.pdf"), before=["Tab", "Tab"])
 
     def under_way(self, r):
         # Every sample over as many pages as it takes: minutes, under way while the box shows.
@@ -247,8 +249,7 @@ class Printing:
         r.escape_in(box)
 
     def finish(self, r, box):
-        # "Print processing has been interrupted." comes before the box goes.
-        answer_boxes_until(r, "Esc to cancel the job", lambda: box not in r.p.windows())
+        r.p.wait_dismissing("Esc to cancel the job", lambda: r.p.ended(box), JOB_ENDS, box["seq"])
 
     def after_signal(self, r):
         pass
@@ -259,11 +260,13 @@ class Metafiles(Printing):
     cancels it."""
     box = "Enhanced-Format Metafile"
 
-    def name_output(self, r, dialog):
-        known = r.p.windows()
-        r.p.key("alt+m")
-        saving = r.p.wait_dialog(known)  # its save dialog, over the print dialog
-        r.p.enter_name(saving, os.path.join(r.files["out"], "page.emf"))
+    def name_output(self, r):
+        mark = r.p.mark()
+        r.p.activate()
+        r.p.key(*self.keys)
+        r.p.wait_box("the print dialog", since=mark)
+        # Its save dialog, over the print dialog.
+        r.p.give_name([None, "alt+m"], os.path.join(r.files["out"], "page.emf"))
 
 
 BOXED = {
@@ -300,8 +303,10 @@ def stopped_in_work(s, program, files, work, name, confirm):
         caption = r.caption_close_button()
         box = work.start(r)
         if box:
+            # Mapped, so that the window manager can give it the Esc while the program stands.
+            r.p.wait("the box to show", lambda: r.p.ended(box) or desktop.xid(box) in r.p.windows())
             r.stop()
-            if box in r.p.windows() and work.under_way(r):
+            if not r.p.ended(box) and desktop.xid(box) in r.p.windows() and work.under_way(r):
                 print("%s, start %d: stopped with the work under way" % (name, start))
                 return r, box, caption
             r.resume()
@@ -327,9 +332,9 @@ def close_during_boxed_work(s, program, demo_writer, work):
         r.resume()
     r.handed_over()
     work.finish(r, box)
-    # A box that tells the end of a cancelled job may come after its progress box went.
-    answer_boxes_until(r, "the handed-over file to open",
-                       lambda: re.search(title_of(files["short"]), r.p.title(r.p.main)))
+    r.p.wait_dismissing("the handed-over file to open",
+                        lambda: re.search(title_of(files["short"]), r.p.title(r.p.main)),
+                        JOB_ENDS, box["seq"])
     r.p.settle()
     r.click(r.caption_close_button())
     r.p.wait_title(title_of(files["demo"]))
@@ -381,11 +386,13 @@ class Overwrite(Followed):
     settings = staticmethod(lambda files, confirm: "[Main]\nConfirmExit=%d\n" % confirm)
 
     def prepare(self, r):
-        r.in_main("alt+f", "v")
-        r.p.wait_active_other_than(r.p.main)
+        mark = r.p.mark()
+        r.p.activate()
+        r.p.key("alt+f", "v")
+        r.p.wait_box("the question of Overwrite", since=mark)
 
     def begin(self, r):
-        r.p.key("Return")
+        r.p.key("Return")  # to the question, which took the keys before the program stopped
 
     def after(self, r):
         pass
@@ -397,18 +404,11 @@ class TwoTimebaseCopy(Followed):
     settings = staticmethod(lambda files, confirm: "[Main]\nConfirmExit=%d\n" % confirm)
 
     def prepare(self, r):
-        r.in_main("ctrl+o")
-        r.p.wait_active_other_than(r.p.main)
-        r.p.key("ctrl+a")
-        r.p.type(r.files["two"])
-        known = r.p.windows()
-        r.p.key("Return")
-        box = r.p.wait_dialog(known)  # "... You must convert this file."
-        r.p.key("Return")
-        r.p.wait("the box to close", lambda: box not in r.p.windows())
-        r.p.wait_active_other_than(r.p.main)  # the copy's save dialog
-        r.p.key("ctrl+a")
-        r.p.type(self.copy(r))
+        copying = interrupted.open_two_timebase(r.p, r.files["two"])
+        saving = r.p.wait_box("the copy's save dialog", since=copying)
+        # The name without its Return, which comes while the program stands. The output
+        # folder is empty: no completion list shows over the whole name to take the Return.
+        r.p.type_name(saving, self.copy(r))
 
     def begin(self, r):
         r.p.key("Return")
@@ -419,6 +419,9 @@ class TwoTimebaseCopy(Followed):
     def after(self, r):
         r.p.wait("the copy", lambda: os.path.exists(self.copy(r))
                  and os.path.getsize(self.copy(r)) > 0)
+        # The copy opens once it is written; the program refuses the copy of the demo writer's
+        # two-timebase recording ("This file is not a waveform file."), as a user then reads.
+        r.p.dismiss_message("This file is not a waveform file.*COPY.MEM")
 
     def recent(self, r):
         return [r.files["short"], self.copy(r), r.files["demo"]]
@@ -434,18 +437,6 @@ FOLLOWED = {
     "overwrite": Overwrite(),
     "two_timebase_copy": TwoTimebaseCopy(),
 }
-
-
-def answer_boxes_until(r, what, done):
-    """Waits for done(), answering with Return any box the program shows meanwhile."""
-    def probe():
-        if done():
-            return True
-        active = r.p.active()
-        if active and active != r.p.main and active in r.p.windows() and r.p.is_framed(active):
-            r.p.key("Return")
-        return False
-    r.p.wait(what, probe)
 
 
 def close_after_unboxed_work(s, program, demo_writer, work):
@@ -465,9 +456,10 @@ def close_after_unboxed_work(s, program, demo_writer, work):
         r.resume()
     r.handed_over()
     work.after(r)
-    answer_boxes_until(r, "the handed-over file to be the only one open",
-                       lambda: r.p.title(r.p.main) == os.path.basename(files["short"])
-                       + " - 5849 Lumetra" and len(r.p.windows()) == 1)
+    r.p.reported("the handed-over file to be the only one open",
+                 lambda: r.p.title(r.p.main) == os.path.basename(files["short"])
+                 + " - 5849 Lumetra" and not [w for w in r.p.open_windows()
+                                              if desktop.xid(w) != r.p.main])
     r.p.settle()
     expect_clean_exit(s, r.p, r.p.exit_by_menu(), work.recent(r))
     # The session's end as the work starts: the program ends with 0 once it is done.

@@ -58,7 +58,10 @@ def client_rect(p, window):
 
 
 def window_titled(p, pattern):
-    return next((w for w in p.windows() if re.search(pattern, p.title(w))), None)
+    """The program's open window (as it reported it) whose title matches, or None."""
+    p.reports.poll()
+    return next((w for w in p.reports.windows.values()
+                 if not w["end"] and re.search(pattern, w["title"])), None)
 
 
 def title_bar_close_point(p):
@@ -71,15 +74,22 @@ def title_bar_close_point(p):
 
 
 def click(p, point):
-    p.s.x("xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1")
+    p.click(point)
+
+
+def into_main(p, *keys):
+    """Keys the user gives the main window while the box shows: a click into it first, which
+    the window manager answers by activating it; the program, whose main window is disabled,
+    takes no input there and has nothing to report."""
+    p.note("activate %s (a click into it)" % p.main)
+    p.s.x("xdotool", "windowactivate", p.main)
+    p.key(*keys)
 
 
 # ---- the closes: each is made while the box shows -----------------------------------------
 
 def ctrl_f4(p):
-    # The user clicks into the main window first: the window manager activates it.
-    p.s.x("xdotool", "windowactivate", p.main)
-    p.key("ctrl+F4")
+    into_main(p, "ctrl+F4")
 
 
 def title_bar_close(p):
@@ -87,18 +97,15 @@ def title_bar_close(p):
 
 
 def close_all(p):
-    p.s.x("xdotool", "windowactivate", p.main)
-    p.key("alt+w", "a")
+    into_main(p, "alt+w", "a", "Return")
 
 
 def main_close(p):
-    p.s.x("xdotool", "windowactivate", p.main)
-    p.key("alt+F4")
+    into_main(p, "alt+F4")
 
 
 def file_exit(p):
-    p.s.x("xdotool", "windowactivate", p.main)
-    p.key("alt+f", "x")
+    into_main(p, "alt+f", "x")
 
 
 def terminate(p):
@@ -128,63 +135,50 @@ CLOSES = [
 
 # ---- the run around them --------------------------------------------------------------------
 
-def message_box(p):
-    """A box of the program that is active now (a question or a message), not one of the
-    program's lasting windows; None when there is none."""
-    active = p.active()
-    if not active or active == p.main or active not in p.windows() or not p.is_framed(active):
-        return None
-    return None if re.search(r"^(Search|Parameter Calculation)\b", p.title(active)) else active
+# The boxes that the end of the work may bring, known by their texts, with the button that
+# Return gives each: the exit question of a close that waited for the work (the close goes
+# on), and the message of a search that was cancelled.
+AFTER_WORK = ((r"^Quit ", "ok"), (r"^No search results were found", "ok"))
 
 
-def settle_after(p, what):
-    """Until the program has ended or stands idle with its main window: a box that the end of
-    the work brought (the exit question of a close that waited for the work, the message of a
-    search that was cancelled) is answered with Return. True while the program runs on."""
-    def state():
-        if not p.alive():
-            return "ended"
-        return "box" if message_box(p) else None
-
+def settle_after(p, what, since):
+    """Until the program has ended, or runs on with its main window taking the keys and every
+    key handled: each box the end of the work brought (reported from the record since on) is
+    answered with Return, known by its text (AFTER_WORK); any other box fails the case. True
+    while the program runs on."""
     for _ in range(5):
-        # A box that comes at once is answered without a settle first: a settle activates the
-        # main window, which a modal box keeps from being active, and would wait out its time.
-        try:
-            now = desktop.wait_until("a box or the end", state, timeout=3)
-        except CaseFailure:
-            now = None
-        if now is None:
-            try:
-                p.settle()
-            except CaseFailure:
-                if p.alive() and not message_box(p):
-                    raise
-            now = state()
-        if now == "ended":
+        if not p.alive():
             return False
-        if now != "box":
+        try:
+            p.settle()
             return True
-        box = message_box(p)
-        if box is None:  # gone meanwhile: look again
-            continue
-        p.key("Return")
-        # This box going is the answer; another may come right after it (the exit question
-        # that waited for a search's message), answered in the next round.
-        p.wait("the box to be answered after %s" % what,
-               lambda: not p.alive() or message_box(p) != box)
+        except desktop.BoxTookTheKeys as e:
+            box = e.box
+        except CaseFailure:
+            if not p.alive():
+                return False
+            raise
+        button = next((b for text, b in AFTER_WORK if re.search(text, box.get("text", ""))),
+                      None)
+        expect(box["kind"] == "message" and button and box["seq"] >= since,
+               "after %s came %s" % (what, desktop.Reports.label(box)))
+        # Another may come right after it (the exit question that waited for a search's
+        # message), answered in the next round.
+        p.answer(box, ["Return"], button)
     raise CaseFailure("boxes kept coming after " + what)
 
 
 def exit_now(p):
     """File > Exit, answering the exit question when one comes; the exit code."""
-    p.activate()
-    known = p.windows()
-    p.key("alt+f")
-    p.wait("the File menu", lambda: any(w not in known and p.is_popup(w) for w in p.windows()))
-    p.key("x")
-    p.wait("the program to end or ask", lambda: not p.alive() or message_box(p))
+    mark = p.mark()
+    p.menu("f", "x")
+
+    def asked():
+        t = p.taker()
+        return not p.alive() or (t is not None and t["seq"] >= mark and t["kind"] == "message")
+    p.reported("the program to end or ask", asked, mark)
     if p.alive():
-        p.key("Return")
+        p.answer_exit_question(mark)
     return p.wait_end()
 
 
@@ -227,23 +221,24 @@ def run_closes(s, program, demo_writer, open_work):
         p.activate()
         p.close_point = title_bar_close_point(p)
         start = open_work(p)
-        known = p.windows()
+        mark = p.mark()
         start()
         if getattr(start, "box", True):
-            box = p.wait("the box of the work", lambda: next(
-                (w for w in p.windows() if w not in known and p.title(w) == WAIT_BOX), None))
-            x, y, width, height = client_rect(p, box)
+            box = p.wait_work(WAIT_BOX, mark)
+            # Its place, to click its Cancel: once the window manager shows it.
+            p.wait("the box to show", lambda: desktop.xid(box) in p.windows())
+            x, y, width, height = client_rect(p, desktop.xid(box))
             cancel = (x + width - 52, y + height - 23)  # the box's Cancel, at its lower right
             close(p)
             if close is not terminate:
                 click(p, cancel)
-            p.wait("the box to go after " + what, lambda: not p.alive() or box not in p.windows())
+            p.wait("the box to go after " + what, lambda: not p.alive() or p.ended(box))
         else:
             close(p)  # at once: what the work brings up (a box, a dialog) may be up or coming
         print("%s: %s" % (what, "the program ended" if not p.alive() else
                           "the recording stays open" if re.search(title_of(path), p.title(p.main))
                           else "the recording closed"))
-        if settle_after(p, what) and close in (main_close, file_exit):
+        if settle_after(p, what, mark) and close in (main_close, file_exit):
             # A close of the run that was refused: the run ends here.
             expect_ended_clean(s, p, exit_now(p), path)
         elif not p.alive():
@@ -256,13 +251,10 @@ def calculation(p):
     """Parameter Calculation (Ctrl+M) opened; what presses its Calc button."""
     calc = window_titled(p, r"^Parameter Calculation")
     if not calc:
-        known = p.windows()
-        p.activate()
-        p.key("ctrl+m")
-        calc = p.wait_new_window(known)
+        calc = p.open_window(["ctrl+m"], what="Parameter Calculation")
 
     def start():
-        p.activate(calc)
+        p.activate(desktop.xid(calc))
         p.key("alt+c")
     return start
 
@@ -273,12 +265,9 @@ def search(tab_x, box=True):
     def opened(p):
         dialog = window_titled(p, r"^Search")
         if not dialog:
-            known = p.windows()
-            p.activate()
-            p.key("ctrl+f")
-            dialog = p.wait_new_window(known)
-        p.activate(dialog)
-        x, y, _, _ = client_rect(p, dialog)
+            dialog = p.open_window(["ctrl+f"], what="the Search dialog")
+        p.activate(desktop.xid(dialog))
+        x, y, _, _ = client_rect(p, desktop.xid(dialog))
         click(p, (x + tab_x, y + 90))
 
         def start():

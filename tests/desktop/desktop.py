@@ -15,12 +15,21 @@ as long as it gets on. The screen's pixels are read through the X library itself
     desktop.py session -- COMMAND [ARGS...]   runs COMMAND in a fresh session (in-process tests)
     desktop.py list                           the case names
 
+LM_DESKTOP_EVENTS=1 prints the reports and keys of a case that passed as well.
 LM_DESKTOP_WAIT sets the seconds of each wait (default 60; for a wait for work, the seconds
 without progress, ten times that in all), LM_DESKTOP_CASE_SECONDS those of
 the whole case (its CTest time-out: a wait then ends in time to say what it waited for and save
 the screen), LM_DESKTOP_WRAPPER a command that
 runs the program, e.g. "valgrind --error-exitcode=99 --suppressions=tests/desktop/valgrind.supp"
 with LM_DESKTOP_WAIT=400: any error then fails the case.
+
+The program reports what a case waits for (Reports, below): a dialog, message box, menu or
+window that takes the keys, its end with the button or key that ended it, a work's box shown
+and gone. A key goes to a window only once the program said that window takes the keys, and
+an answer is confirmed by the end it brings. The window list is polled only for what the
+window manager alone knows (frames, placements, activation of a stopped program). A failed case
+leaves beside its picture (desktop_NAME.png) the program's reports and the keys the case sent,
+in the order they came (desktop_NAME.events.txt).
 
 A case is a function registered with @case, below or in a module cases_*.py beside this file
 (which imports desktop and uses desktop.case); tests/desktop/CMakeLists.txt makes one CTest
@@ -29,6 +38,7 @@ test of each name in its list.
 
 import argparse
 import ctypes
+import json
 import os
 import re
 import select
@@ -54,6 +64,15 @@ TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo")
 
 class CaseFailure(Exception):
     pass
+
+
+class BoxTookTheKeys(CaseFailure):
+    """A dialog or message box took the keys where another window was to take them (the box
+    keeps them until it is answered): the box, as the program reported it, in box."""
+
+    def __init__(self, box, message):
+        CaseFailure.__init__(self, message)
+        self.box = box
 
 
 class CaseSkipped(Exception):
@@ -221,6 +240,7 @@ class Session:
             os.makedirs(d, mode=0o700)
         self.processes = []
         self.programs = []  # every start of the program, for the report of a failure
+        self.sent = []  # (time.monotonic(), program, what): the keys the case sent, in order
         self.logs = []
         self.shots = None  # where the case's screens go (run_case sets it)
         self.env = dict(os.environ)
@@ -234,12 +254,13 @@ class Session:
             self.close()
             raise
 
-    def _spawn(self, args, log_name=None, **kw):
+    def _spawn(self, args, log_name=None, extra_env=None, **kw):
         log = None
         if log_name:
             log = open(os.path.join(self.root, log_name), "w+b")
             self.logs.append((log_name, log))
-        p = subprocess.Popen(args, env=self.env, stdin=subprocess.DEVNULL,
+        env = dict(self.env, **extra_env) if extra_env else self.env
+        p = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL,
                              stdout=log or subprocess.DEVNULL, stderr=log or subprocess.DEVNULL,
                              preexec_fn=_die_with_parent, **kw)
         self.processes.append(p)
@@ -282,6 +303,9 @@ class Session:
             if p.poll() is None:
                 p.kill()
                 p.wait()
+        for p in self.programs:
+            if getattr(p, "reports", None) is not None:
+                p.reports.close()
         for _, log in self.logs:
             log.close()
         if getattr(self, "display_pipe", None) is not None:
@@ -308,6 +332,29 @@ class Session:
                 except OSError:
                     sizes.append(n + " (gone)")
             print("%s: %s" % (os.path.relpath(folder, self.root), ", ".join(sizes) or "empty"))
+
+    def events(self):
+        """The programs' reports and the keys sent, merged in the order they came: lines of
+        the seconds since the session began, the program and what happened."""
+        entries = [(t, name, what) for t, name, what in self.sent]
+        for p in self.programs:
+            reports = getattr(p, "reports", None)
+            if reports is not None:
+                entries += [(r.get("t", 0.0), p.name, reports.describe(r)) for r in reports.poll()]
+        entries.sort(key=lambda e: e[0])
+        start = entries[0][0] if entries else 0.0
+        return ["%9.3f  %-18s %s" % (t - start, name, what) for t, name, what in entries]
+
+    def save_events(self, path):
+        """The programs' reports and the keys sent (events()) into a text file."""
+        lines = self.events()
+        try:
+            with open(path, "w") as f:
+                f.write("\n".join(lines) + "\n")
+            print("reports and keys saved as " + path)
+        except OSError as e:
+            print("cannot save the reports and keys as %s: %s" % (path, e))
+        return lines
 
     def print_logs(self):
         for name, log in self.logs:
@@ -375,14 +422,128 @@ class Session:
         return out
 
 
+# The environment variable that names where the program writes its reports (ReportChannel.h).
+REPORT_VARIABLE = "LM_TEST_REPORT"
+# The kinds of windows that the program reports as modal: a dialog and a message box.
+BOXES = ("dialog", "message")
+# What a question about replacing an existing file says.
+REPLACE = "already exists"
+
+
+class Reports:
+    """What one start of the program reported (src/platform/ui/ReportChannel.h): one JSON
+    object a line, read as the program writes them. windows holds every window reported
+    opened, by its id, in the order they opened, each with its open record's fields, its
+    place among the records ("seq") and its end record once that came ("end"); taker is the id
+    of the window that takes the keys now (None while none does)."""
+
+    def __init__(self, path):
+        self.path = path
+        self.records = []
+        self.windows = {}
+        self.taker = None
+        self._pending = b""
+        self._file = None
+
+    def descriptor(self):
+        """The report file made afresh and opened for the program to write to: a descriptor
+        that the program is started with (its number in REPORT_VARIABLE)."""
+        return os.open(self.path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC | os.O_APPEND, 0o600)
+
+    def poll(self):
+        """Every record so far, with the lines the program has written since taken in."""
+        if self._file is None:
+            try:
+                self._file = open(self.path, "rb")
+            except OSError:
+                return self.records
+        data = self._file.read()
+        if data:
+            *lines, self._pending = (self._pending + data).split(b"\n")
+            for line in lines:
+                self._take(line)
+        return self.records
+
+    def _take(self, line):
+        try:
+            r = json.loads(line.decode("utf-8", "replace"))
+        except ValueError:
+            r = None
+        if not isinstance(r, dict):
+            r = {"event": "unreadable", "line": line.decode("utf-8", "replace")}
+        r["seq"] = len(self.records)
+        self.records.append(r)
+        event, wid = r.get("event"), r.get("id")
+        if event == "open":
+            self.windows[wid] = dict(r, end=None)
+        elif event == "ready":
+            self.taker = wid
+        elif event in ("away", "end"):
+            if self.taker == wid:
+                self.taker = None
+            if event == "end" and wid in self.windows:
+                self.windows[wid]["end"] = r
+
+    def close(self):
+        if self._file is not None:
+            self._file.close()
+            self._file = None
+
+    @staticmethod
+    def label(w):
+        """A window as the events name it: its kind, id and title (a message box's text)."""
+        text = ' "%s"' % w["text"].replace("\n", " / ") if w.get("text") else ""
+        return '%s #%s "%s"%s' % (w.get("kind", "?"), w.get("id"), w.get("title", ""), text)
+
+    def describe(self, r):
+        """A record as a line of the events."""
+        event = r.get("event")
+        w = self.windows.get(r.get("id"), {"id": r.get("id")})
+        if event == "open":
+            buttons = " [%s]" % ", ".join(r["buttons"]) if "buttons" in r else ""
+            return "opens %s%s (window %s)" % (self.label(w), buttons, r.get("window"))
+        if event == "end":
+            how = r.get("button") or (r.get("key") and "key " + r["key"])
+            return "ends %s%s" % (self.label(w), " with " + how if how else "")
+        if event == "ready":
+            return "takes the keys: %s" % self.label(w)
+        if event == "away":
+            return "no longer takes the keys: %s" % self.label(w)
+        return json.dumps(r)
+
+    def summary(self, since=0):
+        """The dialogs, boxes and windows opened from the record since on, each with its state,
+        and what takes the keys now: what a failed wait saw."""
+        self.poll()
+        seen = []
+        for w in self.windows.values():
+            if w["seq"] < since or w.get("kind") == "popup":
+                continue
+            end = w["end"]
+            state = ("ended with %s" % (end.get("button") or end.get("key") or "its close")
+                     if end else "taking the keys" if w["id"] == self.taker else "open")
+            seen.append("%s (%s)" % (self.label(w), state))
+        taker = self.windows.get(self.taker)
+        return "%s; the keys go to %s" % ("; ".join(seen) or "no new window",
+                                          self.label(taker) if taker else "no window of it")
+
+
 class Program:
     """One start of the program in a session, and what a user does to it."""
 
-    def __init__(self, session, program, args, name="lumetra"):
+    def __init__(self, session, program, args, name="lumetra", **spawn):
         self.s = session
         self.name = name
-        self.process = session._spawn(WRAPPER + [program] + list(args), name + ".log")
         self.main = None
+        self.reports = Reports(os.path.join(session.root,
+                                            "%s-%d.reports" % (name, len(session.programs))))
+        fd = self.reports.descriptor()
+        try:
+            self.process = session._spawn(WRAPPER + [program] + list(args), name + ".log",
+                                          extra_env={REPORT_VARIABLE: str(fd)}, pass_fds=(fd,),
+                                          **spawn)
+        finally:
+            os.close(fd)
         session.programs.append(self)
 
     def search(self, *options):
@@ -420,12 +581,6 @@ class Program:
             return None
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
-    def shown(self, title):
-        """The program's shown window titled title, or None. One X client call: quick enough
-        to catch a box that shows only for a moment on a loaded machine."""
-        pattern = "^" + re.sub(r"([][.(){}*+?|^$\\])", r"\\\1", title) + "$"
-        return next(iter(self.search("--all", "--onlyvisible", "--name", pattern)), None)
-
     def wait(self, what, probe, timeout=WAIT, progress=None):
         """wait_until, failing at once when the program has ended meanwhile."""
         def checked():
@@ -441,13 +596,16 @@ class Program:
         return wait_until(what, checked, timeout, progress=progress)
 
     def wait_main(self, pattern=r"5849 Lumetra$"):
-        """The main window, once it shows a title that matches."""
+        """The main window: the window the program reports open whose title (as the program
+        sets it now) matches, once the X server shows it (the window manager can activate
+        it then)."""
         def probe():
-            for w in self.windows():
-                if re.search(pattern, self.title(w)):
-                    return w
-            return None
-        self.main = self.wait("a main window titled /%s/" % pattern, probe)
+            self.reports.poll()
+            return next((xid(w) for w in self.reports.windows.values()
+                         if w["kind"] == "window" and not w["end"]
+                         and re.search(pattern, self.title(xid(w)))
+                         and "IsViewable" in self.s.x("xwininfo", "-id", xid(w))), None)
+        self.main = self.reported("a main window titled /%s/" % pattern, probe)
         return self.main
 
     def wait_title(self, pattern):
@@ -455,170 +613,404 @@ class Program:
         self.wait("the main window's title to match /%s/" % pattern,
                    lambda: re.search(pattern, self.title(self.main)))
 
-    def active(self):
-        return self.s.x("xdotool", "getactivewindow").strip()
+    # ---- what the program reports ------------------------------------------------------------
 
-    def activate(self, window=None):
-        window = window or self.main
-        self.s.x("xdotool", "windowactivate", "--sync", window)
-        self.wait("window %s to be active" % window, lambda: self.active() == window)
+    def mark(self):
+        """The number of reports so far: a wait for what comes after it starts from there."""
+        return len(self.reports.poll())
+
+    def taker(self):
+        """The window that takes the keys now, as the program reported it (None: none)."""
+        self.reports.poll()
+        return self.reports.windows.get(self.reports.taker)
+
+    def takes_keys(self, window):
+        """Whether the program says that its window (an X window's number) takes the keys."""
+        t = self.taker()
+        return t is not None and str(t["window"]) == str(window)
+
+    def reported(self, what, probe, since=0, timeout=WAIT, progress=None):
+        """wait(), naming in its failure what the program reported from the record since on."""
+        try:
+            return self.wait(what, probe, timeout, progress)
+        except BoxTookTheKeys:
+            raise
+        except CaseFailure as e:
+            raise CaseFailure("%s; the program reported: %s" % (e, self.reports.summary(since)))
+
+    def wait_box(self, what, match=None, kinds=BOXES, since=0, timeout=WAIT, progress=None):
+        """The dialog or message box (kinds) opened from the record since on that match
+        accepts, once it takes the keys (its loop runs and the focus is in it). Another box is
+        never taken for it, however long it stays; a failure names what came."""
+        def probe():
+            w = self.taker()
+            return w if (w is not None and w["kind"] in kinds and w["seq"] >= since
+                         and (match is None or match(w))) else None
+        return self.reported(what, probe, since, timeout, progress)
+
+    def wait_opened(self, what, kinds, since, match=None, timeout=WAIT, progress=None):
+        """The first window of one of kinds reported opened from the record since on (and that
+        match accepts), whether or not it has ended since."""
+        def probe():
+            self.reports.poll()
+            return next((w for w in self.reports.windows.values()
+                         if w["seq"] >= since and w["kind"] in kinds
+                         and (match is None or match(w))), None)
+        return self.reported(what, probe, since, timeout, progress)
+
+    def wait_ended(self, w, what=None, timeout=WAIT, progress=None):
+        """The end record of a reported window, once it came."""
+        return self.reported(what or "%s to end" % Reports.label(w),
+                             lambda: self.reports.poll() and w["end"], w["seq"], timeout, progress)
+
+    def ended(self, w):
+        self.reports.poll()
+        return w["end"] is not None
+
+    def wait_taking(self, w):
+        """Until the window takes the keys (or has ended). A window that the window manager has
+        not given the focus to a quarter of the wait after it opened is activated: the program
+        cannot take the focus itself."""
+        def probe():
+            return self.taker() is w or w["end"] is not None
+        try:
+            self.reported("%s to take the keys" % Reports.label(w), probe, w["seq"], WAIT / 4)
+        except CaseFailure:
+            if not self.alive():
+                raise
+            self.note("activate %s (it did not get the focus)" % w["window"])
+            self.s.x("xdotool", "windowactivate", str(w["window"]))
+            self.reported("%s to take the keys" % Reports.label(w), probe, w["seq"])
+
+    def answer(self, box, keys, button=None, raw=False):
+        """Gives keys to box (a dialog or message box) once it takes them, and waits for its
+        end; its end record, the button checked when one is given. When the box still takes
+        the keys a quarter of the wait later without an end, the keys went astray: they are
+        given again. raw: the keys go as raw_key sends them (a held button stays held)."""
+        tries = 3
+        for attempt in range(tries):
+            if box["end"] is None:
+                self.wait_taking(box)
+            if box["end"] is not None:
+                expect(attempt > 0, "%s ended before it was answered" % Reports.label(box))
+                end = box["end"]
+                break
+            (self.raw_key if raw else self.key)(*keys)
+            try:
+                end = self.wait_ended(box, "%s to end %s" % (" ".join(keys), Reports.label(box)),
+                                      WAIT if attempt == tries - 1 else WAIT / 4)
+                break
+            except CaseFailure:
+                if attempt == tries - 1 or not self.alive() or self.taker() is not box:
+                    raise
+                print("%s: %s took no %s; it is given again" % (self.name, Reports.label(box),
+                                                                " ".join(keys)))
+        else:
+            raise CaseFailure("%s did not end" % Reports.label(box))
+        expect(button is None or end.get("button") == button, "%s ended with %s, not %s"
+               % (Reports.label(box), end.get("button"), button))
+        return end
+
+    def give(self, box, keys):
+        """Gives keys to box once it takes them, and does not wait for what they bring: for
+        the last answer before a signal that is to meet the work it starts."""
+        self.wait_taking(box)
+        self.key(*keys)
+
+    def answer_question(self, text, keys=("alt+y",), button="yes", since=0):
+        """The question (a message box with Yes and No) whose text matches, answered once it
+        takes the keys (Alt+Y: Yes) and confirmed by its end with that button."""
+        question = self.wait_box("the question /%s/" % text, lambda w: w["kind"] == "message"
+                                 and "yes" in w.get("buttons", ())
+                                 and re.search(text, w["text"], re.S), since=since)
+        self.answer(question, list(keys), button)
+        return question
+
+    def dismiss_message(self, text, since=0, picture=None, timeout=WAIT, progress=None):
+        """The message box whose text matches, known by it and never a question (a message
+        has OK alone), once it takes the keys: a picture of the screen first when named, then
+        Return, confirmed by its end with OK."""
+        box = self.wait_box("the message /%s/" % text, lambda w: w["kind"] == "message"
+                            and w.get("buttons") == ["ok"] and re.search(text, w["text"], re.S),
+                            since=since, timeout=timeout,
+                            progress=progress)
+        if picture:
+            self.s.picture(picture)
+        self.answer(box, ["Return"], "ok")
+        return box
+
+    def enter_name(self, box, text):
+        """Types text into the focused name field of box (a file or print dialog) once it takes
+        the keys, and presses Return. What followed: ("end", the box's end record), or ("box",
+        the dialog or message box that opened over it and takes the keys, as a question about
+        the name does). A completion list of the folder's names that begin as the text ends
+        takes a Return for itself and only closes, and says so as it ends: the Return is then
+        given again, as a user gives it."""
+        self.type_name(box, text)
+        tries = 4
+        for attempt in range(tries):
+            mark = self.mark()
+            self.key("Return")
+
+            def outcome():
+                t = self.taker()
+                if box["end"] is not None:
+                    return "end", box["end"]
+                if t is not None and t["kind"] in BOXES and t["seq"] > box["seq"]:
+                    return "box", t
+                taken = [r for r in self.reports.records[mark:] if r.get("event") == "end"
+                         and r.get("key") in ("Return", "Enter")
+                         and self.reports.windows.get(r.get("id"), {}).get("kind") == "popup"]
+                return ("again", None) if taken and t is box else None
+            try:
+                got = self.reported("%s to take the name %s" % (Reports.label(box), text), outcome,
+                                    mark, WAIT if attempt == tries - 1 else WAIT / 4)
+            except CaseFailure:
+                t = self.taker()
+                if (attempt == tries - 1 or not self.alive()
+                        or not (t is box or (t is not None and t["kind"] == "popup"))):
+                    raise
+                print("%s: %s took no Return; it is given again" % (self.name,
+                                                                    Reports.label(box)))
+                continue
+            if got[0] != "again":
+                return got
+            print("%s: a completion list took the Return; it is given again" % self.name)
+        raise CaseFailure("%s did not take %s" % (Reports.label(box), text))
+
+    def type_name(self, box, text):
+        """Types text into the focused name field of box (a file or print dialog), in place of
+        what it held, once box takes the keys."""
+        self.wait_taking(box)
+        self.key("ctrl+a")
+        self.type(text)
+
+    def name_in_dialog(self, keys, text, title=None, before=(), since=None):
+        """A dialog opened by keys (sent to the main window, or to whatever takes them when
+        keys start with None) or reported opened from the record since on, its name field
+        given text (enter_name) after the keys before (to reach the field): the dialog and
+        what followed the name."""
+        mark = self.mark() if since is None else since
+        if keys and keys[0] is None:
+            self.key(*keys[1:])
+        elif keys:
+            self.activate()
+            self.key(*keys)
+        dialog = self.wait_box("a dialog%s" % (" titled /%s/" % title if title else ""),
+                               lambda w: w["kind"] == "dialog"
+                               and (title is None or re.search(title, w["title"])), since=mark)
+        if before:
+            self.wait_taking(dialog)
+            self.key(*before)
+        return dialog, self.enter_name(dialog, text)
+
+    def give_name(self, keys, path, questions=0, before=(), since=None):
+        """The save, open or print dialog that keys open (given to the main window; None
+        first: to whatever takes them), or that opened from the report since on, takes path in
+        its name box, reached by the keys before, and Yes answers each of `questions` questions
+        about an existing file, over the dialog or after it: the dialog, as reported."""
+        mark = self.mark() if since is None else since
+        dialog, (how, got) = self.name_in_dialog(keys, path, before=before, since=mark)
+        expect(how == "box" or got.get("button") == "ok", "%s ended with %s after the name %s"
+               % (Reports.label(dialog), got.get("button"), path))
+        for _ in range(questions):
+            self.answer_question(REPLACE, since=mark)
+        return dialog
+
+    def open_windows(self):
+        """The windows the program reported opened that have not ended."""
+        self.reports.poll()
+        return [w for w in self.reports.windows.values() if not w["end"]]
+
+    def wait_dismissing(self, what, done, texts, since=0, progress=None):
+        """Waits for done(), answering with Return each message (OK alone) that opened from the
+        record since on and whose text matches one of texts, once it takes the keys; a box
+        that none matches is left as it is (and named when the wait fails)."""
+        def probe():
+            t = self.taker()
+            if (t is not None and t["kind"] == "message" and t["seq"] >= since
+                    and t.get("buttons") == ["ok"]
+                    and any(re.search(x, t["text"], re.S) for x in texts)):
+                self.answer(t, ["Return"], "ok")
+            return done()
+        return self.reported(what, probe, since, progress=progress)
+
+    def wait_work(self, title, since, ended=None, progress=None):
+        """The work's box titled title, reported shown from the record since on (it may have
+        gone again meanwhile); None when ended() answers true first (the work was done before
+        its box showed, or without one). Waited for while progress changes."""
+        def probe():
+            self.reports.poll()
+            box = next((w for w in self.reports.windows.values()
+                        if w["seq"] >= since and w["kind"] == "work" and w["title"] == title),
+                       None)
+            return box or (ended is not None and ended() and "ended")
+        box = self.reported("the '%s' box" % title, probe, since, progress=progress)
+        return None if box == "ended" else box
+
+    # ---- keys ----------------------------------------------------------------------------------
+
+    def note(self, what):
+        """What the case gives the program, for the events of a failure."""
+        self.s.sent.append((time.monotonic(), self.name, what))
 
     def key(self, *keys):
         for k in keys:
+            self.note("key " + k)
             self.s.x("xdotool", "key", "--clearmodifiers", k)
 
+    def raw_key(self, *keys):
+        """Keys sent as they are, the modifiers and buttons held left held (a drag goes on)."""
+        self.note("key (held modifiers kept) " + " ".join(keys))
+        self.s.x("xdotool", "key", *keys)
+
+    def click(self, at, button=1):
+        """A click of the mouse's button at the screen point at."""
+        self.note("click %d at %d, %d" % (button, at[0], at[1]))
+        self.s.x("xdotool", "mousemove", str(at[0]), str(at[1]), "click", str(button))
+
     def type(self, text):
+        self.note("type %r" % text)
         self.s.x("xdotool", "type", "--clearmodifiers", "--delay", "5", text)
 
-    def wait_new_window(self, known):
-        """A window of the program that was not among known (a popup, a dialog)."""
-        return self.wait("a new window", lambda: next(
-            (w for w in self.windows() if w not in known), None))
+    def active(self):
+        return self.s.x("xdotool", "getactivewindow").strip()
 
-    def wait_active_other_than(self, window):
-        """The window that takes the focus from window (a dialog or a message box)."""
-        return self.wait("another window of the program to be active", lambda: next(
-            (a for a in [self.active()] if a and a != window and a in self.windows()), None))
+    def activate_by_wm(self, window=None):
+        """Activates window (the main window by default) as the window manager has it: for a
+        program that cannot say so itself (it is stopped)."""
+        window = window or self.main
+        self.note("activate %s (the window manager's word)" % window)
+        self.s.x("xdotool", "windowactivate", "--sync", window)
+        self.wait("window %s to be active" % window, lambda: self.active() == window)
 
-    def is_popup(self, window):
-        """A menu or another popup: a window that the window manager does not frame."""
-        return "Override Redirect State: yes" in self.s.x("xwininfo", "-id", window)
+    def activate(self, window=None):
+        """Makes window (the main window by default) take the keys: the window manager is
+        asked to activate it, and the program's report that it takes the keys is awaited. A
+        request that the program does not answer is made again (a window manager that was
+        busy with another window's focus). A dialog or message box that takes the keys instead
+        keeps them: BoxTookTheKeys."""
+        window = window or self.main
+        if getattr(self, "reports", None) is None:
+            return self.activate_by_wm(window)
 
-    def is_framed(self, window):
-        """A window that the window manager frames (a main window, a dialog, a message box);
-        not one that has gone meanwhile."""
-        return "Override Redirect State: no" in self.s.x("xwininfo", "-id", window)
+        def taking():
+            t = self.taker()
+            if t is not None and str(t["window"]) == str(window):
+                return True
+            if t is not None and t["kind"] in BOXES:
+                raise BoxTookTheKeys(t, "%s takes the keys, not window %s"
+                                     % (Reports.label(t), window))
+            return False
+        tries = 4
+        for attempt in range(tries):
+            # A window the X server does not show yet cannot be activated: asked once it shows.
+            if self.wait("window %s to show" % window, lambda: "taking" if taking() else
+                         "IsViewable" in self.s.x("xwininfo", "-id", window)) == "taking":
+                return
+            self.note("activate %s" % window)
+            self.s.x("xdotool", "windowactivate", window)
+            try:
+                self.reported("window %s to take the keys" % window, taking, self.mark(),
+                              WAIT if attempt == tries - 1 else WAIT / 4)
+                return
+            except BoxTookTheKeys:
+                raise
+            except CaseFailure:
+                if attempt == tries - 1 or not self.alive():
+                    raise
 
-    def wait_dialog(self, known):
-        """A window of the program that was not among known and that the window manager
-        frames (a dialog or a message box, never a menu or a tip), once it is the active one."""
-        def probe():
-            # The active window itself: another new one (a progress box still closing) is not
-            # the one asked for.
-            active = self.active()
-            return active if (active and active != self.main and active not in known
-                              and active in self.windows() and self.is_framed(active)) else None
-        return self.wait("a new dialog to be active", probe)
+    def open_window(self, keys, kinds=("window",), what="the new window"):
+        """Keys given to the main window; the window of one of kinds that the program reports
+        opened by them (its record: "window" is its X window)."""
+        mark = self.mark()
+        self.activate()
+        self.key(*keys)
+        return self.wait_opened(what, kinds, mark)
+
+    def popup(self, keys, what="the menu", raw=False):
+        """Keys given to whatever takes them; the popup (a menu) the program reports opened by
+        them, once it takes the keys."""
+        mark = self.mark()
+        (self.raw_key if raw else self.key)(*keys)
+        return self.wait_box(what, kinds=("popup",), since=mark)
 
     def settle(self):
         """Waits until the program has handled the keys sent so far: the main window's File
-        menu opens only after them. A dialog that showed meanwhile and took the focus from the
-        main window took the Alt+F too: it is sent again once the main window is active."""
+        menu opens only after them, and Alt closes it again (not Esc, which a drawing under way
+        would take for itself and break off). A window that showed meanwhile and took the keys
+        from the main window took the Alt+F too: it is sent again once the main window takes
+        the keys.
+        The File menu's window, as the program reported it."""
         tries = 4
         for attempt in range(tries):
             self.activate()
-            known = self.windows()
+            mark = self.mark()
             self.key("alt+f")
 
             def menu_or_taken():
-                popup = next((w for w in self.windows() if w not in known and self.is_popup(w)),
-                             None)
-                if popup:
-                    return popup
-                # Any other window of the program, also one that was there already (a window
-                # the program showed just before and the window manager activated only now).
-                active = self.active()
-                taken = active and active != self.main and active in self.windows()
-                return "taken" if taken else None
+                t = self.taker()
+                if t is not None and t["kind"] == "popup" and t["seq"] >= mark:
+                    return t
+                if t is not None and str(t["window"]) != str(self.main):
+                    return "taken"
+                return None
             # A key that a window showing meanwhile swallowed is sent again, well before the
             # wait's own time runs out; the last try has all of it.
             try:
-                popup = self.wait("the File menu", menu_or_taken,
-                                  WAIT if attempt == tries - 1 else min(WAIT, 15))
+                menu = self.reported("the File menu", menu_or_taken, mark,
+                                     WAIT if attempt == tries - 1 else min(WAIT, 15))
             except CaseFailure:
                 if attempt == tries - 1 or not self.alive():
                     raise
                 continue
-            if popup == "taken":
+            if menu == "taken":
                 continue
-            self.key("Escape")
-            self.wait("the menu to close", lambda: popup not in self.windows())
-            return
+            self.key("alt")
+            self.wait_ended(menu, "the File menu to close")
+            return menu
         raise CaseFailure("the File menu did not open")
 
     def menu(self, menu_key, item_key):
         """Chooses a menu bar item by its mnemonics, as alt+F X chooses File > Exit (Return
         chooses the popup's first item)."""
         self.activate()
-        known = self.windows()
-        self.key("alt+" + menu_key)
-        self.wait_new_window(known)  # the popup shows
+        self.popup(["alt+" + menu_key])
         self.key(item_key)
+
+    def answer_exit_question(self, since, keys=("Return",), button="ok", raw=False):
+        """The exit question ("Quit 5849 Lumetra?") asked from the record since on, answered
+        with keys (Return: OK) and confirmed by its end."""
+        question = self.wait_box("the exit question", lambda w: w["kind"] == "message"
+                                 and re.search(r"^Quit ", w["text"]), since=since)
+        self.answer(question, list(keys), button, raw)
 
     def exit_by_menu(self):
         """File > Exit, with Return for the exit question; the program's exit code."""
-        known = self.windows()
+        mark = self.mark()
         self.menu("f", "x")
-        self.wait_dialog(known)  # "Quit 5849 Lumetra?"
-        self.key("Return")
+        self.answer_exit_question(mark)
         return self.wait_end()
 
     def open_by_dialog(self, path):
         """File > Open (Ctrl+O): the path typed into the dialog's name box, then Return."""
-        self.activate()
-        self.key("ctrl+o")
-        self.answer_file_dialog(path)
+        self.answer_file_dialog(path, ["ctrl+o"])
 
-    def answer_file_dialog(self, path):
-        """The file dialog that has just opened takes path in its name box, then Return. A
-        box about a name that came out wrong (keys that went astray) is answered and the name
-        typed again."""
-        dialog = self.wait_active_other_than(self.main)
-        for _ in range(3):
-            known = self.windows()
-            self.enter_name(dialog, path)
-            if dialog not in self.windows():
-                return
-            self.key("Return")
-            self.wait("the box to close", lambda: set(self.windows()) <= set(known))
-        raise CaseFailure("the file dialog did not take " + path)
-
-    def idle(self, quiet=0.5, bound=10):
-        """Waits until the program has used no CPU time for quiet seconds (it has handled the
-        keys sent so far and what they started), at most bound seconds."""
-        seen = [None, 0.0]
-
-        def probe():
-            now = self.cpu_seconds()
-            if now != seen[0]:
-                seen[0], seen[1] = now, time.monotonic()
-            return time.monotonic() - seen[1] >= quiet
-        try:
-            wait_until("the program to be idle", probe, bound)
-        except CaseFailure:
-            pass  # a program that keeps a timer busy: the callers look again after the key
-
-    def enter_name(self, dialog, text):
-        """Types text into the focused name box of dialog (a file or print dialog) and presses
-        Return; once the dialog has taken it (it went, or a window of its own came: a question,
-        the work's box). The box's completion list, the folder's names that begin as the text
-        ends, takes a Return for itself while it shows and only closes: a list still shown once
-        the program has handled the typing is closed first, with Return as a user closes it.
-        Keys typed while the dialog still sets itself up can go astray: the name is typed again
-        while the dialog stays open and nothing new shows."""
-        for _ in range(3):
-            known = self.windows()
-
-            def taken():
-                return dialog not in self.windows() or any(
-                    w not in known and self.is_framed(w) for w in self.windows())
-            self.key("ctrl+a")
-            self.type(text)
-            self.idle()
-            listed = [w for w in self.windows() if self.is_popup(w)]
-            if listed:
-                self.key("Return")
-                if self.wait("the completion list to close", lambda: "taken" if taken() else
-                             not any(w in self.windows() for w in listed)) == "taken":
-                    return
-            self.key("Return")
-            try:
-                wait_until("the dialog to take the name", taken, WAIT / 4)
-                return
-            except CaseFailure:
-                if dialog not in self.windows() or not self.alive():
-                    raise
-        raise CaseFailure("the dialog did not take " + text)
+    def answer_file_dialog(self, path, keys=(), since=None):
+        """The file dialog that keys open (sent to the main window; none: it opened from the
+        record since on, by what was sent before) takes path in its name box, then Return: the
+        dialog ends with OK."""
+        mark = self.mark()
+        if keys:
+            self.activate()
+            self.key(*keys)
+        dialog = self.wait_box("the file dialog", lambda w: w["kind"] == "dialog",
+                               since=mark if since is None else since)
+        how, got = self.enter_name(dialog, path)
+        expect(how == "end" and got.get("button") == "ok", "%s took %s with %s"
+               % (Reports.label(dialog), path, Reports.label(got) if how == "box"
+                  else "its end by " + str(got.get("button"))))
+        return dialog
 
     def wait_end(self, progress=None):
         """The program's exit code once it has ended. Waited for while it works (its CPU time
@@ -671,6 +1063,11 @@ def expect_clean_exit(s, p, code, recent):
 
 def title_of(path):
     return re.escape(os.path.basename(path)) + r" - 5849 Lumetra$"
+
+
+def xid(w):
+    """The X window of a window the program reported, as xdotool names windows."""
+    return str(w["window"])
 
 
 @case
@@ -726,10 +1123,7 @@ def exit_with_search_and_waveform_control_open(s, program, demo_writer):
     p = Program(s, program, [first])
     p.wait_main(title_of(first))
     for keys in ("ctrl+f", "ctrl+n"):  # Search, Waveform Control
-        p.activate()
-        known = p.windows()
-        p.key(keys)
-        p.wait_new_window(known)
+        p.open_window([keys], what="the dialog of %s" % keys)
     expect_clean_exit(s, p, p.exit_by_menu(), [first])
     main = s.settings().get("Main", {})
     expect(main.get("ShowSearchDlg") == "1" and main.get("ShowChSetDlg") == "1",
@@ -753,11 +1147,10 @@ def exit_by_window_close(s, program, demo_writer):
     p = Program(s, program, [first])
     p.wait_main(title_of(first))
     p.settle()
-    known = p.windows()
+    mark = p.mark()
     p.activate()
     p.key("alt+F4")
-    p.wait_dialog(known)  # "Quit 5849 Lumetra?"
-    p.key("Return")
+    p.answer_exit_question(mark)
     expect_clean_exit(s, p, p.wait_end(), [first])
 
 
@@ -772,10 +1165,14 @@ def exit_by_terminate(s, program, demo_writer):
 
 
 def open_page_settings(p):
-    """File > Waveform Detail Print > Page Settings...: the settings dialog, active."""
+    """File > Waveform Detail Print > Page Settings...: the settings window (a dialog that
+    holds its owner disabled rather than running a loop of its own), once it takes the
+    keys."""
+    mark = p.mark()
     p.menu("f", "d")
     p.key("s")
-    return p.wait_active_other_than(p.main)
+    return p.wait_box("Page Settings", lambda w: re.search("Print Settings", w["title"]),
+                      kinds=("window", "dialog"), since=mark)
 
 
 def end_by_signal_with_page_settings_open(s, program, demo_writer, sig):
@@ -811,23 +1208,23 @@ def sigterm_with_the_open_dialog_open(s, program, demo_writer):
     first = write_demo(s, demo_writer)[0]
     p = Program(s, program, [first])
     p.wait_main(title_of(first))
+    mark = p.mark()
     p.activate()
     p.key("ctrl+o")
-    p.wait_active_other_than(p.main)
+    p.wait_box("the Open dialog", lambda w: w["kind"] == "dialog", since=mark)
     p.process.send_signal(signal.SIGTERM)
     expect_clean_exit(s, p, p.wait_end(), [first])
 
 
 @case
 def sigterm_with_a_start_up_message_box(s, program, demo_writer):
-    """SIGTERM while the start shows "Arguments are incorrect." (a file argument that does
-    not exist): the box ends, the start completes and the program ends at once with 0."""
+    """SIGTERM while the start tells that a file argument cannot be opened (it does not
+    exist): the box ends, the start completes and the program ends at once with 0."""
     first = write_demo(s, demo_writer)[0]
     missing = os.path.join(s.files, "no such recording.MEM")
     p = Program(s, program, [missing, first])
-    box = p.wait("the start-up message box", lambda: next(
-        (w for w in p.windows() if "Lumetra" in p.title(w) and not p.title(w).endswith("MEM")), None))
-    p.wait("the box to be active", lambda: p.active() == box)
+    p.wait_box("the start-up message box", lambda w: w["kind"] == "message"
+               and "Failed to open the file" in w["text"] and missing in w["text"])
     p.process.send_signal(signal.SIGTERM)
     expect_clean_exit(s, p, p.wait_end(), [first])
 
@@ -905,38 +1302,21 @@ def windows_opened_and_closed_give_back_memory_and_keep_settings(s, program, dem
 
 
 def close_by_escape(p, preview):
-    """Esc until the preview has gone: an Esc that meets its page still rendering (a slow or
-    busy machine) only breaks the page off, and the next one closes it."""
+    """Esc, once the preview takes the keys, until its end comes: an Esc that meets its page
+    still rendering (a slow or busy machine) only breaks the page off, and the next one closes
+    it."""
     for _ in range(5):
-        if preview not in p.windows():
+        if p.ended(preview):
             return
-        p.activate(preview)
+        p.activate(xid(preview))
         p.key("Escape")
         try:
-            p.wait("Esc to close the preview", lambda: preview not in p.windows(), WAIT / 5)
+            p.wait_ended(preview, "Esc to close the preview", WAIT / 5)
             return
         except CaseFailure:
             if not p.alive():
                 raise
     raise CaseFailure("the preview stayed open after five Esc presses")
-
-
-def shown_or_gone(p, all_known):
-    """The program's new framed window (not among all_known) once the window manager shows
-    it, or None when there is none: a window the program has mapped but the window manager
-    not yet framed is waited for, however late it comes."""
-    def probe():
-        new = [w for w in p.all_windows() if w not in all_known]
-        shown = p.windows()
-        if any(w in shown and p.is_framed(w) for w in new):
-            return next(w for w in new if w in shown and p.is_framed(w))
-        # A menu or a tip is no window the program waits to be framed; a window that went
-        # meanwhile answers neither.
-        waiting = [w for w in new if w not in shown and "Override Redirect State: no" in
-                   p.s.x("xwininfo", "-id", w)]
-        return None if waiting else "none"
-    answer = p.wait("the new window to show or go", probe)
-    return None if answer == "none" else answer
 
 
 def preview_escape(s, program, demo_writer, portrait):
@@ -953,15 +1333,18 @@ def preview_escape(s, program, demo_writer, portrait):
     for i in range(10):
         escape = i % 2 == 1
         p.activate()
-        known, all_known = p.windows(), p.all_windows()
+        mark = p.mark()
         p.key("ctrl+shift+v", "Escape" if escape else "a")  # Print > Preview, then the key
         if not escape:
-            preview = p.wait_new_window(known)
-            expect(re.search(title_of(demo), p.title(preview)),
-                   "the preview is titled '%s'" % p.title(preview))
+            preview = p.wait_opened("the preview", ("window",), mark)
+            expect(re.search(title_of(demo), p.title(xid(preview))),
+                   "the preview is titled '%s'" % p.title(xid(preview)))
         else:
+            # Once the keys are handled, the preview has shown, and has gone or stays.
             p.settle()
-            preview = shown_or_gone(p, all_known)
+            preview = next((w for w in p.reports.windows.values()
+                            if w["seq"] >= mark and w["kind"] == "window"), None)
+            preview = preview if preview and not p.ended(preview) else None
             stayed += preview is not None
         if preview:
             close_by_escape(p, preview)
@@ -991,40 +1374,28 @@ def calculation_settings_keys(s, program, demo_writer):
     first = write_demo(s, demo_writer)[0]
     p = Program(s, program, [first])
     p.wait_main(title_of(first))
-    p.activate()
-    known = p.windows()
-    p.key("ctrl+m")
-    calc = p.wait_new_window(known)
-    p.wait("Parameter Calculation to be active", lambda: p.active() == calc)
+    calc = p.open_window(["ctrl+m"], what="Parameter Calculation")
 
     def open_settings():
-        p.activate(calc)
-        before = p.windows()
+        p.activate(xid(calc))
+        mark = p.mark()
         p.key("alt+e")
-        dialog = p.wait_new_window(before)
-        p.wait("Calculation Settings to be active", lambda: p.active() == dialog)
-        expect(p.title(dialog) == "Calculation Settings",
-               "Set opened '%s'" % p.title(dialog))
+        dialog = p.wait_box("Calculation Settings", since=mark)
+        expect(dialog["title"] == "Calculation Settings", "Set opened '%s'" % dialog["title"])
         return dialog
 
-    for close_key in ("Return", "Escape"):
-        dialog = open_settings()
-        p.key(close_key)
-        p.wait("%s to close Calculation Settings" % close_key, lambda: dialog not in p.windows())
+    for close_key, button in (("Return", "ok"), ("Escape", "cancel")):
+        p.answer(open_settings(), [close_key], button)
 
     dialog = open_settings()
-    before = p.windows()
+    mark = p.mark()
     p.key("alt+l")
-    box = p.wait_new_window(before)
-    p.wait("the box to be active", lambda: p.active() == box)
-    p.key("Return")
-    p.wait("the box to close", lambda: box not in p.windows())
-    p.wait("Calculation Settings to be active again", lambda: p.active() == dialog)
-    p.key("Escape")
-    p.wait("Esc to close Calculation Settings", lambda: dialog not in p.windows())
+    p.dismiss_message("Saved settings cannot be found", since=mark)
+    p.answer(dialog, ["Escape"], "cancel")
     p.settle()
-    extra = [w for w in p.windows() if w not in before]
-    expect(not extra, "a window came back: %s" % [p.title(w) for w in extra])
+    extra = [w for w in p.reports.windows.values()
+             if w["seq"] >= mark and w["kind"] != "popup" and not w["end"]]
+    expect(not extra, "a window came back: %s" % [Reports.label(w) for w in extra])
     expect_clean_exit(s, p, p.exit_by_menu(), [first])
 
 
@@ -1088,11 +1459,9 @@ def set_setting(session, section, key, value):
 
 
 def open_tool_dialog(p, keys):
-    """Opens a tool dialog from the main window by its View key; its window."""
-    p.activate()
-    known = p.windows()
-    p.key(keys)
-    return p.wait_new_window(known)
+    """Opens a tool dialog from the main window by its View key: the window the program
+    reports opened (xid() names its X window)."""
+    return p.open_window([keys], what="the tool dialog of " + keys)
 
 
 @case
@@ -1105,18 +1474,18 @@ def focus_moves_with_f6_and_f12(s, program, demo_writer):
     p.wait_main(title_of(first))
     search = open_tool_dialog(p, "ctrl+f")
     control = open_tool_dialog(p, "ctrl+n")  # Waveform Control
-    p.activate(control)
-    for keys, window, name in (("F6", search, "Search"), ("F6", control, "Waveform Control"),
-                               ("shift+F6", search, "Search"), ("F12", p.main, "the main window"),
-                               ("F12", search, "Search")):
+    p.activate(xid(control))
+    for keys, window, name in (("F6", xid(search), "Search"),
+                               ("F6", xid(control), "Waveform Control"),
+                               ("shift+F6", xid(search), "Search"),
+                               ("F12", p.main, "the main window"), ("F12", xid(search), "Search")):
         p.key(keys)
-        p.wait("%s to make %s active" % (keys, name), lambda: p.active() == window)
+        p.wait("%s to make %s take the keys" % (keys, name), lambda: p.takes_keys(window))
     # The keys go to the active window: Ctrl+F12 from the main window closes both dialogs.
     p.key("F12")
-    p.wait("F12 to make the main window active", lambda: p.active() == p.main)
+    p.wait("F12 to make the main window take the keys", lambda: p.takes_keys(p.main))
     p.key("ctrl+F12")
-    p.wait("Ctrl+F12 to close the dialogs",
-           lambda: search not in p.windows() and control not in p.windows())
+    p.wait("Ctrl+F12 to close the dialogs", lambda: p.ended(search) and p.ended(control))
     expect_clean_exit(s, p, p.exit_by_menu(), [first])
 
 
@@ -1247,28 +1616,25 @@ def channel_settings_come_back_after_exit_and_template(s, program, demo_writer):
     p = Program(s, program, [short], name="set")
     p.wait_main(title_of(short))
     control = open_tool_dialog(p, "ctrl+n")
-    p.wait("Waveform Control to be active", lambda: p.active() == control)
-    s.x("xdotool", "windowmove", "--sync", control, "900", "600")  # off the waveform
+    p.wait("Waveform Control to take the keys", lambda: p.takes_keys(xid(control)))
+    s.x("xdotool", "windowmove", "--sync", xid(control), "900", "600")  # off the waveform
     # From the list (CH1's row selected) past the caption button and the two mode buttons
     # to the zoom list: x1 -> x2; on past the slider to the position.
     p.key("Tab", "Tab", "Tab", "Tab", "Down", "Tab", "Tab", "ctrl+a")
     p.type("30")
     p.key("Return")
+    mark = p.mark()
     p.activate()
-    known = p.windows()
     p.key("ctrl+g")
-    graphs = p.wait_dialog(known)
-    known = p.windows()
+    graphs = p.wait_box("Graph Settings", since=mark)
+    mark = p.mark()
     # Past the graph count, the gauge kind and the tabs, CH1's shown box, to CH1's colour.
     p.key("Tab", "Tab", "Tab", "Tab", "space")
-    chooser = p.wait_dialog(known)
+    chooser = p.wait_box("the colour dialog", since=mark)
     p.key("alt+h", "ctrl+a")
     p.type("#%02x%02x%02x" % colour)
-    p.key("Return")
-    p.wait("the colour dialog to close", lambda: chooser not in p.windows())
-    p.wait("Graph Settings to be active", lambda: p.active() == graphs)
-    p.key("Tab", "Return")  # off the colour button; Return is OK
-    p.wait("Graph Settings to close", lambda: graphs not in p.windows())
+    p.answer(chooser, ["Return"], "ok")
+    p.answer(graphs, ["Tab", "Return"], "ok")  # off the colour button; Return is OK
     p.activate()
     p.key("ctrl+e", "ctrl+e")
     p.settle()
@@ -1286,17 +1652,19 @@ def channel_settings_come_back_after_exit_and_template(s, program, demo_writer):
     open_tool_dialog(p, "ctrl+n")
     p.settle()
     s.picture("channels_again")
+    mark = p.mark()
     p.menu("s", "t")  # Settings > Template > Save...
     p.key("s")
-    p.answer_file_dialog(kept)
+    p.answer_file_dialog(kept, since=mark)
     p.wait("the template to be written", lambda: os.path.exists(kept))
     p.open_by_dialog(fresh)
     p.wait_title(title_of(fresh))
     p.settle()
     s.picture("channels_fresh")
+    mark = p.mark()
     p.menu("s", "t")  # Settings > Template > Load...
     p.key("l")
-    p.answer_file_dialog(kept)
+    p.answer_file_dialog(kept, since=mark)
     p.settle()
     s.picture("channels_loaded")
     expect_clean_exit(s, p, p.exit_by_menu(), [fresh, short])
@@ -1315,23 +1683,27 @@ def waveform_control_row_menu_at_the_pointer(s, program, demo_writer):
     p = Program(s, program, [first])
     p.wait_main(title_of(first))
     dialog = open_tool_dialog(p, "ctrl+n")
-    p.wait("Waveform Control to be active", lambda: p.active() == dialog)
-    x, y = geometry(p, dialog)[:2]
+    p.wait("Waveform Control to take the keys", lambda: p.takes_keys(xid(dialog)))
+    x, y = geometry(p, xid(dialog))[:2]
     for row in range(2):
         # Rows of the list, left in the dialog: the second and the third one.
         at = (x + 60, y + 60 + 18 * row)
-        known = p.windows()
-        s.x("xdotool", "mousemove", str(at[0]), str(at[1]), "click", "3")
-        menu = p.wait_new_window(known)
-        expect(p.is_popup(menu), "the right click opened '%s'" % p.title(menu))
-        mx, my = geometry(p, menu)[:2]
+        mark = p.mark()
+        p.click(at, 3)
+        menu = p.wait_opened("the row menu", ("popup", "window", "dialog", "message"), mark)
+        expect(menu["kind"] == "popup", "the right click opened %s" % Reports.label(menu))
+        p.wait_taking(menu)
+        mx, my = geometry(p, xid(menu))[:2]
         expect(abs(mx - at[0]) <= 3 and abs(my - at[1]) <= 3,
                "right click %d at %s opened its menu at %s" % (row + 1, at, (mx, my)))
         p.key("Escape")
-        p.wait("the menu to close", lambda: menu not in p.windows())
-        p.settle()
-        extra = [w for w in p.windows() if w not in known]
-        expect(not extra, "another window showed after the row menu: %s" % [p.title(w) for w in extra])
+        p.wait_ended(menu, "the menu to close")
+        file_menu = p.settle()
+        # Whatever opened after the row menu before the File menu of the settle, or stays.
+        extra = [w for w in p.reports.windows.values() if w["seq"] >= mark and w is not menu
+                 and (w["seq"] < file_menu["seq"] or not w["end"])]
+        expect(not extra, "another window showed after the row menu: %s"
+               % [Reports.label(w) for w in extra])
     expect_clean_exit(s, p, p.exit_by_menu(), [first])
 
 
@@ -1349,22 +1721,12 @@ def conversion_names_take_the_type(s, program, demo_writer):
         s.seed_settings("[Save]\nCsvSaveFormat=%d\nCsvSaveFolder=%s\nCsvExecute=0\n" % (fmt, out))
         p = Program(s, program, [source], name="convert-%d" % fmt)
         p.wait_main(title_of(source))
-        p.activate()
-        p.key("ctrl+s")
-        dialog = p.wait_active_other_than(p.main)
+        dialog, (how, got) = p.name_in_dialog(["ctrl+s"], typed)
+        expect(how == "end" and got.get("button") == "ok", "the conversion dialog took %r with %s"
+               % (typed, Reports.label(got) if how == "box" else got.get("button")))
         paths = [os.path.join(out, n) for n in written]
-        for _ in range(3):  # keys typed while the dialog still sets itself up can go astray
-            p.key("ctrl+a")
-            p.type(typed)
-            p.key("Return")
-            try:
-                wait_until("the conversion to write %s" % ", ".join(written),
-                           lambda: all(os.path.exists(x) for x in paths), WAIT / 4)
-                break
-            except CaseFailure:
-                if dialog not in p.windows():
-                    raise
-        p.wait("the dialog to close", lambda: dialog not in p.windows())
+        p.wait("the conversion to write %s" % ", ".join(written),
+               lambda: all(os.path.exists(x) for x in paths))
         got = sorted(os.listdir(out))
         expect(all(n in got for n in written), "typed %r, the folder holds %s" % (typed, got))
         expect_clean_exit(s, p, p.exit_by_menu(), [source])
@@ -1418,15 +1780,16 @@ WAVE_TOOL_DIALOGS = (("ctrl+t", "Time-Axis Cursor", True), ("ctrl+u", "Volt Curs
 
 
 def toggle_tool_dialog(p, keys):
-    """Opens a tool dialog by its View key from the main window: its window once settled."""
+    """Opens a tool dialog by its View key from the main window: its window (as reported)
+    and its frame once settled."""
     window = open_tool_dialog(p, keys)
-    return window, settled_frame(p, window)
+    return window, settled_frame(p, xid(window))
 
 
 def close_tool_dialog(p, keys, window):
     p.activate()
     p.key(keys)
-    p.wait("%s to close its dialog" % keys, lambda: window not in p.windows())
+    p.wait_ended(window, "%s to close its dialog" % keys)
 
 
 def placement_round(p, keys, name, sizable, places, start):
@@ -1438,11 +1801,11 @@ def placement_round(p, keys, name, sizable, places, start):
         if start == 0 and opening == 0:
             index = len(places)
             x, y = 60 + 90 * index, 70 + 45 * index
-            p.s.x("xdotool", "windowmove", "--sync", window, str(x), str(y))
+            p.s.x("xdotool", "windowmove", "--sync", xid(window), str(x), str(y))
             if sizable:
-                p.s.x("xdotool", "windowsize", "--sync", window, str(frame[2] + 37 + 3 * index),
-                      str(frame[3] + 29 + 2 * index))
-            frame = settled_frame(p, window)
+                p.s.x("xdotool", "windowsize", "--sync", xid(window),
+                      str(frame[2] + 37 + 3 * index), str(frame[3] + 29 + 2 * index))
+            frame = settled_frame(p, xid(window))
             places[name] = frame
         expect(near(frame, places[name]), "%s opening %d of start %d: %s, first left at %s"
                % (name, opening + 1, start + 1, frame, places[name]))
@@ -1505,7 +1868,7 @@ def tool_dialogs_follow_a_maximized_switch(s, program, demo_writer):
     p = Program(s, program, files)
     p.wait_main(maximized_title(files[-1]))
     p.settle()
-    dialogs = [open_tool_dialog(p, keys) for keys in ("ctrl+t", "ctrl+i")]
+    dialogs = [xid(open_tool_dialog(p, keys)) for keys in ("ctrl+t", "ctrl+i")]
     for round_ in range(2):
         for n, path in enumerate(files):
             p.menu("w", str(n + 1))
@@ -1678,11 +2041,11 @@ def show_tracker(p, area, name, at):
         settled_picture(p, area)))
     graph = graph_rect(before)
     x, y = at(graph)
-    known = p.windows()
-    p.s.x("xdotool", "mousemove", str(x), str(y), "click", "3")
-    menu = p.wait_new_window(known)
+    mark = p.mark()
+    p.click((x, y), 3)
+    menu = p.wait_box("the %s menu" % name, kinds=("popup",), since=mark)
     p.key("r")
-    p.wait("the %s menu to close" % name, lambda: menu not in p.windows())
+    p.wait_ended(menu, "the %s menu to close" % name)
     p.s.x("xdotool", "mousemove", *PARKED)
     rect = p.wait("the %s tracker" % name, lambda: tracker_rect(before, p.s.grab(*area)))
     expect(rect[0] <= x < rect[2] and rect[1] <= y < rect[3],
@@ -1802,12 +2165,17 @@ def run_case(name, program, demo_writer, shots):
     try:
         CASES[name](s, program, demo_writer)
         ok = True
+        if os.environ.get("LM_DESKTOP_EVENTS"):
+            print("---- the reports and keys\n" + "\n".join(s.events()))
     except CaseSkipped as e:
         print("skipped %s: %s" % (name, e))
         return 77
     except (CaseFailure, subprocess.SubprocessError) as e:
         print("FAILED %s: %s" % (name, e))
+        os.makedirs(shots, exist_ok=True)
         s.save_screen(os.path.join(shots, "desktop_" + name + ".png"))
+        events = s.save_events(os.path.join(shots, "desktop_" + name + ".events.txt"))
+        print("---- the last reports and keys\n" + "\n".join(events[-60:]))
         s.print_state()
         s.print_logs()
     finally:

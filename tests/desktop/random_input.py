@@ -764,9 +764,16 @@ class Driver:
     def spawn(self, files, name):
         p = Program.__new__(Program)
         p.s, p.name, p.main, p.start_event = self.s, name, None, self.events
-        p.process = self.s._spawn(self.sandbox + desktop.WRAPPER + [self.program]
-                                  + [os.path.join(self.folder, f) for f in files],
-                                  name + ".log", cwd=self.home)
+        # Its reports, which the exit at the end waits on.
+        p.reports = desktop.Reports(os.path.join(self.s.root, name + ".reports"))
+        fd = p.reports.descriptor()
+        try:
+            p.process = self.s._spawn(self.sandbox + desktop.WRAPPER + [self.program]
+                                      + [os.path.join(self.folder, f) for f in files],
+                                      name + ".log", extra_env={desktop.REPORT_VARIABLE: str(fd)},
+                                      pass_fds=(fd,), cwd=self.home)
+        finally:
+            os.close(fd)
         return p
 
     def handover(self, files):

@@ -3,6 +3,7 @@
 #include "platform/base/StringTable.h"
 #include "platform/ui/CProgressCtrl.h"
 #include "platform/ui/NestedLoop.h"
+#include "platform/ui/ReportChannel.h"
 
 namespace {
 constexpr UINT IDS_PLEASE_WAIT = 27000;
@@ -49,6 +50,7 @@ void CWaitBoxBase::OnDestroy() {
 
 BOOL CWaitBoxBase::OnInitDialog() {
     CDialog::OnInitDialog();
+    AfxReportAsWorkBox(this);
     SetWindowText(LoadStringResource(IDS_PLEASE_WAIT));
     return TRUE;
 }

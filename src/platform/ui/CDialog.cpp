@@ -15,6 +15,7 @@
 #include "platform/ui/DialogWidget.h"
 #include "platform/ui/ModalHooks.h"
 #include "platform/ui/NestedLoop.h"
+#include "platform/ui/ReportChannel.h"
 #include "platform/ui/UiText.h"
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
@@ -137,10 +138,12 @@ INT_PTR CDialog::DoModal() {
             });
             dlg->setWindowModality(Qt::ApplicationModal);
             CenterWindow();
+            CModalReport report(dlg);
             if (!loop.Lost())
                 dlg->exec();
             if (self.Lives() && m_nModalResult == -1)
                 m_nModalResult = IDCANCEL;
+            report.End(self.Lives() && !loop.Lost() ? m_nModalResult : IDCANCEL);
         }
     }
     // The dialog object itself went with the window that held it: nothing of it is touched.

@@ -26,6 +26,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/ModalHooks.h"
 #include "platform/ui/NestedLoop.h"
+#include "platform/ui/ReportChannel.h"
 #include "platform/ui/UiText.h"
 
 // The Qt dialog of a CFileDialog: OK first passes the overwrite question, which goes
@@ -474,7 +475,9 @@ bool CFileDialog::ExecOnScreen(FileDialogRequest& request) {
     fd->setWindowModality(Qt::ApplicationModal);
     CenterWindow();
     m_running = true;
+    CModalReport report(fd);
     const int result = fd->exec();
+    report.End(result == QDialog::Accepted ? IDOK : IDCANCEL);
     const std::vector<CString> paths = CurrentChoice();
     // The type list shows the names without their patterns: its row is the filter's index.
     const auto* types = fd->findChild<QComboBox*>("fileTypeCombo");

@@ -15,6 +15,7 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/NestedLoop.h"
+#include "platform/ui/ReportChannel.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/WindowTitleFit.h"
 
@@ -93,13 +94,18 @@ int ShowQtMessageBox(const MessageBoxRequest& req) {
     const size_t def = std::min<size_t>((req.type & MB_DEFMASK) >> 8, buttons.size() - 1);
     box.setDefaultButton(buttons[def].qt);
     FitMessageBoxToTitle(box);
+    CModalReport report(&box);
     const int clicked = box.exec();
-    if (loop.Lost())
-        return CancelMessageBoxAnswer(req.type);
-    for (const B& b : buttons)
-        if (b.qt == clicked)
-            return b.id;
-    return DefaultMessageBoxAnswer(req.type);
+    const int answer = [&] {
+        if (loop.Lost())
+            return CancelMessageBoxAnswer(req.type);
+        for (const B& b : buttons)
+            if (b.qt == clicked)
+                return b.id;
+        return DefaultMessageBoxAnswer(req.type);
+    }();
+    report.End(answer);
+    return answer;
 }
 
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -111,6 +117,24 @@ void EndTopModalDialog(CNestedLoop& loop) {
         if (auto* top = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
             top->reject();
     });
+}
+
+// Runs a picker that setUp has prepared; true when it was accepted, and then take reads it.
+// The picker is the child of a window that may be deleted while it runs, and goes with it:
+// it is held by a guarded pointer.
+template <class Picker>
+bool RunPicker(Picker* picker, const std::function<void(Picker&)>& take) {
+    QPointer<Picker> held = picker;
+    struct Delete {
+        QPointer<Picker>& picker;
+        ~Delete() { delete picker.data(); }
+    } deletePicker{held};
+    CModalReport report(picker);
+    const bool ok = picker->exec() == QDialog::Accepted && held;
+    report.End(ok ? IDOK : IDCANCEL);
+    if (ok)
+        take(*held);
+    return ok;
 }
 } // namespace
 
@@ -160,9 +184,12 @@ bool RunFolderBrowser(FolderBrowseRequest& request) {
         return false;
     EndTopModalDialog(loop);
     // The widget-based dialog, as the file dialogs; folders keep the file system's encoding.
-    const QString dir = QFileDialog::getExistingDirectory(
-        ParentWidget(request.owner), ToQString(request.title), PathToQString(request.initialFolder),
-        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    auto* picker = new QFileDialog(ParentWidget(request.owner), ToQString(request.title),
+                                   PathToQString(request.initialFolder));
+    picker->setFileMode(QFileDialog::Directory);
+    picker->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    QString dir;
+    RunPicker<QFileDialog>(picker, [&dir](QFileDialog& d) { dir = d.selectedFiles().value(0); });
     if (dir.isEmpty() || loop.Lost())
         return false;
     request.folder = PathFromQString(dir);
@@ -170,6 +197,8 @@ bool RunFolderBrowser(FolderBrowseRequest& request) {
 }
 
 void InstallQtModalHandlers() {
+    // A run that asks for the reports of these loops gets them from the start on.
+    AfxStartReports();
     SetMessageBoxHandler(ShowQtMessageBox);
     SetFileDialogHandler(RunQtFileDialog);
     SetColorDialogHandler([](ColorDialogRequest& req) {
@@ -177,7 +206,9 @@ void InstallQtModalHandlers() {
         if (loop.Lost())
             return false;
         EndTopModalDialog(loop);
-        const QColor c = QColorDialog::getColor(ToQColor(req.colour), ParentWidget(req.parent));
+        QColor c;
+        RunPicker<QColorDialog>(new QColorDialog(ToQColor(req.colour), ParentWidget(req.parent)),
+                                [&c](QColorDialog& d) { c = d.selectedColor(); });
         if (!c.isValid() || loop.Lost())
             return false;
         req.colour = RGB(c.red(), c.green(), c.blue());
@@ -188,13 +219,14 @@ void InstallQtModalHandlers() {
         if (loop.Lost())
             return false;
         EndTopModalDialog(loop);
-        bool ok = false;
         QFont initial(QString::fromLatin1(req.font.lfFaceName));
         if (req.font.lfHeight != 0)
             initial.setPixelSize(std::abs(req.font.lfHeight));
         initial.setBold(req.font.lfWeight >= FW_BOLD);
         initial.setItalic(req.font.lfItalic != 0);
-        const QFont f = QFontDialog::getFont(&ok, initial, ParentWidget(req.parent));
+        QFont f;
+        const bool ok = RunPicker<QFontDialog>(new QFontDialog(initial, ParentWidget(req.parent)),
+                                               [&f](QFontDialog& d) { f = d.selectedFont(); });
         if (!ok || loop.Lost())
             return false;
         const QByteArray face = f.family().toLatin1();

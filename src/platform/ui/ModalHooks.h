@@ -31,7 +31,8 @@ FolderBrowseHandler SetFolderBrowseHandler(FolderBrowseHandler handler);
 // Runs the handler, or Qt's folder dialog when none is installed.
 bool RunFolderBrowser(FolderBrowseRequest& request);
 
-// Installs handlers that show Qt's message box, colour, font and file dialogs (the program).
+// Installs handlers that show Qt's message box, colour, font and file dialogs (the program),
+// and opens the report channel when the environment asks for it (ReportChannel.h).
 void InstallQtModalHandlers();
 
 // The program's caption, for a window without a title of its own (a message box; the print

@@ -18,6 +18,7 @@
 #include "platform/ui/CView.h"
 #include "platform/ui/ModalHooks.h"
 #include "platform/ui/NestedLoop.h"
+#include "platform/ui/ReportChannel.h"
 
 namespace {
 
@@ -85,7 +86,9 @@ bool RunQtPrintDialog(PrintDialogRequest& request) {
         if (held) held->reject();
     });
     AfxEnterModalLoop();
+    CModalReport report(&dialog);
     const int result = dialog.exec();
+    report.End(result == QDialog::Accepted && held ? IDOK : IDCANCEL);
     AfxLeaveModalLoop();
     if (result != QDialog::Accepted || !held || loop.Lost()) return false;
     CPrintDialogData& pd = info.m_pd;

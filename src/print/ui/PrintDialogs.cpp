@@ -8,6 +8,7 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ReportChannel.h"
 #include "print/engine/PrintSampleSource.h"
 #include "print/engine/PrtGraph.h"
 
@@ -365,6 +366,11 @@ void CWavePageSetupDlg::OnOK() {
 }
 
 // --- the metafile progress box ------------------------------------------------------------------
+
+BOOL CEmfProgressDlg::OnInitDialog() {
+    AfxReportAsWorkBox(this);
+    return CDialog::OnInitDialog();
+}
 
 BOOL CEmfProgressDlg::Create(CWnd* parent) {
     m_owner.Disable(parent);

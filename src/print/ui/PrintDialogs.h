@@ -147,6 +147,7 @@ public:
     void SetPage(int page);
     // Armed: OK and Cancel stop the export; unarmed they only close the box.
     void Arm(bool armed) { m_armed = armed; }
+    BOOL OnInitDialog() override;
     BOOL DestroyWindow() override;
     void OnOK() override;
     void OnCancel() override;

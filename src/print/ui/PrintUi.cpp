@@ -13,6 +13,7 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/EscapeKey.h"
 #include "platform/ui/NestedLoop.h"
+#include "platform/ui/ReportChannel.h"
 #include "print/engine/PrintSampleSource.h"
 #include "platform/ui/ViewPrinting.h"
 #include "print/engine/ViewPrintJob.h"
@@ -23,6 +24,10 @@ class CPrintingDlg : public CDialog {
 public:
     enum : UINT { IDD = 414 };
     bool cancelled = false;
+    BOOL OnInitDialog() override {
+        AfxReportAsWorkBox(this);
+        return CDialog::OnInitDialog();
+    }
     void OnCancel() override { cancelled = true; }
 };
 

@@ -1,0 +1,364 @@
+// The report channel: a modal dialog or message box tells its opening, when it takes the keys
+// (its loop runs and the focus is in it), when something over it takes them, and its end with
+// the button; a popup its end with the key that closed it; a work's box its showing and going.
+// Each line is JSON a reader can take whatever the texts hold, and a reader that has gone or
+// stopped reading never stops or ends the program.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+#include "platform/base/CommonDialogs.h"
+#include "platform/base/FileDialog.h"
+#include "platform/base/MessageBox.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/ModalHooks.h"
+#include "platform/ui/ReportChannel.h"
+
+namespace {
+
+// The program's own message box and pickers for a test's time; the test's given back after.
+class QtHandlers {
+public:
+    QtHandlers()
+        : m_box(SetMessageBoxHandler(nullptr)), m_file(SetFileDialogHandler(nullptr)),
+          m_colour(SetColorDialogHandler(nullptr)), m_font(SetFontDialogHandler(nullptr)) {
+        InstallQtModalHandlers();
+    }
+    ~QtHandlers() {
+        SetMessageBoxHandler(std::move(m_box));
+        SetFileDialogHandler(std::move(m_file));
+        SetColorDialogHandler(std::move(m_colour));
+        SetFontDialogHandler(std::move(m_font));
+    }
+
+private:
+    MessageBoxHandler m_box;
+    FileDialogHandler m_file;
+    ColorDialogHandler m_colour;
+    FontDialogHandler m_font;
+};
+
+// The channel open to a pipe whose other end the test reads, as a driver would.
+class Reader {
+public:
+    Reader() {
+        EXPECT_EQ(::pipe2(m_fds, O_CLOEXEC | O_NONBLOCK), 0);
+        EXPECT_TRUE(AfxStartReportsTo(std::to_string(m_fds[1]).c_str()));
+    }
+    ~Reader() {
+        AfxStopReports(); // closes the channel's end
+        ::close(m_fds[0]);
+    }
+
+    // Every line so far, each parsed (a line that is no JSON object fails the test).
+    const std::vector<QJsonObject>& Lines() {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(m_fds[0], buffer, sizeof buffer)) > 0)
+            m_pending.append(buffer, static_cast<qsizetype>(n));
+        for (qsizetype end; (end = m_pending.indexOf('\n')) >= 0;) {
+            QJsonParseError error{};
+            const QJsonDocument doc = QJsonDocument::fromJson(m_pending.left(end), &error);
+            EXPECT_TRUE(doc.isObject())
+                << m_pending.left(end).constData() << ": " << error.errorString().toStdString();
+            m_lines.push_back(doc.object());
+            m_pending.remove(0, end + 1);
+        }
+        return m_lines;
+    }
+
+    // The events in short: "open message 1", "ready 1", "end 1 yes", "end 3 key Return".
+    std::vector<std::string> Events() {
+        std::vector<std::string> out;
+        for (const QJsonObject& line : Lines()) {
+            std::string e = line["event"].toString().toStdString();
+            const std::string id = std::to_string(line["id"].toInt());
+            if (e == "open")
+                e += " " + line["kind"].toString().toStdString();
+            e += " " + id;
+            if (line.contains("button"))
+                e += " " + line["button"].toString().toStdString();
+            if (line.contains("key"))
+                e += " key " + line["key"].toString().toStdString();
+            out.push_back(e);
+        }
+        return out;
+    }
+
+    // Whether the last line says that window id takes the keys.
+    bool Ready(int id) {
+        const std::vector<QJsonObject>& lines = Lines();
+        return !lines.empty() && lines.back()["event"].toString() == QLatin1String("ready") &&
+               lines.back()["id"].toInt() == id;
+    }
+
+    int WriteEnd() const { return m_fds[1]; }
+
+private:
+    int m_fds[2] = {-1, -1};
+    QByteArray m_pending;
+    std::vector<QJsonObject> m_lines;
+};
+
+const DialogTemplate& AskingTemplate() {
+    static const DialogTemplate t = ParseDialogTemplates(R"(
+dialog 951 "Asking Dialog"
+  static -1 "A dialog that asks" at 0 0
+  buttons {
+    defbutton 1 "OK"
+    button 2 "Cancel"
+  }
+end
+)")
+                                        .at(0);
+    return t;
+}
+
+struct AskingDialog : CDialog {
+    AskingDialog() : CDialog(0, nullptr) { InitModalIndirect(&AskingTemplate()); }
+};
+
+// Runs step on each turn of the event loop until it answers true (it then is not run again).
+void Every(QObject* context, std::function<bool()> step) {
+    auto* timer = new QTimer(context);
+    QObject::connect(timer, &QTimer::timeout, context, [timer, step = std::move(step)] {
+        if (step())
+            timer->stop();
+    });
+    timer->start(5);
+}
+
+} // namespace
+
+TEST(ReportChannel, AQuestionTellsItsTextButtonsReadinessAndTheButtonItEndedWith) {
+    EnsureApplication();
+    QtHandlers handlers;
+    Reader reader;
+    // Every character that JSON must escape, and one beyond ASCII.
+    const char* text = "C:\\out \"x\".pdf already exists.\nDo you want to\treplace it? \xC3\xA9";
+    QString shown;
+    QObject context;
+    Every(&context, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !reader.Ready(1))
+            return false;
+        shown = box->text();
+        box->button(QMessageBox::Yes)->click();
+        return true;
+    });
+    EXPECT_EQ(AfxMessageBox(text, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2), IDYES);
+    EXPECT_EQ(reader.Events(),
+              (std::vector<std::string>{"open message 1", "ready 1", "end 1 yes"}));
+    const QJsonObject open = reader.Lines().at(0);
+    EXPECT_EQ(open["text"].toString(), shown);
+    EXPECT_TRUE(shown.contains(QStringLiteral("\"x\".pdf")) && shown.contains('\n'));
+    EXPECT_EQ(open["buttons"].toArray(), (QJsonArray{"yes", "no"}));
+    EXPECT_EQ(open["title"].toString().toStdString(), AfxGetProgramCaption().GetString());
+    EXPECT_GT(open["window"].toDouble(), 0);
+    EXPECT_LE(open["t"].toDouble(), reader.Lines().at(2)["t"].toDouble());
+}
+
+TEST(ReportChannel, ABoxOverADialogTakesTheKeysAndGivesThemBackWhenItEnds) {
+    EnsureApplication();
+    QtHandlers handlers;
+    Reader reader;
+    AskingDialog dialog;
+    int asked = 0;
+    QObject context;
+    Every(&context, [&] {
+        if (!reader.Ready(1))
+            return false;
+        // The dialog's handler asks: the box's loop runs inside the dialog's.
+        QTimer::singleShot(0, &context, [&] { asked = AfxMessageBox("Go on?", MB_OKCANCEL); });
+        Every(&context, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !reader.Ready(2))
+                return false;
+            box->button(QMessageBox::Cancel)->click();
+            Every(&context, [&] {
+                if (asked == 0)
+                    return false;
+                // The focus comes back to the dialog (the window manager gives it back).
+                dialog.GetWidget()->activateWindow();
+                Every(&context, [&] {
+                    if (!reader.Ready(1))
+                        return false;
+                    dialog.EndDialog(IDOK);
+                    return true;
+                });
+                return true;
+            });
+            return true;
+        });
+        return true;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(asked, IDCANCEL);
+    EXPECT_EQ(reader.Events(),
+              (std::vector<std::string>{"open dialog 1", "ready 1", "open message 2", "away 1",
+                                        "ready 2", "end 2 cancel", "ready 1", "end 1 ok"}));
+    EXPECT_EQ(reader.Lines().at(0)["title"].toString(), QStringLiteral("Asking Dialog"));
+}
+
+TEST(ReportChannel, APopupOverADialogTellsTheKeyThatClosedIt) {
+    EnsureApplication();
+    Reader reader;
+    AskingDialog dialog;
+    QObject context;
+    Every(&context, [&] {
+        if (!reader.Ready(1))
+            return false;
+        auto* menu = new QMenu(dialog.GetWidget());
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->setActiveAction(menu->addAction("Choose"));
+        menu->popup(QPoint(10, 10));
+        Every(&context, [&reader, &context, &dialog, menu = QPointer<QMenu>(menu)] {
+            if (!menu || !reader.Ready(2))
+                return false;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(menu, &press);
+            Every(&context, [&] {
+                if (reader.Events().size() < 5)
+                    return false;
+                dialog.EndDialog(IDCANCEL);
+                return true;
+            });
+            return true;
+        });
+        return true;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    const std::vector<std::string> events = reader.Events();
+    ASSERT_GE(events.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 5),
+              (std::vector<std::string>{"open dialog 1", "ready 1", "open popup 2", "away 1",
+                                        "ready 2"}));
+    EXPECT_NE(std::find(events.begin(), events.end(), "end 2 key Return"), events.end());
+    EXPECT_EQ(events.back(), "end 1 cancel");
+}
+
+namespace {
+struct WorkBox : CDialog {
+    WorkBox() : CDialog(0, nullptr) {}
+    BOOL OnInitDialog() override {
+        AfxReportAsWorkBox(this);
+        return CDialog::OnInitDialog();
+    }
+};
+} // namespace
+
+TEST(ReportChannel, AWorkBoxTellsItsShowingAndGoing) {
+    EnsureApplication();
+    Reader reader;
+    WorkBox box;
+    ASSERT_TRUE(box.CreateIndirect(AskingTemplate(), nullptr));
+    PumpUntil([&] { return !reader.Lines().empty(); });
+    box.DestroyWindow();
+    PumpUntil([&] { return reader.Events().back() == "end 1"; });
+    const std::vector<std::string> events = reader.Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "open work 1");
+    EXPECT_EQ(events.back(), "end 1");
+    EXPECT_EQ(reader.Lines().front()["title"].toString(), QStringLiteral("Asking Dialog"));
+}
+
+TEST(ReportChannel, AReaderThatHasGoneOrStoppedReadingNeitherStopsNorEndsTheProgram) {
+    EnsureApplication();
+    QtHandlers handlers;
+    const auto answerTwoBoxes = [] {
+        QObject context;
+        Every(&context, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box)
+                box->done(QMessageBox::Ok);
+            return false;
+        });
+        EXPECT_EQ(AfxMessageBox("First", MB_OK), IDOK);
+        EXPECT_EQ(AfxMessageBox("Second", MB_OK), IDOK);
+    };
+    {
+        // A pipe nobody reads any more: its writes would raise SIGPIPE, which ends a program.
+        int fds[2];
+        ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+        ::close(fds[0]);
+        ASSERT_TRUE(AfxStartReportsTo(std::to_string(fds[1]).c_str()));
+        answerTwoBoxes();
+        AfxStopReports();
+    }
+    {
+        // A pipe that is full: its writes would wait for a reader.
+        int fds[2];
+        ASSERT_EQ(::pipe2(fds, O_CLOEXEC | O_NONBLOCK), 0);
+        const std::string block(4096, 'x');
+        while (::write(fds[1], block.data(), block.size()) > 0) {
+        }
+        ASSERT_TRUE(AfxStartReportsTo(std::to_string(fds[1]).c_str()));
+        answerTwoBoxes();
+        AfxStopReports();
+        ::close(fds[0]);
+    }
+}
+
+TEST(ReportChannel, StaysClosedWhereNothingCanBeWritten) {
+    EnsureApplication();
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    const std::string readOnly = std::to_string(fds[0]);
+    ::close(fds[1]);
+    const int unused = ::dup(fds[0]);
+    ::close(unused); // a number no descriptor has
+    for (const std::string& where : {std::string(), std::string("/no such folder/reports"),
+                                     readOnly, std::to_string(unused), std::string("-3")}) {
+        EXPECT_FALSE(AfxStartReportsTo(where.c_str())) << where;
+        EXPECT_FALSE(AfxReportsOn()) << where;
+    }
+    ::close(fds[0]);
+    // The program's start without the variable opens nothing.
+    ::unsetenv("LM_TEST_REPORT");
+    AfxStartReports();
+    EXPECT_FALSE(AfxReportsOn());
+}
+
+TEST(ReportChannel, AFileNamedByItsPathTakesTheLines) {
+    EnsureApplication();
+    QtHandlers handlers;
+    const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                             "/reports-" + std::to_string(::getpid()) + ".jsonl";
+    ::unlink(path.c_str());
+    ASSERT_TRUE(AfxStartReportsTo(path.c_str()));
+    QObject context;
+    Every(&context, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->done(QMessageBox::Ok);
+        return false;
+    });
+    EXPECT_EQ(AfxMessageBox("Written to a file", MB_OK), IDOK);
+    AfxStopReports();
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(QJsonDocument::fromJson(lines.first()).object()["text"].toString(),
+              QStringLiteral("Written to a file"));
+    EXPECT_EQ(QJsonDocument::fromJson(lines.last()).object()["button"].toString(),
+              QStringLiteral("ok"));
+    ::unlink(path.c_str());
+}
