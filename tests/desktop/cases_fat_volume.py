@@ -49,8 +49,9 @@ def full_fat_volume_keeps_the_earlier_csv(s, program, demo_writer):
         f.write(earlier)
     s.seed_settings(csv_settings(out))
     p = start(s, program, demo, "fat-full")
-    convert_all(p, out, "out.csv", 1)
-    dismiss_message(p, "full_fat_volume")
+    mark = convert_all(p, out, "out.csv", 1)
+    # The FAT driver answers a full volume with EPERM: the box says what the driver says.
+    dismiss_message(p, "out.csv", mark, "full_fat_volume")
     expect_clean_exit(s, p, exit_program(p), [demo])
     expect(open(target, "rb").read() == earlier,
            "out.csv is no longer the earlier file (%d bytes)" % os.path.getsize(target))

@@ -8,6 +8,7 @@ another user's pipe needs root (a third user) and is skipped elsewhere.
 """
 
 import os
+import re
 import subprocess
 
 import desktop
@@ -44,8 +45,9 @@ def refuse_into(s, program, demo_writer, folder, name, shot, reader):
         p = start(s, program, demo, shot, user())
         expect(reader.poll() is None, "the pipe's reader ended before the output (code %s)"
                % reader.returncode)
-        convert_all(p, folder, name, 1)
-        dismiss_message(p, shot)
+        mark = convert_all(p, folder, name, 1)
+        dismiss_message(p, re.escape(os.path.join(folder, name)) +
+                        r" is not a regular file \(a pipe\); nothing was written\.", mark, shot)
         expect(p.alive(), "the program ended (code %s)" % p.process.returncode)
         expect_clean_exit(s, p, exit_program(p), [demo])
     finally:

@@ -41,16 +41,14 @@ def move_and_change_capture_format(p):
     """Moves the main window and sets the capture format to Bitmap (Edit > Capture Settings)."""
     p.s.x("xdotool", "windowmove", "--sync", p.main, "150", "110")
     p.activate()
-    known = p.windows()
-    p.key("alt+e")
-    p.wait_new_window(known)  # the Edit menu
+    p.popup(["alt+e"], "the Edit menu")
+    mark = p.mark()
     p.key("Down", "Return")  # its second item: Capture Settings...
-    dialog = p.wait_dialog(known)
-    expect(p.title(dialog) == "Capture Settings", "the Edit menu opened '%s'" % p.title(dialog))
+    dialog = p.wait_box("Capture Settings", since=mark)
+    expect(dialog["title"] == "Capture Settings", "the Edit menu opened '%s'" % dialog["title"])
     # Bitmap: Alt+B moves the focus there at once but clicks only after a moment, the Space
     # clicks it now, before the Return's OK.
-    p.key("alt+b", "space", "Return")
-    p.wait("the capture settings to close", lambda: dialog not in p.windows())
+    p.answer(dialog, ["alt+b", "space", "Return"], "ok")
 
 
 def expect_earlier_settings(s):
@@ -69,8 +67,10 @@ def file_exit(s, program, demo_writer, uid=None):
     demo = settings_on_a_full_disk(s, demo_writer)
     p = start(s, program, demo, "settings-exit", uid)
     move_and_change_capture_format(p)
+    mark = p.mark()
     p.menu("f", "x")
-    dismiss_message(p, "settings_on_a_full_disk_at_file_exit" + ("_as_nobody" if uid else ""))
+    dismiss_message(p, "Failed to save settings.*The disk is full while writing .*conf", mark,
+                    "settings_on_a_full_disk_at_file_exit" + ("_as_nobody" if uid else ""))
     code = p.wait_end()
     expect(code == 0, "the program ended with %s" % code)
     expect_earlier_settings(s)

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "platform/base/GccFalsePositive.h"
 #include "platform/base/CommonDialogs.h"
 #include "platform/base/FileDialog.h"
 #include "platform/base/MessageBox.h"
@@ -86,6 +87,8 @@ public:
     }
 
     // The events in short: "open message 1", "ready 1", "end 1 yes", "end 3 key Return".
+    // GCC 12 at -O3 takes the short texts joined below for overlapping copies.
+    LM_GCC_STRING_COPY_FALSE_POSITIVE
     std::vector<std::string> Events() {
         std::vector<std::string> out;
         for (const QJsonObject& line : Lines()) {
@@ -102,6 +105,7 @@ public:
         }
         return out;
     }
+    LM_GCC_FALSE_POSITIVE_END
 
     // Whether the last line says that window id takes the keys.
     bool Ready(int id) {
