@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QSize>
 #include <QStringList>
+#include <QTimeZone>
 #include <QVariant>
 
 #include "FolderContents.h"
@@ -96,7 +97,7 @@ TEST(IniText, TheTextIsWhatQSettingsWritesAndReadsBack) {
           {"T/size", QSize(5, 6)},
           {"T/point", QPoint(-7, 8)},
           {"T/date", QDate(2026, 12, 15)},
-          {"T/dateTime", QDateTime(QDate(2026, 12, 15), QTime(10, 20, 30), Qt::UTC)},
+          {"T/dateTime", QDateTime(QDate(2026, 12, 15), QTime(10, 20, 30), QTimeZone::utc())},
           {"T/bool", true},
           {"T/double", 0.1}}},
     };
