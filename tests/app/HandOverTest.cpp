@@ -9,8 +9,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -28,6 +28,42 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What the kernel says a process's main thread waits in ("wait_for_partner": an open of a
+// FIFO that waits for a writer).
+std::string WaitChannel(qint64 pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/wchan");
+    std::string w;
+    std::getline(in, w);
+    return w;
+}
+
+// Whether the process holds a mapping of the file (an open recording is mapped whole).
+bool Maps(qint64 pid, const std::string& path) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(in, line);)
+        if (line.size() >= path.size() &&
+            line.compare(line.size() - path.size(), path.size(), path) == 0)
+            return true;
+    return false;
+}
+
+// Waits until the condition holds. The bound only ends a run that would never end: an
+// instance under a sanitiser beside a loaded machine can take a minute to start.
+constexpr int kBoundSeconds = 180;
+bool Eventually(const std::function<bool()>& condition, int seconds = kBoundSeconds) {
+    for (int i = 0; i < seconds * 20; ++i) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return condition();
+}
+
+// Whether the process has ended; QProcess learns it only when asked to wait.
+bool Ended(QProcess* p) {
+    return p->state() == QProcess::NotRunning || p->waitForFinished(1);
+}
+
 class HandOver : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -39,7 +75,8 @@ protected:
         fs::create_directories(m_dir / "runtime");
         fs::create_directories(m_dir / "config");
         ::chmod((m_dir / "runtime").c_str(), 0700);
-        m_program = QString::fromStdString((lm_test_paths::BuildDir() / "src/app/lumetra").string());
+        m_program =
+            QString::fromStdString((lm_test_paths::BuildDir() / "src/app/lumetra").string());
     }
     void TearDown() override {
         for (auto& p : m_processes)
@@ -65,10 +102,13 @@ protected:
         env.insert("XDG_CONFIG_HOME", QString::fromStdString((m_dir / "config").string()));
         env.insert("QT_QPA_PLATFORM", "offscreen");
         p->setProcessEnvironment(env);
-        if (m_quiet) // nobody reads while a test floods the instance: its warnings must not fill a pipe
-            p->setStandardOutputFile(QProcess::nullDevice()), p->setStandardErrorFile(QProcess::nullDevice());
-        else
+        // Nobody reads while a test floods the instance: its warnings must not fill a pipe.
+        if (m_quiet) {
+            p->setStandardOutputFile(QProcess::nullDevice());
+            p->setStandardErrorFile(QProcess::nullDevice());
+        } else {
             p->setProcessChannelMode(QProcess::MergedChannels);
+        }
         QStringList list;
         for (const auto& a : args)
             list << QString::fromStdString(a);
@@ -78,16 +118,16 @@ protected:
         return m_processes.back().get();
     }
 
-    // The first instance listens once its socket exists.
-    bool WaitForListener() {
-        for (int i = 0; i < 200; ++i) {
-            for (const auto& e : fs::directory_iterator(m_dir / "runtime"))
-                if (e.path().filename().string().rfind("LmtrMainFrameWndClass-", 0) == 0 &&
-                    e.path().extension() != ".lock" && fs::is_socket(e.path()))
-                    return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        return false;
+    // The first instance listens once its socket exists; false when it ended first.
+    bool WaitForListener(QProcess* first) {
+        return Eventually([&] {
+                   for (const auto& e : fs::directory_iterator(m_dir / "runtime"))
+                       if (e.path().filename().string().rfind("LmtrMainFrameWndClass-", 0) == 0 &&
+                           e.path().extension() != ".lock" && fs::is_socket(e.path()))
+                           return true;
+                   return Ended(first);
+               }) &&
+               !Ended(first);
     }
 
     // The running instance's socket.
@@ -98,7 +138,9 @@ protected:
         return {};
     }
 
-    fs::path ProfileFile() const { return m_dir / "config" / "Tavro Corporation" / "5849 Lumetra English.conf"; }
+    fs::path ProfileFile() const {
+        return m_dir / "config" / "Tavro Corporation" / "5849 Lumetra English.conf";
+    }
     std::string Profile() const {
         std::ifstream in(ProfileFile());
         std::stringstream s;
@@ -108,7 +150,7 @@ protected:
     // Ends an instance as the session's end does; its settings are written.
     static bool Terminate(QProcess* p) {
         p->terminate();
-        return p->waitForFinished(10000) && p->exitStatus() == QProcess::NormalExit;
+        return p->waitForFinished(kBoundSeconds * 1000) && p->exitStatus() == QProcess::NormalExit;
     }
 
     fs::path m_dir;
@@ -120,12 +162,13 @@ protected:
 TEST_F(HandOver, ASecondStartHandsItsFileOverAndEndsWithoutTouchingTheProfile) {
     const std::string a = Recording("A.MEM");
     QProcess* first = Start({});
-    ASSERT_TRUE(WaitForListener());
+    ASSERT_TRUE(WaitForListener(first));
     // With the file, without an argument and with a missing file: each second start ends.
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{a}, std::vector<std::string>{}, std::vector<std::string>{(m_dir / "no.MEM").string()}}) {
+         {std::vector<std::string>{a}, std::vector<std::string>{},
+          std::vector<std::string>{(m_dir / "no.MEM").string()}}) {
         QProcess* second = Start(args);
-        ASSERT_TRUE(second->waitForFinished(10000)) << (args.empty() ? "" : args[0]);
+        ASSERT_TRUE(second->waitForFinished(kBoundSeconds * 1000)) << (args.empty() ? "" : args[0]);
         EXPECT_EQ(second->exitCode(), 0);
         EXPECT_FALSE(fs::exists(ProfileFile())) << "a second start writes no settings";
     }
@@ -144,15 +187,17 @@ TEST_F(HandOver, TwoSimultaneousStartsLeaveOneInstanceHoldingBothFiles) {
     QProcess* p2 = Start({b});
     // One of them ends at once; the other keeps running.
     QProcess* ended = nullptr;
-    for (int i = 0; i < 400 && !ended; ++i) {
+    ASSERT_TRUE(Eventually([&] {
         for (QProcess* p : {p1, p2})
-            if (p->waitForFinished(25))
+            if (Ended(p))
                 ended = p;
-    }
-    ASSERT_NE(ended, nullptr);
+        return ended != nullptr;
+    }));
     QProcess* running = ended == p1 ? p2 : p1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(running->state(), QProcess::Running);
+    EXPECT_TRUE(Eventually([&] {
+        return Maps(running->processId(), a) && Maps(running->processId(), b);
+    })) << "the handed-over file did not open";
+    EXPECT_FALSE(Ended(running));
     ASSERT_TRUE(Terminate(running));
     const std::string profile = Profile();
     EXPECT_NE(profile.find(a), std::string::npos) << profile;
@@ -173,7 +218,7 @@ TEST_F(HandOver, LongAndShiftJisPathsArriveWhole) {
     ASSERT_TRUE(wavefix::WriteBytesToFile(sjisPath, wavefix::WriteCode1File(o)));
 
     QProcess* first = Start({});
-    ASSERT_TRUE(WaitForListener());
+    ASSERT_TRUE(WaitForListener(first));
     // The second starts get the path's bytes as they are (no text conversion on the way).
     for (const std::string& path : {longPath, sjisPath}) {
         const pid_t pid = ::fork();
@@ -189,7 +234,9 @@ TEST_F(HandOver, LongAndShiftJisPathsArriveWhole) {
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(Eventually([&] {
+        return Maps(first->processId(), longPath) && Maps(first->processId(), sjisPath);
+    })) << "the handed-over files did not open";
     ASSERT_TRUE(Terminate(first));
     const std::string profile = Profile();
     EXPECT_NE(profile.find("File1="), std::string::npos) << profile;
@@ -203,49 +250,23 @@ bool HandOverRaw(const QString& socket, const std::string& path) {
     return handover_client::HandOver(socket.toStdString(), CSingleInstance::Frame(CString(path)));
 }
 
-// What the kernel says a process's main thread waits in ("wait_for_partner": an open of a
-// FIFO that waits for a writer).
-std::string WaitChannel(qint64 pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/wchan");
-    std::string w;
-    std::getline(in, w);
-    return w;
-}
-
-// Whether the process holds a mapping of the file (an open recording is mapped whole).
-bool Maps(qint64 pid, const std::string& path) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
-    for (std::string line; std::getline(in, line);)
-        if (line.size() >= path.size() && line.compare(line.size() - path.size(), path.size(), path) == 0)
-            return true;
-    return false;
-}
-
-// Waits (bounded, generously for a loaded machine) until the condition holds.
-bool Eventually(const std::function<bool()>& condition, int seconds = 30) {
-    for (int i = 0; i < seconds * 20; ++i) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return condition();
-}
-
 TEST_F(HandOver, AFloodOfFailedHandOversLeavesTheInstanceAliveAndOpeningFiles) {
     const std::string a = Recording("A.MEM");
     m_quiet = true;
     QProcess* first = Start({});
-    ASSERT_TRUE(WaitForListener());
+    ASSERT_TRUE(WaitForListener(first));
     const QString socket = SocketPath();
     // Each missing path is refused; the refusals are folded into one notice, shown beside
     // the window: no box waits in the loop of another, so none of them blocks what follows.
     for (int i = 0; i < 3000; ++i)
-        ASSERT_TRUE(HandOverRaw(socket, (m_dir / ("missing-" + std::to_string(i) + ".MEM")).string()))
+        ASSERT_TRUE(
+            HandOverRaw(socket, (m_dir / ("missing-" + std::to_string(i) + ".MEM")).string()))
             << i << " " << first->state() << " " << WaitChannel(first->processId());
     QProcess* second = Start({a});
-    ASSERT_TRUE(second->waitForFinished(10000));
+    ASSERT_TRUE(second->waitForFinished(kBoundSeconds * 1000));
     EXPECT_EQ(second->exitCode(), 0);
-    EXPECT_TRUE(Eventually([&] { return Maps(first->processId(), a); })) << "the valid file did not open";
+    EXPECT_TRUE(Eventually([&] { return Maps(first->processId(), a); }))
+        << "the valid file did not open";
     EXPECT_EQ(first->state(), QProcess::Running);
     ASSERT_TRUE(Terminate(first));
     EXPECT_NE(Profile().find("File1=" + a), std::string::npos);
@@ -262,11 +283,12 @@ TEST_F(HandOver, AFifoAFolderAndADeviceAreRefusedAtOnce) {
     // Handed over: each is refused, and the file handed over after them opens.
     {
         QProcess* first = Start({});
-        ASSERT_TRUE(WaitForListener());
+        ASSERT_TRUE(WaitForListener(first));
         for (const std::string& path : bad)
             ASSERT_TRUE(HandOverRaw(SocketPath(), path)) << path;
         ASSERT_TRUE(HandOverRaw(SocketPath(), a));
-        EXPECT_TRUE(Eventually([&] { return Maps(first->processId(), a); })) << WaitChannel(first->processId());
+        EXPECT_TRUE(Eventually([&] { return Maps(first->processId(), a); }))
+            << WaitChannel(first->processId());
         EXPECT_NE(WaitChannel(first->processId()), "wait_for_partner");
         ASSERT_TRUE(Terminate(first));
         const std::string profile = Profile();
@@ -281,7 +303,7 @@ TEST_F(HandOver, AFifoAFolderAndADeviceAreRefusedAtOnce) {
         for (const auto& e : fs::directory_iterator(m_dir / "runtime"))
             fs::remove(e.path()); // the socket of the instance killed before
         QProcess* p = Start({path});
-        ASSERT_TRUE(WaitForListener());
+        ASSERT_TRUE(WaitForListener(p));
         // Past its claim of the socket, the start waits only in an event loop's poll.
         std::string channel;
         EXPECT_TRUE(Eventually([&] {
