@@ -884,19 +884,25 @@ class Program:
         self.s.x("xdotool", "windowactivate", "--sync", window)
         self.wait("window %s to be active" % window, lambda: self.active() == window)
 
-    def activate(self, window=None):
+    def activate(self, window=None, popup_since=None):
         """Makes window (the main window by default) take the keys: the window manager is
         asked to activate it, and the program's report that it takes the keys is awaited. A
         request that the program does not answer is made again (a window manager that was
         busy with another window's focus). A dialog or message box that takes the keys instead
-        keeps them: BoxTookTheKeys."""
+        keeps them: BoxTookTheKeys. A popup opened from the record popup_since on that takes
+        the keys ends the wait too (a menu that keys sent before opened late); it is returned."""
         window = window or self.main
         if getattr(self, "reports", None) is None:
             return self.activate_by_wm(window)
+        popup = []
 
         def taking():
             t = self.taker()
             if t is not None and str(t["window"]) == str(window):
+                return True
+            if (t is not None and popup_since is not None and t["kind"] == "popup"
+                    and t["seq"] >= popup_since):
+                popup[:] = [t]
                 return True
             if t is not None and t["kind"] in BOXES:
                 raise BoxTookTheKeys(t, "%s takes the keys, not window %s"
@@ -907,13 +913,13 @@ class Program:
             # A window the X server does not show yet cannot be activated: asked once it shows.
             if self.wait("window %s to show" % window, lambda: "taking" if taking() else
                          "IsViewable" in self.s.x("xwininfo", "-id", window)) == "taking":
-                return
+                return popup[0] if popup else None
             self.note("activate %s" % window)
             self.s.x("xdotool", "windowactivate", window)
             try:
                 self.reported("window %s to take the keys" % window, taking, self.mark(),
                               WAIT if attempt == tries - 1 else WAIT / 4)
-                return
+                return popup[0] if popup else None
             except BoxTookTheKeys:
                 raise
             except CaseFailure:
@@ -943,14 +949,20 @@ class Program:
         the keys.
         The File menu's window, as the program reported it."""
         tries = 4
+        first = self.mark()
         for attempt in range(tries):
-            self.activate()
-            mark = self.mark()
+            # The Alt+F of a try that seemed swallowed may have reached the main window all the
+            # same, its menu opening late: that menu is the one awaited.
+            late = self.activate(popup_since=first)
+            if late is not None:
+                self.key("alt")
+                self.wait_ended(late, "the File menu to close")
+                return late
             self.key("alt+f")
 
             def menu_or_taken():
                 t = self.taker()
-                if t is not None and t["kind"] == "popup" and t["seq"] >= mark:
+                if t is not None and t["kind"] == "popup" and t["seq"] >= first:
                     return t
                 if t is not None and str(t["window"]) != str(self.main):
                     return "taken"
@@ -958,7 +970,7 @@ class Program:
             # A key that a window showing meanwhile swallowed is sent again, well before the
             # wait's own time runs out; the last try has all of it.
             try:
-                menu = self.reported("the File menu", menu_or_taken, mark,
+                menu = self.reported("the File menu", menu_or_taken, first,
                                      WAIT if attempt == tries - 1 else min(WAIT, 15))
             except CaseFailure:
                 if attempt == tries - 1 or not self.alive():
