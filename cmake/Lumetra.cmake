@@ -20,6 +20,10 @@ function(lm_add_library name)
   endif()
 endfunction()
 
+# A test program's list is asked for when ctest starts: one under a sanitiser beside a loaded
+# machine can take longer than the default five seconds to print it.
+set(LM_TEST_LIST_SECONDS 300)
+
 # lm_add_test(<target> DEPS <targets...>)
 # Every .cpp directly in the current tests folder is one test program.
 function(lm_add_test name)
@@ -28,9 +32,7 @@ function(lm_add_test name)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${A_DEPS} lm_test_scratch GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  # The list is asked for when ctest starts: a program under a sanitiser beside a loaded
-  # machine can take longer than the default five seconds to print it.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT ${LM_TEST_LIST_SECONDS}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
