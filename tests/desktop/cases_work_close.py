@@ -106,8 +106,29 @@ class Run:
         (found while the main window is enabled; a disabled one draws its captions grey)."""
         x, y, w, h = desktop.geometry(self.p, self.p.main)
         point = desktop.caption_close_point(self.s.grab(x, y, w, h))
+        self.p.note("caption close button %s in the main window at %d, %d (%d x %d)"
+                    % (point, x, y, w, h))
         expect(point, "no document window's caption shows")
         return point
+
+    def close_document_by_caption(self, title):
+        """The active document window closed by its caption's close button, until the main
+        window's title matches title. Right after a menu closed, the screen can still show the
+        menu where the program has not drawn again yet (a highlighted item reads as a caption):
+        a click that closed nothing is made again from a new picture."""
+        tries = 3
+        for attempt in range(tries):
+            if attempt and re.search(title, self.p.title(self.p.main)):
+                return  # the click before closed it after all
+            try:
+                self.click(self.caption_close_button())
+                self.p.wait("the main window's title to match /%s/" % title,
+                            lambda: re.search(title, self.p.title(self.p.main)),
+                            desktop.WAIT if attempt == tries - 1 else desktop.WAIT / 4)
+                return
+            except CaseFailure:
+                if attempt == tries - 1 or not self.p.alive():
+                    raise
 
     def forward_button(self):
         """The mouse's forward button over the main window, left of where a box shows."""
@@ -336,8 +357,7 @@ def close_during_boxed_work(s, program, demo_writer, work):
                         lambda: re.search(title_of(files["short"]), r.p.title(r.p.main)),
                         JOB_ENDS, box["seq"])
     r.p.settle()
-    r.click(r.caption_close_button())
-    r.p.wait_title(title_of(files["demo"]))
+    r.close_document_by_caption(title_of(files["demo"]))
     expect_clean_exit(s, r.p, r.p.exit_by_menu(), [files["short"], files["demo"]])
     # The exit question off: Alt+F4 refused as well; the session's end ends the work and the
     # program.
