@@ -955,9 +955,9 @@ class Program:
             # same, its menu opening late: that menu is the one awaited.
             late = self.activate(popup_since=first)
             if late is not None:
-                self.key("alt")
-                self.wait_ended(late, "the File menu to close")
-                return late
+                if self.closed_by_alt(late):
+                    return late
+                continue
             self.key("alt+f")
 
             def menu_or_taken():
@@ -978,10 +978,17 @@ class Program:
                 continue
             if menu == "taken":
                 continue
-            self.key("alt")
-            self.wait_ended(menu, "the File menu to close")
-            return menu
+            if self.closed_by_alt(menu):
+                return menu
         raise CaseFailure("the File menu did not open")
+
+    def closed_by_alt(self, menu):
+        """Alt given to a menu that took the keys; whether it was the Alt that closed it. A
+        menu that a key sent before closed (one the case's own keys opened, which chose an
+        item) is not the one awaited: the keys' work is still coming."""
+        self.key("alt")
+        end = self.wait_ended(menu, "the File menu to close")
+        return (end.get("key") or "").lower() == "alt"
 
     def menu(self, menu_key, item_key):
         """Chooses a menu bar item by its mnemonics, as alt+F X chooses File > Exit (Return
