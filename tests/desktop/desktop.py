@@ -928,11 +928,15 @@ class Program:
 
     def open_window(self, keys, kinds=("window",), what="the new window"):
         """Keys given to the main window; the window of one of kinds that the program reports
-        opened by them (its record: "window" is its X window)."""
+        opened by them (its record: "window" is its X window), once it has taken the keys: the
+        window manager gives a new window the focus a while after it shows, and a key meant
+        for the main window that is sent before then goes to the new one."""
         mark = self.mark()
         self.activate()
         self.key(*keys)
-        return self.wait_opened(what, kinds, mark)
+        window = self.wait_opened(what, kinds, mark)
+        self.wait_taking(window)
+        return window
 
     def popup(self, keys, what="the menu", raw=False):
         """Keys given to whatever takes them; the popup (a menu) the program reports opened by
