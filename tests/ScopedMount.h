@@ -82,6 +82,43 @@ private:
     int m_error = 0;
 };
 
+// The kernel's debug file system mounted on a fresh folder of the test output. Its "tracing"
+// is an automount point: an open of it as a folder (or a name with a trailing slash) mounts
+// the trace file system there; a bare look at the name (lstat, O_PATH) does not.
+class DebugFileSystem {
+public:
+    DebugFileSystem() {
+        std::string folder = std::string(TestOutputDir()) + "/debugfs-XXXXXX";
+        if (!::mkdtemp(folder.data())) {
+            m_error = errno;
+            return;
+        }
+        if (::mount("lm-test", folder.c_str(), "debugfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) {
+            m_error = errno;
+            ::rmdir(folder.c_str());
+            return;
+        }
+        m_path = folder;
+    }
+    ~DebugFileSystem() {
+        if (m_path.empty())
+            return;
+        ::umount2(m_path.c_str(), MNT_DETACH); // and what its automount point mounted
+        ::rmdir(m_path.c_str());
+    }
+    DebugFileSystem(const DebugFileSystem&) = delete;
+    DebugFileSystem& operator=(const DebugFileSystem&) = delete;
+
+    // Empty where the mount was refused; Why() then tells the reason.
+    const std::string& Path() const { return m_path; }
+    std::string AutomountPoint() const { return m_path + "/tracing"; }
+    std::string Why() const { return "mounting the debug file system was refused: " + std::string(std::strerror(m_error)); }
+
+private:
+    std::string m_path;
+    int m_error = 0;
+};
+
 // `source` bind-mounted over the file `target` (both existing files) for the object's life.
 class BindMountedFile {
 public:

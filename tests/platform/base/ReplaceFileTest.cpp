@@ -34,6 +34,7 @@
 #include "TempDir.h"
 #include "WriteLimit.h"
 #include "platform/base/ReplaceFile.h"
+#include "platform/base/ReplacePathWalk.h"
 
 namespace {
 
@@ -1269,4 +1270,27 @@ TEST(ReplaceFile, TheUsersOwnLinkToAProtectedFileNamesTheFile) {
     EXPECT_EQ(e.m_cause, CFileException::protectedFile);
     EXPECT_EQ(e.m_strFileName, CString(protectedFile.c_str()));
     EXPECT_EQ(Read(protectedFile), kEarlier);
+}
+
+// A folder on the way that is an automount point is mounted as a plain open of the name
+// mounts it: the output is looked for, and made, in the file system mounted there, not under
+// the empty point beneath it.
+TEST(ReplacePathWalk, AnAutomountPointOnTheWayIsMounted) {
+    DebugFileSystem debug;
+    if (debug.Path().empty())
+        GTEST_SKIP() << debug.Why();
+    const std::string point = debug.AutomountPoint();
+    struct stat bare {};
+    if (::lstat(point.c_str(), &bare) != 0 || !S_ISDIR(bare.st_mode))
+        GTEST_SKIP() << "the debug file system has no automount point here";
+    replace::Walk walk;
+    int cause = 0;
+    ASSERT_EQ(replace::WalkPath(point + "/README", walk, &cause), 0);
+    struct stat reached {}, mounted {};
+    ASSERT_EQ(::fstat(walk.dirFd, &reached), 0);
+    replace::CloseFd(walk.dirFd);
+    ASSERT_EQ(::stat((point + "/").c_str(), &mounted), 0); // the trailing slash mounts it too
+    ASSERT_NE(mounted.st_dev, bare.st_dev) << "nothing was mounted on the point";
+    EXPECT_EQ(reached.st_dev, mounted.st_dev) << "the walk stopped at the empty point";
+    EXPECT_EQ(walk.type, static_cast<unsigned>(S_IFREG)) << "the mounted file system's file was not found";
 }
