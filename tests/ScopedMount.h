@@ -1,7 +1,7 @@
 #pragma once
 // File systems at their edges, for tests that need the kernel's own answer rather than a
-// hook: a small tmpfs that fills (no free block, no free inode) and a file bind-mounted over
-// another. Mounting needs root (CAP_SYS_ADMIN): where it is refused, Path()/IsMounted() say
+// hook: a small tmpfs that fills (no free block, no free inode), the debug file system with
+// its automount point, and a file bind-mounted over another. Mounting needs root (CAP_SYS_ADMIN): where it is refused, Path()/IsMounted() say
 // so and the test skips. Each object unmounts what it mounted at its end.
 #include <fcntl.h>
 #include <stdlib.h>
@@ -16,38 +16,52 @@
 
 #include "TestPaths.h"
 
-// A tmpfs of `bytes` bytes and `inodes` inodes (its root folder one of them) mounted on a
-// fresh folder of the test output.
-class SmallFileSystem {
+// A file system of `type` mounted on a fresh folder of the test output for the object's life;
+// at its end it is unmounted with whatever was mounted beneath it.
+class MountedFolder {
 public:
-    SmallFileSystem(std::size_t bytes, unsigned inodes) {
-        std::string folder = std::string(TestOutputDir()) + "/tmpfs-XXXXXX";
+    MountedFolder(const char* type, const std::string& options) : m_type(type) {
+        std::string folder = std::string(TestOutputDir()) + "/" + type + "-XXXXXX";
         if (!::mkdtemp(folder.data())) {
             m_error = errno;
             return;
         }
-        const std::string options =
-            "size=" + std::to_string(bytes) + ",nr_inodes=" + std::to_string(inodes) + ",mode=0755";
-        if (::mount("lm-test", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, options.c_str()) != 0) {
+        if (::mount("lm-test", folder.c_str(), type, MS_NOSUID | MS_NODEV | MS_NOEXEC,
+                    options.empty() ? nullptr : options.c_str()) != 0) {
             m_error = errno;
             ::rmdir(folder.c_str());
             return;
         }
         m_path = folder;
     }
-    ~SmallFileSystem() {
+    ~MountedFolder() {
         if (m_path.empty())
             return;
         ::umount2(m_path.c_str(), MNT_DETACH);
         ::rmdir(m_path.c_str());
     }
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    MountedFolder(const MountedFolder&) = delete;
+    MountedFolder& operator=(const MountedFolder&) = delete;
 
     // Empty where the mount was refused; Why() then tells the reason.
     const std::string& Path() const { return m_path; }
     std::string File(const std::string& name) const { return m_path + "/" + name; }
-    std::string Why() const { return "mounting a tmpfs was refused: " + std::string(std::strerror(m_error)); }
+    std::string Why() const {
+        return "mounting a " + m_type + " was refused: " + std::string(std::strerror(m_error));
+    }
+
+private:
+    std::string m_type;
+    std::string m_path;
+    int m_error = 0;
+};
+
+// A tmpfs of `bytes` bytes and `inodes` inodes (its root folder one of them).
+class SmallFileSystem : public MountedFolder {
+public:
+    SmallFileSystem(std::size_t bytes, unsigned inodes)
+        : MountedFolder("tmpfs", "size=" + std::to_string(bytes) + ",nr_inodes=" +
+                                     std::to_string(inodes) + ",mode=0755") {}
 
     // Takes every free inode with an empty file: a file system with no free inode. True when
     // the last create failed for that reason.
@@ -76,47 +90,15 @@ public:
         ::close(fd);
         return err == ENOSPC;
     }
-
-private:
-    std::string m_path;
-    int m_error = 0;
 };
 
-// The kernel's debug file system mounted on a fresh folder of the test output. Its "tracing"
-// is an automount point: an open of it as a folder (or a name with a trailing slash) mounts
-// the trace file system there; a bare look at the name (lstat, O_PATH) does not.
-class DebugFileSystem {
+// The kernel's debug file system. Its "tracing" is an automount point: an open of it as a
+// folder (or a name with a trailing slash) mounts the trace file system there; a bare look at
+// the name (lstat, O_PATH) does not.
+class DebugFileSystem : public MountedFolder {
 public:
-    DebugFileSystem() {
-        std::string folder = std::string(TestOutputDir()) + "/debugfs-XXXXXX";
-        if (!::mkdtemp(folder.data())) {
-            m_error = errno;
-            return;
-        }
-        if (::mount("lm-test", folder.c_str(), "debugfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) {
-            m_error = errno;
-            ::rmdir(folder.c_str());
-            return;
-        }
-        m_path = folder;
-    }
-    ~DebugFileSystem() {
-        if (m_path.empty())
-            return;
-        ::umount2(m_path.c_str(), MNT_DETACH); // and what its automount point mounted
-        ::rmdir(m_path.c_str());
-    }
-    DebugFileSystem(const DebugFileSystem&) = delete;
-    DebugFileSystem& operator=(const DebugFileSystem&) = delete;
-
-    // Empty where the mount was refused; Why() then tells the reason.
-    const std::string& Path() const { return m_path; }
-    std::string AutomountPoint() const { return m_path + "/tracing"; }
-    std::string Why() const { return "mounting the debug file system was refused: " + std::string(std::strerror(m_error)); }
-
-private:
-    std::string m_path;
-    int m_error = 0;
+    DebugFileSystem() : MountedFolder("debugfs", "") {}
+    std::string AutomountPoint() const { return File("tracing"); }
 };
 
 // `source` bind-mounted over the file `target` (both existing files) for the object's life.
