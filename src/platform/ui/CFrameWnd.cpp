@@ -518,10 +518,13 @@ BOOL CFrameWnd::SetWindowPlacement(const WINDOWPLACEMENT* wp) {
     if (!wp || !w)
         return FALSE;
     const CRect r(wp->rcNormalPosition);
-    if (!r.IsRectEmpty()) {
-        // A shown window takes its normal rectangle in the normal state: set while it is
-        // maximised, newer Qt leaves the window manager the rectangle it kept, and the window
-        // would be restored there.
+    // A shown maximised or minimised window keeps the rectangle for its restore: nothing is
+    // asked of the window manager, so the placement reads back as set whenever it answers.
+    const bool kept = !r.IsRectEmpty() && w->isWindow() && HasWindowFrame() &&
+                      SetNormalFrameRect(w, QRect(r.left, r.top, r.Width(), r.Height()));
+    if (!r.IsRectEmpty() && !kept) {
+        // Without a kept rectangle a shown window takes it in the normal state: set while it
+        // is maximised, the window manager would restore it to the rectangle it kept itself.
         if (w->isWindow() && IsWindowVisible() && IsZoomed())
             ShowWindow(SW_RESTORE);
         MoveWindow(r, TRUE);

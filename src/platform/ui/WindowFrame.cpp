@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <thread>
+
+#include <poll.h>
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -123,7 +125,8 @@ bool ManagerTellsExtents(xcb_connection_t* c, xcb_window_t root) {
 // with _NET_REQUEST_FRAME_EXTENTS: a window that first shows maximised is framed in the
 // normal state only when the user restores it, and the window manager restores its inner
 // geometry, which must lie inside the frame by these margins. The manager answers by setting
-// the property; it is read back until it comes, for a moment at most. None without a window
+// the property; the answer is awaited on a connection of the layer's own, whose events Qt
+// does not take, for as long as a slow, loaded machine may need. None without a window
 // manager that answers.
 std::optional<QMargins> RequestedMargins(QWidget* top) {
     xcb_connection_t* c = X11Connection();
@@ -136,25 +139,56 @@ std::optional<QMargins> RequestedMargins(QWidget* top) {
     std::free(geo);
     if (!window || root == XCB_WINDOW_NONE || !ManagerTellsExtents(c, root))
         return std::nullopt;
-    // An answer left from an earlier request or mapping is not this one.
-    xcb_delete_property(c, id, AtomsOf(c).frameExtents);
-    xcb_client_message_event_t ask;
-    std::memset(&ask, 0, sizeof ask);
-    ask.response_type = XCB_CLIENT_MESSAGE;
-    ask.format = 32;
-    ask.window = id;
-    ask.type = AtomsOf(c).requestExtents;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&ask));
-    xcb_flush(c);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    for (;;) {
-        if (std::optional<QMargins> m = AnnouncedMargins(window))
-            return m;
-        if (std::chrono::steady_clock::now() > deadline)
-            return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Qt's requests that made the window must reach the server before the other connection
+    // names it.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    // Qt names its server by the same variable.
+    xcb_connection_t* own = xcb_connect(nullptr, nullptr);
+    std::optional<QMargins> out;
+    if (own && !xcb_connection_has_error(own)) {
+        const xcb_atom_t extents = AtomsOf(c).frameExtents;
+        const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        // Fails where this is another server (the window is unknown there): nothing waits.
+        xcb_generic_error_t* error =
+            xcb_request_check(own, xcb_change_window_attributes_checked(own, id, XCB_CW_EVENT_MASK, &events));
+        if (!error) {
+            // An answer left from an earlier request or mapping is not this one.
+            xcb_delete_property(own, id, extents);
+            xcb_client_message_event_t ask;
+            std::memset(&ask, 0, sizeof ask);
+            ask.response_type = XCB_CLIENT_MESSAGE;
+            ask.format = 32;
+            ask.window = id;
+            ask.type = AtomsOf(c).requestExtents;
+            xcb_send_event(own, 0, root,
+                           XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                           reinterpret_cast<const char*>(&ask));
+            xcb_flush(own);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            bool answered = false;
+            while (!answered && !xcb_connection_has_error(own)) {
+                while (xcb_generic_event_t* e = xcb_poll_for_event(own)) {
+                    const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+                    answered = answered || ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                                            p->window == id && p->atom == extents &&
+                                            p->state == XCB_PROPERTY_NEW_VALUE);
+                    std::free(e);
+                }
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now());
+                if (answered || left.count() <= 0)
+                    break;
+                pollfd fd{xcb_get_file_descriptor(own), POLLIN, 0};
+                ::poll(&fd, 1, static_cast<int>(left.count()));
+            }
+            if (answered)
+                out = AnnouncedMargins(window);
+        }
+        std::free(error);
     }
+    if (own)
+        xcb_disconnect(own);
+    return out;
 }
 
 // Without X (the offscreen platform of the tests, another desktop) the platform window
@@ -243,6 +277,10 @@ public:
     bool m_known = false;
     QMargins m_margins;
     std::optional<QMargins> m_requested;
+    // The frame rectangle of the normal state as the program set it last; none once the
+    // window manager moved or sized the window elsewhere in the normal state (the user did),
+    // where the toolkit's own record serves.
+    std::optional<QRect> m_normal;
     std::optional<QPoint> m_wantPos;
     std::optional<QSize> m_wantSize;
 
@@ -258,12 +296,16 @@ protected:
             case QEvent::WindowStateChange:
                 if (!IsNormal(m_top))
                     m_leftNormal = true;
+                else if (static_cast<QWindowStateChangeEvent*>(event)->oldState() &
+                         (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+                    Restored();
                 break;
             case QEvent::Move:
             case QEvent::Resize:
                 // Shown before its frame made sense: the frame's next step may tell.
                 if (!m_known && m_window && m_window->isExposed())
                     Learn();
+                FollowNormal();
                 break;
             default:
                 break;
@@ -275,6 +317,20 @@ protected:
     }
 
 private:
+    // Back in the normal state: the window takes the rectangle kept for it, wherever the
+    // window manager's own record of its normal place would put it.
+    void Restored() {
+        if (m_top && m_normal)
+            SetWindowFrameRect(m_top, *m_normal);
+    }
+
+    // A shown window in the normal state that stands elsewhere than the rectangle kept for
+    // it was moved or sized by the window manager.
+    void FollowNormal() {
+        if (m_top && m_normal && IsNormal(m_top) && m_top->isVisible() && GetWindowFrameRect(m_top) != *m_normal)
+            m_normal.reset();
+    }
+
     void HookWindow() {
         QWindow* window = m_top ? m_top->windowHandle() : nullptr;
         if (!window || window == m_window)
@@ -392,6 +448,8 @@ QRect GetNormalFrameRect(const QWidget* top) {
         return QRect();
     if (IsNormal(top))
         return GetWindowFrameRect(top);
+    if (const FrameKeeper* k = FrameKeeper::Of(top); k && k->m_normal)
+        return *k->m_normal;
     QRect normal = top->normalGeometry();
     if (!normal.isValid())
         normal = top->geometry();
@@ -405,13 +463,15 @@ void SetWindowFrameRect(QWidget* top, const QRect& frame, bool move, bool size) 
     FrameKeeper* k = X11Connection() ? Keeper(top) : nullptr;
     const QRect now = GetWindowFrameRect(top);
     const bool sizing = size && frame.size() != now.size();
+    const QPoint pos = move ? frame.topLeft() : now.topLeft();
+    if (k && (IsNormal(top) || !top->isVisible()))
+        k->m_normal = QRect(pos, sizing ? frame.size() : now.size());
     // A window not framed yet takes the position again once it is, even the one it has.
     const bool known = !k || k->Settled();
     if (!sizing && (!move || (known && frame.topLeft() == now.topLeft())))
         return;
     const QMargins m = GetWindowFrameMargins(top);
     const QRect inner = top->geometry();
-    const QPoint pos = move ? frame.topLeft() : now.topLeft();
     const QRect target(pos + QPoint(m.left(), m.top()), sizing ? Shrunk(frame.size(), m) : inner.size());
     if (target != inner)
         top->setGeometry(target);
@@ -434,4 +494,14 @@ void KeepNormalFrame(QWidget* top) {
     if (inner != top->geometry())
         top->setGeometry(inner);
     k->Want(frame.topLeft(), frame.size(), top->geometry());
+}
+
+bool SetNormalFrameRect(QWidget* top, const QRect& frame) {
+    if (!top || !top->isWindow() || !X11Connection())
+        return false;
+    if (IsNormal(top) || !top->isVisible())
+        SetWindowFrameRect(top, frame);
+    else
+        Keeper(top)->m_normal = frame;
+    return true;
 }

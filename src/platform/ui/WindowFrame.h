@@ -30,8 +30,14 @@ void SetWindowFrameRect(QWidget* top, const QRect& frame, bool move = true, bool
 // not mapped yet has it from margins that only stand in; it asks the window manager for its
 // own and sets the frame rectangle asked for last (or the one it reports) around them.
 void KeepNormalFrame(QWidget* top);
-// The frame rectangle around the window's normal inner geometry: where a maximised or
-// minimised window goes back to.
+// The frame rectangle of the normal state: where a maximised or minimised window goes back
+// to. It is the one the program set last, until the window manager moves or sizes the window
+// in the normal state: so it reads back at once, whenever the manager answers.
 QRect GetNormalFrameRect(const QWidget* top);
+// Sets the frame rectangle of the normal state. A window shown maximised or minimised keeps it
+// and takes it when it is restored, by the user or by the program: nothing is asked of the
+// window manager now. False where the layer does not follow the window's frame (no X): the
+// caller places the window itself.
+bool SetNormalFrameRect(QWidget* top, const QRect& frame);
 // The frame's margins in the normal state: the window's own once known, else the stand-in.
 QMargins GetWindowFrameMargins(const QWidget* top);
