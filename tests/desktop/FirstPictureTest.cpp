@@ -11,7 +11,7 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -22,6 +22,7 @@
 
 #include "TestPaths.h"
 #include "UiTestSupport.h"
+#include "WindowManagerAnswers.h"
 #include "app/LmtrApp.h"
 #include "app/MainFrame.h"
 #include "platform/base/CommonDialogs.h"
@@ -35,8 +36,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSettleMs = 30000;
-
 // What the X server shows of a widget: the screen's pixels under it.
 QImage OnScreen(QWidget* w) {
     const QPoint at = w->mapToGlobal(QPoint(0, 0));
@@ -45,6 +44,27 @@ QImage OnScreen(QWidget* w) {
     return screen->grabWindow(0, at.x() - origin.x(), at.y() - origin.y(), w->width(), w->height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
+}
+
+// Whatever the window's last steps left to paint is on the screen: an update asked of the
+// window now is delivered after them, and paints and flushes every region still marked.
+bool Painted(QWidget* top) {
+    class UpdateWatch : public QObject {
+    public:
+        bool delivered = false;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* e) override {
+            delivered = delivered || e->type() == QEvent::UpdateRequest;
+            return false;
+        }
+    } watch;
+    QWindow* window = top->windowHandle();
+    window->installEventFilter(&watch);
+    window->requestUpdate();
+    const bool delivered = PumpUntil([&] { return watch.delivered; }, kAnswerMs);
+    window->removeEventFilter(&watch);
+    return delivered;
 }
 
 // Saved beside the other tests' pictures, for a look when the comparison fails.
@@ -109,25 +129,13 @@ TEST(FirstPicture, FreshProfileShowsTheTracesAsTheViewDrawsThemOffscreen) {
     // The pointer away from the windows: nothing (a tip) shows where it rests.
     QCursor::setPos(widget->screen(), 0, 0);
 
-    // Settled: the window manager has framed and placed the window, no move or resize is
-    // under way, and the screen shows the same picture twice in a row.
-    QImage shown;
-    QElapsedTimer clock;
-    clock.start();
-    bool settled = false;
-    while (!settled && clock.elapsed() < kSettleMs) {
-        PumpFor(100);
-        QWidget* top = main->GetWidget();
-        QWindow* window = top->windowHandle();
-        const bool framed = top->frameGeometry() != top->geometry();
-        if (!window || !window->isExposed() || !framed || main->IsInSizeMove() ||
-            child->IsInSizeMove())
-            continue;
-        const QImage now = OnScreen(widget);
-        settled = now == shown;
-        shown = now;
-    }
-    ASSERT_TRUE(settled) << "the picture did not settle";
+    // Settled: the window manager has framed and placed the window and answered everything
+    // asked of it, the program has ended the move it took for one, and painted what that left.
+    ASSERT_TRUE(Settle(main->GetWidget())) << "the window manager did not answer";
+    ASSERT_TRUE(PumpUntil([&] { return !main->IsInSizeMove() && !child->IsInSizeMove(); }, kAnswerMs))
+        << "the program did not end the window's move";
+    ASSERT_TRUE(Painted(main->GetWidget())) << "no update was delivered";
+    QImage shown = OnScreen(widget);
 
     // The same view composed afresh and drawn offscreen.
     view->UpdateView(1);

@@ -4,20 +4,17 @@
 // window first shows as after: what a window reports is what, set again, puts it back in the
 // same place at the same size, over any number of rounds.
 #include <cstdlib>
-#include <cstring>
 #include <functional>
-#include <optional>
 #include <string>
+#include <vector>
 
-#include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
-#include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <gtest/gtest.h>
-#include <xcb/xcb.h>
 
 #include "UiTestSupport.h"
+#include "WindowManagerAnswers.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWnd.h"
@@ -25,139 +22,9 @@
 
 namespace {
 
-constexpr int kSettleMs = 20000;
-
-xcb_connection_t* Connection() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-// The frame as the window manager put it, asked of the X server: the outermost window that
-// holds the widget's own (the manager's frame), on the root. Qt's readings are not used: a
-// widget's frame rectangle is only brought up to date by a move or a resize, and a window
-// shown again where it already stood gets neither. None while the window is not mapped or
-// not framed.
-std::optional<QRect> Framed(const QWidget* w) {
-    xcb_connection_t* c = Connection();
-    if (!c || !w->windowHandle())
-        return std::nullopt;
-    xcb_window_t win = static_cast<xcb_window_t>(w->winId());
-    xcb_get_window_attributes_reply_t* attrs =
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, win), nullptr);
-    const bool viewable = attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(attrs);
-    if (!viewable)
-        return std::nullopt;
-    const xcb_window_t own = win;
-    xcb_window_t root = XCB_WINDOW_NONE;
-    for (;;) {
-        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, win), nullptr);
-        if (!tree)
-            return std::nullopt;
-        root = tree->root;
-        const xcb_window_t parent = tree->parent;
-        std::free(tree);
-        if (parent == root || parent == XCB_WINDOW_NONE)
-            break;
-        win = parent;
-    }
-    if (win == own)
-        return std::nullopt;
-    xcb_get_geometry_reply_t* geo = xcb_get_geometry_reply(c, xcb_get_geometry(c, win), nullptr);
-    xcb_translate_coordinates_reply_t* at =
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, win, root, 0, 0), nullptr);
-    std::optional<QRect> out;
-    if (geo && at)
-        out = QRect(at->dst_x - geo->border_width, at->dst_y - geo->border_width, geo->width + 2 * geo->border_width,
-                    geo->height + 2 * geo->border_width);
-    std::free(geo);
-    std::free(at);
-    return out;
-}
-
-xcb_atom_t Atom(const char* name) {
-    xcb_connection_t* c = Connection();
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    std::free(r);
-    return atom;
-}
-
-// Whether the window manager has the window maximised both ways (_NET_WM_STATE on the server).
-bool MaximizedOnServer(const QWidget* w) {
-    xcb_connection_t* c = Connection();
-    if (!c || !w->windowHandle())
-        return false;
-    const xcb_atom_t vert = Atom("_NET_WM_STATE_MAXIMIZED_VERT"), horz = Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, static_cast<xcb_window_t>(w->winId()), Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
-        nullptr);
-    int found = 0;
-    if (r && r->type == XCB_ATOM_ATOM && r->format == 32) {
-        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
-        for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i)
-            found += atoms[i] == vert || atoms[i] == horz;
-    }
-    std::free(r);
-    return found == 2;
-}
-
-// Asks the window manager to restore a maximised window as a user's double click on its title
-// bar does: the program only hears of it.
-void RestoreByWindowManager(const QWidget* w) {
-    xcb_connection_t* c = Connection();
-    xcb_client_message_event_t e;
-    std::memset(&e, 0, sizeof e);
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = static_cast<xcb_window_t>(w->winId());
-    e.type = Atom("_NET_WM_STATE");
-    e.data.data32[0] = 0; // remove
-    e.data.data32[1] = Atom("_NET_WM_STATE_MAXIMIZED_VERT");
-    e.data.data32[2] = Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
-    e.data.data32[3] = 2; // from the user's side
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&e));
-    xcb_flush(c);
-}
-
 CRect ToCRect(const QRect& r) { return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
 
 CRect FramedRect(const QWidget* w) { return ToCRect(Framed(w).value_or(QRect())); }
-
-// Waits until the window is shown inside the window manager's frame and the frame has stood
-// still for a while.
-bool Settle(const QWidget* w) {
-    QElapsedTimer clock;
-    clock.start();
-    std::optional<QRect> last;
-    int same = 0;
-    while (clock.elapsed() < kSettleMs) {
-        PumpFor(50);
-        const std::optional<QRect> frame = Framed(w);
-        if (!frame || !w->windowHandle()->isExposed())
-            continue;
-        same = frame == last ? same + 1 : 0;
-        last = frame;
-        if (same >= 4)
-            return true;
-    }
-    return false;
-}
-
-// Waits until the window manager has the window maximised (or not), then until it settles.
-bool SettleMaximized(const QWidget* w, bool maximized) {
-    QElapsedTimer clock;
-    clock.start();
-    while (MaximizedOnServer(w) != maximized || w->isMaximized() != maximized) {
-        if (clock.elapsed() > kSettleMs)
-            return false;
-        PumpFor(50);
-    }
-    return Settle(w);
-}
 
 // Rectangles equal within a pixel on every side.
 ::testing::AssertionResult Near(const CRect& got, const CRect& want) {
@@ -202,6 +69,23 @@ public:
 
 private:
     std::function<void(CDialog&)> m_place;
+};
+
+// Calls back at each move, resize and state change of a widget: each step of the window
+// manager's answers that the program hears of.
+class StepWatch : public QObject {
+public:
+    StepWatch(QWidget* w, std::function<void()> step) : m_step(std::move(step)) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::WindowStateChange)
+            m_step();
+        return false;
+    }
+
+private:
+    std::function<void()> m_step;
 };
 
 class WindowFrame : public ::testing::Test {
@@ -347,6 +231,46 @@ TEST_F(WindowFrame, PlacementsComeBackAsTheyWere) {
             frame->DestroyWindow();
         }
     }
+}
+
+// A placement set on a shown maximised window reads back as it was set at once, and at each
+// step the window manager's answers bring after it, whenever they come.
+TEST_F(WindowFrame, APlacementSetWhileMaximisedReadsBackAsSet) {
+    const CRect created(40, 30, 40 + 300, 30 + 200), want(250, 160, 250 + 900, 160 + 600);
+    auto* frame = new CFrameWnd; // deletes itself with its window
+    CREATESTRUCT cs;
+    cs.x = created.left;
+    cs.y = created.top;
+    cs.cx = created.Width();
+    cs.cy = created.Height();
+    cs.style = WS_OVERLAPPEDWINDOW;
+    cs.lpszName = "placed while maximised";
+    ASSERT_TRUE(frame->CreateFrame(cs, nullptr, nullptr));
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    ASSERT_TRUE(SettleMaximized(frame->GetWidget(), true));
+
+    std::vector<std::string> wrong;
+    const auto check = [&](const char* when) {
+        WINDOWPLACEMENT got;
+        if (!frame->GetWindowPlacement(&got))
+            wrong.push_back(std::string(when) + ": no placement");
+        else if (got.showCmd != SW_SHOWMAXIMIZED)
+            wrong.push_back(std::string(when) + ": shown " + std::to_string(got.showCmd));
+        else if (::testing::AssertionResult near = Near(CRect(got.rcNormalPosition), want); !near)
+            wrong.push_back(std::string(when) + ": " + near.message());
+    };
+    {
+        const StepWatch watch(frame->GetWidget(), [&] { check("a step after"); });
+        WINDOWPLACEMENT wp;
+        wp.showCmd = SW_SHOWMAXIMIZED;
+        wp.rcNormalPosition = want;
+        frame->SetWindowPlacement(&wp);
+        check("at once");
+        EXPECT_TRUE(SettleMaximized(frame->GetWidget(), true));
+        check("answered");
+    }
+    EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+    frame->DestroyWindow();
 }
 
 // A frame window that first shows maximised comes back to the frame rectangle it was given
