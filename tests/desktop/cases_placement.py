@@ -32,15 +32,15 @@ def title_bar_point(p, window):
     return frame[0] + frame[2] // 3, frame[1] + top // 2
 
 
-def double_click_title(p, window, maximize):
+def double_click_title(p, window, maximize, want=None):
     """A double click on the title bar, as a user maximizes or restores a window; waits until
-    the window manager has done it and the frame stands still."""
+    the window manager has done it, and for the frame (at want, where the case knows it)."""
     x, y = title_bar_point(p, window)
     p.s.x("xdotool", "mousemove", "--sync", str(x), str(y), "click", "--repeat", "2",
           "--delay", "60", "1")
     p.wait("window %s to be %s" % (window, "maximized" if maximize else "restored"),
            lambda: maximized(p, window) == maximize)
-    return settled_frame(p, window)
+    return settled_frame(p, window, want)
 
 
 def stored_main(s):
@@ -61,10 +61,10 @@ def maximized_start_restores_to_its_place(s, program, demo_writer):
         p.settle()
         if start == 1:
             p.wait("the main window to start maximized", lambda: maximized(p, p.main))
-            frames.append(double_click_title(p, p.main, False))
+            frames.append(double_click_title(p, p.main, False, PLACE))
             s.picture("placement_restored")
         else:
-            frames.append(settled_frame(p, p.main))
+            frames.append(settled_frame(p, p.main, PLACE))
         expect(near(frames[-1], PLACE), "start %d: the main window shows at %s, not at %s"
                % (start + 1, frames[-1], PLACE))
         if start == 0:

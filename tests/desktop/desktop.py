@@ -174,6 +174,23 @@ class Picture:
                     + chunk(b"IDAT", zlib.compress(bytes(raw))) + chunk(b"IEND", b""))
 
 
+class XClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class XPropertyEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("atom", ctypes.c_ulong)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("message", XClientMessage), ("property", XPropertyEvent),
+                ("pad", ctypes.c_long * 24)]
+
+
 class Xlib:
     """A connection of the X library to the session's display, with the few calls that reading
     the screen's pixels takes (the random-input driver adds its own)."""
@@ -210,6 +227,45 @@ class Xlib:
     def close(self):
         self.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.x.XCloseDisplay(self.d)
+
+    def window_manager_answered(self, window, timeout):
+        """A round trip through the window manager: it answers a request that changes nothing
+        (to remove a state the window does not have) by writing the window's state anew, after
+        it has dealt with every request made of it before, the program's included. Whether the
+        answer came within timeout seconds."""
+        x, d = self.x, self.d
+        x.XInternAtom.restype, x.XInternAtom.argtypes = ctypes.c_ulong, [ctypes.c_void_p, ctypes.c_char_p,
+                                                                          ctypes.c_int]
+        x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                 ctypes.POINTER(XEvent)]
+        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        for f in (x.XPending, x.XFlush, x.XConnectionNumber):
+            f.argtypes = [ctypes.c_void_p]
+        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
+        state = x.XInternAtom(d, b"_NET_WM_STATE", 0)
+        x.XSelectInput(d, window, 1 << 22)  # PropertyChangeMask
+        x.XSync(d, 0)
+        event = XEvent()
+        while x.XPending(d):  # answers to earlier questions are not this one's
+            x.XNextEvent(d, ctypes.byref(event))
+        ask = XEvent()
+        m = ask.message
+        m.type, m.window, m.message_type, m.format = 33, window, state, 32  # ClientMessage
+        m.data[0], m.data[1], m.data[3] = 0, x.XInternAtom(d, b"_NET_WM_STATE_SHADED", 0), 1
+        # SubstructureRedirectMask | SubstructureNotifyMask
+        x.XSendEvent(d, self.root, 0, (1 << 20) | (1 << 19), ctypes.byref(ask))
+        x.XFlush(d)
+        end = time.monotonic() + timeout
+        while True:
+            while x.XPending(d):
+                x.XNextEvent(d, ctypes.byref(event))
+                if event.type == 28 and event.property.window == window and event.property.atom == state:
+                    return True  # PropertyNotify
+            left = end - time.monotonic()
+            if left <= 0:
+                return False
+            select.select([x.XConnectionNumber(d)], [], [], left)
 
     def grab(self, x, y, width, height):
         image = self.x.XGetImage(self.d, self.root, x, y, width, height, 0xffffffff, 2)  # ZPixmap
@@ -363,6 +419,14 @@ class Session:
             text = log.read().decode(errors="replace").strip()
             if text:
                 print("---- " + name + "\n" + text)
+
+    def answered_by_window_manager(self, window):
+        """Returns once the window manager has dealt with every request made of it so far."""
+        if getattr(self, "xlib", None) is None:
+            self.xlib = Xlib(self.env["DISPLAY"])
+        limit = WAIT if case_deadline[0] is None else max(0.0, min(WAIT, case_deadline[0] - time.monotonic()))
+        if not self.xlib.window_manager_answered(int(str(window), 0), limit):
+            raise CaseFailure("the window manager did not answer a request about window %s" % window)
 
     def grab(self, x=0, y=0, width=None, height=None):
         """A rectangle of the screen as the X server shows it (the whole screen by default)."""
@@ -1522,12 +1586,12 @@ def tile_keeps_the_main_window_size(s, program, demo_writer):
     p.wait_main(title_of(files[-1]))
     p.settle()
     # The stored rectangle is the window's frame, title bar and borders included.
-    before = settled_frame(p, p.main)
+    before = settled_frame(p, p.main, (100, 100, 1200, 750))
     expect(before == (100, 100, 1200, 750), "the main window opened at %s" % (before,))
     for i in range(2):
         p.menu("w", "t")  # Window > Tile
         p.settle()
-        after = settled_frame(p, p.main)
+        after = settled_frame(p, p.main, before)
         expect(after[2:] == before[2:], "Tile %d made the main window %dx%d (was %dx%d)"
                % (i + 1, after[2], after[3], before[2], before[3]))
     expect_clean_exit(s, p, p.exit_by_menu(), list(reversed(files)))
@@ -1778,15 +1842,30 @@ def frame_geometry(p, window):
             int(values["Width"]) + left + right, int(values["Height"]) + top + bottom)
 
 
-def settled_frame(p, window):
-    """The frame rectangle once the window is framed and has kept it for a while (the window
-    manager places and sizes a new window in steps)."""
-    seen = []
+def settled_frame(p, window, want=None):
+    """The frame rectangle once the window manager has answered what was asked of it: the
+    frame want (within a pixel) when the case knows where the window belongs. Else once a
+    round trip through the window manager, the program's handling of everything up to it
+    (the File menu opens after it) and a second round trip find the same frame."""
+    if want is not None:
+        seen = [None]
 
-    def probe():
-        seen.append(frame_geometry(p, window))
-        return seen[-1] is not None and seen[-5:] == [seen[-1]] * 5 and seen[-1]
-    return p.wait("window %s to settle" % window, probe)
+        def there():
+            seen[0] = frame_geometry(p, window)
+            return near(seen[0], want) and seen[0]
+        try:
+            return p.wait("window %s at %s" % (window, want), there)
+        except CaseFailure as e:
+            raise CaseFailure("%s; it stands at %s" % (e, seen[0]))
+    while True:
+        p.wait("window %s to be framed" % window, lambda: frame_geometry(p, window))
+        p.s.answered_by_window_manager(window)
+        first = frame_geometry(p, window)
+        p.settle()
+        p.s.answered_by_window_manager(window)
+        frame = frame_geometry(p, window)
+        if frame is not None and frame == first:
+            return frame
 
 
 def near(a, b):
@@ -1802,11 +1881,11 @@ WAVE_TOOL_DIALOGS = (("ctrl+t", "Time-Axis Cursor", True), ("ctrl+u", "Volt Curs
                      ("ctrl+n", "Waveform Control", True))
 
 
-def toggle_tool_dialog(p, keys):
+def toggle_tool_dialog(p, keys, want=None):
     """Opens a tool dialog by its View key from the main window: its window (as reported)
-    and its frame once settled."""
+    and its frame once settled (at want, where the case knows it)."""
     window = open_tool_dialog(p, keys)
-    return window, settled_frame(p, xid(window))
+    return window, settled_frame(p, xid(window), want)
 
 
 def close_tool_dialog(p, keys, window):
@@ -1820,7 +1899,7 @@ def placement_round(p, keys, name, sizable, places, start):
     start left it. In the first start the first opening moves it (and sizes a sizable one)
     somewhere of its own, where no default would put it."""
     for opening in range(5):
-        window, frame = toggle_tool_dialog(p, keys)
+        window, frame = toggle_tool_dialog(p, keys, places.get(name))
         if start == 0 and opening == 0:
             index = len(places)
             x, y = 60 + 90 * index, 70 + 45 * index
@@ -1850,7 +1929,7 @@ def tool_dialog_placements_hold_over_starts(s, program, demo_writer):
         if start == 0:
             p.s.x("xdotool", "windowmove", "--sync", p.main, "130", "90")
             p.s.x("xdotool", "windowsize", "--sync", p.main, "1210", "790")
-        main_frames.append(settled_frame(p, p.main))
+        main_frames.append(settled_frame(p, p.main, main_frames[0] if main_frames else None))
         for keys, name, sizable in WAVE_TOOL_DIALOGS:
             placement_round(p, keys, name, sizable, places, start)
         # The X-Y cursor dialog belongs to an X-Y window (View > X-Y), closed again before the
