@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QStringList>
 
@@ -188,6 +189,351 @@ void AppendValue(const QVariant& v, QByteArray& out) {
     AppendEscapedString(ValueText(v), out);
 }
 
+// ---- Reading: QSettings' own rules, step by step, so that a file reads as it always read.
+
+// Blanks and line breaks; the characters that end or change a line.
+enum : unsigned { kSpace = 0x1, kSpecial = 0x2 };
+
+unsigned Traits(char c) {
+    switch (c) {
+    case '\t':
+    case ' ':
+        return kSpace;
+    case '\n':
+    case '\r':
+        return kSpace | kSpecial;
+    case '"':
+    case ';':
+    case '=':
+    case '\\':
+        return kSpecial;
+    default:
+        return 0;
+    }
+}
+
+// The next line from `pos` on: its start, its length and its first '=' outside quotes (-1:
+// none). A line break or a ';' outside quotes ends a line, a backslash takes the next
+// character into it, and a line that starts with ';' is passed over. False at the end.
+bool ReadIniLine(QByteArrayView data, qsizetype& pos, qsizetype& lineStart, qsizetype& lineLen,
+                 qsizetype& equalsPos) {
+    const qsizetype size = data.size();
+    bool inQuotes = false;
+    equalsPos = -1;
+    lineStart = pos;
+    while (lineStart < size && (Traits(data[lineStart]) & kSpace))
+        ++lineStart;
+    qsizetype i = lineStart;
+    for (;;) {
+        while (i < size && !(Traits(data[i]) & kSpecial))
+            ++i;
+        if (i == size)
+            break;
+        const char ch = data[i++];
+        if (ch == '=') {
+            if (!inQuotes && equalsPos == -1)
+                equalsPos = i - 1;
+        } else if (ch == '\n' || ch == '\r') {
+            if (i == lineStart + 1) {
+                ++lineStart;
+            } else if (!inQuotes) {
+                --i;
+                break;
+            }
+        } else if (ch == '\\') {
+            if (i < size) {
+                const char next = data[i++];
+                // A pair of line breaks is one break.
+                if (i < size &&
+                    ((next == '\n' && data[i] == '\r') || (next == '\r' && data[i] == '\n')))
+                    ++i;
+            }
+        } else if (ch == '"') {
+            inQuotes = !inQuotes;
+        } else if (i == lineStart + 1) { // ';' starting a line: a comment
+            while (i < size && data[i] != '\n' && data[i] != '\r')
+                ++i;
+            while (i < size && (Traits(data[i]) & kSpace))
+                ++i;
+            lineStart = i;
+        } else if (!inQuotes) {
+            --i;
+            break;
+        }
+    }
+    pos = i;
+    lineLen = i - lineStart;
+    return lineLen > 0;
+}
+
+// A key's text: a backslash is a slash, %XX and %UXXXX are characters; appended to `out`.
+void AppendUnescapedKey(QByteArrayView key, QString& out) {
+    const QString decoded = QString::fromUtf8(key);
+    const qsizetype size = decoded.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const char16_t ch = decoded.at(i).unicode();
+        if (ch == '\\') {
+            out += u'/';
+            ++i;
+            continue;
+        }
+        if (ch != '%' || i == size - 1) {
+            out += QChar(ch);
+            ++i;
+            continue;
+        }
+        qsizetype digits = 2;
+        qsizetype first = i + 1;
+        if (decoded.at(first) == u'U') {
+            ++first;
+            digits = 4;
+        }
+        bool ok = false;
+        const ushort code = first + digits > size
+                                ? 0
+                                : QStringView(decoded).sliced(first, digits).toUShort(&ok, 16);
+        if (!ok) {
+            out += u'%';
+            ++i;
+            continue;
+        }
+        out += QChar(code);
+        i = first + digits;
+    }
+}
+
+void ChopTrailingBlanks(QString& text, qsizetype limit) {
+    while (text.size() > limit && (text.back() == u' ' || text.back() == u'\t'))
+        text.chop(1);
+}
+
+// A value's text: quotes, escapes, joined lines; several texts where commas outside quotes
+// part them. True for a list (in `list`), false for one text (in `text`).
+bool UnescapedStringList(QByteArrayView str, QString& text, QStringList& list) {
+    static const char kEscapes[][2] = {{'a', '\a'}, {'b', '\b'},  {'f', '\f'}, {'n', '\n'},
+                                       {'r', '\r'}, {'t', '\t'},  {'v', '\v'}, {'"', '"'},
+                                       {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
+    enum class Step { skipBlanks, normal, hex, octal, end };
+    bool isList = false;
+    bool inQuotes = false;
+    bool quoted = false; // the current item had quotes: its blanks stay
+    char16_t escaped = 0;
+    qsizetype chopLimit = 0;
+    qsizetype i = 0;
+    const qsizetype size = str.size();
+    QStringDecoder fromUtf8(QStringDecoder::Utf8); // a character may span two runs
+    Step step = Step::skipBlanks;
+    while (step != Step::end) {
+        switch (step) {
+        case Step::skipBlanks:
+            while (i < size && (str[i] == ' ' || str[i] == '\t'))
+                ++i;
+            step = Step::normal;
+            break;
+        case Step::normal: {
+            chopLimit = text.size();
+            Step next = Step::normal; // while the run of plain text goes on
+            while (i < size && next == Step::normal) {
+                const char c = str[i];
+                if (c == '\\') {
+                    if (++i >= size) {
+                        next = Step::end; // a backslash at the end: nothing chopped
+                        break;
+                    }
+                    const char e = str[i++];
+                    bool known = false;
+                    for (const auto& pair : kEscapes)
+                        if (e == pair[0]) {
+                            text += QLatin1Char(pair[1]);
+                            known = true;
+                            break;
+                        }
+                    if (known) {
+                        chopLimit = text.size();
+                        continue;
+                    }
+                    if (e == 'x') {
+                        escaped = 0;
+                        if (i >= size) {
+                            next = Step::end;
+                            break;
+                        }
+                        const char d = str[i];
+                        if ((d >= '0' && d <= '9') || (d >= 'A' && d <= 'F') ||
+                            (d >= 'a' && d <= 'f')) {
+                            next = Step::hex;
+                            break;
+                        }
+                    } else if (e >= '0' && e <= '7') {
+                        escaped = static_cast<char16_t>(e - '0');
+                        next = Step::octal;
+                        break;
+                    } else if (e == '\n' || e == '\r') {
+                        // A joined line: its break, one of a pair, goes.
+                        if (i < size && (str[i] == '\n' || str[i] == '\r') && str[i] != e)
+                            ++i;
+                    } // any other escaped character is dropped
+                    chopLimit = text.size();
+                } else if (c == '"') {
+                    ++i;
+                    quoted = true;
+                    inQuotes = !inQuotes;
+                    if (!inQuotes)
+                        next = Step::skipBlanks;
+                } else if (c == ',' && !inQuotes) {
+                    if (!quoted)
+                        ChopTrailingBlanks(text, chopLimit);
+                    if (!isList) {
+                        isList = true;
+                        list.clear();
+                    }
+                    list.append(text);
+                    text.clear();
+                    quoted = false;
+                    ++i;
+                    next = Step::skipBlanks;
+                } else {
+                    qsizetype j = i + 1;
+                    while (j < size && str[j] != '\\' && str[j] != '"' && str[j] != ',')
+                        ++j;
+                    text += fromUtf8(str.sliced(i, j - i));
+                    i = j;
+                }
+            }
+            if (next == Step::normal) { // the text ran out
+                if (!quoted)
+                    ChopTrailingBlanks(text, chopLimit);
+                next = Step::end;
+            }
+            step = next;
+            break;
+        }
+        case Step::hex:
+        case Step::octal: {
+            if (i >= size) {
+                text += QChar(escaped);
+                step = Step::end;
+                break;
+            }
+            char d = str[i];
+            if (step == Step::hex) {
+                if (d >= 'a')
+                    d = static_cast<char>(d - ('a' - 'A'));
+                if ((d >= '0' && d <= '9') || (d >= 'A' && d <= 'F')) {
+                    escaped =
+                        static_cast<char16_t>((escaped << 4) + (d <= '9' ? d - '0' : d - 'A' + 10));
+                    ++i;
+                    break;
+                }
+            } else if (d >= '0' && d <= '7') {
+                escaped = static_cast<char16_t>((escaped << 3) + (d - '0'));
+                ++i;
+                break;
+            }
+            text += QChar(escaped);
+            step = Step::normal;
+            break;
+        }
+        case Step::end:
+            break;
+        }
+    }
+    if (isList)
+        list.append(text);
+    return isList;
+}
+
+// The arguments of "@Rect(1 2 3 4)" and its kin, after the '(' at `open`.
+QStringList SplitArgs(const QString& s, qsizetype open) {
+    QStringList out;
+    QString item;
+    for (qsizetype i = open + 1; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == u')') {
+            out.append(item);
+        } else if (c == u' ') {
+            out.append(item);
+            item.clear();
+        } else {
+            item.append(c);
+        }
+    }
+    return out;
+}
+
+QVariant StringToVariant(const QString& s) {
+    if (!s.startsWith(u'@'))
+        return s;
+    if (s.endsWith(u')')) {
+        if (s.startsWith(u"@ByteArray("))
+            return QStringView(s).sliced(11).chopped(1).toLatin1();
+        if (s.startsWith(u"@String("))
+            return QStringView(s).sliced(8).chopped(1).toString();
+        if (s.startsWith(u"@Variant(") || s.startsWith(u"@DateTime(")) {
+            const bool dateTime = s.at(1) == u'D';
+            QByteArray bytes = QStringView(s).sliced(dateTime ? 10 : 9).toLatin1();
+            QDataStream stream(&bytes, QIODevice::ReadOnly);
+            stream.setVersion(dateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
+            QVariant v;
+            stream >> v;
+            return v;
+        }
+        if (s.startsWith(u"@Rect(")) {
+            const QStringList a = SplitArgs(s, 5);
+            if (a.size() == 4)
+                return QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt());
+        } else if (s.startsWith(u"@Size(")) {
+            const QStringList a = SplitArgs(s, 5);
+            if (a.size() == 2)
+                return QSize(a[0].toInt(), a[1].toInt());
+        } else if (s.startsWith(u"@Point(")) {
+            const QStringList a = SplitArgs(s, 6);
+            if (a.size() == 2)
+                return QPoint(a[0].toInt(), a[1].toInt());
+        } else if (s == u"@Invalid()") {
+            return QVariant();
+        }
+    }
+    if (s.startsWith(u"@@"))
+        return s.sliced(1);
+    return s;
+}
+
+// A list whose texts all read as texts stays a list of texts ("@@" standing for "@").
+QVariant StringListToVariant(const QStringList& texts) {
+    QStringList out = texts;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (!out.at(i).startsWith(u'@'))
+            continue;
+        if (out.at(i).size() < 2 || out.at(i).at(1) != u'@') {
+            QVariantList values;
+            values.reserve(texts.size());
+            for (const QString& t : texts)
+                values.append(StringToVariant(t));
+            return values;
+        }
+        out[i].remove(0, 1);
+    }
+    return out;
+}
+
+// The keys of one section's lines, `prefix` ("Section/", or "" for [General]) before each.
+void ReadIniSection(const QString& prefix, QByteArrayView data, QMap<QString, QVariant>& out) {
+    qsizetype pos = 0, lineStart = 0, lineLen = 0, equalsPos = -1;
+    QStringList list;
+    while (ReadIniLine(data, pos, lineStart, lineLen, equalsPos)) {
+        if (equalsPos == -1)
+            continue; // a line without '=': QSettings passes over it
+        const QByteArrayView line = data.sliced(lineStart, lineLen);
+        equalsPos -= lineStart;
+        QString key = prefix;
+        AppendUnescapedKey(line.first(equalsPos).trimmed(), key);
+        QString text;
+        const bool isList = UnescapedStringList(line.sliced(equalsPos + 1), text, list);
+        out.insert(key, isList ? StringListToVariant(list) : StringToVariant(text));
+    }
+}
 } // namespace
 
 QString NormalizedIniKey(const QString& key) {
@@ -199,6 +545,48 @@ QString NormalizedIniKey(const QString& key) {
     if (out.endsWith(u'/'))
         out.chop(1);
     return out;
+}
+
+QMap<QString, QVariant> ReadIniText(QByteArrayView data) {
+    // The lines of each section first, a section met again taking its lines after the
+    // earlier ones; then the sections in the order of their names, so that where two
+    // sections give one key ("[a]" with "b/c=1", "[a/b]" with "c=2"), QSettings' value wins.
+    QMap<QString, QByteArray> sections;
+    QString section;
+    qsizetype sectionStart = 0;
+    const auto endSection = [&](qsizetype end) {
+        QByteArray& lines = sections[section];
+        if (!lines.isEmpty())
+            lines.append('\n');
+        lines += data.sliced(sectionStart, end - sectionStart);
+    };
+    qsizetype pos = 0, lineStart = 0, lineLen = 0, equalsPos = -1;
+    if (data.startsWith("\xEF\xBB\xBF")) // a UTF-8 byte order mark
+        pos = 3;
+    while (ReadIniLine(data, pos, lineStart, lineLen, equalsPos)) {
+        const QByteArrayView line = data.sliced(lineStart, lineLen);
+        if (!line.startsWith('['))
+            continue;
+        endSection(lineStart);
+        qsizetype close = line.indexOf(']');
+        if (close < 0)
+            close = lineLen;
+        const QByteArrayView name = line.first(close).sliced(1).trimmed();
+        section.clear();
+        if (name.compare("general", Qt::CaseInsensitive) != 0) {
+            if (name.compare("%general", Qt::CaseInsensitive) == 0)
+                section = QString::fromLatin1(name.sliced(1));
+            else
+                AppendUnescapedKey(name, section);
+            section += u'/';
+        }
+        sectionStart = pos;
+    }
+    endSection(data.size());
+    QMap<QString, QVariant> values;
+    for (auto it = sections.constBegin(); it != sections.constEnd(); ++it)
+        ReadIniSection(it.key(), it.value(), values);
+    return values;
 }
 
 QByteArray IniValueText(const QVariant& value) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <random>
+#include <string>
 
 #include <QByteArray>
 #include <QDate>
@@ -47,6 +50,48 @@ Values ReadByQSettings(const QByteArray& text) {
     for (const QString& key : qt.allKeys())
         back.insert(key, qt.value(key));
     return back;
+}
+
+// What QSettings writes when it takes `text` as an earlier file in `dir` and sets one key in
+// it: the file as the program found it, with one change of its own. A fresh name each time,
+// as QSettings keeps a file it read for the rest of the process.
+QByteArray RewrittenByQSettings(const TempDir& dir, const QByteArray& text, const QString& key,
+                                const QVariant& value) {
+    static int files = 0;
+    const std::string path = dir.File(("earlier-" + std::to_string(++files) + ".ini").c_str());
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(text.constData(), text.size());
+    }
+    {
+        QSettings qt(QString::fromStdString(path), QSettings::IniFormat);
+        qt.setValue(key, value);
+        qt.sync();
+    }
+    return QByteArray::fromStdString(testfiles::Read(path));
+}
+
+// The same through ReadIniText and IniFileText.
+QByteArray RewrittenHere(const QByteArray& text, const QString& key, const QVariant& value) {
+    Values values = ReadIniText(text);
+    values.insert(key, value);
+    return IniFileText(values);
+}
+
+// A text with its bytes outside printable ASCII shown as escapes, for a failure's message.
+std::string Shown(const QByteArray& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7F && c != '\\') {
+            out += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            out += hex;
+        }
+    }
+    return out;
 }
 
 QByteArray AllBytes() {
@@ -107,6 +152,78 @@ TEST(IniText, TheTextIsWhatQSettingsWritesAndReadsBack) {
         EXPECT_EQ(text, WrittenByQSettings(c.values));
         // Read back as QSettings reads it: what it wrote, it reads as such.
         EXPECT_EQ(ReadByQSettings(text), ReadByQSettings(WrittenByQSettings(c.values)));
+    }
+}
+
+// Files as people and other programs leave them: read as QSettings reads them, and written
+// back with one change as QSettings writes them. A key that QSettings cannot be asked for by
+// name keeps its value.
+TEST(IniText, AnEarlierFileIsReadAndWrittenBackAsQSettingsDoes) {
+    const struct {
+        const char* name;
+        QByteArray text;
+    } cases[] = {
+        {"edited by hand", "[Save]\nCsvExecute = 0 ; set by hand\n  Folder=/home/u/out  \n"
+                           "; a comment\n\n[Main]\r\nConfirmExit=1\r\n"},
+        {"keys QSettings cannot name", "a//b=1\n=top\n[Main/]\nx=2\n=3\n[Main]\n=4\n"},
+        {"a key twice, a section twice", "[S]\nk=1\nk=2\n[T]\nm=1\n[S]\nk=3\nn=4\n"},
+        {"one key from two sections", "[a/b]\nc=2\n[a]\nb/c=1\nb\\c=3\n"},
+        {"General and its escapes", "x=0\n[General]\ny=1\n[%General]\nz=2\n[%general]\nw=3\n"},
+        {"quotes, lists and escapes",
+         "[Q]\na=\"x, y\" , z\nb=\" lead\"  \nc=\\x41\\x4g\\101\\q\\\nd=one\\\ntwo\n"
+         "e=\"open\nf=,\ng=\"\"\nh=\\x\ni=\\\n"},
+        {"typed values",
+         "[T]\nb=@ByteArray(\\0\\x1\\xff)\ni=@Invalid()\nr=@Rect(1 2 3 4)\nr2=@Rect(1  2 3 4)\n"
+         "s=@Size(5 6)\np=@Point(7 8)\nat=@@x\nl=@String(a\\0b)\nv=@Variant(\\0\\0\\0\\x7f)\n"
+         "d=@DateTime(garbage)\nlist=@Invalid(), @@a, b\nl2=@@a, b\n"},
+        {"escaped keys and sections", "[S%E9c%U65E5%2]\nk%20y%zz%U00=1\n%=2\nk%4=3\n"},
+        {"malformed", "no equals sign\n[open section\nk=1\n]=2\n[]\nempty=1\n"},
+        {"byte order mark and odd bytes",
+         "\xEF\xBB\xBF[M]\nk=\xff\xfe text \xc3\xa9\nj=\xc3\"\xa9\"\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        EXPECT_EQ(RewrittenHere(c.text, "Zz/added", 1),
+                  RewrittenByQSettings(dir, c.text, "Zz/added", 1));
+        // Each key QSettings can be asked for holds what QSettings reads for it.
+        const std::string path = dir.File("named.ini");
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(c.text.constData(), c.text.size());
+        }
+        const QSettings qt(QString::fromStdString(path), QSettings::IniFormat);
+        const Values read = ReadIniText(c.text);
+        for (auto it = read.constBegin(); it != read.constEnd(); ++it) {
+            if (it.key().isEmpty() || NormalizedIniKey(it.key()) != it.key())
+                continue;
+            EXPECT_EQ(it.value(), qt.value(it.key())) << it.key().toStdString();
+        }
+    }
+}
+
+// Texts made of the characters that steer the reader, in every order a seeded draw gives:
+// each is written back as QSettings writes it.
+TEST(IniText, DrawnTextsAreWrittenBackAsQSettingsDoes) {
+    using namespace std::string_literals;
+    const std::string pieces[] = {
+        "[",          "]",    "=",         ";",           "\"",       "\\",
+        ",",          "%",    "%U",        "/",           "@",        " ",
+        "\t",         "\n",   "\r",        "\r\n",        "x",        "7",
+        "a",          "F",    "General",   "@ByteArray(", "@String(", "@Rect(1 2 3 4)",
+        "@Invalid()", ")",    "@Variant(", "@@",          "\\x",      "\\0",
+        "\\t",        "\xc3", "\xa9",      "\xff",        "\0"s};
+    TempDir dir;
+    std::mt19937 draw(79);
+    for (int round = 0; round < 400; ++round) {
+        const int length = std::uniform_int_distribution<int>(0, 40)(draw);
+        QByteArray text;
+        for (int i = 0; i < length; ++i)
+            text +=
+                pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(draw)];
+        const QByteArray expected = RewrittenByQSettings(dir, text, "Zz/added", 1);
+        ASSERT_EQ(RewrittenHere(text, "Zz/added", 1), expected)
+            << "round " << round << ": " << Shown(text);
     }
 }
 
