@@ -5,9 +5,10 @@
 // to check, its failures come without a cause, and its copy of a file is kept for the whole
 // process, where another writer's change can go unseen.
 //
-// ReadIniText takes a text as QSettings takes it, malformed lines and all; IniFileText gives
-// the text that QSettings writes for the same keys and values, byte for byte. A text read and
-// written again is what QSettings would write for it.
+// ReadIniText takes a text as QSettings takes it, passing over what QSettings passes over (a
+// comment, a line without '='); IniFileText gives the text that QSettings writes for the same
+// keys and values, byte for byte. So a file read, changed and written again is what QSettings
+// would have written for the same change.
 //
 // Keys are QSettings' keys: the section's name, a slash and the key's name ("Section/key", a
 // key without a slash in [General]). A key read from a file is kept as the file names it,
