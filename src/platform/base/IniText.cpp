@@ -14,6 +14,16 @@
 
 namespace {
 
+// A value that QSettings writes as a stream of QDataStream ("@Variant(...)", "@DateTime(...)"),
+// kept as the text the file has: the store reads no such value, and a stream from a file that
+// anyone may edit is not decoded (a hostile count in it makes QDataStream reserve gigabytes).
+// As a file's value it is written back as it came; one that QSettings wrote is the same text
+// that QSettings would write for it again.
+struct IniStreamedText {
+    QString text;
+    bool operator==(const IniStreamedText& o) const { return text == o.text; }
+};
+
 bool IsHexDigit(char16_t c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -115,6 +125,8 @@ void AppendEscapedString(const QString& text, QByteArray& out) {
 }
 
 QString ValueText(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<IniStreamedText>())
+        return v.value<IniStreamedText>().text;
     switch (v.metaType().id()) {
     case QMetaType::UnknownType:
         return QStringLiteral("@Invalid()");
@@ -470,15 +482,8 @@ QVariant StringToVariant(const QString& s) {
             return QStringView(s).sliced(11).chopped(1).toLatin1();
         if (s.startsWith(u"@String("))
             return QStringView(s).sliced(8).chopped(1).toString();
-        if (s.startsWith(u"@Variant(") || s.startsWith(u"@DateTime(")) {
-            const bool dateTime = s.at(1) == u'D';
-            QByteArray bytes = QStringView(s).sliced(dateTime ? 10 : 9).toLatin1();
-            QDataStream stream(&bytes, QIODevice::ReadOnly);
-            stream.setVersion(dateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
-            QVariant v;
-            stream >> v;
-            return v;
-        }
+        if (s.startsWith(u"@Variant(") || s.startsWith(u"@DateTime("))
+            return QVariant::fromValue(IniStreamedText{s});
         if (s.startsWith(u"@Rect(")) {
             const QStringList a = SplitArgs(s, 5);
             if (a.size() == 4)

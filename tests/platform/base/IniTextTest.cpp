@@ -174,8 +174,13 @@ TEST(IniText, AnEarlierFileIsReadAndWrittenBackAsQSettingsDoes) {
          "e=\"open\nf=,\ng=\"\"\nh=\\x\ni=\\\n"},
         {"typed values",
          "[T]\nb=@ByteArray(\\0\\x1\\xff)\ni=@Invalid()\nr=@Rect(1 2 3 4)\nr2=@Rect(1  2 3 4)\n"
-         "s=@Size(5 6)\np=@Point(7 8)\nat=@@x\nl=@String(a\\0b)\nv=@Variant(\\0\\0\\0\\x7f)\n"
-         "d=@DateTime(garbage)\nlist=@Invalid(), @@a, b\nl2=@@a, b\n"},
+         "s=@Size(5 6)\np=@Point(7 8)\nat=@@x\nl=@String(a\\0b)\n"
+         "list=@Invalid(), @@a, b\nl2=@@a, b\n"},
+        {"values QSettings streams",
+         WrittenByQSettings(
+             {{"T/date", QDate(2026, 12, 15)},
+              {"T/dateTime", QDateTime(QDate(2026, 12, 15), QTime(10, 20, 30), QTimeZone::utc())},
+              {"T/list", QVariantList{1, QDate(2026, 12, 15)}}})},
         {"escaped keys and sections", "[S%E9c%U65E5%2]\nk%20y%zz%U00=1\n%=2\nk%4=3\n"},
         {"malformed", "no equals sign\n[open section\nk=1\n]=2\n[]\nempty=1\n"},
         {"byte order mark and odd bytes",
@@ -197,9 +202,23 @@ TEST(IniText, AnEarlierFileIsReadAndWrittenBackAsQSettingsDoes) {
         for (auto it = read.constBegin(); it != read.constEnd(); ++it) {
             if (it.key().isEmpty() || NormalizedIniKey(it.key()) != it.key())
                 continue;
-            EXPECT_EQ(it.value(), qt.value(it.key())) << it.key().toStdString();
+            // A stream is kept as its text: the same text as QSettings' value gives.
+            const QVariant theirs = qt.value(it.key());
+            if (it.value() != theirs) {
+                EXPECT_EQ(IniValueText(it.value()), IniValueText(theirs)) << it.key().toStdString();
+            }
         }
     }
+}
+
+// A value that QSettings streams is not decoded from a file that anyone may have edited (a
+// count in the stream makes QDataStream reserve memory for it): it is kept as its text, and
+// written back as the file had it, also where QSettings could not read it.
+TEST(IniText, StreamedValuesAreKeptAsTheFileHadThem) {
+    const QByteArray text = "[T]\nbomb=@Variant(\\0\\0\\0\\t\\0\\xff\\xff\\xff\\xff)\n"
+                            "date=@DateTime(not a date)\ngarbage=@Variant(junk)\n"
+                            "list=@Variant(\\0\\0\\0\\x7f), b\n";
+    EXPECT_EQ(RewrittenHere(text, "Zz/added", 1), text + "\n[Zz]\nadded=1\n");
 }
 
 // Texts made of the characters that steer the reader, in every order a seeded draw gives:
@@ -207,12 +226,12 @@ TEST(IniText, AnEarlierFileIsReadAndWrittenBackAsQSettingsDoes) {
 TEST(IniText, DrawnTextsAreWrittenBackAsQSettingsDoes) {
     using namespace std::string_literals;
     const std::string pieces[] = {
-        "[",          "]",    "=",         ";",           "\"",       "\\",
-        ",",          "%",    "%U",        "/",           "@",        " ",
-        "\t",         "\n",   "\r",        "\r\n",        "x",        "7",
-        "a",          "F",    "General",   "@ByteArray(", "@String(", "@Rect(1 2 3 4)",
-        "@Invalid()", ")",    "@Variant(", "@@",          "\\x",      "\\0",
-        "\\t",        "\xc3", "\xa9",      "\xff",        "\0"s};
+        "[",          "]",    "=",           ";",           "\"",       "\\",
+        ",",          "%",    "%U",          "/",           "@",        " ",
+        "\t",         "\n",   "\r",          "\r\n",        "x",        "7",
+        "a",          "F",    "General",     "@ByteArray(", "@String(", "@Rect(1 2 3 4)",
+        "@Invalid()", ")",    "@Point(1 2)", "@@",          "\\x",      "\\0",
+        "\\t",        "\xc3", "\xa9",        "\xff",        "\0"s};
     TempDir dir;
     std::mt19937 draw(79);
     for (int round = 0; round < 400; ++round) {
