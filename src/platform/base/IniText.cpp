@@ -1,6 +1,7 @@
 #include "platform/base/IniText.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QDataStream>
 #include <QDateTime>
@@ -33,11 +34,15 @@ char HexUpper(unsigned v) {
 }
 
 // Letters, digits, '_', '-' and '.' stay; a slash within a key is a backslash; any other
-// character is %XX (Latin-1) or %UXXXX.
+// character is %XX (Latin-1) or %UXXXX. A slash that ends a key (one that no section/key pair
+// gives, but a file may hold) is %2F: a backslash there would take the '=' after it into the
+// key, and QSettings, which writes the backslash, loses the key when it reads it again.
 void AppendEscapedKey(const QString& key, QByteArray& out) {
-    for (const QChar qc : key) {
-        const char16_t c = qc.unicode();
-        if (c == '/') {
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = key.at(i).unicode();
+        if (c == '/' && i == key.size() - 1) {
+            out += "%2F";
+        } else if (c == '/') {
             out += '\\';
         } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                    c == '_' || c == '-' || c == '.') {
@@ -58,7 +63,10 @@ void AppendEscapedKey(const QString& key, QByteArray& out) {
 // by a hex digit escapes that digit too, or the reader would take it into the escape), other
 // characters as UTF-8, except in a byte array or a streamed value, whose characters above
 // 0x7E are escaped bytes. Quoted when it holds a separator or starts or ends with a blank.
-void AppendEscapedString(const QString& text, QByteArray& out) {
+// `plain` tells whether a character of the value (of any item of a list) went out as it is:
+// the reader's UTF-8 decoder drops a byte order mark that comes before any such character, so
+// one there is escaped (QSettings writes it as it is, and loses it).
+void AppendEscapedString(const QString& text, QByteArray& out, bool& plain) {
     const bool asUtf8 = !(text.startsWith(u"@ByteArray(") || text.startsWith(u"@Variant(") ||
                           text.startsWith(u"@DateTime("));
     QStringEncoder toUtf8(QStringEncoder::Utf8);
@@ -110,11 +118,16 @@ void AppendEscapedString(const QString& text, QByteArray& out) {
             if (c <= 0x1F || (c >= 0x7F && !asUtf8)) {
                 out += "\\x" + QByteArray::number(c, 16);
                 escapeNextIfDigit = true;
+            } else if (c == 0xFEFF && !plain) {
+                out += "\\xfeff";
+                escapeNextIfDigit = true;
             } else if (asUtf8) {
                 // The encoder keeps a pair's first half until its second comes.
                 out += QByteArray(toUtf8.encode(QStringView(text).mid(i, 1)));
+                plain = true;
             } else {
                 out += static_cast<char>(c);
+                plain = true;
             }
         }
     }
@@ -183,6 +196,7 @@ QString ValueText(const QVariant& v) {
 
 void AppendValue(const QVariant& v, QByteArray& out) {
     const int type = v.metaType().id();
+    bool plain = false;
     // A list of one is a value of its own: QVariant's list of a plain text is empty.
     if (type == QMetaType::QStringList ||
         (type == QMetaType::QVariantList && v.toList().size() != 1)) {
@@ -194,11 +208,11 @@ void AppendValue(const QVariant& v, QByteArray& out) {
         for (qsizetype i = 0; i < items.size(); ++i) {
             if (i != 0)
                 out += ", ";
-            AppendEscapedString(ValueText(items.at(i)), out);
+            AppendEscapedString(ValueText(items.at(i)), out, plain);
         }
         return;
     }
-    AppendEscapedString(ValueText(v), out);
+    AppendEscapedString(ValueText(v), out, plain);
 }
 
 // ---- Reading: QSettings' own rules, step by step, so that a file reads as it always read.
@@ -601,18 +615,37 @@ QByteArray IniValueText(const QVariant& value) {
 }
 
 QByteArray IniFileText(const QMap<QString, QVariant>& values) {
-    // Section name -> its keys (the rest after the first slash); QMap keeps both in order.
-    QMap<QString, QMap<QString, QVariant>> sections;
+    // Section name -> its keys (the rest after the first slash); QMap keeps both in order. A
+    // key that starts with a slash is one of a section without a name ("[]"), which QSettings
+    // writes as [General], where it reads back as another key: it keeps a section of its own,
+    // after [General].
+    using Keys = QMap<QString, QVariant>;
+    QMap<QString, Keys> sections;
+    Keys nameless;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         const qsizetype slash = it.key().indexOf(u'/');
         if (slash < 0)
             sections[QString()][it.key()] = it.value();
+        else if (slash == 0)
+            nameless[it.key().mid(1)] = it.value();
         else
             sections[it.key().left(slash)][it.key().mid(slash + 1)] = it.value();
     }
     QByteArray out;
-    bool first = true;
+    const auto append = [&out](const QByteArray& header, const Keys& keys) {
+        if (!out.isEmpty())
+            out += '\n';
+        out += header + '\n';
+        for (auto k = keys.constBegin(); k != keys.constEnd(); ++k) {
+            AppendEscapedKey(k.key(), out);
+            out += '=';
+            AppendValue(k.value(), out);
+            out += '\n';
+        }
+    };
     for (auto s = sections.constBegin(); s != sections.constEnd(); ++s) {
+        if (!s.key().isEmpty() && !nameless.isEmpty())
+            append("[]", std::exchange(nameless, Keys()));
         QByteArray header;
         AppendEscapedKey(s.key(), header);
         if (header.isEmpty())
@@ -621,16 +654,9 @@ QByteArray IniFileText(const QMap<QString, QVariant>& values) {
             header = "[%General]"; // "[General]" would read as the keys without a section
         else
             header = '[' + header + ']';
-        if (!first)
-            out += '\n';
-        first = false;
-        out += header + '\n';
-        for (auto k = s.value().constBegin(); k != s.value().constEnd(); ++k) {
-            AppendEscapedKey(k.key(), out);
-            out += '=';
-            AppendValue(k.value(), out);
-            out += '\n';
-        }
+        append(header, s.value());
     }
+    if (!nameless.isEmpty())
+        append("[]", nameless);
     return out;
 }

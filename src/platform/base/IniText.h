@@ -8,9 +8,14 @@
 // ReadIniText takes a text as QSettings takes it, passing over what QSettings passes over (a
 // comment, a line without '='); IniFileText gives the text that QSettings writes for the same
 // keys and values, byte for byte. So a file read, changed and written again is what QSettings
-// would have written for the same change. One difference: a value that QSettings keeps as a
-// stream ("@Variant(...)", "@DateTime(...)") is not decoded but kept as its text, and written
-// back as the file had it (QSettings wrote a stream it could not read as "@Invalid()").
+// would have written for the same change. Where QSettings would lose or change what a file
+// holds, the text differs, so that every key reads back as it was read: a value that
+// QSettings keeps as a stream ("@Variant(...)", "@DateTime(...)") is not decoded but kept as
+// its text, and written back as the file had it (QSettings wrote a stream it could not read
+// as "@Invalid()"); a key that ends in a slash is written so that it reads back (QSettings'
+// text of it reads as no key); a key of a section without a name ("[]") stays in one
+// (QSettings writes it into [General], where it reads as another key); a byte order mark
+// that begins a value's text is escaped (QSettings' reader drops it there).
 //
 // Keys are QSettings' keys: the section's name, a slash and the key's name ("Section/key", a
 // key without a slash in [General]). A key read from a file is kept as the file names it,

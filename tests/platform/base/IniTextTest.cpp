@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 
@@ -18,6 +20,7 @@
 #include <QVariant>
 
 #include "FolderContents.h"
+#include "SettingsReference.h"
 #include "TempDir.h"
 #include "platform/base/IniText.h"
 
@@ -76,6 +79,14 @@ QByteArray RewrittenHere(const QByteArray& text, const QString& key, const QVari
     Values values = ReadIniText(text);
     values.insert(key, value);
     return IniFileText(values);
+}
+
+// Each key with the text of its value.
+std::map<QString, QByteArray> ValueTexts(const Values& values) {
+    std::map<QString, QByteArray> out;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        out[it.key()] = IniValueText(it.value());
+    return out;
 }
 
 // A text with its bytes outside printable ASCII shown as escapes, for a failure's message.
@@ -156,8 +167,8 @@ TEST(IniText, TheTextIsWhatQSettingsWritesAndReadsBack) {
 }
 
 // Files as people and other programs leave them: read as QSettings reads them, and written
-// back with one change as QSettings writes them. A key that QSettings cannot be asked for by
-// name keeps its value.
+// back with one change as QSettings writes them (KeysEndingInSlashReadable aside). A key
+// that QSettings cannot be asked for by name keeps its value.
 TEST(IniText, AnEarlierFileIsReadAndWrittenBackAsQSettingsDoes) {
     const struct {
         const char* name;
@@ -182,7 +193,7 @@ TEST(IniText, AnEarlierFileIsReadAndWrittenBackAsQSettingsDoes) {
               {"T/dateTime", QDateTime(QDate(2026, 12, 15), QTime(10, 20, 30), QTimeZone::utc())},
               {"T/list", QVariantList{1, QDate(2026, 12, 15)}}})},
         {"escaped keys and sections", "[S%E9c%U65E5%2]\nk%20y%zz%U00=1\n%=2\nk%4=3\n"},
-        {"malformed", "no equals sign\n[open section\nk=1\n]=2\n[]\nempty=1\n"},
+        {"malformed", "no equals sign\n[open section\nk=1\n]=2\n[  ]\n\n"},
         {"byte order mark and odd bytes",
          "\xEF\xBB\xBF[M]\nk=\xff\xfe text \xc3\xa9\nj=\xc3\"\xa9\"\n"},
     };
@@ -190,7 +201,7 @@ TEST(IniText, AnEarlierFileIsReadAndWrittenBackAsQSettingsDoes) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         EXPECT_EQ(RewrittenHere(c.text, "Zz/added", 1),
-                  RewrittenByQSettings(dir, c.text, "Zz/added", 1));
+                  KeysEndingInSlashReadable(RewrittenByQSettings(dir, c.text, "Zz/added", 1)));
         // Each key QSettings can be asked for holds what QSettings reads for it.
         const std::string path = dir.File("named.ini");
         {
@@ -211,18 +222,51 @@ TEST(IniText, AnEarlierFileIsReadAndWrittenBackAsQSettingsDoes) {
     }
 }
 
-// A value that QSettings streams is not decoded from a file that anyone may have edited (a
-// count in the stream makes QDataStream reserve memory for it): it is kept as its text, and
-// written back as the file had it, also where QSettings could not read it.
-TEST(IniText, StreamedValuesAreKeptAsTheFileHadThem) {
-    const QByteArray text = "[T]\nbomb=@Variant(\\0\\0\\0\\t\\0\\xff\\xff\\xff\\xff)\n"
-                            "date=@DateTime(not a date)\ngarbage=@Variant(junk)\n"
-                            "list=@Variant(\\0\\0\\0\\x7f), b\n";
-    EXPECT_EQ(RewrittenHere(text, "Zz/added", 1), text + "\n[Zz]\nadded=1\n");
+// What QSettings would lose or change is kept. A value that QSettings streams is not decoded
+// from a file that anyone may have edited (a count in the stream makes QDataStream reserve
+// memory for it): it is kept as its text and written back as the file had it, also where
+// QSettings could not read it. A key that ends in a slash, a key of a section without a name
+// and a value that begins with a byte order mark are written so that QSettings reads them
+// again as they were (its own text of them reads as no key, as another key, as a value
+// without the mark).
+TEST(IniText, WhatQSettingsWouldLoseIsKept) {
+    const QByteArray streams = "[T]\nbomb=@Variant(\\0\\0\\0\\t\\0\\xff\\xff\\xff\\xff)\n"
+                               "date=@DateTime(not a date)\ngarbage=@Variant(junk)\n"
+                               "list=@Variant(\\0\\0\\0\\x7f), b\n";
+    EXPECT_EQ(RewrittenHere(streams, "Zz/added", 1), streams + "\n[Zz]\nadded=1\n");
+
+    TempDir dir;
+    const std::string path = dir.File("slash.ini");
+    {
+        const QByteArray text =
+            RewrittenHere("[Main]\nx/=1\n/=2\n[]\nempty=3\n[/deep]\nk=4\nk=5\n", "Zz/added", 1);
+        std::ofstream out(path, std::ios::binary);
+        out.write(text.constData(), text.size());
+    }
+    const QSettings qt(QString::fromStdString(path), QSettings::IniFormat);
+    EXPECT_EQ(qt.allKeys(), (QStringList{"/deep/k", "/empty", "Main//", "Main/x/", "Zz/added"}));
+
+    // A byte order mark that begins a value, or a list's first item, or comes after an escape
+    // there: QSettings' own text of it reads without it.
+    const QString bom(QChar(0xFEFF));
+    const Values marks{{"M/alone", bom + "x"},
+                       {"M/afterEscape", QChar(0x1B) + bom},
+                       {"M/list", QStringList{bom, "b"}},
+                       {"M/inside", "x" + bom}};
+    const std::string marked = dir.File("marks.ini");
+    {
+        const QByteArray text = IniFileText(marks);
+        std::ofstream out(marked, std::ios::binary);
+        out.write(text.constData(), text.size());
+    }
+    const QSettings back(QString::fromStdString(marked), QSettings::IniFormat);
+    for (auto it = marks.constBegin(); it != marks.constEnd(); ++it)
+        EXPECT_EQ(back.value(it.key()), it.value()) << it.key().toStdString();
 }
 
 // Texts made of the characters that steer the reader, in every order a seeded draw gives:
-// each is written back as QSettings writes it.
+// each is written back so that it reads as it was read, and as QSettings writes it where
+// QSettings keeps what it read.
 TEST(IniText, DrawnTextsAreWrittenBackAsQSettingsDoes) {
     using namespace std::string_literals;
     const std::string pieces[] = {
@@ -240,9 +284,21 @@ TEST(IniText, DrawnTextsAreWrittenBackAsQSettingsDoes) {
         for (int i = 0; i < length; ++i)
             text +=
                 pieces[std::uniform_int_distribution<std::size_t>(0, std::size(pieces) - 1)(draw)];
-        const QByteArray expected = RewrittenByQSettings(dir, text, "Zz/added", 1);
-        ASSERT_EQ(RewrittenHere(text, "Zz/added", 1), expected)
+        const QByteArray ours = RewrittenHere(text, "Zz/added", 1);
+        // Every key reads back with the value it was read with (as its text: a list of texts
+        // may come back as a list of values).
+        Values read = ReadIniText(text);
+        read.insert("Zz/added", 1);
+        ASSERT_EQ(ValueTexts(ReadIniText(ours)), ValueTexts(read))
             << "round " << round << ": " << Shown(text);
+        // The text is QSettings' own, but where QSettings would change a key of a section
+        // without a name.
+        if (std::none_of(read.keyBegin(), read.keyEnd(),
+                         [](const QString& key) { return key.startsWith(u'/'); })) {
+            ASSERT_EQ(ours,
+                      KeysEndingInSlashReadable(RewrittenByQSettings(dir, text, "Zz/added", 1)))
+                << "round " << round << ": " << Shown(text);
+        }
     }
 }
 

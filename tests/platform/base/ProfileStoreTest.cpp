@@ -395,7 +395,9 @@ TEST(ProfileStore, AWriteKeepsWhatOthersWroteMeanwhileAsQSettingsDid) {
             qt.setValue("Main/Shared", "own");
             qt.remove("Main/Gone");
         }
-        EXPECT_EQ(testfiles::Read(path), testfiles::Read(reference));
+        EXPECT_EQ(testfiles::Read(path),
+                  KeysEndingInSlashReadable(QByteArray::fromStdString(testfiles::Read(reference)))
+                      .toStdString());
         for (const auto& [key, value] : ReadByQSettings(path)) {
             const std::size_t slash = key.find('/');
             if (slash == std::string::npos || key.find('/', slash + 1) != std::string::npos ||
@@ -407,6 +409,18 @@ TEST(ProfileStore, AWriteKeepsWhatOthersWroteMeanwhileAsQSettingsDid) {
                 << key;
             EXPECT_EQ(text, CString(value.toString().toStdString())) << key;
         }
+        // Every key stays through the next write too (QSettings' text of a key that ends in a
+        // slash would lose it there).
+        std::set<std::string> keys;
+        for (const auto& [key, value] : ReadByQSettings(path))
+            keys.insert(key);
+        store.WriteInt("Own", "Again", 2);
+        ASSERT_TRUE(store.Sync());
+        keys.insert("Own/Again");
+        std::set<std::string> after;
+        for (const auto& [key, value] : ReadByQSettings(path))
+            after.insert(key);
+        EXPECT_EQ(after, keys);
     }
 }
 

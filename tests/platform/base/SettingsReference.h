@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QSettings>
 #include <QString>
 #include <QVariant>
@@ -30,4 +32,18 @@ inline std::map<std::string, QVariant> ReadByQSettings(const std::string& path) 
     }
     std::filesystem::remove(copy);
     return out;
+}
+
+// QSettings' text of a settings file with the one change the profile store makes on purpose:
+// a key that ends in a slash ends in "%2F", where QSettings writes a backslash that takes the
+// '=' after it into the key when the text is read again. A key QSettings writes has no '='
+// and no backslash of its own, so the first '=' of a key's line ends it.
+inline QByteArray KeysEndingInSlashReadable(const QByteArray& written) {
+    QByteArrayList lines = written.split('\n');
+    for (QByteArray& line : lines) {
+        const qsizetype equals = line.indexOf('=');
+        if (!line.startsWith('[') && equals > 0 && line.at(equals - 1) == '\\')
+            line = line.left(equals - 1) + "%2F" + line.mid(equals);
+    }
+    return lines.join('\n');
 }
