@@ -43,7 +43,9 @@ CString OutputOpenFailedText(const char* path, const CFileException& error) {
     case CFileException::diskFull: // no free block or inode, or the quota, for the new file
     case CFileException::notRegular:
         return error.GetErrorMessage();
-    case CFileException::folderNotFound: // names the folder: the file follows
+    case CFileException::folderNotFound: // names the folder, the part or the link: the file follows
+    case CFileException::notAFolder:
+    case CFileException::tooManyLinks:
         return WithPath(error.GetErrorMessage(), path);
     default:
         break;

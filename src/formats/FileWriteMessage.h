@@ -3,8 +3,8 @@
 // can act on where the system gives one (a read-only file or medium, no permission, a folder
 // where no file may be created, a link or file the shared-folder rule protects, a full disk,
 // one without a free inode or a quota, a target that is not a regular file, a folder of the
-// path that does not exist), else it is the plain "Failed to open the file."; these are
-// followed by two line breaks and the path.
+// path that does not exist, a part of it that is not a folder, a loop of links), else it is
+// the plain "Failed to open the file."; these are followed by two line breaks and the path.
 // A write that fails on a file written in place (CReplaceFile::IsTargetCut) adds that the
 // file is now cut short. UI thread.
 #include "platform/base/CString.h"

@@ -1,7 +1,8 @@
 """Outputs whose name is a pipe, through the running program: a reader that quits after a
 few bytes, a reader that keeps the pipe open and never reads, another user's pipe in a shared
 sticky folder. An output is a regular file: each is refused before a byte goes out, the user
-is told, the program lives on and File > Exit ends it with 0.
+is told (with no question about replacing it before), the program lives on and File > Exit
+ends it with 0.
 
 The program runs as the unprivileged user "nobody" where the tier runs as root; the case with
 another user's pipe needs root (a third user) and is skipped elsewhere.
@@ -45,7 +46,8 @@ def refuse_into(s, program, demo_writer, folder, name, shot, reader):
         p = start(s, program, demo, shot, user())
         expect(reader.poll() is None, "the pipe's reader ended before the output (code %s)"
                % reader.returncode)
-        mark = convert_all(p, folder, name, 1)
+        # No question about replacing it comes first: the refusal is the only box.
+        mark = convert_all(p, folder, name, 0)
         dismiss_message(p, re.escape(os.path.join(folder, name)) +
                         r" is not a regular file \(a pipe\); nothing was written\.", mark, shot)
         expect(p.alive(), "the program ended (code %s)" % p.process.returncode)

@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -419,27 +423,43 @@ TEST(CsvConvert, Code9ChannelsReadTheirOwnScales) {
     }
 }
 
-// An output that cannot be created is reported only when the caller asks for messages.
+// An output that cannot be created is reported only when the caller asks for messages, naming
+// what stops it: a folder that is missing, a file taken as a folder, a link that leads to
+// itself; the whole name follows.
 TEST(CsvConvert, UncreatableOutputIsReportedOnlyWhenAsked) {
     using Driver = bool (*)(CLmtrDoc&, const ConvertOptions&, UINT, CWaveHeadInfo*, bool);
     const struct {
         const char* name;
         Driver driver;
     } drivers[] = {{"text", DoCsvConvert}, {"comtrade", DoComtradeConvert}, {"binary", DoExtractBinaryFile}};
+    std::ofstream(doctest::OutPath("plain.txt")) << "plain";
+    ::symlink("loop", doctest::OutPath("loop").c_str()); // left by an earlier round of the run
+    const struct {
+        const char* output;
+        std::string says;
+    } outputs[] = {
+        {"no-such-folder/sub/out.csv",
+         "The folder " + doctest::OutPath("no-such-folder") + " does not exist."},
+        {"plain.txt/out.csv", doctest::OutPath("plain.txt") + " is not a folder."},
+        {"loop/out.csv", doctest::OutPath("loop") + " leads through too many levels of links."},
+    };
     for (const auto& d : drivers) {
-        for (bool showErrors : {false, true}) {
-            doctest::TestHost host;
-            host.autoLoad = false;
-            Services services;
-            auto doc = OpenFixture("noout.bin", wavefix::WriteCode1File({}));
-            ASSERT_TRUE(doc);
-            doctest::MessageRecorder messages;
-            ConvertOptions o = AllChannels(doctest::OutPath("no-such-folder/sub/out.csv"));
-            EXPECT_FALSE(d.driver(*doc, o, 0, nullptr, showErrors)) << d.name;
-            EXPECT_EQ(messages.texts.size(), showErrors ? 1u : 0u) << d.name << " showErrors " << showErrors;
-            if (showErrors) {
-                EXPECT_TRUE(messages.Saw("The folder " + doctest::OutPath("no-such-folder") + " does not exist."))
-                    << d.name;
+        for (const auto& out : outputs) {
+            for (bool showErrors : {false, true}) {
+                SCOPED_TRACE(std::string(d.name) + " into " + out.output);
+                doctest::TestHost host;
+                host.autoLoad = false;
+                Services services;
+                auto doc = OpenFixture("noout.bin", wavefix::WriteCode1File({}));
+                ASSERT_TRUE(doc);
+                doctest::MessageRecorder messages;
+                ConvertOptions o = AllChannels(doctest::OutPath(out.output));
+                EXPECT_FALSE(d.driver(*doc, o, 0, nullptr, showErrors));
+                ASSERT_EQ(messages.texts.size(), showErrors ? 1u : 0u)
+                    << "showErrors " << showErrors;
+                if (showErrors) {
+                    EXPECT_EQ(messages.texts[0], out.says + "\n\n" + doctest::OutPath(out.output));
+                }
             }
         }
     }

@@ -68,7 +68,8 @@ CString ExtensionForType(const CString& filter, int index, const CString& defaul
 }
 
 CString WithDefaultExtension(const CString& path, const CString& extension) {
-    if (path.IsEmpty() || extension.IsEmpty())
+    // A name that ends in a slash names a folder: no file name to complete.
+    if (path.IsEmpty() || extension.IsEmpty() || path[path.GetLength() - 1] == '/')
         return path;
     const int slash = path.ReverseFind('/');
     const int dot = path.ReverseFind('.');

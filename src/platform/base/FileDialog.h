@@ -61,7 +61,8 @@ bool RunFileDialog(FileDialogRequest& request);
 
 // The folder of a chosen path (the text before the last '/'); "" when it has none.
 CString FolderOfPath(const CString& path);
-// A chosen name completed by the default extension when it has none of its own.
+// A chosen name completed by the default extension when it has none of its own. A name that
+// ends in "/" names a folder and stays as it is.
 CString WithDefaultExtension(const CString& path, const CString& extension);
 // The extension of type `index` (1-based) of a '|' filter: the extension of its first
 // pattern ("Binary|*.$_$;*.mem" gives "$_$"); "" when that pattern names no single

@@ -75,14 +75,20 @@ CString CFileException::GetErrorMessage() const {
         text.Format("%s belongs to another user in a shared folder and cannot be written over.", name);
         break;
     case notRegular: {
+        // Links are followed and folders refused on their own: what is left is one of these.
         const char* kind = S_ISFIFO(m_nFileType)   ? "a pipe"
                            : S_ISSOCK(m_nFileType) ? "a socket"
-                           : S_ISCHR(m_nFileType) || S_ISBLK(m_nFileType) ? "a device"
-                                                                          : "not a file";
+                                                   : "a device";
         text.Format("%s is not a regular file (%s); nothing was written.", name, kind);
         break;
     }
     case folderNotFound: text.Format("The folder %s does not exist.", name); break;
+    case notAFolder:
+        text.Format("%s is not a folder.", name);
+        break;
+    case tooManyLinks:
+        text.Format("%s leads through too many levels of links.", name);
+        break;
     default: text.Format("An unexpected error occurred while accessing %s.", name); break;
     }
     if (!m_strKeptName.IsEmpty()) {

@@ -28,12 +28,16 @@ public:
         // kernel's rule for sticky shared folders forbids following; another user's file in
         // a sticky shared folder, which that rule forbids writing over; an output whose
         // target is a pipe, a socket or a device (m_nFileType says which); a folder of the
-        // path that does not exist (m_strFileName names it).
+        // path that does not exist, a part of the path taken as a folder that is not one, a
+        // link met once too often on the way (m_strFileName names the folder, the part or the
+        // link).
         readOnly,
         linkRefused,
         protectedFile,
         notRegular,
         folderNotFound,
+        notAFolder,
+        tooManyLinks,
     };
 
     CFileException(int cause = none, long osError = -1, const char* fileName = nullptr);

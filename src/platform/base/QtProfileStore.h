@@ -5,18 +5,35 @@
 // Texts that are valid UTF-8 are kept as text; other bytes (Shift-JIS comments) as byte
 // arrays, so every value reads back byte for byte.
 //
-// QSettings reads the file once, when the store is made (with the organisation's and the
-// system's settings files below it, which answer for keys the file lacks and are never
-// written). The store then keeps the values and writes the whole file itself (IniText.h)
-// through the write layer (CReplaceFile), so a write that fails leaves the earlier file byte
-// for byte and names its cause. A change is written from the event loop soon after it, as
-// QSettings wrote it, and whatever is still pending by Sync. A failed write is told once per
-// store, the first time, through the failure handler (a message box by default): the changes
-// stay pending and every later write tries again, but none tells again.
+// The store reads the file itself (IniText.h), when it is made and at each write, never
+// through QSettings, which keeps what it read of a file for the whole process; QSettings only
+// says where the files are and reads the organisation's and the system's settings files below
+// the user's, once: they answer for keys the user's file lacks, also for a key this store
+// removed, and are never written.
+//
+// Other programs may share the file: another run of this one (another session of the user,
+// another machine with the same home folder), a tool writing it through QSettings, the user in
+// an editor. So each write takes the lock that QSettings takes (SettingsFileLock.h), reads the
+// file as it is then, puts this store's own changes since its last write over it (values set,
+// keys removed) and writes the result (IniText.h) through the write layer (CReplaceFile):
+// whatever else the file holds stays as it is there, and of two changes of one key the later
+// write's stands. A write that fails leaves the earlier file byte for byte and names its cause,
+// with one exception: a file that can only be written in place (one with further hard links, or
+// whose owner, attributes or mount a new file could not take), which a failure midway (a full
+// disk) leaves cut short, as its message then says. Where the lock cannot be made (a folder
+// where the user may not create files, which QSettings refused to write in too) or its holder
+// keeps it past a bound (10 s), the write fails, and nothing is written. A change is written
+// from the event loop soon after it, as QSettings wrote it, and whatever is still pending by
+// Sync. A failed write is told once per store, the first time, through the failure handler (a
+// message box by default): the changes stay pending and every later write tries again, but none
+// tells again.
 //
 // Any thread may read and change values. The file is written by the thread that made the
-// store (its event loop) or by the caller of Sync; the failure handler runs there, with no
-// lock of the store held.
+// store (its event loop) or by the caller of Sync, one write at a time, with no lock of the
+// values held, so that reads and changes go on meanwhile; a change made during a write is
+// written by the next. The failure handler runs in the writing thread, with no lock of the
+// store held.
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -41,8 +58,8 @@ public:
     bool WriteString(const char* section, const char* key, const char* value) override;
     bool WriteBinary(const char* section, const char* key, const void* data, UINT size) override;
     bool Remove(const char* section, const char* key) override;
-    // Writes the file when anything changed since it was last written. False when that
-    // failed (the earlier file then stays as it was).
+    // Writes this store's changes since its last write over the file. False when that failed
+    // (the earlier file then stays as it was, but for one written in place and cut short).
     bool Sync() override;
 
     // The settings file.
@@ -52,6 +69,8 @@ public:
     // and the cause. Called once per store. Null: AfxMessageBox.
     using FailureHandler = std::function<void(const CString& message)>;
     void SetFailureHandler(FailureHandler handler);
+    // How long a write waits for a lock that one holder keeps (10 s): for tests.
+    void SetLockWait(std::chrono::milliseconds wait);
 
 private:
     struct Impl;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -305,6 +306,13 @@ void CReplaceFile::PutInPlace() {
     SyncFolder(m_dirFd);
     m_tempName.Empty();
     m_writePath.Empty();
+}
+
+int CReplaceFile::RenameIn(int dirFd, const std::string& from, const std::string& to,
+                           const CString& toText) {
+    if (RenameRefused(toText))
+        return EACCES;
+    return ::renameat(dirFd, from.c_str(), dirFd, to.c_str()) == 0 ? 0 : errno;
 }
 
 void CReplaceFile::Abort() {

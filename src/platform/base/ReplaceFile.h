@@ -19,9 +19,10 @@
 //   (ReplaceIdentity.h). It is written in place only where a replace would change the file:
 //   further hard links, a mount of its own or another device than its folder, a folder where
 //   the user may not create the temporary (EACCES, EPERM), a temporary of another owner or
-//   group, a mode or attributes that the file system refuses to give it. Any other failure
-//   (a full disk, no free inode, a quota, an I/O error, a call the file system does not
-//   support) is told, and the file stays as it was.
+//   group, a mode or attributes that the file system refuses to give it (the user may not
+//   set them, the file system cannot hold them or has no call for them: ENOSYS, ENOTSUP).
+//   Any other failure (a full disk, no free inode, a quota, an I/O error) is told, and the
+//   file stays as it was.
 //
 // A replace writes the temporary; Close flushes it to the disk and renames it over the
 // target. Abort, a failed Close and the destructor remove the temporary, so a write that
@@ -54,7 +55,8 @@ public:
     bool Open(const char* path, UINT openFlags, CFileException* error = nullptr) override;
     void Write(const void* buffer, UINT count) override;
     // Positions and lengths are those of the new file: a file written in place and not yet
-    // cut is of length 0, and a seek from its end or a new length cuts it.
+    // cut is as long as the bytes held for it (HoldUntilClose; 0 when none). A seek writes
+    // held bytes out, cutting the file; a seek from its end or a new length cuts it.
     ULONGLONG Seek(LONGLONG offset, UINT from) override;
     ULONGLONG GetLength() const override;
     void SetLength(ULONGLONG newLength) override;
@@ -137,6 +139,11 @@ private:
     void Finish();
     // Renames a finished temporary over the target.
     void PutInPlace();
+    // Renames `from` to `to` within folder `dirFd`: the rename of every replace and of the
+    // pair's put-back. 0 or the errno. `toText` is the target as the tests' refusal of renames
+    // knows it (the name given, or the file a link names).
+    static int RenameIn(int dirFd, const std::string& from, const std::string& to,
+                        const CString& toText);
     void RemoveTemporary();
     void ReleaseFolder();
     // The pair's second name of the earlier target, and its way back; see CloseTogether.

@@ -69,7 +69,7 @@ bool CReplaceFile::PutEarlierBack(const CString& kept) {
     }
     // The hidden name goes with the rename, and only then: where it fails, it holds the only
     // copy of the earlier file.
-    return replace::RenameIn(m_dirFd, hidden, name, m_finalPath) == 0;
+    return RenameIn(m_dirFd, hidden, name, m_finalPath) == 0;
 }
 
 void CReplaceFile::CloseTogether(CReplaceFile& first, CReplaceFile& second) {

@@ -157,8 +157,10 @@ int WalkPath(const std::string& path, Walk& out, int* cause) {
                 CloseFd(fd);
                 return fail(EACCES, name, CFileException::linkRefused);
             }
-            if (err == 0 && ++links > kMaxLinks)
-                err = ELOOP;
+            if (err == 0 && ++links > kMaxLinks) {
+                CloseFd(fd);
+                return fail(ELOOP, name, CFileException::tooManyLinks);
+            }
             char target[PATH_MAX];
             ssize_t n = 0;
             if (err == 0 && (n = ::readlinkat(fd, "", target, sizeof target)) < 0)
@@ -193,8 +195,7 @@ int WalkPath(const std::string& path, Walk& out, int* cause) {
         }
         if (!S_ISDIR(st.st_mode)) {
             CloseFd(fd);
-            CloseFd(dir);
-            return ENOTDIR;
+            return fail(ENOTDIR, name, CFileException::notAFolder);
         }
         CloseFd(dir);
         dir = fd;

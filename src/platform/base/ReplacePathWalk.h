@@ -19,13 +19,14 @@ struct Walk {
     std::string folderText; // the folder as text, links resolved
     bool followedLink = false;
     unsigned type = 0;      // the S_IFMT bits of the last component, 0 where there is none
-    std::string failedAt;   // the link refused or the folder missing, as text
+    std::string failedAt;   // the link refused, the folder missing, ..., as text
 };
 
 // Walks `path` a component at a time, following links, and mounting what a plain open mounts
-// on the way (automount points). Returns 0 or the errno; for a refused link (linkRefused) and
-// a folder of the path that does not exist (folderNotFound), *cause is set to that
-// CFileException cause and out.failedAt names it.
+// on the way (automount points). Returns 0 or the errno; for a refused link (linkRefused), a
+// folder of the path that does not exist (folderNotFound), a part that is not a folder
+// (notAFolder) and a link past the kernel's bound of links (tooManyLinks), *cause is set to
+// that CFileException cause and out.failedAt names it.
 int WalkPath(const std::string& path, Walk& out, int* cause);
 
 // The sticky folder rule: what another user placed in `folder` is followed or written over

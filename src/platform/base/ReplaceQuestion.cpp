@@ -1,6 +1,7 @@
 #include "platform/base/ReplaceQuestion.h"
 
-#include "platform/base/File.h"
+#include <sys/stat.h>
+
 #include "platform/base/MessageBox.h"
 #include "platform/base/StringTable.h"
 
@@ -9,9 +10,8 @@ constexpr UINT kIdsReplace = 20154; // "%s already exists.\nDo you want to repla
 } // namespace
 
 bool OutputFileExists(const CString& path) {
-    CFileStatus st;
-    return !path.IsEmpty() && CFile::GetStatus(path.GetString(), st) &&
-           !(st.m_attribute & CFile::directory);
+    struct stat st {};
+    return !path.IsEmpty() && ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool ConfirmReplaceFiles(const std::vector<CString>& paths) {

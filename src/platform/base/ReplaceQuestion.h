@@ -8,7 +8,9 @@
 
 #include "platform/base/CString.h"
 
-// Whether a file (anything but a folder) of that path exists.
+// Whether a regular file of that path exists (a link leading to one counts): one that an
+// output would replace. A folder, a pipe, a socket or a device is none: an output refuses it
+// as it starts, with its reason, and no question comes before that.
 bool OutputFileExists(const CString& path);
 // True when none of the paths exists, or the user answers Yes to replacing those that do.
 bool ConfirmReplaceFiles(const std::vector<CString>& paths);

@@ -2,12 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <mutex>
 #include <vector>
-
-#include <fcntl.h>
-#include <stdio.h>
 
 #include "platform/base/ReplaceFile.h"
 
@@ -61,10 +57,8 @@ bool HardLinksRefused() { return g_hooks.noHardLinks.load(); }
 
 int IdentityCallFailure(IdentityCallKind call) { return g_identityFailures[call].load(); }
 
-int RenameIn(int dirFd, const std::string& from, const std::string& to, const CString& toText) {
-    if (g_hooks.RenameRefused(toText))
-        return EACCES;
-    return ::renameat(dirFd, from.c_str(), dirFd, to.c_str()) == 0 ? 0 : errno;
+bool RenameRefused(const CString& toText) {
+    return g_hooks.RenameRefused(toText);
 }
 
 } // namespace replace

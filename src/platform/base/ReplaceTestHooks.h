@@ -5,7 +5,6 @@
 // file systems fail them. The public switches are CReplaceFile's static For-tests members;
 // the layer asks here. Any thread.
 #include <cstdint>
-#include <string>
 
 #include "platform/base/CString.h"
 
@@ -18,8 +17,8 @@ bool HardLinksRefused();
 // The errno with which a call of the identity (kChangeMode, kSetAttribute) is to fail, or 0.
 enum IdentityCallKind { kChangeMode, kSetAttribute };
 int IdentityCallFailure(IdentityCallKind call);
-// Renames `from` to `to` within folder `dirFd`; 0 or the errno. `toText` is the target as the
-// hook knows it (the name given, or the file a link names).
-int RenameIn(int dirFd, const std::string& from, const std::string& to, const CString& toText);
+// A rename onto `toText` (the target as it was given, or the file a link names) is to be
+// refused as a folder the user may not write refuses it; counts the attempt.
+bool RenameRefused(const CString& toText);
 
 } // namespace replace

@@ -80,7 +80,11 @@ CString AbsolutePath(const CString& path, const CString& folder) {
     if (p.isEmpty() || QDir::isAbsolutePath(p))
         return path;
     const QString base = folder.IsEmpty() ? QDir::currentPath() : PathToQString(folder);
-    return PathFromQString(QDir::cleanPath(QDir(base).absoluteFilePath(p)));
+    QString full = QDir::cleanPath(QDir(base).absoluteFilePath(p));
+    // A name typed with a slash at its end is a folder's, as the dialog on screen keeps it.
+    if (p.endsWith(u'/') && !full.endsWith(u'/'))
+        full += u'/';
+    return PathFromQString(full);
 }
 } // namespace
 

@@ -1,24 +1,31 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
 #include <QVariant>
 
 #include "FolderContents.h"
+#include "OtherUser.h"
 #include "ScopedMount.h"
+#include "SettingsReference.h"
 #include "TempDir.h"
+#include "WriteLimit.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
 #include "platform/base/QtProfileStore.h"
@@ -313,9 +320,212 @@ TEST(ProfileStore, TheUsersFileIsWrittenAndTheOrganisationsFileOnlyRead) {
         EXPECT_EQ(text, "user");
         store.WriteInt("Main", "Zoom", 3);
         EXPECT_TRUE(store.Sync());
+        // Removed from the user's file, the key answers from the organisation's again.
+        store.Remove("Main", "Shared");
+        EXPECT_TRUE(store.ReadString("Main", "Shared", text));
+        EXPECT_EQ(text, "organisation");
+        EXPECT_TRUE(store.Sync());
+        EXPECT_TRUE(store.ReadString("Main", "Shared", text));
+        EXPECT_EQ(text, "organisation");
     }
-    EXPECT_EQ(testfiles::Read(own), "[Main]\nShared=user\nZoom=3\n");
+    EXPECT_EQ(testfiles::Read(own), "[Main]\nZoom=3\n");
     EXPECT_EQ(testfiles::Read(organisation), organisationText);
+}
+
+// The settings file as others leave it while the store lives: another program writing it
+// through QSettings, the user in an editor, another store of this process. The store's write
+// puts its own changes over the file as it is then, which is what QSettings writes for the
+// same changes over the same file (a copy of it); whatever else the file holds stays, also
+// keys that QSettings cannot be asked for by name, and the store reads it all afterwards.
+TEST(ProfileStore, AWriteKeepsWhatOthersWroteMeanwhileAsQSettingsDid) {
+    const std::string earlier = "[Main]\nFrameType=2\nGone=1\nShared=earlier\n\n"
+                                "[Save]\nCsvExecute=1\nCsvSaveFolder=/home/u/out\n";
+    const struct Case {
+        const char* name;
+        std::string earlier;
+        std::function<void(const std::string& path)> meanwhile;
+    } cases[] = {
+        {"another program through QSettings", earlier,
+         [](const std::string& path) {
+             QSettings other(QString::fromStdString(path), QSettings::IniFormat);
+             other.setValue("Other/Key", 2);
+             other.setValue("Main/Shared", "other"); // then this store's own write's value
+             other.remove("Save/CsvSaveFolder");
+             other.sync();
+             ASSERT_EQ(other.status(), QSettings::NoError);
+         }},
+        {"the user in an editor", earlier,
+         [](const std::string& path) {
+             WriteSettingsBytes(path, "[Main]\nFrameType = 3 ; by hand\nGone=1\n\n[Save]\n"
+                                      "CsvExecute=0\nCsvSaveFolder=\"/home/u/by hand, too\"\n");
+         }},
+        {"another store of this process", earlier,
+         [](const std::string& path) {
+             CQtProfileStore other(path.c_str());
+             other.WriteString("Other", "Key", "from the other store");
+             other.Remove("Save", nullptr);
+             ASSERT_TRUE(other.Sync());
+         }},
+        {"keys QSettings cannot name",
+         "a//b=1\n=top\n[Main/]\nx=2\n=3\n[Main]\nGone=1\n=4\nShared=earlier\n",
+         [](const std::string&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File("shared.conf");
+        WriteSettingsBytes(path, c.earlier);
+        CQtProfileStore store(path.c_str());
+        store.WriteInt("Own", "Key", 1);
+        store.WriteString("Main", "Shared", "own");
+        store.Remove("Main", "Gone");
+        c.meanwhile(path);
+        const std::string found = testfiles::Read(path);
+        ASSERT_TRUE(store.Sync());
+
+        // QSettings over a copy of what the store found, with the same changes.
+        const std::string reference = dir.File("reference.conf");
+        WriteSettingsBytes(reference, found);
+        {
+            QSettings qt(QString::fromStdString(reference), QSettings::IniFormat);
+            // Every section read first: QSettings reads one when it is asked for, and a remove
+            // of "Main/Gone" asks for "[Main/]" rather than "[Main]".
+            qt.allKeys();
+            qt.setValue("Own/Key", 1);
+            qt.setValue("Main/Shared", "own");
+            qt.remove("Main/Gone");
+        }
+        EXPECT_EQ(testfiles::Read(path),
+                  KeysEndingInSlashReadable(QByteArray::fromStdString(testfiles::Read(reference)))
+                      .toStdString());
+        for (const auto& [key, value] : ReadByQSettings(path)) {
+            const std::size_t slash = key.find('/');
+            if (slash == std::string::npos || key.find('/', slash + 1) != std::string::npos ||
+                !value.isValid())
+                continue;
+            CString text;
+            EXPECT_TRUE(
+                store.ReadString(key.substr(0, slash).c_str(), key.substr(slash + 1).c_str(), text))
+                << key;
+            EXPECT_EQ(text, CString(value.toString().toStdString())) << key;
+        }
+        // Every key stays through the next write too (QSettings' text of a key that ends in a
+        // slash would lose it there).
+        std::set<std::string> keys;
+        for (const auto& [key, value] : ReadByQSettings(path))
+            keys.insert(key);
+        store.WriteInt("Own", "Again", 2);
+        ASSERT_TRUE(store.Sync());
+        keys.insert("Own/Again");
+        std::set<std::string> after;
+        for (const auto& [key, value] : ReadByQSettings(path))
+            after.insert(key);
+        EXPECT_EQ(after, keys);
+    }
+}
+
+// A store made after another wrote and went reads what that one wrote, every time, also
+// where the file keeps its length and is written within one millisecond of the last.
+TEST(ProfileStore, ASecondStoreReadsWhatTheFirstWrote) {
+    TempDir dir;
+    const std::string path = dir.File("again.conf");
+    int read = 0;
+    for (int round = 0; round < 1000; ++round) {
+        const CString value = CString::Formatted("run %04d", round);
+        {
+            CQtProfileStore first(path.c_str());
+            first.WriteString("Main", "Run", value);
+            ASSERT_TRUE(first.Sync());
+        }
+        CQtProfileStore second(path.c_str());
+        CString back;
+        if (second.ReadString("Main", "Run", back) && back == value)
+            ++read;
+    }
+    EXPECT_EQ(read, 1000);
+}
+
+// The lock is QSettings' own. One that its holder keeps past the bound fails the write, told
+// once, and nothing is written; once it is let go, the next write goes through.
+TEST(ProfileStore, ALockHeldPastTheBoundFailsTheWriteAndNothingIsWritten) {
+    TempDir dir;
+    const std::string path = dir.File("locked.conf");
+    const std::string earlier = "[Main]\nFrameType=2\n";
+    WriteSettingsBytes(path, earlier);
+    std::vector<std::string> told;
+    CQtProfileStore store(path.c_str());
+    store.SetFailureHandler([&](const CString& m) { told.emplace_back(m.GetString()); });
+    store.SetLockWait(std::chrono::milliseconds(300));
+    store.WriteInt("Main", "FrameType", 3);
+    {
+        QLockFile held(QString::fromStdString(path + ".lock"));
+        ASSERT_TRUE(held.tryLock(0));
+        EXPECT_FALSE(store.Sync());
+        EXPECT_FALSE(store.Sync());
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(path + " stays locked by another program (" + path + ".lock)"),
+              std::string::npos)
+        << told[0];
+    EXPECT_EQ(testfiles::Read(path), earlier);
+    EXPECT_TRUE(store.Sync());
+    EXPECT_EQ(ReadByQSettings(path)["Main/FrameType"].toInt(), 3);
+    EXPECT_EQ(testfiles::Names(dir.path()), std::set<std::string>{"locked.conf"});
+}
+
+// A settings file that can only be written in place: one with a second name is written
+// through both, and a disk that fills midway leaves it cut short, which the message says; in
+// a folder where the user may not create files the lock cannot be made, and the write is
+// refused and told as QSettings refused it, the file as it was. Run as "nobody" where root.
+TEST(ProfileStore, AFileWrittenOnlyInPlaceIsCutShortAndSaysSoOrIsRefused) {
+    const std::string earlier = "[Main]\nFrameType=2\nNote=an earlier note of some length\n";
+    {
+        SCOPED_TRACE("a second name");
+        TempDir dir;
+        const std::string path = dir.File("linked.conf");
+        WriteSettingsBytes(path, earlier);
+        ASSERT_EQ(::link(path.c_str(), dir.File("second-name.conf").c_str()), 0);
+        std::vector<std::string> told;
+        {
+            CQtProfileStore store(path.c_str());
+            store.SetFailureHandler([&](const CString& m) { told.emplace_back(m.GetString()); });
+            store.WriteInt("Main", "FrameType", 3);
+            ASSERT_TRUE(store.Sync());
+            EXPECT_EQ(testfiles::Read(dir.File("second-name.conf")), testfiles::Read(path));
+            EXPECT_EQ(ReadByQSettings(path)["Main/FrameType"].toInt(), 3);
+            WriteLimit full(10);
+            store.WriteInt("Main", "FrameType", 4);
+            EXPECT_FALSE(store.Sync());
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("The disk is full while writing " + path + "."), std::string::npos)
+            << told[0];
+        EXPECT_NE(told[0].find(path + " was overwritten and is now cut short"), std::string::npos)
+            << told[0];
+    }
+    {
+        SCOPED_TRACE("a folder without the right to create files");
+        OtherUserFolder shared;
+        if (shared.Path().empty())
+            GTEST_SKIP() << "no folder that another user reaches";
+        const std::string path = shared.File("settings.conf");
+        WriteSettingsBytes(path, earlier);
+        ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+        ASSERT_EQ(::chmod(shared.Path().c_str(), 0555), 0);
+        std::vector<std::string> told;
+        {
+            ScopedOtherUser other;
+            CQtProfileStore store(path.c_str());
+            store.SetFailureHandler([&](const CString& m) { told.emplace_back(m.GetString()); });
+            store.WriteInt("Main", "FrameType", 3);
+            EXPECT_FALSE(store.Sync());
+        }
+        ASSERT_EQ(::chmod(shared.Path().c_str(), 0755), 0);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find("Access to " + path + " was denied."), std::string::npos) << told[0];
+        EXPECT_EQ(testfiles::Read(path), earlier);
+        EXPECT_EQ(testfiles::Names(shared.Path()), std::set<std::string>{"settings.conf"});
+    }
 }
 
 } // namespace

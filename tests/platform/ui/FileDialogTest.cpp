@@ -229,8 +229,8 @@ TEST_F(FileDialogTest, ExtraControlsSitUnderTheStandardRowsInTheirColumns) {
 // A name typed without an extension takes the extension of the chosen type, as desktop file
 // dialogs give it; the default extension only where the type has no single one ("*.*",
 // "*"), and nothing where the caller asks for none. The first pattern of a type of several
-// is its extension. A typed extension stays. The answer of the hook and the dialog on
-// screen (the program's handler, typed into its name box) agree.
+// is its extension. A typed extension stays; a name that ends in "/" takes none. The answer
+// of the hook and the dialog on screen (the program's handler, typed into its name box) agree.
 TEST_F(FileDialogTest, ATypedNameTakesTheExtensionOfTheChosenType) {
     const char* kConvert = "CSV|*.csv|Text|*.txt|Comtrade file|*.cfg|Binary|*.$_$;*.mem;*.rec|All|*.*|Programs|*||";
     struct Case {
@@ -241,7 +241,7 @@ TEST_F(FileDialogTest, ATypedNameTakesTheExtensionOfTheChosenType) {
     } cases[] = {
         {"CSV", 1, "a", "a.csv"},      {"CSV", 2, "a", "a.txt"},   {"CSV", 3, "a", "a.cfg"},
         {"CSV", 4, "a", "a.$_$"},      {"CSV", 5, "a", "a.CSV"},   {"CSV", 6, "a", "a.CSV"},
-        {"CSV", 3, "a.dat", "a.dat"},  {"", 2, "a", "a"},
+        {"CSV", 3, "a.dat", "a.dat"},  {"", 2, "a", "a"},          {"CSV", 1, "new.csv/", "new.csv/"},
     };
     for (const Case& c : cases) {
         for (bool onScreen : {false, true}) {
