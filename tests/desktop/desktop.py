@@ -270,8 +270,13 @@ class Session:
 
     def _start_x(self):
         read_end, write_end = os.pipe()
+        # Without the server's auto-repeat (-r): a key that xdotool presses and releases is one
+        # key however late the release comes. A loaded machine can hold xdotool between the
+        # two for longer than the repeat delay (660 ms), and the server then repeated the key
+        # (a path typed into a file dialog got a letter twice).
         self.xvfb = self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
-                                 "-nolisten", "tcp", "-noreset"], "xvfb.log", pass_fds=(write_end,))
+                                 "-nolisten", "tcp", "-noreset", "-r"], "xvfb.log",
+                                pass_fds=(write_end,))
         os.close(write_end)
         # The server writes its display number once it accepts connections. The pipe stays
         # open while the server lives: a server that writes again into a closed pipe ends.
