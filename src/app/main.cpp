@@ -16,6 +16,7 @@
 #include "app/LmtrApp.h"
 #include "common/controls/CProgressDlg.h"
 #include "platform/ui/NonClientMetrics.h"
+#include "platform/ui/ReportChannel.h"
 
 // The last static objects of the program, in this order: the global wait dialog lives in
 // its library (theWaitProgressDlg), the progress dialog and the application object here.
@@ -51,6 +52,9 @@ void EndAtExit() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A descriptor named for the test reports is the starter's only while the program has
+    // opened none of its own (the toolkit, the signal pipe below).
+    AfxTakeReports();
     // Window positions need the X11 platform: native Wayland gives programs none. Without
     // an X display Qt chooses as it would.
     if (!std::getenv("QT_QPA_PLATFORM") && std::getenv("DISPLAY") && *std::getenv("DISPLAY"))

@@ -11,7 +11,7 @@ end of a program that works on) follows the work: its deadline counts from the l
 seen (the output's files grow, the program uses CPU time), so a loaded machine is waited for
 as long as it gets on. The screen's pixels are read through the X library itself.
 
-    desktop.py case NAME --program LUMETRA --demo-writer LM_WRITE_DEMO
+    desktop.py case NAME --program LUMETRA --demo-writer LM_WRITE_DEMO [--shots DIR]
     desktop.py session -- COMMAND [ARGS...]   runs COMMAND in a fresh session (in-process tests)
     desktop.py list                           the case names
 
@@ -29,7 +29,9 @@ and gone. A key goes to a window only once the program said that window takes th
 an answer is confirmed by the end it brings. The window list is polled only for what the
 window manager alone knows (frames, placements, activation of a stopped program). A failed case
 leaves beside its picture (desktop_NAME.png) the program's reports and the keys the case sent,
-in the order they came (desktop_NAME.events.txt).
+in the order they came (desktop_NAME.events.txt). They go to the shots folder: by default
+test-output/ of the build tree that holds the program (build/test-output/), never the source
+tree.
 
 A case is a function registered with @case, below or in a module cases_*.py beside this file
 (which imports desktop and uses desktop.case); tests/desktop/CMakeLists.txt makes one CTest
@@ -324,8 +326,13 @@ class Session:
 
     def _start_x(self):
         read_end, write_end = os.pipe()
+        # Without the server's auto-repeat (-r): a key that xdotool presses and releases is one
+        # key however late the release comes. A loaded machine can hold xdotool between the
+        # two for longer than the repeat delay (660 ms), and the server then repeated the key
+        # (a path typed into a file dialog got a letter twice).
         self.xvfb = self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
-                                 "-nolisten", "tcp", "-noreset"], "xvfb.log", pass_fds=(write_end,))
+                                 "-nolisten", "tcp", "-noreset", "-r"], "xvfb.log",
+                                pass_fds=(write_end,))
         os.close(write_end)
         # The server writes its display number once it accepts connections. The pipe stays
         # open while the server lives: a server that writes again into a closed pipe ends.
@@ -2287,6 +2294,19 @@ def run_case(name, program, demo_writer, shots):
     return 0 if ok else 1
 
 
+def build_output(program):
+    """The test-output folder of the build tree that holds program (the nearest folder above it
+    with a CMakeCache.txt), where what a failure leaves goes; None outside a build tree."""
+    folder = os.path.dirname(os.path.abspath(program))
+    while True:
+        if os.path.isfile(os.path.join(folder, "CMakeCache.txt")):
+            return os.path.join(folder, "test-output")
+        parent = os.path.dirname(folder)
+        if parent == folder:
+            return None
+        folder = parent
+
+
 def run_session(command):
     s = Session()
     try:
@@ -2303,11 +2323,16 @@ def main():
     c.add_argument("name", choices=sorted(CASES))
     c.add_argument("--program", required=True)
     c.add_argument("--demo-writer", required=True)
-    c.add_argument("--shots", default=".", help="where a failed case saves the screen")
+    c.add_argument("--shots", help="where a case saves the screen, its reports and keys "
+                   "(default: test-output of the program's build tree)")
     r = sub.add_parser("session")
     r.add_argument("command", nargs=argparse.REMAINDER)
     sub.add_parser("list")
     a = parser.parse_args()
+    if a.what == "case" and a.shots is None:
+        a.shots = build_output(a.program)
+        if a.shots is None:
+            parser.error("the program lies in no build tree: --shots names where its screens go")
     if a.what == "list":
         print("\n".join(sorted(CASES)))
         return 0

@@ -16,9 +16,10 @@ that came before it, the program is started again, and the run fails at its end.
     random_input.py replay LOG --program P --demo-writer W [--from M] [--upto N] [--out DIR]
     random_input.py replay --seed N [--seconds S] --program P --demo-writer W [--out DIR]
 
-Every input is written, as it is given, to DIR/input.jsonl (one JSON object a line): replay
-of the log gives the same inputs again (timing aside), from input M to input N with --from
-and --upto. Replay of a seed is a run of it: the same choices as long as the program shows the
+Every input is written, as it is given, to DIR/input.jsonl (one JSON object a line; DIR is
+test-output/random-input of the build tree that holds the program by default): replay of the
+log gives the same inputs again (timing aside), from input M to input N with --from and
+--upto. Replay of a seed is a run of it: the same choices as long as the program shows the
 same windows. LM_RANDOM_SEED and LM_RANDOM_SECONDS set the seed and the duration when the
 options are not given; LM_RANDOM_MEMORY_MB the resident size that counts as runaway (default
 6000); LM_DESKTOP_WAIT the deadline of each wait; LM_RANDOM_SANDBOX=0 leaves out the sandbox
@@ -991,8 +992,14 @@ def main():
     for c in (r, p):
         c.add_argument("--program", required=True)
         c.add_argument("--demo-writer", required=True)
-        c.add_argument("--out", default="random-input", help="the input log and the faults' output")
+        c.add_argument("--out", help="the input log and the faults' output (default: "
+                       "test-output/random-input of the program's build tree)")
     a = parser.parse_args()
+    if a.out is None:
+        shots = desktop.build_output(a.program)
+        if shots is None:
+            parser.error("the program lies in no build tree: --out names where the log goes")
+        a.out = os.path.join(shots, "random-input")
     a.out = os.path.abspath(a.out)
     # The program runs in a folder of the session.
     a.program, a.demo_writer = os.path.abspath(a.program), os.path.abspath(a.demo_writer)

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -96,9 +98,17 @@ const char* StandardButtonName(QMessageBox::StandardButton button) {
     }
 }
 
+// What the channel writes to, which says how a write is made so that it never blocks, never
+// raises SIGPIPE and never changes a description shared with the starter:
+//   File        a description of the channel's own (a file named by its path, a device)
+//   Pipe        a pipe's or FIFO's description of the channel's own
+//   SharedFile  the starter's regular file: written at its end without moving its offset
+//   Socket      the starter's socket: written without waiting by the call's own flags
+enum class Target { File, Pipe, SharedFile, Socket };
+
 class ReportChannel : public QObject {
 public:
-    ReportChannel(int fd, bool pipe) : m_fd(fd), m_pipe(pipe) {
+    ReportChannel(int fd, Target target) : m_fd(fd), m_target(target) {
         qApp->installEventFilter(this);
         QObject::connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { Update(); });
     }
@@ -380,9 +390,10 @@ private:
         line += "}\n";
         // A reader that has gone must not end the program with SIGPIPE: the signal is held
         // back for the write, and taken away again when the write raised it.
+        const bool pipe = m_target == Target::Pipe;
         sigset_t pipeSignal, before;
         bool pendingBefore = false;
-        if (m_pipe) {
+        if (pipe) {
             sigemptyset(&pipeSignal);
             sigaddset(&pipeSignal, SIGPIPE);
             sigset_t pending;
@@ -392,10 +403,10 @@ private:
         }
         ssize_t written;
         do {
-            written = ::write(m_fd, line.data(), line.size());
+            written = WriteOnce(line);
         } while (written < 0 && errno == EINTR);
         const int error = written < 0 ? errno : 0;
-        if (m_pipe) {
+        if (pipe) {
             if (error == EPIPE && !pendingBefore) {
                 const timespec zero{};
                 sigtimedwait(&pipeSignal, nullptr, &zero);
@@ -409,8 +420,24 @@ private:
         }
     }
 
+    ssize_t WriteOnce(const std::string& line) const {
+        switch (m_target) {
+        case Target::Socket:
+            return ::send(m_fd, line.data(), line.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        case Target::SharedFile: {
+            // Appended whatever the description's flags (O_APPEND appends pwrite's bytes too).
+            struct stat st {};
+            if (fstat(m_fd, &st) != 0)
+                return -1;
+            return ::pwrite(m_fd, line.data(), line.size(), st.st_size);
+        }
+        default:
+            return ::write(m_fd, line.data(), line.size());
+        }
+    }
+
     int m_fd;
-    bool m_pipe;
+    Target m_target;
     unsigned m_nextId = 0;
     unsigned m_taker = 0;
     std::vector<Entry> m_entries;
@@ -427,45 +454,125 @@ QPointer<ReportChannel>& Channel() {
     return channel;
 }
 
-// A descriptor given by its number: open for writing, or -1.
-int GivenDescriptor(const char* where) {
-    char* end = nullptr;
-    errno = 0;
-    const long number = std::strtol(where, &end, 10);
-    if (errno != 0 || end == where || *end != '\0')
-        return -2; // not a number: a path
-    if (number < 0 || number > INT_MAX)
+// What the start took and the channel has not started on yet.
+struct Taken {
+    bool taken = false; // the start has looked (what it refused it has told)
+    int fd = -1;        // -1: nothing to write to
+    Target target = Target::File;
+};
+Taken& Pending() {
+    static Taken taken;
+    return taken;
+}
+
+void Refuse(const char* where, const char* why, int error = 0) {
+    std::fprintf(stderr, "LM_TEST_REPORT=%s: %s%s%s; no reports are written\n", where, why,
+                 error ? ": " : "", error ? std::strerror(error) : "");
+}
+
+// given: fd is the starter's descriptor itself, not one the channel opened.
+Target TargetOf(int fd, bool given) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        return Target::File;
+    if (S_ISSOCK(st.st_mode))
+        return Target::Socket;
+    if (S_ISFIFO(st.st_mode))
+        return Target::Pipe;
+    return given && S_ISREG(st.st_mode) ? Target::SharedFile : Target::File;
+}
+
+// The descriptor that the starter handed over as number: the one the channel writes to
+// (TargetOf says how), or -1 (told).
+int TakeDescriptor(const char* where, long number) {
+    if (number >= 0 && number <= 2) {
+        Refuse(where, "a standard stream is no report channel");
         return -1;
-    const int fd = static_cast<int>(number);
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY)
+    }
+    if (number < 0 || number > INT_MAX) {
+        Refuse(where, "no descriptor has that number");
         return -1;
-    // Not handed on to the programs this one starts, and never waited on.
-    fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC);
-    fcntl(fd, F_SETFL, flags | O_NONBLOCK | O_APPEND);
+    }
+    const int given = static_cast<int>(number);
+    const int flags = fcntl(given, F_GETFL);
+    if (flags < 0) {
+        Refuse(where, "no descriptor of that number was open at the program's start");
+        return -1;
+    }
+    if ((flags & O_ACCMODE) == O_RDONLY) {
+        Refuse(where, "the descriptor is not open for writing");
+        return -1;
+    }
+    // The description is the starter's: its flags and offset stay as they are (a writer
+    // that finds O_NONBLOCK on its pipe fails with EAGAIN). A socket cannot be opened again,
+    // and a file may not be by this user (the program run as another user): both are written
+    // through the starter's description by calls that change nothing of it. The descriptor
+    // is not handed on to the programs this one starts (a flag of this process's own).
+    struct stat st {};
+    if (fstat(given, &st) == 0 && (S_ISSOCK(st.st_mode) || S_ISREG(st.st_mode))) {
+        fcntl(given, F_SETFD, fcntl(given, F_GETFD) | FD_CLOEXEC);
+        return given;
+    }
+    const std::string own = "/proc/self/fd/" + std::to_string(given);
+    const int fd = ::open(own.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        Refuse(where, "the descriptor cannot be opened as the program's own", errno);
+        return -1;
+    }
+    ::close(given);
     return fd;
 }
 
 } // namespace
 
-bool AfxStartReportsTo(const char* where) {
-    if (Channel() || !where || !*where || !qApp)
+bool AfxTakeReportsTo(const char* where) {
+    Taken& taken = Pending();
+    if (taken.fd >= 0)
+        ::close(taken.fd);
+    taken = {};
+    taken.taken = true;
+    if (!where || !*where)
         return false;
-    int fd = GivenDescriptor(where);
-    if (fd == -2)
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(where, &end, 10);
+    const bool given = end != where && *end == '\0';
+    int fd;
+    if (given) {
+        fd = TakeDescriptor(where, errno == 0 ? number : -1);
+    } else {
         fd = ::open(where, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
+        if (fd < 0)
+            Refuse(where, "cannot be opened", errno);
+    }
     if (fd < 0)
         return false;
-    struct stat st {};
-    const bool pipe = fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
-    Channel() = new ReportChannel(fd, pipe);
-    Channel()->setParent(qApp);
+    taken.fd = fd;
+    taken.target = TargetOf(fd, given);
     return true;
 }
 
-void AfxStartReports() {
-    if (const char* where = std::getenv("LM_TEST_REPORT"))
-        AfxStartReportsTo(where);
+void AfxTakeReports() {
+    AfxTakeReportsTo(std::getenv("LM_TEST_REPORT"));
+}
+
+bool AfxStartReports() {
+    if (Channel() || !qApp)
+        return false;
+    Taken& taken = Pending();
+    if (taken.fd < 0) {
+        // Nothing was taken at the start: by now a number names a descriptor the program
+        // opened itself.
+        const char* where = std::getenv("LM_TEST_REPORT");
+        if (!taken.taken && where && *where)
+            Refuse(where, "nothing was taken at the program's start");
+        taken = {};
+        return false;
+    }
+    Channel() = new ReportChannel(taken.fd, taken.target);
+    Channel()->setParent(qApp);
+    taken = {};
+    return true;
 }
 
 void AfxStopReports() {

@@ -3,8 +3,15 @@
 // for each moment of the user interface that such a driver has to wait for before its next
 // key, so that it never sends one into a window that cannot take it yet. The channel is open
 // only when the environment variable LM_TEST_REPORT names where the lines go: the path of a
-// file (appended to), or the number of a descriptor the program was started with. Otherwise
-// nothing is opened, watched or written, and every call here does nothing.
+// file (appended to), or the number (3 or more) of a descriptor that the process starting the
+// program handed over. Such a number means that descriptor only when it was open before the
+// program opened anything of its own: it is taken first thing in main. The description it
+// names is shared with the starter and is never changed (flags, offset): a pipe or device is
+// opened again through /proc as a description of the program's own; a regular file is written
+// at its end by pwrite, a socket by send with flags of the call alone. A standard stream, a
+// number that was not open at the start and anything that cannot be written are refused with
+// one line on stderr, and never written to or closed. Without the variable nothing is opened,
+// watched or written, and every call here does nothing.
 //
 // Each line is a JSON object with "t" (seconds of the monotonic clock), "event" and "id"
 // (one number for each window from its opening to its end):
@@ -24,11 +31,16 @@
 class CWnd;
 class QWidget;
 
-// Opens the channel when LM_TEST_REPORT names a place (the program's start).
-void AfxStartReports();
-// Opens the channel to a file's path or a descriptor's number; false when neither can be
-// written (the channel then stays closed).
-bool AfxStartReportsTo(const char* where);
+// Takes what LM_TEST_REPORT names: first thing in main, before anything opens a descriptor.
+void AfxTakeReports();
+// Takes a file's path or the number of a descriptor that the starting process handed over,
+// as AfxTakeReports does with the variable's value; false, with a line on stderr, when it is
+// refused. A target taken and not yet started is let go.
+bool AfxTakeReportsTo(const char* where);
+// Opens the channel to what was taken (the program's start, once the application object
+// exists); false when nothing was. A variable that names a place nothing took is refused with
+// a line on stderr: a descriptor of that number is the program's own by now.
+bool AfxStartReports();
 // Closes the channel: nothing is watched or written from now on.
 void AfxStopReports();
 bool AfxReportsOn();

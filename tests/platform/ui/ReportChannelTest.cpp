@@ -2,13 +2,18 @@
 // (its loop runs and the focus is in it), when something over it takes them, and its end with
 // the button; a popup its end with the key that closed it; a work's box its showing and going.
 // Each line is JSON a reader can take whatever the texts hold, and a reader that has gone or
-// stopped reading never stops or ends the program.
+// stopped reading never stops or ends the program. A descriptor is taken only as the program
+// starts, and the description it shares with its starter stays as the starter left it.
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QApplication>
@@ -57,12 +62,14 @@ private:
     FontDialogHandler m_font;
 };
 
-// The channel open to a pipe whose other end the test reads, as a driver would.
+// The channel open to a pipe whose other end the test reads, as a driver would: the write
+// end is handed over as the program's start takes it.
 class Reader {
 public:
     Reader() {
         EXPECT_EQ(::pipe2(m_fds, O_CLOEXEC | O_NONBLOCK), 0);
-        EXPECT_TRUE(AfxStartReportsTo(std::to_string(m_fds[1]).c_str()));
+        EXPECT_TRUE(AfxTakeReportsTo(std::to_string(m_fds[1]).c_str()));
+        EXPECT_TRUE(AfxStartReports());
     }
     ~Reader() {
         AfxStopReports(); // closes the channel's end
@@ -114,8 +121,6 @@ public:
                lines.back()["id"].toInt() == id;
     }
 
-    int WriteEnd() const { return m_fds[1]; }
-
 private:
     int m_fds[2] = {-1, -1};
     QByteArray m_pending;
@@ -138,6 +143,45 @@ end
 
 struct AskingDialog : CDialog {
     AskingDialog() : CDialog(0, nullptr) { InitModalIndirect(&AskingTemplate()); }
+};
+
+// What is written to stderr while it lives, as lines.
+class StderrLines {
+public:
+    StderrLines() {
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        EXPECT_EQ(::pipe2(m_fds, O_CLOEXEC | O_NONBLOCK), 0);
+        ::dup2(m_fds[1], 2);
+    }
+    ~StderrLines() { Restore(); }
+
+    std::vector<std::string> Lines() {
+        Restore();
+        std::string text;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(m_fds[0], buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<size_t>(n));
+        std::vector<std::string> lines;
+        for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+            lines.push_back(text.substr(at, end - at));
+        return lines;
+    }
+
+private:
+    void Restore() {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+        ::close(m_fds[1]);
+        m_saved = -1;
+    }
+
+    int m_saved = -1;
+    int m_fds[2] = {-1, -1};
 };
 
 // Runs step on each turn of the event loop until it answers true (it then is not run again).
@@ -299,11 +343,12 @@ TEST(ReportChannel, AReaderThatHasGoneOrStoppedReadingNeitherStopsNorEndsTheProg
         EXPECT_EQ(AfxMessageBox("Second", MB_OK), IDOK);
     };
     {
-        // A pipe nobody reads any more: its writes would raise SIGPIPE, which ends a program.
+        // A pipe whose reader quit: its writes would raise SIGPIPE, which ends a program.
         int fds[2];
         ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+        ASSERT_TRUE(AfxTakeReportsTo(std::to_string(fds[1]).c_str()));
+        ASSERT_TRUE(AfxStartReports());
         ::close(fds[0]);
-        ASSERT_TRUE(AfxStartReportsTo(std::to_string(fds[1]).c_str()));
         answerTwoBoxes();
         AfxStopReports();
     }
@@ -314,31 +359,171 @@ TEST(ReportChannel, AReaderThatHasGoneOrStoppedReadingNeitherStopsNorEndsTheProg
         const std::string block(4096, 'x');
         while (::write(fds[1], block.data(), block.size()) > 0) {
         }
-        ASSERT_TRUE(AfxStartReportsTo(std::to_string(fds[1]).c_str()));
+        ASSERT_TRUE(AfxTakeReportsTo(std::to_string(fds[1]).c_str()));
+        ASSERT_TRUE(AfxStartReports());
         answerTwoBoxes();
         AfxStopReports();
         ::close(fds[0]);
     }
 }
 
-TEST(ReportChannel, StaysClosedWhereNothingCanBeWritten) {
+TEST(ReportChannel, RefusesWhatCannotBeAChannelWithOneLineAndLeavesItAsItWas) {
     EnsureApplication();
     int fds[2];
     ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-    const std::string readOnly = std::to_string(fds[0]);
-    ::close(fds[1]);
-    const int unused = ::dup(fds[0]);
-    ::close(unused); // a number no descriptor has
-    for (const std::string& where : {std::string(), std::string("/no such folder/reports"),
-                                     readOnly, std::to_string(unused), std::string("-3")}) {
-        EXPECT_FALSE(AfxStartReportsTo(where.c_str())) << where;
-        EXPECT_FALSE(AfxReportsOn()) << where;
+    // A number no descriptor has, above those the test opens meanwhile.
+    const int unused = ::fcntl(fds[0], F_DUPFD_CLOEXEC, 900);
+    ::close(unused);
+    const struct {
+        std::string where;
+        int fd; // the descriptor named, or -1
+    } refused[] = {
+        {"0", 0},
+        {"1", 1},
+        {"2", 2},
+        {std::to_string(fds[0]), fds[0]}, // open for reading only
+        {std::to_string(unused), -1},
+        {"-3", -1},
+        {"99999999999999999999", -1},
+        {"/no such folder/reports", -1},
+    };
+    for (const auto& c : refused) {
+        const int flags = c.fd >= 0 ? ::fcntl(c.fd, F_GETFL) : -1;
+        const int fdFlags = c.fd >= 0 ? ::fcntl(c.fd, F_GETFD) : -1;
+        StderrLines err;
+        EXPECT_FALSE(AfxTakeReportsTo(c.where.c_str())) << c.where;
+        EXPECT_FALSE(AfxStartReports()) << c.where;
+        EXPECT_FALSE(AfxReportsOn()) << c.where;
+        EXPECT_EQ(err.Lines().size(), 1u) << c.where;
+        AfxStopReports();
+        if (c.fd >= 0) {
+            EXPECT_EQ(::fcntl(c.fd, F_GETFL), flags) << c.where;
+            EXPECT_EQ(::fcntl(c.fd, F_GETFD), fdFlags) << c.where << " was closed or changed";
+        }
     }
     ::close(fds[0]);
-    // The program's start without the variable opens nothing.
+    ::close(fds[1]);
+    // Nothing named, at the start or after it: nothing opened, nothing said.
+    StderrLines err;
+    EXPECT_FALSE(AfxTakeReportsTo(""));
+    EXPECT_FALSE(AfxStartReports());
     ::unsetenv("LM_TEST_REPORT");
-    AfxStartReports();
+    AfxTakeReports();
+    EXPECT_FALSE(AfxStartReports());
     EXPECT_FALSE(AfxReportsOn());
+    EXPECT_TRUE(err.Lines().empty());
+}
+
+// A number named after the start began is a descriptor of the program's own by then (its
+// signal pipe, say): writing the reports there would end the program.
+TEST(ReportChannel, ADescriptorNotTakenAtTheStartIsTheProgramsOwnAndIsNeitherWrittenNorClosed) {
+    EnsureApplication();
+    QtHandlers handlers;
+    int own[2];
+    ASSERT_EQ(::pipe2(own, O_CLOEXEC | O_NONBLOCK), 0);
+    const int flags = ::fcntl(own[1], F_GETFL);
+    ::setenv("LM_TEST_REPORT", std::to_string(own[1]).c_str(), 1);
+    StderrLines err;
+    EXPECT_FALSE(AfxStartReports());
+    ::unsetenv("LM_TEST_REPORT");
+    EXPECT_FALSE(AfxReportsOn());
+    EXPECT_EQ(err.Lines().size(), 1u);
+    QObject context;
+    Every(&context, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->done(QMessageBox::Ok);
+        return false;
+    });
+    EXPECT_EQ(AfxMessageBox("Not for the pipe", MB_OK), IDOK);
+    AfxStopReports();
+    char c;
+    EXPECT_EQ(::read(own[0], &c, 1), -1) << "the program's own pipe got a report";
+    EXPECT_EQ(::fcntl(own[1], F_GETFL), flags);
+    ::close(own[0]);
+    EXPECT_EQ(::close(own[1]), 0) << "the program's own pipe was closed";
+}
+
+// The starter's descriptor shares its description with the starter: a pipe, a socket and a
+// file keep their flags (and a file its offset), the lines come, and the starter's own
+// blocking write into the pipe or socket afterwards is taken whole.
+TEST(ReportChannel, AHandedOverDescriptionStaysAsTheStarterLeftIt) {
+    EnsureApplication();
+    QtHandlers handlers;
+    const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                             "/handed-" + std::to_string(::getpid()) + ".jsonl";
+    const std::string starterLine = "the starter's own line\n";
+    for (const char* kind : {"pipe", "socket", "file"}) {
+        SCOPED_TRACE(kind);
+        int starter = -1, reader = -1;
+        if (kind == std::string("pipe")) {
+            int fds[2];
+            ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+            reader = fds[0];
+            starter = fds[1];
+        } else if (kind == std::string("socket")) {
+            int fds[2];
+            ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds), 0);
+            reader = fds[1];
+            starter = fds[0];
+        } else {
+            starter = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+            ASSERT_GE(starter, 0);
+            ASSERT_EQ(::write(starter, starterLine.data(), starterLine.size()),
+                      static_cast<ssize_t>(starterLine.size()));
+        }
+        const int flags = ::fcntl(starter, F_GETFL);
+        const off_t offset = ::lseek(starter, 0, SEEK_CUR);
+        ASSERT_TRUE(AfxTakeReportsTo(std::to_string(::dup(starter)).c_str()));
+        ASSERT_TRUE(AfxStartReports());
+        QObject context;
+        Every(&context, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->done(QMessageBox::Ok);
+            return false;
+        });
+        EXPECT_EQ(AfxMessageBox("Handed over", MB_OK), IDOK);
+        AfxStopReports();
+        EXPECT_EQ(::fcntl(starter, F_GETFL), flags);
+        EXPECT_EQ(::lseek(starter, 0, SEEK_CUR), offset);
+
+        std::string got;
+        char buffer[4096];
+        if (reader < 0) {
+            const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            for (ssize_t n; (n = ::read(in, buffer, sizeof buffer)) > 0;)
+                got.append(buffer, static_cast<size_t>(n));
+            ::close(in);
+            ASSERT_EQ(got.compare(0, starterLine.size(), starterLine), 0) << got;
+            got.erase(0, starterLine.size());
+        } else {
+            ::fcntl(reader, F_SETFL, ::fcntl(reader, F_GETFL) | O_NONBLOCK);
+            for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+                got.append(buffer, static_cast<size_t>(n));
+        }
+        EXPECT_NE(got.find("\"text\":\"Handed over\""), std::string::npos) << got;
+        EXPECT_NE(got.find("\"button\":\"ok\"}\n"), std::string::npos) << got;
+
+        if (reader >= 0) {
+            // More than the pipe or socket holds: a blocking write waits for the reader.
+            ::fcntl(reader, F_SETFL, ::fcntl(reader, F_GETFL) & ~O_NONBLOCK);
+            const std::string block(1 << 20, 'x');
+            size_t drained = 0;
+            std::thread drain([&] {
+                char b[65536];
+                for (ssize_t n; (n = ::read(reader, b, sizeof b)) > 0;)
+                    drained += static_cast<size_t>(n);
+            });
+            EXPECT_EQ(::write(starter, block.data(), block.size()),
+                      static_cast<ssize_t>(block.size()));
+            ::close(starter);
+            drain.join();
+            EXPECT_EQ(drained, block.size());
+            ::close(reader);
+        } else {
+            ::close(starter);
+        }
+    }
+    ::unlink(path.c_str());
 }
 
 TEST(ReportChannel, AFileNamedByItsPathTakesTheLines) {
@@ -347,7 +532,8 @@ TEST(ReportChannel, AFileNamedByItsPathTakesTheLines) {
     const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
                              "/reports-" + std::to_string(::getpid()) + ".jsonl";
     ::unlink(path.c_str());
-    ASSERT_TRUE(AfxStartReportsTo(path.c_str()));
+    ASSERT_TRUE(AfxTakeReportsTo(path.c_str()));
+    ASSERT_TRUE(AfxStartReports());
     QObject context;
     Every(&context, [] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
