@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -194,6 +195,20 @@ void Every(QObject* context, std::function<bool()> step) {
     timer->start(5);
 }
 
+// Shows a message box for each text, each answered with OK as soon as it is up; the answers.
+std::vector<int> ShowBoxesAnsweredWithOk(std::initializer_list<const char*> texts) {
+    QObject context;
+    Every(&context, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->done(QMessageBox::Ok);
+        return false;
+    });
+    std::vector<int> answers;
+    for (const char* text : texts)
+        answers.push_back(AfxMessageBox(text, MB_OK));
+    return answers;
+}
+
 } // namespace
 
 TEST(ReportChannel, AQuestionTellsItsTextButtonsReadinessAndTheButtonItEndedWith) {
@@ -332,15 +347,7 @@ TEST(ReportChannel, AReaderThatHasGoneOrStoppedReadingNeitherStopsNorEndsTheProg
     EnsureApplication();
     QtHandlers handlers;
     const auto answerTwoBoxes = [] {
-        QObject context;
-        Every(&context, [] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box)
-                box->done(QMessageBox::Ok);
-            return false;
-        });
-        EXPECT_EQ(AfxMessageBox("First", MB_OK), IDOK);
-        EXPECT_EQ(AfxMessageBox("Second", MB_OK), IDOK);
+        EXPECT_EQ(ShowBoxesAnsweredWithOk({"First", "Second"}), std::vector<int>({IDOK, IDOK}));
     };
     {
         // A pipe whose reader quit: its writes would raise SIGPIPE, which ends a program.
@@ -428,13 +435,7 @@ TEST(ReportChannel, ADescriptorNotTakenAtTheStartIsTheProgramsOwnAndIsNeitherWri
     ::unsetenv("LM_TEST_REPORT");
     EXPECT_FALSE(AfxReportsOn());
     EXPECT_EQ(err.Lines().size(), 1u);
-    QObject context;
-    Every(&context, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->done(QMessageBox::Ok);
-        return false;
-    });
-    EXPECT_EQ(AfxMessageBox("Not for the pipe", MB_OK), IDOK);
+    EXPECT_EQ(ShowBoxesAnsweredWithOk({"Not for the pipe"}), std::vector<int>({IDOK}));
     AfxStopReports();
     char c;
     EXPECT_EQ(::read(own[0], &c, 1), -1) << "the program's own pipe got a report";
@@ -475,13 +476,7 @@ TEST(ReportChannel, AHandedOverDescriptionStaysAsTheStarterLeftIt) {
         const off_t offset = ::lseek(starter, 0, SEEK_CUR);
         ASSERT_TRUE(AfxTakeReportsTo(std::to_string(::dup(starter)).c_str()));
         ASSERT_TRUE(AfxStartReports());
-        QObject context;
-        Every(&context, [] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                box->done(QMessageBox::Ok);
-            return false;
-        });
-        EXPECT_EQ(AfxMessageBox("Handed over", MB_OK), IDOK);
+        EXPECT_EQ(ShowBoxesAnsweredWithOk({"Handed over"}), std::vector<int>({IDOK}));
         AfxStopReports();
         EXPECT_EQ(::fcntl(starter, F_GETFL), flags);
         EXPECT_EQ(::lseek(starter, 0, SEEK_CUR), offset);
@@ -534,13 +529,7 @@ TEST(ReportChannel, AFileNamedByItsPathTakesTheLines) {
     ::unlink(path.c_str());
     ASSERT_TRUE(AfxTakeReportsTo(path.c_str()));
     ASSERT_TRUE(AfxStartReports());
-    QObject context;
-    Every(&context, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->done(QMessageBox::Ok);
-        return false;
-    });
-    EXPECT_EQ(AfxMessageBox("Written to a file", MB_OK), IDOK);
+    EXPECT_EQ(ShowBoxesAnsweredWithOk({"Written to a file"}), std::vector<int>({IDOK}));
     AfxStopReports();
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
