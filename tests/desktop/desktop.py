@@ -221,6 +221,15 @@ class Xlib:
         x.XGetImage.restype = ctypes.POINTER(self.Image)
         x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                                 ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                 ctypes.POINTER(XEvent)]
+        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        for f in (x.XPending, x.XFlush, x.XConnectionNumber):
+            f.argtypes = [ctypes.c_void_p]
+        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
         self.d = x.XOpenDisplay(display.encode())
         if not self.d:
             raise CaseFailure("cannot open the display " + display)
@@ -230,33 +239,30 @@ class Xlib:
         self.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.x.XCloseDisplay(self.d)
 
+    def ask_window_manager(self, window, message_type, *data):
+        """A client message about window to the window manager, as a program or a pager
+        sends one (_NET_WM_STATE, _NET_ACTIVE_WINDOW)."""
+        event = XEvent()
+        m = event.message
+        m.type, m.send_event, m.window, m.message_type, m.format = 33, 1, window, message_type, 32
+        for i, v in enumerate(data):
+            m.data[i] = v
+        # SubstructureRedirectMask | SubstructureNotifyMask
+        self.x.XSendEvent(self.d, self.root, 0, (1 << 20) | (1 << 19), ctypes.byref(event))
+
     def window_manager_answered(self, window, timeout):
         """A round trip through the window manager: it answers a request that changes nothing
         (to remove a state the window does not have) by writing the window's state anew, after
         it has dealt with every request made of it before, the program's included. Whether the
         answer came within timeout seconds."""
         x, d = self.x, self.d
-        x.XInternAtom.restype, x.XInternAtom.argtypes = ctypes.c_ulong, [ctypes.c_void_p, ctypes.c_char_p,
-                                                                          ctypes.c_int]
-        x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                 ctypes.POINTER(XEvent)]
-        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        for f in (x.XPending, x.XFlush, x.XConnectionNumber):
-            f.argtypes = [ctypes.c_void_p]
-        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
         state = x.XInternAtom(d, b"_NET_WM_STATE", 0)
         x.XSelectInput(d, window, 1 << 22)  # PropertyChangeMask
         x.XSync(d, 0)
         event = XEvent()
         while x.XPending(d):  # answers to earlier questions are not this one's
             x.XNextEvent(d, ctypes.byref(event))
-        ask = XEvent()
-        m = ask.message
-        m.type, m.window, m.message_type, m.format = 33, window, state, 32  # ClientMessage
-        m.data[0], m.data[1], m.data[3] = 0, x.XInternAtom(d, b"_NET_WM_STATE_SHADED", 0), 1
-        # SubstructureRedirectMask | SubstructureNotifyMask
-        x.XSendEvent(d, self.root, 0, (1 << 20) | (1 << 19), ctypes.byref(ask))
+        self.ask_window_manager(window, state, 0, x.XInternAtom(d, b"_NET_WM_STATE_SHADED", 0), 0, 1)
         x.XFlush(d)
         end = time.monotonic() + timeout
         while True:

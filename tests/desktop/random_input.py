@@ -161,12 +161,6 @@ class X(desktop.Xlib):
                     ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
                     ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
 
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                    ("format", ctypes.c_int), ("l", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
-
     MODIFIERS = {"ctrl": "Control_L", "alt": "Alt_L", "shift": "Shift_L"}
     CHARACTERS = {" ": "space", ".": "period", ",": "comma", "-": "minus", "_": "minus",
                   "/": "slash"}
@@ -178,7 +172,7 @@ class X(desktop.Xlib):
         P, U, I, L = ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long
         ptr = ctypes.POINTER
         for name, res, args in [
-                ("XInternAtom", U, [P, ctypes.c_char_p, I]), ("XFree", I, [P]),
+                ("XFree", I, [P]),
                 ("XGetWindowProperty", I, [P, U, U, L, L, I, U, ptr(U), ptr(I), ptr(U), ptr(U),
                                            ptr(P)]),
                 ("XQueryTree", I, [P, U, ptr(U), ptr(U), ptr(P), ptr(ctypes.c_uint)]),
@@ -186,7 +180,6 @@ class X(desktop.Xlib):
                 ("XTranslateCoordinates", I, [P, U, U, I, I, ptr(I), ptr(I), ptr(U)]),
                 ("XQueryPointer", I, [P, U, ptr(U), ptr(U), ptr(I), ptr(I), ptr(I), ptr(I),
                                       ptr(ctypes.c_uint)]),
-                ("XSendEvent", I, [P, U, I, L, P]), ("XSync", I, [P, I]),
                 ("XIconifyWindow", I, [P, U, I]), ("XStringToKeysym", U, [ctypes.c_char_p]),
                 ("XKeysymToKeycode", ctypes.c_ubyte, [P, U])]:
             getattr(x, name).restype, getattr(x, name).argtypes = res, args
@@ -311,11 +304,7 @@ class X(desktop.Xlib):
 
     def message(self, w, name, *data):
         """A client message to the window manager about w."""
-        ev = self.ClientMessage(type=33, send_event=1, window=w, message_type=self.atom(name),
-                                format=32)
-        for i, v in enumerate(data):
-            ev.l[i] = v
-        self.x.XSendEvent(self.d, self.root, 0, (1 << 19) | (1 << 20), ctypes.byref(ev))
+        self.ask_window_manager(w, self.atom(name), *data)
         self.x.XSync(self.d, 0)
 
     def activate(self, w):
