@@ -20,6 +20,7 @@
 
 #include "CommandOutput.h"
 #include "TestPaths.h"
+#include "StartedApp.h"
 #include "UiTestSupport.h"
 #include "app/AboutDlg.h"
 #include "app/AppIds.h"
@@ -66,58 +67,6 @@ std::string WriteRecording(const fs::path& dir, const char* name, std::uint32_t 
     wavefix::WriteBytesToFile(path, wavefix::WriteCode1File(o));
     return path;
 }
-
-// A started application over a recording profile store; the window goes without its
-// closing questions.
-class StartedApp {
-public:
-    explicit StartedApp(std::vector<std::string> files = {}, std::map<std::string, std::string> profile = {}) {
-        EnsureApplication();
-        auto s = std::make_unique<CRecordingProfileStore>();
-        s->values = std::move(profile);
-        store = s.get();
-        SetProfileStore(std::move(s));
-        std::vector<char*> argv{const_cast<char*>("lumetra")};
-        for (auto& f : files)
-            argv.push_back(f.data());
-        app.SetCommandLine(static_cast<int>(argv.size()), argv.data());
-        started = app.InitInstance() != FALSE;
-    }
-    ~StartedApp() {
-        Exit();
-        SetProfileStore(nullptr);
-    }
-    void Exit() {
-        if (exited)
-            return;
-        exited = true;
-        if (CMainFrame* f = app.GetMainFrame()) {
-            app.CloseAllDocuments(TRUE);
-            f->DestroyWindow();
-        }
-        app.ExitInstance();
-    }
-    CMainFrame* Frame() { return app.GetMainFrame(); }
-    // A command as a menu, accelerator or bar sends it to the main frame.
-    void Command(UINT id) { Frame()->OnCmdMsg(id, CN_COMMAND, nullptr); }
-    CCmdUI Update(UINT id) {
-        CCmdUI ui;
-        ui.m_nID = id;
-        ui.DoUpdate(Frame(), FALSE);
-        return ui;
-    }
-    CString ActivePath() {
-        CMDIChildWnd* child = Frame()->MDIGetActive();
-        CDocument* doc = child ? child->GetActiveDocument() : nullptr;
-        return doc ? doc->GetPathName() : CString();
-    }
-
-    MessageBoxRecorder boxes;
-    CLmtrApp app;
-    CRecordingProfileStore* store = nullptr;
-    bool started = false;
-    bool exited = false;
-};
 
 // Pumps events until `done` holds (posted closes and commands under a loaded machine), at
 // most two seconds.

@@ -101,7 +101,7 @@ TEST(AppPrinting, DetailSettingsPreviewAndPrintRunTheActiveViewsDetailJob) {
         ASSERT_TRUE(ui);
         CDetailPrintSetDlg& dlg = ui->Detail();
 
-        s.Frame()->OnCmdMsg(setupCommand, CN_COMMAND, nullptr);
+        s.Command(setupCommand);
         ASSERT_TRUE(dlg.IsWindow());
         DialogAsked asked;
         {
@@ -120,7 +120,7 @@ TEST(AppPrinting, DetailSettingsPreviewAndPrintRunTheActiveViewsDetailJob) {
             EXPECT_NE(text.find(value.GetString()), std::string::npos) << value.GetString() << "\n" << text;
         }
 
-        s.Frame()->OnCmdMsg(setupCommand, CN_COMMAND, nullptr);
+        s.Command(setupCommand);
         ASSERT_TRUE(dlg.IsWindow());
         dlg.ClickButton(CDetailPrintSetDlg::IDC_PREVIEW);
         CPreviewView* preview = CPreviewView::GetOpen();
@@ -174,7 +174,7 @@ TEST(AppPrinting, PrintedTriggerAndValueBoxReadTheInformationDialogsTrigger) {
     GetAppPrinterRecord().pdfPath = pdf.c_str();
     CPrintSettingsUi* ui = GetInstalledPrintSettingsUi();
     ASSERT_TRUE(ui);
-    s.Frame()->OnCmdMsg(ID_DETAIL_PRINT_SETUP1, CN_COMMAND, nullptr);
+    s.Command(ID_DETAIL_PRINT_SETUP1);
     ASSERT_TRUE(ui->Detail().IsWindow());
     DialogAsked asked;
     {

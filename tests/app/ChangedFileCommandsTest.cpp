@@ -75,7 +75,7 @@ TEST(ChangedFileCommands, EveryCommandThatReadsTheRecordingRefusesAFileChangedOn
         std::function<void(StartedApp&, CWaveView&)> run;
     };
     const Command commands[] = {
-        {"Convert All", [](StartedApp& s, CWaveView&) { s.Frame()->OnCmdMsg(ID_CONVERT_ALL, CN_COMMAND, nullptr); }},
+        {"Convert All", [](StartedApp& s, CWaveView&) { s.Command(ID_CONVERT_ALL); }},
         {"detail print",
          [](StartedApp&, CWaveView& v) { v.OnCmdMsg(CWaveBaseView::ID_DETAIL_PRINT, CN_COMMAND, nullptr); }},
         {"screen preview",

@@ -13,6 +13,8 @@
 #include "UiTestSupport.h"
 #include "app/LmtrApp.h"
 #include "app/MainFrame.h"
+#include "platform/base/CmdUI.h"
+#include "platform/base/Document.h"
 #include "host/RecordingProfileStore.h"
 
 // One started application over a recording profile store; the window goes without its
@@ -46,6 +48,19 @@ public:
         app.ExitInstance();
     }
     CMainFrame* Frame() { return app.GetMainFrame(); }
+    // A command as a menu, accelerator or bar sends it to the main frame.
+    void Command(UINT id) { Frame()->OnCmdMsg(id, CN_COMMAND, nullptr); }
+    CCmdUI Update(UINT id) {
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(Frame(), FALSE);
+        return ui;
+    }
+    CString ActivePath() {
+        CMDIChildWnd* child = Frame()->MDIGetActive();
+        CDocument* doc = child ? child->GetActiveDocument() : nullptr;
+        return doc ? doc->GetPathName() : CString();
+    }
 
     MessageBoxRecorder boxes;
     CLmtrApp app;
