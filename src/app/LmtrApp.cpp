@@ -341,7 +341,7 @@ int CLmtrApp::ExitInstance() {
     // The recent-file list is written only by a start that read it.
     const int result = m_bStarted ? CWinBaseApp::ExitInstance() : 0;
     if (m_bStarted)
-        GetProfileStore().Sync();
+        GetProfileStore().SyncAtExit();
     return result;
 }
 

@@ -25,6 +25,9 @@ public:
     // Writes pending changes to permanent storage. False when that failed; a store that
     // tells the user of its failures has told this one (see CQtProfileStore).
     virtual bool Sync() { return true; }
+    // The last write of the run: as Sync, for a store that tells of failures also where it
+    // told one before.
+    virtual bool SyncAtExit() { return Sync(); }
 };
 
 // Installs a store (null: a fresh in-memory store) and returns the previous one.

@@ -1,28 +1,32 @@
 #include "platform/base/QtProfileStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QObject>
-#include <QSet>
 #include <QSettings>
 #include <QString>
 #include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QVariant>
 
 #include "platform/base/FileException.h"
-#include "platform/base/IniText.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ReplaceFile.h"
 #include "platform/base/SettingsFileLock.h"
@@ -32,15 +36,14 @@ namespace {
 constexpr UINT kIdsSaveSettingsFailed = 15122; // "Failed to save settings."
 constexpr UINT kIdsCutShort = 20164;           // "%1 was overwritten and is now cut short: ..."
 
-// How long a write waits for a lock that one holder keeps (SettingsFileLock.h).
+// How long Sync waits for a lock that one holder keeps (SettingsFileLock.h).
 constexpr std::chrono::milliseconds kLockWait{10000};
+// A write from the event loop: how long it waits for the lock, and when it tries again where
+// another kept it. The window is not held up for longer than the first.
+constexpr std::chrono::milliseconds kQueuedLockWait{40};
+constexpr std::chrono::milliseconds kRetry{1000};
 
 using Values = QMap<QString, QVariant>;
-
-QString KeyPath(const char* section, const char* key) {
-    QString s = QString::fromUtf8(section ? section : "");
-    return NormalizedIniKey(key ? s + u'/' + QString::fromUtf8(key) : s);
-}
 
 CString OsErrorText(int osError, const CString& path) {
     return CFileException(CFileException::OsErrorToCause(osError), osError, path).GetErrorMessage();
@@ -101,12 +104,96 @@ CString WriteSettingsFile(const CString& path, const QByteArray& text) {
     }
 }
 
-// The keys of `settings` that it can be asked for, with their values, over those of `into`.
-void AddNamedKeys(const QSettings& settings, Values& into) {
-    for (const QString& key : settings.allKeys())
-        if (!key.isEmpty() && NormalizedIniKey(key) == key)
-            into.insert(key, settings.value(key));
+// Removes the temporaries of the write layer that a run killed while it wrote the settings
+// file left beside it. Called under the file's lock, which every writer of it holds while its
+// temporary exists, so none of them is in use.
+void RemoveLeftTemporaries(const CString& path) {
+    const std::filesystem::path file(path.GetString());
+    const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
+    const std::string name = file.filename().string();
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat st {};
+        if (IsReplaceTemporaryOf(entry->d_name, name.c_str()) &&
+            ::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(dirFd, entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
+
+// Every key of `settings` that it reads a value for.
+Values AllValues(const QSettings& settings) {
+    Values out;
+    for (const QString& key : settings.allKeys()) {
+        if (key.isEmpty())
+            continue; // a key of a file that QSettings cannot be asked for
+        if (QVariant value = settings.value(key); value.isValid())
+            out.insert(key, value);
+    }
+    return out;
+}
+
+// Copies of the settings file's bytes for one read or write, each under a name of its own
+// (QSettings would take a name it read before in this process for the same file), in a
+// private folder removed with the object.
+class PrivateCopies {
+public:
+    PrivateCopies() : m_folder(QDir::tempPath() + QStringLiteral("/lumetra-settings-XXXXXX")) {}
+
+    // The name of a new copy holding `bytes`; empty, with the failure's sentence, where none
+    // could be made.
+    QString Make(const QByteArray& bytes, CString& failure) {
+        if (!m_folder.isValid()) {
+            failure = Failure(m_folder.errorString());
+            return QString();
+        }
+        const QString name = m_folder.filePath(QStringLiteral("copy-%1.conf").arg(++m_made));
+        QFile copy(name);
+        if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() ||
+            !copy.flush()) {
+            failure = Failure(copy.errorString());
+            return QString();
+        }
+        return name;
+    }
+
+    // The bytes of a copy as QSettings left it.
+    QByteArray Read(const QString& name, CString& failure) {
+        QFile copy(name);
+        if (!copy.open(QIODevice::ReadOnly)) {
+            failure = Failure(copy.errorString());
+            return QByteArray();
+        }
+        return copy.readAll();
+    }
+
+    // What a copy of `bytes` reads as.
+    Values ValuesOf(const QByteArray& bytes, CString& failure) {
+        const QString name = Make(bytes, failure);
+        return name.isEmpty() ? Values() : AllValues(QSettings(name, QSettings::IniFormat));
+    }
+
+private:
+    CString Failure(const QString& reason) const {
+        CString text;
+        text.Format("The settings file could not be worked on in %s: %s",
+                    QFile::encodeName(m_folder.path()).constData(),
+                    reason.toLocal8Bit().constData());
+        return text;
+    }
+
+    QTemporaryDir m_folder;
+    int m_made = 0;
+};
+
+enum class WriteKind {
+    kQueued, // from the event loop: the lock is waited for only a moment
+    kSync,
+    kAtExit,
+};
 } // namespace
 
 struct CQtProfileStore::Impl {
@@ -116,9 +203,9 @@ struct CQtProfileStore::Impl {
     // What the organisation's and the system's settings files give (read once, never written),
     // for a key that the file has not.
     Values fallbacks;
-    // This store's own changes since its last write, each with the number of the change that
-    // made it, so that a change made while a write is under way stays for the next: values
-    // set, keys removed. A key is in one of them at most.
+    // This store's own changes since its last write, each with the number that orders it among
+    // the others, so that they are made again in that order and a change made while a write is
+    // under way stays for the next: values set, and keys removed with every key below them.
     struct SetValue {
         QVariant value;
         quint64 change;
@@ -129,7 +216,13 @@ struct CQtProfileStore::Impl {
     std::chrono::milliseconds lockWait = kLockWait;
     bool writeQueued = false;
     bool told = false;
+    // The end of the run found changes it could not write: it told so, and the store writes
+    // no more (the lock's holder is not waited for a second time).
+    bool gaveUp = false;
     FailureHandler onFailure;
+    // Gives keys the form that QSettings stores them in (no slash at either end, none
+    // doubled); it reads and writes no file.
+    QSettings namer{QString(), QSettings::IniFormat};
     // Receives the queued writes in the thread that made the store; they go with it.
     std::unique_ptr<QObject> writer = std::make_unique<QObject>();
     // The values above; `writing` is held for a whole write of the file, one at a time.
@@ -141,21 +234,46 @@ struct CQtProfileStore::Impl {
         bool exists = false;
         // A file that cannot be read counts as empty, as QSettings took it; each write reads
         // it again and tells why it cannot.
+        CString failure;
         if (ReadSettingsFile(path, bytes, exists).IsEmpty())
-            file = ReadIniText(bytes);
+            file = PrivateCopies().ValuesOf(bytes, failure);
+    }
+
+    // Under the lock.
+    QString KeyPath(const char* section, const char* key) {
+        QString s = QString::fromUtf8(section ? section : "");
+        if (key)
+            s += u'/' + QString::fromUtf8(key);
+        namer.beginGroup(s);
+        s = namer.group();
+        namer.endGroup();
+        return s;
+    }
+
+    // Whether a key removal of this store takes `key`: the key itself, or a key above it.
+    bool RemovedByOwn(const QString& key) const {
+        if (removed.isEmpty())
+            return false;
+        if (removed.contains(QString()) || removed.contains(key))
+            return true;
+        for (qsizetype slash = key.indexOf(u'/'); slash > 0; slash = key.indexOf(u'/', slash + 1))
+            if (removed.contains(key.left(slash)))
+                return true;
+        return false;
     }
 
     // This store's value of the key (its change, else the file's), or null.
     const QVariant* FindOwn(const QString& key) const {
         if (auto it = set.constFind(key); it != set.constEnd())
             return &it->value;
-        if (removed.contains(key))
+        if (RemovedByOwn(key))
             return nullptr;
         auto it = file.constFind(key);
         return it == file.constEnd() ? nullptr : &*it;
     }
 
-    const QVariant* Find(const char* section, const char* key) const {
+    // Under the lock.
+    const QVariant* Find(const char* section, const char* key) {
         const QString path = KeyPath(section, key);
         if (const QVariant* own = FindOwn(path))
             return own;
@@ -163,68 +281,69 @@ struct CQtProfileStore::Impl {
         return it == fallbacks.constEnd() ? nullptr : &*it;
     }
 
-    // Under the lock.
+    // Under the lock. Written at the next write, whatever the file held when last read: of
+    // two writers the later stands.
     void Set(const char* section, const char* key, const QVariant& value) {
-        const QString path = KeyPath(section, key);
-        // The same text again is no change: the file is not written for it.
-        if (const QVariant* now = FindOwn(path); now && IniValueText(*now) == IniValueText(value))
-            return;
-        removed.remove(path);
-        set.insert(path, {value, ++changes});
+        set.insert(KeyPath(section, key), {value, ++changes});
         Changed();
     }
 
-    // Under the lock. The key and every key below it that this store knows, as QSettings
-    // removes; an empty path removes all.
+    // Under the lock. The key and every key below it, as QSettings removes; an empty path
+    // removes all.
     void Remove(const QString& path) {
         const QString below = path + u'/';
         const auto under = [&](const QString& k) {
             return path.isEmpty() || k == path || k.startsWith(below);
         };
-        bool any = false;
-        for (auto it = set.begin(); it != set.end();) {
-            if (!under(it.key())) {
-                ++it;
-                continue;
-            }
-            // Marked as removed too: a write under way may be putting it in the file.
-            removed.insert(it.key(), ++changes);
-            it = set.erase(it);
-            any = true;
-        }
-        for (auto it = file.constBegin(); it != file.constEnd(); ++it) {
-            if (under(it.key()) && !removed.contains(it.key())) {
-                removed.insert(it.key(), ++changes);
-                any = true;
-            }
-        }
-        if (any)
-            Changed();
+        for (auto it = set.begin(); it != set.end();)
+            it = under(it.key()) ? set.erase(it) : std::next(it);
+        // A removal below this one is made again by it.
+        for (auto it = removed.begin(); it != removed.end();)
+            it = under(it.key()) ? removed.erase(it) : std::next(it);
+        removed.insert(path, ++changes);
+        Changed();
     }
 
     // Under the lock. One write is queued for the changes that come before it runs.
     void Changed() {
-        if (writeQueued || !QCoreApplication::instance())
+        if (writeQueued || gaveUp || !QCoreApplication::instance())
             return;
         writeQueued = true;
-        QMetaObject::invokeMethod(
-            writer.get(),
-            [this] {
-                {
-                    std::lock_guard lock(mutex);
-                    writeQueued = false;
-                }
-                Write();
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(writer.get(), [this] { QueuedWrite(); }, Qt::QueuedConnection);
     }
 
-    // Under the file's lock: the file as it is now (`now`, with `read` set), this store's
-    // changes over it, written through the write layer when that changes the file; `now` is
-    // then what it holds. Empty, or the failure's sentence (nothing was written then, but for
-    // a file written in place and cut short, which it says).
-    CString WriteOver(const Values& values, const QSet<QString>& gone,
-                      std::chrono::milliseconds wait, Values& now, bool& read) const {
+    // Under the lock, in the writer's thread: the write that found the lock held is tried
+    // again later, with whatever changes come meanwhile.
+    void RetryLater() {
+        if (writeQueued || gaveUp)
+            return;
+        writeQueued = true;
+        QTimer::singleShot(kRetry, writer.get(), [this] { QueuedWrite(); });
+    }
+
+    void QueuedWrite() {
+        {
+            std::lock_guard lock(mutex);
+            writeQueued = false;
+        }
+        Write(WriteKind::kQueued);
+    }
+
+    // One change to make again on the file as it is now: a value set, or (without a value) a
+    // key removed.
+    struct Change {
+        quint64 number;
+        QString key;
+        QVariant value;
+    };
+
+    // Under the file's lock: the file as it is now (its values in `now`, with `read` set),
+    // QSettings' text of it with `changes` made on it, written through the write layer where
+    // that changes the file; `now` is then what it holds. Empty, or the failure's sentence
+    // (nothing was written then, but for a file written in place and cut short, which it
+    // says). `busy`: the lock was held by another all the while.
+    CString WriteOver(const std::vector<Change>& changes, std::chrono::milliseconds wait,
+                      Values& now, bool& read, bool& busy) const {
         // The folder, as QSettings makes it for a first file; the lock lies there too.
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path.GetString()).parent_path(),
@@ -232,46 +351,76 @@ struct CQtProfileStore::Impl {
         if (ec)
             return OsErrorText(ec.value(), path);
         CSettingsFileLock lock(path);
-        if (CString failure = lock.Take(wait); !failure.IsEmpty())
+        if (CString failure = lock.Take(wait); !failure.IsEmpty()) {
+            busy = lock.HeldByAnother();
             return failure;
+        }
+        RemoveLeftTemporaries(path);
         QByteArray bytes;
         bool exists = false;
         if (CString failure = ReadSettingsFile(path, bytes, exists); !failure.IsEmpty())
             return failure;
-        now = ReadIniText(bytes);
-        read = true;
-        for (const QString& key : gone)
-            now.remove(key);
-        for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-            now.insert(it.key(), it.value());
-        const QByteArray text = IniFileText(now);
+        PrivateCopies copies;
+        CString failure;
+        const QString copy = copies.Make(bytes, failure);
+        if (copy.isEmpty())
+            return failure;
+        Values merged;
+        {
+            QSettings settings(copy, QSettings::IniFormat);
+            now = AllValues(settings);
+            read = true;
+            for (const Change& c : changes) {
+                if (c.value.isValid())
+                    settings.setValue(c.key, c.value);
+                else
+                    settings.remove(c.key);
+            }
+            settings.sync();
+            // A format error is what QSettings found reading the copy; it writes all the same.
+            if (settings.status() == QSettings::AccessError)
+                return CFileException(CFileException::genericException, 0, path).GetErrorMessage();
+            merged = AllValues(settings);
+        }
+        const QByteArray text = copies.Read(copy, failure);
+        if (!failure.IsEmpty())
+            return failure;
         if (exists && text == bytes)
-            return CString(); // another writer made the same changes
-        return WriteSettingsFile(path, text);
+            return CString(); // the file holds these values already
+        if (CString failure = WriteSettingsFile(path, text); !failure.IsEmpty())
+            return failure;
+        // What the file reads as now; should no copy be made any more, what QSettings wrote.
+        Values written = copies.ValuesOf(text, failure);
+        now = failure.IsEmpty() ? std::move(written) : std::move(merged);
+        return CString();
     }
 
-    bool Write() {
+    bool Write(WriteKind kind) {
         std::unique_lock writingLock(writing);
-        Values values;
-        QSet<QString> gone;
+        std::vector<Change> pending;
         quint64 upTo = 0;
         std::chrono::milliseconds wait{};
         {
             std::lock_guard lock(mutex);
+            if (gaveUp)
+                return false;
             if (set.isEmpty() && removed.isEmpty())
                 return true;
             for (auto it = set.constBegin(); it != set.constEnd(); ++it)
-                values.insert(it.key(), it->value);
+                pending.push_back({it->change, it.key(), it->value});
             for (auto it = removed.constBegin(); it != removed.constEnd(); ++it)
-                gone.insert(it.key());
+                pending.push_back({*it, it.key(), QVariant()});
             upTo = changes;
-            wait = lockWait;
+            wait = kind == WriteKind::kQueued ? kQueuedLockWait : lockWait;
         }
+        std::sort(pending.begin(), pending.end(),
+                  [](const Change& a, const Change& b) { return a.number < b.number; });
         // The file is read and written with no lock of the store held: the rest of the
         // program reads and changes values meanwhile.
         Values now;
         bool read = false;
-        const CString failure = WriteOver(values, gone, wait, now, read);
+        bool busy = false;
+        const CString failure = WriteOver(pending, wait, now, read, busy);
         FailureHandler tell;
         {
             std::lock_guard lock(mutex);
@@ -284,7 +433,13 @@ struct CQtProfileStore::Impl {
                     it = *it <= upTo ? removed.erase(it) : std::next(it);
                 return true;
             }
-            if (told)
+            if (kind == WriteKind::kQueued && busy) {
+                RetryLater();
+                return false;
+            }
+            if (kind == WriteKind::kAtExit)
+                gaveUp = true;
+            else if (told)
                 return false;
             told = true;
             tell = onFailure;
@@ -303,18 +458,18 @@ struct CQtProfileStore::Impl {
 CQtProfileStore::CQtProfileStore() : m_impl(std::make_unique<Impl>()) {
     const QString organisation = QString::fromUtf8(kOrganisation);
     const QString application = QString::fromUtf8(kApplication);
-    // QSettings says where the files are; the user's own file is read here, never through
-    // QSettings, whose copy of it would outlive this store.
+    // QSettings says where the files are. Its values of the user's file are never taken: it
+    // would keep them for the whole process.
     const QSettings user(QSettings::NativeFormat, QSettings::UserScope, organisation, application);
     m_impl->path = CString(QFile::encodeName(user.fileName()).toStdString());
     // Below it, in QSettings' order: the organisation's file of the user, then the system's
     // files of the program and of the organisation.
     const QSettings system(QSettings::NativeFormat, QSettings::SystemScope, organisation,
                            application);
-    AddNamedKeys(system, m_impl->fallbacks);
+    m_impl->fallbacks = AllValues(system);
     QSettings organisationOfUser(QSettings::NativeFormat, QSettings::UserScope, organisation);
     organisationOfUser.setFallbacksEnabled(false);
-    AddNamedKeys(organisationOfUser, m_impl->fallbacks);
+    m_impl->fallbacks.insert(AllValues(organisationOfUser));
     m_impl->Load();
 }
 
@@ -326,7 +481,7 @@ CQtProfileStore::CQtProfileStore(const char* iniPath) : m_impl(std::make_unique<
 }
 
 CQtProfileStore::~CQtProfileStore() {
-    m_impl->Write();
+    m_impl->Write(WriteKind::kSync);
 }
 
 bool CQtProfileStore::ReadInt(const char* section, const char* key, int& value) const {
@@ -400,12 +555,16 @@ bool CQtProfileStore::WriteBinary(const char* section, const char* key, const vo
 
 bool CQtProfileStore::Remove(const char* section, const char* key) {
     std::lock_guard lock(m_impl->mutex);
-    m_impl->Remove(KeyPath(section, key));
+    m_impl->Remove(m_impl->KeyPath(section, key));
     return true;
 }
 
 bool CQtProfileStore::Sync() {
-    return m_impl->Write();
+    return m_impl->Write(WriteKind::kSync);
+}
+
+bool CQtProfileStore::SyncAtExit() {
+    return m_impl->Write(WriteKind::kAtExit);
 }
 
 CString CQtProfileStore::GetFilePath() const {

@@ -1,32 +1,46 @@
 #pragma once
-// The program's profile store: a settings file in INI text, as QSettings keeps it, under
-// organisation "Tavro Corporation" and application "5849 Lumetra English" in the user's
-// settings location (on Linux "$XDG_CONFIG_HOME/Tavro Corporation/5849 Lumetra English.conf").
-// Texts that are valid UTF-8 are kept as text; other bytes (Shift-JIS comments) as byte
-// arrays, so every value reads back byte for byte.
+// The program's profile store: the settings file that QSettings keeps for organisation
+// "Tavro Corporation" and application "5849 Lumetra English" in the user's settings location
+// (on Linux "$XDG_CONFIG_HOME/Tavro Corporation/5849 Lumetra English.conf"). Texts that are
+// valid UTF-8 are kept as text; other bytes (Shift-JIS comments) as byte arrays, so every
+// value reads back byte for byte.
 //
-// The store reads the file itself (IniText.h), when it is made and at each write, never
-// through QSettings, which keeps what it read of a file for the whole process; QSettings only
-// says where the files are and reads the organisation's and the system's settings files below
-// the user's, once: they answer for keys the user's file lacks, also for a key this store
-// removed, and are never written.
+// The file's text is QSettings' own, read and written by QSettings alone, but never through a
+// QSettings on the file itself: QSettings keeps what it parsed of a file for the whole
+// process, and may answer with that after another program changed the file. Each read and
+// write works on a copy of the file's bytes made for that moment in a folder of the store's
+// own (mode 700, below the temporary folder), with a QSettings of its own; the bytes that
+// QSettings wrote there are what the file gets. The store reads the file when it is made and
+// at each write. The organisation's and the system's settings files below the user's, read
+// once through QSettings, answer for keys that the user's file lacks, also for a key this
+// store removed; they are never written.
 //
 // Other programs may share the file: another run of this one (another session of the user,
 // another machine with the same home folder), a tool writing it through QSettings, the user in
-// an editor. So each write takes the lock that QSettings takes (SettingsFileLock.h), reads the
-// file as it is then, puts this store's own changes since its last write over it (values set,
-// keys removed) and writes the result (IniText.h) through the write layer (CReplaceFile):
-// whatever else the file holds stays as it is there, and of two changes of one key the later
-// write's stands. A write that fails leaves the earlier file byte for byte and names its cause,
-// with one exception: a file that can only be written in place (one with further hard links, or
-// whose owner, attributes or mount a new file could not take), which a failure midway (a full
-// disk) leaves cut short, as its message then says. Where the lock cannot be made (a folder
-// where the user may not create files, which QSettings refused to write in too) or its holder
-// keeps it past a bound (10 s), the write fails, and nothing is written. A change is written
-// from the event loop soon after it, as QSettings wrote it, and whatever is still pending by
-// Sync. A failed write is told once per store, the first time, through the failure handler (a
-// message box by default): the changes stay pending and every later write tries again, but none
-// tells again.
+// an editor. So each write takes the lock that QSettings takes (SettingsFileLock.h), copies
+// the file as it is then, makes this store's own changes since its last write on the copy in
+// the order they were made (values set, keys removed), and writes what QSettings made of it
+// through the write layer (CReplaceFile): whatever else the file holds stays as it is there,
+// and of two changes of one key the later write's stands, as between programs that all write
+// through QSettings. Every value set is written, also one that the file held when the store
+// last read it. Under the lock, a write also removes the temporaries of the file that a run
+// killed while writing it left beside it. A write that fails leaves the earlier file byte
+// for byte and names its cause, with one exception: a file that can only be written in place
+// (one with further hard links, or whose owner, attributes or mount a new file could not
+// take), which a failure midway (a full disk) leaves cut short, as its message then says.
+// Where the lock cannot be made (a folder where the user may not create files, where
+// QSettings could not write either) or its holder keeps it past a bound (10 s), the write
+// fails and nothing is written.
+//
+// A change is written from the event loop soon after it, as QSettings wrote it. Such a write
+// waits for the lock only a moment: where another holds it, the changes stay and the write is
+// tried again a little later, so that a lock that another program keeps never freezes the
+// window. Sync and SyncAtExit wait for the lock up to the bound. A failed write is told once
+// per store, the first time, through the failure handler (a message box by default); the
+// changes stay pending and every later write tries them again. SyncAtExit, the end of the run,
+// tells again whenever a change of the run is still not written then, also where a failure was
+// told before; after such an end the store writes nothing more (it would wait for the same
+// lock again), while after one that wrote all, later changes are written as before.
 //
 // Any thread may read and change values. The file is written by the thread that made the
 // store (its event loop) or by the caller of Sync, one write at a time, with no lock of the
@@ -48,7 +62,7 @@ public:
     CQtProfileStore();
     // A settings file of the given path: for tools and tests.
     explicit CQtProfileStore(const char* iniPath);
-    // Writes what is pending (as Sync).
+    // Writes what is pending (as Sync), unless SyncAtExit could not.
     ~CQtProfileStore() override;
 
     bool ReadInt(const char* section, const char* key, int& value) const override;
@@ -61,15 +75,17 @@ public:
     // Writes this store's changes since its last write over the file. False when that failed
     // (the earlier file then stays as it was, but for one written in place and cut short).
     bool Sync() override;
+    // The last write of the run, as Sync; a failure is told even where one was told before.
+    bool SyncAtExit() override;
 
     // The settings file.
     CString GetFilePath() const;
 
     // Tells the user that the settings file could not be written: `message` names the file
-    // and the cause. Called once per store. Null: AfxMessageBox.
+    // and the cause. Null: AfxMessageBox.
     using FailureHandler = std::function<void(const CString& message)>;
     void SetFailureHandler(FailureHandler handler);
-    // How long a write waits for a lock that one holder keeps (10 s): for tests.
+    // How long Sync and SyncAtExit wait for a lock that one holder keeps (10 s): for tests.
     void SetLockWait(std::chrono::milliseconds wait);
 
 private:

@@ -173,3 +173,6 @@ bool ReplaceFileContents(const char* path, const void* data, std::size_t size, i
 // True for the name of a temporary that a CReplaceFile makes (".name.XXXXXX.part"), so that a
 // listing of a folder leaves out one that a killed process left behind.
 bool IsReplaceTemporaryName(const char* fileName);
+// True for the name of a temporary that a CReplaceFile makes for a target named `targetName`
+// in the same folder.
+bool IsReplaceTemporaryOf(const char* fileName, const char* targetName);

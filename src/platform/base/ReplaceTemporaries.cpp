@@ -130,3 +130,13 @@ bool IsReplaceTemporaryName(const char* fileName) {
     const char* x = fileName + n - kSuffixLength - 7;
     return x[0] == '.';
 }
+
+bool IsReplaceTemporaryOf(const char* fileName, const char* targetName) {
+    if (!IsReplaceTemporaryName(fileName) || !targetName)
+        return false;
+    // The target's name as HiddenName cut it, between the leading dot and ".XXXXXX.part".
+    const std::string target(targetName, std::min(std::strlen(targetName), kNameRoom));
+    const std::size_t n = std::strlen(fileName);
+    return n == 1 + target.size() + 7 + kSuffixLength &&
+           std::memcmp(fileName + 1, target.data(), target.size()) == 0;
+}

@@ -70,6 +70,7 @@ CString CSettingsFileLock::Take(std::chrono::milliseconds bound) {
     const CString lockPath = m_path + ".lock";
     Holder seen = HolderOf(lockPath);
     Clock::time_point deadline = Clock::now() + bound;
+    m_heldByAnother = false;
     for (;;) {
         // One try; QLockFile removes a stale lock itself and tries again at once.
         if (m_lock->tryLock(0))
@@ -88,6 +89,7 @@ CString CSettingsFileLock::Take(std::chrono::milliseconds bound) {
             seen = now;
             deadline = Clock::now() + bound;
         } else if (Clock::now() >= deadline) {
+            m_heldByAnother = true;
             CString text;
             text.Format("%s stays locked by another program (%s); nothing was written.",
                         m_path.GetString(), lockPath.GetString());

@@ -25,8 +25,12 @@ public:
     // Takes the lock, waiting as said above. Empty when it is held; else the sentence that
     // tells the user why the settings file cannot be written, naming it.
     CString Take(std::chrono::milliseconds bound);
+    // After a Take that failed: true where another holder kept the lock for the whole bound,
+    // false where no lock could be made.
+    bool HeldByAnother() const { return m_heldByAnother; }
 
 private:
     CString m_path;
+    bool m_heldByAnother = false;
     std::unique_ptr<QLockFile> m_lock;
 };

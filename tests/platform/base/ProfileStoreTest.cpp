@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +17,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -29,6 +33,7 @@
 #include "platform/base/MessageBox.h"
 #include "platform/base/Profile.h"
 #include "platform/base/QtProfileStore.h"
+#include "platform/base/ReplaceFile.h"
 
 namespace {
 
@@ -335,8 +340,8 @@ TEST(ProfileStore, TheUsersFileIsWrittenAndTheOrganisationsFileOnlyRead) {
 // The settings file as others leave it while the store lives: another program writing it
 // through QSettings, the user in an editor, another store of this process. The store's write
 // puts its own changes over the file as it is then, which is what QSettings writes for the
-// same changes over the same file (a copy of it); whatever else the file holds stays, also
-// keys that QSettings cannot be asked for by name, and the store reads it all afterwards.
+// same changes over the same file (a copy of it), also where the file holds keys that
+// QSettings cannot be asked for by name; the store reads it all afterwards.
 TEST(ProfileStore, AWriteKeepsWhatOthersWroteMeanwhileAsQSettingsDid) {
     const std::string earlier = "[Main]\nFrameType=2\nGone=1\nShared=earlier\n\n"
                                 "[Save]\nCsvExecute=1\nCsvSaveFolder=/home/u/out\n";
@@ -382,22 +387,11 @@ TEST(ProfileStore, AWriteKeepsWhatOthersWroteMeanwhileAsQSettingsDid) {
         c.meanwhile(path);
         const std::string found = testfiles::Read(path);
         ASSERT_TRUE(store.Sync());
-
-        // QSettings over a copy of what the store found, with the same changes.
-        const std::string reference = dir.File("reference.conf");
-        WriteSettingsBytes(reference, found);
-        {
-            QSettings qt(QString::fromStdString(reference), QSettings::IniFormat);
-            // Every section read first: QSettings reads one when it is asked for, and a remove
-            // of "Main/Gone" asks for "[Main/]" rather than "[Main]".
-            qt.allKeys();
-            qt.setValue("Own/Key", 1);
-            qt.setValue("Main/Shared", "own");
-            qt.remove("Main/Gone");
-        }
-        EXPECT_EQ(testfiles::Read(path),
-                  KeysEndingInSlashReadable(QByteArray::fromStdString(testfiles::Read(reference)))
-                      .toStdString());
+        EXPECT_EQ(testfiles::Read(path), RewrittenByQSettings(path, found, [](QSettings& qt) {
+                      qt.setValue("Own/Key", 1);
+                      qt.setValue("Main/Shared", "own");
+                      qt.remove("Main/Gone");
+                  }));
         for (const auto& [key, value] : ReadByQSettings(path)) {
             const std::size_t slash = key.find('/');
             if (slash == std::string::npos || key.find('/', slash + 1) != std::string::npos ||
@@ -409,18 +403,13 @@ TEST(ProfileStore, AWriteKeepsWhatOthersWroteMeanwhileAsQSettingsDid) {
                 << key;
             EXPECT_EQ(text, CString(value.toString().toStdString())) << key;
         }
-        // Every key stays through the next write too (QSettings' text of a key that ends in a
-        // slash would lose it there).
-        std::set<std::string> keys;
-        for (const auto& [key, value] : ReadByQSettings(path))
-            keys.insert(key);
+        // The next write too is QSettings' text of the file with the change.
+        const std::string before = testfiles::Read(path);
         store.WriteInt("Own", "Again", 2);
         ASSERT_TRUE(store.Sync());
-        keys.insert("Own/Again");
-        std::set<std::string> after;
-        for (const auto& [key, value] : ReadByQSettings(path))
-            after.insert(key);
-        EXPECT_EQ(after, keys);
+        EXPECT_EQ(testfiles::Read(path), RewrittenByQSettings(path, before, [](QSettings& qt) {
+                      qt.setValue("Own/Again", 2);
+                  }));
     }
 }
 
@@ -526,6 +515,251 @@ TEST(ProfileStore, AFileWrittenOnlyInPlaceIsCutShortAndSaysSoOrIsRefused) {
         EXPECT_EQ(testfiles::Read(path), earlier);
         EXPECT_EQ(testfiles::Names(shared.Path()), std::set<std::string>{"settings.conf"});
     }
+}
+
+// Awkward keys and values, set on a file that the store made and on one written by hand
+// (comments, CRLF, a byte order mark, a list): the file is byte for byte what QSettings
+// writes for the same changes over a copy, and every value reads back as it was set, from
+// the store and from QSettings' reading of the file.
+TEST(ProfileStore, TheFileIsQSettingsOwnTextForAwkwardKeysAndValues) {
+    enum Kind { kText, kBytes, kInt };
+    const struct Value {
+        const char* section;
+        const char* key;
+        Kind kind;
+        std::string bytes;
+        int number;
+    } values[] = {
+        {"Main", "a/b", kText, "a key with a slash", 0},
+        {"Main", "100%", kText, "a key with a percent sign", 0},
+        {"Main", "with spaces", kText, "  leading and trailing blanks  ", 0},
+        {"Main", "\xc3\x9cnic\xc3\xb6" "de \xe6\x97\xa5\xe6\x9c\xac", kText, "non-Latin key", 0},
+        {"Recent File List", "File1", kText, "/home/u/a b, c; d=e.MEM", 0},
+        {"Values", "Lines", kText, "line one\nline two\r\nthree", 0},
+        {"Values", "Quotes", kText, "\"quoted\" and 'single'", 0},
+        {"Values", "Commas", kText, "a,b,c", 0},
+        {"Values", "At", kText, "@sign first", 0},
+        {"Values", "Unicode", kText, "\xe6\x97\xa5\xf0\x9f\x98\x80 \t\\back", 0},
+        {"Values", "ShiftJis", kBytes, "\x83\x65\x83\x58\x83\x67 ch1", 0},
+        {"Values", "Nul", kBytes, std::string("\0a\0b\xff", 5), 0},
+        {"Values", "Binary", kBytes, std::string("\x01\x02,;=\\\"@ByteArray(", 17), 0},
+        {"Values", "Negative", kInt, "", -123456},
+        {"Values", "Least", kInt, "", INT_MIN},
+    };
+    const auto apply = [&](CQtProfileStore& store) {
+        for (const Value& v : values) {
+            if (v.kind == kInt)
+                store.WriteInt(v.section, v.key, v.number);
+            else if (v.kind == kText)
+                store.WriteString(v.section, v.key, v.bytes.c_str());
+            else
+                store.WriteBinary(v.section, v.key, v.bytes.data(),
+                                  static_cast<UINT>(v.bytes.size()));
+        }
+        store.Remove("Gone", nullptr);
+        store.Remove("Main", "Old");
+    };
+    const auto applyQt = [&](QSettings& qt) {
+        for (const Value& v : values) {
+            const QString key = QString::fromUtf8(v.section) + u'/' + QString::fromUtf8(v.key);
+            if (v.kind == kInt)
+                qt.setValue(key, v.number);
+            else if (v.kind == kText)
+                qt.setValue(key, QString::fromStdString(v.bytes));
+            else
+                qt.setValue(key, QByteArray::fromStdString(v.bytes));
+        }
+        qt.remove("Gone");
+        qt.remove("Main/Old");
+    };
+    const struct {
+        const char* name;
+        std::string earlier;
+    } files[] = {
+        {"no file", ""},
+        {"written by hand",
+         "\xef\xbb\xbf; a comment\r\n[Main]\r\nFrameType = 3 ; note\r\nOld=1\r\n"
+         "List=a, b, \"c, d\"\r\n# another comment\r\n\r\n[Gone]\r\nx=1\r\ny=2\r\n"
+         "[Save]\r\nCsvSaveFolder=\"/home/u/by hand, too\"\r\n"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        TempDir dir;
+        const std::string path = dir.File("awkward.conf");
+        if (!f.earlier.empty())
+            WriteSettingsBytes(path, f.earlier);
+        {
+            CQtProfileStore store(path.c_str());
+            apply(store);
+            ASSERT_TRUE(store.Sync());
+            for (const Value& v : values) {
+                SCOPED_TRACE(v.key);
+                if (v.kind == kInt) {
+                    int n = 0;
+                    EXPECT_TRUE(store.ReadInt(v.section, v.key, n));
+                    EXPECT_EQ(n, v.number);
+                } else if (v.kind == kText) {
+                    CString text;
+                    EXPECT_TRUE(store.ReadString(v.section, v.key, text));
+                    EXPECT_EQ(std::string(text.GetString()), v.bytes);
+                } else {
+                    std::vector<BYTE> bytes;
+                    EXPECT_TRUE(store.ReadBinary(v.section, v.key, bytes));
+                    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), v.bytes);
+                }
+            }
+            int x = 0;
+            EXPECT_FALSE(store.ReadInt("Gone", "x", x));
+            EXPECT_FALSE(store.ReadInt("Main", "Old", x));
+        }
+        EXPECT_EQ(testfiles::Read(path), RewrittenByQSettings(path, f.earlier, applyQt));
+        auto read = ReadByQSettings(path);
+        for (const Value& v : values) {
+            SCOPED_TRACE(v.key);
+            const QVariant& got = read[std::string(v.section) + "/" + v.key];
+            if (v.kind == kInt)
+                EXPECT_EQ(got.toInt(), v.number);
+            else if (v.kind == kText)
+                EXPECT_EQ(got.toString().toStdString(), v.bytes);
+            else
+                EXPECT_EQ(got.toByteArray().toStdString(), v.bytes);
+        }
+        // The store reads a file it wrote the same as a fresh QSettings does.
+        CQtProfileStore again(path.c_str());
+        CString folder;
+        if (!f.earlier.empty()) {
+            EXPECT_TRUE(again.ReadString("Save", "CsvSaveFolder", folder));
+            EXPECT_EQ(folder, "/home/u/by hand, too");
+        }
+    }
+}
+
+// Every value set is written, also the one that the file held when the store read it: where
+// another writer changed it since, the later write stands, as between two QSettings. A read
+// after the write gives the file as merged, the other writer's keys too.
+TEST(ProfileStore, EverySetIsWrittenWhateverTheStoreReadBefore) {
+    TempDir dir;
+    const std::string path = dir.File("later.conf");
+    WriteSettingsBytes(path, "[Main]\nK=1\n");
+    CQtProfileStore store(path.c_str());
+    int value = 0;
+    ASSERT_TRUE(store.ReadInt("Main", "K", value));
+    ASSERT_EQ(value, 1);
+    {
+        QSettings other(QString::fromStdString(path), QSettings::IniFormat);
+        other.setValue("Main/K", 2);
+        other.setValue("Main/Other", 5);
+    }
+    ASSERT_EQ(ReadByQSettings(path)["Main/K"].toInt(), 2);
+    store.WriteInt("Main", "K", 1);
+    ASSERT_TRUE(store.Sync());
+    auto read = ReadByQSettings(path);
+    EXPECT_EQ(read["Main/K"].toInt(), 1);
+    EXPECT_EQ(read["Main/Other"].toInt(), 5);
+    EXPECT_TRUE(store.ReadInt("Main", "K", value));
+    EXPECT_EQ(value, 1);
+    EXPECT_TRUE(store.ReadInt("Main", "Other", value));
+    EXPECT_EQ(value, 5);
+}
+
+// A lock that another program keeps never holds up the event loop: the write of a change
+// gives up at once and tries again later, by itself, once the lock is free. The end of the
+// run waits the bound and tells when a change of the run is still not written, also where a
+// failure was told before; nothing is written after such an end.
+TEST(ProfileStore, ALockHeldElsewhereNeverHoldsUpTheLoopAndTheEndTellsWhatWasNotWritten) {
+    using namespace std::chrono;
+    EventLoopScope loop;
+    TempDir dir;
+    const std::string path = dir.File("held.conf");
+    WriteSettingsBytes(path, "[Main]\nFrameType=2\n");
+    const auto frameType = [&] { return ReadByQSettings(path)["Main/FrameType"].toInt(); };
+    std::vector<std::string> told;
+    auto store = std::make_unique<CQtProfileStore>(path.c_str());
+    store->SetFailureHandler([&](const CString& m) { told.emplace_back(m.GetString()); });
+    auto held = std::make_unique<QLockFile>(QString::fromStdString(path + ".lock"));
+    ASSERT_TRUE(held->tryLock(0));
+
+    // The bound is the full 10 s here: the loop's write must not come near it.
+    store->WriteInt("Main", "FrameType", 3);
+    const auto start = steady_clock::now();
+    loop.Run();
+    EXPECT_LT(steady_clock::now() - start, seconds(2));
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(frameType(), 2);
+
+    // Sync waits (a bound of the test's) and tells.
+    store->SetLockWait(milliseconds(300));
+    EXPECT_FALSE(store->Sync());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(path + " stays locked by another program"), std::string::npos)
+        << told[0];
+
+    // Let go, the change is written without another one.
+    held.reset();
+    const auto deadline = steady_clock::now() + seconds(60);
+    while (frameType() != 3 && steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(frameType(), 3);
+
+    held = std::make_unique<QLockFile>(QString::fromStdString(path + ".lock"));
+    ASSERT_TRUE(held->tryLock(0));
+    store->WriteInt("Main", "FrameType", 4);
+    EXPECT_FALSE(store->SyncAtExit());
+    ASSERT_EQ(told.size(), 2u) << "the end tells again";
+    EXPECT_NE(told[1].find(path + " stays locked by another program"), std::string::npos)
+        << told[1];
+    held.reset();
+    store->WriteInt("Main", "FrameType", 5);
+    loop.Run();
+    store.reset();
+    EXPECT_EQ(told.size(), 2u);
+    EXPECT_EQ(frameType(), 3);
+
+    // An end that wrote all leaves later changes (windows that go after it) to the store's end.
+    store = std::make_unique<CQtProfileStore>(path.c_str());
+    store->WriteInt("Main", "FrameType", 6);
+    EXPECT_TRUE(store->SyncAtExit());
+    EXPECT_EQ(frameType(), 6);
+    store->WriteInt("Main", "FrameType", 7);
+    store.reset();
+    EXPECT_EQ(frameType(), 7);
+}
+
+// A run killed while it wrote the settings file leaves the write layer's temporary beside it;
+// the next write removes it, and nothing else of the folder.
+TEST(ProfileStore, AWriteRemovesTheTemporariesThatAKilledRunLeftBehind) {
+    TempDir dir;
+    const std::string path = dir.File("5849 Lumetra English.conf");
+    WriteSettingsBytes(path, "[Main]\nFrameType=2\n");
+    WriteSettingsBytes(dir.File("other.conf"), "[Main]\nFrameType=2\n");
+    const auto killedWriting = [](const std::string& target) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            CReplaceFile f(target.c_str(), CFile::modeCreate | CFile::modeWrite);
+            f.Write("[Main]\nFrame", 12);
+            ::kill(::getpid(), SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    };
+    killedWriting(path);
+    killedWriting(path);
+    killedWriting(dir.File("other.conf"));
+    const auto names = testfiles::Names(dir.path());
+    ASSERT_EQ(names.size(), 5u);
+
+    CQtProfileStore store(path.c_str());
+    store.WriteInt("Main", "FrameType", 3);
+    ASSERT_TRUE(store.Sync());
+    std::set<std::string> left;
+    for (const std::string& name : names)
+        if (name.find("5849 Lumetra English.conf.") == std::string::npos)
+            left.insert(name);
+    EXPECT_EQ(testfiles::Names(dir.path()), left);
+    EXPECT_EQ(left.size(), 3u);
+    EXPECT_EQ(ReadByQSettings(path)["Main/FrameType"].toInt(), 3);
 }
 
 } // namespace

@@ -398,7 +398,10 @@ TEST(ReplaceFile, ALongNameFitsItsTemporary) {
     ASSERT_EQ(Read(path), kEarlier);
     CReplaceFile f(path.c_str(), CFile::modeCreate | CFile::modeWrite);
     const std::string temp = f.GetWritePath().GetString();
-    EXPECT_TRUE(IsReplaceTemporaryName(temp.substr(temp.rfind('/') + 1).c_str()));
+    const std::string tempName = temp.substr(temp.rfind('/') + 1);
+    EXPECT_TRUE(IsReplaceTemporaryName(tempName.c_str()));
+    EXPECT_TRUE(IsReplaceTemporaryOf(tempName.c_str(), path.substr(path.rfind('/') + 1).c_str()));
+    EXPECT_FALSE(IsReplaceTemporaryOf(tempName.c_str(), (std::string(250, 'm') + ".csv").c_str()));
     f.Write("new", 3);
     f.Close();
     EXPECT_EQ(Read(path), "new");
@@ -416,6 +419,18 @@ TEST(ReplaceFile, TemporaryNames) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsReplaceTemporaryName(c.name), c.temporary) << c.name;
+    // Whose temporary it is: the whole name between the dot and the letters.
+    const struct {
+        const char* name;
+        const char* target;
+        bool its;
+    } owners[] = {{".DEMO.csv.a1B2c3.part", "DEMO.csv", true},
+                  {".DEMO.csv.a1B2c3.part", "DEMO.cs", false},
+                  {".DEMO.csv.a1B2c3.part", "EMO.csv", false},
+                  {".DEMO.csv.a1B2c3.part", "DEMO.csvx", false},
+                  {".DEMO.csv.part", "DEMO", false}};
+    for (const auto& o : owners)
+        EXPECT_EQ(IsReplaceTemporaryOf(o.name, o.target), o.its) << o.name << " of " << o.target;
 }
 
 // ---------------------------------------------------------------------------------------------

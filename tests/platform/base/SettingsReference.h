@@ -2,12 +2,12 @@
 // A settings file as the tests of the profile store judge it: written byte for byte, and read
 // by QSettings, the reference for what such a file holds.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <string>
 
 #include <QByteArray>
-#include <QByteArrayList>
 #include <QSettings>
 #include <QString>
 #include <QVariant>
@@ -34,16 +34,20 @@ inline std::map<std::string, QVariant> ReadByQSettings(const std::string& path) 
     return out;
 }
 
-// QSettings' text of a settings file with the one change the profile store makes on purpose:
-// a key that ends in a slash ends in "%2F", where QSettings writes a backslash that takes the
-// '=' after it into the key when the text is read again. A key QSettings writes has no '='
-// and no backslash of its own, so the first '=' of a key's line ends it.
-inline QByteArray KeysEndingInSlashReadable(const QByteArray& written) {
-    QByteArrayList lines = written.split('\n');
-    for (QByteArray& line : lines) {
-        const qsizetype equals = line.indexOf('=');
-        if (!line.startsWith('[') && equals > 0 && line.at(equals - 1) == '\\')
-            line = line.left(equals - 1) + "%2F" + line.mid(equals);
+// QSettings' own text of the settings file `earlier` with `change` made on it, written by a
+// QSettings of its own on a copy of a fresh name beside `path`. Every section is read first,
+// as QSettings reads one only when asked for it (a remove of "Main/Gone" asks for "[Main/]").
+inline std::string RewrittenByQSettings(const std::string& path, const std::string& earlier,
+                                        const std::function<void(QSettings&)>& change) {
+    static int rewrites = 0;
+    const std::string copy = path + ".rewrite-" + std::to_string(++rewrites);
+    WriteSettingsBytes(copy, earlier);
+    {
+        QSettings qt(QString::fromStdString(copy), QSettings::IniFormat);
+        qt.allKeys();
+        change(qt);
     }
-    return lines.join('\n');
+    std::string text = testfiles::Read(copy);
+    std::filesystem::remove(copy);
+    return text;
 }
