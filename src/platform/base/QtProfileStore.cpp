@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
@@ -137,8 +138,8 @@ Values AllValues(const QSettings& settings) {
 }
 
 // Copies of the settings file's bytes for one read or write, each under a name of its own
-// (QSettings would take a name it read before in this process for the same file), in a
-// private folder removed with the object.
+// (QSettings would take a name it read before in this process, of the same size and time, for
+// the same file), in a private folder removed with the object.
 class PrivateCopies {
 public:
     PrivateCopies() : m_folder(QDir::tempPath() + QStringLiteral("/lumetra-settings-XXXXXX")) {}
@@ -150,7 +151,10 @@ public:
             failure = Failure(m_folder.errorString());
             return QString();
         }
-        const QString name = m_folder.filePath(QStringLiteral("copy-%1.conf").arg(++m_made));
+        // Numbered across the process: no two copies ever share a name, whatever folder
+        // names the temporary folder happens to give again.
+        static std::atomic<quint64> made{0};
+        const QString name = m_folder.filePath(QStringLiteral("copy-%1.conf").arg(++made));
         QFile copy(name);
         if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() ||
             !copy.flush()) {
@@ -186,7 +190,6 @@ private:
     }
 
     QTemporaryDir m_folder;
-    int m_made = 0;
 };
 
 enum class WriteKind {
