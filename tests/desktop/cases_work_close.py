@@ -462,8 +462,12 @@ FOLLOWED = {
 def close_after_unboxed_work(s, program, demo_writer, work):
     files = demo_files(s, demo_writer)
     # The caption's close button clicked and a file handed over as the work starts: the
-    # document's window closes once the work is done (a click needs no focus, which a dialog
-    # of the work may hold), and the handed-over file opens.
+    # document's window closes (a click needs no focus, which a dialog of the work may hold),
+    # and the handed-over file opens. The window closes once the work is done; but a click
+    # that reaches the program in the same batch of events as the key that answers the work's
+    # question closes the document while the question's loop is still returning, and the
+    # loop then ends as Cancel: no work is done. The window manager has given the main
+    # window the focus for the click meanwhile (see Program.activate).
     r = Run(s, program, files, "question-on", work.settings(files, 1))
     caption = r.caption_close_button()
     work.prepare(r)

@@ -354,6 +354,10 @@ class Session:
         wait_until("the window manager", lambda: "window id" in self.x(
             "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
 
+    def root_window(self):
+        """The root window's number, as the X server gives it."""
+        return re.search(r"Window id: (0x[0-9a-f]+)", self.x("xwininfo", "-root")).group(1)
+
     def run_x(self, *args):
         """Runs an X client of the session: its completed process (code, output, errors)."""
         return subprocess.run(args, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
@@ -961,13 +965,24 @@ class Program:
         self.s.x("xdotool", "windowactivate", "--sync", window)
         self.wait("window %s to be active" % window, lambda: self.active() == window)
 
+    def focused(self):
+        """The window that the X server has the input focus in."""
+        return self.s.x("xdotool", "getwindowfocus").strip()
+
     def activate(self, window=None, popup_since=None):
         """Makes window (the main window by default) take the keys: the window manager is
         asked to activate it, and the program's report that it takes the keys is awaited. A
         request that the program does not answer is made again (a window manager that was
         busy with another window's focus). A dialog or message box that takes the keys instead
         keeps them: BoxTookTheKeys. A popup opened from the record popup_since on that takes
-        the keys ends the wait too (a menu that keys sent before opened late); it is returned."""
+        the keys ends the wait too (a menu that keys sent before opened late); it is returned.
+        A window that the X server has the focus in already, while the program does not say
+        that it takes the keys, gets no focus event from the window manager's activation (a
+        request that changes nothing). The program can be left so: when the focus came into
+        its window while a box over it was still open and that box ended in the same batch of
+        events, the toolkit passed the focus on to the box and, with no focus event after it,
+        holds none of the program's windows active. The focus then goes to the root window
+        first, and the activation gives the program a focus event of its own."""
         window = window or self.main
         if getattr(self, "reports", None) is None:
             return self.activate_by_wm(window)
@@ -991,9 +1006,19 @@ class Program:
             if self.wait("window %s to show" % window, lambda: "taking" if taking() else
                          "IsViewable" in self.s.x("xwininfo", "-id", window)) == "taking":
                 return popup[0] if popup else None
+            refocus = self.focused() == str(window)
+            if refocus:
+                self.note("focus to the root window (window %s has the focus and does not take "
+                          "the keys)" % window)
+                self.s.x("xdotool", "windowfocus", self.s.root_window())
             self.note("activate %s" % window)
             self.s.x("xdotool", "windowactivate", window)
             try:
+                if refocus:
+                    # A report made before the focus left counts only once the X server has
+                    # the focus in the window again: a key sent earlier would go astray.
+                    self.wait("window %s to have the focus again" % window,
+                              lambda: self.focused() == str(window))
                 self.reported("window %s to take the keys" % window, taking, self.mark(),
                               WAIT if attempt == tries - 1 else WAIT / 4)
                 return popup[0] if popup else None
