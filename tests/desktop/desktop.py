@@ -230,6 +230,11 @@ class Xlib:
         for f in (x.XPending, x.XFlush, x.XConnectionNumber):
             f.argtypes = [ctypes.c_void_p]
         x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
+        x.XCreateSimpleWindow.restype = ctypes.c_ulong
+        x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                          ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+        x.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         self.d = x.XOpenDisplay(display.encode())
         if not self.d:
             raise CaseFailure("cannot open the display " + display)
@@ -250,6 +255,44 @@ class Xlib:
         # SubstructureRedirectMask | SubstructureNotifyMask
         self.x.XSendEvent(self.d, self.root, 0, (1 << 20) | (1 << 19), ctypes.byref(event))
 
+    def property_changed(self, window, atom, timeout):
+        """Whether a property change of atom on window (whose changes are selected) comes
+        within timeout seconds."""
+        x, d, event = self.x, self.d, XEvent()
+        end = time.monotonic() + timeout
+        while True:
+            while x.XPending(d):
+                x.XNextEvent(d, ctypes.byref(event))
+                if event.type == 28 and event.property.window == window and event.property.atom == atom:
+                    return True  # PropertyNotify
+            left = end - time.monotonic()
+            if left <= 0:
+                return False
+            select.select([x.XConnectionNumber(d)], [], [], left)
+
+    def window_manager_ready(self, timeout):
+        """Whether the window manager deals with requests within timeout seconds: it answers
+        a question about the frame it would give a window not mapped (_NET_REQUEST_FRAME_EXTENTS)
+        by setting the window's _NET_FRAME_EXTENTS. A manager that has only just announced
+        itself throws away what came meanwhile (a program's first window then never showed), so
+        a question that got no answer is asked again."""
+        x, d = self.x, self.d
+        window = x.XCreateSimpleWindow(d, self.root, 0, 0, 100, 100, 0, 0, 0)
+        x.XSelectInput(d, window, 1 << 22)  # PropertyChangeMask
+        ask = x.XInternAtom(d, b"_NET_REQUEST_FRAME_EXTENTS", 0)
+        extents = x.XInternAtom(d, b"_NET_FRAME_EXTENTS", 0)
+        end = time.monotonic() + timeout
+        try:
+            while time.monotonic() < end:
+                self.ask_window_manager(window, ask)
+                x.XFlush(d)
+                if self.property_changed(window, extents, min(0.5, max(0.0, end - time.monotonic()))):
+                    return True
+            return False
+        finally:
+            x.XDestroyWindow(d, window)
+            x.XSync(d, 0)
+
     def window_manager_answered(self, window, timeout):
         """A round trip through the window manager: it answers a request that changes nothing
         (to remove a state the window does not have) by writing the window's state anew, after
@@ -264,16 +307,7 @@ class Xlib:
             x.XNextEvent(d, ctypes.byref(event))
         self.ask_window_manager(window, state, 0, x.XInternAtom(d, b"_NET_WM_STATE_SHADED", 0), 0, 1)
         x.XFlush(d)
-        end = time.monotonic() + timeout
-        while True:
-            while x.XPending(d):
-                x.XNextEvent(d, ctypes.byref(event))
-                if event.type == 28 and event.property.window == window and event.property.atom == state:
-                    return True  # PropertyNotify
-            left = end - time.monotonic()
-            if left <= 0:
-                return False
-            select.select([x.XConnectionNumber(d)], [], [], left)
+        return self.property_changed(window, state, timeout)
 
     def grab(self, x, y, width, height):
         image = self.x.XGetImage(self.d, self.root, x, y, width, height, 0xffffffff, 2)  # ZPixmap
@@ -353,6 +387,9 @@ class Session:
         self._spawn(["openbox", "--sm-disable"], "openbox.log")
         wait_until("the window manager", lambda: "window id" in self.x(
             "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+        self.xlib = Xlib(self.env["DISPLAY"])
+        if not self.xlib.window_manager_ready(WAIT):
+            raise CaseFailure("the window manager answers no request")
 
     def run_x(self, *args):
         """Runs an X client of the session: its completed process (code, output, errors)."""
