@@ -12,7 +12,11 @@ seen (the output's files grow, the program uses CPU time), so a loaded machine i
 as long as it gets on. The screen's pixels are read through the X library itself.
 
     desktop.py case NAME --program LUMETRA --demo-writer LM_WRITE_DEMO [--shots DIR]
-    desktop.py session -- COMMAND [ARGS...]   runs COMMAND in a fresh session (in-process tests)
+    desktop.py session [--no-window-manager] [--second-display] -- COMMAND [ARGS...]
+                                              runs COMMAND in a fresh session (in-process tests):
+                                              without openbox, or beside a second X server
+                                              (no window manager there) named in
+                                              LM_SECOND_DISPLAY
     desktop.py list                           the case names
 
 LM_DESKTOP_EVENTS=1 prints the reports and keys of a case that passed as well.
@@ -324,9 +328,11 @@ class Xlib:
 
 
 class Session:
-    """An X server with a window manager, and the folders of one run of the program."""
+    """An X server with a window manager, and the folders of one run of the program. Without
+    window_manager the server has none; with second_display a second X server, without a
+    window manager, runs beside it, named in LM_SECOND_DISPLAY."""
 
-    def __init__(self):
+    def __init__(self, window_manager=True, second_display=False):
         missing = [t for t in TOOLS if not shutil.which(t)]
         if missing:
             raise CaseFailure("missing " + " ".join(missing) + ": run scripts/install-deps.sh")
@@ -344,9 +350,13 @@ class Session:
         self.env = dict(os.environ)
         self.env.update(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime,
                         QT_QPA_PLATFORM="xcb")
+        self.display_pipes = []
         try:
-            self._start_x()
-            self._start_wm()
+            self.xvfb = self._start_x("xvfb.log")
+            if second_display:
+                self.second_xvfb = self._start_x("xvfb-second.log", "LM_SECOND_DISPLAY")
+            if window_manager:
+                self._start_wm()
         except BaseException:
             self.print_logs()
             self.close()
@@ -364,24 +374,26 @@ class Session:
         self.processes.append(p)
         return p
 
-    def _start_x(self):
+    def _start_x(self, log_name, variable="DISPLAY"):
+        """An X server of the session, its display's name in the environment's variable."""
         read_end, write_end = os.pipe()
         # Without the server's auto-repeat (-r): a key that xdotool presses and releases is one
         # key however late the release comes. A loaded machine can hold xdotool between the
         # two for longer than the repeat delay (660 ms), and the server then repeated the key
         # (a path typed into a file dialog got a letter twice).
-        self.xvfb = self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
-                                 "-nolisten", "tcp", "-noreset", "-r"], "xvfb.log",
-                                pass_fds=(write_end,))
+        server = self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
+                              "-nolisten", "tcp", "-noreset", "-r"], log_name,
+                             pass_fds=(write_end,))
         os.close(write_end)
         # The server writes its display number once it accepts connections. The pipe stays
         # open while the server lives: a server that writes again into a closed pipe ends.
-        self.display_pipe = read_end
+        self.display_pipes.append(read_end)
         ready, _, _ = select.select([read_end], [], [], WAIT)
         number = os.read(read_end, 64).decode().strip() if ready else ""
         if not number.isdigit():
             raise CaseFailure("the X server did not start")
-        self.env["DISPLAY"] = ":" + number
+        self.env[variable] = ":" + number
+        return server
 
     def _start_wm(self):
         self._spawn(["openbox", "--sm-disable"], "openbox.log")
@@ -414,9 +426,9 @@ class Session:
                 p.reports.close()
         for _, log in self.logs:
             log.close()
-        if getattr(self, "display_pipe", None) is not None:
-            os.close(self.display_pipe)
-            self.display_pipe = None
+        for pipe in getattr(self, "display_pipes", []):
+            os.close(pipe)
+        self.display_pipes = []
         if not keep:
             shutil.rmtree(self.root, ignore_errors=True)
 
@@ -2350,8 +2362,8 @@ def build_output(program):
         folder = parent
 
 
-def run_session(command):
-    s = Session()
+def run_session(command, window_manager=True, second_display=False):
+    s = Session(window_manager, second_display)
     try:
         return subprocess.run(command, env=s.env, timeout=None).returncode
     finally:
@@ -2369,6 +2381,10 @@ def main():
     c.add_argument("--shots", help="where a case saves the screen, its reports and keys "
                    "(default: test-output of the program's build tree)")
     r = sub.add_parser("session")
+    r.add_argument("--no-window-manager", action="store_true",
+                   help="no window manager on the session's X server")
+    r.add_argument("--second-display", action="store_true",
+                   help="a second X server beside it, named in LM_SECOND_DISPLAY")
     r.add_argument("command", nargs=argparse.REMAINDER)
     sub.add_parser("list")
     a = parser.parse_args()
@@ -2383,7 +2399,7 @@ def main():
         if a.what == "case":
             return run_case(a.name, a.program, a.demo_writer, a.shots)
         command = a.command[1:] if a.command[:1] == ["--"] else a.command
-        return run_session(command)
+        return run_session(command, not a.no_window_manager, a.second_display)
     except CaseFailure as e:
         print("FAILED: %s" % e)
         return 1
