@@ -1653,7 +1653,9 @@ def tile_keeps_the_main_window_size(s, program, demo_writer):
     for i in range(2):
         p.menu("w", "t")  # Window > Tile
         p.settle()
-        after = settled_frame(p, p.main, before)
+        # No change is awaited: the frame once the window manager has answered all that the
+        # Tile asked of it.
+        after = settled_frame(p, p.main)
         expect(after[2:] == before[2:], "Tile %d made the main window %dx%d (was %dx%d)"
                % (i + 1, after[2], after[3], before[2], before[3]))
     expect_clean_exit(s, p, p.exit_by_menu(), list(reversed(files)))
@@ -1904,28 +1906,49 @@ def frame_geometry(p, window):
             int(values["Width"]) + left + right, int(values["Height"]) + top + bottom)
 
 
+def answered_frames(p, window):
+    """The frame rectangle after a round trip through the window manager (it has dealt with
+    every request made of it so far), and again after the program's handling of all it
+    answered (the File menu opens after it; what the program asked in turn included) and a
+    second round trip."""
+    p.s.answered_by_window_manager(window)
+    first = frame_geometry(p, window)
+    p.settle()
+    p.s.answered_by_window_manager(window)
+    return first, frame_geometry(p, window)
+
+
+def own_rect(p, window):
+    """A top-level window's own window (inside the frame) on the screen: (x, y, width,
+    height)."""
+    values = dict(re.findall(r"(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)",
+                             p.s.x("xwininfo", "-id", window)))
+    return tuple(int(values.get(k, -1)) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                                   "Width", "Height"))
+
+
 def settled_frame(p, window, want=None):
-    """The frame rectangle once the window manager has answered what was asked of it: the
-    frame want (within a pixel) when the case knows where the window belongs. Else once a
-    round trip through the window manager, the program's handling of everything up to it
-    (the File menu opens after it) and a second round trip find the same frame."""
+    """The frame rectangle once the window manager has answered what was asked of it.
+
+    With want, where the case knows the window belongs, the wait is for the frame there
+    (within a pixel), and the frame returned is read after it, across the round trips of
+    answered_frames: a window that showed there and was moved or sized an instant later is
+    returned where it went, and the case's check of it fails. Without want, until the round
+    trips find the same frame before the program's handling and after it."""
     if want is not None:
         seen = [None]
 
         def there():
             seen[0] = frame_geometry(p, window)
-            return near(seen[0], want) and seen[0]
+            return near(seen[0], want)
         try:
-            return p.wait("window %s at %s" % (window, want), there)
+            p.wait("window %s at %s" % (window, want), there)
         except CaseFailure as e:
             raise CaseFailure("%s; it stands at %s" % (e, seen[0]))
+        return answered_frames(p, window)[1]
     while True:
         p.wait("window %s to be framed" % window, lambda: frame_geometry(p, window))
-        p.s.answered_by_window_manager(window)
-        first = frame_geometry(p, window)
-        p.settle()
-        p.s.answered_by_window_manager(window)
-        frame = frame_geometry(p, window)
+        first, frame = answered_frames(p, window)
         if frame is not None and frame == first:
             return frame
 
@@ -1964,15 +1987,20 @@ def placement_round(p, keys, name, sizable, places, start):
         window, frame = toggle_tool_dialog(p, keys, places.get(name))
         if start == 0 and opening == 0:
             index = len(places)
-            x, y = 60 + 90 * index, 70 + 45 * index
-            p.s.x("xdotool", "windowmove", "--sync", xid(window), str(x), str(y))
+            # Where and how large the user makes the dialog's own window, inside the frame.
+            put = (60 + 90 * index, 70 + 45 * index, frame[2] + 37 + 3 * index,
+                   frame[3] + 29 + 2 * index)
+            p.s.x("xdotool", "windowmove", "--sync", xid(window), str(put[0]), str(put[1]))
             if sizable:
-                p.s.x("xdotool", "windowsize", "--sync", xid(window),
-                      str(frame[2] + 37 + 3 * index), str(frame[3] + 29 + 2 * index))
-            frame = settled_frame(p, xid(window))
-            places[name] = frame
-        expect(near(frame, places[name]), "%s opening %d of start %d: %s, first left at %s"
-               % (name, opening + 1, start + 1, frame, places[name]))
+                p.s.x("xdotool", "windowsize", "--sync", xid(window), str(put[2]), str(put[3]))
+            places[name] = settled_frame(p, xid(window))
+            # The program leaves it there.
+            at = own_rect(p, xid(window))
+            expect(at[:4 if sizable else 2] == put[:4 if sizable else 2],
+                   "%s put at %s stands at %s (its frame at %s)" % (name, put, at, places[name]))
+        else:
+            expect(near(frame, places[name]), "%s opening %d of start %d: %s, first left at %s"
+                   % (name, opening + 1, start + 1, frame, places[name]))
         close_tool_dialog(p, keys, window)
 
 
