@@ -352,9 +352,9 @@ class Session:
                         QT_QPA_PLATFORM="xcb")
         self.display_pipes = []
         try:
-            self.xvfb = self._start_x("xvfb.log")
+            self._start_x()
             if second_display:
-                self.second_xvfb = self._start_x("xvfb-second.log", "LM_SECOND_DISPLAY")
+                self._start_x("xvfb-second.log", "LM_SECOND_DISPLAY")
             if window_manager:
                 self._start_wm()
         except BaseException:
@@ -374,8 +374,9 @@ class Session:
         self.processes.append(p)
         return p
 
-    def _start_x(self, log_name, variable="DISPLAY"):
-        """An X server of the session, its display's name in the environment's variable."""
+    def _start_x(self, log_name="xvfb.log", variable="DISPLAY"):
+        """An X server of the session, its display's name in the environment's variable (the
+        session's own, self.xvfb, for DISPLAY)."""
         read_end, write_end = os.pipe()
         # Without the server's auto-repeat (-r): a key that xdotool presses and releases is one
         # key however late the release comes. A loaded machine can hold xdotool between the
@@ -393,7 +394,8 @@ class Session:
         if not number.isdigit():
             raise CaseFailure("the X server did not start")
         self.env[variable] = ":" + number
-        return server
+        if variable == "DISPLAY":
+            self.xvfb = server
 
     def _start_wm(self):
         self._spawn(["openbox", "--sm-disable"], "openbox.log")
