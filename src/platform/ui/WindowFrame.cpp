@@ -58,6 +58,7 @@ struct Atoms {
     xcb_atom_t supported = XCB_ATOM_NONE;      // _NET_SUPPORTED
     xcb_atom_t netState = XCB_ATOM_NONE;       // _NET_WM_STATE
     xcb_atom_t wmState = XCB_ATOM_NONE;        // WM_STATE
+    xcb_atom_t icon = XCB_ATOM_NONE;           // _NET_WM_ICON
 };
 
 const Atoms& AtomsOf(xcb_connection_t* c) {
@@ -76,6 +77,7 @@ const Atoms& AtomsOf(xcb_connection_t* c) {
         atoms.supported = intern("_NET_SUPPORTED");
         atoms.netState = intern("_NET_WM_STATE");
         atoms.wmState = intern("WM_STATE");
+        atoms.icon = intern("_NET_WM_ICON");
         atomsFor = c;
     }
     return atoms;
@@ -129,14 +131,14 @@ bool ManagerTellsExtents(xcb_connection_t* c, xcb_window_t root) {
     return listed;
 }
 
-// A stand-in for a top-level window not mapped yet, to ask the window manager what frame it
-// would give the window in the normal state (_NET_REQUEST_FRAME_EXTENTS). The window itself
-// cannot be asked: it is mapped maximised before the answer comes, and the manager then
-// announces the maximised frame's extents on it, over its answer. The probe carries the
-// window's properties (type, decorations, size hints, class) but no state, and is never
-// mapped, so its answer stays. Made and asked on the toolkit's own connection, of the server
-// the window shows on; nothing waits for the answer. None where it cannot be asked (no X, a
-// window without a frame, a window manager that does not offer the request).
+// Asks the window manager what frame it would give a top-level window not mapped yet in the
+// normal state (_NET_REQUEST_FRAME_EXTENTS), about a probe that stands in for it; the probe,
+// or none where nothing could be asked (no X, a window without a frame, a window manager that
+// does not offer the request). The window itself cannot be asked: it is mapped maximised
+// before the answer comes, and the manager then announces the maximised frame's extents on
+// it, over its answer. The probe carries the window's properties (type, decorations, size
+// hints, class) but no state, and is never mapped, so its answer stays. Made and asked on the
+// toolkit's own connection, of the server the window shows on; nothing waits for the answer.
 std::optional<xcb_window_t> AskForExtents(QWidget* top) {
     xcb_connection_t* c = X11Connection();
     if (!c || !IsDecorated(top))
@@ -163,14 +165,17 @@ std::optional<xcb_window_t> AskForExtents(QWidget* top) {
         const xcb_atom_t* names = xcb_list_properties_atoms(list);
         for (int i = 0; i < xcb_list_properties_atoms_length(list); ++i) {
             const xcb_atom_t name = names[i];
-            if (name != a.frameExtents && name != a.netState && name != a.wmState)
+            // Not its state, nor the answer itself; nor its icon, large and of no frame's concern.
+            if (name != a.frameExtents && name != a.netState && name != a.wmState && name != a.icon)
                 asked.emplace_back(name, xcb_get_property(c, 0, id, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1u << 16));
         }
         std::free(list);
     }
     for (const auto& [name, cookie] : asked) {
         xcb_get_property_reply_t* r = xcb_get_property_reply(c, cookie, nullptr);
-        if (r && r->type != XCB_ATOM_NONE && (r->format == 8 || r->format == 16 || r->format == 32)) {
+        // A value longer than was asked for is left out rather than copied cut short.
+        if (r && r->type != XCB_ATOM_NONE && r->bytes_after == 0 &&
+            (r->format == 8 || r->format == 16 || r->format == 32)) {
             const auto units = static_cast<std::uint32_t>(xcb_get_property_value_length(r)) / (r->format / 8u);
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, probe, name, r->type, r->format, units,
                                 xcb_get_property_value(r));
