@@ -12,7 +12,11 @@ seen (the output's files grow, the program uses CPU time), so a loaded machine i
 as long as it gets on. The screen's pixels are read through the X library itself.
 
     desktop.py case NAME --program LUMETRA --demo-writer LM_WRITE_DEMO [--shots DIR]
-    desktop.py session -- COMMAND [ARGS...]   runs COMMAND in a fresh session (in-process tests)
+    desktop.py session [--no-window-manager] [--second-display] -- COMMAND [ARGS...]
+                                              runs COMMAND in a fresh session (in-process tests):
+                                              without openbox, or beside a second X server
+                                              (no window manager there) named in
+                                              LM_SECOND_DISPLAY
     desktop.py list                           the case names
 
 LM_DESKTOP_EVENTS=1 prints the reports and keys of a case that passed as well.
@@ -230,6 +234,11 @@ class Xlib:
         for f in (x.XPending, x.XFlush, x.XConnectionNumber):
             f.argtypes = [ctypes.c_void_p]
         x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
+        x.XCreateSimpleWindow.restype = ctypes.c_ulong
+        x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                          ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
+                                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+        x.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         self.d = x.XOpenDisplay(display.encode())
         if not self.d:
             raise CaseFailure("cannot open the display " + display)
@@ -250,6 +259,44 @@ class Xlib:
         # SubstructureRedirectMask | SubstructureNotifyMask
         self.x.XSendEvent(self.d, self.root, 0, (1 << 20) | (1 << 19), ctypes.byref(event))
 
+    def property_changed(self, window, atom, timeout):
+        """Whether a property change of atom on window (whose changes are selected) comes
+        within timeout seconds."""
+        x, d, event = self.x, self.d, XEvent()
+        end = time.monotonic() + timeout
+        while True:
+            while x.XPending(d):
+                x.XNextEvent(d, ctypes.byref(event))
+                if event.type == 28 and event.property.window == window and event.property.atom == atom:
+                    return True  # PropertyNotify
+            left = end - time.monotonic()
+            if left <= 0:
+                return False
+            select.select([x.XConnectionNumber(d)], [], [], left)
+
+    def window_manager_ready(self, timeout):
+        """Whether the window manager deals with requests within timeout seconds: it answers
+        a question about the frame it would give a window not mapped (_NET_REQUEST_FRAME_EXTENTS)
+        by setting the window's _NET_FRAME_EXTENTS. A manager that has only just announced
+        itself throws away what came meanwhile (a program's first window then never showed), so
+        a question that got no answer is asked again."""
+        x, d = self.x, self.d
+        window = x.XCreateSimpleWindow(d, self.root, 0, 0, 100, 100, 0, 0, 0)
+        x.XSelectInput(d, window, 1 << 22)  # PropertyChangeMask
+        ask = x.XInternAtom(d, b"_NET_REQUEST_FRAME_EXTENTS", 0)
+        extents = x.XInternAtom(d, b"_NET_FRAME_EXTENTS", 0)
+        end = time.monotonic() + timeout
+        try:
+            while time.monotonic() < end:
+                self.ask_window_manager(window, ask)
+                x.XFlush(d)
+                if self.property_changed(window, extents, min(0.5, max(0.0, end - time.monotonic()))):
+                    return True
+            return False
+        finally:
+            x.XDestroyWindow(d, window)
+            x.XSync(d, 0)
+
     def window_manager_answered(self, window, timeout):
         """A round trip through the window manager: it answers a request that changes nothing
         (to remove a state the window does not have) by writing the window's state anew, after
@@ -264,16 +311,7 @@ class Xlib:
             x.XNextEvent(d, ctypes.byref(event))
         self.ask_window_manager(window, state, 0, x.XInternAtom(d, b"_NET_WM_STATE_SHADED", 0), 0, 1)
         x.XFlush(d)
-        end = time.monotonic() + timeout
-        while True:
-            while x.XPending(d):
-                x.XNextEvent(d, ctypes.byref(event))
-                if event.type == 28 and event.property.window == window and event.property.atom == state:
-                    return True  # PropertyNotify
-            left = end - time.monotonic()
-            if left <= 0:
-                return False
-            select.select([x.XConnectionNumber(d)], [], [], left)
+        return self.property_changed(window, state, timeout)
 
     def grab(self, x, y, width, height):
         image = self.x.XGetImage(self.d, self.root, x, y, width, height, 0xffffffff, 2)  # ZPixmap
@@ -290,9 +328,11 @@ class Xlib:
 
 
 class Session:
-    """An X server with a window manager, and the folders of one run of the program."""
+    """An X server with a window manager, and the folders of one run of the program. Without
+    window_manager the server has none; with second_display a second X server, without a
+    window manager, runs beside it, named in LM_SECOND_DISPLAY."""
 
-    def __init__(self):
+    def __init__(self, window_manager=True, second_display=False):
         missing = [t for t in TOOLS if not shutil.which(t)]
         if missing:
             raise CaseFailure("missing " + " ".join(missing) + ": run scripts/install-deps.sh")
@@ -310,9 +350,13 @@ class Session:
         self.env = dict(os.environ)
         self.env.update(XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=self.runtime,
                         QT_QPA_PLATFORM="xcb")
+        self.display_pipes = []
         try:
             self._start_x()
-            self._start_wm()
+            if second_display:
+                self._start_x("xvfb-second.log", "LM_SECOND_DISPLAY")
+            if window_manager:
+                self._start_wm()
         except BaseException:
             self.print_logs()
             self.close()
@@ -330,29 +374,36 @@ class Session:
         self.processes.append(p)
         return p
 
-    def _start_x(self):
+    def _start_x(self, log_name="xvfb.log", variable="DISPLAY"):
+        """An X server of the session, its display's name in the environment's variable (the
+        session's own, self.xvfb, for DISPLAY)."""
         read_end, write_end = os.pipe()
         # Without the server's auto-repeat (-r): a key that xdotool presses and releases is one
         # key however late the release comes. A loaded machine can hold xdotool between the
         # two for longer than the repeat delay (660 ms), and the server then repeated the key
         # (a path typed into a file dialog got a letter twice).
-        self.xvfb = self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
-                                 "-nolisten", "tcp", "-noreset", "-r"], "xvfb.log",
-                                pass_fds=(write_end,))
+        server = self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
+                              "-nolisten", "tcp", "-noreset", "-r"], log_name,
+                             pass_fds=(write_end,))
         os.close(write_end)
         # The server writes its display number once it accepts connections. The pipe stays
         # open while the server lives: a server that writes again into a closed pipe ends.
-        self.display_pipe = read_end
+        self.display_pipes.append(read_end)
         ready, _, _ = select.select([read_end], [], [], WAIT)
         number = os.read(read_end, 64).decode().strip() if ready else ""
         if not number.isdigit():
             raise CaseFailure("the X server did not start")
-        self.env["DISPLAY"] = ":" + number
+        self.env[variable] = ":" + number
+        if variable == "DISPLAY":
+            self.xvfb = server
 
     def _start_wm(self):
         self._spawn(["openbox", "--sm-disable"], "openbox.log")
         wait_until("the window manager", lambda: "window id" in self.x(
             "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+        self.xlib = Xlib(self.env["DISPLAY"])
+        if not self.xlib.window_manager_ready(WAIT):
+            raise CaseFailure("the window manager answers no request")
 
     def root_window(self):
         """The root window's number, as the X server gives it."""
@@ -381,9 +432,9 @@ class Session:
                 p.reports.close()
         for _, log in self.logs:
             log.close()
-        if getattr(self, "display_pipe", None) is not None:
-            os.close(self.display_pipe)
-            self.display_pipe = None
+        for pipe in getattr(self, "display_pipes", []):
+            os.close(pipe)
+        self.display_pipes = []
         if not keep:
             shutil.rmtree(self.root, ignore_errors=True)
 
@@ -1629,7 +1680,9 @@ def tile_keeps_the_main_window_size(s, program, demo_writer):
     for i in range(2):
         p.menu("w", "t")  # Window > Tile
         p.settle()
-        after = settled_frame(p, p.main, before)
+        # No change is awaited: the frame once the window manager has answered all that the
+        # Tile asked of it.
+        after = settled_frame(p, p.main)
         expect(after[2:] == before[2:], "Tile %d made the main window %dx%d (was %dx%d)"
                % (i + 1, after[2], after[3], before[2], before[3]))
     expect_clean_exit(s, p, p.exit_by_menu(), list(reversed(files)))
@@ -1880,28 +1933,49 @@ def frame_geometry(p, window):
             int(values["Width"]) + left + right, int(values["Height"]) + top + bottom)
 
 
+def answered_frames(p, window):
+    """The frame rectangle after a round trip through the window manager (it has dealt with
+    every request made of it so far), and again after the program's handling of all it
+    answered (the File menu opens after it; what the program asked in turn included) and a
+    second round trip."""
+    p.s.answered_by_window_manager(window)
+    first = frame_geometry(p, window)
+    p.settle()
+    p.s.answered_by_window_manager(window)
+    return first, frame_geometry(p, window)
+
+
+def own_rect(p, window):
+    """A top-level window's own window (inside the frame) on the screen: (x, y, width,
+    height)."""
+    values = dict(re.findall(r"(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)",
+                             p.s.x("xwininfo", "-id", window)))
+    return tuple(int(values.get(k, -1)) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                                   "Width", "Height"))
+
+
 def settled_frame(p, window, want=None):
-    """The frame rectangle once the window manager has answered what was asked of it: the
-    frame want (within a pixel) when the case knows where the window belongs. Else once a
-    round trip through the window manager, the program's handling of everything up to it
-    (the File menu opens after it) and a second round trip find the same frame."""
+    """The frame rectangle once the window manager has answered what was asked of it.
+
+    With want, where the case knows the window belongs, the wait is for the frame there
+    (within a pixel), and the frame returned is read after it, across the round trips of
+    answered_frames: a window that showed there and was moved or sized an instant later is
+    returned where it went, and the case's check of it fails. Without want, until the round
+    trips find the same frame before the program's handling and after it."""
     if want is not None:
         seen = [None]
 
         def there():
             seen[0] = frame_geometry(p, window)
-            return near(seen[0], want) and seen[0]
+            return near(seen[0], want)
         try:
-            return p.wait("window %s at %s" % (window, want), there)
+            p.wait("window %s at %s" % (window, want), there)
         except CaseFailure as e:
             raise CaseFailure("%s; it stands at %s" % (e, seen[0]))
+        return answered_frames(p, window)[1]
     while True:
         p.wait("window %s to be framed" % window, lambda: frame_geometry(p, window))
-        p.s.answered_by_window_manager(window)
-        first = frame_geometry(p, window)
-        p.settle()
-        p.s.answered_by_window_manager(window)
-        frame = frame_geometry(p, window)
+        first, frame = answered_frames(p, window)
         if frame is not None and frame == first:
             return frame
 
@@ -1940,15 +2014,20 @@ def placement_round(p, keys, name, sizable, places, start):
         window, frame = toggle_tool_dialog(p, keys, places.get(name))
         if start == 0 and opening == 0:
             index = len(places)
-            x, y = 60 + 90 * index, 70 + 45 * index
-            p.s.x("xdotool", "windowmove", "--sync", xid(window), str(x), str(y))
+            # Where and how large the user makes the dialog's own window, inside the frame.
+            put = (60 + 90 * index, 70 + 45 * index, frame[2] + 37 + 3 * index,
+                   frame[3] + 29 + 2 * index)
+            p.s.x("xdotool", "windowmove", "--sync", xid(window), str(put[0]), str(put[1]))
             if sizable:
-                p.s.x("xdotool", "windowsize", "--sync", xid(window),
-                      str(frame[2] + 37 + 3 * index), str(frame[3] + 29 + 2 * index))
-            frame = settled_frame(p, xid(window))
-            places[name] = frame
-        expect(near(frame, places[name]), "%s opening %d of start %d: %s, first left at %s"
-               % (name, opening + 1, start + 1, frame, places[name]))
+                p.s.x("xdotool", "windowsize", "--sync", xid(window), str(put[2]), str(put[3]))
+            places[name] = settled_frame(p, xid(window))
+            # The program leaves it there.
+            at = own_rect(p, xid(window))
+            expect(at[:4 if sizable else 2] == put[:4 if sizable else 2],
+                   "%s put at %s stands at %s (its frame at %s)" % (name, put, at, places[name]))
+        else:
+            expect(near(frame, places[name]), "%s opening %d of start %d: %s, first left at %s"
+                   % (name, opening + 1, start + 1, frame, places[name]))
         close_tool_dialog(p, keys, window)
 
 
@@ -2338,8 +2417,8 @@ def build_output(program):
         folder = parent
 
 
-def run_session(command):
-    s = Session()
+def run_session(command, window_manager=True, second_display=False):
+    s = Session(window_manager, second_display)
     try:
         return subprocess.run(command, env=s.env, timeout=None).returncode
     finally:
@@ -2357,6 +2436,10 @@ def main():
     c.add_argument("--shots", help="where a case saves the screen, its reports and keys "
                    "(default: test-output of the program's build tree)")
     r = sub.add_parser("session")
+    r.add_argument("--no-window-manager", action="store_true",
+                   help="no window manager on the session's X server")
+    r.add_argument("--second-display", action="store_true",
+                   help="a second X server beside it, named in LM_SECOND_DISPLAY")
     r.add_argument("command", nargs=argparse.REMAINDER)
     sub.add_parser("list")
     a = parser.parse_args()
@@ -2371,7 +2454,7 @@ def main():
         if a.what == "case":
             return run_case(a.name, a.program, a.demo_writer, a.shots)
         command = a.command[1:] if a.command[:1] == ["--"] else a.command
-        return run_session(command)
+        return run_session(command, not a.no_window_manager, a.second_display)
     except CaseFailure as e:
         print("FAILED: %s" % e)
         return 1

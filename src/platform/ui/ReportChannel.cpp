@@ -482,8 +482,17 @@ Target TargetOf(int fd, bool given) {
     return given && S_ISREG(st.st_mode) ? Target::SharedFile : Target::File;
 }
 
+// A descriptor of the starter's is not handed on to the programs this one starts, taken or
+// refused: close-on-exec is a flag of this process's own, not of the description it shares.
+void KeepFromChildren(int fd) {
+    const int flags = fcntl(fd, F_GETFD);
+    if (flags >= 0 && !(flags & FD_CLOEXEC))
+        fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+}
+
 // The descriptor that the starter handed over as number: the one the channel writes to
-// (TargetOf says how), or -1 (told).
+// (TargetOf says how), or -1 (told; a refused one stays open, never written, and is kept from
+// the programs this one starts).
 int TakeDescriptor(const char* where, long number) {
     if (number >= 0 && number <= 2) {
         Refuse(where, "a standard stream is no report channel");
@@ -501,22 +510,24 @@ int TakeDescriptor(const char* where, long number) {
     }
     if ((flags & O_ACCMODE) == O_RDONLY) {
         Refuse(where, "the descriptor is not open for writing");
+        KeepFromChildren(given);
         return -1;
     }
     // The description is the starter's: its flags and offset stay as they are (a writer
     // that finds O_NONBLOCK on its pipe fails with EAGAIN). A socket cannot be opened again,
     // and a file may not be by this user (the program run as another user): both are written
-    // through the starter's description by calls that change nothing of it. The descriptor
-    // is not handed on to the programs this one starts (a flag of this process's own).
+    // through the starter's description by calls that change nothing of it.
     struct stat st {};
     if (fstat(given, &st) == 0 && (S_ISSOCK(st.st_mode) || S_ISREG(st.st_mode))) {
-        fcntl(given, F_SETFD, fcntl(given, F_GETFD) | FD_CLOEXEC);
+        KeepFromChildren(given);
         return given;
     }
     const std::string own = "/proc/self/fd/" + std::to_string(given);
     const int fd = ::open(own.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
+        // A pipe or FIFO without a reader, a device this user may not open.
         Refuse(where, "the descriptor cannot be opened as the program's own", errno);
+        KeepFromChildren(given);
         return -1;
     }
     ::close(given);

@@ -10,8 +10,10 @@
 // opened again through /proc as a description of the program's own; a regular file is written
 // at its end by pwrite, a socket by send with flags of the call alone. A standard stream, a
 // number that was not open at the start and anything that cannot be written are refused with
-// one line on stderr, and never written to or closed. Without the variable nothing is opened,
-// watched or written, and every call here does nothing.
+// one line on stderr, and never written to or closed; a refused descriptor of the starter's
+// (not a standard stream) is made close-on-exec, so that the programs this one starts do not
+// inherit it. Without the variable nothing is opened, watched or written, and every call here
+// does nothing.
 //
 // Each line is a JSON object with "t" (seconds of the monotonic clock), "event" and "id"
 // (one number for each window from its opening to its end):

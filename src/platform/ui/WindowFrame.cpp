@@ -1,13 +1,13 @@
 #include "platform/ui/WindowFrame.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
-#include <poll.h>
-
+#include <QAbstractNativeEventFilter>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -56,6 +56,9 @@ struct Atoms {
     xcb_atom_t frameExtents = XCB_ATOM_NONE;   // _NET_FRAME_EXTENTS
     xcb_atom_t requestExtents = XCB_ATOM_NONE; // _NET_REQUEST_FRAME_EXTENTS
     xcb_atom_t supported = XCB_ATOM_NONE;      // _NET_SUPPORTED
+    xcb_atom_t netState = XCB_ATOM_NONE;       // _NET_WM_STATE
+    xcb_atom_t wmState = XCB_ATOM_NONE;        // WM_STATE
+    xcb_atom_t icon = XCB_ATOM_NONE;           // _NET_WM_ICON
 };
 
 const Atoms& AtomsOf(xcb_connection_t* c) {
@@ -72,22 +75,19 @@ const Atoms& AtomsOf(xcb_connection_t* c) {
         atoms.frameExtents = intern("_NET_FRAME_EXTENTS");
         atoms.requestExtents = intern("_NET_REQUEST_FRAME_EXTENTS");
         atoms.supported = intern("_NET_SUPPORTED");
+        atoms.netState = intern("_NET_WM_STATE");
+        atoms.wmState = intern("WM_STATE");
+        atoms.icon = intern("_NET_WM_ICON");
         atomsFor = c;
     }
     return atoms;
 }
 
-// The frame extents that the window manager announces on the window (_NET_FRAME_EXTENTS),
-// asked of the X server: Qt's own reading may come from a frame still being built when the
-// window first shows. None without them (another platform, no such window manager).
-std::optional<QMargins> AnnouncedMargins(const QWindow* window) {
-    xcb_connection_t* c = window && window->handle() ? X11Connection() : nullptr;
-    if (!c)
-        return std::nullopt;
+// The frame extents that the window manager announces on an X window (_NET_FRAME_EXTENTS).
+std::optional<QMargins> ExtentsOn(xcb_connection_t* c, xcb_window_t id) {
     const xcb_atom_t atom = AtomsOf(c).frameExtents;
     if (atom == XCB_ATOM_NONE)
         return std::nullopt;
-    const auto id = static_cast<xcb_window_t>(window->winId());
     xcb_get_property_reply_t* r =
         xcb_get_property_reply(c, xcb_get_property(c, 0, id, atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
     std::optional<QMargins> out;
@@ -100,6 +100,16 @@ std::optional<QMargins> AnnouncedMargins(const QWindow* window) {
     }
     std::free(r);
     return out;
+}
+
+// The frame extents that the window manager announces on the window, asked of the X server:
+// Qt's own reading may come from a frame still being built when the window first shows. None
+// without them (another platform, no such window manager).
+std::optional<QMargins> AnnouncedMargins(const QWindow* window) {
+    xcb_connection_t* c = window && window->handle() ? X11Connection() : nullptr;
+    if (!c)
+        return std::nullopt;
+    return ExtentsOn(c, static_cast<xcb_window_t>(window->winId()));
 }
 
 // Whether the window manager answers _NET_REQUEST_FRAME_EXTENTS: it lists it among the
@@ -121,74 +131,67 @@ bool ManagerTellsExtents(xcb_connection_t* c, xcb_window_t root) {
     return listed;
 }
 
-// The frame extents that the window manager would give a window not mapped yet, asked for
-// with _NET_REQUEST_FRAME_EXTENTS: a window that first shows maximised is framed in the
-// normal state only when the user restores it, and the window manager restores its inner
-// geometry, which must lie inside the frame by these margins. The manager answers by setting
-// the property; the answer is awaited on a connection of the layer's own, whose events Qt
-// does not take, for as long as a slow, loaded machine may need. None without a window
-// manager that answers.
-std::optional<QMargins> RequestedMargins(QWidget* top) {
+// Asks the window manager what frame it would give a top-level window not mapped yet in the
+// normal state (_NET_REQUEST_FRAME_EXTENTS), about a probe that stands in for it; the probe,
+// or none where nothing could be asked (no X, a window without a frame, a window manager that
+// does not offer the request). The window itself cannot be asked: it is mapped maximised
+// before the answer comes, and the manager then announces the maximised frame's extents on
+// it, over its answer. The probe carries the window's properties (type, decorations, size
+// hints, class) but no state, and is never mapped, so its answer stays. Made and asked on the
+// toolkit's own connection, of the server the window shows on; nothing waits for the answer.
+std::optional<xcb_window_t> AskForExtents(QWidget* top) {
     xcb_connection_t* c = X11Connection();
     if (!c || !IsDecorated(top))
         return std::nullopt;
     const auto id = static_cast<xcb_window_t>(top->winId());
-    const QWindow* window = top->windowHandle();
     xcb_get_geometry_reply_t* geo = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
-    const xcb_window_t root = geo ? geo->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
-    std::free(geo);
-    if (!window || root == XCB_WINDOW_NONE || !ManagerTellsExtents(c, root))
+    if (!geo)
         return std::nullopt;
-    // Qt's requests that made the window must reach the server before the other connection
-    // names it.
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    // Qt names its server by the same variable.
-    xcb_connection_t* own = xcb_connect(nullptr, nullptr);
-    std::optional<QMargins> out;
-    if (own && !xcb_connection_has_error(own)) {
-        const xcb_atom_t extents = AtomsOf(c).frameExtents;
-        const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        // Fails where this is another server (the window is unknown there): nothing waits.
-        xcb_generic_error_t* error =
-            xcb_request_check(own, xcb_change_window_attributes_checked(own, id, XCB_CW_EVENT_MASK, &events));
-        if (!error) {
-            // An answer left from an earlier request or mapping is not this one.
-            xcb_delete_property(own, id, extents);
-            xcb_client_message_event_t ask;
-            std::memset(&ask, 0, sizeof ask);
-            ask.response_type = XCB_CLIENT_MESSAGE;
-            ask.format = 32;
-            ask.window = id;
-            ask.type = AtomsOf(c).requestExtents;
-            xcb_send_event(own, 0, root,
-                           XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                           reinterpret_cast<const char*>(&ask));
-            xcb_flush(own);
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            bool answered = false;
-            while (!answered && !xcb_connection_has_error(own)) {
-                while (xcb_generic_event_t* e = xcb_poll_for_event(own)) {
-                    const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
-                    answered = answered || ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
-                                            p->window == id && p->atom == extents &&
-                                            p->state == XCB_PROPERTY_NEW_VALUE);
-                    std::free(e);
-                }
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - std::chrono::steady_clock::now());
-                if (answered || left.count() <= 0)
-                    break;
-                pollfd fd{xcb_get_file_descriptor(own), POLLIN, 0};
-                ::poll(&fd, 1, static_cast<int>(left.count()));
-            }
-            if (answered)
-                out = AnnouncedMargins(window);
+    const xcb_window_t root = geo->root;
+    const std::uint16_t width = std::max<std::uint16_t>(geo->width, 1);
+    const std::uint16_t height = std::max<std::uint16_t>(geo->height, 1);
+    std::free(geo);
+    if (!ManagerTellsExtents(c, root))
+        return std::nullopt;
+    const Atoms& a = AtomsOf(c);
+    const xcb_window_t probe = xcb_generate_id(c);
+    // Its answer comes as a property change, among the toolkit's events (ExtentAnswers).
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, width, height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    xcb_list_properties_reply_t* list = xcb_list_properties_reply(c, xcb_list_properties(c, id), nullptr);
+    std::vector<std::pair<xcb_atom_t, xcb_get_property_cookie_t>> asked;
+    if (list) {
+        const xcb_atom_t* names = xcb_list_properties_atoms(list);
+        for (int i = 0; i < xcb_list_properties_atoms_length(list); ++i) {
+            const xcb_atom_t name = names[i];
+            // Not its state, nor the answer itself; nor its icon, large and of no frame's concern.
+            if (name != a.frameExtents && name != a.netState && name != a.wmState && name != a.icon)
+                asked.emplace_back(name, xcb_get_property(c, 0, id, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1u << 16));
         }
-        std::free(error);
+        std::free(list);
     }
-    if (own)
-        xcb_disconnect(own);
-    return out;
+    for (const auto& [name, cookie] : asked) {
+        xcb_get_property_reply_t* r = xcb_get_property_reply(c, cookie, nullptr);
+        // A value longer than was asked for is left out rather than copied cut short.
+        if (r && r->type != XCB_ATOM_NONE && r->bytes_after == 0 &&
+            (r->format == 8 || r->format == 16 || r->format == 32)) {
+            const auto units = static_cast<std::uint32_t>(xcb_get_property_value_length(r)) / (r->format / 8u);
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, probe, name, r->type, r->format, units,
+                                xcb_get_property_value(r));
+        }
+        std::free(r);
+    }
+    xcb_client_message_event_t ask;
+    std::memset(&ask, 0, sizeof ask);
+    ask.response_type = XCB_CLIENT_MESSAGE;
+    ask.format = 32;
+    ask.window = probe;
+    ask.type = a.requestExtents;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&ask));
+    xcb_flush(c);
+    return probe;
 }
 
 // Without X (the offscreen platform of the tests, another desktop) the platform window
@@ -236,6 +239,7 @@ public:
         top->installEventFilter(this);
         HookWindow();
     }
+    ~FrameKeeper() override { DropProbe(); }
 
     static FrameKeeper* Of(const QWidget* w) {
         const QVariant v = w ? w->property(kKeeperProperty) : QVariant();
@@ -272,6 +276,26 @@ public:
         if (m_requested)
             return *m_requested;
         return m_top ? Estimate(m_top) : QMargins();
+    }
+
+    // Asks the window manager for the margins it would give the window in the normal state;
+    // they come to Answered whenever the manager answers.
+    void Ask();
+    bool Asked() const { return m_asked; }
+    // The window that the answer is awaited on (AskForExtents), or none.
+    xcb_window_t Probe() const { return m_probe; }
+    // The window manager announced its answer on the probe.
+    void Answered();
+    // Puts a window in the normal state at the rectangle kept for it: what was asked for before
+    // it was framed is part of that rectangle already, and the window's inner geometry may still
+    // be the one the window manager gave it, around the stand-in margins or maximised.
+    void PlaceNormal() {
+        if (!m_top || !m_normal)
+            return;
+        m_wantPos.reset();
+        m_wantSize.reset();
+        const QRect normal = *m_normal;
+        SetWindowFrameRect(m_top, normal);
     }
 
     bool m_known = false;
@@ -319,10 +343,7 @@ protected:
 private:
     // Back in the normal state: the window takes the rectangle kept for it, wherever the
     // window manager's own record of its normal place would put it.
-    void Restored() {
-        if (m_top && m_normal)
-            SetWindowFrameRect(m_top, *m_normal);
-    }
+    void Restored() { PlaceNormal(); }
 
     // A shown window in the normal state that stands elsewhere than the rectangle kept for
     // it was moved or sized by the window manager.
@@ -393,12 +414,105 @@ private:
             m_top->setGeometry(target);
     }
 
+    void DropProbe() {
+        if (m_probe == XCB_WINDOW_NONE)
+            return;
+        if (xcb_connection_t* c = X11Connection()) {
+            xcb_destroy_window(c, m_probe);
+            xcb_flush(c);
+        }
+        m_probe = XCB_WINDOW_NONE;
+    }
+
     QPointer<QWidget> m_top;
     QPointer<QWindow> m_window;
     QRect m_setInner;
     bool m_applyQueued = false;
     bool m_leftNormal = false;
+    bool m_asked = false;
+    xcb_window_t m_probe = XCB_WINDOW_NONE;
 };
+
+// Hands the window manager's answers to the keepers that asked: they come among the toolkit's
+// own events, which pass here before the toolkit takes them. One for the application, made
+// with the first question and ended with the application object.
+class ExtentAnswers : public QObject, public QAbstractNativeEventFilter {
+public:
+    static void Await(FrameKeeper* k) {
+        static auto& answers = *new QPointer<ExtentAnswers>; // never destroyed with the statics
+        if (!answers)
+            answers = new ExtentAnswers;
+        answers->m_waiting.erase(std::remove_if(answers->m_waiting.begin(), answers->m_waiting.end(),
+                                                [](const QPointer<FrameKeeper>& w) {
+                                                    return !w || w->Probe() == XCB_WINDOW_NONE;
+                                                }),
+                                 answers->m_waiting.end());
+        answers->m_waiting.emplace_back(k);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* p = static_cast<const xcb_property_notify_event_t*>(message);
+        xcb_connection_t* c = X11Connection();
+        if (p->state != XCB_PROPERTY_NEW_VALUE || !c || p->atom != AtomsOf(c).frameExtents)
+            return false;
+        for (const QPointer<FrameKeeper>& k : m_waiting) {
+            // Taken once the toolkit is done with its event; dropped with a keeper gone by then.
+            if (k && k->Probe() == p->window)
+                QMetaObject::invokeMethod(k.data(), [k = k.data()] { k->Answered(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    ExtentAnswers() : QObject(QCoreApplication::instance()) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    std::vector<QPointer<FrameKeeper>> m_waiting;
+};
+
+void FrameKeeper::Ask() {
+    if (std::optional<xcb_window_t> probe = AskForExtents(m_top)) {
+        m_asked = true;
+        m_probe = *probe;
+        ExtentAnswers::Await(this);
+    }
+}
+
+void FrameKeeper::Answered() {
+    xcb_connection_t* c = X11Connection();
+    const std::optional<QMargins> m = c && m_probe != XCB_WINDOW_NONE ? ExtentsOn(c, m_probe) : std::nullopt;
+    if (!m)
+        return;
+    DropProbe();
+    if (!m_top || m_known) {
+        m_requested = m;
+        return;
+    }
+    if (!m_top->isVisible()) {
+        // Hidden again before the answer: the frame it reports stays, its inner geometry is
+        // set inside it by the margins now known, for the window manager to take at its show.
+        const QRect frame = GetWindowFrameRect(m_top);
+        m_requested = m;
+        if (IsNormal(m_top)) {
+            const QRect inner(frame.topLeft() + QPoint(m->left(), m->top()), Shrunk(frame.size(), *m));
+            if (inner != m_top->geometry())
+                m_top->setGeometry(inner);
+            Want(frame.topLeft(), frame.size(), m_top->geometry());
+        }
+        return;
+    }
+    m_requested = m;
+    // Restored before the answer came: placed again with the margins now known. A window still
+    // maximised or minimised takes them when it is restored.
+    if (IsNormal(m_top))
+        PlaceNormal();
+}
 
 FrameKeeper* Keeper(QWidget* top) {
     if (FrameKeeper* k = FrameKeeper::Of(top))
@@ -483,17 +597,12 @@ void SetWindowFrameRect(QWidget* top, const QRect& frame, bool move, bool size) 
 void KeepNormalFrame(QWidget* top) {
     FrameKeeper* k = top && top->isWindow() && X11Connection() ? Keeper(top) : nullptr;
     // Only a window not mapped yet asks: one shown has its frame, or has it on the way.
-    if (!k || k->m_known || k->m_requested || !IsNormal(top) || top->isVisible())
+    if (!k || k->m_known || k->Asked() || !IsNormal(top) || top->isVisible())
         return;
-    const QRect frame = GetWindowFrameRect(top);
-    const std::optional<QMargins> m = RequestedMargins(top);
-    if (!m)
-        return;
-    k->m_requested = m;
-    const QRect inner(frame.topLeft() + QPoint(m->left(), m->top()), Shrunk(frame.size(), *m));
-    if (inner != top->geometry())
-        top->setGeometry(inner);
-    k->Want(frame.topLeft(), frame.size(), top->geometry());
+    // Where a restore puts the window, with the stand-in margins until the answer comes.
+    if (!k->m_normal)
+        k->m_normal = GetWindowFrameRect(top);
+    k->Ask();
 }
 
 bool SetNormalFrameRect(QWidget* top, const QRect& frame) {

@@ -10,7 +10,8 @@
 // before the first), and a place or size set meanwhile is set again, with the window's own
 // margins, as soon as it shows: unless other code has placed or sized the widget since. A
 // window that first shows maximised or minimised is framed in the normal state only when it
-// is restored: it asks the window manager for its margins before it shows (KeepNormalFrame).
+// is restored: it asks the window manager for its margins before it shows (KeepNormalFrame),
+// of the X server it shows on, and waits for nothing; the answer is taken when it comes.
 // User-interface thread only.
 #include <QMargins>
 #include <QRect>
@@ -25,10 +26,11 @@ QRect GetWindowFrameRect(const QWidget* top);
 // Places a top-level widget by its frame rectangle: its position when `move`, its size when
 // `size`. A size equal to the frame size that GetWindowFrameRect reports keeps the inner size.
 void SetWindowFrameRect(QWidget* top, const QRect& frame, bool move = true, bool size = true);
-// Before a top-level widget leaves the normal state (maximised or minimised): the window
-// manager brings back the inner geometry it has then when the window is restored. A window
-// not mapped yet has it from margins that only stand in; it asks the window manager for its
-// own and sets the frame rectangle asked for last (or the one it reports) around them.
+// Before a top-level widget leaves the normal state (maximised or minimised): it keeps the
+// frame rectangle asked for last (or the one it reports) for its restore. A window not mapped
+// yet has its inner geometry from margins that only stand in: it asks the window manager for
+// its own and returns at once. They serve from the answer on, and a restore by the user or the
+// program puts the window around them; until the answer comes, the stand-in serves.
 void KeepNormalFrame(QWidget* top);
 // The frame rectangle of the normal state: where a maximised or minimised window goes back
 // to. It is the one the program set last, until the window manager moves or sizes the window

@@ -6,6 +6,7 @@
 // starts, and the description it shares with its starter stays as the starter left it.
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -374,25 +375,50 @@ TEST(ReportChannel, AReaderThatHasGoneOrStoppedReadingNeitherStopsNorEndsTheProg
     }
 }
 
+namespace {
+
+// Whether a program started now (a shell) inherits descriptor fd.
+bool StartedProgramInherits(int fd) {
+    const std::string command = "test -e /proc/self/fd/" + std::to_string(fd);
+    return std::system(command.c_str()) == 0;
+}
+
+} // namespace
+
+// A refused descriptor keeps its description as it was and stays open; one of the starter's
+// is no longer handed on to the programs this one starts, while a standard stream is.
 TEST(ReportChannel, RefusesWhatCannotBeAChannelWithOneLineAndLeavesItAsItWas) {
     EnsureApplication();
-    int fds[2];
-    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    // Handed over as a starter hands them over: without close-on-exec.
+    int readOnly[2];
+    ASSERT_EQ(::pipe(readOnly), 0);
+    const std::string fifo = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                             "/no-reader-" + std::to_string(::getpid());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int noReader = ::open(fifo.c_str(), O_WRONLY);
+    ::close(reader);
+    ::unlink(fifo.c_str());
+    ASSERT_GE(noReader, 0);
+    ASSERT_TRUE(StartedProgramInherits(readOnly[0]));
+    ASSERT_TRUE(StartedProgramInherits(noReader));
     // A number no descriptor has, above those the test opens meanwhile.
-    const int unused = ::fcntl(fds[0], F_DUPFD_CLOEXEC, 900);
+    const int unused = ::fcntl(readOnly[0], F_DUPFD_CLOEXEC, 900);
     ::close(unused);
     const struct {
         std::string where;
-        int fd; // the descriptor named, or -1
+        int fd;              // the descriptor named, or -1
+        bool keptFromOthers; // no longer inherited by a program started
     } refused[] = {
-        {"0", 0},
-        {"1", 1},
-        {"2", 2},
-        {std::to_string(fds[0]), fds[0]}, // open for reading only
-        {std::to_string(unused), -1},
-        {"-3", -1},
-        {"99999999999999999999", -1},
-        {"/no such folder/reports", -1},
+        {"0", 0, false},
+        {"1", 1, false},
+        {"2", 2, false},
+        {std::to_string(readOnly[0]), readOnly[0], true}, // open for reading only
+        {std::to_string(noReader), noReader, true},       // a FIFO whose reader has gone
+        {std::to_string(unused), -1, false},
+        {"-3", -1, false},
+        {"99999999999999999999", -1, false},
+        {"/no such folder/reports", -1, false},
     };
     for (const auto& c : refused) {
         const int flags = c.fd >= 0 ? ::fcntl(c.fd, F_GETFL) : -1;
@@ -403,13 +429,19 @@ TEST(ReportChannel, RefusesWhatCannotBeAChannelWithOneLineAndLeavesItAsItWas) {
         EXPECT_FALSE(AfxReportsOn()) << c.where;
         EXPECT_EQ(err.Lines().size(), 1u) << c.where;
         AfxStopReports();
-        if (c.fd >= 0) {
-            EXPECT_EQ(::fcntl(c.fd, F_GETFL), flags) << c.where;
-            EXPECT_EQ(::fcntl(c.fd, F_GETFD), fdFlags) << c.where << " was closed or changed";
+        if (c.fd < 0)
+            continue;
+        EXPECT_EQ(::fcntl(c.fd, F_GETFL), flags) << c.where;
+        ASSERT_NE(::fcntl(c.fd, F_GETFD), -1) << c.where << " was closed";
+        if (c.keptFromOthers) {
+            EXPECT_FALSE(StartedProgramInherits(c.fd)) << c.where;
+        } else {
+            EXPECT_EQ(::fcntl(c.fd, F_GETFD), fdFlags) << c.where << " was changed";
         }
     }
-    ::close(fds[0]);
-    ::close(fds[1]);
+    ::close(readOnly[0]);
+    ::close(readOnly[1]);
+    ::close(noReader);
     // Nothing named, at the start or after it: nothing opened, nothing said.
     StderrLines err;
     EXPECT_FALSE(AfxTakeReportsTo(""));
