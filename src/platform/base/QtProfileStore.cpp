@@ -371,6 +371,8 @@ struct CQtProfileStore::Impl {
         Values merged;
         {
             QSettings settings(copy, QSettings::IniFormat);
+            // Every section read before the changes (QSettings reads one when it is asked for
+            // it): the file's values, should the write fail.
             now = AllValues(settings);
             read = true;
             for (const Change& c : changes) {
@@ -383,18 +385,17 @@ struct CQtProfileStore::Impl {
             // A format error is what QSettings found reading the copy; it writes all the same.
             if (settings.status() == QSettings::AccessError)
                 return CFileException(CFileException::genericException, 0, path).GetErrorMessage();
+            // What QSettings holds after its sync: the values of the text it wrote.
             merged = AllValues(settings);
         }
         const QByteArray text = copies.Read(copy, failure);
         if (!failure.IsEmpty())
             return failure;
-        if (exists && text == bytes)
-            return CString(); // the file holds these values already
-        if (CString failure = WriteSettingsFile(path, text); !failure.IsEmpty())
-            return failure;
-        // What the file reads as now; should no copy be made any more, what QSettings wrote.
-        Values written = copies.ValuesOf(text, failure);
-        now = failure.IsEmpty() ? std::move(written) : std::move(merged);
+        if (!exists || text != bytes) {
+            if (CString failure = WriteSettingsFile(path, text); !failure.IsEmpty())
+                return failure;
+        }
+        now = std::move(merged);
         return CString();
     }
 
