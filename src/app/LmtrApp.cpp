@@ -327,6 +327,9 @@ int CLmtrApp::ExitInstance() {
         return 0;
     m_bExited = true;
     if (m_bStarted) {
+        // What follows writes every setting again; another run's changes since stay where this
+        // run did not change the setting.
+        GetProfileStore().StartRunEnd();
         m_settings.nSlideSortKind = m_slide.m_nSortKind;
         m_settings.nSlideSortDir = m_slide.m_nSortDir;
         m_settings.nSlideMenuNum = m_slide.m_nMenuNum;

@@ -53,7 +53,8 @@ CProfileStore& GetProfileStore() {
 
 UINT GetProfileInt(const char* section, const char* key, int defaultValue) {
     int v = defaultValue;
-    ReadProfileInt(section, key, v);
+    if (!ReadProfileInt(section, key, v))
+        GetProfileStore().TookDefault(section, key, CString::Formatted("%d", defaultValue));
     return static_cast<UINT>(v);
 }
 
@@ -74,6 +75,7 @@ CString GetProfileString(const char* section, const char* key, const char* defau
     int i = 0;
     if (GetProfileStore().ReadInt(section, key, i))
         return CString::Formatted("%d", i);
+    GetProfileStore().TookDefault(section, key, defaultValue);
     return CString(defaultValue);
 }
 

@@ -22,6 +22,13 @@ public:
     virtual bool WriteBinary(const char* section, const char* key, const void* data, UINT size) = 0;
     // Deletes one key, or the whole section when key is null.
     virtual bool Remove(const char* section, const char* key) = 0;
+    // The run took `value` as the default of a key that the store has no value for.
+    virtual void TookDefault(const char* section, const char* key, const char* value) const {
+        (void)section, (void)key, (void)value;
+    }
+    // From here on the run's end writes its settings: a store shared with other programs
+    // writes only what the run changed (see CQtProfileStore).
+    virtual void StartRunEnd() {}
     // Writes pending changes to permanent storage. False when that failed; a store that
     // tells the user of its failures has told this one (see CQtProfileStore).
     virtual bool Sync() { return true; }

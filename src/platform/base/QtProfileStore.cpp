@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -30,12 +31,14 @@
 #include "platform/base/FileException.h"
 #include "platform/base/MessageBox.h"
 #include "platform/base/ReplaceFile.h"
+#include "platform/base/SettingsCopies.h"
 #include "platform/base/SettingsFileLock.h"
 #include "platform/base/StringTable.h"
 
 namespace {
 constexpr UINT kIdsSaveSettingsFailed = 15122; // "Failed to save settings."
 constexpr UINT kIdsCutShort = 20164;           // "%1 was overwritten and is now cut short: ..."
+constexpr UINT kIdsReadSettingsFailed = 20166; // "The settings could not be read. ..."
 
 // How long Sync waits for a lock that one holder keeps (SettingsFileLock.h).
 constexpr std::chrono::milliseconds kLockWait{10000};
@@ -105,92 +108,75 @@ CString WriteSettingsFile(const CString& path, const QByteArray& text) {
     }
 }
 
-// Removes the temporaries of the write layer that a run killed while it wrote the settings
-// file left beside it. Called under the file's lock, which every writer of it holds while its
-// temporary exists, so none of them is in use.
-void RemoveLeftTemporaries(const CString& path) {
-    const std::filesystem::path file(path.GetString());
-    const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
-    const std::string name = file.filename().string();
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    const int dirFd = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        struct stat st {};
-        if (IsReplaceTemporaryOf(entry->d_name, name.c_str()) &&
-            ::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-            ::unlinkat(dirFd, entry->d_name, 0);
-    }
-    ::closedir(dir);
-}
-
 // Every key of `settings` that it reads a value for.
 Values AllValues(const QSettings& settings) {
     Values out;
     for (const QString& key : settings.allKeys()) {
         if (key.isEmpty())
             continue; // a key of a file that QSettings cannot be asked for
+        // The keys come in order: each goes at the end.
         if (QVariant value = settings.value(key); value.isValid())
-            out.insert(key, value);
+            out.insert(out.cend(), key, value);
     }
     return out;
 }
 
-// Copies of the settings file's bytes for one read or write, each under a name of its own
-// (QSettings would take a name it read before in this process, of the same size and time, for
-// the same file), in a private folder removed with the object.
-class PrivateCopies {
-public:
-    PrivateCopies() : m_folder(QDir::tempPath() + QStringLiteral("/lumetra-settings-XXXXXX")) {}
+// The same value, as QSettings gives it back: an integer set reads back from the text as its
+// digits.
+bool SameValue(const QVariant& a, const QVariant& b) {
+    if (a.typeId() == b.typeId())
+        return a == b;
+    if (a.typeId() == QMetaType::QByteArray || b.typeId() == QMetaType::QByteArray ||
+        !a.canConvert<QString>() || !b.canConvert<QString>())
+        return false;
+    return a.toString() == b.toString();
+}
 
-    // The name of a new copy holding `bytes`; empty, with the failure's sentence, where none
-    // could be made.
-    QString Make(const QByteArray& bytes, CString& failure) {
-        if (!m_folder.isValid()) {
-            failure = Failure(m_folder.errorString());
-            return QString();
-        }
-        // Numbered across the process: no two copies ever share a name, whatever folder
-        // names the temporary folder happens to give again.
-        static std::atomic<quint64> made{0};
-        const QString name = m_folder.filePath(QStringLiteral("copy-%1.conf").arg(++made));
-        QFile copy(name);
-        if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() ||
-            !copy.flush()) {
-            failure = Failure(copy.errorString());
-            return QString();
-        }
-        return name;
+// Whether `settings` holds the values of `expected` and no other.
+bool HoldsJust(const QSettings& settings, const Values& expected) {
+    qsizetype found = 0;
+    for (const QString& key : settings.allKeys()) {
+        if (key.isEmpty())
+            continue;
+        const QVariant value = settings.value(key);
+        if (!value.isValid())
+            continue;
+        const auto it = expected.constFind(key);
+        if (it == expected.constEnd() || !SameValue(value, *it))
+            return false;
+        ++found;
     }
+    return found == expected.size();
+}
 
-    // The bytes of a copy as QSettings left it.
-    QByteArray Read(const QString& name, CString& failure) {
-        QFile copy(name);
-        if (!copy.open(QIODevice::ReadOnly)) {
-            failure = Failure(copy.errorString());
-            return QByteArray();
-        }
-        return copy.readAll();
+// Removes the key and every key below it, as QSettings removes; an empty key removes all.
+void RemoveBelow(Values& values, const QString& key) {
+    if (key.isEmpty()) {
+        values.clear();
+        return;
     }
-
-    // What a copy of `bytes` reads as.
-    Values ValuesOf(const QByteArray& bytes, CString& failure) {
-        const QString name = Make(bytes, failure);
-        return name.isEmpty() ? Values() : AllValues(QSettings(name, QSettings::IniFormat));
+    const QString below = key + u'/';
+    for (auto it = values.lowerBound(key); it != values.end();) {
+        if (it.key() == key || it.key().startsWith(below))
+            it = values.erase(it);
+        else if (it.key() > key && !it.key().startsWith(key))
+            break;
+        else
+            ++it;
     }
+}
 
-private:
-    CString Failure(const QString& reason) const {
-        CString text;
-        text.Format("The settings file could not be worked on in %s: %s",
-                    QFile::encodeName(m_folder.path()).constData(),
-                    reason.toLocal8Bit().constData());
-        return text;
-    }
+// A text as the store keeps it: valid UTF-8 as text, other bytes as they are.
+QVariant TextValue(const char* value) {
+    QByteArray bytes(value ? value : "");
+    auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return bytes;
+    return text;
+}
 
-    QTemporaryDir m_folder;
-};
+using Place = CSettingsCopies::Place;
 
 enum class WriteKind {
     kQueued, // from the event loop: the lock is waited for only a moment
@@ -201,21 +187,41 @@ enum class WriteKind {
 
 struct CQtProfileStore::Impl {
     CString path;
-    // The file as this store last read it: when it was made, and at each write.
+    // The file as this store last read it: when it was made, and at each write; its values
+    // and its bytes.
     Values file;
+    QByteArray fileBytes;
     // What the organisation's and the system's settings files give (read once, never written),
     // for a key that the file has not.
     Values fallbacks;
     // This store's own changes since its last write, each with the number that orders it among
     // the others, so that they are made again in that order and a change made while a write is
     // under way stays for the next: values set, and keys removed with every key below them.
+    // A value set `ifAbsent` is written only where the file lacks the key when it is written.
     struct SetValue {
         QVariant value;
         quint64 change;
+        bool ifAbsent;
     };
     QMap<QString, SetValue> set;
     QMap<QString, quint64> removed;
     quint64 changes = 0;
+    // What the run has of each key it read or wrote: the value the store gave it, the default
+    // it took where the store had none (`held` false), or the value it last set. At the run's
+    // end a value equal to it is not written again.
+    struct Seen {
+        QVariant value;
+        bool held;
+    };
+    mutable QMap<QString, Seen> seen;
+    bool ending = false;
+    // The file could not be read when the store was made: why, and whether that was told. Until
+    // a write reads it, values set are written only where the file lacks them.
+    bool unread = false;
+    CString readFailure;
+    bool readTold = false;
+    // The copies' shared folders have been rid of what killed runs left there.
+    bool sharedLeftoversGone = false;
     std::chrono::milliseconds lockWait = kLockWait;
     bool writeQueued = false;
     bool told = false;
@@ -233,13 +239,97 @@ struct CQtProfileStore::Impl {
     std::mutex writing;
 
     void Load() {
-        QByteArray bytes;
+        if (std::optional<Values> values = ReadAtStart(readFailure, fileBytes)) {
+            file = std::move(*values);
+            return;
+        }
+        fileBytes.clear();
+        unread = true;
+        // Told from the event loop, once the store has its failure handler; else at its first
+        // write.
+        if (QCoreApplication::instance())
+            QMetaObject::invokeMethod(writer.get(), [this] { TellReadFailure(); },
+                                      Qt::QueuedConnection);
+    }
+
+    // The file's values, read through a QSettings on a copy, and its `bytes`; nothing, with the
+    // failure's sentence, where it could not be read. A copy beside the file is made only under its
+    // lock, where the leftovers that its holder removes are not this one. Where another holds
+    // the lock, the places that need none come first, so that the start waits for the lock's
+    // holder only where nothing else serves.
+    std::optional<Values> ReadAtStart(CString& failure, QByteArray& bytes) const {
         bool exists = false;
-        // A file that cannot be read counts as empty, as QSettings took it; each write reads
-        // it again and tells why it cannot.
+        failure = ReadSettingsFile(path, bytes, exists);
+        if (!failure.IsEmpty())
+            return std::nullopt;
+        if (!exists)
+            return Values();
+        CSettingsCopies copies(path);
+        std::vector<std::pair<Place, std::chrono::milliseconds>> tries;
+        for (const Place place : copies.Places())
+            tries.emplace_back(place, place == Place::kBeside ? kQueuedLockWait
+                                                              : std::chrono::milliseconds(0));
+        CString first;
+        for (std::size_t i = 0; i < tries.size(); ++i) {
+            const auto [place, wait] = tries[i];
+            std::optional<CSettingsFileLock> lock;
+            CString why;
+            if (place == Place::kBeside) {
+                lock.emplace(path);
+                why = lock->Take(wait);
+                if (!why.IsEmpty() && lock->HeldByAnother() && wait < kLockWait) {
+                    tries.emplace_back(place, kLockWait);
+                    continue;
+                }
+                if (why.IsEmpty()) {
+                    copies.RemoveLeftovers(place);
+                    // Under the lock the file is whole, also one written in place.
+                    why = ReadSettingsFile(path, bytes, exists);
+                }
+            }
+            if (why.IsEmpty()) {
+                const QString copy = copies.Make(place, bytes, why);
+                if (!copy.isEmpty()) {
+                    QSettings settings(copy, QSettings::IniFormat);
+                    if (settings.status() != QSettings::AccessError)
+                        return AllValues(settings);
+                    why = CantWorkOn(copies.Folder(place));
+                }
+            }
+            if (first.IsEmpty() || place == Place::kBeside)
+                first = why;
+            copies.RemoveMade();
+        }
+        failure = first.IsEmpty() ? CantWorkOn(copies.Folder(Place::kBeside)) : first;
+        return std::nullopt;
+    }
+
+    static CString CantWorkOn(const CString& folder) {
+        return CString::Formatted("QSettings could not work on the settings in %s.",
+                                  folder.GetString());
+    }
+
+    void TellReadFailure() {
+        FailureHandler tell;
         CString failure;
-        if (ReadSettingsFile(path, bytes, exists).IsEmpty())
-            file = PrivateCopies().ValuesOf(bytes, failure);
+        {
+            std::lock_guard lock(mutex);
+            if (readFailure.IsEmpty() || readTold)
+                return;
+            readTold = true;
+            // A write that fails for the same cause says nothing more until the run's end.
+            told = true;
+            failure = readFailure;
+            tell = onFailure;
+        }
+        Tell(tell, LoadStringResource(kIdsReadSettingsFailed) + "\n\n" + failure);
+    }
+
+    static void Tell(const FailureHandler& tell, const CString& message) {
+        if (tell)
+            tell(message);
+        else
+            AfxMessageBox(message, MB_OK | MB_ICONWARNING);
     }
 
     // Under the lock.
@@ -275,19 +365,44 @@ struct CQtProfileStore::Impl {
         return it == file.constEnd() ? nullptr : &*it;
     }
 
-    // Under the lock.
+    // Under the lock. The value the run reads, remembered as what it has of the key.
     const QVariant* Find(const char* section, const char* key) {
         const QString path = KeyPath(section, key);
-        if (const QVariant* own = FindOwn(path))
+        if (const QVariant* own = FindOwn(path)) {
+            seen.insert(path, {*own, true});
             return own;
+        }
         auto it = fallbacks.constFind(path);
-        return it == fallbacks.constEnd() ? nullptr : &*it;
+        if (it == fallbacks.constEnd())
+            return nullptr;
+        seen.insert(path, {*it, false});
+        return &*it;
     }
 
-    // Under the lock. Written at the next write, whatever the file held when last read: of
-    // two writers the later stands.
+    // Under the lock. The default the run took for a key the store has no value for.
+    void TookDefault(const char* section, const char* key, const char* value) {
+        const QString path = KeyPath(section, key);
+        if (!FindOwn(path) && !fallbacks.contains(path))
+            seen.insert(path, {TextValue(value), false});
+    }
+
+    // Under the lock. During the run every value set is written at the next write, whatever
+    // the file held when last read: of two writers the later stands. At the run's end a value
+    // the run has already is not: the file keeps what others wrote since; a default the run
+    // took is written only where the file still lacks it.
     void Set(const char* section, const char* key, const QVariant& value) {
-        set.insert(KeyPath(section, key), {value, ++changes});
+        const QString path = KeyPath(section, key);
+        bool ifAbsent = unread;
+        if (ending) {
+            if (auto it = seen.constFind(path); it != seen.constEnd() && SameValue(it->value, value)) {
+                if (it->held)
+                    return;
+                ifAbsent = true;
+            }
+        }
+        if (!ifAbsent)
+            seen.insert(path, {value, true});
+        set.insert(path, {value, ++changes, ifAbsent});
         Changed();
     }
 
@@ -338,15 +453,107 @@ struct CQtProfileStore::Impl {
         quint64 number;
         QString key;
         QVariant value;
+        bool ifAbsent;
     };
 
+    // How a try at one place of the copies ended.
+    enum class Outcome { kWritten, kTryElsewhere, kFailed };
+
+    // Under the file's lock, with its bytes as they are now: QSettings makes `changes` on a copy
+    // at `place`; the text it wrote is read back by another QSettings and must hold the file's
+    // values with the changes made on them, which the store works out for itself, before it
+    // becomes the file. `known`: the values of `bytes` where the store has them already (the
+    // file is as it last read or wrote it). `now`: the file's values once read (`read` set),
+    // and what it holds after the write, `nowBytes` its bytes. kTryElsewhere where the copy
+    // could not be made, read or written there (`failure` says why); kFailed where the file
+    // could not be written.
+    Outcome WriteAt(CSettingsCopies& copies, Place place, const QByteArray& bytes, bool exists,
+                    const std::vector<Change>& changes, const Values* known, Values& now,
+                    QByteArray& nowBytes, bool& read, CString& failure) const {
+        const QString copy = copies.Make(place, bytes, failure);
+        if (copy.isEmpty())
+            return Outcome::kTryElsewhere;
+        Values expected;
+        qint64 changed = 0;
+        {
+            QSettings settings(copy, QSettings::IniFormat);
+            if (settings.status() == QSettings::AccessError) {
+                failure = CantWorkOn(copies.Folder(place));
+                return Outcome::kTryElsewhere;
+            }
+            if (!read && !known) {
+                now = AllValues(settings);
+            } else {
+                // Every section read before a removal (QSettings reads one when it is asked
+                // for it), so that the removal takes what each holds.
+                if (std::any_of(changes.begin(), changes.end(),
+                                [](const Change& c) { return !c.value.isValid(); }))
+                    settings.allKeys();
+                if (!read)
+                    now = *known;
+            }
+            if (!read) {
+                nowBytes = bytes;
+                read = true;
+            }
+            expected = now;
+            bool changesSomething = !exists;
+            for (const Change& c : changes) {
+                if (c.ifAbsent && expected.contains(c.key))
+                    continue;
+                if (c.value.isValid()) {
+                    const auto it = expected.constFind(c.key);
+                    changesSomething |= it == expected.constEnd() || !SameValue(*it, c.value);
+                    settings.setValue(c.key, c.value);
+                    expected.insert(c.key, c.value);
+                } else {
+                    const qsizetype before = expected.size();
+                    settings.remove(c.key);
+                    RemoveBelow(expected, c.key);
+                    changesSomething |= expected.size() != before;
+                }
+                changed += c.key.size() + c.value.toByteArray().size();
+            }
+            if (!changesSomething)
+                return Outcome::kWritten; // the file stays as it is
+            // QSettings' word on its write is not taken: the text it left is read back below.
+            settings.sync();
+        }
+        // Under a new name, or QSettings would answer with what it holds of the old one.
+        const QString written = copies.Rename(place, copy, failure);
+        if (written.isEmpty())
+            return Outcome::kTryElsewhere;
+        const QByteArray text = CSettingsCopies::Read(written, failure);
+        if (!failure.IsEmpty())
+            return Outcome::kTryElsewhere;
+        if (!HoldsJust(QSettings(written, QSettings::IniFormat), expected)) {
+            // What QSettings needed there: its temporary beside the copy, and its lock.
+            failure = copies.WhyNotWritten(place, 2 * (bytes.size() + changed) + 8192);
+            if (failure.IsEmpty())
+                failure = CString::Formatted(
+                    "QSettings did not write every setting in %s; %s was not written.",
+                    copies.Folder(place).GetString(), path.GetString());
+            return Outcome::kTryElsewhere;
+        }
+        copies.RemoveMade();
+        if (!exists || text != bytes) {
+            failure = WriteSettingsFile(path, text);
+            if (!failure.IsEmpty())
+                return Outcome::kFailed;
+        }
+        now = std::move(expected);
+        nowBytes = text;
+        return Outcome::kWritten;
+    }
+
     // Under the file's lock: the file as it is now (its values in `now`, with `read` set),
-    // QSettings' text of it with `changes` made on it, written through the write layer where
-    // that changes the file; `now` is then what it holds. Empty, or the failure's sentence
-    // (nothing was written then, but for a file written in place and cut short, which it
-    // says). `busy`: the lock was held by another all the while.
+    // with `changes` made on it by QSettings, written through the write layer where that changes
+    // the file; `now` is then what it holds. Empty, or the failure's sentence (nothing was
+    // written then, but for a file written in place and cut short, which it says). `busy`: the
+    // lock was held by another all the while.
     CString WriteOver(const std::vector<Change>& changes, std::chrono::milliseconds wait,
-                      Values& now, bool& read, bool& busy) const {
+                      const Values& known, const QByteArray& knownBytes, Values& now,
+                      QByteArray& nowBytes, bool& read, bool& busy) {
         // The folder, as QSettings makes it for a first file; the lock lies there too.
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path.GetString()).parent_path(),
@@ -358,52 +565,48 @@ struct CQtProfileStore::Impl {
             busy = lock.HeldByAnother();
             return failure;
         }
-        RemoveLeftTemporaries(path);
+        CSettingsCopies copies(path);
+        copies.RemoveLeftovers(Place::kBeside);
+        if (!sharedLeftoversGone) {
+            sharedLeftoversGone = true;
+            copies.RemoveLeftovers(Place::kRuntime);
+            copies.RemoveLeftovers(Place::kTemporary);
+        }
         QByteArray bytes;
         bool exists = false;
         if (CString failure = ReadSettingsFile(path, bytes, exists); !failure.IsEmpty())
             return failure;
-        PrivateCopies copies;
-        CString failure;
-        const QString copy = copies.Make(bytes, failure);
-        if (copy.isEmpty())
-            return failure;
-        Values merged;
-        {
-            QSettings settings(copy, QSettings::IniFormat);
-            // Every section read before the changes (QSettings reads one when it is asked for
-            // it): the file's values, should the write fail.
-            now = AllValues(settings);
-            read = true;
-            for (const Change& c : changes) {
-                if (c.value.isValid())
-                    settings.setValue(c.key, c.value);
-                else
-                    settings.remove(c.key);
-            }
-            settings.sync();
-            // A format error is what QSettings found reading the copy; it writes all the same.
-            if (settings.status() == QSettings::AccessError)
-                return CFileException(CFileException::genericException, 0, path).GetErrorMessage();
-            // What QSettings holds after its sync: the values of the text it wrote.
-            merged = AllValues(settings);
-        }
-        const QByteArray text = copies.Read(copy, failure);
-        if (!failure.IsEmpty())
-            return failure;
-        if (!exists || text != bytes) {
-            if (CString failure = WriteSettingsFile(path, text); !failure.IsEmpty())
+        CString told;
+        for (const Place place : copies.Places()) {
+            CString failure;
+            // The file as the store last had it needs no second reading.
+            const Values* same = bytes == knownBytes ? &known : nullptr;
+            switch (WriteAt(copies, place, bytes, exists, changes, same, now, nowBytes, read,
+                            failure)) {
+            case Outcome::kWritten:
+                return CString();
+            case Outcome::kFailed:
                 return failure;
+            case Outcome::kTryElsewhere:
+                // The settings folder's own cause is the one the user can act on.
+                if (told.IsEmpty() || place == Place::kBeside)
+                    told = failure;
+                // Its room may be the next place's too.
+                copies.RemoveMade();
+                break;
+            }
         }
-        now = std::move(merged);
-        return CString();
+        return told;
     }
 
     bool Write(WriteKind kind) {
+        TellReadFailure();
         std::unique_lock writingLock(writing);
         std::vector<Change> pending;
         quint64 upTo = 0;
         std::chrono::milliseconds wait{};
+        Values known;
+        QByteArray knownBytes;
         {
             std::lock_guard lock(mutex);
             if (gaveUp)
@@ -411,25 +614,32 @@ struct CQtProfileStore::Impl {
             if (set.isEmpty() && removed.isEmpty())
                 return true;
             for (auto it = set.constBegin(); it != set.constEnd(); ++it)
-                pending.push_back({it->change, it.key(), it->value});
+                pending.push_back({it->change, it.key(), it->value, it->ifAbsent});
             for (auto it = removed.constBegin(); it != removed.constEnd(); ++it)
-                pending.push_back({*it, it.key(), QVariant()});
+                pending.push_back({*it, it.key(), QVariant(), false});
             upTo = changes;
             wait = kind == WriteKind::kQueued ? kQueuedLockWait : lockWait;
+            known = file;
+            knownBytes = fileBytes;
         }
         std::sort(pending.begin(), pending.end(),
                   [](const Change& a, const Change& b) { return a.number < b.number; });
         // The file is read and written with no lock of the store held: the rest of the
         // program reads and changes values meanwhile.
         Values now;
+        QByteArray nowBytes;
         bool read = false;
         bool busy = false;
-        const CString failure = WriteOver(pending, wait, now, read, busy);
+        const CString failure =
+            WriteOver(pending, wait, known, knownBytes, now, nowBytes, read, busy);
         FailureHandler tell;
         {
             std::lock_guard lock(mutex);
-            if (read)
+            if (read) {
                 file = std::move(now);
+                fileBytes = std::move(nowBytes);
+                unread = false;
+            }
             if (failure.IsEmpty()) {
                 for (auto it = set.begin(); it != set.end();)
                     it = it->change <= upTo ? set.erase(it) : std::next(it);
@@ -450,11 +660,7 @@ struct CQtProfileStore::Impl {
         }
         writingLock.unlock();
         // Told with no lock held: a box's loop lets the rest of the program read and write.
-        const CString message = LoadStringResource(kIdsSaveSettingsFailed) + "\n\n" + failure;
-        if (tell)
-            tell(message);
-        else
-            AfxMessageBox(message, MB_OK | MB_ICONWARNING);
+        Tell(tell, LoadStringResource(kIdsSaveSettingsFailed) + "\n\n" + failure);
         return false;
     }
 };
@@ -538,13 +744,7 @@ bool CQtProfileStore::WriteInt(const char* section, const char* key, int value) 
 
 bool CQtProfileStore::WriteString(const char* section, const char* key, const char* value) {
     std::lock_guard lock(m_impl->mutex);
-    QByteArray bytes(value ? value : "");
-    auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        m_impl->Set(section, key, bytes);
-    else
-        m_impl->Set(section, key, text);
+    m_impl->Set(section, key, TextValue(value));
     return true;
 }
 
@@ -561,6 +761,16 @@ bool CQtProfileStore::Remove(const char* section, const char* key) {
     std::lock_guard lock(m_impl->mutex);
     m_impl->Remove(m_impl->KeyPath(section, key));
     return true;
+}
+
+void CQtProfileStore::TookDefault(const char* section, const char* key, const char* value) const {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->TookDefault(section, key, value);
+}
+
+void CQtProfileStore::StartRunEnd() {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->ending = true;
 }
 
 bool CQtProfileStore::Sync() {

@@ -8,12 +8,13 @@
 // The file's text is QSettings' own, read and written by QSettings alone, but never through a
 // QSettings on the file itself: QSettings keeps what it parsed of a file for the whole
 // process, and may answer with that after another program changed the file. Each read and
-// write works on a copy of the file's bytes made for that moment in a folder of the store's
-// own (mode 700, below the temporary folder), with a QSettings of its own; the bytes that
-// QSettings wrote there are what the file gets. The store reads the file when it is made and
-// at each write. The organisation's and the system's settings files below the user's, read
-// once through QSettings, answer for keys that the user's file lacks, also for a key this
-// store removed; they are never written.
+// write works on a copy of the file's bytes made for that moment (SettingsCopies.h: in the
+// user's runtime folder, beside the file, or in the temporary folder, whichever takes it
+// first; no one of them is needed), with a QSettings of its own; the bytes that QSettings
+// wrote there are what the file gets. The store reads the file when it is made and at each
+// write. The organisation's and the system's settings files below the user's, read once
+// through QSettings, answer for keys that the user's file lacks, also for a key this store
+// removed; they are never written.
 //
 // Other programs may share the file: another run of this one (another session of the user,
 // another machine with the same home folder), a tool writing it through QSettings, the user in
@@ -22,15 +23,28 @@
 // the order they were made (values set, keys removed), and writes what QSettings made of it
 // through the write layer (CReplaceFile): whatever else the file holds stays as it is there,
 // and of two changes of one key the later write's stands, as between programs that all write
-// through QSettings. Every value set is written, also one that the file held when the store
-// last read it. Under the lock, a write also removes the temporaries of the file that a run
-// killed while writing it left beside it. A write that fails leaves the earlier file byte
-// for byte and names its cause, with one exception: a file that can only be written in place
-// (one with further hard links, or whose owner, attributes or mount a new file could not
-// take), which a failure midway (a full disk) leaves cut short, as its message then says.
-// Where the lock cannot be made (a folder where the user may not create files, where
-// QSettings could not write either) or its holder keeps it past a bound (10 s), the write
-// fails and nothing is written.
+// through QSettings. During the run every value set is written, also one that the file held
+// when the store last read it. At the run's end (StartRunEnd), the program writes all its
+// settings again, so there a value equal to the one the run read or last wrote is not
+// written, which leaves what others changed meanwhile; a default the run took for a key the
+// file lacked is written only where the file still lacks it.
+//
+// QSettings' word that it wrote is not taken (QSaveFile renames a temporary whose last write
+// failed; QSettings keeps the first status it met, such as a format error of a hand-written
+// line): the text it made is read back by another QSettings and must hold the file's values
+// with the store's changes made on them, worked out by the store itself, before it replaces
+// the file. Under the lock, a write also removes what runs killed while writing left beside
+// the file (the write layer's temporaries, copies). A write that fails leaves the earlier file
+// byte for byte and names its cause, with one exception: a file that can only be written in
+// place (one with further hard links, or whose owner, attributes or mount a new file could
+// not take), which a failure midway (a full disk) leaves cut short, as its message then says.
+// Where the lock cannot be made (a folder where the user may not create files, where QSettings
+// could not write either) or is held for the whole bound (10 s), the write fails and nothing is
+// written.
+//
+// A store that could not read the file when it was made says so once, and until a write
+// reads the file, the values it sets are written only where the file lacks them: none of the
+// defaults it answered with goes over settings it could not read.
 //
 // A change is written from the event loop soon after it, as QSettings wrote it. Such a write
 // waits for the lock only a moment: where another holds it, the changes stay and the write is
@@ -72,6 +86,8 @@ public:
     bool WriteString(const char* section, const char* key, const char* value) override;
     bool WriteBinary(const char* section, const char* key, const void* data, UINT size) override;
     bool Remove(const char* section, const char* key) override;
+    void TookDefault(const char* section, const char* key, const char* value) const override;
+    void StartRunEnd() override;
     // Writes this store's changes since its last write over the file. False when that failed
     // (the earlier file then stays as it was, but for one written in place and cut short).
     bool Sync() override;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 
@@ -19,31 +20,6 @@ namespace {
 // behind a busy one finds the moments between its writes.
 constexpr std::chrono::milliseconds kPoll{20};
 
-// Who holds the lock, as far as the file tells: each new holder makes a new lock file.
-struct Holder {
-    bool there = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    timespec made{};
-
-    bool operator==(const Holder& o) const {
-        return there == o.there && dev == o.dev && ino == o.ino && made.tv_sec == o.made.tv_sec &&
-               made.tv_nsec == o.made.tv_nsec;
-    }
-};
-
-Holder HolderOf(const CString& lockPath) {
-    Holder h;
-    struct stat st {};
-    if (::lstat(lockPath, &st) != 0)
-        return h;
-    h.there = true;
-    h.dev = st.st_dev;
-    h.ino = st.st_ino;
-    h.made = st.st_mtim;
-    return h;
-}
-
 // Why QLockFile could not make the lock file (it tells no cause): the errno of a plain create
 // and a first byte there, which a full disk or a folder the user may not write refuses; 0 when
 // both work now. EEXIST: another has made it meanwhile.
@@ -57,6 +33,27 @@ int LockFileRefusal(const CString& lockPath) {
     return err;
 }
 
+// A lock file that still holds nothing this long after it was made was left by a process
+// killed between making it and writing who it is, which QLockFile writes at once.
+constexpr std::chrono::seconds kEmptyLockGrace{5};
+
+// Removes such a lock file; true where it did. The same file is looked at twice (its number)
+// so that a new lock made meanwhile under the name stays.
+bool RemoveEmptyLockLeft(const CString& lockPath) {
+    const int fd = ::open(lockPath, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    const bool left = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0 &&
+                      std::chrono::system_clock::now() -
+                              std::chrono::system_clock::from_time_t(st.st_mtime) >=
+                          kEmptyLockGrace;
+    ::close(fd);
+    struct stat now {};
+    return left && ::lstat(lockPath, &now) == 0 && now.st_ino == st.st_ino &&
+           now.st_dev == st.st_dev && now.st_size == 0 && ::unlink(lockPath) == 0;
+}
+
 } // namespace
 
 CSettingsFileLock::CSettingsFileLock(const CString& settingsPath)
@@ -68,8 +65,9 @@ CSettingsFileLock::~CSettingsFileLock() = default; // QLockFile removes the lock
 CString CSettingsFileLock::Take(std::chrono::milliseconds bound) {
     using Clock = std::chrono::steady_clock;
     const CString lockPath = m_path + ".lock";
-    Holder seen = HolderOf(lockPath);
-    Clock::time_point deadline = Clock::now() + bound;
+    // One deadline, whatever the holders do meanwhile: a lock that changes hands or is kept
+    // fresh must not hold the caller past it.
+    const Clock::time_point deadline = Clock::now() + bound;
     m_heldByAnother = false;
     for (;;) {
         // One try; QLockFile removes a stale lock itself and tries again at once.
@@ -84,17 +82,16 @@ CString CSettingsFileLock::Take(std::chrono::milliseconds bound) {
                 return CFileException(CFileException::OsErrorToCause(err), err, m_path)
                     .GetErrorMessage();
         }
-        const Holder now = HolderOf(lockPath);
-        if (!(now == seen)) {
-            seen = now;
-            deadline = Clock::now() + bound;
-        } else if (Clock::now() >= deadline) {
+        if (RemoveEmptyLockLeft(lockPath))
+            continue;
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
             m_heldByAnother = true;
             CString text;
             text.Format("%s stays locked by another program (%s); nothing was written.",
                         m_path.GetString(), lockPath.GetString());
             return text;
         }
-        std::this_thread::sleep_for(kPoll);
+        std::this_thread::sleep_for(std::min<Clock::duration>(kPoll, deadline - now));
     }
 }

@@ -2,12 +2,15 @@
 // CSettingsFileLock: the lock that QSettings takes on a settings file while it writes it, so
 // that the profile store and every program that writes the file through QSettings wait for
 // one another. It is QSettings' own: the file "<settings file>.lock" made by QLockFile, whose
-// rules say when a lock left behind is stale (its process gone, or older than 30 seconds).
+// rules say when a lock left behind is stale: its process is gone (on this host), or its file
+// was not touched for 30 seconds. A holder that keeps touching it never goes stale. A lock file
+// that holds nothing 5 seconds after it was made is stale too: its maker was killed between
+// making it and writing who it is, which QLockFile does at once (it would wait its 30 s).
 //
-// Take waits while the lock changes hands (other writers at work, however many) and gives up
-// once one holder has kept it for the whole bound: a program that hangs while it holds the
-// lock, or a lock left on another host of a shared home folder, which QLockFile takes as
-// stale only after its 30 seconds. The lock goes with the object. One thread at a time.
+// Take waits for the lock at most its bound, whoever holds it meanwhile: other writers taking
+// turns, a program that hangs while it holds the lock, one that keeps its lock fresh, a lock
+// left on another host of a shared home folder. The lock goes with the object. One thread at
+// a time.
 #include <chrono>
 #include <memory>
 
@@ -22,11 +25,11 @@ public:
     CSettingsFileLock(const CSettingsFileLock&) = delete;
     CSettingsFileLock& operator=(const CSettingsFileLock&) = delete;
 
-    // Takes the lock, waiting as said above. Empty when it is held; else the sentence that
-    // tells the user why the settings file cannot be written, naming it.
+    // Takes the lock, waiting no longer than `bound`. Empty when it is held; else the sentence
+    // that tells the user why the settings file cannot be written, naming it.
     CString Take(std::chrono::milliseconds bound);
-    // After a Take that failed: true where another holder kept the lock for the whole bound,
-    // false where no lock could be made.
+    // After a Take that failed: true where others held the lock for the whole bound, false
+    // where no lock could be made.
     bool HeldByAnother() const { return m_heldByAnother; }
 
 private:

@@ -9,17 +9,22 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "FolderContents.h"
+#include "ScopedEnv.h"
 #include "SettingsReference.h"
 #include "TempDir.h"
 #include "TestPaths.h"
@@ -117,6 +122,14 @@ public:
         return -1;
     }
     std::string Errors() const { return testfiles::Read(m_errors); }
+    // Ends the writer at once, wherever it is.
+    void Kill() {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
 
 private:
     std::string m_errors;
@@ -166,6 +179,50 @@ TEST(ProfileStoreSharing, TwoProgramsWritingOneFileKeepEveryKey) {
             EXPECT_EQ(testfiles::Names(dir.path()),
                       (std::set<std::string>{"shared.conf", "a.errors", "b.errors"}));
         }
+    }
+}
+
+// Runs of the store killed at seeded random moments while they write the file over and over,
+// with their copies in the user's runtime folder and, without one, beside the file: the next
+// write of another run removes everything they left there and in the temporary folder.
+TEST(ProfileStoreSharing, WhatKilledRunsLeftTheNextWriteRemoves) {
+    std::mt19937 random(88);
+    for (const bool runtimeFolder : {true, false}) {
+        SCOPED_TRACE(runtimeFolder ? "copies in the runtime folder" : "copies beside the file");
+        TempDir dir;
+        for (const char* folder : {"config", "runtime", "tmp"})
+            ASSERT_EQ(::mkdir(dir.File(folder).c_str(), 0700), 0);
+        ScopedEnv runtime("XDG_RUNTIME_DIR",
+                          runtimeFolder ? dir.File("runtime").c_str() : nullptr);
+        ScopedEnv tmp("TMPDIR", dir.File("tmp").c_str());
+        const std::string path = dir.File("config/shared.conf");
+        std::string earlier = "[Main]\nConfirmExit=0\n";
+        for (int i = 0; i < 3000; ++i)
+            earlier += "Note" + std::to_string(i) + "=an earlier note of the shared file\n";
+        WriteSettingsBytes(path, earlier);
+
+        std::size_t left = 0;
+        for (int kill = 0; kill < 30; ++kill) {
+            WriterProcess writer({path, "store", "Killed", "100000"}, dir.File("errors"));
+            ASSERT_TRUE(writer.WaitReady(kReadyBound)) << writer.Errors();
+            writer.Go();
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 300)(random)));
+            writer.Kill();
+            left = std::max(left, testfiles::Names(dir.File("config")).size() +
+                                      testfiles::Names(dir.File("runtime")).size());
+        }
+        // The writers did leave something, or this case shows nothing.
+        EXPECT_GT(left, 1u);
+
+        WriterProcess next({path, "store", "Next", "1"}, dir.File("errors"));
+        ASSERT_TRUE(next.WaitReady(kReadyBound)) << next.Errors();
+        next.Go();
+        ASSERT_EQ(next.Wait(kRunBound), 0) << next.Errors();
+        EXPECT_EQ(testfiles::Names(dir.File("config")), std::set<std::string>{"shared.conf"});
+        EXPECT_TRUE(std::filesystem::is_empty(dir.File("runtime")));
+        EXPECT_TRUE(std::filesystem::is_empty(dir.File("tmp")));
+        EXPECT_EQ(ReadByQSettings(path)["Next/Key000"].toString().toStdString(), "Next Key000");
     }
 }
 

@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QByteArray>
@@ -760,6 +764,70 @@ TEST(ProfileStore, AWriteRemovesTheTemporariesThatAKilledRunLeftBehind) {
     EXPECT_EQ(testfiles::Names(dir.path()), left);
     EXPECT_EQ(left.size(), 3u);
     EXPECT_EQ(ReadByQSettings(path)["Main/FrameType"].toInt(), 3);
+}
+
+// A holder that keeps its lock fresh, as QLockFile and a `touch` do, holds the end of the run
+// no longer than the bound, and the end tells.
+TEST(ProfileStore, ALockKeptFreshHoldsTheEndNoLongerThanTheBound) {
+    using namespace std::chrono;
+    TempDir dir;
+    const std::string path = dir.File("fresh.conf");
+    WriteSettingsBytes(path, "[Main]\nFrameType=2\n");
+    const std::string lockPath = path + ".lock";
+    QLockFile held(QString::fromStdString(lockPath));
+    ASSERT_TRUE(held.tryLock(0));
+    std::atomic<bool> stop{false};
+    std::thread toucher([&] {
+        while (!stop) {
+            ::utimensat(AT_FDCWD, lockPath.c_str(), nullptr, 0);
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+    });
+    std::vector<std::string> told;
+    CQtProfileStore store(path.c_str());
+    store.SetFailureHandler([&](const CString& m) { told.emplace_back(m.GetString()); });
+    store.SetLockWait(milliseconds(1000));
+    store.WriteInt("Main", "FrameType", 3);
+    const auto start = steady_clock::now();
+    auto end = std::async(std::launch::async, [&] { return store.SyncAtExit(); });
+    // Far past the bound, also on a loaded machine: the end must be over by then.
+    const bool ended = end.wait_for(seconds(30)) == std::future_status::ready;
+    const auto took = steady_clock::now() - start;
+    stop = true;
+    toucher.join();
+    EXPECT_TRUE(ended) << "the end still waits for the lock";
+    EXPECT_FALSE(end.get());
+    EXPECT_GE(took, milliseconds(1000));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(path + " stays locked by another program"), std::string::npos)
+        << told[0];
+    EXPECT_EQ(ReadByQSettings(path)["Main/FrameType"].toInt(), 2);
+}
+
+// A lock file that holds nothing, left by a run killed between making it and writing who it
+// is: once it is a few seconds old it no longer holds writes up (QLockFile alone would wait
+// 30 s); one just made is a lock like any other.
+TEST(ProfileStore, AnEmptyLockFileLeftBehindHoldsNoWriteUp) {
+    using namespace std::chrono;
+    for (const int age : {60, 0}) {
+        SCOPED_TRACE("an empty lock file " + std::to_string(age) + " s old");
+        TempDir dir;
+        const std::string path = dir.File("empty-lock.conf");
+        WriteSettingsBytes(path, "[Main]\nFrameType=2\n");
+        const std::string lockPath = path + ".lock";
+        WriteSettingsBytes(lockPath, "");
+        const timespec then[2] = {{::time(nullptr) - age, 0}, {::time(nullptr) - age, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, lockPath.c_str(), then, 0), 0);
+        std::vector<std::string> told;
+        CQtProfileStore store(path.c_str());
+        store.SetFailureHandler([&](const CString& m) { told.emplace_back(m.GetString()); });
+        store.SetLockWait(milliseconds(300));
+        store.WriteInt("Main", "FrameType", 3);
+        EXPECT_EQ(store.Sync(), age > 0);
+        EXPECT_EQ(ReadByQSettings(path)["Main/FrameType"].toInt(), age > 0 ? 3 : 2);
+        EXPECT_EQ(told.size(), age > 0 ? 0u : 1u);
+        EXPECT_EQ(std::filesystem::exists(lockPath), age == 0);
+    }
 }
 
 } // namespace

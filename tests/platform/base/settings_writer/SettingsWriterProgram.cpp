@@ -6,6 +6,10 @@
 // every write went through; a failure goes to standard error and the exit is 1.
 //
 //     lm_settings_writer FILE store|qsettings SECTION COUNT
+//
+// Or it writes the keys given through QSettings, as another program does, at once:
+//
+//     lm_settings_writer FILE set SECTION/KEY=VALUE...
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,6 +24,18 @@
 #include "platform/base/QtProfileStore.h"
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[2]) == "set") {
+        QSettings qt(QString::fromLocal8Bit(argv[1]), QSettings::IniFormat);
+        for (int i = 3; i < argc; ++i) {
+            const QString pair = QString::fromLocal8Bit(argv[i]);
+            const qsizetype equals = pair.indexOf(u'=');
+            if (equals <= 0)
+                return 2;
+            qt.setValue(pair.left(equals), pair.mid(equals + 1));
+        }
+        qt.sync();
+        return qt.status() == QSettings::NoError ? 0 : 1;
+    }
     if (argc != 5)
         return 2;
     const std::string path = argv[1], kind = argv[2], section = argv[3];

@@ -1,0 +1,142 @@
+"""One settings file shared while the program runs: two sessions of one user running the
+program at once (each start with a runtime folder of its own, as another session has, so that
+neither hands its start over to the other), and a program that writes the file through
+QSettings. The end of each run writes what that run changed and nothing else: whichever run
+ends first, every change stands, and of two changes of one setting the later end's."""
+
+import os
+import subprocess
+
+import desktop
+from desktop import Program, expect, title_of
+
+# The settings the Capture Settings dialog sets, in the section "Main", and the values of its
+# choices: each group's choices count from 0 in the order the dialog lists them.
+METHOD, DEVICE, COLOUR = "CaptureMethod", "CaptureDevice", "CaptureMetaColor"
+METAFILE, BITMAP = "0", "1"
+CLIPBOARD, FILE = "0", "1"
+GREY, MONOCHROME = "1", "2"
+
+
+def start_in_session(s, program, recording, name, runtime=None):
+    """A start of the program; with runtime, the runtime folder of another session."""
+    saved = s.env
+    if runtime:
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        s.env = dict(saved, XDG_RUNTIME_DIR=runtime)
+    try:
+        p = Program(s, program, [recording], name=name)
+    finally:
+        s.env = saved
+    p.wait_main(title_of(recording))
+    p.settle()
+    return p
+
+
+def capture_settings(p, keys):
+    """Edit > Capture Settings, the keys given to the dialog, then OK."""
+    p.activate()
+    p.popup(["alt+e"], "the Edit menu")
+    mark = p.mark()
+    p.key("Down", "Return")  # its second item: Capture Settings...
+    dialog = p.wait_box("Capture Settings", since=mark)
+    expect(dialog["title"] == "Capture Settings", "the Edit menu opened '%s'" % dialog["title"])
+    # Alt with a choice's letter moves the focus there at once and clicks only after a moment:
+    # the Space clicks it now, before the Return's OK.
+    p.answer(dialog, list(keys) + ["Return"], "ok")
+
+
+def exit_run(p):
+    code = p.exit_by_menu()
+    expect(code == 0, "%s ended with %s" % (p.name, code))
+
+
+def main_settings(s):
+    return s.settings().get("Main", {})
+
+
+def expect_settings(s, expected, when):
+    main = main_settings(s)
+    got = {k: main.get(k) for k in expected}
+    expect(got == expected, "%s the settings file holds %s, expected %s" % (when, got, expected))
+
+
+def two_runs(s, program, demo, changer_keys, other_keys, changer_ends_first, round_name):
+    """Two runs at once, each given its keys in Capture Settings (none: no change), ended by
+    File > Exit, the changer first or last."""
+    changer = start_in_session(s, program, demo, "changer-" + round_name)
+    other = start_in_session(s, program, demo, "other-" + round_name,
+                             os.path.join(s.root, "runtime-" + round_name))
+    if changer_keys:
+        capture_settings(changer, changer_keys)
+    if other_keys:
+        capture_settings(other, other_keys)
+    first, last = (changer, other) if changer_ends_first else (other, changer)
+    exit_run(first)
+    exit_run(last)
+
+
+@desktop.case
+def two_sessions_keep_each_others_settings(s, program, demo_writer):
+    """From a first run on: one run alone writes every setting at its end. Then two runs at
+    once, one setting Bitmap saved to a file, the other changing nothing, ended in either
+    order: the change stands. Then both change the metafile colour, ended in either order: the
+    later end's colour stands."""
+    demo = desktop.write_demo(s, demo_writer)[0]
+
+    alone = start_in_session(s, program, demo, "alone")
+    exit_run(alone)
+    every = {section: set(keys) for section, keys in s.settings().items()}
+    for section in ("Main", "Save", "Load"):
+        expect(len(every.get(section, ())) >= 5,
+               "a first run's end wrote %d settings of [%s]" % (len(every.get(section, ())),
+                                                               section))
+
+    for changer_ends_first in (True, False):
+        name = "first" if changer_ends_first else "last"
+        os.remove(s.settings_path())
+        two_runs(s, program, demo, ["alt+f", "space", "alt+b", "space"], None,
+                 changer_ends_first, name)
+        expect_settings(s, {METHOD: BITMAP, DEVICE: FILE},
+                        "with the changer ending %s," % name)
+        now = s.settings()
+        for section, keys in every.items():
+            missing = keys - set(now.get(section, {}))
+            expect(not missing, "the ends left out [%s] %s" % (section, sorted(missing)))
+
+    # Both change one setting; the file holds Bitmap and a file from the rounds before.
+    for grey_ends_first in (True, False):
+        name = "grey-first" if grey_ends_first else "grey-last"
+        two_runs(s, program, demo, ["alt+m", "space", "Tab", "Down"],
+                 ["alt+m", "space", "Tab", "Down", "Down"], grey_ends_first, name)
+        expect_settings(s, {METHOD: METAFILE, COLOUR: MONOCHROME if grey_ends_first else GREY},
+                        "with the grey run ending %s," % name.split("-")[1])
+        # Back to Bitmap for the next round, by a run alone.
+        again = start_in_session(s, program, demo, "again-" + name)
+        capture_settings(again, ["alt+b", "space"])
+        exit_run(again)
+        expect_settings(s, {METHOD: BITMAP}, "after a run alone,")
+
+
+@desktop.case
+def another_programs_settings_stay_after_file_exit(s, program, demo_writer):
+    """A program that writes three of the settings through QSettings while a run goes on: the
+    run's File > Exit keeps them, and writes the run's own change."""
+    demo = desktop.write_demo(s, demo_writer)[0]
+    writer = os.environ.get("LM_SETTINGS_WRITER")
+    if not writer:
+        raise desktop.CaseSkipped("LM_SETTINGS_WRITER names no settings writer")
+    first = start_in_session(s, program, demo, "first")
+    exit_run(first)
+    expect_settings(s, {METHOD: METAFILE, DEVICE: CLIPBOARD}, "after a first run,")
+
+    p = start_in_session(s, program, demo, "run")
+    subprocess.run([writer, s.settings_path(), "set", "Main/CaptureMethod=1",
+                    "Main/ToolName1=Another tool", "Save/CsvSaveThinOut=7"],
+                   check=True, timeout=desktop.WAIT, env=s.env)
+    capture_settings(p, ["alt+f", "space"])
+    exit_run(p)
+    expect_settings(s, {METHOD: BITMAP, DEVICE: FILE, "ToolName1": "Another tool"},
+                    "after the run's end,")
+    thin_out = s.settings().get("Save", {}).get("CsvSaveThinOut")
+    expect(thin_out == "7", "CsvSaveThinOut is %s, the other program wrote 7" % thin_out)
