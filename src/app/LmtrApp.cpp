@@ -329,7 +329,7 @@ int CLmtrApp::ExitInstance() {
     if (m_bStarted) {
         // What follows writes every setting again; another run's changes since stay where this
         // run did not change the setting.
-        GetProfileStore().StartRunEnd();
+        GetProfileStore().SetRunEnding(true);
         m_settings.nSlideSortKind = m_slide.m_nSortKind;
         m_settings.nSlideSortDir = m_slide.m_nSortDir;
         m_settings.nSlideMenuNum = m_slide.m_nMenuNum;

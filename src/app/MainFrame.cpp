@@ -328,6 +328,9 @@ void CMainFrame::OnClose() {
         m_bConfirmExit = !m_bConfirmExit;
     if (m_bConfirmExit && !m_bEndingSession && !ConfirmBox(IDS_CONFIRM_EXIT, true))
         return;
+    // The run's end: what follows writes the windows' and tools' settings again, and another
+    // run's changes since stay where this run did not change a setting.
+    GetProfileStore().SetRunEnding(true);
     const int kind = ::GetActiveFrameKind();
     CLmtrApp* app = GetLmtrApp();
     CloseEveryChild();
@@ -356,6 +359,9 @@ void CMainFrame::OnClose() {
     if (app)
         app->m_tools.Save();
     CMDIFrameWnd::OnClose();
+    // A document that would not close keeps the run going (and this window with it).
+    if (CLmtrApp* still = GetLmtrApp(); still && still->GetMainFrame())
+        GetProfileStore().SetRunEnding(false);
 }
 
 // --- outside input -----------------------------------------------------------------------

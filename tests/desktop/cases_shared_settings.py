@@ -12,10 +12,9 @@ from desktop import Program, expect, title_of
 
 # The settings the Capture Settings dialog sets, in the section "Main", and the values of its
 # choices: each group's choices count from 0 in the order the dialog lists them.
-METHOD, DEVICE, COLOUR = "CaptureMethod", "CaptureDevice", "CaptureMetaColor"
+METHOD, DEVICE = "CaptureMethod", "CaptureDevice"
 METAFILE, BITMAP = "0", "1"
 CLIPBOARD, FILE = "0", "1"
-GREY, MONOCHROME = "1", "2"
 
 
 def start_in_session(s, program, recording, name, runtime=None):
@@ -80,8 +79,8 @@ def two_runs(s, program, demo, changer_keys, other_keys, changer_ends_first, rou
 def two_sessions_keep_each_others_settings(s, program, demo_writer):
     """From a first run on: one run alone writes every setting at its end. Then two runs at
     once, one setting Bitmap saved to a file, the other changing nothing, ended in either
-    order: the change stands. Then both change the metafile colour, ended in either order: the
-    later end's colour stands."""
+    order: the change stands. Then two runs change one setting each from what it read to the
+    other's value, ended in either order: the later end's value stands."""
     demo = desktop.write_demo(s, demo_writer)[0]
 
     alone = start_in_session(s, program, demo, "alone")
@@ -104,18 +103,32 @@ def two_sessions_keep_each_others_settings(s, program, demo_writer):
             missing = keys - set(now.get(section, {}))
             expect(not missing, "the ends left out [%s] %s" % (section, sorted(missing)))
 
-    # Both change one setting; the file holds Bitmap and a file from the rounds before.
-    for grey_ends_first in (True, False):
-        name = "grey-first" if grey_ends_first else "grey-last"
-        two_runs(s, program, demo, ["alt+m", "space", "Tab", "Down"],
-                 ["alt+m", "space", "Tab", "Down", "Down"], grey_ends_first, name)
-        expect_settings(s, {METHOD: METAFILE, COLOUR: MONOCHROME if grey_ends_first else GREY},
-                        "with the grey run ending %s," % name.split("-")[1])
-        # Back to Bitmap for the next round, by a run alone.
-        again = start_in_session(s, program, demo, "again-" + name)
-        capture_settings(again, ["alt+b", "space"])
-        exit_run(again)
-        expect_settings(s, {METHOD: BITMAP}, "after a run alone,")
+    # Both change one setting, each from what it read: one run read Metafile, then a third run
+    # set Bitmap, then the other run started and read Bitmap; the first sets Bitmap, the other
+    # Metafile.
+    for first_ends_first in (True, False):
+        name = "metafile-reader-" + ("first" if first_ends_first else "last")
+        if main_settings(s).get(METHOD) != METAFILE:
+            alone = start_in_session(s, program, demo, "metafile-" + name)
+            capture_settings(alone, ["alt+m", "space"])
+            exit_run(alone)
+        expect_settings(s, {METHOD: METAFILE}, "before the round %s," % name)
+        reads_metafile = start_in_session(s, program, demo, "a-" + name)
+        third = start_in_session(s, program, demo, "c-" + name,
+                                 os.path.join(s.root, "runtime-c-" + name))
+        capture_settings(third, ["alt+b", "space"])
+        exit_run(third)
+        reads_bitmap = start_in_session(s, program, demo, "b-" + name,
+                                        os.path.join(s.root, "runtime-b-" + name))
+        capture_settings(reads_metafile, ["alt+b", "space"])
+        capture_settings(reads_bitmap, ["alt+m", "space"])
+        first, last = ((reads_metafile, reads_bitmap) if first_ends_first
+                       else (reads_bitmap, reads_metafile))
+        exit_run(first)
+        exit_run(last)
+        expect_settings(s, {METHOD: METAFILE if first_ends_first else BITMAP},
+                        "with the run that read Metafile ending %s,"
+                        % ("first" if first_ends_first else "last"))
 
 
 @desktop.case

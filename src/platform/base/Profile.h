@@ -26,9 +26,10 @@ public:
     virtual void TookDefault(const char* section, const char* key, const char* value) const {
         (void)section, (void)key, (void)value;
     }
-    // From here on the run's end writes its settings: a store shared with other programs
-    // writes only what the run changed (see CQtProfileStore).
-    virtual void StartRunEnd() {}
+    // While the run's end writes its settings again (true), a store shared with other
+    // programs writes only what the run changed (see CQtProfileStore); false where the end
+    // was called off and the run goes on.
+    virtual void SetRunEnding(bool ending) { (void)ending; }
     // Writes pending changes to permanent storage. False when that failed; a store that
     // tells the user of its failures has told this one (see CQtProfileStore).
     virtual bool Sync() { return true; }

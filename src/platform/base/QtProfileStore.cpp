@@ -768,9 +768,9 @@ void CQtProfileStore::TookDefault(const char* section, const char* key, const ch
     m_impl->TookDefault(section, key, value);
 }
 
-void CQtProfileStore::StartRunEnd() {
+void CQtProfileStore::SetRunEnding(bool ending) {
     std::lock_guard lock(m_impl->mutex);
-    m_impl->ending = true;
+    m_impl->ending = ending;
 }
 
 bool CQtProfileStore::Sync() {

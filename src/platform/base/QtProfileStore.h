@@ -24,7 +24,7 @@
 // through the write layer (CReplaceFile): whatever else the file holds stays as it is there,
 // and of two changes of one key the later write's stands, as between programs that all write
 // through QSettings. During the run every value set is written, also one that the file held
-// when the store last read it. At the run's end (StartRunEnd), the program writes all its
+// when the store last read it. At the run's end (SetRunEnding), the program writes all its
 // settings again, so there a value equal to the one the run read or last wrote is not
 // written, which leaves what others changed meanwhile; a default the run took for a key the
 // file lacked is written only where the file still lacks it.
@@ -87,7 +87,7 @@ public:
     bool WriteBinary(const char* section, const char* key, const void* data, UINT size) override;
     bool Remove(const char* section, const char* key) override;
     void TookDefault(const char* section, const char* key, const char* value) const override;
-    void StartRunEnd() override;
+    void SetRunEnding(bool ending) override;
     // Writes this store's changes since its last write over the file. False when that failed
     // (the earlier file then stays as it was, but for one written in place and cut short).
     bool Sync() override;

@@ -252,7 +252,7 @@ TEST(ProfileStorePlaces, ATemporaryFolderFullAtTheStartTakesNoSettingFromTheFile
     EXPECT_TRUE(store.ReadInt("Save", "CsvSaveThinOut", thinOut));
     std::filesystem::remove(fs.File("filler"));
     // The end writes every setting as the run has it, and one more.
-    store.StartRunEnd();
+    store.SetRunEnding(true);
     store.WriteInt("Main", "ConfirmExit", confirm);
     store.WriteInt("Main", "CaptureMethod", capture);
     store.WriteString("Main", "ToolName1", tool);

@@ -56,7 +56,7 @@ public:
     // The end: every setting written again.
     void End() {
         With([this] {
-            GetProfileStore().StartRunEnd();
+            GetProfileStore().SetRunEnding(true);
             WriteProfileInt("Main", "CaptureMethod", settings.captureMethod);
             WriteProfileString("Main", "ToolName1", settings.toolName);
             WriteProfileInt("Save", "CsvSaveThinOut", settings.thinOut);
