@@ -14,6 +14,7 @@ import signal
 
 from cases_file_system import (NOBODY, Tmpfs, dismiss_message, fill_space, hidden_temporaries,
                                require_root, start)
+from cases_shared_settings import capture_settings
 import desktop
 from desktop import expect
 
@@ -40,15 +41,7 @@ def settings_on_a_full_disk(s, demo_writer):
 def move_and_change_capture_format(p):
     """Moves the main window and sets the capture format to Bitmap (Edit > Capture Settings)."""
     p.s.x("xdotool", "windowmove", "--sync", p.main, "150", "110")
-    p.activate()
-    p.popup(["alt+e"], "the Edit menu")
-    mark = p.mark()
-    p.key("Down", "Return")  # its second item: Capture Settings...
-    dialog = p.wait_box("Capture Settings", since=mark)
-    expect(dialog["title"] == "Capture Settings", "the Edit menu opened '%s'" % dialog["title"])
-    # Bitmap: Alt+B moves the focus there at once but clicks only after a moment, the Space
-    # clicks it now, before the Return's OK.
-    p.answer(dialog, ["alt+b", "space", "Return"], "ok")
+    capture_settings(p, ["alt+b", "space"])
 
 
 def expect_earlier_settings(s):
