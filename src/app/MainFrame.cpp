@@ -328,8 +328,12 @@ void CMainFrame::OnClose() {
         m_bConfirmExit = !m_bConfirmExit;
     if (m_bConfirmExit && !m_bEndingSession && !ConfirmBox(IDS_CONFIRM_EXIT, true))
         return;
-    const int kind = ::GetActiveFrameKind();
     CLmtrApp* app = GetLmtrApp();
+    // The run's end begins here, before the documents close: the files taken before open
+    // first, and a start from now on runs on its own.
+    if (app)
+        app->TakeNoMoreHandOvers();
+    const int kind = ::GetActiveFrameKind();
     CloseEveryChild();
     // After the closes: an X-Y or logging child's close records its own kind.
     if (kind >= 0 && app)
@@ -356,6 +360,9 @@ void CMainFrame::OnClose() {
     if (app)
         app->m_tools.Save();
     CMDIFrameWnd::OnClose();
+    // This frame is gone, unless a document refused to close: then the run goes on.
+    if (app && app->GetMainFrame())
+        app->TakeHandOversAgain();
 }
 
 // --- outside input -----------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // The single instance with the real program: two processes in their own runtime and
 // settings folders. A second start hands its file over and ends without writing the
 // profile; the first instance holds the files and writes them into its recent-file list
-// when it ends.
+// when it ends. A start during the end of a run opens its file itself.
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,9 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <thread>
 
+#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -59,6 +63,29 @@ bool Eventually(const std::function<bool()>& condition, int seconds = kBoundSeco
     return condition();
 }
 
+// The id of the main window in the reports of a start (LM_TEST_REPORT): the first window of
+// the program's title reported open.
+std::optional<unsigned> MainWindowReported(const fs::path& reports) {
+    std::ifstream in(reports);
+    static const std::regex open(
+        R"re("event":"open","id":([0-9]+),"kind":"window","title":"[^"]*Lumetra)re");
+    std::smatch m;
+    for (std::string line; std::getline(in, line);)
+        if (std::regex_search(line, m, open))
+            return static_cast<unsigned>(std::stoul(m[1].str()));
+    return std::nullopt;
+}
+
+// Whether the reports tell the end of the window with that id.
+bool EndReported(const fs::path& reports, unsigned id) {
+    std::ifstream in(reports);
+    const std::string end = "\"event\":\"end\",\"id\":" + std::to_string(id);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(end + ",") != std::string::npos || line.find(end + "}") != std::string::npos)
+            return true;
+    return false;
+}
+
 // Whether the process has ended; QProcess learns it only when asked to wait.
 bool Ended(QProcess* p) {
     return p->state() == QProcess::NotRunning || p->waitForFinished(1);
@@ -101,6 +128,8 @@ protected:
         env.insert("XDG_RUNTIME_DIR", QString::fromStdString((m_dir / "runtime").string()));
         env.insert("XDG_CONFIG_HOME", QString::fromStdString((m_dir / "config").string()));
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (!m_reports.empty())
+            env.insert("LM_TEST_REPORT", QString::fromStdString(m_reports));
         p->setProcessEnvironment(env);
         // Nobody reads while a test floods the instance: its warnings must not fill a pipe.
         if (m_quiet) {
@@ -156,6 +185,7 @@ protected:
     fs::path m_dir;
     QString m_program;
     bool m_quiet = false;
+    std::string m_reports; // where the next start reports, when set
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
@@ -318,6 +348,52 @@ TEST_F(HandOver, AFifoAFolderAndADeviceAreRefusedAtOnce) {
         EXPECT_EQ(p->state(), QProcess::Running);
         p->kill();
         p->waitForFinished(5000);
+    }
+}
+
+// A start during the end of a run that a signal began (the session's end, Ctrl+C, a hang-up)
+// opens its file itself: the run takes no more hand-overs once its end has begun, while its
+// last settings write waits for the settings file's lock, which the test holds. The run is
+// stopped there while the start comes, so that it is surely still ending; it then ends with 0
+// as before.
+TEST_F(HandOver, AStartDuringTheEndOfARunOpensItsFileItself) {
+    const std::string a = Recording("A.MEM");
+    const std::string b = Recording("B.MEM");
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        fs::remove(ProfileFile());
+        const fs::path reports = m_dir / ("reports-" + std::to_string(sig));
+        m_reports = reports.string();
+        QProcess* first = Start({a});
+        m_reports.clear();
+        ASSERT_TRUE(WaitForListener(first));
+        std::optional<unsigned> main;
+        ASSERT_TRUE(
+            Eventually([&] { return (main = MainWindowReported(reports)) || Ended(first); }));
+        ASSERT_TRUE(main) << "no main window reported";
+
+        fs::create_directories(ProfileFile().parent_path());
+        auto held =
+            std::make_unique<QLockFile>(QString::fromStdString(ProfileFile().string() + ".lock"));
+        ASSERT_TRUE(held->tryLock(0));
+        ASSERT_EQ(::kill(static_cast<pid_t>(first->processId()), sig), 0);
+        ASSERT_TRUE(Eventually([&] { return EndReported(reports, *main) || Ended(first); }));
+        ASSERT_FALSE(Ended(first)) << "the run ended before its settings were written";
+        ::kill(static_cast<pid_t>(first->processId()), SIGSTOP);
+
+        QProcess* second = Start({b});
+        EXPECT_TRUE(Eventually([&] { return Maps(second->processId(), b) || Ended(second); }));
+        EXPECT_FALSE(Ended(second)) << "the start handed its file to the ending run";
+        EXPECT_TRUE(Maps(second->processId(), b));
+
+        ::kill(static_cast<pid_t>(first->processId()), SIGCONT);
+        held.reset();
+        ASSERT_TRUE(first->waitForFinished(kBoundSeconds * 1000));
+        EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(first->exitCode(), 0);
+        ASSERT_TRUE(Terminate(second));
+        EXPECT_EQ(second->exitCode(), 0);
+        EXPECT_NE(Profile().find("File1=" + b), std::string::npos) << Profile();
     }
 }
 

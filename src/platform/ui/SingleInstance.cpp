@@ -355,7 +355,6 @@ public:
         std::erase_if(m_readers, [](const QPointer<HandOverReader>& r) { return r.isNull(); });
         m_readers.emplace_back(reader);
     }
-    std::vector<QPointer<HandOverReader>> Readers() const { return m_readers; }
     void Close() {
         if (m_fd < 0)
             return;
@@ -511,13 +510,3 @@ void CSingleInstance::OnConnection() {
     }
 }
 
-void CSingleInstance::TakePendingHandOvers() {
-    if (!IsListening())
-        return;
-    // Every connection waiting in the backlog, then each one's bytes: a whole frame goes to
-    // the path handler.
-    OnConnection();
-    for (const QPointer<HandOverReader>& reader : m_listener->Readers())
-        if (reader)
-            reader->Read();
-}

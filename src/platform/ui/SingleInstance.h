@@ -57,9 +57,6 @@ public:
         m_onPath = std::move(handler);
     }
 
-    // Takes at once the hand-overs already sent but not yet read (the primary's event loop
-    // reads them otherwise), so that none is lost when the program ends before that.
-    void TakePendingHandOvers();
     // The primary's run ends: from now on it takes nothing. The socket's name goes (while
     // it is still this socket's), the socket closes, and every connection that has not been
     // answered yet closes unanswered, so that its start runs on its own. What was taken
