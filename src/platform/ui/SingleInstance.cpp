@@ -196,6 +196,7 @@ enum class Outcome {
     Taken,   // the instance answered that it took it
     None,    // the whole message went, and the instance closed without the answer
     NotSent, // the instance had closed the connection before the message went whole
+    Interrupted, // a signal's handler ran while it waited for the answer
 };
 
 // Sends the path (nothing when it is empty or too long), ends what this start says, and waits
@@ -224,11 +225,9 @@ Outcome HandOverOn(int fd, const CString& path) {
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             return Outcome::None; // reset: closed unread
-        // A signal whose handler ran meanwhile does not end the wait: what the handler noted
-        // stays for the program, should this start become the primary.
         pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, -1) < 0 && errno != EINTR)
-            return Outcome::None;
+        if (::poll(&p, 1, -1) < 0)
+            return errno == EINTR ? Outcome::Interrupted : Outcome::None;
     }
 }
 
@@ -438,7 +437,10 @@ CSingleInstance::Role CSingleInstance::Claim(const std::function<CString()>& pat
             path = pathToSend ? pathToSend() : CString();
         const Outcome outcome = HandOverOn(fd, *path);
         ::close(fd);
-        if (outcome == Outcome::Taken) {
+        // A termination request while it waits (the program's handlers are the only ones
+        // this early) ends the start as a second one: its path stays with the instance, which
+        // takes it if it still takes any.
+        if (outcome == Outcome::Taken || outcome == Outcome::Interrupted) {
             m_role = Role::Secondary;
             return m_role;
         }

@@ -18,13 +18,14 @@
 //
 // The primary answers what it takes, a path or a connection that ended with nothing sent,
 // with the one byte kTaken. A secondary waits for that answer as long as the primary holds
-// the connection: the primary alone decides. A primary whose run ends stops listening
-// (StopListening): its socket's name goes and every connection it has not answered is closed
-// unanswered. A secondary that gets no answer while the name it connected to is gone or
-// names another socket starts its claim again, and then runs as the primary itself or hands
-// over to the instance that came up meanwhile; so no start hands its path to a run that has
-// stopped taking them. No answer from an instance that still listens under the same name (an
-// older one that never answers) counts as taken.
+// the connection: the primary alone decides (only a signal whose handler runs meanwhile, a
+// termination request, ends the wait, and the start with it). A primary whose run ends stops
+// listening (StopListening): its socket's name goes and every connection it has not answered
+// is closed unanswered. A secondary that gets no answer while the name it connected to is
+// gone or names another socket starts its claim again, and then runs as the primary itself
+// or hands over to the instance that came up meanwhile; so no start hands its path to a run
+// that has stopped taking them. No answer from an instance that still listens under the same
+// name (an older one that never answers) counts as taken.
 #include <functional>
 #include <memory>
 #include <string>

@@ -5,12 +5,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -622,4 +625,51 @@ TEST_F(SingleInstance, ASecondStartEndsOnlyWhenTakenAndClaimsAgainWhereTheInstan
                 ::close(fd);
         }
     }
+}
+
+namespace {
+void NoteSignal(int) {}
+} // namespace
+
+// A start waits for the answer while the instance holds the connection without one; a
+// termination request (a signal whose handler runs, as the program's does) ends the wait,
+// and the start ends as a second one.
+TEST_F(SingleInstance, ATerminationRequestEndsTheWaitForAnAnswer) {
+    const std::string socketPath =
+        runtime + "/LmtrMainFrameWndClass-" + std::to_string(::getuid());
+    const int listener = ListenAt(socketPath);
+    ASSERT_GE(listener, 0);
+    struct sigaction request {};
+    struct sigaction before {};
+    request.sa_handler = &NoteSignal;
+    sigemptyset(&request.sa_mask);
+    request.sa_flags = SA_RESTART;
+    ASSERT_EQ(::sigaction(SIGUSR1, &request, &before), 0);
+
+    CSingleInstance start("LmtrMainFrameWndClass");
+    std::atomic<bool> done{false};
+    CSingleInstance::Role role = CSingleInstance::Role::Failed;
+    std::thread claiming([&] {
+        role = start.Claim([] { return CString("/data/waiting.mem"); });
+        done = true;
+    });
+    const int fd = AcceptWithin(listener);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(ReadToEnd(fd), CSingleInstance::Frame("/data/waiting.mem"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(done) << "it did not wait for the answer";
+    // Again until it ends: a signal that comes just before the wait begins finds none.
+    for (int i = 0; i < 200 && !done; ++i) {
+        ::pthread_kill(claiming.native_handle(), SIGUSR1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(done);
+    if (!done)
+        ::shutdown(fd, SHUT_RDWR); // ends the wait, so the thread can be joined
+    claiming.join();
+    EXPECT_EQ(role, CSingleInstance::Role::Secondary);
+    ::sigaction(SIGUSR1, &before, nullptr);
+    ::close(fd);
+    ::close(listener);
+    ::unlink(socketPath.c_str());
 }
