@@ -182,6 +182,9 @@ protected:
         return p->waitForFinished(kBoundSeconds * 1000) && p->exitStatus() == QProcess::NormalExit;
     }
 
+    QProcess* StoppedInItsEnd(const std::string& file, int sig, std::unique_ptr<QLockFile>& held);
+    void EndsAsBefore(QProcess* run, std::unique_ptr<QLockFile>& held);
+
     fs::path m_dir;
     QString m_program;
     bool m_quiet = false;
@@ -351,50 +354,95 @@ TEST_F(HandOver, AFifoAFolderAndADeviceAreRefusedAtOnce) {
     }
 }
 
-// A start during the end of a run that a signal began (the session's end, Ctrl+C, a hang-up)
-// opens its file itself: the run takes no more hand-overs once its end has begun, while its
-// last settings write waits for the settings file's lock, which the test holds. The run is
-// stopped there while the start comes, so that it is surely still ending; it then ends with 0
-// as before.
+// A run that a signal (the session's end, Ctrl+C, a hang-up) ends, stopped in its end: its
+// main window has gone, and its last settings write waits for the settings file's lock, which
+// `held` holds. Null (with the failure) where the run did not get there.
+QProcess* HandOver::StoppedInItsEnd(const std::string& file, int sig,
+                                    std::unique_ptr<QLockFile>& held) {
+    fs::remove(ProfileFile());
+    const fs::path reports = m_dir / ("reports-" + std::to_string(sig));
+    m_reports = reports.string();
+    QProcess* run = Start({file});
+    m_reports.clear();
+    std::optional<unsigned> main;
+    EXPECT_TRUE(Eventually([&] { return (main = MainWindowReported(reports)) || Ended(run); }));
+    if (!main || Ended(run)) {
+        ADD_FAILURE() << "no main window reported";
+        return nullptr;
+    }
+    fs::create_directories(ProfileFile().parent_path());
+    held = std::make_unique<QLockFile>(QString::fromStdString(ProfileFile().string() + ".lock"));
+    EXPECT_TRUE(held->tryLock(0));
+    EXPECT_EQ(::kill(static_cast<pid_t>(run->processId()), sig), 0);
+    EXPECT_TRUE(Eventually([&] { return EndReported(reports, *main) || Ended(run); }));
+    if (Ended(run)) {
+        ADD_FAILURE() << "the run ended before its settings were written";
+        return nullptr;
+    }
+    ::kill(static_cast<pid_t>(run->processId()), SIGSTOP);
+    return run;
+}
+
+// Lets the run go on to its end with the lock let go: it ends with 0, as before.
+void HandOver::EndsAsBefore(QProcess* run, std::unique_ptr<QLockFile>& held) {
+    ::kill(static_cast<pid_t>(run->processId()), SIGCONT);
+    held.reset();
+    ASSERT_TRUE(run->waitForFinished(kBoundSeconds * 1000));
+    EXPECT_EQ(run->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run->exitCode(), 0);
+}
+
+// A start during the end of a run opens its file itself: the run takes no more hand-overs
+// once its end has begun. The run is stopped in its end while the start comes, so that it
+// is surely still ending.
 TEST_F(HandOver, AStartDuringTheEndOfARunOpensItsFileItself) {
     const std::string a = Recording("A.MEM");
     const std::string b = Recording("B.MEM");
     for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(sig);
-        fs::remove(ProfileFile());
-        const fs::path reports = m_dir / ("reports-" + std::to_string(sig));
-        m_reports = reports.string();
-        QProcess* first = Start({a});
-        m_reports.clear();
-        ASSERT_TRUE(WaitForListener(first));
-        std::optional<unsigned> main;
-        ASSERT_TRUE(
-            Eventually([&] { return (main = MainWindowReported(reports)) || Ended(first); }));
-        ASSERT_TRUE(main) << "no main window reported";
-
-        fs::create_directories(ProfileFile().parent_path());
-        auto held =
-            std::make_unique<QLockFile>(QString::fromStdString(ProfileFile().string() + ".lock"));
-        ASSERT_TRUE(held->tryLock(0));
-        ASSERT_EQ(::kill(static_cast<pid_t>(first->processId()), sig), 0);
-        ASSERT_TRUE(Eventually([&] { return EndReported(reports, *main) || Ended(first); }));
-        ASSERT_FALSE(Ended(first)) << "the run ended before its settings were written";
-        ::kill(static_cast<pid_t>(first->processId()), SIGSTOP);
-
+        std::unique_ptr<QLockFile> held;
+        QProcess* first = StoppedInItsEnd(a, sig, held);
+        ASSERT_NE(first, nullptr);
         QProcess* second = Start({b});
         EXPECT_TRUE(Eventually([&] { return Maps(second->processId(), b) || Ended(second); }));
         EXPECT_FALSE(Ended(second)) << "the start handed its file to the ending run";
         EXPECT_TRUE(Maps(second->processId(), b));
-
-        ::kill(static_cast<pid_t>(first->processId()), SIGCONT);
-        held.reset();
-        ASSERT_TRUE(first->waitForFinished(kBoundSeconds * 1000));
-        EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(first->exitCode(), 0);
+        EndsAsBefore(first, held);
         ASSERT_TRUE(Terminate(second));
         EXPECT_EQ(second->exitCode(), 0);
         EXPECT_NE(Profile().find("File1=" + b), std::string::npos) << Profile();
     }
+}
+
+// Two starts at once during the end of a run: one runs on its own, the other hands its file
+// over to that one, which holds both.
+TEST_F(HandOver, TwoStartsDuringTheEndOfARunLeaveOneInstanceHoldingBoth) {
+    const std::string a = Recording("A.MEM");
+    const std::string b = Recording("B.MEM");
+    const std::string c = Recording("C.MEM");
+    std::unique_ptr<QLockFile> held;
+    QProcess* first = StoppedInItsEnd(a, SIGTERM, held);
+    ASSERT_NE(first, nullptr);
+    QProcess* p1 = Start({b});
+    QProcess* p2 = Start({c});
+    QProcess* ended = nullptr;
+    ASSERT_TRUE(Eventually([&] {
+        for (QProcess* p : {p1, p2})
+            if (Ended(p))
+                ended = p;
+        return ended != nullptr;
+    }));
+    EXPECT_EQ(ended->exitCode(), 0);
+    QProcess* running = ended == p1 ? p2 : p1;
+    EXPECT_TRUE(Eventually([&] {
+        return Maps(running->processId(), b) && Maps(running->processId(), c);
+    })) << "the handed-over file did not open";
+    EXPECT_FALSE(Ended(running));
+    EndsAsBefore(first, held);
+    ASSERT_TRUE(Terminate(running));
+    const std::string profile = Profile();
+    EXPECT_NE(profile.find(b), std::string::npos) << profile;
+    EXPECT_NE(profile.find(c), std::string::npos) << profile;
 }
 
 } // namespace
