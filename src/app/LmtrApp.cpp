@@ -285,6 +285,9 @@ BOOL CLmtrApp::InitInstance() {
     auto* frame = new CMainFrame;
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
         delete frame;
+        // The run ends here: a start while the message shows runs on its own.
+        if (m_instance)
+            m_instance->StopListening();
         AfxMessageBox(IDS_MAINFRAME_FAILED, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
@@ -378,18 +381,31 @@ void CLmtrApp::TryEndSession() {
     CMainFrame* main = GetMainFrame();
     if (!main || !main->IsWindow())
         return;
-    // A file handed over just before the end still opens, so it reaches the recent files.
-    if (m_instance)
-        m_instance->TakePendingHandOvers();
-    m_handOvers.Drain();
+    TakeNoMoreHandOvers();
     main->m_bEndingSession = true;
     main->SendMessage(WM_CLOSE);
-    // The frame is gone unless a document refused to close: then the program goes on.
+    // The frame is gone unless a document refused to close: then the program goes on (the
+    // close took hand-overs again).
     if (CMainFrame* still = GetMainFrame()) {
         still->m_bEndingSession = false;
         m_bEndRequested = false;
         AfxSetEnding(false);
     }
+}
+
+void CLmtrApp::TakeNoMoreHandOvers() {
+    // A start that comes after this, or whose hand-over was not answered yet, runs on its
+    // own: the last settings write, and with it the rest of this run, can take seconds (a
+    // lock that another program holds on the settings file) and would never open its file.
+    if (m_instance)
+        m_instance->StopListening();
+    // A file taken just before the end still opens, so it reaches the recent files.
+    m_handOvers.Drain();
+}
+
+void CLmtrApp::TakeHandOversAgain() {
+    if (m_instance)
+        m_instance->ResumeListening();
 }
 
 void CLmtrApp::EndRun() {
@@ -411,6 +427,9 @@ void CLmtrApp::EndRun() {
 void CLmtrApp::EndAtExit() {
     AfxSetEnding(true);
     m_bEndRequested = true;
+    // No window can show a file now: a start during the write-back below runs on its own.
+    if (m_instance)
+        m_instance->StopListening();
     if (m_bStarted && m_settings.bAutoSaveSetting)
         for (CMultiDocTemplate* tmpl : m_templates) {
             POSITION pos = tmpl ? tmpl->GetFirstDocPosition() : 0;

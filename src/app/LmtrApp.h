@@ -81,6 +81,12 @@ public:
     // A path handed over by a second start (the socket or the copy-data message): opened
     // from the event loop in its turn.
     void QueueHandOver(const CString& path) { m_handOvers.Add(path); }
+    // The run's end has begun (the main window closes for good: File > Exit, its close, a
+    // termination request): no hand-over is taken from now on, so a start runs on its own
+    // (or hands over to one that does), and those taken before open now, before the end.
+    void TakeNoMoreHandOvers();
+    // The end was called off, the main window still there: hand-overs are taken again.
+    void TakeHandOversAgain();
 
     // Commands
     void OnFileOpen();

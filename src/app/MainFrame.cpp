@@ -328,11 +328,15 @@ void CMainFrame::OnClose() {
         m_bConfirmExit = !m_bConfirmExit;
     if (m_bConfirmExit && !m_bEndingSession && !ConfirmBox(IDS_CONFIRM_EXIT, true))
         return;
-    // The run's end: what follows writes the windows' and tools' settings again, and another
-    // run's changes since stay where this run did not change a setting.
+    CLmtrApp* app = GetLmtrApp();
+    // The run's end begins here, before the documents close: the files taken before open
+    // first, and a start from now on runs on its own.
+    if (app)
+        app->TakeNoMoreHandOvers();
+    // What follows writes the windows' and tools' settings again; another run's changes since
+    // stay where this run did not change a setting.
     GetProfileStore().SetRunEnding(true);
     const int kind = ::GetActiveFrameKind();
-    CLmtrApp* app = GetLmtrApp();
     CloseEveryChild();
     // After the closes: an X-Y or logging child's close records its own kind.
     if (kind >= 0 && app)
@@ -359,9 +363,11 @@ void CMainFrame::OnClose() {
     if (app)
         app->m_tools.Save();
     CMDIFrameWnd::OnClose();
-    // A document that would not close keeps the run going (and this window with it).
-    if (CLmtrApp* still = GetLmtrApp(); still && still->GetMainFrame())
+    // This frame is gone, unless a document refused to close: then the run goes on.
+    if (app && app->GetMainFrame()) {
         GetProfileStore().SetRunEnding(false);
+        app->TakeHandOversAgain();
+    }
 }
 
 // --- outside input -----------------------------------------------------------------------

@@ -1,7 +1,8 @@
 // The single instance with the real program: two processes in their own runtime and
 // settings folders. A second start hands its file over and ends without writing the
 // profile; the first instance holds the files and writes them into its recent-file list
-// when it ends.
+// when it ends. A start during the end of a run opens its file itself.
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,9 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <thread>
 
+#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
@@ -59,6 +63,29 @@ bool Eventually(const std::function<bool()>& condition, int seconds = kBoundSeco
     return condition();
 }
 
+// The id of the main window in the reports of a start (LM_TEST_REPORT): the first window of
+// the program's title reported open.
+std::optional<unsigned> MainWindowReported(const fs::path& reports) {
+    std::ifstream in(reports);
+    static const std::regex open(
+        R"re("event":"open","id":([0-9]+),"kind":"window","title":"[^"]*Lumetra)re");
+    std::smatch m;
+    for (std::string line; std::getline(in, line);)
+        if (std::regex_search(line, m, open))
+            return static_cast<unsigned>(std::stoul(m[1].str()));
+    return std::nullopt;
+}
+
+// Whether the reports tell the end of the window with that id.
+bool EndReported(const fs::path& reports, unsigned id) {
+    std::ifstream in(reports);
+    const std::string end = "\"event\":\"end\",\"id\":" + std::to_string(id);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(end + ",") != std::string::npos || line.find(end + "}") != std::string::npos)
+            return true;
+    return false;
+}
+
 // Whether the process has ended; QProcess learns it only when asked to wait.
 bool Ended(QProcess* p) {
     return p->state() == QProcess::NotRunning || p->waitForFinished(1);
@@ -101,6 +128,8 @@ protected:
         env.insert("XDG_RUNTIME_DIR", QString::fromStdString((m_dir / "runtime").string()));
         env.insert("XDG_CONFIG_HOME", QString::fromStdString((m_dir / "config").string()));
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        if (!m_reports.empty())
+            env.insert("LM_TEST_REPORT", QString::fromStdString(m_reports));
         p->setProcessEnvironment(env);
         // Nobody reads while a test floods the instance: its warnings must not fill a pipe.
         if (m_quiet) {
@@ -153,9 +182,13 @@ protected:
         return p->waitForFinished(kBoundSeconds * 1000) && p->exitStatus() == QProcess::NormalExit;
     }
 
+    QProcess* StoppedInItsEnd(const std::string& file, int sig, std::unique_ptr<QLockFile>& held);
+    void EndsAsBefore(QProcess* run, std::unique_ptr<QLockFile>& held);
+
     fs::path m_dir;
     QString m_program;
     bool m_quiet = false;
+    std::string m_reports; // where the next start reports, when set
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
@@ -319,6 +352,97 @@ TEST_F(HandOver, AFifoAFolderAndADeviceAreRefusedAtOnce) {
         p->kill();
         p->waitForFinished(5000);
     }
+}
+
+// A run that a signal (the session's end, Ctrl+C, a hang-up) ends, stopped in its end: its
+// main window has gone, and its last settings write waits for the settings file's lock, which
+// `held` holds. Null (with the failure) where the run did not get there.
+QProcess* HandOver::StoppedInItsEnd(const std::string& file, int sig,
+                                    std::unique_ptr<QLockFile>& held) {
+    fs::remove(ProfileFile());
+    const fs::path reports = m_dir / ("reports-" + std::to_string(sig));
+    m_reports = reports.string();
+    QProcess* run = Start({file});
+    m_reports.clear();
+    std::optional<unsigned> main;
+    EXPECT_TRUE(Eventually([&] { return (main = MainWindowReported(reports)) || Ended(run); }));
+    if (!main || Ended(run)) {
+        ADD_FAILURE() << "no main window reported";
+        return nullptr;
+    }
+    fs::create_directories(ProfileFile().parent_path());
+    held = std::make_unique<QLockFile>(QString::fromStdString(ProfileFile().string() + ".lock"));
+    EXPECT_TRUE(held->tryLock(0));
+    EXPECT_EQ(::kill(static_cast<pid_t>(run->processId()), sig), 0);
+    EXPECT_TRUE(Eventually([&] { return EndReported(reports, *main) || Ended(run); }));
+    if (Ended(run)) {
+        ADD_FAILURE() << "the run ended before its settings were written";
+        return nullptr;
+    }
+    ::kill(static_cast<pid_t>(run->processId()), SIGSTOP);
+    return run;
+}
+
+// Lets the run go on to its end with the lock let go: it ends with 0, as before.
+void HandOver::EndsAsBefore(QProcess* run, std::unique_ptr<QLockFile>& held) {
+    ::kill(static_cast<pid_t>(run->processId()), SIGCONT);
+    held.reset();
+    ASSERT_TRUE(run->waitForFinished(kBoundSeconds * 1000));
+    EXPECT_EQ(run->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run->exitCode(), 0);
+}
+
+// A start during the end of a run opens its file itself: the run takes no more hand-overs
+// once its end has begun. The run is stopped in its end while the start comes, so that it
+// is surely still ending.
+TEST_F(HandOver, AStartDuringTheEndOfARunOpensItsFileItself) {
+    const std::string a = Recording("A.MEM");
+    const std::string b = Recording("B.MEM");
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        std::unique_ptr<QLockFile> held;
+        QProcess* first = StoppedInItsEnd(a, sig, held);
+        ASSERT_NE(first, nullptr);
+        QProcess* second = Start({b});
+        EXPECT_TRUE(Eventually([&] { return Maps(second->processId(), b) || Ended(second); }));
+        EXPECT_FALSE(Ended(second)) << "the start handed its file to the ending run";
+        EXPECT_TRUE(Maps(second->processId(), b));
+        EndsAsBefore(first, held);
+        ASSERT_TRUE(Terminate(second));
+        EXPECT_EQ(second->exitCode(), 0);
+        EXPECT_NE(Profile().find("File1=" + b), std::string::npos) << Profile();
+    }
+}
+
+// Two starts at once during the end of a run: one runs on its own, the other hands its file
+// over to that one, which holds both.
+TEST_F(HandOver, TwoStartsDuringTheEndOfARunLeaveOneInstanceHoldingBoth) {
+    const std::string a = Recording("A.MEM");
+    const std::string b = Recording("B.MEM");
+    const std::string c = Recording("C.MEM");
+    std::unique_ptr<QLockFile> held;
+    QProcess* first = StoppedInItsEnd(a, SIGTERM, held);
+    ASSERT_NE(first, nullptr);
+    QProcess* p1 = Start({b});
+    QProcess* p2 = Start({c});
+    QProcess* ended = nullptr;
+    ASSERT_TRUE(Eventually([&] {
+        for (QProcess* p : {p1, p2})
+            if (Ended(p))
+                ended = p;
+        return ended != nullptr;
+    }));
+    EXPECT_EQ(ended->exitCode(), 0);
+    QProcess* running = ended == p1 ? p2 : p1;
+    EXPECT_TRUE(Eventually([&] {
+        return Maps(running->processId(), b) && Maps(running->processId(), c);
+    })) << "the handed-over file did not open";
+    EXPECT_FALSE(Ended(running));
+    EndsAsBefore(first, held);
+    ASSERT_TRUE(Terminate(running));
+    const std::string profile = Profile();
+    EXPECT_NE(profile.find(b), std::string::npos) << profile;
+    EXPECT_NE(profile.find(c), std::string::npos) << profile;
 }
 
 } // namespace

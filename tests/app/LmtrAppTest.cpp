@@ -323,6 +323,38 @@ TEST(LmtrApp, AFileHandedOverDuringWorkOpensOnceItsWaitBoxHasClosed) {
     EXPECT_TRUE(s.boxes.texts.empty());
 }
 
+// A file taken just before the end opens before it, so that it reaches the recent files:
+// at File > Exit once the exit question is answered, not when the question is answered No
+// (the run goes on, and the file opens from the loop).
+TEST(LmtrApp, AFileTakenJustBeforeFileExitOpensBeforeTheEnd) {
+    const fs::path d = Folder("handover_exit");
+    const std::string first = WriteRecording(d, "X.MEM", "MEM");
+    const std::string second = WriteRecording(d, "Y.MEM", "MEM");
+    StartedApp s({}, {{"Main/ConfirmExit", "1"}});
+    ASSERT_TRUE(s.started);
+    s.app.QueueHandOver(first.c_str());
+    {
+        MessageBoxRecorder cancel(IDCANCEL);
+        s.Frame()->SendMessage(WM_COMMAND, ID_APP_EXIT);
+        ASSERT_EQ(cancel.texts.size(), 1u) << "the exit question";
+    }
+    ASSERT_NE(s.app.GetMainFrame(), nullptr);
+    EXPECT_EQ(s.app.GetOpenDocumentCount(), 0) << "opened by an end that did not come";
+    EXPECT_TRUE(PumpUntil([&] { return s.app.GetOpenDocumentCount() == 1; }));
+
+    s.app.QueueHandOver(second.c_str());
+    {
+        MessageBoxRecorder ok(IDOK);
+        s.Frame()->SendMessage(WM_COMMAND, ID_APP_EXIT);
+    }
+    ASSERT_EQ(s.app.GetMainFrame(), nullptr);
+    EXPECT_EQ(s.app.GetOpenDocumentCount(), 0);
+    CRecentFileList* recent = s.app.GetRecentFileList();
+    ASSERT_EQ(recent->GetCount(), 2);
+    EXPECT_EQ(std::string((*recent)[0].GetString()), second);
+    EXPECT_EQ(std::string((*recent)[1].GetString()), first);
+}
+
 TEST(DemoFolder, SameBytesTwiceAndEveryFileOpens) {
     const auto first = wavefix::BuildDemoFiles();
     const auto second = wavefix::BuildDemoFiles();

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include <QByteArray>
@@ -28,6 +29,9 @@ constexpr int kWriteTimeoutMs = 3000;
 constexpr int kReadTimeoutMs = 5000;
 // How long a start waits for another start to decide.
 constexpr int kLockTimeoutMs = 15000;
+// How often a start hands over again after instances that stopped listening: each round
+// needs one more instance that went away meanwhile.
+constexpr int kClaimRounds = 10;
 
 // The lock under which one start at a time decides: flock on a file of its own, which the
 // kernel drops when its holder ends or crashes, so no lock goes stale and nothing is written
@@ -91,6 +95,25 @@ bool IsPrivateFolder(const QByteArray& dir) {
     struct stat st {};
     return !dir.isEmpty() && ::stat(dir.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
            st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+// Which socket file a path names: a name that is removed and made again is another one (a
+// fresh inode, or at least a fresh change time).
+struct SocketName {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec changed{};
+    bool operator==(const SocketName& o) const {
+        return device == o.device && inode == o.inode && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<SocketName> NameAt(const CString& path) {
+    struct stat st {};
+    if (::lstat(path, &st) != 0 || !S_ISSOCK(st.st_mode))
+        return std::nullopt;
+    return SocketName{st.st_dev, st.st_ino, st.st_ctim};
 }
 
 // False when the path does not fit a socket address (about 100 bytes).
@@ -168,8 +191,49 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// How a secondary's hand-over went.
+enum class Outcome {
+    Taken,   // the instance answered that it took it
+    None,    // the whole message went, and the instance closed without the answer
+    NotSent, // the instance had closed the connection before the message went whole
+    Interrupted, // a signal's handler ran while it waited for the answer
+};
+
+// Sends the path (nothing when it is empty or too long), ends what this start says, and waits
+// for the answer as long as the instance keeps the connection: the instance decides, also one
+// that is slow or stopped a while.
+Outcome HandOverOn(int fd, const CString& path) {
+    const auto length = static_cast<unsigned>(path.GetLength());
+    if (length > 0 && length <= CSingleInstance::kMaxPathBytes &&
+        !WriteAll(fd, CSingleInstance::Frame(path)))
+        return Outcome::NotSent;
+    // A connection that ends with nothing sent raises the instance; a frame is taken whole
+    // without this end. It fails only where the instance has closed the connection already,
+    // which the read tells.
+    ::shutdown(fd, SHUT_WR);
+    for (;;) {
+        char byte = 0;
+        const ssize_t n = ::recv(fd, &byte, 1, 0);
+        // Any other byte is no answer: what the instance did is known once it has closed.
+        if (n == 1 && byte == CSingleInstance::kTaken)
+            return Outcome::Taken;
+        if (n == 1)
+            continue;
+        if (n == 0)
+            return Outcome::None;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return Outcome::None; // reset: closed unread
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, -1) < 0)
+            return errno == EINTR ? Outcome::Interrupted : Outcome::None;
+    }
+}
+
 // One accepted connection: collects what its peer sends and decides once it holds a whole
-// frame, an impossible one, or the peer has ended. Owns the connection's descriptor.
+// frame, an impossible one, or the peer has ended; what it takes it answers. Owns the
+// connection's descriptor.
 class HandOverReader : public QObject {
 public:
     static constexpr size_t kMaxFrameBytes = 4 + CSingleInstance::kMaxPathBytes + 1;
@@ -206,8 +270,12 @@ public:
             break;
         }
         if (m_buffer.size() < 4) {
-            if (ended)
+            if (ended) {
+                // Nothing at all: a start that only raises this instance.
+                if (m_buffer.empty())
+                    AnswerTaken();
                 Finish();
+            }
             return;
         }
         const auto* b = reinterpret_cast<const unsigned char*>(m_buffer.data());
@@ -227,15 +295,27 @@ public:
         const bool valid = m_buffer.size() == need && m_buffer[need - 1] == '\0' &&
                            path.find('\0') == std::string::npos;
         // The handler opens a file and may run a modal loop (a message box), in which this
-        // reader's deferred deletion can run: end the connection first and touch no member
-        // after the call.
+        // reader's deferred deletion can run: answer and end the connection first and touch
+        // no member after the call.
         const auto onPath = m_onPath;
+        const bool taken = valid && n > 0;
+        if (taken)
+            AnswerTaken();
         Finish();
-        if (valid && n > 0 && onPath)
+        if (taken && onPath)
             onPath(CString(path));
     }
 
+    // The instance takes nothing more: the connection ends unanswered.
+    void Refuse() { Finish(); }
+
 private:
+    // The start that waits for it ends once it has the byte; one that did not wait (it sent
+    // and closed) is gone, which no signal tells.
+    void AnswerTaken() {
+        const char taken = CSingleInstance::kTaken;
+        [[maybe_unused]] const ssize_t n = ::send(m_fd, &taken, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
     void Finish() {
         CloseSocket();
         m_buffer.clear();
@@ -260,31 +340,43 @@ private:
 class CSingleInstance::Listener : public QObject {
 public:
     Listener(CSingleInstance& owner, int fd, const CString& path)
-        : m_fd(fd), m_path(path), m_notifier(fd, QSocketNotifier::Read) {
+        : m_fd(fd), m_path(path), m_name(NameAt(path)), m_notifier(fd, QSocketNotifier::Read) {
         QObject::connect(&m_notifier, &QSocketNotifier::activated, this,
                          [&owner] { owner.OnConnection(); });
     }
-    ~Listener() override {
-        m_notifier.setEnabled(false);
-        // The name goes before the socket: a start in between finds no file and listens
-        // itself, where the other order would let it find a dead socket, remove it, listen,
-        // and then lose its fresh socket file to this removal.
-        ::unlink(m_path);
-        ::close(m_fd);
-    }
+    ~Listener() override { Close(); }
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;
 
+    // -1 once closed.
     int Descriptor() const { return m_fd; }
     void Add(HandOverReader* reader) {
         std::erase_if(m_readers, [](const QPointer<HandOverReader>& r) { return r.isNull(); });
         m_readers.emplace_back(reader);
     }
-    std::vector<QPointer<HandOverReader>> Readers() const { return m_readers; }
+    void Close() {
+        if (m_fd < 0)
+            return;
+        m_notifier.setEnabled(false);
+        // The name goes before the socket: a start in between finds no file and listens
+        // itself, where the other order would let it find a dead socket, remove it, listen,
+        // and then lose its fresh socket file to this removal. Only this socket's name: a
+        // start that found this one unanswering (a full backlog) may have put its own there.
+        if (m_name && NameAt(m_path) == m_name)
+            ::unlink(m_path);
+        // The connections waiting in the backlog are reset with it.
+        ::close(m_fd);
+        m_fd = -1;
+        for (const QPointer<HandOverReader>& reader : m_readers)
+            if (reader)
+                reader->Refuse();
+        m_readers.clear();
+    }
 
 private:
     int m_fd;
     CString m_path;
+    std::optional<SocketName> m_name;
     QSocketNotifier m_notifier;
     std::vector<QPointer<HandOverReader>> m_readers;
 };
@@ -329,26 +421,51 @@ std::string CSingleInstance::Frame(const CString& path) {
 }
 
 CSingleInstance::Role CSingleInstance::Claim(const std::function<CString()>& pathToSend) {
-    // One start at a time decides; the lock of a crashed start is gone with it.
-    StartLock lock(m_lockPath);
-    // One connection: it raises the running instance and carries the path.
-    if (const int fd = ConnectTo(m_socketPath); fd >= 0) {
+    std::optional<CString> path;
+    for (int round = 0; round < kClaimRounds; ++round) {
+        // One start at a time decides; the lock of a crashed start is gone with it.
+        StartLock lock(m_lockPath);
+        const int fd = ConnectTo(m_socketPath);
+        if (fd < 0) {
+            m_role = Listen() ? Role::Primary : Role::Failed;
+            return m_role;
+        }
+        // One connection: it raises the running instance and carries the path.
+        const std::optional<SocketName> name = NameAt(m_socketPath);
         lock.Unlock();
-        const CString path = pathToSend ? pathToSend() : CString();
-        if (!path.IsEmpty() && static_cast<unsigned>(path.GetLength()) <= kMaxPathBytes)
-            WriteAll(fd, Frame(path));
-        // What was written waits in the primary's queue: closing loses none of it.
+        if (!path)
+            path = pathToSend ? pathToSend() : CString();
+        const Outcome outcome = HandOverOn(fd, *path);
         ::close(fd);
-        m_role = Role::Secondary;
-        return m_role;
+        // A termination request while it waits (the program's handlers are the only ones
+        // this early) ends the start as a second one: its path stays with the instance, which
+        // takes it if it still takes any.
+        if (outcome == Outcome::Taken || outcome == Outcome::Interrupted) {
+            m_role = Role::Secondary;
+            return m_role;
+        }
+        // Unanswered: an instance that ended its run (its name is gone or another's now) took
+        // nothing, and neither did one that crashed (its name answers no more); an instance
+        // that still answers under the same name took it without a word.
+        if (outcome == Outcome::None && name && NameAt(m_socketPath) == name) {
+            if (const int again = ConnectTo(m_socketPath); again >= 0) {
+                ::close(again);
+                m_role = Role::Secondary;
+                return m_role;
+            }
+        }
     }
     m_role = Role::Failed;
+    return m_role;
+}
+
+bool CSingleInstance::Listen() {
     sockaddr_un addr;
     if (!FillAddress(m_socketPath, addr))
-        return m_role;
+        return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return m_role;
+        return false;
     // Nobody answers: a socket file left here belongs to an instance that is gone.
     ::unlink(m_socketPath);
     // Only the user may connect; the mode is set before anyone can (a socket that does not
@@ -356,16 +473,32 @@ CSingleInstance::Role CSingleInstance::Claim(const std::function<CString()>& pat
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
         ::chmod(m_socketPath, 0600) != 0 || ::listen(fd, SOMAXCONN) != 0) {
         ::close(fd);
-        return m_role;
+        return false;
     }
     m_listener = std::make_unique<Listener>(*this, fd, m_socketPath);
-    m_role = Role::Primary;
-    return m_role;
+    return true;
 }
+
+void CSingleInstance::StopListening() {
+    if (m_listener)
+        m_listener->Close();
+}
+
+bool CSingleInstance::ResumeListening() {
+    if (m_role != Role::Primary || IsListening())
+        return IsListening();
+    StartLock lock(m_lockPath);
+    // A name there now is another start's: that one is the primary from now on.
+    if (NameAt(m_socketPath))
+        return false;
+    return Listen();
+}
+
+bool CSingleInstance::IsListening() const { return m_listener && m_listener->Descriptor() >= 0; }
 
 void CSingleInstance::OnConnection() {
     // Bounded: what is still waiting wakes the notifier again.
-    for (int i = 0; i < 64 && m_listener; ++i) {
+    for (int i = 0; i < 64 && IsListening(); ++i) {
         const int fd =
             ::accept4(m_listener->Descriptor(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
@@ -379,13 +512,3 @@ void CSingleInstance::OnConnection() {
     }
 }
 
-void CSingleInstance::TakePendingHandOvers() {
-    if (!m_listener)
-        return;
-    // Every connection waiting in the backlog, then each one's bytes: a whole frame goes to
-    // the path handler.
-    OnConnection();
-    for (const QPointer<HandOverReader>& reader : m_listener->Readers())
-        if (reader)
-            reader->Read();
-}

@@ -15,6 +15,17 @@
 // is dropped, and so is a connection that sends more than one frame or nothing whole in
 // time. Every connection raises the primary's main window (the activation handler); a valid
 // path goes to the path handler. No other interpretation of the bytes is made.
+//
+// The primary answers what it takes, a path or a connection that ended with nothing sent,
+// with the one byte kTaken. A secondary waits for that answer as long as the primary holds
+// the connection: the primary alone decides (only a signal whose handler runs meanwhile, a
+// termination request, ends the wait, and the start with it). A primary whose run ends stops
+// listening (StopListening): its socket's name goes and every connection it has not answered
+// is closed unanswered. A secondary that gets no answer while the name it connected to is
+// gone or names another socket starts its claim again, and then runs as the primary itself
+// or hands over to the instance that came up meanwhile; so no start hands its path to a run
+// that has stopped taking them. No answer from an instance that still listens under the same
+// name (an older one that never answers) counts as taken.
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +36,8 @@ class CSingleInstance {
 public:
     enum class Role { Primary, Secondary, Failed };
     static constexpr unsigned kMaxPathBytes = 32768;
+    // The primary's answer to what it has taken.
+    static constexpr char kTaken = 0x06;
 
     // windowClass names the socket ("LmtrMainFrameWndClass").
     explicit CSingleInstance(const char* windowClass);
@@ -32,9 +45,10 @@ public:
     CSingleInstance(const CSingleInstance&) = delete;
     CSingleInstance& operator=(const CSingleInstance&) = delete;
 
-    // Decides the role. pathToSend is asked only when another instance answers; its
-    // result (empty: nothing) is handed over before Claim returns Secondary. Failed: no
-    // socket could be made at all.
+    // Decides the role. pathToSend is asked (once) only when another instance answers; its
+    // result (empty: nothing) is handed over, and taken, before Claim returns Secondary.
+    // Failed: no socket could be made at all, or the hand-over met an instance that stopped
+    // listening time after time.
     Role Claim(const std::function<CString()>& pathToSend);
     Role GetRole() const { return m_role; }
 
@@ -44,9 +58,15 @@ public:
         m_onPath = std::move(handler);
     }
 
-    // Takes at once the hand-overs already sent but not yet read (the primary's event loop
-    // reads them otherwise), so that none is lost when the program ends before that.
-    void TakePendingHandOvers();
+    // The primary's run ends: from now on it takes nothing. The socket's name goes (while
+    // it is still this socket's), the socket closes, and every connection that has not been
+    // answered yet closes unanswered, so that its start runs on its own. What was taken
+    // before has gone to the path handler. The handlers are not called from here.
+    void StopListening();
+    // The end was called off (a document refused to close): listens again, unless another
+    // start took the name meanwhile. Whether this instance listens.
+    bool ResumeListening();
+    bool IsListening() const;
 
     // The socket's full path (runtime folder / class-uid).
     const CString& GetSocketPath() const { return m_socketPath; }
@@ -60,6 +80,8 @@ private:
     class Listener; // the primary's listening socket and its open connections
 
     void OnConnection();
+    // Listens on the socket's name, the start lock held; false when no socket can be made.
+    bool Listen();
 
     CString m_socketPath;
     CString m_lockPath;

@@ -1,21 +1,29 @@
 // The single-instance hand-over: the socket's name and access, the framing and what the
-// primary refuses, a stale socket, and real second processes (also two at once).
+// primary refuses, a stale socket, and real second processes (also two at once); the answer
+// to what is taken, the end of a run that takes no more, and a second start that meets one.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <QCoreApplication>
@@ -84,6 +92,32 @@ protected:
         EXPECT_TRUE(PumpUntil([fd] { return handover_client::ClosedByPeer(fd); }));
         ::close(fd);
     }
+    // Connects and sends bytes whole, then ends its side as a second start does; the
+    // connection, on which the answer comes. -1 when nothing listens.
+    static int SendAndWait(const std::string& socketPath, const std::string& bytes) {
+        const int fd = handover_client::Connect(socketPath);
+        if (fd >= 0) {
+            EXPECT_EQ(handover_client::Send(fd, bytes), bytes.size());
+            ::shutdown(fd, SHUT_WR);
+        }
+        return fd;
+    }
+    // What the primary sent on the connection until it closed it, the loop run meanwhile;
+    // the connection is closed.
+    static std::string AnswerOf(int fd) {
+        std::string got;
+        bool closed = false;
+        EXPECT_TRUE(PumpUntil([&] {
+            char buf[16];
+            const ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+            if (n > 0)
+                got.append(buf, static_cast<size_t>(n));
+            closed = n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+            return closed;
+        }));
+        ::close(fd);
+        return got;
+    }
 
     std::string runtime;
     QByteArray oldRuntime;
@@ -113,29 +147,36 @@ TEST_F(SingleInstance, SocketIsPrivateAndFramesAreCheckedBeforeAPathIsTaken) {
     nulInside[4 + 3] = '\0';
     const std::string tooLong = std::string("\xff\xff\xff\x7f", 4) + "/x";
     const std::string trailing = good + "junk";
+    // What is taken, a path or a plain activation, is answered with the one byte; what is
+    // refused ends unanswered.
+    const std::string answer(1, CSingleInstance::kTaken);
     struct Case {
         const char* what;
         std::string bytes;
         std::vector<std::string> taken;
+        bool answered;
     };
     const std::vector<Case> cases = {
-        {"a whole path with its length", good, {"/data/one.mem"}},
-        {"a 4,000-byte path", CSingleInstance::Frame(CString(longPath.c_str())), {longPath}},
-        {"the longest path", CSingleInstance::Frame(CString(longest.c_str())), {longest}},
-        {"a byte beyond the longest", CSingleInstance::Frame(CString((longest + "c").c_str())), {}},
-        {"a Shift-JIS path", CSingleInstance::Frame(CString(sjis.c_str())), {sjis}},
-        {"nothing: activation only", "", {}},
-        {"no terminator", noTerminator, {}},
-        {"a NUL inside the path", nulInside, {}},
-        {"an insane length", tooLong, {}},
-        {"bytes after the terminator", trailing, {}},
-        {"a cut message", good.substr(0, 8), {}},
-        {"an empty path", CSingleInstance::Frame(""), {}},
+        {"a whole path with its length", good, {"/data/one.mem"}, true},
+        {"a 4,000-byte path", CSingleInstance::Frame(CString(longPath.c_str())), {longPath}, true},
+        {"the longest path", CSingleInstance::Frame(CString(longest.c_str())), {longest}, true},
+        {"a byte beyond the longest", CSingleInstance::Frame(CString((longest + "c").c_str())), {},
+         false},
+        {"a Shift-JIS path", CSingleInstance::Frame(CString(sjis.c_str())), {sjis}, true},
+        {"nothing: activation only", "", {}, true},
+        {"no terminator", noTerminator, {}, false},
+        {"a NUL inside the path", nulInside, {}, false},
+        {"an insane length", tooLong, {}, false},
+        {"bytes after the terminator", trailing, {}, false},
+        {"a cut message", good.substr(0, 8), {}, false},
+        {"an empty path", CSingleInstance::Frame(""), {}, false},
     };
     int connections = 0;
     for (const Case& c : cases) {
         paths.clear();
-        SendRaw(primary.GetSocketPath(), c.bytes);
+        const int fd = SendAndWait(primary.GetSocketPath().GetString(), c.bytes);
+        ASSERT_GE(fd, 0) << c.what;
+        EXPECT_EQ(AnswerOf(fd), c.answered ? answer : std::string()) << c.what;
         ++connections;
         EXPECT_EQ(paths, c.taken) << c.what;
         EXPECT_EQ(activations, connections) << c.what;
@@ -199,7 +240,8 @@ TEST_F(SingleInstance, AStartWaitsForTheLockAndALeftOverLockFileHoldsNothing) {
     EXPECT_LT(waited, std::chrono::seconds(10));
     EXPECT_FALSE(std::filesystem::exists(lockPath));
 
-    // With nobody holding it, a lock file left behind is taken at once.
+    // With nobody holding it, a lock file left behind is taken at once. The start waits for
+    // the primary's answer on a thread of its own while the primary's loop runs here.
     std::ofstream(lockPath) << "4242\nlumetra\nhost\n";
     CSingleInstance next("LmtrMainFrameWndClass");
     bool asked = false;
@@ -207,7 +249,10 @@ TEST_F(SingleInstance, AStartWaitsForTheLockAndALeftOverLockFileHoldsNothing) {
         asked = true;
         return CString();
     };
-    EXPECT_EQ(next.Claim(send), CSingleInstance::Role::Secondary);
+    auto claimed = std::async(std::launch::async, [&] { return next.Claim(send); });
+    ASSERT_TRUE(PumpUntil(
+        [&] { return claimed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_EQ(claimed.get(), CSingleInstance::Role::Secondary);
     EXPECT_TRUE(asked);
     EXPECT_FALSE(std::filesystem::exists(lockPath));
 }
@@ -371,4 +416,260 @@ TEST_F(SingleInstance, ARuntimeFolderTooLongForASocketAddressFailsCleanly) {
     bool asked = false;
     EXPECT_EQ(start.Claim([&] { asked = true; return CString(); }), CSingleInstance::Role::Failed);
     EXPECT_FALSE(asked);
+}
+
+// The end of a run: what was taken before is not taken again, a connection accepted but not
+// read and one still in the backlog end unanswered, the name goes, and the next start
+// listens itself.
+TEST_F(SingleInstance, ARunThatEndsTakesNoMoreAndLeavesEveryStartItDidNotTakeUnanswered) {
+    CSingleInstance primary("LmtrMainFrameWndClass");
+    ASSERT_EQ(primary.Claim([] { return CString(); }), CSingleInstance::Role::Primary);
+    int activations = 0;
+    std::vector<std::string> paths;
+    primary.SetActivateHandler([&] { ++activations; });
+    primary.SetPathHandler(
+        [&](const CString& p) { paths.emplace_back(p.GetString(), p.GetLength()); });
+    const std::string socketPath = primary.GetSocketPath().GetString();
+    EXPECT_TRUE(primary.IsListening());
+
+    const int before = SendAndWait(socketPath, CSingleInstance::Frame("/data/before.mem"));
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(AnswerOf(before), std::string(1, CSingleInstance::kTaken));
+    // Accepted (it raised the window) with its frame sent after, not read yet; and one the
+    // loop has not even accepted.
+    const int accepted = handover_client::Connect(socketPath);
+    ASSERT_GE(accepted, 0);
+    ASSERT_TRUE(PumpUntil([&] { return activations == 2; }));
+    const std::string frame = CSingleInstance::Frame("/data/accepted.mem");
+    ASSERT_EQ(handover_client::Send(accepted, frame), frame.size());
+    ::shutdown(accepted, SHUT_WR);
+    const int waiting = SendAndWait(socketPath, CSingleInstance::Frame("/data/waiting.mem"));
+    ASSERT_GE(waiting, 0);
+
+    primary.StopListening();
+    EXPECT_FALSE(primary.IsListening());
+    EXPECT_FALSE(std::filesystem::exists(socketPath));
+    EXPECT_EQ(AnswerOf(accepted), "");
+    EXPECT_EQ(AnswerOf(waiting), "");
+    PumpFor(30);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/data/before.mem"}));
+    EXPECT_EQ(activations, 2);
+
+    CSingleInstance next("LmtrMainFrameWndClass");
+    bool asked = false;
+    EXPECT_EQ(next.Claim([&] { asked = true; return CString(); }), CSingleInstance::Role::Primary);
+    EXPECT_FALSE(asked);
+}
+
+// An end called off listens again; not where another start has taken the name meanwhile,
+// and an end never removes a name that is not its own socket's.
+TEST_F(SingleInstance, AnEndCalledOffListensAgainUnlessTheNameIsAnothers) {
+    auto primary = std::make_unique<CSingleInstance>("LmtrMainFrameWndClass");
+    ASSERT_EQ(primary->Claim([] { return CString(); }), CSingleInstance::Role::Primary);
+    std::vector<std::string> paths;
+    primary->SetPathHandler(
+        [&](const CString& p) { paths.emplace_back(p.GetString(), p.GetLength()); });
+    const std::string socketPath = primary->GetSocketPath().GetString();
+    const std::string answer(1, CSingleInstance::kTaken);
+
+    primary->StopListening();
+    EXPECT_TRUE(primary->ResumeListening());
+    EXPECT_TRUE(primary->IsListening());
+    EXPECT_EQ(AnswerOf(SendAndWait(socketPath, CSingleInstance::Frame("/data/again.mem"))), answer);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/data/again.mem"}));
+
+    // Its name removed under it (a start that took it for dead) and another listening there:
+    // its end leaves the other's name.
+    ASSERT_EQ(::unlink(socketPath.c_str()), 0);
+    CSingleInstance other("LmtrMainFrameWndClass");
+    ASSERT_EQ(other.Claim([] { return CString(); }), CSingleInstance::Role::Primary);
+    std::vector<std::string> others;
+    other.SetPathHandler(
+        [&](const CString& p) { others.emplace_back(p.GetString(), p.GetLength()); });
+    primary->StopListening();
+    EXPECT_FALSE(primary->ResumeListening());
+    EXPECT_FALSE(primary->IsListening());
+    primary.reset();
+    EXPECT_EQ(AnswerOf(SendAndWait(socketPath, CSingleInstance::Frame("/data/other.mem"))), answer);
+    EXPECT_EQ(others, (std::vector<std::string>{"/data/other.mem"}));
+    EXPECT_EQ(paths.size(), 1u);
+}
+
+namespace {
+// A listening socket at path, as an instance of the program or another program makes it.
+int ListenAt(const std::string& path) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.data(), path.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
+                    ::listen(fd, 8) != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A connection that comes within 20 s, accepted; -1 when none comes.
+int AcceptWithin(int listener) {
+    pollfd p{listener, POLLIN, 0};
+    if (::poll(&p, 1, 20000) != 1)
+        return -1;
+    return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+}
+
+// Everything a peer sends until it ends its side (at most 20 s).
+std::string ReadToEnd(int fd) {
+    std::string got;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 20000) != 1)
+            return got;
+        char buf[256];
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0)
+            return got;
+        got.append(buf, static_cast<size_t>(n));
+    }
+}
+} // namespace
+
+// A second start against running instances that answer, or do not: it ends only once its
+// path is taken, and claims again where the instance it met has stopped listening (or
+// crashed), becoming the primary or handing over to the instance that listens now.
+TEST_F(SingleInstance, ASecondStartEndsOnlyWhenTakenAndClaimsAgainWhereTheInstanceWent) {
+    const std::string socketPath =
+        runtime + "/LmtrMainFrameWndClass-" + std::to_string(::getuid());
+    const std::string frame = CSingleInstance::Frame("/data/handed.mem");
+    const std::string taken(1, CSingleInstance::kTaken);
+    enum class Way { Answers, Silent, OtherByte, LeavesSilent, LeavesOtherByte, ResetsBacklog,
+                     Crashes, NewerTakesOver };
+    struct Case {
+        const char* what;
+        Way way;
+        CSingleInstance::Role role;
+        // The frames each instance received, in order (the first one's, then a newer one's).
+        std::vector<std::string> received;
+    };
+    using Role = CSingleInstance::Role;
+    const std::vector<Case> cases = {
+        {"answered", Way::Answers, Role::Secondary, {frame}},
+        {"no answer, still listening (an older instance)", Way::Silent, Role::Secondary, {frame}},
+        {"another byte, still listening", Way::OtherByte, Role::Secondary, {frame}},
+        {"no answer, its name gone (its run ended)", Way::LeavesSilent, Role::Primary, {frame}},
+        {"another byte, its name gone", Way::LeavesOtherByte, Role::Primary, {frame}},
+        {"reset in the backlog as its run ended", Way::ResetsBacklog, Role::Primary, {}},
+        {"no answer, its name left behind (a crash)", Way::Crashes, Role::Primary, {frame}},
+        {"its name gone, a newer instance there that answers", Way::NewerTakesOver,
+         Role::Secondary, {frame, frame}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink(socketPath.c_str());
+        int listener = ListenAt(socketPath);
+        ASSERT_GE(listener, 0);
+        std::vector<std::string> received;
+        std::thread instance([&] {
+            if (c.way == Way::ResetsBacklog) {
+                pollfd p{listener, POLLIN, 0};
+                ::poll(&p, 1, 20000);
+                ::unlink(socketPath.c_str());
+                ::close(std::exchange(listener, -1));
+                return;
+            }
+            const int fd = AcceptWithin(listener);
+            if (fd < 0)
+                return;
+            received.push_back(ReadToEnd(fd));
+            if (c.way == Way::Answers)
+                ::send(fd, taken.data(), 1, MSG_NOSIGNAL);
+            if (c.way == Way::OtherByte || c.way == Way::LeavesOtherByte)
+                ::send(fd, "x", 1, MSG_NOSIGNAL);
+            int newer = -1;
+            if (c.way == Way::LeavesSilent || c.way == Way::LeavesOtherByte ||
+                c.way == Way::NewerTakesOver)
+                ::unlink(socketPath.c_str()); // the name goes first, as at a run's end
+            if (c.way == Way::NewerTakesOver)
+                newer = ListenAt(socketPath);
+            if (c.way != Way::Answers && c.way != Way::Silent && c.way != Way::OtherByte)
+                ::close(std::exchange(listener, -1));
+            ::close(fd);
+            if (newer >= 0) {
+                if (const int next = AcceptWithin(newer); next >= 0) {
+                    received.push_back(ReadToEnd(next));
+                    ::send(next, taken.data(), 1, MSG_NOSIGNAL);
+                    ::close(next);
+                }
+                ::unlink(socketPath.c_str());
+                ::close(newer);
+            }
+        });
+        CSingleInstance start("LmtrMainFrameWndClass");
+        int asked = 0;
+        const Role role = start.Claim([&] {
+            ++asked;
+            return CString("/data/handed.mem");
+        });
+        instance.join();
+        if (listener >= 0)
+            ::close(listener);
+        EXPECT_EQ(role, c.role);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(received, c.received);
+        // Where it claimed again and found nobody, it listens under the name.
+        EXPECT_EQ(start.IsListening(), c.role == Role::Primary);
+        if (c.role == Role::Primary) {
+            const int fd = handover_client::Connect(socketPath);
+            EXPECT_GE(fd, 0);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+}
+
+namespace {
+void NoteSignal(int) {}
+} // namespace
+
+// A start waits for the answer while the instance holds the connection without one; a
+// termination request (a signal whose handler runs, as the program's does) ends the wait,
+// and the start ends as a second one.
+TEST_F(SingleInstance, ATerminationRequestEndsTheWaitForAnAnswer) {
+    const std::string socketPath =
+        runtime + "/LmtrMainFrameWndClass-" + std::to_string(::getuid());
+    const int listener = ListenAt(socketPath);
+    ASSERT_GE(listener, 0);
+    struct sigaction request {};
+    struct sigaction before {};
+    request.sa_handler = &NoteSignal;
+    sigemptyset(&request.sa_mask);
+    request.sa_flags = SA_RESTART;
+    ASSERT_EQ(::sigaction(SIGUSR1, &request, &before), 0);
+
+    CSingleInstance start("LmtrMainFrameWndClass");
+    std::atomic<bool> done{false};
+    CSingleInstance::Role role = CSingleInstance::Role::Failed;
+    std::thread claiming([&] {
+        role = start.Claim([] { return CString("/data/waiting.mem"); });
+        done = true;
+    });
+    const int fd = AcceptWithin(listener);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(ReadToEnd(fd), CSingleInstance::Frame("/data/waiting.mem"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(done) << "it did not wait for the answer";
+    // Again until it ends: a signal that comes just before the wait begins finds none.
+    for (int i = 0; i < 200 && !done; ++i) {
+        ::pthread_kill(claiming.native_handle(), SIGUSR1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(done);
+    if (!done)
+        ::shutdown(fd, SHUT_RDWR); // ends the wait, so the thread can be joined
+    claiming.join();
+    EXPECT_EQ(role, CSingleInstance::Role::Secondary);
+    ::sigaction(SIGUSR1, &before, nullptr);
+    ::close(fd);
+    ::close(listener);
+    ::unlink(socketPath.c_str());
 }
