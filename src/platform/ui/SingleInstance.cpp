@@ -22,6 +22,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include "platform/base/RuntimeFolder.h"
+
 namespace {
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kWriteTimeoutMs = 3000;
@@ -391,9 +393,8 @@ CSingleInstance::CSingleInstance(const char* windowClass) {
 CSingleInstance::~CSingleInstance() = default;
 
 CString CSingleInstance::RuntimeFolder() {
-    const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
-    if (IsPrivateFolder(xdg))
-        return CString(xdg.constData());
+    if (CString xdg = UserRuntimeFolder(); !xdg.IsEmpty())
+        return xdg;
     CString fallback;
     fallback.Format("%s/lumetra-runtime-%u", QDir::tempPath().toLocal8Bit().constData(),
                     static_cast<unsigned>(::getuid()));
