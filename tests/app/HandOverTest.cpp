@@ -91,6 +91,18 @@ bool Ended(QProcess* p) {
     return p->state() == QProcess::NotRunning || p->waitForFinished(1);
 }
 
+// Of two starts, the one that ends (the other keeps running); null where neither ends.
+QProcess* OneThatEnds(QProcess* p1, QProcess* p2) {
+    QProcess* ended = nullptr;
+    Eventually([&] {
+        for (QProcess* p : {p1, p2})
+            if (Ended(p))
+                ended = p;
+        return ended != nullptr;
+    });
+    return ended;
+}
+
 class HandOver : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -219,13 +231,8 @@ TEST_F(HandOver, TwoSimultaneousStartsLeaveOneInstanceHoldingBothFiles) {
     QProcess* p1 = Start({a});
     QProcess* p2 = Start({b});
     // One of them ends at once; the other keeps running.
-    QProcess* ended = nullptr;
-    ASSERT_TRUE(Eventually([&] {
-        for (QProcess* p : {p1, p2})
-            if (Ended(p))
-                ended = p;
-        return ended != nullptr;
-    }));
+    QProcess* ended = OneThatEnds(p1, p2);
+    ASSERT_NE(ended, nullptr);
     QProcess* running = ended == p1 ? p2 : p1;
     EXPECT_TRUE(Eventually([&] {
         return Maps(running->processId(), a) && Maps(running->processId(), b);
@@ -425,13 +432,8 @@ TEST_F(HandOver, TwoStartsDuringTheEndOfARunLeaveOneInstanceHoldingBoth) {
     ASSERT_NE(first, nullptr);
     QProcess* p1 = Start({b});
     QProcess* p2 = Start({c});
-    QProcess* ended = nullptr;
-    ASSERT_TRUE(Eventually([&] {
-        for (QProcess* p : {p1, p2})
-            if (Ended(p))
-                ended = p;
-        return ended != nullptr;
-    }));
+    QProcess* ended = OneThatEnds(p1, p2);
+    ASSERT_NE(ended, nullptr);
     EXPECT_EQ(ended->exitCode(), 0);
     QProcess* running = ended == p1 ? p2 : p1;
     EXPECT_TRUE(Eventually([&] {
