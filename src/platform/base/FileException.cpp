@@ -44,6 +44,10 @@ void CFileException::ThrowOsError(int osError, const char* fileName) {
     throw CFileException(OsErrorToCause(osError), osError, fileName);
 }
 
+CString CFileException::OsErrorMessage(int osError, const char* fileName) {
+    return CFileException(OsErrorToCause(osError), osError, fileName).GetErrorMessage();
+}
+
 CString CFileException::GetErrorMessage() const {
     const char* name = m_strFileName.IsEmpty() ? "the file" : m_strFileName.GetString();
     CString text;

@@ -45,6 +45,8 @@ public:
     // The portable cause of an errno value.
     static int OsErrorToCause(int osError);
     [[noreturn]] static void ThrowOsError(int osError, const char* fileName = nullptr);
+    // The sentence for the user of an errno value met on the file.
+    static CString OsErrorMessage(int osError, const char* fileName);
 
     // A sentence for the user naming the file, e.g. "The disk is full while writing x.MEM."
     CString GetErrorMessage() const;

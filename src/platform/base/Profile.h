@@ -23,13 +23,12 @@ public:
     // Deletes one key, or the whole section when key is null.
     virtual bool Remove(const char* section, const char* key) = 0;
     // The run took `value` as the default of a key that the store has no value for.
-    virtual void TookDefault(const char* section, const char* key, const char* value) const {
-        (void)section, (void)key, (void)value;
-    }
+    virtual void TookDefault(const char* /*section*/, const char* /*key*/,
+                             const char* /*value*/) const {}
     // While the run's end writes its settings again (true), a store shared with other
     // programs writes only what the run changed (see CQtProfileStore); false where the end
     // was called off and the run goes on.
-    virtual void SetRunEnding(bool ending) { (void)ending; }
+    virtual void SetRunEnding(bool /*ending*/) {}
     // Writes pending changes to permanent storage. False when that failed; a store that
     // tells the user of its failures has told this one (see CQtProfileStore).
     virtual bool Sync() { return true; }

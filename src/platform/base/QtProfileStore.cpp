@@ -1,13 +1,7 @@
 #include "platform/base/QtProfileStore.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -16,7 +10,6 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -24,7 +17,6 @@
 #include <QSettings>
 #include <QString>
 #include <QStringDecoder>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QVariant>
 
@@ -49,44 +41,6 @@ constexpr std::chrono::milliseconds kRetry{1000};
 
 using Values = QMap<QString, QVariant>;
 
-CString OsErrorText(int osError, const CString& path) {
-    return CFileException(CFileException::OsErrorToCause(osError), osError, path).GetErrorMessage();
-}
-
-// The settings file's bytes as they are now; empty when it was read, else the failure's
-// sentence. A file that is not there reads as no bytes; anything but a regular file (a folder,
-// a pipe) is refused unread.
-CString ReadSettingsFile(const CString& path, QByteArray& bytes, bool& exists) {
-    bytes.clear();
-    exists = false;
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? CString() : OsErrorText(errno, path);
-    struct stat st {};
-    int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
-    if (err == 0 && !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        CFileException e(CFileException::notRegular, EINVAL, path);
-        e.m_nFileType = st.st_mode & S_IFMT;
-        return e.GetErrorMessage();
-    }
-    char buffer[65536];
-    while (err == 0) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0)
-            bytes.append(buffer, n);
-        else if (n == 0)
-            break;
-        else if (errno != EINTR)
-            err = errno;
-    }
-    ::close(fd);
-    if (err != 0)
-        return OsErrorText(err, path);
-    exists = true;
-    return CString();
-}
-
 // Writes `text` as the whole file; the failure's sentence (naming the file and the cause, and
 // saying so where a file written in place is left cut short), empty when it was written.
 CString WriteSettingsFile(const CString& path, const QByteArray& text) {
@@ -108,16 +62,25 @@ CString WriteSettingsFile(const CString& path, const QByteArray& text) {
     }
 }
 
-// Every key of `settings` that it reads a value for.
-Values AllValues(const QSettings& settings) {
-    Values out;
+// Calls `take` with every key of `settings` that it reads a value for and that value; stops
+// where `take` says false. False where it stopped.
+template <class Take> bool EachValue(const QSettings& settings, Take take) {
     for (const QString& key : settings.allKeys()) {
         if (key.isEmpty())
             continue; // a key of a file that QSettings cannot be asked for
-        // The keys come in order: each goes at the end.
-        if (QVariant value = settings.value(key); value.isValid())
-            out.insert(out.cend(), key, value);
+        if (QVariant value = settings.value(key); value.isValid() && !take(key, value))
+            return false;
     }
+    return true;
+}
+
+// Every key of `settings` that it reads a value for.
+Values AllValues(const QSettings& settings) {
+    Values out;
+    EachValue(settings, [&](const QString& key, const QVariant& value) {
+        out.insert(key, value);
+        return true;
+    });
     return out;
 }
 
@@ -135,18 +98,13 @@ bool SameValue(const QVariant& a, const QVariant& b) {
 // Whether `settings` holds the values of `expected` and no other.
 bool HoldsJust(const QSettings& settings, const Values& expected) {
     qsizetype found = 0;
-    for (const QString& key : settings.allKeys()) {
-        if (key.isEmpty())
-            continue;
-        const QVariant value = settings.value(key);
-        if (!value.isValid())
-            continue;
-        const auto it = expected.constFind(key);
-        if (it == expected.constEnd() || !SameValue(value, *it))
-            return false;
-        ++found;
-    }
-    return found == expected.size();
+    return EachValue(settings,
+                     [&](const QString& key, const QVariant& value) {
+                         const auto it = expected.constFind(key);
+                         ++found;
+                         return it != expected.constEnd() && SameValue(value, *it);
+                     }) &&
+           found == expected.size();
 }
 
 // Removes the key and every key below it, as QSettings removes; an empty key removes all.
@@ -523,7 +481,9 @@ struct CQtProfileStore::Impl {
         const QString written = copies.Rename(place, copy, failure);
         if (written.isEmpty())
             return Outcome::kTryElsewhere;
-        const QByteArray text = CSettingsCopies::Read(written, failure);
+        QByteArray text;
+        bool there = false;
+        failure = ReadSettingsFile(CString(QFile::encodeName(written).constData()), text, there);
         if (!failure.IsEmpty())
             return Outcome::kTryElsewhere;
         if (!HoldsJust(QSettings(written, QSettings::IniFormat), expected)) {
@@ -559,7 +519,7 @@ struct CQtProfileStore::Impl {
         std::filesystem::create_directories(std::filesystem::path(path.GetString()).parent_path(),
                                             ec);
         if (ec)
-            return OsErrorText(ec.value(), path);
+            return CFileException::OsErrorMessage(ec.value(), path);
         CSettingsFileLock lock(path);
         if (CString failure = lock.Take(wait); !failure.IsEmpty()) {
             busy = lock.HeldByAnother();
@@ -576,11 +536,11 @@ struct CQtProfileStore::Impl {
         bool exists = false;
         if (CString failure = ReadSettingsFile(path, bytes, exists); !failure.IsEmpty())
             return failure;
+        // The file as the store last had it needs no second reading.
+        const Values* same = bytes == knownBytes ? &known : nullptr;
         CString told;
         for (const Place place : copies.Places()) {
             CString failure;
-            // The file as the store last had it needs no second reading.
-            const Values* same = bytes == knownBytes ? &known : nullptr;
             switch (WriteAt(copies, place, bytes, exists, changes, same, now, nowBytes, read,
                             failure)) {
             case Outcome::kWritten:

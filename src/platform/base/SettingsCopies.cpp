@@ -22,10 +22,6 @@
 
 namespace {
 
-CString OsErrorText(int osError, const CString& path) {
-    return CFileException(CFileException::OsErrorToCause(osError), osError, path).GetErrorMessage();
-}
-
 // The start of every name a copy of this process takes in a shared folder (the runtime or
 // temporary folder), its user and process in it: "lumetra-settings-<uid>-<pid>-".
 CString SharedPrefix(pid_t pid) {
@@ -112,21 +108,25 @@ CString CSettingsCopies::NewName(Place place) const {
 }
 
 QString CSettingsCopies::Make(Place place, const QByteArray& bytes, CString& failure) {
-    for (;;) {
+    // Names that others took first in a shared folder are passed over, a bounded number.
+    for (int tries = 0;; ++tries) {
         const CString name = NewName(place);
         // O_EXCL with O_NOFOLLOW: never a name that someone else made, nor through a link.
         const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
-            if (errno == EEXIST)
+            const int err = errno;
+            if (err == EEXIST && tries < 100)
                 continue;
-            failure = OsErrorText(errno, Shown(place, name));
+            failure = CFileException::OsErrorMessage(err, Shown(place, name));
             return QString();
         }
         m_made.push_back(name);
         const bool written = WriteAll(fd, bytes.constData(), static_cast<size_t>(bytes.size()));
-        const int err = written ? 0 : errno;
-        if (::close(fd) != 0 || !written) {
-            failure = OsErrorText(err != 0 ? err : errno, Shown(place, name));
+        int err = written ? 0 : errno;
+        if (::close(fd) != 0 && err == 0)
+            err = errno;
+        if (err != 0) {
+            failure = CFileException::OsErrorMessage(err, Shown(place, name));
             return QString();
         }
         return QFile::decodeName(QByteArray(name.GetString()));
@@ -138,36 +138,12 @@ QString CSettingsCopies::Rename(Place place, const QString& copy, CString& failu
     const QByteArray from = QFile::encodeName(copy);
     // RENAME_NOREPLACE is not everywhere; the number makes the name new already.
     if (::rename(from.constData(), name) != 0) {
-        failure = OsErrorText(errno, Shown(place, CString(from.constData())));
+        const int err = errno;
+        failure = CFileException::OsErrorMessage(err, Shown(place, CString(from.constData())));
         return QString();
     }
     m_made.push_back(name);
     return QFile::decodeName(QByteArray(name.GetString()));
-}
-
-QByteArray CSettingsCopies::Read(const QString& copy, CString& failure) {
-    const QByteArray name = QFile::encodeName(copy);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        failure = OsErrorText(errno, CString(name.constData()));
-        return QByteArray();
-    }
-    QByteArray bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            bytes.append(buffer, n);
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            failure = OsErrorText(errno, CString(name.constData()));
-            bytes.clear();
-            break;
-        }
-    }
-    ::close(fd);
-    return bytes;
 }
 
 CString CSettingsCopies::WhyNotWritten(Place place, qint64 size) {
@@ -188,7 +164,7 @@ CString CSettingsCopies::WhyNotWritten(Place place, qint64 size) {
     }
     if (err == 0)
         return CString();
-    return OsErrorText(err, Shown(place, name));
+    return CFileException::OsErrorMessage(err, Shown(place, name));
 }
 
 void CSettingsCopies::RemoveLeftovers(Place place) const {
@@ -217,4 +193,37 @@ void CSettingsCopies::RemoveLeftovers(Place place) const {
             ::unlinkat(dirFd, name, 0);
     }
     ::closedir(dir);
+}
+
+CString ReadSettingsFile(const CString& path, QByteArray& bytes, bool& exists) {
+    bytes.clear();
+    exists = false;
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        return err == ENOENT ? CString() : CFileException::OsErrorMessage(err, path);
+    }
+    struct stat st {};
+    int err = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (err == 0 && !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        CFileException e(CFileException::notRegular, EINVAL, path);
+        e.m_nFileType = st.st_mode & S_IFMT;
+        return e.GetErrorMessage();
+    }
+    char buffer[65536];
+    while (err == 0) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            bytes.append(buffer, n);
+        else if (n == 0)
+            break;
+        else if (errno != EINTR)
+            err = errno;
+    }
+    ::close(fd);
+    if (err != 0)
+        return CFileException::OsErrorMessage(err, path);
+    exists = true;
+    return CString();
 }

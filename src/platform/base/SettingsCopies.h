@@ -45,8 +45,6 @@ public:
     // The copy under a new name of its own, so that a new QSettings reads it afresh; empty,
     // with the failure's sentence, where it could not be renamed.
     QString Rename(Place place, const QString& copy, CString& failure);
-    // The bytes of a copy.
-    static QByteArray Read(const QString& copy, CString& failure);
     // Why `size` bytes could not be written at the place now (the sentence of the system's
     // refusal, naming the settings file where the place is beside it); empty where they can.
     CString WhyNotWritten(Place place, qint64 size);
@@ -66,3 +64,8 @@ private:
     CString m_folders[3];
     std::vector<CString> m_made;
 };
+
+// The bytes of the settings file (or a copy) as they are now; empty when they were read, else
+// the failure's sentence. A file that is not there reads as no bytes (`exists` false); anything
+// but a regular file (a folder, a pipe) is refused unread.
+CString ReadSettingsFile(const CString& path, QByteArray& bytes, bool& exists);

@@ -79,8 +79,7 @@ CString CSettingsFileLock::Take(std::chrono::milliseconds bound) {
                 return CFileException(CFileException::genericException, 0, lockPath)
                     .GetErrorMessage();
             if (err != EEXIST)
-                return CFileException(CFileException::OsErrorToCause(err), err, m_path)
-                    .GetErrorMessage();
+                return CFileException::OsErrorMessage(err, m_path);
         }
         if (RemoveEmptyLockLeft(lockPath))
             continue;

@@ -230,7 +230,7 @@ TEST(ProfileStorePlaces, TheTemporaryFolderDecidesNothing) {
 
 // The temporary folder full when the store is made and free by the run's end: the file's
 // settings were read at the start, and they are there after the end, with the run's change.
-TEST(ProfileStorePlaces, ATemporaryFolderFullAtTheStartTakesNoSettingFromTheFile) {
+TEST(ProfileStorePlaces, ATemporaryFolderFullAtTheStartLosesNoSetting) {
     ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
     SmallFileSystem fs(64 * 1024, 16);
     if (fs.Path().empty())
