@@ -373,6 +373,9 @@ struct CQtProfileStore::Impl {
         };
         for (auto it = set.begin(); it != set.end();)
             it = under(it.key()) ? set.erase(it) : std::next(it);
+        // What the run had of those keys is gone with them: a later set writes them again.
+        for (auto it = seen.begin(); it != seen.end();)
+            it = under(it.key()) ? seen.erase(it) : std::next(it);
         // A removal below this one is made again by it.
         for (auto it = removed.begin(); it != removed.end();)
             it = under(it.key()) ? removed.erase(it) : std::next(it);

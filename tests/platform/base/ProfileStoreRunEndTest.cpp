@@ -159,4 +159,24 @@ TEST(ProfileStoreRunEnd, AFirstRunsEndWritesEverySetting) {
     EXPECT_EQ(Texts(path), expected);
 }
 
+// A key the run removed while it went on and writes again at its end, as it read it: the end
+// writes it, for the file lacks it now by the run's own doing.
+TEST(ProfileStoreRunEnd, AKeyTheRunRemovedIsWrittenAgainAtItsEnd) {
+    TempDir dir;
+    const std::string path = dir.File("removed.conf");
+    WriteSettingsBytes(path, "[Main]\nGrid=5\nFrameType=3\n");
+    CQtProfileStore store(path.c_str());
+    int grid = 0;
+    ASSERT_TRUE(store.ReadInt("Main", "Grid", grid));
+    ASSERT_EQ(grid, 5);
+    store.Remove("Main", "Grid");
+    ASSERT_TRUE(store.Sync());
+    ASSERT_EQ(Texts(path), (std::map<std::string, std::string>{{"Main/FrameType", "3"}}));
+    store.SetRunEnding(true);
+    store.WriteInt("Main", "Grid", grid);
+    EXPECT_TRUE(store.SyncAtExit());
+    EXPECT_EQ(Texts(path), (std::map<std::string, std::string>{{"Main/FrameType", "3"},
+                                                               {"Main/Grid", "5"}}));
+}
+
 } // namespace
