@@ -5,8 +5,10 @@
 // "Bare" is what any other program writing the file does: a QSettings made on the file (which
 // reads it), one setValue, its sync. "Bare, kept" keeps one QSettings for every write, which
 // then never reads the file again; it is the floor of a write, not a program sharing the file.
-// The store writes where the environment says: with XDG_RUNTIME_DIR its copies lie there, else
-// beside the file. The file lives in LM_BENCH_DIR (default: the build tree's bench-data).
+// The store makes its copies where the environment says: in XDG_RUNTIME_DIR where it is set,
+// else in /dev/shm where that serves, else beside the file; "copies on disk" puts them beside
+// the file whatever the environment. The file lives in LM_BENCH_DIR (default: the build tree's
+// bench-data).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <QString>
 
 #include "platform/base/QtProfileStore.h"
+#include "platform/base/SettingsCopies.h"
 
 namespace {
 
@@ -74,10 +77,23 @@ void BM_ProfileStore(benchmark::State& state) {
     }
 }
 
+void BM_ProfileStoreCopiesOnDisk(benchmark::State& state) {
+    std::string runtime;
+    if (const char* dir = std::getenv("XDG_RUNTIME_DIR"))
+        runtime = dir;
+    ::unsetenv("XDG_RUNTIME_DIR");
+    CSettingsCopies::SetMemoryFolder("");
+    BM_ProfileStore(state);
+    CSettingsCopies::SetMemoryFolder("/dev/shm");
+    if (!runtime.empty())
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+}
+
 } // namespace
 
 BENCHMARK(BM_BareQSettings)->Arg(30 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareQSettingsKept)->Arg(30 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProfileStore)->Arg(30 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProfileStoreCopiesOnDisk)->Arg(30 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

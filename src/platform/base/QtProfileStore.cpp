@@ -533,6 +533,7 @@ struct CQtProfileStore::Impl {
         if (!sharedLeftoversGone) {
             sharedLeftoversGone = true;
             copies.RemoveLeftovers(Place::kRuntime);
+            copies.RemoveLeftovers(Place::kMemory);
             copies.RemoveLeftovers(Place::kTemporary);
         }
         QByteArray bytes;

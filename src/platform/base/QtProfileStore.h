@@ -9,12 +9,12 @@
 // QSettings on the file itself: QSettings keeps what it parsed of a file for the whole
 // process, and may answer with that after another program changed the file. Each read and
 // write works on a copy of the file's bytes made for that moment (SettingsCopies.h: in the
-// user's runtime folder, beside the file, or in the temporary folder, whichever takes it
-// first; no one of them is needed), with a QSettings of its own; the bytes that QSettings
-// wrote there are what the file gets. The store reads the file when it is made and at each
-// write. The organisation's and the system's settings files below the user's, read once
-// through QSettings, answer for keys that the user's file lacks, also for a key this store
-// removed; they are never written.
+// user's runtime folder, the shared memory folder, beside the file, or in the temporary
+// folder, whichever takes it first; no one of them is needed), with a QSettings of its own;
+// the bytes that QSettings wrote there are what the file gets. The store reads the file when
+// it is made and at each write. The organisation's and the system's settings files below the
+// user's, read once through QSettings, answer for keys that the user's file lacks, also for a
+// key this store removed; they are never written.
 //
 // Other programs may share the file: another run of this one (another session of the user,
 // another machine with the same home folder), a tool writing it through QSettings, the user in

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include <QDir>
@@ -45,6 +46,31 @@ CString BesidePrefix(const CString& name) {
     return "." + name + ".copy-";
 }
 
+std::mutex memoryFolderMutex;
+// Never destroyed: a write at the process's very end still asks for it.
+CString& MemoryFolderSetting() {
+    static auto* folder = new CString("/dev/shm");
+    return *folder;
+}
+
+// The shared memory folder where copies may lie in it: one whose sticky bit keeps others from
+// renaming or removing this user's files (a copy swapped meanwhile would become the settings
+// file), or one of this user's own that nobody else writes; empty where there is none.
+CString UsableMemoryFolder() {
+    CString folder;
+    {
+        std::lock_guard lock(memoryFolderMutex);
+        folder = MemoryFolderSetting();
+    }
+    struct stat st {};
+    if (folder.IsEmpty() || folder[0] != '/' || ::stat(folder, &st) != 0 || !S_ISDIR(st.st_mode) ||
+        ::access(folder, W_OK | X_OK) != 0)
+        return CString();
+    const bool sticky = (st.st_mode & S_ISVTX) != 0;
+    const bool own = st.st_uid == ::geteuid() && (st.st_mode & 022) == 0;
+    return sticky || own ? folder : CString();
+}
+
 bool WriteAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
@@ -64,6 +90,7 @@ CSettingsCopies::CSettingsCopies(const CString& settingsPath) : m_path(settingsP
     const int slash = settingsPath.ReverseFind('/');
     m_name = slash < 0 ? settingsPath : settingsPath.Mid(slash + 1);
     m_folders[static_cast<int>(Place::kRuntime)] = UserRuntimeFolder();
+    m_folders[static_cast<int>(Place::kMemory)] = UsableMemoryFolder();
     m_folders[static_cast<int>(Place::kBeside)] = slash < 0    ? CString(".")
                                                   : slash == 0 ? CString("/")
                                                                : settingsPath.Left(slash);
@@ -71,6 +98,11 @@ CSettingsCopies::CSettingsCopies(const CString& settingsPath) : m_path(settingsP
     const QByteArray temporary = QFile::encodeName(QDir::tempPath());
     if (temporary.startsWith('/') && temporary != "/")
         m_folders[static_cast<int>(Place::kTemporary)] = CString(temporary.constData());
+}
+
+void CSettingsCopies::SetMemoryFolder(const CString& folder) {
+    std::lock_guard lock(memoryFolderMutex);
+    MemoryFolderSetting() = folder;
 }
 
 void CSettingsCopies::RemoveMade() {
@@ -81,7 +113,7 @@ void CSettingsCopies::RemoveMade() {
 
 std::vector<CSettingsCopies::Place> CSettingsCopies::Places() const {
     std::vector<Place> places;
-    for (const Place p : {Place::kRuntime, Place::kBeside, Place::kTemporary})
+    for (const Place p : {Place::kRuntime, Place::kMemory, Place::kBeside, Place::kTemporary})
         if (!Folder(p).IsEmpty())
             places.push_back(p);
     return places;

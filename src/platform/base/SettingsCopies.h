@@ -6,6 +6,9 @@
 // A copy is made in the first of these places that takes it:
 //  - the user's runtime folder (RuntimeFolder.h): in memory on most systems, so a copy costs
 //    no disk write;
+//  - the shared memory folder (/dev/shm), for a run without a runtime folder (root, a
+//    session without a login manager): in memory too; used only where its sticky bit keeps
+//    others from renaming or removing this user's files in it, or where it is this user's own;
 //  - beside the settings file, where the file's own rights and room decide; only by a holder
 //    of the file's lock;
 //  - the temporary folder, where its path is absolute.
@@ -14,7 +17,8 @@
 // A copy goes with the object that made it, with what QSettings made beside it (its lock, its
 // temporary). A run killed meanwhile leaves them behind: every copy beside the file that a
 // holder of its lock finds is such a leftover (as is a temporary of the write layer's for the
-// file), and so is a copy in the runtime or temporary folder whose process is gone;
+// file), and so is a copy in the runtime, shared memory or temporary folder whose process is
+// gone;
 // RemoveLeftovers removes them.
 #include <vector>
 
@@ -25,9 +29,12 @@
 
 class CSettingsCopies {
 public:
-    enum class Place { kRuntime, kBeside, kTemporary };
+    enum class Place { kRuntime, kMemory, kBeside, kTemporary };
 
     explicit CSettingsCopies(const CString& settingsPath);
+    // The shared memory folder of every later object of the process; empty for none.
+    // "/dev/shm" unless set.
+    static void SetMemoryFolder(const CString& folder);
     // Removes every copy it made.
     ~CSettingsCopies() { RemoveMade(); }
     CSettingsCopies(const CSettingsCopies&) = delete;
@@ -61,7 +68,7 @@ private:
 
     CString m_path;
     CString m_name;
-    CString m_folders[3];
+    CString m_folders[4];
     std::vector<CString> m_made;
 };
 

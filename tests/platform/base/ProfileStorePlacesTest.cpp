@@ -1,8 +1,8 @@
 // Where the profile store works on the settings file: wherever the file can be read and its
 // folder written, whatever the temporary folder is, and never saying written what was not.
 // The file systems at their edges are small tmpfs mounts of the test's own (root only; the
-// cases skip elsewhere); the user's runtime folder is unset, so that the copies lie where the
-// settings file and the temporary folder decide.
+// cases skip elsewhere); the user's runtime folder is unset and the shared memory folder none,
+// so that the copies lie where the settings file and the temporary folder decide.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,6 +11,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -31,10 +32,23 @@
 #include "SettingsReference.h"
 #include "TempDir.h"
 #include "platform/base/QtProfileStore.h"
+#include "platform/base/SettingsCopies.h"
 
 namespace {
 
 constexpr uid_t kNobody = 65534;
+
+// No folder in memory for the copies: they lie beside the file or in the temporary folder.
+class CopiesOnDisk {
+public:
+    CopiesOnDisk() : m_runtime("XDG_RUNTIME_DIR", nullptr) { CSettingsCopies::SetMemoryFolder(""); }
+    ~CopiesOnDisk() { CSettingsCopies::SetMemoryFolder("/dev/shm"); }
+    CopiesOnDisk(const CopiesOnDisk&) = delete;
+    CopiesOnDisk& operator=(const CopiesOnDisk&) = delete;
+
+private:
+    ScopedEnv m_runtime;
+};
 
 // Takes all but `pages` pages of the file system's free room with one file, "filler".
 void LeaveFree(const std::string& folder, unsigned pages) {
@@ -81,7 +95,7 @@ std::map<std::string, std::string> ReadElsewhere(const std::string& bytes) {
 // before and the change, or it says not written, the failure is told and the file is byte for
 // byte as before. Nothing is left on the file system either way.
 TEST(ProfileStorePlaces, OnANearlyFullFileSystemAWriteIsWholeOrToldAndTheFileStays) {
-    ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+    CopiesOnDisk onDisk;
     unsigned written = 0;
     for (const bool formatErrors : {false, true}) {
         const std::string earlier = EarlierText(formatErrors);
@@ -133,7 +147,7 @@ TEST(ProfileStorePlaces, OnANearlyFullFileSystemAWriteIsWholeOrToldAndTheFileSta
 // unset, as root and as an ordinary user: the file is read at the start and the change
 // written, and nothing is made in the temporary folder's stead ("/", the working folder).
 TEST(ProfileStorePlaces, TheTemporaryFolderDecidesNothing) {
-    ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+    CopiesOnDisk onDisk;
     struct Case {
         std::string name;
         unsigned freePages; // for a nearly full one
@@ -231,7 +245,7 @@ TEST(ProfileStorePlaces, TheTemporaryFolderDecidesNothing) {
 // The temporary folder full when the store is made and free by the run's end: the file's
 // settings were read at the start, and they are there after the end, with the run's change.
 TEST(ProfileStorePlaces, ATemporaryFolderFullAtTheStartLosesNoSetting) {
-    ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+    CopiesOnDisk onDisk;
     SmallFileSystem fs(64 * 1024, 16);
     if (fs.Path().empty())
         GTEST_SKIP() << fs.Why();
@@ -270,7 +284,7 @@ TEST(ProfileStorePlaces, ATemporaryFolderFullAtTheStartLosesNoSetting) {
 // none of the values it answered with goes over the file's: only a key the file lacks is
 // written.
 TEST(ProfileStorePlaces, AStoreThatCouldNotReadTheFileSaysSoAndWritesNothingOverIt) {
-    ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+    CopiesOnDisk onDisk;
     SmallFileSystem fs(64 * 1024, 16);
     if (fs.Path().empty())
         GTEST_SKIP() << fs.Why();
@@ -299,6 +313,54 @@ TEST(ProfileStorePlaces, AStoreThatCouldNotReadTheFileSaysSoAndWritesNothingOver
     EXPECT_EQ(value, 0);
     EXPECT_TRUE(store.Sync());
     EXPECT_EQ(told.size(), 1u);
+}
+
+// The shared memory folder holds copies only where nobody else may rename or remove them
+// there: where its sticky bit is set, or where it is this user's own and closed to others.
+TEST(ProfileStorePlaces, TheSharedMemoryFolderServesOnlyWhereOthersCannotTouchACopy) {
+    TempDir dir;
+    const std::string path = dir.File("settings.conf");
+    ASSERT_EQ(::mkdir(dir.File("sticky").c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(dir.File("sticky").c_str(), 01777), 0);
+    const struct {
+        const char* name;
+        mode_t mode; // of a folder made for the case; 0: none is made
+        bool serves;
+    } cases[] = {
+        {"sticky", 0, true},
+        {"private", 0700, true},
+        {"own, read by all", 0755, true},
+        {"written by all", 0777, false},
+        {"written by the group", 0770, false},
+        {"missing", 0, false},
+        {"a file", 0, false},
+        {"relative", 0, false},
+        {"", 0, false},
+    };
+    WriteSettingsBytes(dir.File("a file"), "not a folder");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string folder = c.name[0] ? dir.File(c.name) : std::string();
+        if (c.mode != 0) {
+            ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+            ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+        }
+        if (std::string(c.name) == "relative")
+            folder = "sticky";
+        CSettingsCopies::SetMemoryFolder(folder.c_str());
+        const CSettingsCopies copies(path.c_str());
+        const auto places = copies.Places();
+        const bool serves = std::find(places.begin(), places.end(),
+                                      CSettingsCopies::Place::kMemory) != places.end();
+        EXPECT_EQ(serves, c.serves);
+        // Where it serves, it comes before the settings file's folder.
+        if (serves) {
+            EXPECT_EQ(copies.Folder(CSettingsCopies::Place::kMemory), CString(folder.c_str()));
+            EXPECT_LT(std::find(places.begin(), places.end(), CSettingsCopies::Place::kMemory),
+                      std::find(places.begin(), places.end(), CSettingsCopies::Place::kBeside));
+        }
+    }
+    CSettingsCopies::SetMemoryFolder("/dev/shm");
 }
 
 } // namespace

@@ -183,17 +183,25 @@ TEST(ProfileStoreSharing, TwoProgramsWritingOneFileKeepEveryKey) {
 }
 
 // Runs of the store killed at seeded random moments while they write the file over and over,
-// with their copies in the user's runtime folder and, without one, beside the file: the next
-// write of another run removes everything they left there and in the temporary folder.
+// with their copies in the user's runtime folder, in the shared memory folder and, without
+// either, beside the file: the next write of another run removes everything they left there
+// and in the temporary folder.
 TEST(ProfileStoreSharing, WhatKilledRunsLeftTheNextWriteRemoves) {
     std::mt19937 random(88);
-    for (const bool runtimeFolder : {true, false}) {
-        SCOPED_TRACE(runtimeFolder ? "copies in the runtime folder" : "copies beside the file");
+    const struct {
+        const char* name;
+        bool runtime;
+        bool memory;
+    } places[] = {{"copies in the runtime folder", true, false},
+                  {"copies in the shared memory folder", false, true},
+                  {"copies beside the file", false, false}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
         TempDir dir;
-        for (const char* folder : {"config", "runtime", "tmp"})
+        for (const char* folder : {"config", "runtime", "shm", "tmp"})
             ASSERT_EQ(::mkdir(dir.File(folder).c_str(), 0700), 0);
-        ScopedEnv runtime("XDG_RUNTIME_DIR",
-                          runtimeFolder ? dir.File("runtime").c_str() : nullptr);
+        ScopedEnv runtime("XDG_RUNTIME_DIR", place.runtime ? dir.File("runtime").c_str() : nullptr);
+        ScopedEnv memory("LM_WRITER_MEMORY_FOLDER", place.memory ? dir.File("shm").c_str() : "");
         ScopedEnv tmp("TMPDIR", dir.File("tmp").c_str());
         const std::string path = dir.File("config/shared.conf");
         std::string earlier = "[Main]\nConfirmExit=0\n";
@@ -210,7 +218,8 @@ TEST(ProfileStoreSharing, WhatKilledRunsLeftTheNextWriteRemoves) {
                 std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 300)(random)));
             writer.Kill();
             left = std::max(left, testfiles::Names(dir.File("config")).size() +
-                                      testfiles::Names(dir.File("runtime")).size());
+                                      testfiles::Names(dir.File("runtime")).size() +
+                                      testfiles::Names(dir.File("shm")).size());
         }
         // The writers did leave something, or this case shows nothing.
         EXPECT_GT(left, 1u);
@@ -221,6 +230,7 @@ TEST(ProfileStoreSharing, WhatKilledRunsLeftTheNextWriteRemoves) {
         ASSERT_EQ(next.Wait(kRunBound), 0) << next.Errors();
         EXPECT_EQ(testfiles::Names(dir.File("config")), std::set<std::string>{"shared.conf"});
         EXPECT_TRUE(std::filesystem::is_empty(dir.File("runtime")));
+        EXPECT_TRUE(std::filesystem::is_empty(dir.File("shm")));
         EXPECT_TRUE(std::filesystem::is_empty(dir.File("tmp")));
         EXPECT_EQ(ReadByQSettings(path)["Next/Key000"].toString().toStdString(), "Next Key000");
     }

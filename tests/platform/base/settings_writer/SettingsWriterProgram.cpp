@@ -10,6 +10,8 @@
 // Or it writes the keys given through QSettings, as another program does, at once:
 //
 //     lm_settings_writer FILE set SECTION/KEY=VALUE...
+//
+// LM_WRITER_MEMORY_FOLDER, where set, is the store's shared memory folder (empty: none).
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,6 +24,7 @@
 
 #include "platform/base/CString.h"
 #include "platform/base/QtProfileStore.h"
+#include "platform/base/SettingsCopies.h"
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[2]) == "set") {
@@ -44,6 +47,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<CQtProfileStore> store;
     std::unique_ptr<QSettings> qt;
     if (kind == "store") {
+        if (const char* memory = std::getenv("LM_WRITER_MEMORY_FOLDER"))
+            CSettingsCopies::SetMemoryFolder(memory);
         store = std::make_unique<CQtProfileStore>(path.c_str());
         store->SetFailureHandler([&failed](const CString& message) {
             std::fprintf(stderr, "%s\n", message.GetString());
