@@ -381,11 +381,11 @@ void CLmtrApp::TryEndSession() {
     CMainFrame* main = GetMainFrame();
     if (!main || !main->IsWindow())
         return;
-    TakeNoMoreHandOvers();
+    // The close takes no more hand-overs once the end begins there (not where it only ends
+    // the print preview), and takes them again where a document refused to close.
     main->m_bEndingSession = true;
     main->SendMessage(WM_CLOSE);
-    // The frame is gone unless a document refused to close: then the program goes on (the
-    // close took hand-overs again).
+    // The frame is gone unless a document refused to close: then the program goes on.
     if (CMainFrame* still = GetMainFrame()) {
         still->m_bEndingSession = false;
         m_bEndRequested = false;

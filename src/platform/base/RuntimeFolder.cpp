@@ -5,11 +5,15 @@
 
 #include <cstdlib>
 
+bool IsPrivateFolder(const char* dir) {
+    struct stat st {};
+    return dir && *dir && ::stat(dir, &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
 CString UserRuntimeFolder() {
     const char* dir = std::getenv("XDG_RUNTIME_DIR");
-    struct stat st {};
-    if (!dir || dir[0] != '/' || ::stat(dir, &st) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+    if (!dir || dir[0] != '/' || !IsPrivateFolder(dir))
         return CString();
     return CString(dir);
 }

@@ -5,3 +5,6 @@
 
 // The folder, or empty where the variable is unset or names anything else.
 CString UserRuntimeFolder();
+
+// Whether `dir` is a folder of this user that nobody else may enter.
+bool IsPrivateFolder(const char* dir);

@@ -19,6 +19,7 @@
 
 #include "platform/base/FileException.h"
 #include "platform/base/ReplaceFile.h"
+#include "platform/base/ReplacePathWalk.h"
 #include "platform/base/RuntimeFolder.h"
 
 namespace {
@@ -91,9 +92,8 @@ CSettingsCopies::CSettingsCopies(const CString& settingsPath) : m_path(settingsP
     m_name = slash < 0 ? settingsPath : settingsPath.Mid(slash + 1);
     m_folders[static_cast<int>(Place::kRuntime)] = UserRuntimeFolder();
     m_folders[static_cast<int>(Place::kMemory)] = UsableMemoryFolder();
-    m_folders[static_cast<int>(Place::kBeside)] = slash < 0    ? CString(".")
-                                                  : slash == 0 ? CString("/")
-                                                               : settingsPath.Left(slash);
+    m_folders[static_cast<int>(Place::kBeside)] =
+        CString(replace::FolderOf(settingsPath.GetString()).c_str());
     // A relative or missing TMPDIR must not put copies in the working folder or in "/".
     const QByteArray temporary = QFile::encodeName(QDir::tempPath());
     if (temporary.startsWith('/') && temporary != "/")

@@ -93,12 +93,6 @@ private:
     CString m_path;
 };
 
-bool IsPrivateFolder(const QByteArray& dir) {
-    struct stat st {};
-    return !dir.isEmpty() && ::stat(dir.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
-}
-
 // Which socket file a path names: a name that is removed and made again is another one (a
 // fresh inode, or at least a fresh change time).
 struct SocketName {
@@ -399,7 +393,7 @@ CString CSingleInstance::RuntimeFolder() {
     fallback.Format("%s/lumetra-runtime-%u", QDir::tempPath().toLocal8Bit().constData(),
                     static_cast<unsigned>(::getuid()));
     ::mkdir(fallback, 0700);
-    if (!IsPrivateFolder(QByteArray(fallback.GetString()))) {
+    if (!IsPrivateFolder(fallback)) {
         // Someone else's or an open folder: make a fresh private one.
         char tmpl[] = "/tmp/lumetra-runtime-XXXXXX";
         if (const char* made = ::mkdtemp(tmpl))
